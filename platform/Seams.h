@@ -1,0 +1,80 @@
+#pragma once
+// Test seams. Each one is absent in normal runs; a test installs it to script
+// an answer or to observe what would have happened. The consumers (dialogs,
+// key state, clock, sounds, URL opener, shell runner) ask here first.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <Qt>
+#include <functional>
+#include <optional>
+
+namespace Seams {
+
+// --- Message dialog -------------------------------------------------------
+// The next answer is the caption of the button to press, exactly as shown;
+// an empty caption stands for Escape / closing the dialog (the cancel answer).
+struct ShownMessage {
+  QString message;
+  QString explanation;
+  QStringList buttons;
+  int icon = 0;
+};
+void pushMessageAnswer(const QString& buttonCaption);
+bool hasMessageAnswer();
+QString takeMessageAnswer();
+QList<ShownMessage>& shownMessages();
+
+// --- File and folder dialogs ----------------------------------------------
+// The next answer is a native path, or nullopt for a cancelled dialog.
+struct ShownFileDialog {
+  QString kind;  // "open", "save", "folder"
+  QString title;
+  QString startFolder;
+  QString suggestedName;
+};
+void pushFileAnswer(const std::optional<QString>& path);
+bool hasFileAnswer();
+std::optional<QString> takeFileAnswer();
+QList<ShownFileDialog>& shownFileDialogs();
+
+// --- Key state (Alt, Control, Shift) ---------------------------------------
+void setKeyState(std::optional<Qt::KeyboardModifiers> keys);
+std::optional<Qt::KeyboardModifiers> keyState();
+
+// --- Tick clock (1/60 s) ---------------------------------------------------
+void setTickSource(std::function<qint64()> source);
+const std::function<qint64()>& tickSource();
+
+// --- Beep and sound sink ----------------------------------------------------
+// When installed, nothing sounds: beeps and sounds are counted here instead.
+struct SoundSink {
+  int beeps = 0;
+  QStringList sounds;  // names played ("Bip", "Bop", "Whit", "Zoum")
+  QList<int> volumes;  // volume of each sound played
+};
+void installSoundSink();
+void removeSoundSink();
+SoundSink* soundSink();
+
+// --- URL opener --------------------------------------------------------------
+// When installed, URLs are recorded here instead of being opened.
+void installUrlRecorder();
+void removeUrlRecorder();
+QList<QUrl>* openedUrls();
+
+// --- Shell runner ------------------------------------------------------------
+struct ShellResult {
+  int exitCode = 0;
+  QString output;
+};
+using ShellRunner = std::function<ShellResult(const QString& program, const QStringList& args)>;
+void setShellRunner(ShellRunner runner);
+const ShellRunner& shellRunner();
+
+// Removes every seam (tests call it in cleanup()).
+void resetAll();
+
+}  // namespace Seams

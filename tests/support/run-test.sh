@@ -1,0 +1,24 @@
+#!/bin/bash
+# Runs one test executable in a sandbox of its own: a temporary HOME and XDG
+# folders, offscreen platform with a 1920x1080 screen, UTC and C.UTF-8.
+set -u
+here="$(cd "$(dirname "$0")" && pwd)"
+sandbox="$(mktemp -d "${TMPDIR:-/tmp}/bm-test.XXXXXX")"
+trap 'chmod -R u+rwX "$sandbox" 2>/dev/null; rm -rf "$sandbox"' EXIT
+mkdir -p "$sandbox/home" "$sandbox/config" "$sandbox/data" "$sandbox/cache" "$sandbox/runtime" "$sandbox/tmp"
+chmod 700 "$sandbox/runtime"
+export HOME="$sandbox/home"
+export XDG_CONFIG_HOME="$sandbox/config"
+export XDG_DATA_HOME="$sandbox/data"
+export XDG_CACHE_HOME="$sandbox/cache"
+export XDG_RUNTIME_DIR="$sandbox/runtime"
+export TMPDIR="$sandbox/tmp"
+export BM_TEST_SANDBOX="$sandbox"
+export QT_QPA_PLATFORM="offscreen:configfile=$here/screen.json"
+export TZ=UTC
+export LANG=C.UTF-8
+export LC_ALL=C.UTF-8
+export LANGUAGE=
+unset DISPLAY WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS
+cd "$sandbox/tmp"
+"$@"
