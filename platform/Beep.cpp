@@ -1,0 +1,27 @@
+#include "platform/Beep.h"
+
+#include <QApplication>
+#include <QThread>
+
+#include "platform/Seams.h"
+
+namespace platform {
+namespace {
+void beepHere() {
+  if (auto* sink = Seams::soundSink()) {
+    ++sink->beeps;
+    return;
+  }
+  QApplication::beep();
+}
+}  // namespace
+
+void beep() {
+  auto* app = QCoreApplication::instance();
+  if (!app || QThread::currentThread() == app->thread()) {
+    beepHere();
+    return;
+  }
+  QMetaObject::invokeMethod(app, &beepHere, Qt::QueuedConnection);
+}
+}  // namespace platform

@@ -1,0 +1,18 @@
+#pragma once
+// Deleting items. Never enters a symbolic link: a link, to a folder too, is
+// deleted itself and its target is left alone. An item that still exists
+// afterwards is a failure.
+
+#include <QString>
+
+namespace platform {
+
+// One item: a file or a link is unlinked, a folder removed when empty.
+// True when the item is gone.
+bool deleteItem(const QString& path, QString* error = nullptr);
+
+// A file, a link, or a folder with everything inside it. Goes on after a
+// failed child and removes what it can; true only when the item is gone.
+bool deleteTree(const QString& path, QString* error = nullptr);
+
+}  // namespace platform

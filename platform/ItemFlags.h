@@ -1,0 +1,37 @@
+#pragma once
+// The flags of an item that the program shows and switches: hidden, locked,
+// extension visibility, type and creator codes. A refused change returns false
+// and leaves the item as it was.
+
+#include <QSet>
+#include <QString>
+
+namespace platform {
+
+// Hidden: the name begins with "." or is listed in the parent folder's ".hidden"
+// (one name a line, the convention of the Linux file managers).
+bool isHidden(const QString& path);
+QSet<QString> hiddenNamesIn(const QString& folder);  // the names listed in folder/.hidden
+// Adds or removes the name in the parent's ".hidden" (rewritten whole, never
+// half-written). A name that begins with "." cannot be made visible: false.
+bool setHidden(const QString& path, bool hidden, QString* error = nullptr);
+
+// Locked: a regular file whose owner-write bit is clear. Lock clears every
+// write bit, unlock sets the owner-write bit. Folders and links are never
+// locked: lock and unlock leave them alone and succeed only as a no-op when
+// nothing is asked of them (unlock of a folder: true, lock of a folder: false).
+bool isLocked(const QString& path);
+bool setLocked(const QString& path, bool locked, QString* error = nullptr);
+
+// Extensions are always visible here: showing succeeds, hiding fails.
+bool extensionVisible(const QString& path);
+bool setExtensionVisible(const QString& path, bool visible);
+
+// Type and creator codes: this platform has none. Reading gives "", setting ""
+// succeeds, setting anything else fails.
+QString typeCode(const QString& path);
+QString creatorCode(const QString& path);
+bool setTypeCode(const QString& path, const QString& code);
+bool setCreatorCode(const QString& path, const QString& code);
+
+}  // namespace platform

@@ -1,0 +1,110 @@
+#include "platform/ItemInfo.h"
+
+#include <fcntl.h>
+#include <sys/sysmacros.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+
+#include "platform/ItemFlags.h"
+#include "platform/NameCodec.h"
+#include "platform/PosixSupport.h"
+
+namespace platform {
+
+namespace {
+QString readLinkText(const QByteArray& p) {
+  QByteArray buf(PATH_MAX, Qt::Uninitialized);
+  const ssize_t n = ::readlink(p.constData(), buf.data(), buf.size());
+  if (n < 0) return {};
+  buf.truncate(n);
+  return decodeName(buf);
+}
+
+QString canonical(const QByteArray& p) {
+  char* r = ::realpath(p.constData(), nullptr);
+  if (!r) return {};
+  const QString out = decodeName(QByteArray(r));
+  std::free(r);
+  return out;
+}
+}  // namespace
+
+ItemInfo itemInfo(const QString& path, bool resolveLinks) {
+  ItemInfo info;
+  info.path = path;
+  info.resolvedPath = path;
+  const QByteArray p = encodeName(path);
+  struct stat lst;
+  if (!posix::lstatPath(p, lst)) return info;
+  info.isLink = S_ISLNK(lst.st_mode);
+  info.isHidden = isHidden(path);
+  if (info.isLink) {
+    info.linkTarget = readLinkText(p);
+    struct stat tst;
+    info.isBrokenLink = ::stat(p.constData(), &tst) != 0;
+  }
+  int flags = AT_STATX_SYNC_AS_STAT;
+  if (!resolveLinks) flags |= AT_SYMLINK_NOFOLLOW;
+  struct statx sx;
+  if (::statx(AT_FDCWD, p.constData(), flags, STATX_BASIC_STATS | STATX_BTIME, &sx) != 0) {
+    // With resolution, a broken link reaches nothing.
+    return info;
+  }
+  if (resolveLinks && info.isLink) info.resolvedPath = canonical(p);
+  info.exists = true;
+  info.mode = sx.stx_mode;
+  info.isFolder = S_ISDIR(sx.stx_mode);
+  info.isFile = S_ISREG(sx.stx_mode);
+  info.isLocked = info.isFile && !(sx.stx_mode & S_IWUSR);
+  info.length = qint64(sx.stx_size);
+  info.device = makedev(sx.stx_dev_major, sx.stx_dev_minor);
+  info.inode = sx.stx_ino;
+  info.modified = posix::fromTimespec(sx.stx_mtime.tv_sec, sx.stx_mtime.tv_nsec);
+  if (sx.stx_mask & STATX_BTIME)
+    info.created = posix::fromTimespec(sx.stx_btime.tv_sec, sx.stx_btime.tv_nsec);
+  else
+    info.created = posix::fromTimespec(sx.stx_ctime.tv_sec, sx.stx_ctime.tv_nsec);
+  if (!info.isLink || resolveLinks) {
+    const int mode = info.isFolder ? (R_OK | X_OK) : R_OK;
+    info.isReadable = ::access(p.constData(), mode) == 0;
+  } else {
+    info.isReadable = true;  // a link's own text can always be read
+  }
+  return info;
+}
+
+bool exists(const QString& path) {
+  struct stat st;
+  return posix::lstatPath(encodeName(path), st);
+}
+
+bool isFolder(const QString& path, bool resolveLinks) {
+  struct stat st;
+  const QByteArray p = encodeName(path);
+  const int r = resolveLinks ? ::stat(p.constData(), &st) : ::lstat(p.constData(), &st);
+  return r == 0 && S_ISDIR(st.st_mode);
+}
+
+bool isSymLink(const QString& path) {
+  struct stat st;
+  return posix::lstatPath(encodeName(path), st) && S_ISLNK(st.st_mode);
+}
+
+bool isBrokenLink(const QString& path) {
+  const QByteArray p = encodeName(path);
+  struct stat st;
+  if (!posix::lstatPath(p, st) || !S_ISLNK(st.st_mode)) return false;
+  return ::stat(p.constData(), &st) != 0;
+}
+
+QString linkTarget(const QString& path) { return readLinkText(encodeName(path)); }
+
+QString resolveLink(const QString& path) {
+  if (!isSymLink(path) || isBrokenLink(path)) return {};
+  return canonical(encodeName(path));
+}
+
+}  // namespace platform

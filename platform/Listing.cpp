@@ -1,0 +1,58 @@
+#include "platform/Listing.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "platform/ItemFlags.h"
+#include "platform/NameCodec.h"
+
+namespace platform {
+
+Listing listChildren(const QString& folder) {
+  Listing out;
+  DIR* dir = ::opendir(encodeName(folder).constData());
+  if (!dir) {
+    out.error = errno;
+    return out;
+  }
+  const QSet<QString> listedHidden = hiddenNamesIn(folder);
+  const int fd = ::dirfd(dir);
+  for (;;) {
+    errno = 0;
+    struct dirent* d = ::readdir(dir);
+    if (!d) {
+      if (errno != 0) {
+        out.error = errno;
+        ::closedir(dir);
+        out.entries.clear();
+        return out;
+      }
+      break;
+    }
+    if (std::strcmp(d->d_name, ".") == 0 || std::strcmp(d->d_name, "..") == 0) continue;
+    ChildEntry e;
+    e.name = decodeName(QByteArray(d->d_name));
+    unsigned char type = d->d_type;
+    if (type == DT_UNKNOWN) {
+      struct stat st;
+      if (::fstatat(fd, d->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0)
+        type = S_ISDIR(st.st_mode) ? DT_DIR : S_ISLNK(st.st_mode) ? DT_LNK : DT_REG;
+    }
+    e.isFolder = type == DT_DIR;
+    e.isLink = type == DT_LNK;
+    e.isHidden = e.name.startsWith('.') || listedHidden.contains(e.name);
+    out.entries.append(std::move(e));
+  }
+  ::closedir(dir);
+  std::sort(out.entries.begin(), out.entries.end(),
+            [](const ChildEntry& a, const ChildEntry& b) { return a.name < b.name; });
+  out.ok = true;
+  return out;
+}
+
+}  // namespace platform

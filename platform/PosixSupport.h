@@ -1,0 +1,18 @@
+#pragma once
+// Small shared pieces of the POSIX calls of platform/ (internal).
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+#include <sys/stat.h>
+
+namespace platform::posix {
+// Sets *error (when given) to the system's text for err, prefixed by what.
+void setError(QString* error, int err, const QString& what = {});
+// Path of the parent folder and last name, as native paths ("/" for the root).
+QString parentOf(const QString& path);
+QString nameOf(const QString& path);
+// lstat, as bool.
+bool lstatPath(const QByteArray& path, struct stat& st);
+QDateTime fromTimespec(qint64 sec, qint64 nsec);
+}  // namespace platform::posix

@@ -1,0 +1,86 @@
+#include "platform/Rename.h"
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+
+#include <QRandomGenerator>
+#include <cerrno>
+
+#include "platform/NameCodec.h"
+#include "platform/PosixSupport.h"
+
+namespace platform {
+
+namespace {
+int renameNoReplace(const QByteArray& from, const QByteArray& to) {
+  if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0) return 0;
+  return errno;
+}
+
+bool validPlainName(const QString& name) {
+  return !name.isEmpty() && !name.contains('/') && name != "." && name != ".." && !name.contains(QChar(0));
+}
+}  // namespace
+
+namespace detail {
+bool renameThroughTemporary(const QString& from, const QString& to, QString* error) {
+  const QByteArray f = encodeName(from);
+  const QByteArray t = encodeName(to);
+  const QString folder = posix::parentOf(from);
+  QByteArray tmp;
+  int err = EEXIST;
+  for (int attempt = 0; attempt < 20 && err == EEXIST; ++attempt) {
+    tmp = encodeName(folder + "/.bm-rename-" + QString::number(QRandomGenerator::global()->generate(), 16));
+    err = renameNoReplace(f, tmp);
+  }
+  if (err != 0) {
+    posix::setError(error, err);
+    return false;
+  }
+  err = renameNoReplace(tmp, t);
+  if (err != 0) {
+    // Put the item back under its own name.
+    renameNoReplace(tmp, f);
+    posix::setError(error, err);
+    return false;
+  }
+  return true;
+}
+}  // namespace detail
+
+bool renameItem(const QString& from, const QString& to, QString* error) {
+  if (!validPlainName(posix::nameOf(to)) || posix::nameOf(from) == "/") {
+    posix::setError(error, EINVAL);
+    return false;
+  }
+  const QByteArray f = encodeName(from);
+  const QByteArray t = encodeName(to);
+  if (f == t) return true;
+  const int err = renameNoReplace(f, t);
+  if (err == 0) return true;
+  if (err == EEXIST) {
+    // On a case-folding file system a case-only change finds the item itself
+    // at the destination: same folder, same name but for case, same inode.
+    struct stat a, b;
+    const bool caseOnly = posix::parentOf(from) == posix::parentOf(to) &&
+                          posix::nameOf(from).compare(posix::nameOf(to), Qt::CaseInsensitive) == 0;
+    if (caseOnly && posix::lstatPath(f, a) && posix::lstatPath(t, b) && a.st_dev == b.st_dev &&
+        a.st_ino == b.st_ino)
+      return detail::renameThroughTemporary(from, to, error);
+  }
+  posix::setError(error, err);
+  return false;
+}
+
+bool renameInPlace(const QString& path, const QString& newName, QString* error) {
+  if (!validPlainName(newName)) {
+    posix::setError(error, EINVAL);
+    return false;
+  }
+  QString folder = posix::parentOf(path);
+  if (!folder.endsWith('/')) folder += '/';
+  return renameItem(path, folder + newName, error);
+}
+
+}  // namespace platform

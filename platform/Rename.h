@@ -1,0 +1,25 @@
+#pragma once
+// Renaming and moving. Never replaces anything: an existing file, folder or
+// link at the destination (a dangling link included) makes the rename fail.
+// A change of letter case only, which a case-folding file system refuses
+// because the destination is the item itself, goes through a temporary name
+// in two steps.
+
+#include <QString>
+
+namespace platform {
+
+// from and to are full native paths (to may be in another folder of the same
+// file system). True when the item now stands at `to`.
+bool renameItem(const QString& from, const QString& to, QString* error = nullptr);
+
+// The same within the item's folder: newName must be a plain name (no "/",
+// not "." or "..").
+bool renameInPlace(const QString& path, const QString& newName, QString* error = nullptr);
+
+namespace detail {
+// The two-step case-only rename, open to tests on file systems that do not fold case.
+bool renameThroughTemporary(const QString& from, const QString& to, QString* error);
+}
+
+}  // namespace platform

@@ -1,0 +1,64 @@
+#include "platform/Sound.h"
+
+#include <QFileInfo>
+#include <QHash>
+#include <QSoundEffect>
+#include <QUrl>
+
+#include "platform/Seams.h"
+
+namespace platform {
+
+namespace {
+int& volumeStore() {
+  static int volume = 100;
+  return volume;
+}
+const QStringList& knownNames() {
+  static const QStringList names{"Bip", "Bop", "Whit", "Zoum"};
+  return names;
+}
+}  // namespace
+
+Sound* Sound::named(const QString& name) {
+  if (!knownNames().contains(name)) return nullptr;
+  static QHash<QString, Sound*> sounds;  // live for the whole run
+  Sound*& s = sounds[name];
+  if (!s) s = new Sound(name);
+  return s;
+}
+
+void Sound::setCommonVolume(int volume) { volumeStore() = qBound(0, volume, 100); }
+int Sound::commonVolume() { return volumeStore(); }
+
+QString Sound::filePath(const QString& name) { return QStringLiteral(BM_RESOURCES_DIR "/") + name + ".wav"; }
+
+Sound::Sound(const QString& name) : name_(name) {}
+Sound::~Sound() = default;
+
+void Sound::load() {
+  if (effect_) return;
+  effect_ = new QSoundEffect(this);
+  connect(effect_, &QSoundEffect::playingChanged, this, &Sound::playingChanged);
+  const QString file = filePath(name_);
+  if (QFileInfo::exists(file)) effect_->setSource(QUrl::fromLocalFile(file));
+}
+
+bool Sound::isPlaying() const { return effect_ && effect_->isPlaying(); }
+
+bool Sound::play() {
+  if (auto* sink = Seams::soundSink()) {
+    sink->sounds.append(name_);
+    sink->volumes.append(commonVolume());
+    return true;
+  }
+  load();
+  if (effect_->source().isEmpty() || effect_->status() == QSoundEffect::Error) return false;
+  effect_->setVolume(commonVolume() / 100.0);
+  effect_->play();
+  return true;
+}
+
+std::unique_ptr<Sound> Sound::clone() const { return std::unique_ptr<Sound>(new Sound(name_)); }
+
+}  // namespace platform
