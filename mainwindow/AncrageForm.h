@@ -1,0 +1,35 @@
+#pragma once
+// Keeps the controls of a form at their anchored frames: each registered
+// control is placed again whenever its container is resized.
+
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QRect>
+#include <QSize>
+#include <QWidget>
+
+class AncrageForm : public QObject {
+  Q_OBJECT
+ public:
+  explicit AncrageForm(QObject* parent = nullptr);
+  // `frame` is relative to the container, whose design size is `containerDesign`.
+  void ancrer(QWidget* w, const QRect& frame, Qt::Edges locks, const QSize& containerDesign);
+  // Moves a registered control's design frame (the frame the anchors start from).
+  void deplacerDesign(QWidget* w, const QRect& frame);
+  QRect cadreDesign(QWidget* w) const;
+  Qt::Edges ancres(QWidget* w) const;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  struct Entree {
+    QPointer<QWidget> w;
+    QRect frame;
+    Qt::Edges locks;
+    QSize containerDesign;
+  };
+  void placer(const Entree& e);
+  QHash<QWidget*, Entree> entrees_;
+};

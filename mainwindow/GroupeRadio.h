@@ -1,0 +1,38 @@
+#pragma once
+// A vertical group of radio buttons handled as one control: its items are set
+// as one text (one item per line), it has one selected index, and it reports
+// every change of selection, whether the user or the program made it.
+
+#include <QList>
+#include <QRadioButton>
+#include <QStringList>
+#include <QWidget>
+
+class QButtonGroup;
+
+class GroupeRadio : public QWidget {
+  Q_OBJECT
+ public:
+  explicit GroupeRadio(QWidget* parent = nullptr);
+
+  // Items separated by CR LF, LF or CR. The selected index is kept when it still exists.
+  void setItems(const QString& itemsText);
+  void setItems(const QStringList& items);
+  QStringList items() const;
+  int count() const { return int(boutons_.size()); }
+  int selectedIndex() const { return index_; }
+  void setSelectedIndex(int index);  // -1 selects nothing
+  QRadioButton* bouton(int index) const { return boutons_.value(index); }
+
+ signals:
+  void SelectionChanged(int index);
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void relayout();
+  QList<QRadioButton*> boutons_;
+  QButtonGroup* groupe_;
+  int index_ = -1;
+};

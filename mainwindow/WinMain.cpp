@@ -1,0 +1,464 @@
+#include "mainwindow/WinMain.h"
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QHoverEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QNetworkAccessManager>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableView>
+#include <QThread>
+#include <QTimer>
+
+#include "mainwindow/AncrageForm.h"
+#include "mainwindow/BoutonSegment.h"
+#include "mainwindow/FlechesHautBas.h"
+#include "mainwindow/GroupeRadio.h"
+#include "mainwindow/TexteLoc.h"
+
+namespace {
+QPointer<WinMain> gInstance;
+
+constexpr Qt::Edges L = Qt::LeftEdge, T = Qt::TopEdge, R = Qt::RightEdge, B = Qt::BottomEdge;
+
+QString loc(const char* nom, const QString& defaut) { return TexteLoc::txt(nom, defaut); }
+
+// Tab position of each control within its container.
+struct Tab {
+  QWidget* container;
+  int index;
+  QWidget* w;
+};
+QHash<const WinMain*, QList<Tab>>& tabs() {
+  static QHash<const WinMain*, QList<Tab>> t;
+  return t;
+}
+}  // namespace
+
+WinMain* WinMain::instance() { return gInstance.data(); }
+
+WinMain::WinMain(QWidget* parent) : QMainWindow(parent) {
+  gInstance = this;
+  Layout();
+  CreateControls();
+}
+
+WinMain::~WinMain() { tabs().remove(this); }
+
+void WinMain::Layout() {
+  setObjectName("WinMain");
+  setWindowTitle("Brindlemorrow");
+  contenu_ = new QWidget(this);
+  contenu_->setObjectName("WinMainContenu");
+  contenu_->setMinimumSize(MinWidth, MinHeight);
+  contenu_->setMaximumSize(32000, 32000);
+  setCentralWidget(contenu_);
+  contenu_->resize(DesignWidth, DesignHeight);
+  resize(DesignWidth, DesignHeight);
+  setWindowFlag(Qt::WindowFullscreenButtonHint, false);
+  ancrage_ = new AncrageForm(this);
+}
+
+namespace {
+// Builds one control: created on its container, named, placed at its frame
+// (window coordinates, made relative to the containing group box) and anchored.
+template <class W>
+W* creer(WinMain* win, AncrageForm* anc, const char* nom, QWidget* container, const QRect& cadreFenetre,
+         Qt::Edges locks, int tab) {
+  auto* w = new W(container);
+  w->setObjectName(QString::fromLatin1(nom));
+  QRect r = cadreFenetre;
+  if (container != win->contenu()) {
+    const QRect g = anc->cadreDesign(container);
+    r.translate(-g.topLeft());
+    anc->ancrer(w, r, locks, g.size());
+  } else {
+    anc->ancrer(w, r, locks, QSize(WinMain::DesignWidth, WinMain::DesignHeight));
+  }
+  tabs()[win].append(Tab{container, tab, w});
+  return w;
+}
+
+QLineEdit* champ(QLineEdit* f, const QString& texte, Qt::Alignment align) {
+  f->setText(texte);
+  f->setAlignment(align | Qt::AlignVCenter);
+  f->setFrame(true);
+  QPalette p = f->palette();
+  p.setColor(QPalette::Base, Qt::white);
+  p.setColor(QPalette::Text, Qt::black);
+  f->setPalette(p);
+  return f;
+}
+
+QLabel* etiquette(QLabel* l, const QString& texte, Qt::Alignment align, const QColor& couleur = Qt::black) {
+  l->setText(texte);
+  l->setAlignment(align | Qt::AlignVCenter);
+  l->setTextInteractionFlags(Qt::NoTextInteraction);
+  QPalette p = l->palette();
+  p.setColor(QPalette::WindowText, couleur);
+  l->setPalette(p);
+  return l;
+}
+
+void segment(BoutonSegment* b, const QString& caption) {
+  b->setText(caption);
+  b->setSegmentSelectionne(false);
+}
+
+QPushButton* bouton(QPushButton* b, const QString& caption, const QString& aide = {}) {
+  b->setText(caption);
+  if (!aide.isEmpty()) b->setToolTip(aide);
+  b->setAutoDefault(false);
+  b->setDefault(false);
+  return b;
+}
+}  // namespace
+
+void WinMain::CreateControls() {
+  _CreateControls0();
+  _CreateControls1();
+  _CreateControls2();
+  ordreTabulation();
+}
+
+void WinMain::_CreateControls0() {
+  QWidget* w = contenu_;
+  const QString upDownHT = loc("UpDownArr_HT", "‡Maintenir appuyée la touche ⌥ lors du clic pour faire des pas de 10");
+
+  ListBoxFich = creer<QTableView>(this, ancrage_, "ListBoxFich", w, {20, 14, 780, 156}, L | T | R | B, 0);
+  TitresColonnes = loc("ListBoxFichTitre", "‡No\tChemin\tVerr\tNouveau Nom\tExt\tModifié\t•\t7\t8\t9").split('\t');
+  ListBoxFich->setSelectionBehavior(QAbstractItemView::SelectRows);
+  ListBoxFich->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  ListBoxFich->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  ListBoxFich->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  ListBoxFich->setShowGrid(false);
+  ListBoxFich->setDragDropMode(QAbstractItemView::NoDragDrop);
+  ListBoxFich->setDragEnabled(false);
+  ListBoxFich->setAcceptDrops(false);  // switched on at opening
+  ListBoxFich->verticalHeader()->hide();
+  ListBoxFich->horizontalHeader()->setSectionsMovable(false);
+  ListBoxFich->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+  ListBoxFich->setSortingEnabled(false);
+  {
+    QFont f = ListBoxFich->font();
+    f.setPointSize(11);
+    ListBoxFich->setFont(f);
+  }
+
+  GroupBoxNom = creer<QGroupBox>(this, ancrage_, "GroupBoxNom", w, {20, 259, 566, 120}, L | R | B, 20);
+  GroupBoxNom->setTitle(loc("GrBoxNom", "‡Noms"));
+  QGroupBox* g = GroupBoxNom;
+  CheckBoxEpureNom = creer<QCheckBox>(this, ancrage_, "CheckBoxEpureNom", g, {176, 350, 160, 20}, L | T, 9);
+  CheckBoxEpureNom->setText(loc("ChBoxEpureNom", "‡Épurer pour le web"));
+  CheckBoxPrefix = creer<QCheckBox>(this, ancrage_, "CheckBoxPrefix", g, {176, 306, 104, 20}, L | T, 5);
+  CheckBoxPrefix->setText(loc("ChBoxPrefix", "‡Préfixer :"));
+  CheckBoxSuffix = creer<QCheckBox>(this, ancrage_, "CheckBoxSuffix", g, {176, 328, 104, 20}, L | T, 7);
+  CheckBoxSuffix->setText(loc("ChBoxSuffix", "‡Suffixer :"));
+  TextFieldPrefix = champ(creer<QLineEdit>(this, ancrage_, "TextFieldPrefix", g, {288, 305, 286, 22}, L | T | R, 6),
+                          "A-", Qt::AlignLeft);
+  TextFieldSuffix = champ(creer<QLineEdit>(this, ancrage_, "TextFieldSuffix", g, {288, 327, 286, 22}, L | T | R, 8),
+                          "-B", Qt::AlignLeft);
+  TextFieldRechTxt = champ(
+      creer<QLineEdit>(this, ancrage_, "TextFieldRechTxt", g, {288, 283, 124, 22}, L | T | R, 2), "ABC", Qt::AlignLeft);
+  CheckBoxRemplTxt = creer<QCheckBox>(this, ancrage_, "CheckBoxRemplTxt", g, {176, 284, 104, 20}, L | T, 1);
+  CheckBoxRemplTxt->setText(loc("ChBoxRemplTxt", "‡Remplacer :"));
+  TextFieldAjPSfix =
+      champ(creer<QLineEdit>(this, ancrage_, "TextFieldAjPSfix", g, {492, 349, 65, 22}, T | R, 12), "999", Qt::AlignRight);
+  TextFieldAjPSfix->setToolTip(loc("TxtFieldAjPSfix_HT", "‡Nombre à additionner au numéro en préfixe et/ou en suffixe"));
+  UpDwnArrAjPSfix = creer<FlechesHautBas>(this, ancrage_, "UpDwnArrAjPSfix", g, {561, 349, 13, 23}, T | R, 13);
+  UpDwnArrAjPSfix->setToolTip(upDownHT);
+  LabelPlusMoins =
+      etiquette(creer<QLabel>(this, ancrage_, "LabelPlusMoins", g, {478, 350, 12, 20}, T | R, 11), "±", Qt::AlignRight);
+  TextFieldRemplTxt = champ(
+      creer<QLineEdit>(this, ancrage_, "TextFieldRemplTxt", g, {450, 283, 124, 22}, T | R, 4), "ABC", Qt::AlignLeft);
+  LabelPar = etiquette(creer<QLabel>(this, ancrage_, "LabelPar", g, {416, 284, 30, 20}, T | R, 3),
+                       loc("StTextPar", "‡par"), Qt::AlignHCenter);
+  CheckBoxCasseSbl = creer<QCheckBox>(this, ancrage_, "CheckBoxCasseSbl", g, {345, 350, 45, 20}, L | T, 10);
+  CheckBoxCasseSbl->setText(loc("ChBoxCasseSbl", "‡Aa"));
+  CheckBoxCasseSbl->setToolTip(loc("ChBoxCasseSbl_HT", "‡Remplacer par … sensible à la casse"));
+  CheckBoxCasseSbl->setChecked(true);
+  RadGrpCasseNom = creer<GroupeRadio>(this, ancrage_, "RadGrpCasseNom", g, {34, 284, 120, 89}, L | T, 0);
+  RadGrpCasseNom->setItems(QStringList{"Laisser", "Minuscule", "Majuscule", "Capitale"});
+  RadGrpCasseNom->setSelectedIndex(0);
+  LabelMultip =
+      etiquette(creer<QLabel>(this, ancrage_, "LabelMultip", g, {402, 350, 12, 20}, T | R, 14), "×", Qt::AlignRight);
+  TextFieldMtPSfix =
+      champ(creer<QLineEdit>(this, ancrage_, "TextFieldMtPSfix", g, {416, 349, 35, 22}, T | R, 15), "999", Qt::AlignRight);
+  TextFieldMtPSfix->setToolTip(loc("TxtFieldMtPSfix_HT", "‡Nombre à multiplier avec le numéro en préfixe et/ou en suffixe"));
+  UpDwnArrMtPSfix = creer<FlechesHautBas>(this, ancrage_, "UpDwnArrMtPSfix", g, {455, 349, 13, 23}, T | R, 16);
+  UpDwnArrMtPSfix->setToolTip(upDownHT);
+
+  GroupBoxExtCasse = creer<QGroupBox>(this, ancrage_, "GroupBoxExtCasse", w, {247, 391, 150, 120}, L | B, 23);
+  GroupBoxExtCasse->setTitle(" ");
+  RadGrpCasseExt =
+      creer<GroupeRadio>(this, ancrage_, "RadGrpCasseExt", GroupBoxExtCasse, {261, 416, 120, 89}, L | T, 4);
+  RadGrpCasseExt->setItems(QStringList{"Laisser", "Minuscule", "Majuscule", "Capitale"});
+  RadGrpCasseExt->setSelectedIndex(0);
+  GroupBoxExtMasq = creer<QGroupBox>(this, ancrage_, "GroupBoxExtMasq", w, {404, 391, 150, 98}, L | B, 24);
+  GroupBoxExtMasq->setTitle(" ");
+  RadGrpMasqueExt =
+      creer<GroupeRadio>(this, ancrage_, "RadGrpMasqueExt", GroupBoxExtMasq, {418, 416, 120, 67}, L | T, 3);
+  RadGrpMasqueExt->setItems(QStringList{"Laisser", "Masquer", "Afficher"});
+  RadGrpMasqueExt->setSelectedIndex(0);
+  GroupBoxExtAdd = creer<QGroupBox>(this, ancrage_, "GroupBoxExtAdd", w, {20, 391, 220, 120}, L | B, 22);
+  GroupBoxExtAdd->setTitle(loc("GrBoxExt", "‡Extensions"));
+  TextFieldAjoutExt = champ(
+      creer<QLineEdit>(this, ancrage_, "TextFieldAjoutExt", GroupBoxExtAdd, {162, 437, 66, 22}, L | T, 1), ".txt",
+      Qt::AlignLeft);
+  SegButtListExt = creer<BoutonSegment>(this, ancrage_, "SegButtListExt", GroupBoxExtAdd, {160, 459, 24, 24}, L | T, 2);
+  SegButtListExt->setToolTip(loc("Btn_AffListExt_HT", "‡Afficher la liste des Extensions"));
+  segment(SegButtListExt, "☰");
+  RadGrpAjoutExt = creer<GroupeRadio>(this, ancrage_, "RadGrpAjoutExt", GroupBoxExtAdd, {34, 416, 120, 89}, L | T, 0);
+  RadGrpAjoutExt->setItems(QStringList{"Laisser", "Ajouter", "Ajout auto", "Supprimer"});
+  RadGrpAjoutExt->setSelectedIndex(0);
+
+  CheckBoxContDoss = creer<QCheckBox>(this, ancrage_, "CheckBoxContDoss", w, {20, 205, 240, 20}, L | B, 13);
+  CheckBoxContDoss->setText(loc("ChBoxContDoss", "‡Gérer le contenu si dossier"));
+  TextFieldNivSsDoss = champ(
+      creer<QLineEdit>(this, ancrage_, "TextFieldNivSsDoss", w, {264, 228, 50, 22}, L | B, 16), "10", Qt::AlignRight);
+  TextFieldNivSsDoss->setInputMask("9999");
+  TextFieldNivSsDoss->setText("10");
+  PushButtTraiter = bouton(creer<QPushButton>(this, ancrage_, "PushButtTraiter", w, {680, 530, 120, 20}, R | B, 33),
+                           loc("Btn_Traiter", "‡Traiter"));
+}
+
+void WinMain::_CreateControls1() {
+  QWidget* w = contenu_;
+  ProgWheelTt = creer<QProgressBar>(this, ancrage_, "ProgWheelTt", w, {621, 532, 16, 16}, R | B, 30);
+  ProgWheelTt->setRange(0, 0);
+  ProgWheelTt->setTextVisible(false);
+  ProgWheelTt->setVisible(false);
+  CheckBoxMajIcFinder = creer<QCheckBox>(this, ancrage_, "CheckBoxMajIcFinder", w, {20, 550, 350, 20}, L | B, 29);
+  CheckBoxMajIcFinder->setText(loc("ChBoxMajIcFinder", "‡Rafraîchir les fenêtres du Finder après traitement."));
+  CheckBoxMajIcFinder->setVisible(false);
+  StaticTextNivSsDoss = etiquette(
+      creer<QLabel>(this, ancrage_, "StaticTextNivSsDoss", w, {20, 229, 240, 20}, L | B, 15),
+      loc("StTextNivSsDoss", "‡Récursif jusqu'aux sous-dossiers niveau :"), Qt::AlignLeft);
+  CheckBoxEffTypeCreat = creer<QCheckBox>(this, ancrage_, "CheckBoxEffTypeCreat", w, {404, 491, 206, 20}, L | B, 25);
+  CheckBoxEffTypeCreat->setText(loc("ChBoxEffTypeCreat", "‡Effacer Type et Créateur"));
+  CheckBoxEffTypeCreat->setEnabled(false);
+  CheckBoxAliasOrg = creer<QCheckBox>(this, ancrage_, "CheckBoxAliasOrg", w, {335, 229, 240, 20}, L | B, 17);
+  CheckBoxAliasOrg->setText(loc("ChBoxAliasOrg", "‡Utiliser l'alias au lieu de l'original"));
+  CheckBoxAliasOrg->setChecked(true);
+  CheckBoxListSsDoss = creer<QCheckBox>(this, ancrage_, "CheckBoxListSsDoss", w, {335, 205, 240, 20}, L | B, 14);
+  CheckBoxListSsDoss->setText(loc("ChBoxListSsDoss", "‡Lister les sous-dossiers"));
+
+  GroupBoxDateModif = creer<QGroupBox>(this, ancrage_, "GroupBoxDateModif", w, {600, 259, 200, 120}, R | B, 21);
+  GroupBoxDateModif->setTitle(loc("GrBoxDateModif", "‡Date de modification"));
+  QGroupBox* g = GroupBoxDateModif;
+  TextFieldSec =
+      champ(creer<QLineEdit>(this, ancrage_, "TextFieldSec", g, {647, 327, 112, 22}, L | T, 2), "999", Qt::AlignRight);
+  StaticTextSec = etiquette(creer<QLabel>(this, ancrage_, "StaticTextSec", g, {763, 328, 12, 20}, L | T, 3),
+                            loc("StTextSec", "‡s"), Qt::AlignLeft);
+  TextFieldDateH = champ(creer<QLineEdit>(this, ancrage_, "TextFieldDateH", g, {614, 350, 174, 22}, L | T, 5),
+                         "13/03/2009 19:03:02", Qt::AlignLeft);
+  TextFieldDateH->setReadOnly(true);
+  UpDwnArrSec = creer<FlechesHautBas>(this, ancrage_, "UpDwnArrSec", g, {775, 327, 13, 23}, L | T, 4);
+  UpDwnArrSec->setToolTip(loc("UpDownArr_HT", "‡Maintenir appuyée la touche ⌥ lors du clic pour faire des pas de 10"));
+  SegButtCalend = creer<BoutonSegment>(this, ancrage_, "SegButtCalend", g, {760, 305, 24, 24}, L | T, 1);
+  segment(SegButtCalend, "⧲");
+  RadGrpModifDate = creer<GroupeRadio>(this, ancrage_, "RadGrpModifDate", g, {614, 284, 120, 67}, L | T, 0);
+  RadGrpModifDate->setItems(QStringList{"Laisser", "Date et heure", "±"});
+  RadGrpModifDate->setSelectedIndex(0);
+  // The seconds field lies over the radio group's area: keep it (and the
+  // controls beside it) above the group so they take their own clicks.
+  TextFieldSec->raise();
+  StaticTextSec->raise();
+  UpDwnArrSec->raise();
+  SegButtCalend->raise();
+  TextFieldDateH->raise();
+
+  auto minuterie = [this](const char* nom, int periode) {
+    auto* t = new QTimer(this);
+    t->setObjectName(QString::fromLatin1(nom));
+    t->setInterval(periode);
+    t->setSingleShot(true);
+    return t;
+  };
+  TimerTrait = minuterie("TimerTrait", 10);
+  TimerOpenDoc = minuterie("TimerOpenDoc", 10);
+  CanvDrag = creer<QWidget>(this, ancrage_, "CanvDrag", w, {591, 546, 20, 20}, Qt::Edges(), 35);
+  CanvDrag->setVisible(false);
+  CanvDrag->setEnabled(false);
+  CanvDrag->setAttribute(Qt::WA_TranslucentBackground);
+  CanvDrag->setFocusPolicy(Qt::NoFocus);
+  TimerVerMaJ = minuterie("TimerVerMaJ", 1);
+  PushButtPressPapList = bouton(
+      creer<QPushButton>(this, ancrage_, "PushButtPressPapList", w, {49, 175, 26, 20}, L | B, 3), "⧉",
+      loc("Btn_PressPapList_HT",
+          "‡Copier les chemins des éléments sélectionnés de la liste dans le presse-papiers (+ ⌥ pour ShellPath "
+          "Terminal, + ⌥⇧ pour ShellPath Finder, + ⌘ pour les Nouveaux Noms, + ⌘⇧ pour les Nouveaux Noms sans les "
+          "extensions, + ⌃ pour les Nouvelles Extensions)"));
+  PushButtPressPapList->setFocusPolicy(Qt::ClickFocus);
+  PushButtReordNoList = bouton(
+      creer<QPushButton>(this, ancrage_, "PushButtReordNoList", w, {20, 175, 26, 20}, L | B, 2), "⇅",
+      loc("Btn_ReordNoList_HT",
+          "‡Réaffecter les numéro de ligne (1ère colonne) suivant le tri actuel\n(⌘ et ⌥ clic pour remettre les "
+          "largeurs de colonnes par défaut)"));
+  PushButtReordNoList->setFocusPolicy(Qt::ClickFocus);
+  GroupBoxVerrouill = creer<QGroupBox>(this, ancrage_, "GroupBoxVerrouill", w, {586, 391, 150, 98}, L | B, 26);
+  GroupBoxVerrouill->setTitle(loc("GrBoxVerrouill", "‡Verrouillage"));
+  RadGrpVerrouil =
+      creer<GroupeRadio>(this, ancrage_, "RadGrpVerrouil", GroupBoxVerrouill, {600, 416, 120, 67}, L | T, 3);
+  RadGrpVerrouil->setItems(QStringList{"Laisser", "Déverrouiller", "Verrouiller"});
+  RadGrpVerrouil->setSelectedIndex(0);
+  TimerQuit = minuterie("TimerQuit", 10);
+  TimerDropElts = minuterie("TimerDropElts", 10);
+  ThreadDropElts = new QThread(this);
+  ThreadDropElts->setObjectName("ThreadDropElts");
+  {
+    QLabel* lab = etiquette(creer<QLabel>(this, ancrage_, "LabBlockUI", w, {0, 0, 16, 16}, L | T, 34), "UI",
+                            Qt::AlignHCenter, QColor(0xFF, 0, 0));
+    lab->setVisible(false);
+    LabBlockUI.append(lab);
+  }
+  PushButtHash = bouton(creer<QPushButton>(this, ancrage_, "PushButtHash", w, {629, 175, 26, 20}, R | B, 6), "※",
+                        loc("Btn_Hash_HT",
+                            "‡Calculer le Checksum du fichier et le comparer à celui contenu dans le presse-papiers."
+                            "\n(⌘ et ⌥ clic pour fonction spéciale, voir FAQ)"));
+  PushButtInfo = bouton(creer<QPushButton>(this, ancrage_, "PushButtInfo", w, {658, 175, 26, 20}, R | B, 7), "?",
+                        loc("Btn_Info_HT", "‡Lire les informations"));
+  PushButtAddDoss = bouton(creer<QPushButton>(this, ancrage_, "PushButtAddDoss", w, {687, 175, 26, 20}, R | B, 8), "ƒ",
+                           loc("Btn_AddDoss_HT", "‡Ajouter un dossier"));
+  PushButtAddFich = bouton(creer<QPushButton>(this, ancrage_, "PushButtAddFich", w, {716, 175, 26, 20}, R | B, 9), "+",
+                           loc("Btn_AddFich_HT", "‡Ajouter un fichier"));
+  PushButtDelElt = bouton(creer<QPushButton>(this, ancrage_, "PushButtDelElt", w, {745, 175, 26, 20}, R | B, 10), "-",
+                          loc("Btn_Del_HT", "‡Supprimer les éléments sélectionnés de la liste"));
+}
+
+void WinMain::_CreateControls2() {
+  QWidget* w = contenu_;
+  SegButtWinIcDoss = creer<BoutonSegment>(this, ancrage_, "SegButtWinIcDoss", w, {676, 228, 124, 24}, R | B, 19);
+  segment(SegButtWinIcDoss, loc("Btn_WinIc", "‡Icônes fenêtres"));
+  connect(SegButtWinIcDoss, &BoutonSegment::Pressed, this, &WinMain::SegButtWinIcDoss_Pressed);
+  PushButtDebug = bouton(creer<QPushButton>(this, ancrage_, "PushButtDebug", w, {100, 175, 80, 20}, L | B, 4),
+                         "Debug Butt");
+  PushButtDebug->setVisible(false);
+  connect(PushButtDebug, &QPushButton::clicked, this, &WinMain::PushButtDebug_Pressed);
+  TextFieldTest =
+      champ(creer<QLineEdit>(this, ancrage_, "TextFieldTest", w, {190, 174, 411, 22}, L | R | B, 5), "", Qt::AlignLeft);
+  TextFieldTest->setVisible(false);
+  PushButtDelList = bouton(creer<QPushButton>(this, ancrage_, "PushButtDelList", w, {774, 175, 26, 20}, R | B, 11), "Ø",
+                           loc("Btn_DelList_HT", "‡Supprimer tous les éléments de la liste"));
+  PushButtDelList->setContextMenuPolicy(Qt::CustomContextMenu);
+  PushButtResetReg = bouton(creer<QPushButton>(this, ancrage_, "PushButtResetReg", w, {646, 529, 26, 20}, R | B, 31),
+                            "◀", loc("Btn_ResetReg_HT", "‡Réinitialiser les réglages"));
+  PushButtResetReg->setContextMenuPolicy(Qt::CustomContextMenu);
+  URLCnctVerMaJ = new QNetworkAccessManager(this);
+  URLCnctVerMaJ->setObjectName("URLCnctVerMaJ");
+  auto fleche = [this, w](const char* nom, const QRect& r, int tab) {
+    QLabel* l = etiquette(creer<QLabel>(this, ancrage_, nom, w, r, R | B, tab), "▼", Qt::AlignLeft);
+    QFont f = l->font();
+    f.setPointSize(8);
+    l->setFont(f);
+    // Clicks go through the arrow to its button; the button's hover tells
+    // when the pointer is over the arrow.
+    l->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return l;
+  };
+  LabPopArwDelList = fleche("LabPopArwDelList", {791, 184, 8, 12}, 12);
+  LabPopArwResetReg = fleche("LabPopArwResetReg", {663, 538, 8, 12}, 32);
+  SegButtWinClDoss = creer<BoutonSegment>(this, ancrage_, "SegButtWinClDoss", w, {20, 529, 134, 24}, L | B, 27);
+  segment(SegButtWinClDoss, loc("Btn_WinCl", "‡Nettoyer dossiers"));
+  connect(SegButtWinClDoss, &BoutonSegment::Pressed, this, &WinMain::SegButtWinClDoss_Pressed);
+  CheckBoxListInvis = creer<QCheckBox>(this, ancrage_, "CheckBoxListInvis", w, {600, 205, 200, 20}, L | B, 18);
+  CheckBoxListInvis->setText(loc("ChBoxListInvis", "‡Lister éléments invisibles"));
+  CheckBoxListInvis->setToolTip(loc("ChBoxListInvis_HT",
+                                    "‡Les éléments invisibles ne subiront aucune modification, ils seront simplement "
+                                    "listés avec un symbole dans la colonne “Verr”"));
+  SegButtWinAlDoss = creer<BoutonSegment>(this, ancrage_, "SegButtWinAlDoss", w, {172, 529, 134, 24}, L | B, 28);
+  segment(SegButtWinAlDoss, loc("Btn_WinAl", "‡Mém/Rest Alias"));
+  connect(SegButtWinAlDoss, &BoutonSegment::Pressed, this, &WinMain::SegButtWinAlDoss_Pressed);
+  SegButtWinBtmod = creer<BoutonSegment>(this, ancrage_, "SegButtWinBtmod", w, {324, 529, 134, 24}, L | B, 36);
+  segment(SegButtWinBtmod, loc("Btn_WinBm", "‡RozArova"));
+  connect(SegButtWinBtmod, &BoutonSegment::Pressed, this, &WinMain::SegButtWinBtmod_Pressed);
+  // The arrow labels lie over their buttons' corners.
+  LabPopArwDelList->raise();
+  LabPopArwResetReg->raise();
+  for (QPushButton* b : {PushButtDelList, PushButtResetReg}) {
+    b->setAttribute(Qt::WA_Hover);
+    b->installEventFilter(this);
+  }
+}
+
+void WinMain::ordreTabulation() {
+  // Keyboard order: the window's controls by tab index; a group box's own
+  // controls come, by their tab index, where the group box stands.
+  const QList<Tab>& all = tabs().value(this);
+  std::function<void(QWidget*, QList<QWidget*>&)> aplatir = [&](QWidget* container, QList<QWidget*>& out) {
+    QList<Tab> ici;
+    for (const Tab& t : all)
+      if (t.container == container) ici.append(t);
+    std::stable_sort(ici.begin(), ici.end(), [](const Tab& a, const Tab& b) { return a.index < b.index; });
+    for (const Tab& t : ici) {
+      if (qobject_cast<QGroupBox*>(t.w)) {
+        aplatir(t.w, out);
+      } else if (auto* rg = qobject_cast<GroupeRadio*>(t.w)) {
+        for (int i = 0; i < rg->count(); ++i) out.append(rg->bouton(i));
+      } else if (t.w->focusPolicy() & Qt::TabFocus) {
+        out.append(t.w);
+      }
+    }
+  };
+  QList<QWidget*> ordre;
+  aplatir(contenu_, ordre);
+  for (int i = 1; i < ordre.size(); ++i) QWidget::setTabOrder(ordre[i - 1], ordre[i]);
+}
+
+// --- Window events --------------------------------------------------------------
+
+bool WinMain::Event_KeyDown(int key) { return key != Qt::Key_Tab; }
+
+void WinMain::Event_Moved() {}
+
+void WinMain::keyPressEvent(QKeyEvent* event) {
+  if (Event_KeyDown(event->key())) event->accept();
+  else QMainWindow::keyPressEvent(event);
+}
+
+void WinMain::moveEvent(QMoveEvent* event) {
+  QMainWindow::moveEvent(event);
+  Event_Moved();
+}
+
+void WinMain::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  Event_Moved();
+}
+
+bool WinMain::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == PushButtDelList || watched == PushButtResetReg) {
+    auto* b = static_cast<QPushButton*>(watched);
+    QLabel* l = b == PushButtDelList ? LabPopArwDelList : LabPopArwResetReg;
+    const auto t = event->type();
+    if (t == QEvent::HoverEnter || t == QEvent::HoverMove) {
+      const QPoint p = b->mapTo(l->parentWidget(), static_cast<QHoverEvent*>(event)->position().toPoint());
+      const bool dessus = l->geometry().contains(p);
+      if (dessus && l->isVisible()) LabPopArw_MouseEnter(l);
+      else if (!dessus && !l->isVisible()) LabPopArw_MouseExit(l);
+    } else if (t == QEvent::HoverLeave && !l->isVisible()) {
+      LabPopArw_MouseExit(l);
+    }
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+// --- Handlers -----------------------------------------------------------------
+
+void WinMain::SegButtWinIcDoss_Pressed(int) {}
+void WinMain::SegButtWinClDoss_Pressed(int) {}
+void WinMain::SegButtWinAlDoss_Pressed(int) {}
+void WinMain::SegButtWinBtmod_Pressed(int) {}
+void WinMain::PushButtDebug_Pressed() {}
+
+void WinMain::LabPopArw_MouseEnter(QLabel* label) { label->setVisible(false); }
+
+void WinMain::LabPopArw_MouseExit(QLabel* label) {
+  if (label->isEnabled()) label->setVisible(true);
+}

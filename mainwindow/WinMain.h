@@ -1,0 +1,191 @@
+#pragma once
+// The main window: the element list, the renaming options, the list buttons,
+// "Traiter" and the side-window toggles. Every control is a public member
+// named as the control, whose objectName is that same name. Frames are in the
+// coordinates of the central widget, designed at 820 x 570.
+
+#include <QDateTime>
+#include <QList>
+#include <QMainWindow>
+#include <QStringList>
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QNetworkAccessManager;
+class QNetworkReply;
+class QProgressBar;
+class QPushButton;
+class QTableView;
+class QThread;
+class QTimer;
+class AncrageForm;
+class BoutonSegment;
+class FlechesHautBas;
+class GroupeRadio;
+
+class WinMain : public QMainWindow {
+  Q_OBJECT
+ public:
+  explicit WinMain(QWidget* parent = nullptr);
+  ~WinMain() override;
+
+  // The program's single main window (null before it is made or after it is gone).
+  static WinMain* instance();
+
+  static constexpr int DesignWidth = 820, DesignHeight = 570;
+  static constexpr int MinWidth = 820, MinHeight = 560;
+
+  // The widget that carries every control (the form's coordinate system).
+  QWidget* contenu() const { return contenu_; }
+  // Anchors of the form, for tests and for code that moves a control.
+  AncrageForm* ancrage() const { return ancrage_; }
+
+  // --- Own properties -------------------------------------------------------
+  QString MemTextAjExt;
+  bool DrapTraitFich = false;
+  bool VideListeFin = false;
+  quint32 NoElt = 0;
+  bool ReInitReg = false;
+  QStringList TabElts;        // native path of each row's element (row number - 1)
+  QString MemTextArempl;
+  QDateTime DateModifFich;
+  qint32 AjSec = 0;
+  bool DrapThrAlerte = false;
+  qint32 AjPSfix = 0;
+  QStringList EltsDrop;       // elements waiting for the drop worker
+  QStringList TabUpathElts;
+  qint16 MemButResReg = 0;
+  qint16 MemButDelList = 0;
+  QString MemTextArech;
+  qint32 ThrPn1 = 0;
+  QStringList ThTabFichs;
+  bool ThrPd1 = false;
+  bool ThErrGen = false;
+  bool ThErrDbl = false;
+  bool ThErrAlias = false;
+  QList<bool> ThTabFalias;
+  QList<bool> ThTabFdoss;
+  bool ThrPd2 = false;
+  qint16 ThrPn2 = 0;
+  bool ThrPd3 = false;
+  QString DefLargeColListFich;
+  bool ThrPd4 = false;
+  qint8 MtPSfix = 0;
+
+  // Column widths of ListBoxFich as the form gives them ("*" = the rest, "25%" = a quarter).
+  QString ColumnWidths = "40,*,40,25%,60,140,20,0,0,0";
+  // Column titles of ListBoxFich, one per column.
+  QStringList TitresColonnes;
+
+  // --- Controls of the first builder ----------------------------------------
+  QTableView* ListBoxFich = nullptr;
+  QGroupBox* GroupBoxNom = nullptr;
+  QCheckBox* CheckBoxEpureNom = nullptr;
+  QCheckBox* CheckBoxPrefix = nullptr;
+  QCheckBox* CheckBoxSuffix = nullptr;
+  QLineEdit* TextFieldPrefix = nullptr;
+  QLineEdit* TextFieldSuffix = nullptr;
+  QLineEdit* TextFieldRechTxt = nullptr;
+  QCheckBox* CheckBoxRemplTxt = nullptr;
+  QLineEdit* TextFieldAjPSfix = nullptr;
+  FlechesHautBas* UpDwnArrAjPSfix = nullptr;
+  QLabel* LabelPlusMoins = nullptr;
+  QLineEdit* TextFieldRemplTxt = nullptr;
+  QLabel* LabelPar = nullptr;
+  QCheckBox* CheckBoxCasseSbl = nullptr;
+  GroupeRadio* RadGrpCasseNom = nullptr;
+  QLabel* LabelMultip = nullptr;
+  QLineEdit* TextFieldMtPSfix = nullptr;
+  FlechesHautBas* UpDwnArrMtPSfix = nullptr;
+  QGroupBox* GroupBoxExtCasse = nullptr;
+  GroupeRadio* RadGrpCasseExt = nullptr;
+  QGroupBox* GroupBoxExtMasq = nullptr;
+  GroupeRadio* RadGrpMasqueExt = nullptr;
+  QGroupBox* GroupBoxExtAdd = nullptr;
+  QLineEdit* TextFieldAjoutExt = nullptr;
+  BoutonSegment* SegButtListExt = nullptr;
+  GroupeRadio* RadGrpAjoutExt = nullptr;
+  QCheckBox* CheckBoxContDoss = nullptr;
+  QLineEdit* TextFieldNivSsDoss = nullptr;
+  QPushButton* PushButtTraiter = nullptr;
+
+  // --- Controls of the second builder ---------------------------------------
+  QProgressBar* ProgWheelTt = nullptr;  // busy indicator (no range)
+  QCheckBox* CheckBoxMajIcFinder = nullptr;
+  QLabel* StaticTextNivSsDoss = nullptr;
+  QCheckBox* CheckBoxEffTypeCreat = nullptr;
+  QCheckBox* CheckBoxAliasOrg = nullptr;
+  QCheckBox* CheckBoxListSsDoss = nullptr;
+  QGroupBox* GroupBoxDateModif = nullptr;
+  QLineEdit* TextFieldSec = nullptr;
+  QLabel* StaticTextSec = nullptr;
+  QLineEdit* TextFieldDateH = nullptr;
+  FlechesHautBas* UpDwnArrSec = nullptr;
+  BoutonSegment* SegButtCalend = nullptr;
+  GroupeRadio* RadGrpModifDate = nullptr;
+  QTimer* TimerTrait = nullptr;
+  QTimer* TimerOpenDoc = nullptr;
+  QWidget* CanvDrag = nullptr;
+  QTimer* TimerVerMaJ = nullptr;
+  QPushButton* PushButtPressPapList = nullptr;
+  QPushButton* PushButtReordNoList = nullptr;
+  QGroupBox* GroupBoxVerrouill = nullptr;
+  GroupeRadio* RadGrpVerrouil = nullptr;
+  QTimer* TimerQuit = nullptr;
+  QTimer* TimerDropElts = nullptr;
+  QThread* ThreadDropElts = nullptr;
+  QList<QLabel*> LabBlockUI;  // member 0 made by the form, member 1 at opening
+  QPushButton* PushButtHash = nullptr;
+  QPushButton* PushButtInfo = nullptr;
+  QPushButton* PushButtAddDoss = nullptr;
+  QPushButton* PushButtAddFich = nullptr;
+  QPushButton* PushButtDelElt = nullptr;
+
+  // --- Controls of the third builder ----------------------------------------
+  BoutonSegment* SegButtWinIcDoss = nullptr;
+  QPushButton* PushButtDebug = nullptr;
+  QLineEdit* TextFieldTest = nullptr;
+  QPushButton* PushButtDelList = nullptr;
+  QPushButton* PushButtResetReg = nullptr;
+  QNetworkAccessManager* URLCnctVerMaJ = nullptr;
+  QLabel* LabPopArwDelList = nullptr;
+  QLabel* LabPopArwResetReg = nullptr;
+  BoutonSegment* SegButtWinClDoss = nullptr;
+  QCheckBox* CheckBoxListInvis = nullptr;
+  BoutonSegment* SegButtWinAlDoss = nullptr;
+  BoutonSegment* SegButtWinBtmod = nullptr;
+
+  // --- Window events ----------------------------------------------------------
+  // Escape stops the running job once; answers false for Tab only.
+  bool Event_KeyDown(int key);
+  // The docked appearance window follows the main window (also on resize).
+  void Event_Moved();
+
+  // --- Handlers of this window's own controls ---------------------------------
+  void SegButtWinIcDoss_Pressed(int segment);
+  void SegButtWinClDoss_Pressed(int segment);
+  void SegButtWinAlDoss_Pressed(int segment);
+  void SegButtWinBtmod_Pressed(int segment);
+  void PushButtDebug_Pressed();
+  void LabPopArw_MouseEnter(QLabel* label);
+  void LabPopArw_MouseExit(QLabel* label);
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void Layout();
+  void CreateControls();
+  void _CreateControls0();
+  void _CreateControls1();
+  void _CreateControls2();
+  void ordreTabulation();
+
+  QWidget* contenu_ = nullptr;
+  AncrageForm* ancrage_ = nullptr;
+};

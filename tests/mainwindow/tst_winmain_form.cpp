@@ -1,0 +1,304 @@
+// The main window's form: every control's name, kind, container, frame,
+// anchors, visibility, enabled state and keyboard order.
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QNetworkAccessManager>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableView>
+#include <QThread>
+#include <QTimer>
+
+#include "mainwindow/BoutonSegment.h"
+#include "mainwindow/FlechesHautBas.h"
+#include "mainwindow/GroupeRadio.h"
+#include "mainwindow/WinMain.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+QRect cadreFenetre(WinMain& w, QWidget* c) {
+  return QRect(c->mapTo(w.contenu(), QPoint(0, 0)), c->size());
+}
+}  // namespace
+
+class TstWinMainForm : public QObject {
+  Q_OBJECT
+ private slots:
+  void attributes() {
+    WinMain w;
+    QCOMPARE(w.objectName(), QString("WinMain"));
+    QCOMPARE(w.windowTitle(), QString("Brindlemorrow"));
+    QVERIFY(!w.isVisible());
+    QCOMPARE(w.contenu()->size(), QSize(820, 570));
+    QCOMPARE(w.contenu()->minimumSize(), QSize(820, 560));
+    QCOMPARE(WinMain::instance(), &w);
+  }
+
+  void controls_data() {
+    QTest::addColumn<QString>("nom");
+    QTest::addColumn<QString>("classe");
+    QTest::addColumn<QString>("dans");
+    QTest::addColumn<QRect>("cadre");
+    QTest::addColumn<QRect>("cadreAgrandi");  // window made 200 wider and 100 higher
+    auto row = [](const char* n, const char* cl, const char* in, QRect r, QRect g) {
+      QTest::newRow(n) << QString(n) << QString(cl) << QString(in) << r << g;
+    };
+    // First builder
+    row("ListBoxFich", "QTableView", "", {20, 14, 780, 156}, {20, 14, 980, 256});
+    row("GroupBoxNom", "QGroupBox", "", {20, 259, 566, 120}, {20, 359, 766, 120});
+    row("CheckBoxEpureNom", "QCheckBox", "GroupBoxNom", {176, 350, 160, 20}, {176, 450, 160, 20});
+    row("CheckBoxPrefix", "QCheckBox", "GroupBoxNom", {176, 306, 104, 20}, {176, 406, 104, 20});
+    row("CheckBoxSuffix", "QCheckBox", "GroupBoxNom", {176, 328, 104, 20}, {176, 428, 104, 20});
+    row("TextFieldPrefix", "QLineEdit", "GroupBoxNom", {288, 305, 286, 22}, {288, 405, 486, 22});
+    row("TextFieldSuffix", "QLineEdit", "GroupBoxNom", {288, 327, 286, 22}, {288, 427, 486, 22});
+    row("TextFieldRechTxt", "QLineEdit", "GroupBoxNom", {288, 283, 124, 22}, {288, 383, 324, 22});
+    row("CheckBoxRemplTxt", "QCheckBox", "GroupBoxNom", {176, 284, 104, 20}, {176, 384, 104, 20});
+    row("TextFieldAjPSfix", "QLineEdit", "GroupBoxNom", {492, 349, 65, 22}, {692, 449, 65, 22});
+    row("UpDwnArrAjPSfix", "FlechesHautBas", "GroupBoxNom", {561, 349, 13, 23}, {761, 449, 13, 23});
+    row("LabelPlusMoins", "QLabel", "GroupBoxNom", {478, 350, 12, 20}, {678, 450, 12, 20});
+    row("TextFieldRemplTxt", "QLineEdit", "GroupBoxNom", {450, 283, 124, 22}, {650, 383, 124, 22});
+    row("LabelPar", "QLabel", "GroupBoxNom", {416, 284, 30, 20}, {616, 384, 30, 20});
+    row("CheckBoxCasseSbl", "QCheckBox", "GroupBoxNom", {345, 350, 45, 20}, {345, 450, 45, 20});
+    row("RadGrpCasseNom", "GroupeRadio", "GroupBoxNom", {34, 284, 120, 89}, {34, 384, 120, 89});
+    row("LabelMultip", "QLabel", "GroupBoxNom", {402, 350, 12, 20}, {602, 450, 12, 20});
+    row("TextFieldMtPSfix", "QLineEdit", "GroupBoxNom", {416, 349, 35, 22}, {616, 449, 35, 22});
+    row("UpDwnArrMtPSfix", "FlechesHautBas", "GroupBoxNom", {455, 349, 13, 23}, {655, 449, 13, 23});
+    row("GroupBoxExtCasse", "QGroupBox", "", {247, 391, 150, 120}, {247, 491, 150, 120});
+    row("RadGrpCasseExt", "GroupeRadio", "GroupBoxExtCasse", {261, 416, 120, 89}, {261, 516, 120, 89});
+    row("GroupBoxExtMasq", "QGroupBox", "", {404, 391, 150, 98}, {404, 491, 150, 98});
+    row("RadGrpMasqueExt", "GroupeRadio", "GroupBoxExtMasq", {418, 416, 120, 67}, {418, 516, 120, 67});
+    row("GroupBoxExtAdd", "QGroupBox", "", {20, 391, 220, 120}, {20, 491, 220, 120});
+    row("TextFieldAjoutExt", "QLineEdit", "GroupBoxExtAdd", {162, 437, 66, 22}, {162, 537, 66, 22});
+    row("SegButtListExt", "BoutonSegment", "GroupBoxExtAdd", {160, 459, 24, 24}, {160, 559, 24, 24});
+    row("RadGrpAjoutExt", "GroupeRadio", "GroupBoxExtAdd", {34, 416, 120, 89}, {34, 516, 120, 89});
+    row("CheckBoxContDoss", "QCheckBox", "", {20, 205, 240, 20}, {20, 305, 240, 20});
+    row("TextFieldNivSsDoss", "QLineEdit", "", {264, 228, 50, 22}, {264, 328, 50, 22});
+    row("PushButtTraiter", "QPushButton", "", {680, 530, 120, 20}, {880, 630, 120, 20});
+    // Second builder
+    row("ProgWheelTt", "QProgressBar", "", {621, 532, 16, 16}, {821, 632, 16, 16});
+    row("CheckBoxMajIcFinder", "QCheckBox", "", {20, 550, 350, 20}, {20, 650, 350, 20});
+    row("StaticTextNivSsDoss", "QLabel", "", {20, 229, 240, 20}, {20, 329, 240, 20});
+    row("CheckBoxEffTypeCreat", "QCheckBox", "", {404, 491, 206, 20}, {404, 591, 206, 20});
+    row("CheckBoxAliasOrg", "QCheckBox", "", {335, 229, 240, 20}, {335, 329, 240, 20});
+    row("CheckBoxListSsDoss", "QCheckBox", "", {335, 205, 240, 20}, {335, 305, 240, 20});
+    row("GroupBoxDateModif", "QGroupBox", "", {600, 259, 200, 120}, {800, 359, 200, 120});
+    row("TextFieldSec", "QLineEdit", "GroupBoxDateModif", {647, 327, 112, 22}, {847, 427, 112, 22});
+    row("StaticTextSec", "QLabel", "GroupBoxDateModif", {763, 328, 12, 20}, {963, 428, 12, 20});
+    row("TextFieldDateH", "QLineEdit", "GroupBoxDateModif", {614, 350, 174, 22}, {814, 450, 174, 22});
+    row("UpDwnArrSec", "FlechesHautBas", "GroupBoxDateModif", {775, 327, 13, 23}, {975, 427, 13, 23});
+    row("SegButtCalend", "BoutonSegment", "GroupBoxDateModif", {760, 305, 24, 24}, {960, 405, 24, 24});
+    row("RadGrpModifDate", "GroupeRadio", "GroupBoxDateModif", {614, 284, 120, 67}, {814, 384, 120, 67});
+    row("CanvDrag", "QWidget", "", {591, 546, 20, 20}, {591, 546, 20, 20});
+    row("PushButtPressPapList", "QPushButton", "", {49, 175, 26, 20}, {49, 275, 26, 20});
+    row("PushButtReordNoList", "QPushButton", "", {20, 175, 26, 20}, {20, 275, 26, 20});
+    row("GroupBoxVerrouill", "QGroupBox", "", {586, 391, 150, 98}, {586, 491, 150, 98});
+    row("RadGrpVerrouil", "GroupeRadio", "GroupBoxVerrouill", {600, 416, 120, 67}, {600, 516, 120, 67});
+    row("LabBlockUI", "QLabel", "", {0, 0, 16, 16}, {0, 0, 16, 16});
+    row("PushButtHash", "QPushButton", "", {629, 175, 26, 20}, {829, 275, 26, 20});
+    row("PushButtInfo", "QPushButton", "", {658, 175, 26, 20}, {858, 275, 26, 20});
+    row("PushButtAddDoss", "QPushButton", "", {687, 175, 26, 20}, {887, 275, 26, 20});
+    row("PushButtAddFich", "QPushButton", "", {716, 175, 26, 20}, {916, 275, 26, 20});
+    row("PushButtDelElt", "QPushButton", "", {745, 175, 26, 20}, {945, 275, 26, 20});
+    // Third builder
+    row("SegButtWinIcDoss", "BoutonSegment", "", {676, 228, 124, 24}, {876, 328, 124, 24});
+    row("PushButtDebug", "QPushButton", "", {100, 175, 80, 20}, {100, 275, 80, 20});
+    row("TextFieldTest", "QLineEdit", "", {190, 174, 411, 22}, {190, 274, 611, 22});
+    row("PushButtDelList", "QPushButton", "", {774, 175, 26, 20}, {974, 275, 26, 20});
+    row("PushButtResetReg", "QPushButton", "", {646, 529, 26, 20}, {846, 629, 26, 20});
+    row("LabPopArwDelList", "QLabel", "", {791, 184, 8, 12}, {991, 284, 8, 12});
+    row("LabPopArwResetReg", "QLabel", "", {663, 538, 8, 12}, {863, 638, 8, 12});
+    row("SegButtWinClDoss", "BoutonSegment", "", {20, 529, 134, 24}, {20, 629, 134, 24});
+    row("CheckBoxListInvis", "QCheckBox", "", {600, 205, 200, 20}, {600, 305, 200, 20});
+    row("SegButtWinAlDoss", "BoutonSegment", "", {172, 529, 134, 24}, {172, 629, 134, 24});
+    row("SegButtWinBtmod", "BoutonSegment", "", {324, 529, 134, 24}, {324, 629, 134, 24});
+  }
+  void controls() {
+    QFETCH(QString, nom);
+    QFETCH(QString, classe);
+    QFETCH(QString, dans);
+    QFETCH(QRect, cadre);
+    QFETCH(QRect, cadreAgrandi);
+    WinMain w;
+    QList<QWidget*> trouves = w.findChildren<QWidget*>(nom);
+    QCOMPARE(trouves.size(), 1);
+    QWidget* c = trouves.first();
+    QCOMPARE(QString(c->metaObject()->className()), classe);
+    QWidget* attendu = dans.isEmpty() ? w.contenu() : w.findChild<QWidget*>(dans);
+    QCOMPARE(c->parentWidget(), attendu);
+    QCOMPARE(cadreFenetre(w, c), cadre);
+    w.show();
+    w.resize(w.width() + 200, w.height() + 100);
+    QCOMPARE(w.contenu()->size(), QSize(1020, 670));
+    QCOMPARE(cadreFenetre(w, c), cadreAgrandi);
+  }
+
+  void membersMatchNames() {
+    WinMain w;
+    const QList<QPair<QObject*, const char*>> m = {
+        {w.ListBoxFich, "ListBoxFich"}, {w.TextFieldSec, "TextFieldSec"}, {w.SegButtWinBtmod, "SegButtWinBtmod"},
+        {w.TimerTrait, "TimerTrait"},   {w.TimerOpenDoc, "TimerOpenDoc"}, {w.TimerVerMaJ, "TimerVerMaJ"},
+        {w.TimerQuit, "TimerQuit"},     {w.TimerDropElts, "TimerDropElts"}, {w.ThreadDropElts, "ThreadDropElts"},
+        {w.URLCnctVerMaJ, "URLCnctVerMaJ"}, {w.LabBlockUI.value(0), "LabBlockUI"},
+        {w.PushButtTraiter, "PushButtTraiter"}, {w.RadGrpVerrouil, "RadGrpVerrouil"}};
+    for (const auto& p : m) {
+      QVERIFY2(p.first, p.second);
+      QCOMPARE(p.first->objectName(), QString(p.second));
+    }
+  }
+
+  void timersAreOffWithTheirPeriods() {
+    WinMain w;
+    for (QTimer* t : {w.TimerTrait, w.TimerOpenDoc, w.TimerQuit, w.TimerDropElts}) {
+      QVERIFY(!t->isActive());
+      QCOMPARE(t->interval(), 10);
+    }
+    QVERIFY(!w.TimerVerMaJ->isActive());
+    QCOMPARE(w.TimerVerMaJ->interval(), 1);
+    QVERIFY(!w.ThreadDropElts->isRunning());
+  }
+
+  void visibilityAndEnabledAtCreation() {
+    WinMain w;
+    const QStringList caches = {"ProgWheelTt", "CheckBoxMajIcFinder", "CanvDrag", "LabBlockUI",
+                                "PushButtDebug", "TextFieldTest"};
+    const QStringList inactifs = {"CheckBoxEffTypeCreat", "CanvDrag"};
+    for (QWidget* c : w.contenu()->findChildren<QWidget*>()) {
+      if (c->objectName().isEmpty() || c->objectName().startsWith("qt_")) continue;
+      if (qobject_cast<GroupeRadio*>(c->parentWidget()) || qobject_cast<FlechesHautBas*>(c->parentWidget())) continue;
+      if (c->parentWidget() != w.contenu() && !qobject_cast<QGroupBox*>(c->parentWidget())) continue;
+      QCOMPARE(c->isHidden(), caches.contains(c->objectName()));
+      QCOMPARE(c->isEnabled(), !inactifs.contains(c->objectName()));
+    }
+  }
+
+  void designValues() {
+    WinMain w;
+    QCOMPARE(w.TextFieldPrefix->text(), QString("A-"));
+    QCOMPARE(w.TextFieldSuffix->text(), QString("-B"));
+    QCOMPARE(w.TextFieldRechTxt->text(), QString("ABC"));
+    QCOMPARE(w.TextFieldRemplTxt->text(), QString("ABC"));
+    QCOMPARE(w.TextFieldAjPSfix->text(), QString("999"));
+    QCOMPARE(w.TextFieldMtPSfix->text(), QString("999"));
+    QCOMPARE(w.TextFieldAjoutExt->text(), QString(".txt"));
+    QCOMPARE(w.TextFieldNivSsDoss->text(), QString("10"));
+    QCOMPARE(w.TextFieldSec->text(), QString("999"));
+    QCOMPARE(w.TextFieldDateH->text(), QString("13/03/2009 19:03:02"));
+    QVERIFY(w.TextFieldDateH->isReadOnly());
+    QVERIFY(w.CheckBoxCasseSbl->isChecked());
+    QVERIFY(w.CheckBoxAliasOrg->isChecked());
+    for (QCheckBox* c : {w.CheckBoxEpureNom, w.CheckBoxPrefix, w.CheckBoxSuffix, w.CheckBoxRemplTxt, w.CheckBoxContDoss,
+                         w.CheckBoxMajIcFinder, w.CheckBoxEffTypeCreat, w.CheckBoxListSsDoss, w.CheckBoxListInvis})
+      QVERIFY2(!c->isChecked(), qPrintable(c->objectName()));
+    for (GroupeRadio* g : {w.RadGrpCasseNom, w.RadGrpCasseExt, w.RadGrpMasqueExt, w.RadGrpAjoutExt,
+                           w.RadGrpModifDate, w.RadGrpVerrouil})
+      QCOMPARE(g->selectedIndex(), 0);
+    QCOMPARE(w.RadGrpCasseNom->count(), 4);
+    QCOMPARE(w.RadGrpMasqueExt->count(), 3);
+    QCOMPARE(w.RadGrpAjoutExt->count(), 4);
+    QCOMPARE(w.RadGrpModifDate->items().value(2), QString("±"));
+    QCOMPARE(w.PushButtTraiter->text(), QString("Traiter"));
+    QCOMPARE(w.GroupBoxExtCasse->title(), QString(" "));
+    QCOMPARE(w.SegButtWinIcDoss->text(), QString("Icônes fenêtres"));
+    QCOMPARE(w.TitresColonnes.size(), 10);
+    QCOMPARE(w.TitresColonnes.first(), QString("No"));
+    QCOMPARE(w.ColumnWidths, QString("40,*,40,25%,60,140,20,0,0,0"));
+    QCOMPARE(w.PushButtDelElt->toolTip(), QString("Supprimer les éléments sélectionnés de la liste"));
+    QCOMPARE(w.UpDwnArrSec->toolTip(), QString("Maintenir appuyée la touche ⌥ lors du clic pour faire des pas de 10"));
+  }
+
+  void noMarkInAnyCaption() {
+    WinMain w;
+    const QChar mark(0x2021);
+    for (QWidget* c : w.findChildren<QWidget*>()) {
+      QString t;
+      if (auto* b = qobject_cast<QAbstractButton*>(c)) t = b->text();
+      else if (auto* l = qobject_cast<QLabel*>(c)) t = l->text();
+      else if (auto* g = qobject_cast<QGroupBox*>(c)) t = g->title();
+      else if (auto* e = qobject_cast<QLineEdit*>(c)) t = e->text();
+      QVERIFY2(!t.contains(mark), qPrintable(c->objectName()));
+      QVERIFY2(!c->toolTip().contains(mark), qPrintable(c->objectName()));
+    }
+    for (const QString& t : w.TitresColonnes) QVERIFY(!t.contains(mark));
+  }
+
+  void tabOrder() {
+    WinMain w;
+    const QStringList attendu = {
+        "ListBoxFich", "PushButtDebug", "TextFieldTest", "PushButtHash", "PushButtInfo", "PushButtAddDoss",
+        "PushButtAddFich", "PushButtDelElt", "PushButtDelList", "CheckBoxContDoss", "CheckBoxListSsDoss",
+        "TextFieldNivSsDoss", "CheckBoxAliasOrg", "CheckBoxListInvis",
+        // name group
+        "RadGrpCasseNom_0", "RadGrpCasseNom_1", "RadGrpCasseNom_2", "RadGrpCasseNom_3", "CheckBoxRemplTxt",
+        "TextFieldRechTxt", "TextFieldRemplTxt", "CheckBoxPrefix", "TextFieldPrefix", "CheckBoxSuffix",
+        "TextFieldSuffix", "CheckBoxEpureNom", "CheckBoxCasseSbl", "TextFieldAjPSfix", "TextFieldMtPSfix",
+        // date group
+        "RadGrpModifDate_0", "RadGrpModifDate_1", "RadGrpModifDate_2", "TextFieldSec", "TextFieldDateH",
+        // extension groups
+        "RadGrpAjoutExt_0", "RadGrpAjoutExt_1", "RadGrpAjoutExt_2", "RadGrpAjoutExt_3", "TextFieldAjoutExt",
+        "RadGrpCasseExt_0", "RadGrpCasseExt_1", "RadGrpCasseExt_2", "RadGrpCasseExt_3", "RadGrpMasqueExt_0",
+        "RadGrpMasqueExt_1", "RadGrpMasqueExt_2", "CheckBoxEffTypeCreat", "RadGrpVerrouil_0", "RadGrpVerrouil_1",
+        "RadGrpVerrouil_2", "CheckBoxMajIcFinder", "PushButtResetReg", "PushButtTraiter"};
+    QStringList chaine;
+    QWidget* c = w.ListBoxFich;
+    do {
+      if (attendu.contains(c->objectName()) && !chaine.contains(c->objectName())) chaine << c->objectName();
+      c = c->nextInFocusChain();
+    } while (c != w.ListBoxFich);
+    QCOMPARE(chaine, attendu);
+    // Never in the keyboard order.
+    for (QWidget* x : QList<QWidget*>{w.SegButtWinIcDoss, w.SegButtWinClDoss, w.SegButtWinAlDoss, w.SegButtWinBtmod,
+                                      w.SegButtListExt, w.SegButtCalend, w.PushButtReordNoList,
+                                      w.PushButtPressPapList, w.CanvDrag, w.UpDwnArrSec, w.UpDwnArrAjPSfix,
+                                      w.UpDwnArrMtPSfix})
+      QVERIFY2(!(x->focusPolicy() & Qt::TabFocus), qPrintable(x->objectName()));
+  }
+
+  void toggleSelectsThenDeselects() {
+    WinMain w;
+    w.show();
+    QSignalSpy spy(w.SegButtWinClDoss, &BoutonSegment::Pressed);
+    QTest::mouseClick(w.SegButtWinClDoss, Qt::LeftButton);
+    QVERIFY(w.SegButtWinClDoss->segmentSelectionne());
+    QTest::mouseClick(w.SegButtWinClDoss, Qt::LeftButton);
+    QVERIFY(!w.SegButtWinClDoss->segmentSelectionne());
+    QCOMPARE(spy.size(), 2);
+    QCOMPARE(spy.at(0).at(0).toInt(), 0);
+  }
+
+  void depthFieldTakesFourDigits() {
+    WinMain w;
+    w.show();
+    w.TextFieldNivSsDoss->clear();
+    w.TextFieldNivSsDoss->setFocus();
+    w.TextFieldNivSsDoss->setCursorPosition(0);
+    QTest::keyClicks(w.TextFieldNivSsDoss, "12345x");
+    QCOMPARE(w.TextFieldNivSsDoss->text(), QString("1234"));
+  }
+
+  void secondsFieldInsideDateGroupTakesClicks() {
+    WinMain w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    const QPoint centre = w.TextFieldSec->mapTo(w.contenu(), w.TextFieldSec->rect().center());
+    QCOMPARE(w.contenu()->childAt(centre), static_cast<QWidget*>(w.TextFieldSec));
+    QTest::mouseClick(w.TextFieldSec, Qt::LeftButton);
+    QVERIFY(w.TextFieldSec->hasFocus());
+  }
+
+  void arrowLabelsCoverTheirButtonsCorner() {
+    WinMain w;
+    const QRect b = cadreFenetre(w, w.PushButtDelList), l = cadreFenetre(w, w.LabPopArwDelList);
+    QCOMPARE(l.left() - b.left(), 17);
+    QCOMPARE(l.top() - b.top(), 9);
+    QCOMPARE(l.right(), b.right() - 1);
+    QCOMPARE(l.bottom(), b.bottom() + 1);
+    const QRect b2 = cadreFenetre(w, w.PushButtResetReg), l2 = cadreFenetre(w, w.LabPopArwResetReg);
+    QCOMPARE(l2.left() - b2.left(), 17);
+    QCOMPARE(l2.bottom(), b2.bottom() + 1);
+  }
+};
+
+QTEST_MAIN(TstWinMainForm)
+#include "tst_winmain_form.moc"
