@@ -1,0 +1,43 @@
+#pragma once
+// The expansion of a drop run, run on the worker thread: queued elements and
+// the contents of queued folders down to the chosen depth. Pure file-system
+// reading (lstat semantics; links resolved only as the options say), no Qt
+// objects shared with the interface thread.
+
+#include <QString>
+#include <atomic>
+#include <vector>
+
+// Snapshot of the folder options taken when the run is launched.
+struct DropOptions {
+  bool aliasOrg = false;    // ThrPd1: keep links found in folders as links
+  bool contDoss = true;     // ThrPd2: list the contents of queued folders
+  bool listSsDoss = false;  // ThrPd3: a sub-folder met while listing becomes a row
+  bool listInvis = false;   // ThrPd4: take hidden children too
+  int depth = 10;           // ThrPn2: sub-folder levels entered below a queued folder (0..9999)
+};
+
+// One result of the expansion (ThTabFichs with ThTabFalias and ThTabFdoss beside it).
+struct DropElement {
+  QString chemin;           // native path, no trailing "/"
+  bool alias = false;       // a symbolic link (kept, or whose target is missing)
+  bool doss = false;        // a folder
+  bool verrouille = false;  // a regular file whose owner-write bit is clear
+  bool invisible = false;   // hidden: name begins with "." or listed in the parent's ".hidden"
+};
+
+struct DropRunResult {
+  std::vector<DropElement> elts;
+  bool errGen = false;    // ThErrGen: an empty entry, a vanished element or an unreadable folder
+  int beeps = 0;          // beeps the worker would have given
+  QString derEltSelect;   // the last queued element handled (start place of the next dialog)
+  bool arrete = false;    // the stop flag ended the walk early
+};
+
+// Expands the queue (an empty entry stands for an element that could not be taken).
+// Checks `arret` before every element and every child.
+DropRunResult ThreadDropElts_Run(const std::vector<QString>& queue, const DropOptions& opts,
+                                 const std::atomic<bool>& arret);
+
+// Whether an item is hidden (name begins with "." or is listed in its folder's ".hidden").
+bool EltInvisible(const QString& chemin);

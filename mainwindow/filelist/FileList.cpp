@@ -1,0 +1,900 @@
+#include "mainwindow/filelist/FileList.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTableView>
+#include <QTimer>
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <sys/stat.h>
+
+#include "mainwindow/filelist/FileListTextes.h"
+#include "mainwindow/filelist/ThreadDropElts.h"
+#include "platform/KeyState.h"
+#include "platform/Seams.h"
+#include "util/FnctsFlags.h"
+
+namespace T = FileListTextes;
+
+namespace {
+
+QString nomElt(const QString& chemin) {
+  QString p = chemin;
+  while (p.size() > 1 && p.endsWith(u'/')) p.chop(1);
+  const int i = p.lastIndexOf(u'/');
+  return i < 0 ? p : p.mid(i + 1);
+}
+
+// Display path: the native path, a folder's ending with "/".
+QString cheminAffiche(const QString& chemin, bool doss) {
+  if (doss && !chemin.endsWith(u'/')) return chemin + u'/';
+  return chemin;
+}
+
+bool lstatChemin(const QString& chemin, struct stat* st) {
+  QByteArray p = QFile::encodeName(chemin);
+  while (p.size() > 1 && p.endsWith('/')) p.chop(1);
+  return ::lstat(p.constData(), st) == 0;
+}
+
+// The shell form of a path: as is when it holds only safe characters, else single-quoted.
+QString cheminShell(const QString& p) {
+  bool sur = !p.isEmpty();
+  for (QChar c : p) {
+    if (!(c.isLetterOrNumber() || QStringLiteral("/._-+,:@%=").contains(c)) || c.unicode() > 127) {
+      sur = false;
+      break;
+    }
+  }
+  if (sur) return p;
+  QString q = p;
+  q.replace(u'\'', QStringLiteral("'\\''"));
+  return u'\'' + q + u'\'';
+}
+
+// The drop veil when the window has none of its own.
+class VoileDrag : public QWidget {
+ public:
+  explicit VoileDrag(QWidget* parent) : QWidget(parent) {}
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    FileList::CanvDrag_Paint(p, rect());
+  }
+};
+
+}  // namespace
+
+FileList::FileList(QWidget* winMain) : QObject(winMain), win_(winMain) {
+  modele_ = new FileListModel(this);
+  modele_->setTitres(T::ListBoxFichTitre());
+  timerDropElts_ = new QTimer(this);
+  timerDropElts_->setSingleShot(true);
+  timerDropElts_->setInterval(10);
+  connect(timerDropElts_, &QTimer::timeout, this, &FileList::TimerDropElts_Action);
+}
+
+FileList::~FileList() {
+  if (thread_) {
+    thread_->disconnect(this);
+    thread_->wait();
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Neighbours, with plain fallbacks
+
+QWidget* FileList::enfant(const char* nom) const {
+  return win_ ? win_->findChild<QWidget*>(QString::fromLatin1(nom)) : nullptr;
+}
+
+bool FileList::traitEnCours() const { return hooks.TraitEnCours ? hooks.TraitEnCours() : traitEnCours_; }
+
+void FileList::setTraitEnCours(bool v) {
+  traitEnCours_ = v;
+  if (hooks.SetTraitEnCours) hooks.SetTraitEnCours(v);
+}
+
+void FileList::beep(int n) {
+  if (n <= 0) return;
+  if (hooks.BeepNbT) return hooks.BeepNbT(n);
+  if (auto* s = Seams::soundSink()) {
+    s->beeps += n;
+    return;
+  }
+  for (int i = 0; i < n; ++i) QApplication::beep();
+}
+
+void FileList::jouer(const QString& son) {
+  if (hooks.PlayT) return hooks.PlayT(son);
+  if (auto* s = Seams::soundSink()) {
+    s->sounds << son;
+    s->volumes << 100;
+  }
+}
+
+void FileList::dialogue(const QString& message, const QString& explication) {
+  if (hooks.MyDialogBox) return hooks.MyDialogBox(message, explication);
+  Seams::shownMessages().append({message, explication, {T::Btn_Ok()}, 0});
+  if (Seams::hasMessageAnswer()) {
+    Seams::takeMessageAnswer();
+    return;
+  }
+  if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
+    qWarning("FileList: dialog without a scripted answer: %s", qPrintable(message));
+    return;
+  }
+  QMessageBox box(QMessageBox::Information, QString(), message, QMessageBox::Ok, win_);
+  box.setInformativeText(explication);
+  box.button(QMessageBox::Ok)->setText(T::Btn_Ok());
+  Fncts::DrapDiagBox = true;
+  box.exec();
+  Fncts::DrapDiagBox = false;
+}
+
+void FileList::msgInterne(const QString& texte) {
+  const QString m = QStringLiteral("Error ! Please contact the authors.\n") + texte;
+  if (hooks.MsgBox) return hooks.MsgBox(m);
+  dialogue(m);
+}
+
+void FileList::afficherRoue(bool v) {
+  if (QWidget* w = enfant("ProgWheelTt")) w->setVisible(v);
+}
+
+void FileList::enableMenuBoutons() {
+  if (hooks.EnableMenuBoutons) hooks.EnableMenuBoutons();
+}
+
+qint64 FileList::ticks() const {
+  if (const auto& src = Seams::tickSource()) return src();
+  static QElapsedTimer horloge;
+  if (!horloge.isValid()) horloge.start();
+  return horloge.elapsed() * 60 / 1000;
+}
+
+bool FileList::aliasOrgCoche() const {
+  auto* c = qobject_cast<QCheckBox*>(enfant("CheckBoxAliasOrg"));
+  return c && c->isChecked();
+}
+
+DropOptions FileList::lireOptions() const {
+  DropOptions o;
+  auto coche = [&](const char* nom, bool defaut) {
+    auto* c = qobject_cast<QCheckBox*>(enfant(nom));
+    return c ? c->isChecked() : defaut;
+  };
+  o.aliasOrg = coche("CheckBoxAliasOrg", false);
+  o.contDoss = coche("CheckBoxContDoss", true);
+  o.listSsDoss = coche("CheckBoxListSsDoss", false);
+  o.listInvis = coche("CheckBoxListInvis", false);
+  if (auto* t = qobject_cast<QLineEdit*>(enfant("TextFieldNivSsDoss"))) {
+    // Numeric value truncated toward zero, kept in 16 bits.
+    const double v = t->text().trimmed().toDouble();
+    o.depth = int(qint16(qint64(v)));
+  }
+  o.depth = std::clamp(o.depth, 0, 9999);
+  return o;
+}
+
+// ---------------------------------------------------------------------------
+// Rows and element arrays
+
+void FileList::AddElt(const QString& elt, bool doss, bool alias) {
+  DropElement e;
+  e.chemin = elt;
+  while (e.chemin.size() > 1 && e.chemin.endsWith(u'/')) e.chemin.chop(1);
+  e.doss = doss;
+  e.alias = alias;
+  struct stat st;
+  if (lstatChemin(e.chemin, &st)) e.verrouille = S_ISREG(st.st_mode) && !(st.st_mode & S_IWUSR);
+  e.invisible = EltInvisible(e.chemin);
+  ajouter(e);
+}
+
+void FileList::ajouter(const DropElement& e) {
+  const QString upath = cheminAffiche(e.chemin, e.doss);
+  if (indexUpath_.contains(upath)) {
+    ThErrDbl = true;
+    if (platform::controlKeyDown()) {
+      beep(1);
+      dialogue(T::Txt_AlertFichEnDouble(), upath);
+    }
+    return;
+  }
+  ++NoElt;
+  TabElts.push_back(e.chemin);
+  TabUpathElts.push_back(upath);
+  indexUpath_.insert(upath, NoElt - 1);
+  FileListRow r;
+  r.no = NoElt;
+  r.chemin = upath;
+  const int idx = modele_->ajouterRangee(std::move(r));
+  if (hooks.TraiterLigne &&
+      hooks.TraiterLigne(e.chemin, nomElt(e.chemin), e.doss, e.alias, e.verrouille, e.invisible, idx))
+    ThErrGen = true;
+  else
+    modele_->rangeeModifiee(idx);
+}
+
+void FileList::ResetListe(bool clearRows) {
+  DrapTraitFich = false;
+  NoElt = 0;
+  std::vector<QString>().swap(TabElts);
+  std::vector<QString>().swap(TabUpathElts);
+  indexUpath_ = {};
+  if (clearRows) {
+    modele_->vider();
+    modele_->setTri(0, Qt::AscendingOrder);
+    if (vue_) vue_->horizontalHeader()->setSortIndicator(0, Qt::AscendingOrder);
+  }
+}
+
+int FileList::indexDeNo(quint32 n) const {
+  const auto& rows = modele_->rangees();
+  for (size_t i = 0; i < rows.size(); ++i)
+    if (rows[i].no == n) return int(i);
+  return -1;
+}
+
+QString FileList::eltDeRangee(int row) const {
+  if (row < 0 || row >= modele_->nbRangees()) return {};
+  const quint32 n = modele_->rangee(row).no;
+  if (n == 0 || n > TabElts.size()) return {};
+  return TabElts[n - 1];
+}
+
+bool FileList::rangeeEnPlace(int row) const {
+  const QString elt = eltDeRangee(row);
+  if (elt.isEmpty()) return false;
+  struct stat st;
+  if (!lstatChemin(elt, &st)) return false;
+  return cheminAffiche(elt, S_ISDIR(st.st_mode)) == modele_->rangee(row).chemin;
+}
+
+void FileList::SupprimerRangees(const std::vector<int>& indexes) {
+  for (int i : indexes) {
+    if (i < 0 || i >= modele_->nbRangees()) continue;
+    const quint32 n = modele_->rangee(i).no;
+    if (n >= 1 && n <= TabElts.size()) {
+      indexUpath_.remove(TabUpathElts[n - 1]);
+      TabElts[n - 1].clear();
+      TabUpathElts[n - 1].clear();
+    }
+  }
+  modele_->supprimerRangees(indexes);
+}
+
+void FileList::trierListe() {
+  modele_->sort(modele_->colonneTri(), modele_->ordreTri());
+  if (vue_) {
+    QSignalBlocker b(vue_->horizontalHeader());
+    vue_->horizontalHeader()->setSortIndicator(modele_->colonneTri(), modele_->ordreTri());
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Drop run
+
+bool FileList::dropEnCours() const { return runActif_; }
+
+void FileList::L_ThreadDropElts() {
+  if (!traitEnCours()) {
+    msgInterne(QStringLiteral("DropElt, TraitEnCours should be True."));
+    setTraitEnCours(true);
+  }
+  if (Fncts::ArretUrg.load()) {
+    msgInterne(QStringLiteral("DropElt, ArretUrg should be False."));
+    Fncts::ArretUrg = false;
+  }
+  if (!ThTabFichs.empty()) {
+    msgInterne(QStringLiteral("DropElt : ThTabFichs, ThTabFalias and ThTabFdoss should be empty."));
+    ThTabFichs.clear();
+  }
+  ThErrDbl = ThErrAlias = ThErrGen = false;
+  runActif_ = true;
+  thread_ = new ThreadDropElts(EltsDrop, lireOptions(), this);
+  connect(thread_, &QThread::finished, this, &FileList::threadFini, Qt::QueuedConnection);
+  thread_->start();
+}
+
+void FileList::threadFini() {
+  ThreadDropElts* t = thread_;
+  thread_ = nullptr;
+  if (!t) return;
+  t->wait();
+  DropRunResult& r = t->resultat();
+  ThTabFichs = std::move(r.elts);
+  if (r.errGen) ThErrGen = true;
+  beep(r.beeps);
+  if (!r.derEltSelect.isEmpty()) {
+    derEltSelect_ = r.derEltSelect;
+    if (hooks.SetDerEltSelect) hooks.SetDerEltSelect(r.derEltSelect);
+  }
+  t->deleteLater();
+  EltsDrop.clear();
+  ThrPn1 = -1;
+  periode_ = 10;
+  timerDropElts_->start(periode_);
+}
+
+void FileList::TimerDropElts_Action() {
+  if (ThrPn1 == -1) {
+    Nb_Elts = qint32(ThTabFichs.size());
+    ThrPn1 = 0;
+  }
+  const bool arret = Fncts::ArretUrg.load();
+  if ((arret && periode_ == 10) || Fncts::DrapDiagBox) {
+    periode_ = 100;
+    timerDropElts_->start(periode_);
+    return;
+  }
+  if (arret) {
+    ThrPn1 = std::max(ThrPn1, Nb_Elts);
+  } else {
+    periode_ = 10;
+    const qint64 fin = ticks() + 6;
+    const bool aliasOrg = aliasOrgCoche();
+    modele_->debutLot();
+    while (ThrPn1 < Nb_Elts) {
+      const DropElement& e = ThTabFichs[size_t(ThrPn1)];
+      if (!e.chemin.isEmpty()) {
+        if (aliasOrg || !e.alias) {
+          ajouter(e);
+        } else {
+          ThErrAlias = true;
+          if (platform::controlKeyDown()) {
+            beep(1);
+            modele_->finLot();
+            dialogue(T::Txt_AlertAliasVide(), cheminAffiche(e.chemin, false));
+            modele_->debutLot();
+          }
+        }
+      }
+      ++ThrPn1;
+      if (ticks() > fin) break;
+    }
+    modele_->finLot();
+  }
+  if (ThrPn1 < Nb_Elts) {
+    timerDropElts_->start(periode_);
+  } else if (ThrPn1 == Nb_Elts) {
+    periode_ = 100;
+    ThrPn1 = Nb_Elts + 1;
+    timerDropElts_->start(periode_);
+  } else {
+    fermerRun();
+  }
+}
+
+void FileList::fermerRun() {
+  periode_ = 10;
+  timerDropElts_->stop();
+  std::vector<DropElement>().swap(ThTabFichs);
+  if (Fncts::ArretUrg.load()) {
+    ResetListe(true);
+    Fncts::ArretUrg = false;
+  }
+  afficherRoue(false);
+  setTraitEnCours(false);
+  Fncts::DrapMenu = true;
+  runActif_ = false;
+  trierListe();
+  enableMenuBoutons();
+
+  QStringList parts;
+  if (ThErrDbl) parts << T::Txt_CertainsFichEnDouble();
+  if (ThErrAlias) parts << T::Txt_CertainsFichAliasVide();
+  if (ThErrGen) parts << T::Txt_CertainsFichPasTraites();
+  if (!parts.isEmpty()) {
+    beep(1);
+    dialogue(parts.join(QStringLiteral("\n \n")) + QStringLiteral("\n \n") + T::Txt_TipsErrChqElt());
+  }
+  emit dropRunTermine();
+}
+
+// ---------------------------------------------------------------------------
+// Element entry
+
+void FileList::rendreOccupe() {
+  Fncts::DrapMenu = false;
+  enableMenuBoutons();
+  afficherRoue(true);
+}
+
+QString FileList::entreeDepuisChemin(const QString& chemin, bool* refuse) const {
+  *refuse = false;
+  QString p = chemin;
+  while (p.size() > 1 && p.endsWith(u'/')) p.chop(1);
+  struct stat st;
+  if (p.isEmpty() || !lstatChemin(p, &st)) {
+    *refuse = true;
+    return {};
+  }
+  if (S_ISLNK(st.st_mode) && !aliasOrgCoche()) {
+    // A link is replaced by its target; a missing or looping target queues an empty entry.
+    char buf[PATH_MAX];
+    if (!::realpath(QFile::encodeName(p).constData(), buf)) return {};
+    struct stat tst;
+    if (::stat(buf, &tst) != 0) return {};
+    return QFile::decodeName(QByteArray(buf));
+  }
+  return p;
+}
+
+void FileList::passerLaMain(bool regleEntreeVide) {
+  if (DrapTraitFich) {
+    if (regleEntreeVide && EltsDrop.empty()) EltsDrop.push_back(QString());
+    if (hooks.ChangeReglage) {
+      hooks.ChangeReglage();
+      return;
+    }
+  }
+  setTraitEnCours(true);
+  L_ThreadDropElts();
+}
+
+void FileList::ListBoxFich_DropObject(const QList<QUrl>& urls) {
+  AffCanvDrag(0, 0, -1, -1);
+  if (!Fncts::DrapMenu) {
+    beep(1);
+    return;
+  }
+  if (thread_ || runActif_) {
+    beep(1);
+    msgInterne(QStringLiteral("DropObj, ThreadDropElts is already running and DrapMenu is True !"));
+    return;
+  }
+  if (!EltsDrop.empty()) {
+    beep(1);
+    msgInterne(QStringLiteral("DropObj, EltsDrop.LastRowIndex should be -1 !"));
+    EltsDrop.clear();
+  }
+  rendreOccupe();
+  int refuses = 0;
+  for (const QUrl& u : urls) {
+    bool refuse = true;
+    QString entree;
+    if (u.isLocalFile()) entree = entreeDepuisChemin(u.toLocalFile(), &refuse);
+    if (refuse) ++refuses;
+    else EltsDrop.push_back(entree);
+  }
+  if (refuses > 0) {
+    beep(1);
+    dialogue(T::Txt_CertainsDropPasTraites());
+  }
+  passerLaMain(true);
+}
+
+void FileList::ActButtAddFich(const QString& item) {
+  QString chemin = item;
+  if (chemin.isEmpty()) {
+    const QString depart = hooks.DerEltSelect ? hooks.DerEltSelect() : derEltSelect_;
+    std::optional<QString> choix;
+    if (hooks.DialogChoix) {
+      choix = hooks.DialogChoix(false, depart, T::Txt_SelectFichier());
+    } else {
+      Seams::shownFileDialogs().append({"open", T::Txt_SelectFichier(), depart, {}});
+      if (Seams::hasFileAnswer()) choix = Seams::takeFileAnswer();
+      else if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
+        const QString f = QFileDialog::getOpenFileName(nullptr, T::Txt_SelectFichier(), depart);
+        if (!f.isEmpty()) choix = f;
+      }
+    }
+    if (!choix || choix->isEmpty()) return;
+    chemin = *choix;
+  }
+  rendreOccupe();
+  bool refuse = false;
+  EltsDrop.push_back(entreeDepuisChemin(chemin, &refuse));
+  passerLaMain(false);
+}
+
+void FileList::ActButtAddDoss(const QString& item) {
+  QString chemin = item;
+  if (chemin.isEmpty()) {
+    const QString depart = hooks.DerEltSelect ? hooks.DerEltSelect() : derEltSelect_;
+    std::optional<QString> choix;
+    if (hooks.DialogChoix) {
+      choix = hooks.DialogChoix(true, depart, T::Txt_SelectDossier());
+    } else {
+      Seams::shownFileDialogs().append({"folder", T::Txt_SelectDossier(), depart, {}});
+      if (Seams::hasFileAnswer()) choix = Seams::takeFileAnswer();
+      else if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
+        const QString f = QFileDialog::getExistingDirectory(nullptr, T::Txt_SelectDossier(), depart);
+        if (!f.isEmpty()) choix = f;
+      }
+    }
+    if (!choix || choix->isEmpty()) return;
+    chemin = *choix;
+  }
+  rendreOccupe();
+  bool refuse = false;
+  EltsDrop.push_back(entreeDepuisChemin(chemin, &refuse));
+  passerLaMain(false);
+}
+
+void FileList::OuvrirDocuments(const QStringList& chemins) {
+  if (!Fncts::DrapMenu || thread_ || runActif_) {
+    beep(1);
+    return;
+  }
+  rendreOccupe();
+  for (const QString& c : chemins) {
+    bool refuse = false;
+    EltsDrop.push_back(entreeDepuisChemin(c, &refuse));
+  }
+  passerLaMain(true);
+}
+
+void FileList::AffCanvDrag(int left, int top, int width, int height) {
+  if (!canvDrag_) {
+    canvDrag_ = enfant("CanvDrag");
+    if (!canvDrag_ && win_) {
+      canvDrag_ = new VoileDrag(win_);
+      canvDrag_->setObjectName(QStringLiteral("CanvDrag"));
+      canvDrag_->hide();
+    } else if (canvDrag_) {
+      canvDrag_->installEventFilter(this);
+    }
+    if (canvDrag_) canvDrag_->setAttribute(Qt::WA_TransparentForMouseEvents);
+  }
+  if (!canvDrag_) return;
+  if (width < 0 || height < 0) {
+    canvDrag_->setVisible(false);
+    canvDrag_->update();
+    QWidget* roue = enfant("ProgWheelTt");
+    const QPoint o = roue && win_ && roue->parentWidget() ? roue->mapTo(win_, QPoint(0, 0)) : QPoint(591 + 30, 546);
+    canvDrag_->setGeometry(o.x() - 30, o.y(), 20, 20);
+    return;
+  }
+  canvDrag_->setGeometry(left, top, width, height);
+  canvDrag_->raise();
+  canvDrag_->setVisible(true);
+}
+
+void FileList::CanvDrag_Paint(QPainter& p, const QRect& r) {
+  // Transparency 70 on a scale where 100 is invisible: 30 % opaque black.
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(0, 0, 0, 77));
+  p.drawRoundedRect(r, 4, 4);
+}
+
+// ---------------------------------------------------------------------------
+// Row commands
+
+void FileList::PushButtDelElt_Pressed() {
+  if (!vue_) return;
+  std::vector<int> sel;
+  for (const QModelIndex& ix : vue_->selectionModel()->selectedRows()) sel.push_back(ix.row());
+  if (sel.empty()) {
+    beep(1);
+    return;
+  }
+  std::sort(sel.begin(), sel.end());
+  const int a = sel.back() + 1 - int(sel.size());
+  SupprimerRangees(sel);
+  jouer(QStringLiteral("Whit"));
+  const int n = modele_->rowCount();
+  vue_->selectionModel()->clearSelection();
+  if (n == 0) {
+    ResetListe(false);
+    return;
+  }
+  const int cible = std::min(a, n - 1);
+  vue_->selectionModel()->setCurrentIndex(
+      modele_->index(cible, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+void FileList::PushButtDelList_Pressed() {
+  jouer(QStringLiteral("Zoum"));
+  ResetListe(true);
+}
+
+void FileList::PushButtReordNoList_Pressed() {
+  if (platform::altKeyDown() && platform::controlKeyDown()) {
+    appliquerLargeurs(QString::fromLatin1(DefLargeColListFich));
+    return;
+  }
+  if (TabElts.size() != TabUpathElts.size()) {
+    msgInterne(QStringLiteral("PushButtReordList, they should be equal :\nTabElts.LastIndex = %1\n"
+                              "TabUpathElts.LastIndex = %2")
+                   .arg(qint64(TabElts.size()) - 1)
+                   .arg(qint64(TabUpathElts.size()) - 1));
+    TabUpathElts.resize(TabElts.size());
+  }
+  const size_t len = TabElts.size();
+  std::vector<QString> elts(len), upaths(len);
+  const int n = modele_->nbRangees();
+  for (int i = 0; i < n; ++i) {
+    FileListRow& r = modele_->rangeeMut(i);
+    if (r.no >= 1 && r.no <= len && size_t(i) < len) {
+      elts[size_t(i)] = TabElts[r.no - 1];
+      upaths[size_t(i)] = TabUpathElts[r.no - 1];
+    }
+    r.no = quint32(i + 1);
+  }
+  // Entries past the last row are left blank: their elements are no longer in the list.
+  TabElts.swap(elts);
+  TabUpathElts.swap(upaths);
+  indexUpath_.clear();
+  for (size_t i = 0; i < TabUpathElts.size(); ++i)
+    if (!TabUpathElts[i].isEmpty()) indexUpath_.insert(TabUpathElts[i], quint32(i));
+  if (n > 0) emit modele_->dataChanged(modele_->index(0, 0), modele_->index(n - 1, 0));
+  modele_->setTri(0, Qt::AscendingOrder);
+  if (vue_) {
+    QSignalBlocker b(vue_->horizontalHeader());
+    vue_->horizontalHeader()->setSortIndicator(0, Qt::AscendingOrder);
+  }
+  if (hooks.ChangeReglage) hooks.ChangeReglage();
+}
+
+QMenu* FileList::PushButtDelList_ConstructContextualMenu(QWidget* parent) {
+  auto* menu = new QMenu(parent);
+  QAction* a0 = menu->addAction(T::Btn_Reset0());
+  QAction* a1 = menu->addAction(T::Btn_Reset2());
+  a0->setData(0);
+  a1->setData(1);
+  a0->setCheckable(true);
+  a1->setCheckable(true);
+  if (MemButDelList == 0) a0->setChecked(true);
+  else if (MemButDelList == 1) a1->setChecked(true);
+  else
+    msgInterne(QStringLiteral("ConstrucContextualMenu\nMemButDelList = %1").arg(MemButDelList));
+  connect(menu, &QMenu::triggered, this,
+          [this](QAction* a) { PushButtDelList_ContextualMenuItemSelected(a->data().toInt()); });
+  return menu;
+}
+
+void FileList::PushButtDelList_ContextualMenuItemSelected(int tag) { MemButDelList = qint16(tag); }
+
+void FileList::appliquerLargeurs(const QString& largeurs) {
+  if (!vue_) return;
+  QHeaderView* h = vue_->horizontalHeader();
+  const QStringList parts = largeurs.split(u',');
+  const int total = std::max(vue_->viewport()->width(), 100);
+  std::vector<int> w(FileListRow::NbCols, -1);
+  int fixe = 0, etoiles = 0;
+  for (int c = 0; c < FileListRow::NbCols && c < parts.size(); ++c) {
+    const QString p = parts[c].trimmed();
+    if (p == QLatin1String("*")) {
+      ++etoiles;
+      continue;
+    }
+    if (p.endsWith(u'%')) w[size_t(c)] = int(total * p.chopped(1).toDouble() / 100.0);
+    else w[size_t(c)] = p.toInt();
+    fixe += w[size_t(c)];
+  }
+  const int reste = etoiles > 0 ? std::max(10, (total - fixe) / etoiles) : 0;
+  for (int c = 0; c < FileListRow::NbCols; ++c) {
+    if (c >= FileListRow::ColNomComplet) continue;  // hidden columns
+    h->resizeSection(c, std::max(10, w[size_t(c)] < 0 ? reste : w[size_t(c)]));
+  }
+}
+
+QString FileList::largeursColonnes() const {
+  if (!vue_) return QString::fromLatin1(DefLargeColListFich);
+  QStringList l;
+  for (int c = 0; c < FileListRow::NbCols; ++c)
+    l << QString::number(c >= FileListRow::ColNomComplet ? 0 : vue_->columnWidth(c));
+  return l.join(u',');
+}
+
+// ---------------------------------------------------------------------------
+// Clipboard and cell clicks
+
+int FileList::modeCopie(Qt::KeyboardModifiers k, bool contextuel) {
+  const bool alt = k & Qt::AltModifier, shift = k & Qt::ShiftModifier, ctrl = k & Qt::ControlModifier;
+  if (alt && !shift) return 1;
+  if (alt && shift) return 2;
+  if (ctrl && shift) return 3;
+  if (ctrl) return 4;
+  if (contextuel) return 5;
+  return 0;
+}
+
+QString FileList::texteCopieListe(int mode) const {
+  if (!vue_) return {};
+  QString texte;
+  const QItemSelectionModel* sm = vue_->selectionModel();
+  const int n = modele_->rowCount();
+  for (int i = 0; i < n; ++i) {
+    if (!sm->isRowSelected(i, {})) continue;
+    if (!rangeeEnPlace(i)) continue;
+    const FileListRow& r = modele_->rangee(i);
+    const QString ext = (r.ext == QStringLiteral("ƒ") || r.ext.startsWith(u'»')) ? QString() : r.ext;
+    QString elt = eltDeRangee(i);
+    switch (mode) {
+      case 1: texte += cheminShell(elt); break;
+      case 2: texte += elt; break;
+      case 3: texte += r.nom; break;
+      case 4: texte += r.nom + ext; break;
+      case 5: texte += ext; break;
+      default: texte += r.chemin; break;
+    }
+    texte += u'\n';
+  }
+  if (!texte.isEmpty()) texte.chop(1);
+  return texte;
+}
+
+void FileList::PushButtPressPapList_Pressed(bool contextuel) {
+  const QString texte = texteCopieListe(modeCopie(platform::keyState(), contextuel));
+  if (texte.isEmpty()) {
+    jouer(QStringLiteral("Whit"));
+    return;
+  }
+  jouer(QStringLiteral("Bip"));
+  if (hooks.PressPapTxt) hooks.PressPapTxt(texte);
+  else QGuiApplication::clipboard()->setText(texte);
+}
+
+bool FileList::ListBoxFich_CellPressed(int row, int column, bool contextuel) {
+  if (!Fncts::DrapMenu) return false;
+  if (column != FileListRow::ColChemin && column != FileListRow::ColDate) return false;
+  if (row < 0 || row >= modele_->rowCount()) return false;
+  const bool ctrl = platform::controlKeyDown(), alt = platform::altKeyDown();
+  const QString elt = eltDeRangee(row);
+  // In place, and the path shown still leads back to that same item.
+  const bool enPlace = rangeeEnPlace(row);
+  if (column == FileListRow::ColChemin) {
+    if (enPlace && (ctrl || contextuel)) {
+      jouer(QStringLiteral("Bip"));
+      const QString t = alt ? cheminShell(elt) : modele_->rangee(row).chemin;
+      if (hooks.PressPapTxt) hooks.PressPapTxt(t);
+      else QGuiApplication::clipboard()->setText(t);
+    } else if (enPlace && alt) {
+      if (hooks.RevealEltFinder) hooks.RevealEltFinder(elt);
+      else if (QList<QUrl>* rec = Seams::openedUrls()) rec->append(QUrl::fromLocalFile(elt));
+      else QDesktopServices::openUrl(QUrl::fromLocalFile(nomElt(elt).isEmpty() ? elt : elt.left(elt.lastIndexOf(u'/') + 1)));
+    } else if (!enPlace && alt) {
+      beep(1);
+    }
+    return false;
+  }
+  if (enPlace && (ctrl || contextuel)) {
+    struct stat st;
+    QDateTime d;
+    if (lstatChemin(elt, &st)) {
+      d = QDateTime::fromSecsSinceEpoch(st.st_mtim.tv_sec);
+    } else {
+      beep(1);
+      d = QDateTime::fromSecsSinceEpoch(0);
+    }
+    jouer(QStringLiteral("Bip"));
+    if (hooks.SetDateModifFich) hooks.SetDateModifFich(d);
+    if (hooks.RadGrpModifDate && hooks.RadGrpModifDate() == 1) {
+      if (hooks.RedessTxtFdate) hooks.RedessTxtFdate(1);
+      if (hooks.ChangeReglage) hooks.ChangeReglage();
+    }
+  }
+  return false;
+}
+
+// ---------------------------------------------------------------------------
+// The view
+
+void FileList::attacherVue(QTableView* v) {
+  vue_ = v;
+  v->setModel(modele_);
+  v->setSelectionBehavior(QAbstractItemView::SelectRows);
+  v->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  v->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  v->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  v->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  v->setDragEnabled(false);
+  v->setDragDropMode(QAbstractItemView::DropOnly);
+  v->setAcceptDrops(true);
+  v->viewport()->setAcceptDrops(true);
+  v->verticalHeader()->setVisible(false);
+  v->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  v->verticalHeader()->setDefaultSectionSize(QFontMetrics(v->font()).height() + 4);
+  v->setWordWrap(false);
+  QHeaderView* h = v->horizontalHeader();
+  h->setMinimumSectionSize(10);
+  h->setSectionsMovable(false);
+  h->setStretchLastSection(false);
+  for (int c = FileListRow::ColNomComplet; c < FileListRow::NbCols; ++c) v->setColumnHidden(c, true);
+  v->setSortingEnabled(true);
+  h->setSortIndicator(0, Qt::AscendingOrder);
+  appliquerLargeurs(QString::fromLatin1(DefLargeColListFich));
+  const QColor fond = v->palette().color(QPalette::Window);
+  modele_->setApparenceSombre(fond.lightness() < 128);
+  v->viewport()->installEventFilter(this);
+
+  auto bouton = [&](const char* nom) { return qobject_cast<QAbstractButton*>(enfant(nom)); };
+  if (auto* b = bouton("PushButtAddFich"))
+    connect(b, &QAbstractButton::clicked, this, [this] { ActButtAddFich(); });
+  if (auto* b = bouton("PushButtAddDoss"))
+    connect(b, &QAbstractButton::clicked, this, [this] { ActButtAddDoss(); });
+  if (auto* b = bouton("PushButtReordNoList"))
+    connect(b, &QAbstractButton::clicked, this, &FileList::PushButtReordNoList_Pressed);
+  if (auto* b = bouton("PushButtPressPapList")) {
+    connect(b, &QAbstractButton::clicked, this, [this] { PushButtPressPapList_Pressed(false); });
+    b->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(b, &QWidget::customContextMenuRequested, this, [this] { PushButtPressPapList_Pressed(true); });
+  }
+  if (auto* b = bouton("PushButtDelElt"))
+    connect(b, &QAbstractButton::clicked, this, &FileList::PushButtDelElt_Pressed);
+  if (auto* b = bouton("PushButtDelList")) {
+    connect(b, &QAbstractButton::clicked, this, &FileList::PushButtDelList_Pressed);
+    b->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(b, &QWidget::customContextMenuRequested, this, [this, b](const QPoint& pos) {
+      QMenu* m = PushButtDelList_ConstructContextualMenu(b);
+      m->setAttribute(Qt::WA_DeleteOnClose);
+      m->popup(b->mapToGlobal(pos));
+    });
+    b->installEventFilter(this);
+  }
+  if (QWidget* l = enfant("LabPopArwDelList")) l->installEventFilter(this);
+}
+
+bool FileList::eventFilter(QObject* obj, QEvent* ev) {
+  if (vue_ && obj == vue_->viewport()) {
+    switch (ev->type()) {
+      case QEvent::DragEnter: {
+        auto* e = static_cast<QDragEnterEvent*>(ev);
+        const QPoint o = win_ ? vue_->mapTo(win_, QPoint(0, 0)) : QPoint(0, 0);
+        AffCanvDrag(o.x(), o.y(), vue_->width(), vue_->height());
+        e->acceptProposedAction();
+        return true;
+      }
+      case QEvent::DragMove:
+        static_cast<QDragMoveEvent*>(ev)->acceptProposedAction();
+        return true;
+      case QEvent::DragLeave:
+        AffCanvDrag(0, 0, -1, -1);
+        return true;
+      case QEvent::Drop: {
+        auto* e = static_cast<QDropEvent*>(ev);
+        e->acceptProposedAction();
+        const QList<QUrl> urls = e->mimeData() ? e->mimeData()->urls() : QList<QUrl>();
+        ListBoxFich_DropObject(urls);
+        return true;
+      }
+      case QEvent::MouseButtonPress: {
+        auto* e = static_cast<QMouseEvent*>(ev);
+        const QModelIndex ix = vue_->indexAt(e->position().toPoint());
+        if (ix.isValid()) ListBoxFich_CellPressed(ix.row(), ix.column(), e->button() == Qt::RightButton);
+        return false;
+      }
+      default: break;
+    }
+    return false;
+  }
+  if (obj == canvDrag_ && ev->type() == QEvent::Paint && !dynamic_cast<VoileDrag*>(canvDrag_.data())) {
+    QPainter p(canvDrag_);
+    CanvDrag_Paint(p, canvDrag_->rect());
+    return true;
+  }
+  QWidget* lab = enfant("LabPopArwDelList");
+  if (lab && obj == lab && ev->type() == QEvent::Enter) {
+    lab->hide();
+    return false;
+  }
+  if (lab && obj == enfant("PushButtDelList") && ev->type() == QEvent::Leave) {
+    // The arrow label comes back once the pointer has left the clear button it sits on.
+    lab->setVisible(lab->isEnabled());
+    return false;
+  }
+  return false;
+}

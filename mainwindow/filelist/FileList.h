@@ -1,0 +1,150 @@
+#pragma once
+// The main list of WinMain: its rows and element arrays, the drop run that
+// expands queued elements on a worker thread, the ways elements enter the list,
+// the row commands, the clipboard copy and the cell clicks.
+//
+// WinMain constructs one FileList with itself as `winMain`, then calls
+// attacherVue(ListBoxFich). The option controls (CheckBoxAliasOrg,
+// CheckBoxContDoss, CheckBoxListSsDoss, CheckBoxListInvis, TextFieldNivSsDoss),
+// the buttons (PushButtAddFich, PushButtAddDoss, PushButtReordNoList,
+// PushButtPressPapList, PushButtDelElt, PushButtDelList, LabPopArwDelList),
+// ProgWheelTt and CanvDrag are found under `winMain` by objectName.
+
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QTableView>
+#include <QUrl>
+#include <vector>
+
+#include "mainwindow/filelist/DropWalk.h"
+#include "mainwindow/filelist/FileListHooks.h"
+#include "mainwindow/filelist/FileListModel.h"
+
+class QMenu;
+
+class QTimer;
+class QWidget;
+class ThreadDropElts;
+
+class FileList : public QObject {
+  Q_OBJECT
+ public:
+  explicit FileList(QWidget* winMain);
+  ~FileList() override;
+
+  FileListHooks hooks;
+
+  // Sets the model on the list, configures its columns, drops and clicks,
+  // and connects the list's buttons found under winMain.
+  void attacherVue(QTableView* listBoxFich);
+  QTableView* vue() const { return vue_; }
+  FileListModel* modele() const { return modele_; }
+
+  // --- Rows and element arrays ---------------------------------------------
+  // Entry n-1 belongs to the row numbered n; removed rows leave "" (Nil).
+  std::vector<QString> TabElts;       // the element's native path
+  std::vector<QString> TabUpathElts;  // its display path: the duplicate key
+  quint32 NoElt = 0;                  // elements added since the list was emptied
+  bool DrapTraitFich = false;         // the rows show the result of a processing pass
+  qint16 MemButDelList = 0;           // 0 on demand only, 1 after each processing pass
+  static constexpr const char* DefLargeColListFich = "40,*,40,25%,60,140,20,0,0,0";
+
+  // Adds one element (native path) as a new row, or refuses it as a duplicate.
+  void AddElt(const QString& elt, bool doss, bool alias);
+  // Empties the arrays and, with True, the rows (sorting back on column 0 ascending).
+  void ResetListe(bool clearRows);
+  // Display order index of the row numbered n, or -1.
+  int indexDeNo(quint32 n) const;
+  // Removes rows by display index, blanking their array entries (element operations use it).
+  void SupprimerRangees(const std::vector<int>& indexes);
+  // Entry of TabElts of a display row ("" when removed or out of range).
+  QString eltDeRangee(int row) const;
+  // Whether a row's element is still in place (exists and its display path equals column 1).
+  bool rangeeEnPlace(int row) const;
+
+  // --- Drop run ---------------------------------------------------------------
+  std::vector<QString> EltsDrop;  // queue; "" stands for an element that could not be taken
+  bool ThErrGen = false, ThErrDbl = false, ThErrAlias = false;
+  void L_ThreadDropElts();
+  void TimerDropElts_Action();
+  bool dropEnCours() const;  // a drop run is between its launch and its close
+
+  // --- Element entry ------------------------------------------------------------
+  // Drop of URLs on the list (what a QDropEvent carries).
+  void ListBoxFich_DropObject(const QList<QUrl>& urls);
+  // Add-file / add-folder actions: given an empty path, ask for one in a dialog.
+  void ActButtAddFich(const QString& item = {});
+  void ActButtAddDoss(const QString& item = {});
+  // Documents handed over by the system (a batch): refused with a beep while a job
+  // runs; otherwise queued and handed to a drop run.
+  void OuvrirDocuments(const QStringList& chemins);
+  void AffCanvDrag(int left, int top, int width, int height);
+
+  // --- Row commands ---------------------------------------------------------------
+  void PushButtDelElt_Pressed();
+  void PushButtDelList_Pressed();
+  void PushButtReordNoList_Pressed();
+  // The clear-mode menu (two checkable items tagged 0 and 1).
+  QMenu* PushButtDelList_ConstructContextualMenu(QWidget* parent);
+  void PushButtDelList_ContextualMenuItemSelected(int tag);
+  // Column widths in the "40,*,40,25%,..." form.
+  void appliquerLargeurs(const QString& largeurs);
+  QString largeursColonnes() const;
+
+  // --- Clipboard and cell clicks ----------------------------------------------------
+  void PushButtPressPapList_Pressed(bool contextuel = false);
+  bool ListBoxFich_CellPressed(int row, int column, bool contextuel);
+  // The text of the copy button for the current selection and key mode ("" = nothing to copy).
+  QString texteCopieListe(int mode) const;
+  static int modeCopie(Qt::KeyboardModifiers keys, bool contextuel);
+
+  // The veil's drawing, shared with the other windows' drop veils.
+  static void CanvDrag_Paint(class QPainter& p, const class QRect& r);
+
+ signals:
+  // Emitted at the end of each drop run, after the report.
+  void dropRunTermine();
+
+ protected:
+  bool eventFilter(QObject* obj, QEvent* ev) override;
+
+ private:
+  struct Ajout;
+  void ajouter(const DropElement& e);
+  void threadFini();
+  void fermerRun();
+  void passerLaMain(bool regleEntreeVide);
+  void rendreOccupe();
+  QString entreeDepuisChemin(const QString& chemin, bool* refuse) const;
+  DropOptions lireOptions() const;
+  bool aliasOrgCoche() const;
+  bool traitEnCours() const;
+  void setTraitEnCours(bool v);
+  void beep(int n = 1);
+  void jouer(const QString& son);
+  void dialogue(const QString& message, const QString& explication = {});
+  void msgInterne(const QString& texte);
+  QWidget* enfant(const char* nom) const;
+  void afficherRoue(bool v);
+  void enableMenuBoutons();
+  void trierListe();
+  qint64 ticks() const;
+
+  QWidget* win_;
+  QPointer<QTableView> vue_;
+  FileListModel* modele_;
+  QHash<QString, quint32> indexUpath_;  // display path -> array index
+  QTimer* timerDropElts_;
+  ThreadDropElts* thread_ = nullptr;
+  std::vector<DropElement> ThTabFichs;  // results of the worker (with their flags)
+  qint32 ThrPn1 = 0;
+  qint32 Nb_Elts = 0;
+  int periode_ = 10;
+  bool runActif_ = false;
+  bool traitEnCours_ = false;
+  QString derEltSelect_;
+  QPointer<QWidget> canvDrag_;
+};

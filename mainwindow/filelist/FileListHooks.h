@@ -1,0 +1,44 @@
+#pragma once
+// What the file list needs from its neighbours (application object, renaming
+// engine, shared routines). WinMain fills the members it provides; every empty
+// member falls back to a plain built-in behaviour, so the list also works alone
+// (tests, benchmarks).
+
+#include <QDateTime>
+#include <QString>
+#include <functional>
+#include <optional>
+
+struct FileListHooks {
+  // Row preview: fills columns 2 to 8 of row `row`; True when the row has a problem.
+  std::function<bool(const QString& elt, const QString& nom, bool doss, bool alias, bool verrouille,
+                     bool invisible, int row)>
+      TraiterLigne;
+  // Starts a preview pass (the end of the pass hands EltsDrop to L_ThreadDropElts).
+  std::function<void()> ChangeReglage;
+  // App.EnableMenuBoutons.
+  std::function<void()> EnableMenuBoutons;
+  // App.TraitEnCours (read and write). Empty: kept by the list itself.
+  std::function<bool()> TraitEnCours;
+  std::function<void(bool)> SetTraitEnCours;
+  // App.DerEltSelect (start place of the next file or folder dialog).
+  std::function<QString()> DerEltSelect;
+  std::function<void(const QString&)> SetDerEltSelect;
+  // Fncts.MyDialogBox with one "Ok" button, information kind, blocking.
+  std::function<void(const QString& message, const QString& explication)> MyDialogBox;
+  // Plain internal-check message box.
+  std::function<void(const QString& message)> MsgBox;
+  // Fncts.BeepNbT and Fncts.PlayT ("Bip", "Bop", "Whit", "Zoum"; without waiting).
+  std::function<void(int)> BeepNbT;
+  std::function<void(const QString&)> PlayT;
+  // Open-file (dossier False) or folder dialog; nullopt when cancelled.
+  std::function<std::optional<QString>(bool dossier, const QString& depart, const QString& invite)>
+      DialogChoix;
+  // Fncts.PressPapTxt and Fncts.RevealEltFinder.
+  std::function<void(const QString&)> PressPapTxt;
+  std::function<void(const QString&)> RevealEltFinder;
+  // Date taken from a row: WinMain.DateModifFich, RadGrpModifDate's index, WinMain.RedessTxtFdate.
+  std::function<void(const QDateTime&)> SetDateModifFich;
+  std::function<int()> RadGrpModifDate;
+  std::function<void(int)> RedessTxtFdate;
+};

@@ -1,0 +1,193 @@
+#include "mainwindow/filelist/FileListModel.h"
+
+#include <QFont>
+#include <algorithm>
+
+#include "mainwindow/filelist/FileListSort.h"
+#include "util/FnctsFlags.h"
+
+FileListModel::FileListModel(QObject* parent) : QAbstractTableModel(parent) {
+  titres_ = QStringList{"No", "Chemin", "Verr", "Nouveau Nom", "Ext", "Modifié", "•", "7", "8", "9"};
+}
+
+int FileListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : shown_; }
+
+int FileListModel::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : FileListRow::NbCols;
+}
+
+QVariant FileListModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid() || index.row() >= shown_) return {};
+  const FileListRow& r = rows_[size_t(index.row())];
+  switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole: return r.text(index.column());
+    case Qt::TextAlignmentRole:
+      if (index.column() == FileListRow::ColNo) return int(Qt::AlignRight | Qt::AlignVCenter);
+      if (index.column() == FileListRow::ColVerr) return int(Qt::AlignCenter);
+      return int(Qt::AlignLeft | Qt::AlignVCenter);
+    case Qt::FontRole:
+      if (r.manquant && index.column() == FileListRow::ColChemin) {
+        QFont f;
+        f.setItalic(true);
+        return f;
+      }
+      return {};
+    case Qt::BackgroundRole: {
+      const QColor c = ListBoxFich_PaintCellBackground(index.row(), sombre_);
+      if (c.isValid()) return c;
+      return {};
+    }
+    default: return {};
+  }
+}
+
+QVariant FileListModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 &&
+      section < titres_.size())
+    return titres_.at(section);
+  return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+Qt::ItemFlags FileListModel::flags(const QModelIndex& index) const {
+  if (!index.isValid()) return Qt::ItemIsDropEnabled;
+  return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+}
+
+void FileListModel::sort(int column, Qt::SortOrder order) {
+  sortCol_ = column;
+  sortOrder_ = order;
+  if (rows_.size() < 2) return;
+  const bool idle = Fncts::DrapMenu;
+  std::vector<int> perm = OrdreTri(rows_, column, order, idle);
+  // A batch still open keeps its rows at the end, unsorted: sort only what the view knows.
+  if (shown_ != int(rows_.size())) {
+    perm.erase(std::remove_if(perm.begin(), perm.end(), [&](int x) { return x >= shown_; }),
+               perm.end());
+    for (int i = shown_; i < int(rows_.size()); ++i) perm.push_back(i);
+  }
+  emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+  std::vector<int> newPos(perm.size());
+  for (size_t i = 0; i < perm.size(); ++i) newPos[size_t(perm[i])] = int(i);
+  std::vector<FileListRow> sorted;
+  sorted.reserve(rows_.size());
+  for (int old : perm) sorted.push_back(std::move(rows_[size_t(old)]));
+  rows_.swap(sorted);
+  const QModelIndexList from = persistentIndexList();
+  QModelIndexList to;
+  to.reserve(from.size());
+  for (const QModelIndex& ix : from)
+    to.append(index(newPos[size_t(ix.row())], ix.column()));
+  changePersistentIndexList(from, to);
+  emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+void FileListModel::rangeeModifiee(int i) {
+  if (i < shown_) emit dataChanged(index(i, 0), index(i, FileListRow::NbCols - 1));
+}
+
+void FileListModel::setCelluleTexte(int row, int col, const QString& t) {
+  rows_[size_t(row)].setText(col, t);
+  if (row < shown_) emit dataChanged(index(row, col), index(row, col));
+}
+
+int FileListModel::ajouterRangee(FileListRow&& r) {
+  const int i = int(rows_.size());
+  if (batch_ > 0) {
+    rows_.push_back(std::move(r));
+    return i;
+  }
+  beginInsertRows({}, i, i);
+  rows_.push_back(std::move(r));
+  shown_ = int(rows_.size());
+  endInsertRows();
+  return i;
+}
+
+void FileListModel::debutLot() { ++batch_; }
+
+void FileListModel::finLot() {
+  if (batch_ > 0) --batch_;
+  if (batch_ == 0 && shown_ < int(rows_.size())) {
+    beginInsertRows({}, shown_, int(rows_.size()) - 1);
+    shown_ = int(rows_.size());
+    endInsertRows();
+  }
+}
+
+void FileListModel::supprimerRangee(int i) {
+  if (i < 0 || i >= int(rows_.size())) return;
+  if (i >= shown_) {
+    rows_.erase(rows_.begin() + i);
+    return;
+  }
+  beginRemoveRows({}, i, i);
+  rows_.erase(rows_.begin() + i);
+  --shown_;
+  endRemoveRows();
+}
+
+void FileListModel::supprimerRangees(std::vector<int> ix) {
+  std::sort(ix.begin(), ix.end());
+  ix.erase(std::unique(ix.begin(), ix.end()), ix.end());
+  ix.erase(std::remove_if(ix.begin(), ix.end(), [&](int i) { return i < 0 || i >= int(rows_.size()); }),
+           ix.end());
+  if (ix.empty()) return;
+  // Contiguous runs, removed from the bottom up.
+  std::vector<std::pair<int, int>> runs;
+  for (int i : ix) {
+    if (!runs.empty() && runs.back().second + 1 == i) runs.back().second = i;
+    else runs.push_back({i, i});
+  }
+  if (runs.size() <= 64) {
+    for (auto it = runs.rbegin(); it != runs.rend(); ++it) {
+      const int first = it->first, last = it->second;
+      const int shownLast = std::min(last, shown_ - 1);
+      if (first < shown_) beginRemoveRows({}, first, shownLast);
+      rows_.erase(rows_.begin() + first, rows_.begin() + last + 1);
+      if (first < shown_) {
+        shown_ -= shownLast - first + 1;
+        endRemoveRows();
+      }
+    }
+    return;
+  }
+  beginResetModel();
+  std::vector<char> drop(rows_.size(), 0);
+  int droppedShown = 0;
+  for (int i : ix) {
+    drop[size_t(i)] = 1;
+    if (i < shown_) ++droppedShown;
+  }
+  size_t w = 0;
+  for (size_t r = 0; r < rows_.size(); ++r)
+    if (!drop[r]) rows_[w++] = std::move(rows_[r]);
+  rows_.resize(w);
+  shown_ -= droppedShown;
+  endResetModel();
+}
+
+void FileListModel::vider() {
+  beginResetModel();
+  std::vector<FileListRow>().swap(rows_);
+  shown_ = 0;
+  endResetModel();
+}
+
+void FileListModel::setTitres(const QStringList& titres) {
+  titres_ = titres;
+  emit headerDataChanged(Qt::Horizontal, 0, FileListRow::NbCols - 1);
+}
+
+void FileListModel::setApparenceSombre(bool sombre) {
+  if (sombre_ == sombre) return;
+  sombre_ = sombre;
+  if (shown_ > 0) emit dataChanged(index(0, 0), index(shown_ - 1, FileListRow::NbCols - 1),
+                                   {Qt::BackgroundRole});
+}
+
+QColor FileListModel::ListBoxFich_PaintCellBackground(int row, bool sombre) {
+  if (sombre) return row % 2 == 0 ? QColor(41, 38, 38) : QColor(33, 30, 30);
+  if (row % 2 == 0) return QColor(243, 246, 250);
+  return {};
+}

@@ -1,0 +1,66 @@
+#pragma once
+// The model of ListBoxFich: a vector of compact rows shown as ten text columns.
+// Rows added during a drop run are appended to the vector at once (so the row
+// preview can write into them) and shown to the view one batch at a time.
+
+#include <QAbstractTableModel>
+#include <QColor>
+#include <QStringList>
+#include <vector>
+
+#include "mainwindow/filelist/FileListRow.h"
+
+class FileListModel : public QAbstractTableModel {
+  Q_OBJECT
+ public:
+  explicit FileListModel(QObject* parent = nullptr);
+
+  int rowCount(const QModelIndex& parent = {}) const override;
+  int columnCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+  Qt::ItemFlags flags(const QModelIndex& index) const override;
+  // Sorts by the list's rule (row-number order while a job runs, Fncts::DrapMenu False).
+  void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+
+  // Number of rows, including rows of the open batch not yet shown.
+  int nbRangees() const { return int(rows_.size()); }
+  const FileListRow& rangee(int i) const { return rows_[size_t(i)]; }
+  // Write access to a row; call rangeeModifiee(i) afterwards so the view redraws it.
+  FileListRow& rangeeMut(int i) { return rows_[size_t(i)]; }
+  void rangeeModifiee(int i);
+  QString celluleTexte(int row, int col) const { return rows_[size_t(row)].text(col); }
+  void setCelluleTexte(int row, int col, const QString& t);
+
+  // Appends a row and returns its index. Outside a batch the view sees it at once.
+  int ajouterRangee(FileListRow&& r);
+  // A batch groups the insertions of one consumer slice into one notification.
+  void debutLot();
+  void finLot();
+  void supprimerRangee(int i);
+  // Removes rows by index (any order, no repeats), cheaply even for many rows.
+  void supprimerRangees(std::vector<int> indexes);
+  void vider();
+  const std::vector<FileListRow>& rangees() const { return rows_; }
+
+  // Current sort column and direction (column 0 ascending after ResetListe).
+  int colonneTri() const { return sortCol_; }
+  Qt::SortOrder ordreTri() const { return sortOrder_; }
+  void setTri(int column, Qt::SortOrder order) { sortCol_ = column; sortOrder_ = order; }
+
+  void setTitres(const QStringList& titres);
+  // Dark appearance: every row filled with alternating dark greys.
+  void setApparenceSombre(bool sombre);
+
+  // Row shading: the fill colour of a display row, or an invalid colour when it is not painted.
+  static QColor ListBoxFich_PaintCellBackground(int row, bool sombre);
+
+ private:
+  std::vector<FileListRow> rows_;
+  int shown_ = 0;  // rows the view knows of
+  int batch_ = 0;
+  int sortCol_ = 0;
+  Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
+  QStringList titres_;
+  bool sombre_ = false;
+};

@@ -1,0 +1,37 @@
+#pragma once
+// One row of the main list ListBoxFich. Ten text columns are shown to the view,
+// but a row keeps only what it needs: the row number and the date in seconds
+// are numbers, column 9 is never stored, and empty texts cost nothing.
+// Columns: 0 row number, 1 display path, 2 lock mark, 3 new base name,
+// 4 new extension or "ƒ" / "»" / "»!", 5 new date as text, 6 status marker,
+// 7 new full name (hidden), 8 new date in seconds (hidden, sort key of 5),
+// 9 not used (hidden).
+
+#include <QString>
+#include <QtGlobal>
+
+struct FileListRow {
+  QString chemin;        // 1: display path (a folder's ends with "/")
+  QString verr;          // 2: lock mark "☑"/"☐", then "⌷" when invisible
+  QString nom;           // 3: new base name
+  QString ext;           // 4: new extension, "ƒ" folder, "»"/"»!" alias
+  QString date;          // 5: new modification date as text
+  QString statut;        // 6: status marker
+  QString nomComplet;    // 7: new full name
+  qint64 dateSec = 0;    // 8: new modification date, seconds since 1970
+  quint32 no = 0;        // 0: row number
+  bool manquant = false; // the element vanished: the path cell is drawn in italics
+
+  enum Col { ColNo = 0, ColChemin, ColVerr, ColNom, ColExt, ColDate, ColStatut, ColNomComplet,
+             ColDateSec, Col9, NbCols };
+
+  // Text of a column as the list shows it.
+  QString text(int col) const;
+  // Sets a column from its text (columns 0 and 8 take the text's leading number).
+  void setText(int col, const QString& t);
+};
+
+// The row-number format "-#################0": plain decimal digits, a minus only when negative.
+QString FormatNoLigne(qint64 n);
+// Numeric value of the leading number of a text ("12" -> 12, "" -> 0).
+qint64 ValNombreTexte(const QString& t);
