@@ -1,0 +1,186 @@
+#include "mainwindow/engine/NouveauNom.h"
+
+#include <QChar>
+#include <algorithm>
+#include <limits>
+
+namespace {
+char32_t fold(char32_t c) { return QChar::toCaseFolded(c); }
+
+QList<uint> ucs4(const QString& s) { return s.toUcs4(); }
+
+QString fromUcs4(const QList<uint>& v) {
+  return QString::fromUcs4(reinterpret_cast<const char32_t*>(v.constData()), v.size());
+}
+
+bool estNul4(const QString& code) {
+  return code.size() == 4 && code == QString(4, QChar(0));
+}
+
+QString casse(const QString& s, int choix) {
+  switch (choix) {
+    case CasseMinuscule: return s.toLower();
+    case CasseMajuscule: return s.toUpper();
+    case CasseCapitale: return TitrCase(s);
+    default: return s;
+  }
+}
+}  // namespace
+
+CarAutorises::CarAutorises(const QString& allowed) : texte_(allowed) {
+  for (uint c : allowed.toUcs4()) {
+    const char32_t f = fold(c);
+    if (f < 128) ascii_[f / 64] |= quint64(1) << (f % 64);
+    else autres_.push_back(f);
+  }
+  std::sort(autres_.begin(), autres_.end());
+}
+
+bool CarAutorises::Contient(char32_t c) const {
+  const char32_t f = fold(c);
+  if (f < 128) return (ascii_[f / 64] >> (f % 64)) & 1;
+  return std::binary_search(autres_.begin(), autres_.end(), f);
+}
+
+int CherchExt(const TableExt& t, const QString& T, const QString& C) {
+  const QString any = QStringLiteral("****");
+  int g = -1;
+  const int n = qMin(t.ext.size(), qMin(t.type.size(), t.creat.size()));
+  for (int i = 0; i < n; ++i) {
+    const QString& rt = t.type.at(i);
+    const QString& rc = t.creat.at(i);
+    if (rt == T) {
+      if (rc == C) return i;
+      if (rc == any) g = i;
+    } else if (g == -1 && rc == C && rt == any) {
+      g = i;
+    }
+  }
+  return g;
+}
+
+QString EpurCherchRempl(const QString& name, const QStringList& find, const QStringList& repl) {
+  QString s = name;
+  const int n = qMin(find.size(), repl.size());
+  for (int i = 0; i < n; ++i) {
+    // An empty entry would insert its replacement between every character.
+    if (find.at(i).isEmpty()) continue;
+    s.replace(find.at(i), repl.at(i), Qt::CaseSensitive);
+  }
+  return s;
+}
+
+QString EpureNom(const QString& name, const CarAutorises& allowed) {
+  // Removing a refused character removes all its case variants, and a kept
+  // character stays: the result is the characters whose folded form is allowed.
+  QList<uint> v = ucs4(name);
+  QList<uint> out;
+  out.reserve(v.size());
+  for (uint c : v) {
+    if (c == ' ') c = '_';
+    if (allowed.Contient(c)) out.push_back(c);
+  }
+  return fromUcs4(out);
+}
+
+QString EpureNom(const QString& name, const QString& allowed) {
+  return EpureNom(name, CarAutorises(allowed));
+}
+
+QString TitrCase(const QString& text) {
+  QList<uint> v = ucs4(text);
+  bool debutMot = true;
+  for (uint& c : v) {
+    if (QChar::isSpace(c)) {
+      debutMot = true;
+      continue;
+    }
+    c = debutMot ? QChar::toTitleCase(c) : QChar::toLower(c);
+    debutMot = false;
+  }
+  for (qsizetype i = 0; i + 1 < v.size(); ++i) {
+    if (v[i] == '(') v[i + 1] = QChar::toUpper(v[i + 1]);
+  }
+  return fromUcs4(v);
+}
+
+qint64 ValeurEntiere(const QString& text) {
+  qsizetype i = 0;
+  while (i < text.size() && text.at(i).isSpace()) ++i;
+  bool neg = false;
+  if (i < text.size() && (text.at(i) == QLatin1Char('-') || text.at(i) == QLatin1Char('+'))) {
+    neg = text.at(i) == QLatin1Char('-');
+    ++i;
+  }
+  qint64 v = 0;
+  for (; i < text.size(); ++i) {
+    const QChar ch = text.at(i);
+    if (ch < QLatin1Char('0') || ch > QLatin1Char('9')) break;
+    if (v > (std::numeric_limits<qint64>::max() - 9) / 10) break;
+    v = v * 10 + (ch.unicode() - '0');
+  }
+  return neg ? -v : v;
+}
+
+NomCalcule TraiterNom(const QString& base, const QString& ext, bool keepExt,
+                      const QString& typeCode, const QString& creatorCode, qint64 itemNumber,
+                      const OptionsNom& o) {
+  QString name = base;
+  QString e = ext;
+
+  if (!keepExt) {
+    switch (o.ajoutExt) {
+      case ExtAjouter:
+        name = base + ext;
+        e = o.memTextAjExt;
+        break;
+      case ExtAjoutAuto: {
+        name = base + ext;
+        const QString T = estNul4(typeCode) ? QString() : typeCode;
+        const QString C = estNul4(creatorCode) ? QString() : creatorCode;
+        const int i = o.tableExt ? CherchExt(*o.tableExt, T, C) : -1;
+        e = i >= 0 ? o.tableExt->ext.at(i) : MarqueManquant;
+        break;
+      }
+      case ExtSupprimer:
+        e.clear();
+        break;
+      default:
+        break;
+    }
+  }
+
+  if (o.remplTxt) {
+    const QString& S = o.rechTxt;
+    const QString& R = o.remplTxtPar;
+    const Qt::CaseSensitivity cs = o.casseSbl ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    if (S == QLatin1String(":")) {
+      name = R;
+    } else if (S.startsWith(QLatin1Char(':'))) {
+      name.replace(S.mid(1), R, cs);
+    } else if (!S.isEmpty()) {
+      const qsizetype at = name.indexOf(S, 0, cs);
+      if (at >= 0) name.replace(at, S.size(), R);
+    }
+  }
+
+  if (o.prefix && o.masquePrefix)
+    name.prepend(o.masquePrefix->TextePour(itemNumber, o.mtPSfix, o.ajPSfix));
+  if (o.suffix && o.masqueSuffix)
+    name.append(o.masqueSuffix->TextePour(itemNumber, o.mtPSfix, o.ajPSfix));
+
+  if (o.epureNom) {
+    name = EpurCherchRempl(name, o.carFindWeb, o.carReplWeb);
+    name = EpureNom(name, o.carAutorisesWeb);
+  }
+
+  name = casse(name, o.casseNom);
+
+  if (e != MarqueManquant && !e.isEmpty()) {
+    if (o.casseExt == CasseCapitale) e = e.left(1) + TitrCase(e.mid(1));
+    else e = casse(e, o.casseExt);
+  }
+
+  if (name.isEmpty()) name = QStringLiteral("NoName");
+  return {name, e};
+}

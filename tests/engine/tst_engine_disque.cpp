@@ -1,0 +1,464 @@
+// Row preview and row processing on real temporary trees: status marks,
+// collisions, and that nothing is ever overwritten or lost.
+#include <QtTest>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "mainwindow/engine/Apercu.h"
+#include "mainwindow/engine/Disque.h"
+#include "mainwindow/engine/Traitement.h"
+#include "tests/support/TestSupport.h"
+
+using TestSupport::TempTree;
+
+namespace {
+QByteArray lire(const QString& p) {
+  QFile f(p);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<absent>");
+}
+bool existeLien(const QString& p) { return Disque::LireInfo(p).existe; }
+
+// Previews one element the way a pass does: state read with lstat, the
+// collision probe looking in the element's folder.
+ColonnesLigne apercu(const QString& path, const OptionsNom& o, const ReglagesApercu& r,
+                     bool locked = false, bool invisible = false) {
+  const Disque::Info info = Disque::LireInfo(path);
+  EntreeLigne e;
+  e.nom = QFileInfo(path).fileName();
+  e.dossier = info.dossier;
+  e.alias = info.lien;
+  e.cibleAliasTrouvee = info.lien ? Disque::CibleTrouvee(path) : true;
+  e.verrouille = locked;
+  e.invisible = invisible;
+  if (info.existe) e.mtime = info.mtimeSec;
+  e.numero = 1;
+  const QString dir = QFileInfo(path).path();
+  return ApercuLigne(e, o, r, [&](const QString& n) {
+    return Disque::Existe(Disque::Encoder(dir + "/" + n));
+  });
+}
+
+OptionsNom remplacer(const QString& s, const QString& r) {
+  OptionsNom o;
+  o.remplTxt = true;
+  o.rechTxt = s;
+  o.remplTxtPar = r;
+  return o;
+}
+}  // namespace
+
+class TstEngineDisque : public QObject {
+  Q_OBJECT
+ private slots:
+  void statut_data();
+  void statut();
+  void apercuColonnes();
+  void apercuSansDate();
+  void apercuDecalage();
+  void renommerNeRemplaceJamais_data();
+  void renommerNeRemplaceJamais();
+  void nomsRefuses_data();
+  void nomsRefuses();
+  void casseSeule();
+  void deuxEtapes();
+  void lots_data();
+  void lots();
+  void dossierLectureSeule();
+  void elementDisparu();
+  void dates();
+  void verrous();
+  void masquerExtension();
+  void renommeAlorsEchecPlusTard();
+  void hookDossier();
+};
+
+void TstEngineDisque::statut_data() {
+  QTest::addColumn<QString>("nom");       // created as a file unless it ends with "/"
+  QTest::addColumn<QString>("autre");     // another item in the folder ("" none; "@x" dangling link)
+  QTest::addColumn<QString>("recherche");
+  QTest::addColumn<QString>("rempl");
+  QTest::addColumn<bool>("locked");
+  QTest::addColumn<int>("verrouil");
+  QTest::addColumn<int>("date");
+  QTest::addColumn<QString>("statut");
+  const QString P = StatutProbleme, C = StatutChange, I = StatutInchange;
+  QTest::newRow("rename") << "a.txt" << "" << "a" << "b" << false << 0 << 0 << C;
+  QTest::newRow("same name") << "a.txt" << "" << "zz" << "b" << false << 0 << 0 << I;
+  QTest::newRow("collision file") << "a.txt" << "b.txt" << "a" << "b" << false << 0 << 0 << P;
+  QTest::newRow("collision dangling link") << "a.txt" << "@b.txt" << "a" << "b" << false << 0 << 0 << P;
+  QTest::newRow("collision folder") << "a.txt" << "b.txt/" << "a" << "b" << false << 0 << 0 << P;
+  QTest::newRow("case only") << "Photo.jpg" << "" << "P" << "p" << false << 0 << 0 << C;
+  QTest::newRow("locked rename leave") << "a.txt" << "" << "a" << "b" << true << 0 << 0 << P;
+  QTest::newRow("locked rename lock") << "a.txt" << "" << "a" << "b" << true << 2 << 0 << P;
+  QTest::newRow("locked rename unlock") << "a.txt" << "" << "a" << "b" << true << 1 << 0 << C;
+  QTest::newRow("locked same date 0") << "a.txt" << "" << "zz" << "b" << true << 0 << 0 << I;
+  QTest::newRow("locked same date 1") << "a.txt" << "" << "zz" << "b" << true << 0 << 1 << P;
+  QTest::newRow("locked same date 2") << "a.txt" << "" << "zz" << "b" << true << 0 << 2 << P;
+  QTest::newRow("slash in new name") << "a.txt" << "" << "a" << "x/y" << false << 0 << 0 << P;
+  QTest::newRow("new name ..") << "ab" << "" << ":" << ".." << false << 0 << 0 << P;
+  QTest::newRow("folder") << "Photos 2024.old/" << "" << "Photos" << "Pics" << false << 0 << 0 << C;
+}
+
+void TstEngineDisque::statut() {
+  QFETCH(QString, nom);
+  QFETCH(QString, autre);
+  QFETCH(QString, recherche);
+  QFETCH(QString, rempl);
+  QFETCH(bool, locked);
+  QFETCH(int, verrouil);
+  QFETCH(int, date);
+  QFETCH(QString, statut);
+  TempTree t;
+  QString p = nom.endsWith('/') ? t.makeDir(nom.chopped(1)) : t.makeFile(nom, "x");
+  if (autre.startsWith('@')) t.makeLink(autre.mid(1), t.path("nowhere"));
+  else if (autre.endsWith('/')) t.makeDir(autre.chopped(1));
+  else if (!autre.isEmpty()) t.makeFile(autre, "y");
+  ReglagesApercu r;
+  r.verrouil = verrouil;
+  r.modifDate = date;
+  r.ajSec = 60;
+  r.dateModifSec = 1000;
+  const ColonnesLigne c = apercu(p, remplacer(recherche, rempl), r, locked);
+  QCOMPARE(c.c6, statut);
+  QCOMPARE(c.probleme, statut == StatutProbleme);
+}
+
+void TstEngineDisque::apercuColonnes() {
+  TempTree t;
+  const QString dir = t.makeDir("Photos 2024.old");
+  const QString tgz = t.makeFile("archive.tar.gz");
+  const QString notes = t.makeFile("notes.");
+  const QString dot = t.makeFile(".bashrc");
+  const QString lost = t.makeLink("lost", t.path("gone"));
+  const QString good = t.makeLink("good", tgz);
+  OptionsNom o;
+  ReglagesApercu r;
+  ColonnesLigne c = apercu(dir, o, r);
+  QCOMPARE(c.c3, QString("Photos 2024.old"));
+  QCOMPARE(c.c4, MarqueDossier);
+  QCOMPARE(c.c7, QString("Photos 2024.old"));
+  c = apercu(tgz, o, r);
+  QCOMPARE(c.c3, QString("archive.tar"));
+  QCOMPARE(c.c4, QString(".gz"));
+  c = apercu(notes, o, r);
+  QCOMPARE(c.c3, QString("notes"));
+  QCOMPARE(c.c4, QString("."));
+  c = apercu(dot, o, r);
+  QCOMPARE(c.c3, QString(".bashrc"));
+  QCOMPARE(c.c4, QString());
+  c = apercu(lost, o, r);
+  QCOMPARE(c.c4, MarqueAliasPerdu);
+  c = apercu(good, o, r);
+  QCOMPARE(c.c4, MarqueAlias);
+  QCOMPARE(c.c2, MarqueOuvert);
+
+  // Automatic extension with no table row: no extension, ◆ or ◊.
+  OptionsNom a;
+  a.ajoutExt = ExtAjoutAuto;
+  c = apercu(tgz, a, r);
+  QCOMPARE(c.c4, QString());
+  QCOMPARE(c.c7, QString("archive.tar.gz"));
+  QCOMPARE(c.c6, StatutMemeSansExt);
+  a.remplTxt = true;
+  a.rechTxt = "archive";
+  a.remplTxtPar = "box";
+  c = apercu(tgz, a, r);
+  QCOMPARE(c.c7, QString("box.tar.gz"));
+  QCOMPARE(c.c6, StatutSansExt);
+
+  // Invisible: nothing applies, status left as it was, mark "⌷".
+  OptionsNom up;
+  up.casseNom = CasseMajuscule;
+  r.modifDate = DateFixe;
+  c = apercu(tgz, up, r, true, true);
+  QCOMPARE(c.c7, QString("archive.tar.gz"));
+  QCOMPARE(c.c2, MarqueVerrou + MarqueInvisible);
+  QCOMPARE(c.c6, QString());
+  QVERIFY(!c.probleme);
+  QCOMPARE(c.c8, QString::number(Disque::LireInfo(tgz).mtimeSec));
+
+  // Extension visibility change with the name unchanged.
+  ReglagesApercu hide;
+  hide.masqueExt = MasqueCacher;
+  QCOMPARE(apercu(tgz, o, hide).c6, StatutChange);
+  hide.masqueExt = MasqueMontrer;
+  QCOMPARE(apercu(tgz, o, hide).c6, StatutInchange);
+}
+
+void TstEngineDisque::apercuSansDate() {
+  EntreeLigne e;
+  e.nom = "x.txt";
+  OptionsNom o;
+  ReglagesApercu r;
+  const ColonnesLigne c = ApercuLigne(e, o, r, {});
+  QCOMPARE(c.c8, QString("0"));
+  QCOMPARE(c.c6, StatutProbleme);
+  QVERIFY(c.probleme);
+  QVERIFY(c.c5.contains("1970") || c.c5.contains("70"));
+}
+
+void TstEngineDisque::apercuDecalage() {
+  TempTree t;
+  const QString f = t.makeFile("a.txt");
+  QVERIFY(Disque::FixerDateModif(Disque::Encoder(f), 1700000000, 0));
+  ReglagesApercu r;
+  r.modifDate = DateDecaler;
+  r.ajSec = 3600;
+  ColonnesLigne c = apercu(f, OptionsNom(), r);
+  QCOMPARE(c.c8, QString("1700003600"));
+  // 64-bit: a shift past 2038 is not wrapped.
+  r.ajSec = 2147483647;
+  c = apercu(f, OptionsNom(), r);
+  QCOMPARE(c.c8, QString::number(1700000000LL + 2147483647LL));
+  r.modifDate = DateFixe;
+  r.dateModifSec = 1236971582;
+  c = apercu(f, OptionsNom(), r);
+  QCOMPARE(c.c8, QString("1236971582"));
+  QVERIFY(c.c5.contains("19:13:02"));
+}
+
+void TstEngineDisque::renommerNeRemplaceJamais_data() {
+  QTest::addColumn<QString>("cible");  // what is at the target: file, dir, dangling, link
+  QTest::newRow("file") << "file";
+  QTest::newRow("folder") << "dir";
+  QTest::newRow("dangling link") << "dangling";
+  QTest::newRow("link to file") << "link";
+}
+
+void TstEngineDisque::renommerNeRemplaceJamais() {
+  QFETCH(QString, cible);
+  TempTree t;
+  t.makeFile("a", "AAA");
+  if (cible == "file") t.makeFile("b", "BBB");
+  else if (cible == "dir") t.makeFile("b/inside", "III");
+  else if (cible == "dangling") t.makeLink("b", t.path("nowhere"));
+  else t.makeLink("b", t.makeFile("other", "OOO"));
+  QCOMPARE(Disque::Renommer(t.root(), "a", "b"), EEXIST);
+  QCOMPARE(lire(t.path("a")), QByteArray("AAA"));
+  QVERIFY(existeLien(t.path("b")));
+  if (cible == "file") QCOMPARE(lire(t.path("b")), QByteArray("BBB"));
+  if (cible == "dir") QCOMPARE(lire(t.path("b/inside")), QByteArray("III"));
+}
+
+void TstEngineDisque::nomsRefuses_data() {
+  QTest::addColumn<QString>("nom");
+  QTest::newRow("slash") << "x/y";
+  QTest::newRow("dot") << ".";
+  QTest::newRow("dotdot") << "..";
+  QTest::newRow("empty") << "";
+}
+
+void TstEngineDisque::nomsRefuses() {
+  QFETCH(QString, nom);
+  TempTree t;
+  const QString a = t.makeFile("a", "AAA");
+  t.makeDir("x");
+  ReglagesTraitement r;
+  const ResultatTraitement res = TraiterFichDisque(a, nom, false, false, r);
+  QVERIFY(res.probleme);
+  QVERIFY(res.marquer);
+  QVERIFY(!res.renomme);
+  QCOMPARE(lire(a), QByteArray("AAA"));
+  QVERIFY(!QFile::exists(t.path("x/y")));
+}
+
+void TstEngineDisque::casseSeule() {
+  TempTree t;
+  const QString p = t.makeFile("photo.JPG", "P");
+  const ResultatTraitement res = TraiterFichDisque(p, "photo.jpg", false, false, {});
+  QVERIFY(!res.probleme);
+  QVERIFY(res.renomme);
+  QCOMPARE(res.chemin, t.path("photo.jpg"));
+  QCOMPARE(lire(t.path("photo.jpg")), QByteArray("P"));
+  QVERIFY(!QFile::exists(t.path("photo.JPG")));
+  // With both spellings present (a case-sensitive disk), the other item is kept.
+  t.makeFile("Doc", "D1");
+  t.makeFile("doc", "D2");
+  QCOMPARE(Disque::Renommer(t.root(), "Doc", "doc"), EEXIST);
+  QCOMPARE(lire(t.path("Doc")), QByteArray("D1"));
+  QCOMPARE(lire(t.path("doc")), QByteArray("D2"));
+}
+
+void TstEngineDisque::deuxEtapes() {
+  TempTree t;
+  t.makeFile("Name", "N");
+  QCOMPARE(Disque::RenommerParTemporaire(Disque::Encoder(t.root()), "Name", "name"), 0);
+  QCOMPARE(lire(t.path("name")), QByteArray("N"));
+  QCOMPARE(QDir(t.root()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+           QStringList({"name"}));
+  // Second step refused: the item comes back under its old name.
+  t.makeFile("Other", "O");
+  t.makeFile("other", "o");
+  QCOMPARE(Disque::RenommerParTemporaire(Disque::Encoder(t.root()), "Other", "other"), EEXIST);
+  QCOMPARE(lire(t.path("Other")), QByteArray("O"));
+  QCOMPARE(lire(t.path("other")), QByteArray("o"));
+  QCOMPARE(QDir(t.root()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 3);
+}
+
+void TstEngineDisque::lots_data() {
+  // rows "old>new" applied in order; expected final tree "name=content"; failed rows.
+  QTest::addColumn<QStringList>("fichiers");
+  QTest::addColumn<QStringList>("lignes");
+  QTest::addColumn<QStringList>("final");
+  QTest::addColumn<int>("echecs");
+  QTest::newRow("same new name twice") << QStringList{"a=A", "b=B"} << QStringList{"a>c", "b>c"}
+                                       << QStringList{"c=A", "b=B"} << 1;
+  QTest::newRow("chain a->b, b->c") << QStringList{"a=A", "b=B"} << QStringList{"a>b", "b>c"}
+                                    << QStringList{"a=A", "c=B"} << 1;
+  QTest::newRow("swap") << QStringList{"a=A", "b=B"} << QStringList{"a>b", "b>a"}
+                        << QStringList{"a=A", "b=B"} << 2;
+  QTest::newRow("target exists") << QStringList{"a=A", "t=T"} << QStringList{"a>t"}
+                                 << QStringList{"a=A", "t=T"} << 1;
+}
+
+void TstEngineDisque::lots() {
+  QFETCH(QStringList, fichiers);
+  QFETCH(QStringList, lignes);
+  QFETCH(QStringList, final);
+  QFETCH(int, echecs);
+  TempTree t;
+  for (const QString& f : fichiers) t.makeFile(f.section('=', 0, 0), f.section('=', 1).toUtf8());
+  int failed = 0;
+  for (const QString& l : lignes) {
+    const ResultatTraitement r =
+        TraiterFichDisque(t.path(l.section('>', 0, 0)), l.section('>', 1), false, false, {});
+    if (r.probleme) ++failed;
+    QCOMPARE(r.marquer, r.probleme);
+  }
+  QCOMPARE(failed, echecs);
+  QStringList got;
+  for (const QString& n : QDir(t.root()).entryList(QDir::Files | QDir::Hidden, QDir::Name))
+    got << n + "=" + QString::fromUtf8(lire(t.path(n)));
+  QStringList want = final;
+  want.sort();
+  QCOMPARE(got, want);
+}
+
+void TstEngineDisque::dossierLectureSeule() {
+  if (TestSupport::runningAsRoot()) QSKIP("root ignores folder permissions");
+  TempTree t;
+  const QString a = t.makeFile("ro/a", "A");
+  QVERIFY(::chmod(QFile::encodeName(t.path("ro")).constData(), 0555) == 0);
+  const ResultatTraitement r = TraiterFichDisque(a, "b", false, false, {});
+  QVERIFY(r.probleme);
+  QVERIFY(!r.renomme);
+  QCOMPARE(r.chemin, a);
+  QCOMPARE(lire(a), QByteArray("A"));
+  ::chmod(QFile::encodeName(t.path("ro")).constData(), 0755);
+}
+
+void TstEngineDisque::elementDisparu() {
+  TempTree t;
+  const QString a = t.makeFile("a", "A");
+  QFile::remove(a);
+  ReglagesTraitement r;
+  r.verrouil = VerrouFermer;
+  const ResultatTraitement res = TraiterFichDisque(a, "b", false, false, r);
+  QVERIFY(res.probleme);
+  QVERIFY(!QFile::exists(t.path("b")));
+  // A row already found missing: no change, nothing to mark.
+  const ResultatTraitement m = TraiterFichDisque(t.makeFile("c", "C"), MarqueManquant, false, false, r);
+  QVERIFY(m.probleme);
+  QVERIFY(!m.marquer);
+  QVERIFY(!Disque::LireInfo(t.path("c")).verrouille);
+}
+
+void TstEngineDisque::dates() {
+  TempTree t;
+  const QString a = t.makeFile("a", "A");
+  ReglagesTraitement r;
+  r.modifDate = DateFixe;
+  r.dateSec = 1236971582;
+  r.dateNsec = 700000000;  // a fraction of a second: the check compares whole seconds
+  QVERIFY(!TraiterFichDisque(a, "a", false, false, r).probleme);
+  QCOMPARE(Disque::LireInfo(a).mtimeSec, 1236971582);
+  r.modifDate = DateDecaler;
+  r.ajSec = -60;
+  QVERIFY(!TraiterFichDisque(a, "a", false, false, r).probleme);
+  QVERIFY(!TraiterFichDisque(a, "a", false, false, r).probleme);
+  QCOMPARE(Disque::LireInfo(a).mtimeSec, 1236971582 - 120);
+  // A link gets its own date, not its target's.
+  const QString target = t.makeFile("target", "T");
+  QVERIFY(Disque::FixerDateModif(Disque::Encoder(target), 1000000000, 0));
+  const QString l = t.makeLink("l", target);
+  r.modifDate = DateFixe;
+  r.dateSec = 1500000000;
+  r.dateNsec = 0;
+  QVERIFY(!TraiterFichDisque(l, "l2", false, false, r).probleme);
+  QCOMPARE(Disque::LireInfo(t.path("l2")).mtimeSec, 1500000000);
+  QCOMPARE(Disque::LireInfo(target).mtimeSec, 1000000000);
+}
+
+void TstEngineDisque::verrous() {
+  TempTree t;
+  const QString a = t.makeFile("a", "A");
+  ReglagesTraitement r;
+  r.verrouil = VerrouFermer;
+  QVERIFY(!TraiterFichDisque(a, "b", false, false, r).probleme);
+  const QString b = t.path("b");
+  QVERIFY(Disque::LireInfo(b).verrouille);
+  QCOMPARE(QFileInfo(b).permissions() & (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther),
+           QFile::Permissions());
+  // A row that shows the element locked is not touched by the lock step.
+  r.verrouil = VerrouOuvrir;
+  QVERIFY(!TraiterFichDisque(b, "c", false, true, r).probleme);
+  QVERIFY(!Disque::LireInfo(t.path("c")).verrouille);
+  QCOMPARE(lire(t.path("c")), QByteArray("A"));
+  // Folders and links are never changed by lock or unlock.
+  const QString d = t.makeDir("d");
+  r.verrouil = VerrouFermer;
+  QVERIFY(!TraiterFichDisque(d, "d", true, false, r).probleme);
+  QVERIFY(QFileInfo(d).isWritable());
+}
+
+void TstEngineDisque::masquerExtension() {
+  TempTree t;
+  const QString a = t.makeFile("a.txt", "A");
+  ReglagesTraitement r;
+  r.masqueExt = MasqueCacher;
+  r.verrouil = VerrouFermer;
+  const ResultatTraitement res = TraiterFichDisque(a, "b.txt", false, false, r);
+  // Hiding is refused here: the rename stays, the later steps are skipped.
+  QVERIFY(res.probleme);
+  QVERIFY(res.renomme);
+  QCOMPARE(res.chemin, t.path("b.txt"));
+  QVERIFY(!Disque::LireInfo(t.path("b.txt")).verrouille);
+  r.masqueExt = MasqueMontrer;
+  QVERIFY(!TraiterFichDisque(t.path("b.txt"), "b.txt", false, false, r).probleme);
+  // A folder never has its extension visibility set.
+  r.masqueExt = MasqueCacher;
+  QVERIFY(!TraiterFichDisque(t.makeDir("f.d"), "g.d", true, false, r).probleme);
+}
+
+void TstEngineDisque::renommeAlorsEchecPlusTard() {
+  TempTree t;
+  const QString a = t.makeFile("a", "A");
+  ReglagesTraitement r;
+  r.modifDate = DateFixe;
+  r.dateSec = -1;  // before 1970; still set and read back
+  r.masqueExt = MasqueCacher;
+  const ResultatTraitement res = TraiterFichDisque(a, "z", false, false, r);
+  QVERIFY(res.probleme && res.renomme);
+  QCOMPARE(res.chemin, t.path("z"));
+  QCOMPARE(lire(res.chemin), QByteArray("A"));
+}
+
+void TstEngineDisque::hookDossier() {
+  TempTree t;
+  const QString d = t.makeDir("dd");
+  ReglagesTraitement r;
+  r.appelerHookDossier = true;
+  int calls = 0;
+  QString seen;
+  const ResultatTraitement res = TraiterFichDisque(d, "ee", true, false, r, [&](const QString& p) {
+    ++calls;
+    seen = p;
+    return true;
+  });
+  QVERIFY(!res.probleme);
+  QCOMPARE(calls, 1);
+  QCOMPARE(seen, t.path("ee"));
+}
+
+QTEST_MAIN(TstEngineDisque)
+#include "tst_engine_disque.moc"
