@@ -1,0 +1,115 @@
+#include "app/MenuBar1.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QKeySequence>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QShortcut>
+
+#include "app/App.h"
+#include "app/AppTextes.h"
+#include "app/MenuEntries.h"
+
+namespace {
+QPointer<MenuBar1> gBar;
+
+QString caption(const MenuEntries::Entry& e) {
+  return e.textKey ? AppTextes::texte(e.textKey, e.caption) : QString::fromUtf8(e.caption);
+}
+
+// Edit commands act on the focused text control, as the platform's would.
+void actionEdition(const QString& name) {
+  QWidget* f = QApplication::focusWidget();
+  if (!f) return;
+  static const QHash<QString, const char*> kSlots = {
+      {"EditUndo", "undo"}, {"EditCut", "cut"},   {"EditCopy", "copy"},
+      {"EditPaste", "paste"}, {"EditClear", "del"}, {"EditSelectAll", "selectAll"},
+  };
+  if (const char* s = kSlots.value(name)) QMetaObject::invokeMethod(f, s);
+}
+}  // namespace
+
+MenuBar1* MenuBar1::instance() {
+  if (!gBar) gBar = new MenuBar1(App::instance());
+  return gBar;
+}
+
+MenuBar1::MenuBar1(QObject* parent) : QObject(parent) {
+  setObjectName("MenuBar1");
+  for (const MenuEntries::Entry& e : MenuEntries::entries()) {
+    const QString name = QString::fromLatin1(e.name);
+    auto* a = new QAction(caption(e), this);
+    a->setObjectName(name);
+    order_ << name;
+    actions_.insert(name, a);
+    if (e.isSeparator()) {
+      a->setSeparator(true);
+      continue;
+    }
+    if (*e.shortcut) a->setShortcut(QKeySequence(QString::fromLatin1(e.shortcut), QKeySequence::PortableText));
+    switch (e.kind) {
+      case MenuEntries::Kind::EditCommand:
+        // Text controls handle these keys themselves; the entries serve the mouse.
+        a->setShortcutContext(Qt::WidgetShortcut);
+        connect(a, &QAction::triggered, this, [name] { actionEdition(name); });
+        break;
+      case MenuEntries::Kind::QuitCommand:
+        a->setMenuRole(QAction::QuitRole);
+        connect(a, &QAction::triggered, this, [] {
+          if (QWidget* w = App::instance()->fenetre("WinMain")) w->close();
+          else QApplication::closeAllWindows();
+        });
+        break;
+      default:
+        // Command shortcuts go through the per-window gate of creerPour(); the
+        // action's own shortcut only serves inside an open menu.
+        a->setShortcutContext(Qt::WidgetShortcut);
+        a->setEnabled(false);
+        if (name == u"WinProgMenu" || name == u"WinClDossMenu" || name == u"WinAlDossMenu" ||
+            name == u"WinBtmodMenu")
+          a->setCheckable(true);
+        connect(a, &QAction::triggered, this, [this, name] { declencher(name); });
+        break;
+    }
+  }
+}
+
+void MenuBar1::declencher(const QString& entryName) {
+  // A checkable entry toggles itself on click; its mark belongs to the menu state.
+  if (QAction* a = action(entryName); a && a->isCheckable()) a->setChecked(!a->isChecked());
+  App::instance()->RunMenuHandler(entryName);
+}
+
+QMenuBar* MenuBar1::creerPour(QWidget* window) {
+  auto* bar = new QMenuBar(window);
+  bar->setObjectName("MenuBar1");
+  App* app = App::instance();
+  for (const MenuEntries::Menu& m : MenuEntries::menus()) {
+    QMenu* menu = bar->addMenu(AppTextes::texte(m.textKey, m.defaultCaption));
+    menu->setObjectName(QString::fromLatin1(m.name));
+    menu->menuAction()->setObjectName(QString::fromLatin1(m.name));
+    connect(menu, &QMenu::aboutToShow, app, &App::Event_MenuBarSelected);
+    for (const MenuEntries::Entry& e : MenuEntries::entries())
+      if (qstrcmp(e.menu, m.name) == 0) menu->addAction(actions_.value(QString::fromLatin1(e.name)));
+  }
+  if (window) {
+    for (const MenuEntries::Entry& e : MenuEntries::entries()) {
+      if (!e.isCommand() || !*e.shortcut) continue;
+      const QString name = QString::fromLatin1(e.name);
+      auto* sc = new QShortcut(QKeySequence(QString::fromLatin1(e.shortcut), QKeySequence::PortableText), window);
+      sc->setObjectName(QStringLiteral("Raccourci_") + name);
+      sc->setContext(Qt::WindowShortcut);
+      connect(sc, &QShortcut::activated, app, [app, name] {
+        app->MajEtatCommandes();
+        app->RunMenuHandler(name);
+      });
+    }
+  }
+  return bar;
+}
+
+QAction* MenuBar1::action(const QString& entryName) const { return actions_.value(entryName); }
+
+QStringList MenuBar1::entryNames() const { return order_; }

@@ -1,0 +1,102 @@
+#include "app/OpenDocsServer.h"
+
+#include <QDataStream>
+#include <QDir>
+#include <QFileInfo>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QPointer>
+#include <QTimer>
+#include <QUrl>
+
+#include "app/App.h"
+#include "util/FnctsFlags.h"
+
+#include <unistd.h>
+
+QString OpenDocsServer::nomServeur() {
+  return QStringLiteral("fr.Quenby.Brindlemorrow-%1").arg(static_cast<qulonglong>(::getuid()));
+}
+
+QStringList OpenDocsServer::cheminsArguments(const QStringList& arguments) {
+  QStringList out;
+  for (const QString& a : arguments) {
+    if (a.isEmpty()) continue;
+    QString p = a;
+    if (p.startsWith(u"file://")) p = QUrl(p).toLocalFile();
+    out << QDir::cleanPath(QFileInfo(p).absoluteFilePath());
+  }
+  return out;
+}
+
+bool OpenDocsServer::transmettre(const QStringList& paths, const QString& serverName) {
+  QLocalSocket socket;
+  socket.connectToServer(serverName);
+  if (!socket.waitForConnected(1000)) return false;
+  QByteArray data;
+  QDataStream out(&data, QIODevice::WriteOnly);
+  out << paths;
+  socket.write(data);
+  if (!socket.waitForBytesWritten(3000)) return false;
+  socket.disconnectFromServer();
+  if (socket.state() != QLocalSocket::UnconnectedState) socket.waitForDisconnected(1000);
+  return true;
+}
+
+OpenDocsServer::OpenDocsServer(QObject* parent) : QObject(parent) {
+  connect(this, &OpenDocsServer::cheminsRecus, this, [](const QStringList& paths) {
+    for (const QString& p : paths) App::instance()->Event_DocumentOpened(p);
+  });
+}
+
+bool OpenDocsServer::ecouter(const QString& serverName) {
+  server_ = new QLocalServer(this);
+  server_->setSocketOptions(QLocalServer::UserAccessOption);
+  if (!server_->listen(serverName)) {
+    // A socket left by a program that ended badly: nobody answered, take it over.
+    QLocalServer::removeServer(serverName);
+    if (!server_->listen(serverName)) return false;
+  }
+  connect(server_, &QLocalServer::newConnection, this, [this] {
+    while (QLocalSocket* s = server_->nextPendingConnection()) {
+      auto* buffer = new QByteArray;
+      connect(s, &QLocalSocket::readyRead, s, [s, buffer] {
+        buffer->append(s->readAll());
+        if (buffer->size() > (1 << 24)) s->abort();  // nobody hands over 16 MB of paths
+      });
+      connect(s, &QLocalSocket::disconnected, this, [this, s, buffer] {
+        buffer->append(s->readAll());
+        QDataStream in(*buffer);
+        QStringList paths;
+        in >> paths;
+        if (in.status() == QDataStream::Ok) {
+          QStringList absolus;
+          for (const QString& p : paths)
+            if (QDir::isAbsolutePath(p)) absolus << QDir::cleanPath(p);
+          if (!absolus.isEmpty()) emit cheminsRecus(absolus);
+        }
+        delete buffer;
+        s->deleteLater();
+      });
+    }
+  });
+  return true;
+}
+
+void OpenDocsServer::livrerApresDemarrage(const QStringList& paths) {
+  if (paths.isEmpty()) return;
+  // Wait for the end of start-up by timer continuations (no nested loop).
+  auto* t = new QTimer(this);
+  t->setInterval(50);
+  connect(t, &QTimer::timeout, this, [this, t, paths] {
+    if (App::instance()->DrapOkQuit) {
+      t->deleteLater();
+      return;
+    }
+    if (!Fncts::AinitProg) return;
+    t->stop();
+    t->deleteLater();
+    emit cheminsRecus(paths);
+  });
+  t->start();
+}

@@ -1,0 +1,30 @@
+#pragma once
+// Documents handed over by the system: the paths of the command line, and
+// those a second launch forwards to the running program through a local
+// socket that only this user can reach.
+#include <QObject>
+#include <QStringList>
+
+class QLocalServer;
+
+class OpenDocsServer : public QObject {
+  Q_OBJECT
+ public:
+  // Name of the local socket for this user.
+  static QString nomServeur();
+  // Sends `paths` (absolute) to a running program; true when one took them.
+  static bool transmettre(const QStringList& paths, const QString& serverName = nomServeur());
+  // Paths of the arguments, made absolute against the current folder.
+  static QStringList cheminsArguments(const QStringList& arguments);
+
+  explicit OpenDocsServer(QObject* parent = nullptr);
+  bool ecouter(const QString& serverName = nomServeur());
+  // Delivers `paths` to App::Event_DocumentOpened once start-up has completed.
+  void livrerApresDemarrage(const QStringList& paths);
+
+ signals:
+  void cheminsRecus(const QStringList& paths);
+
+ private:
+  QLocalServer* server_ = nullptr;
+};
