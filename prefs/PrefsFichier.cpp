@@ -1,0 +1,163 @@
+#include "prefs/PrefsFichier.h"
+
+#include "prefs/PrefsCles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace PrefsFichier {
+
+namespace {
+
+QString decoder(const QByteArray& ligne, const std::function<QByteArray(const QByteArray&)>& reparer) {
+  if (PrefsFormes::utf8Valide(ligne)) return QString::fromUtf8(ligne);
+  QByteArray repare = reparer ? reparer(ligne) : reparerUtf8(ligne);
+  if (!PrefsFormes::utf8Valide(repare)) repare.clear();
+  return QString::fromUtf8(repare);
+}
+
+}  // namespace
+
+QStringList lignes(const QByteArray& octets, const std::function<QByteArray(const QByteArray&)>& reparer) {
+  QStringList resultat;
+  qsizetype i = octets.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+  const qsizetype n = octets.size();
+  while (i < n) {
+    qsizetype fin = i;
+    while (fin < n && octets[fin] != '\n' && octets[fin] != '\r') ++fin;
+    resultat << decoder(octets.mid(i, fin - i), reparer);
+    if (fin < n && octets[fin] == '\r' && fin + 1 < n && octets[fin + 1] == '\n') ++fin;
+    i = fin + 1;
+  }
+  return resultat;
+}
+
+void appliquer(const QStringList& lignes, PrefsDonnees& d, const PrefsContexte& ctx, PrefsResultat& res) {
+  // Help-tag scan: the first matching line decides.
+  d.affHelpTag = true;
+  const int longueurHelpTag = int(PrefsCles::CleHelpTag.size());
+  for (const QString& ligne : lignes) {
+    if (QStringView(ligne).left(longueurHelpTag).compare(PrefsCles::CleHelpTag, Qt::CaseInsensitive) == 0) {
+      d.affHelpTag = PrefsFormes::lireBooleen(ligne.mid(longueurHelpTag));
+      break;
+    }
+  }
+
+  PrefsLecture l(d);
+  PrefsCles::poserDefauts(l);
+
+  // Key loop, in file order; a repeated key is handled once per line.
+  const auto table = PrefsCles::table();
+  for (const QString& ligne : lignes) {
+    const qsizetype sep = ligne.indexOf(PrefsCles::Separateur);
+    if (sep < 0) continue;
+    const int k = PrefsCles::indexCle(ligne.left(sep));
+    if (k < 0) continue;
+    table[k].lire(l, ligne.mid(sep + PrefsCles::Separateur.size()));
+  }
+
+  // Post-load steps, in order.
+  d.volume = (l.volumeCharge >= 0 && l.volumeCharge <= 100) ? l.volumeCharge : 80;
+  d.fen.cadreWinMain = PrefsFormes::cadreWinMainTeste(l.cadreCharge, ctx.largeurEcran, ctx.hauteurEcran,
+                                                      ctx.largeurMinWinMain, ctx.hauteurMinWinMain);
+  if (l.taillIconEnAttente != 0) d.fen.taillicon = l.taillIconEnAttente;
+
+  d.carFindWeb = PrefsFormes::decouper(l.findCharge, u':');
+  d.carReplWeb = PrefsFormes::decouper(l.replCharge, u':');
+  if (d.carFindWeb.size() != d.carReplWeb.size()) {
+    res.bipListesWeb = true;
+    d.carReplWeb.resize(d.carFindWeb.size());
+  }
+  // An empty search entry would insert its replacement between every two
+  // characters: such a pair is dropped.
+  for (qsizetype i = d.carFindWeb.size() - 1; i >= 0; --i) {
+    if (d.carFindWeb[i].isEmpty()) {
+      d.carFindWeb.removeAt(i);
+      d.carReplWeb.removeAt(i);
+    }
+  }
+}
+
+PrefsResultat lire(const QString& dossier, PrefsDonnees& d, const PrefsContexte& ctx) {
+  PrefsResultat res;
+  QStringList lus;
+  const QString chemin = QDir(dossier).filePath(NomFichier);
+  const QFileInfo fi(chemin);
+  if (dossier.isEmpty() || (!fi.exists() && !fi.isSymLink())) {
+    res.fichierAbsent = true;
+    res.resultat = true;
+    if (ctx.tabExtDefaut) {
+      d.tabExt = ctx.tabExtDefaut(0);
+      d.tabType = ctx.tabExtDefaut(1);
+      d.tabCreat = ctx.tabExtDefaut(2);
+    }
+  } else {
+    QFile f(chemin);
+    QByteArray octets;
+    bool complet = false;
+    if (f.open(QIODevice::ReadOnly)) {
+      octets = f.read(ctx.tailleMax + 1);
+      complet = f.error() == QFileDevice::NoError && octets.size() <= ctx.tailleMax && f.atEnd();
+      f.close();
+    }
+    if (!complet) {
+      // Keep the complete lines read before the failure.
+      if (octets.size() > ctx.tailleMax) octets.truncate(ctx.tailleMax);
+      const qsizetype derniere = std::max(octets.lastIndexOf('\n'), octets.lastIndexOf('\r'));
+      octets.truncate(derniere < 0 ? 0 : derniere + 1);
+      res.erreurLecture = true;
+      res.resultat = true;
+    }
+    lus = lignes(octets, ctx.reparerEncodage);
+  }
+  res.lignes = int(std::min<qsizetype>(lus.size(), INT_MAX));
+  appliquer(lus, d, ctx, res);
+  return res;
+}
+
+QByteArray texte(const PrefsDonnees& d) {
+  QString t;
+  for (const PrefsCle& cle : PrefsCles::table()) {
+    t += cle.texte;
+    t += PrefsCles::Separateur;
+    t += PrefsFormes::valeurSurUneLigne(cle.ecrire(d));
+    t += u'\n';
+  }
+  return t.toUtf8();
+}
+
+bool ecrire(const QString& dossier, const PrefsDonnees& d) {
+  if (dossier.isEmpty()) return false;
+  QSaveFile f(QDir(dossier).filePath(NomFichier));
+  if (!f.open(QIODevice::WriteOnly)) return false;
+  const QByteArray octets = texte(d);
+  if (f.write(octets) != octets.size()) {
+    f.cancelWriting();
+    return false;
+  }
+  return f.commit();
+}
+
+QByteArray reparerUtf8(const QByteArray& octets) {
+  QByteArray resultat;
+  resultat.reserve(octets.size());
+  qsizetype i = 0;
+  const qsizetype n = octets.size();
+  while (i < n) {
+    // Longest valid sequence (1 to 4 bytes) starting at i.
+    qsizetype pris = 0;
+    for (qsizetype longueur = 1; longueur <= 4 && i + longueur <= n; ++longueur) {
+      if (PrefsFormes::utf8Valide(octets.mid(i, longueur))) {
+        pris = longueur;
+        break;
+      }
+    }
+    if (pris > 0) resultat.append(octets.mid(i, pris));
+    i += pris > 0 ? pris : 1;
+  }
+  return resultat;
+}
+
+}  // namespace PrefsFichier
