@@ -1,0 +1,79 @@
+#include "util/DataFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include "util/DevMessage.h"
+#include "util/FnctsFlags.h"
+#include "util/ItemPaths.h"
+#include "util/Sounds.h"
+
+namespace Fncts {
+namespace {
+
+struct ErreurDossier {};
+
+bool dossierUtilisable(const QString& item) {
+  return PasNil_Existe_Alias(item, true) && QFileInfo(item).isDir();
+}
+
+// The child taken with alias resolution: a link gives its target.
+QString enfantResolu(const QString& folder, const QString& name) {
+  const QString child = QDir(folder).filePath(name);
+  if (!EstLien(child)) return child;
+  const QString target = GetItemMoT_f(child, true);
+  return target.isEmpty() ? child : target;
+}
+
+void renommerSurPlace(const QString& item, const QString& newName) {
+  const QString dest = QDir(ParentPath(item)).filePath(newName);
+  if (::renameat2(AT_FDCWD, QFile::encodeName(item).constData(), AT_FDCWD,
+                  QFile::encodeName(dest).constData(), RENAME_NOREPLACE) != 0)
+    throw ErreurDossier{};
+}
+
+}  // namespace
+
+bool DefDossAppDataPrefDans(const QString& appDataFolder, const QString& prefsFolder) {
+  try {
+    if (!dossierUtilisable(appDataFolder)) {
+      DossierPref.clear();
+      return false;
+    }
+    DossierPref = enfantResolu(appDataFolder, QLatin1String(kNomDossierDatas));
+    if (!ExisteLstat(DossierPref)) {
+      if (dossierUtilisable(prefsFolder)) {
+        // The older folder is renamed where it stands (a link keeps pointing
+        // to the same data); no setting is lost.
+        const QString ancien = QDir(prefsFolder).filePath(QLatin1String(kNomDossierAncien));
+        if (dossierUtilisable(ancien)) renommerSurPlace(ancien, QLatin1String(kNomDossierDatas));
+        DossierPref = enfantResolu(appDataFolder, QLatin1String(kNomDossierDatas));
+      }
+      if (!ExisteLstat(DossierPref)) {
+        if (::mkdir(QFile::encodeName(DossierPref).constData(), 0700) != 0 && errno != EEXIST)
+          throw ErreurDossier{};
+        if (!ExisteLstat(DossierPref)) DossierPref.clear();
+      }
+    }
+    return dossierUtilisable(DossierPref);
+  } catch (const ErreurDossier&) {
+    BeepNbT(3);
+    MsgBoxDev(QStringLiteral("Error ! Please contact the authors.\n"
+                             "DefDossAppDataPref, problem while creating Preferences folder!"));
+    return false;
+  }
+}
+
+bool DefDossAppDataPref() {
+  const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+  if (!config.isEmpty()) QDir().mkpath(config);
+  return DefDossAppDataPrefDans(config, config);
+}
+
+}  // namespace Fncts

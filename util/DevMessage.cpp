@@ -1,0 +1,30 @@
+#include "util/DevMessage.h"
+
+#include <QtGlobal>
+
+#include "platform/Seams.h"
+
+namespace Fncts {
+namespace {
+std::function<void(const QString&)>& shower() {
+  static std::function<void(const QString&)> s;
+  return s;
+}
+}  // namespace
+
+bool InTestSandbox() { return qEnvironmentVariableIsSet("BM_TEST_SANDBOX"); }
+
+void setDevMessageShower(std::function<void(const QString&)> s) { shower() = std::move(s); }
+
+void MsgBoxDev(const QString& text) {
+  // Recorded, never shown, in tests; a scripted answer is left for the dialog
+  // it was meant for.
+  if (Seams::hasMessageAnswer() || InTestSandbox() || !shower()) {
+    Seams::shownMessages().append({text, QString(), {QStringLiteral("OK")}, -1});
+    if (!shower() && !InTestSandbox()) qWarning("%s", qPrintable(text));
+    return;
+  }
+  shower()(text);
+}
+
+}  // namespace Fncts

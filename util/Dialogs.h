@@ -1,0 +1,54 @@
+#pragma once
+// Message, open, save and folder dialogs. Each is application-modal, keeps
+// the interface marked busy while it is open (DialogGuard) and, in tests,
+// takes its answer from the dialog seam instead of showing anything.
+
+#include <QString>
+
+class QWidget;
+
+namespace Fncts {
+
+// Icon codes of MyDialogBox.
+enum DialogKind : qint16 { DlgInfo = 0, DlgWarning = 1, DlgQuestion = 2, DlgFatal = 3 };
+
+struct DialogAnswer {
+  qint16 code = 0;         // 1 action, 2 cancel, 3 alternate, 0 anything else
+  bool dismissed = false;  // closed by Escape or the title bar, no button pressed
+};
+
+// Shows message and explanation joined (TexteDialogue) with up to three
+// buttons; empty cancel/alternate captions hide those buttons. Escape and the
+// title bar give the cancel answer (2) when there is a cancel button, else 0.
+// parent, when given, is shown and raised first. block has no effect here.
+qint16 MyDialogBox(const QString& message, const QString& explanation,
+                   const QString& actionCaption, const QString& cancelCaption,
+                   const QString& alternateCaption, qint16 kind, QWidget* parent = nullptr,
+                   bool block = true);
+// The same, telling also whether the dialog was dismissed without a button.
+DialogAnswer MyDialogBoxEx(const QString& message, const QString& explanation,
+                           const QString& actionCaption, const QString& cancelCaption,
+                           const QString& alternateCaption, qint16 kind,
+                           QWidget* parent = nullptr, bool block = true);
+
+// File and folder choosers. startItem: a native path or empty; the start
+// folder is the item when it is a folder, else its parent, else Documents
+// (else the program's folder). filter: a Qt name filter ("Textes (*.txt)"),
+// empty for every file. Result: the chosen native path, empty when cancelled.
+QString MyDialogLoad(const QString& startItem, const QString& title, const QString& filter,
+                     QWidget* parent = nullptr, bool block = true);
+// suggestedName empty and startItem a file: its name less its extension.
+QString MyDialogSave(const QString& startItem, const QString& title, const QString& filter,
+                     const QString& suggestedName, QWidget* parent = nullptr, bool block = true);
+QString MyDialogFolder(const QString& startItem, const QString& title, QWidget* parent = nullptr,
+                       bool block = true);
+
+// The folder that holds the program's executable.
+QString RetDossCetApp();
+
+// Installs the interface side of the Qt Core routines: the plain box of
+// MsgBoxDev and the system beep. Done automatically when this file is linked;
+// App calls it at start-up to be sure (calling it again is harmless).
+void InstallGuiHooks();
+
+}  // namespace Fncts
