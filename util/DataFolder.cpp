@@ -9,6 +9,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include "platform/Rename.h"
+#include "platform/SpecialFolders.h"
 #include "util/DevMessage.h"
 #include "util/FnctsFlags.h"
 #include "util/ItemPaths.h"
@@ -32,10 +34,7 @@ QString enfantResolu(const QString& folder, const QString& name) {
 }
 
 void renommerSurPlace(const QString& item, const QString& newName) {
-  const QString dest = QDir(ParentPath(item)).filePath(newName);
-  if (::renameat2(AT_FDCWD, QFile::encodeName(item).constData(), AT_FDCWD,
-                  QFile::encodeName(dest).constData(), RENAME_NOREPLACE) != 0)
-    throw ErreurDossier{};
+  if (!platform::renameInPlace(item, newName)) throw ErreurDossier{};
 }
 
 }  // namespace
@@ -71,9 +70,11 @@ bool DefDossAppDataPrefDans(const QString& appDataFolder, const QString& prefsFo
 }
 
 bool DefDossAppDataPref() {
-  const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-  if (!config.isEmpty()) QDir().mkpath(config);
-  return DefDossAppDataPrefDans(config, config);
+  const QString appData = platform::appDataFolder();
+  const QString prefs = platform::preferencesFolder();
+  // A fresh account may have no configuration folder yet.
+  if (!appData.isEmpty()) QDir().mkpath(appData);
+  return DefDossAppDataPrefDans(appData, prefs);
 }
 
 }  // namespace Fncts

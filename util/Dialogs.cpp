@@ -9,7 +9,9 @@
 #include <QPushButton>
 #include <QStandardPaths>
 
+#include "platform/Beep.h"
 #include "platform/Seams.h"
+#include "platform/SpecialFolders.h"
 #include "util/DevMessage.h"
 #include "util/DialogFlags.h"
 #include "util/Sounds.h"
@@ -69,14 +71,10 @@ void plainBox(const QString& text) {
   box.exec();
 }
 
-void systemBeep() {
-  if (QThread::currentThread() == qApp->thread()) QApplication::beep();
-}
-
 const bool gInstalled = (InstallGuiHooks(), true);
 
 QString documentsFolder() {
-  const QString d = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  const QString d = platform::documentsFolder();
   return (!d.isEmpty() && QDir(d).exists()) ? d : QString();
 }
 
@@ -116,7 +114,7 @@ QString fileDialog(const QString& kind, const QString& startItem, const QString&
 
 void InstallGuiHooks() {
   setDevMessageShower(&plainBox);
-  setBeeper(&systemBeep);
+  setBeeper(&platform::beep);
 }
 
 DialogAnswer MyDialogBoxEx(const QString& message, const QString& explanation,
@@ -210,6 +208,6 @@ QString MyDialogFolder(const QString& startItem, const QString& title, QWidget* 
   return fileDialog(QStringLiteral("folder"), startItem, title, QString(), QString(), parent);
 }
 
-QString RetDossCetApp() { return QCoreApplication::applicationDirPath(); }
+QString RetDossCetApp() { return platform::executableFolder(); }
 
 }  // namespace Fncts

@@ -4,6 +4,9 @@
 #include <QFileInfo>
 #include <QStringList>
 
+#include "platform/DisplayPath.h"
+#include "platform/ItemInfo.h"
+
 namespace Fncts {
 namespace {
 QString clean(const QString& item) { return QDir::cleanPath(item); }
@@ -23,48 +26,25 @@ QString ParentPath(const QString& item) {
   return cut == 0 ? QStringLiteral("/") : c.left(cut);
 }
 
-bool ExisteLstat(const QString& item) {
-  if (item.isEmpty()) return false;
-  const QFileInfo fi(item);
-  return fi.exists() || fi.isSymLink();
-}
+bool ExisteLstat(const QString& item) { return !item.isEmpty() && platform::exists(item); }
 
-bool EstLien(const QString& item) { return !item.isEmpty() && QFileInfo(item).isSymLink(); }
+bool EstLien(const QString& item) { return !item.isEmpty() && platform::isSymLink(item); }
 
 bool EstDossierReel(const QString& item) {
-  if (item.isEmpty()) return false;
-  const QFileInfo fi(item);
-  return fi.isDir() && !fi.isSymLink();
+  return !item.isEmpty() && platform::isFolder(item, false);
 }
 
 QString AbsPath_f(const QString& item, bool slashIfFolder) {
   if (item.isEmpty()) return QString();
-  QString p = clean(QFileInfo(item).absoluteFilePath());
-  if (slashIfFolder && p != QLatin1String("/") && EstDossierReel(p)) p += QLatin1Char('/');
-  return p;
+  return platform::displayPath(item, slashIfFolder);
 }
 
 QString GetFitemAbsPath(const QString& displayPath, bool followAlias) {
-  if (displayPath == QLatin1String("/")) return displayPath;
-  QString text = displayPath;
-  if (text.endsWith(QLatin1Char('/'))) text.chop(1);
-  text = NrmStgEnc(text, quint32(-128));
-  if (!text.startsWith(QLatin1Char('/'))) return QString();
-  const QStringList pieces = text.mid(1).split(QLatin1Char('/'));
-  for (const QString& p : pieces)
-    if (p.isEmpty() || p == QLatin1String(".") || p == QLatin1String("..")) return QString();
-  QString current;
-  for (int i = 0; i + 1 < pieces.size(); ++i) {
-    current += QLatin1Char('/') + pieces[i];
-    if (!QFileInfo(current).isDir()) return QString();
-  }
-  const QString item = current + QLatin1Char('/') + pieces.last();
-  if (followAlias && EstLien(item)) {
-    const QFileInfo fi(item);
-    const QString canon = fi.canonicalFilePath();
-    return canon.isEmpty() ? fi.symLinkTarget() : canon;
-  }
-  return item;
+  const QString text = NrmStgEnc(displayPath, quint32(-128));
+  // A display path never holds "." or ".." names: such a text names nothing.
+  for (const QStringView name : QStringView(text).split(QLatin1Char('/')))
+    if (name == QLatin1String(".") || name == QLatin1String("..")) return QString();
+  return platform::fromDisplayPath(text, followAlias).value_or(QString());
 }
 
 QString GetItemMoT_f(const QString& item, bool resolve) {
@@ -74,7 +54,7 @@ QString GetItemMoT_f(const QString& item, bool resolve) {
     if (ParentPath(c).isEmpty()) return ExisteLstat(c) ? c : QString();
     return c;
   }
-  const QString canon = QFileInfo(c).canonicalFilePath();  // empty when broken or looping
+  const QString canon = platform::resolveLink(c);  // empty when broken or looping
   if (canon.isEmpty() || canon == c) return QString();
   return canon;
 }
@@ -95,7 +75,7 @@ QString ExtensionNom(const QString& name) {
 QString Extension_f(const QString& item) { return ExtensionNom(NomItem(item)); }
 
 bool DossPasPack_f(const QString& item) {
-  return !item.isEmpty() && QFileInfo(item).isDir() && !IsPackage_f(item);
+  return !item.isEmpty() && platform::isFolder(item, true) && !IsPackage_f(item);
 }
 
 bool IsPackage_f(const QString&) { return false; }

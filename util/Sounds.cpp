@@ -1,11 +1,11 @@
 #include "util/Sounds.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QThread>
 #include <QTimer>
 
 #include "platform/Seams.h"
+#include "platform/TickClock.h"
 
 namespace Fncts {
 namespace {
@@ -37,13 +37,7 @@ void beepsLeft(qint16 left) {
 }  // namespace
 
 qint64 TicksNow() {
-  if (const auto& src = Seams::tickSource()) return src();
-  static QElapsedTimer clock = [] {
-    QElapsedTimer t;
-    t.start();
-    return t;
-  }();
-  return clock.elapsed() * 60 / 1000;
+  return platform::ticks();
 }
 
 void setBeeper(std::function<void()> b) { beeper() = std::move(b); }
