@@ -119,6 +119,11 @@ bool setHidden(const QString& path, bool hidden, QString* error) {
     posix::setError(error, EPERM, "a name beginning with \".\" is always hidden");
     return false;
   }
+  if (hidden && (name.contains('\n') || name.contains('\r'))) {
+    // ".hidden" holds one name a line: such a name cannot be listed.
+    posix::setError(error, EINVAL, "a name holding a line end cannot be listed in \".hidden\"");
+    return false;
+  }
   const QByteArray file = hiddenFileOf(posix::parentOf(path));
   QByteArray content;
   bool missing;

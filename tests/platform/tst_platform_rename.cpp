@@ -1,0 +1,273 @@
+// Rename, copy and link creation: none of them ever replaces an existing item.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/Copy.h"
+#include "platform/ItemDates.h"
+#include "platform/ItemFlags.h"
+#include "platform/ItemInfo.h"
+#include "platform/Links.h"
+#include "platform/Listing.h"
+#include "platform/NameCodec.h"
+#include "platform/Rename.h"
+#include "tests/support/TestSupport.h"
+
+using TestSupport::TempTree;
+
+namespace {
+QByteArray readAll(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+QStringList namesIn(const QString& folder) {
+  QStringList names;
+  for (const auto& e : platform::listChildren(folder).entries) names << e.name;
+  return names;
+}
+// A small tree with one item of each kind as possible destinations.
+void fillDestinations(TempTree& t) {
+  t.makeFile("src.txt", "source");
+  t.makeDir("srcdir");
+  t.makeFile("srcdir/inner.txt", "inner");
+  t.makeFile("file.txt", "keep");
+  t.makeDir("folder");
+  t.makeDir("emptyfolder");
+  t.makeFile("folder/in.txt", "in");
+  t.makeLink("link", t.path("file.txt"));
+  t.makeLink("dangling", t.path("nothing-here"));
+}
+}  // namespace
+
+class TstPlatformRename : public QObject {
+  Q_OBJECT
+ private slots:
+  void renameNeverReplaces_data() {
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("dest");
+    for (const char* src : {"src.txt", "srcdir"})
+      for (const char* dst : {"file.txt", "folder", "emptyfolder", "link", "dangling"})
+        QTest::addRow("%s onto %s", src, dst) << QString(src) << QString(dst);
+  }
+  void renameNeverReplaces() {
+    QFETCH(QString, source);
+    QFETCH(QString, dest);
+    TempTree t;
+    fillDestinations(t);
+    const platform::ItemInfo before = platform::itemInfo(t.path(dest));
+    QString error;
+    QVERIFY(!platform::renameItem(t.path(source), t.path(dest), &error));
+    QVERIFY(!error.isEmpty());
+    QVERIFY(!platform::renameInPlace(t.path(source), dest));
+    // Both items are still there, unchanged.
+    QVERIFY(platform::exists(t.path(source)));
+    const platform::ItemInfo after = platform::itemInfo(t.path(dest));
+    QCOMPARE(after.inode, before.inode);
+    QCOMPARE(after.isLink, before.isLink);
+    QCOMPARE(after.linkTarget, before.linkTarget);
+    QCOMPARE(readAll(t.path("file.txt")), QByteArray("keep"));
+    QCOMPARE(readAll(t.path("src.txt")), QByteArray("source"));
+  }
+
+  void renameOddNames_data() {
+    QTest::addColumn<QString>("newName");
+    QTest::newRow("spaces") << "a name with  spaces ";
+    QTest::newRow("quotes") << "it's \"quoted\"";
+    QTest::newRow("newline") << "line\nbreak";
+    QTest::newRow("leading dash") << "-rf";
+    QTest::newRow("nfc") << QString::fromUtf8("caf\xc3\xa9");
+    QTest::newRow("nfd") << QString::fromUtf8("cafe\xcc\x81");
+    QTest::newRow("not utf-8") << platform::decodeName("caf\xe9");
+    QTest::newRow("leading dot") << ".hidden-now";
+  }
+  void renameOddNames() {
+    QFETCH(QString, newName);
+    TempTree t;
+    t.makeFile("plain.txt", "data");
+    QVERIFY(platform::renameInPlace(t.path("plain.txt"), newName));
+    QCOMPARE(namesIn(t.root()), QStringList{newName});
+    // NFC and NFD are different names here: renaming back to the other form works too.
+    QVERIFY(platform::renameInPlace(t.path(newName), "plain.txt"));
+    QCOMPARE(readAll(t.path("plain.txt")), QByteArray("data"));
+  }
+
+  void nfcAndNfdAreDistinctNames() {
+    TempTree t;
+    t.makeFile(QString::fromUtf8("caf\xc3\xa9"), "nfc");
+    t.makeFile("other", "x");
+    QVERIFY(platform::renameInPlace(t.path("other"), QString::fromUtf8("cafe\xcc\x81")));
+    QCOMPARE(namesIn(t.root()).size(), 2);
+    QCOMPARE(readAll(t.path(QString::fromUtf8("caf\xc3\xa9"))), QByteArray("nfc"));
+  }
+
+  void badNewNamesRefused_data() {
+    QTest::addColumn<QString>("newName");
+    QTest::newRow("empty") << "";
+    QTest::newRow("slash") << "a/b";
+    QTest::newRow("dot") << ".";
+    QTest::newRow("dotdot") << "..";
+  }
+  void badNewNamesRefused() {
+    QFETCH(QString, newName);
+    TempTree t;
+    t.makeDir("sub");
+    t.makeFile("f.txt", "data");
+    QVERIFY(!platform::renameInPlace(t.path("f.txt"), newName));
+    QCOMPARE(readAll(t.path("f.txt")), QByteArray("data"));
+  }
+
+  void caseOnlyRename() {
+    TempTree t;
+    t.makeFile("report.txt", "data");
+    t.makeDir("folder");
+    QVERIFY(platform::renameInPlace(t.path("report.txt"), "Report.TXT"));
+    QVERIFY(platform::renameInPlace(t.path("folder"), "FOLDER"));
+    QCOMPARE(namesIn(t.root()), (QStringList{"FOLDER", "Report.TXT"}));
+  }
+
+  void twoStepRenameLeavesNothingBehind() {
+    TempTree t;
+    t.makeFile("report.txt", "data");
+    QString error;
+    QVERIFY(platform::detail::renameThroughTemporary(t.path("report.txt"), t.path("REPORT.txt"), &error));
+    QCOMPARE(namesIn(t.root()), QStringList{"REPORT.txt"});
+    QCOMPARE(readAll(t.path("REPORT.txt")), QByteArray("data"));
+  }
+
+  void twoStepRenameNeverReplacesAndPutsBack() {
+    // Two names for one file (a hard link): the case-only path must not let
+    // one name replace the other.
+    TempTree t;
+    t.makeFile("abc", "data");
+    QCOMPARE(::link(QFile::encodeName(t.path("abc")).constData(), QFile::encodeName(t.path("ABC")).constData()), 0);
+    QVERIFY(!platform::renameInPlace(t.path("abc"), "ABC"));
+    QVERIFY(!platform::detail::renameThroughTemporary(t.path("abc"), t.path("ABC"), nullptr));
+    QCOMPARE(namesIn(t.root()), (QStringList{"ABC", "abc"}));
+  }
+
+  void renameMovesALinkNotItsTarget() {
+    TempTree t;
+    t.makeDir("dir");
+    t.makeFile("dir/f", "x");
+    t.makeLink("ld", t.path("dir"));
+    QVERIFY(platform::renameInPlace(t.path("ld"), "ld2"));
+    QVERIFY(platform::isSymLink(t.path("ld2")));
+    QCOMPARE(readAll(t.path("dir/f")), QByteArray("x"));
+  }
+
+  void copyNeverReplaces_data() {
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("dest");
+    for (const char* src : {"src.txt", "srcdir"})
+      for (const char* dst : {"file.txt", "folder", "link", "dangling"})
+        QTest::addRow("%s onto %s", src, dst) << QString(src) << QString(dst);
+  }
+  void copyNeverReplaces() {
+    QFETCH(QString, source);
+    QFETCH(QString, dest);
+    TempTree t;
+    fillDestinations(t);
+    const platform::ItemInfo before = platform::itemInfo(t.path(dest));
+    QVERIFY(!platform::copyItem(t.path(source), t.path(dest)));
+    const platform::ItemInfo after = platform::itemInfo(t.path(dest));
+    QCOMPARE(after.inode, before.inode);
+    QCOMPARE(after.linkTarget, before.linkTarget);
+    QCOMPARE(readAll(t.path("file.txt")), QByteArray("keep"));
+    QCOMPARE(namesIn(t.path("folder")), QStringList{"in.txt"});
+    QVERIFY(!platform::exists(t.path("nothing-here")));
+  }
+
+  void copyTreeWithLinksAsLinks() {
+    TempTree t;
+    t.makeFile("src/a.txt", "A");
+    t.makeFile("src/sub/.hidden-file", "H");
+    t.makeLink("src/to-a", "a.txt");
+    t.makeLink("src/broken", t.path("gone"));
+    t.makeDir("outside");
+    t.makeFile("outside/big", "must not be copied");
+    t.makeLink("src/to-outside", t.path("outside"));
+    ::chmod(QFile::encodeName(t.path("src/a.txt")).constData(), 0444);
+    QVERIFY(platform::copyItem(t.path("src"), t.path("copy")));
+    QCOMPARE(namesIn(t.path("copy")), (QStringList{"a.txt", "broken", "sub", "to-a", "to-outside"}));
+    QCOMPARE(readAll(t.path("copy/a.txt")), QByteArray("A"));
+    QCOMPARE(readAll(t.path("copy/sub/.hidden-file")), QByteArray("H"));
+    QCOMPARE(platform::linkTarget(t.path("copy/to-a")), QString("a.txt"));
+    QVERIFY(platform::isBrokenLink(t.path("copy/broken")));
+    QVERIFY(platform::isSymLink(t.path("copy/to-outside")));
+    QVERIFY(platform::isLocked(t.path("copy/a.txt")));
+    QCOMPARE(platform::modificationDate(t.path("copy/a.txt")), platform::modificationDate(t.path("src/a.txt")));
+  }
+
+  void copyRefusesADestinationInsideTheSource_data() {
+    QTest::addColumn<QString>("dest");
+    QTest::newRow("child") << "src/copy";
+    QTest::newRow("grandchild") << "src/sub/copy";
+    QTest::newRow("through a link") << "linktosub/copy";
+  }
+  void copyRefusesADestinationInsideTheSource() {
+    QFETCH(QString, dest);
+    TempTree t;
+    t.makeFile("src/sub/f", "x");
+    t.makeLink("linktosub", t.path("src/sub"));
+    QVERIFY(!platform::copyItem(t.path("src"), t.path(dest)));
+    QCOMPARE(namesIn(t.path("src")), QStringList{"sub"});
+    QCOMPARE(namesIn(t.path("src/sub")), QStringList{"f"});
+  }
+
+  void copyBesideTheSourceWithASimilarName() {
+    TempTree t;
+    t.makeFile("src/f", "x");
+    QVERIFY(platform::copyItem(t.path("src"), t.path("src2")));
+    QCOMPARE(readAll(t.path("src2/f")), QByteArray("x"));
+  }
+
+  void failedFolderCopyRemovesWhatItMade() {
+    // A named pipe cannot be copied: the copy fails after it made the folder and "a".
+    TempTree t;
+    t.makeFile("src/a", "A");
+    QCOMPARE(::mkfifo(QFile::encodeName(t.path("src/b-pipe")).constData(), 0644), 0);
+    t.makeFile("src/c", "C");
+    QString error;
+    QVERIFY(!platform::copyItem(t.path("src"), t.path("copy"), &error));
+    QVERIFY(!error.isEmpty());
+    QVERIFY(!platform::exists(t.path("copy")));
+    QCOMPARE(namesIn(t.path("src")), (QStringList{"a", "b-pipe", "c"}));
+  }
+
+  void symLinkNeverReplaces_data() {
+    QTest::addColumn<QString>("dest");
+    QTest::newRow("file") << "file.txt";
+    QTest::newRow("folder") << "folder";
+    QTest::newRow("link") << "link";
+    QTest::newRow("dangling link") << "dangling";
+  }
+  void symLinkNeverReplaces() {
+    QFETCH(QString, dest);
+    TempTree t;
+    fillDestinations(t);
+    const platform::ItemInfo before = platform::itemInfo(t.path(dest));
+    QVERIFY(!platform::makeSymLink(t.path(dest), t.path("src.txt")));
+    QCOMPARE(platform::itemInfo(t.path(dest)).inode, before.inode);
+    QCOMPARE(platform::linkTarget(t.path(dest)), before.linkTarget);
+  }
+
+  void symLinkAndShortcut() {
+    TempTree t;
+    t.makeFile("docs/report.pdf", "pdf");
+    t.makeDir("docs/-folder with 'quotes'");
+    QVERIFY(platform::makeSymLink(t.path("alias"), t.path("docs/-folder with 'quotes'")));
+    QVERIFY(platform::isFolder(t.path("alias"), true));
+    QCOMPARE(platform::shortcutNameFor("report.pdf"), QString("report.lnk"));
+    QCOMPARE(platform::shortcutNameFor("archive.tar.gz"), QString("archive.tar.lnk"));
+    QCOMPARE(platform::shortcutNameFor("README"), QString("README.lnk"));
+    QCOMPARE(platform::shortcutNameFor(".profile"), QString(".profile.lnk"));
+    QVERIFY(platform::makeShortcut(t.path("docs/report.pdf"), t.path("docs/report.lnk")));
+    QCOMPARE(readAll(t.path("docs/report.lnk")), QByteArray("pdf"));
+    QVERIFY(!platform::makeShortcut(t.path("docs/report.pdf"), t.path("docs/report.lnk")));
+    QVERIFY(!platform::makeShortcut(t.path("docs/report.pdf"), t.path("docs/report.url")));
+    QVERIFY(!platform::makeShortcut(t.path("docs/report.pdf"), t.path("docs/.lnk")));
+    QCOMPARE(readAll(t.path("docs/report.pdf")), QByteArray("pdf"));
+  }
+};
+
+QTEST_MAIN(TstPlatformRename)
+#include "tst_platform_rename.moc"

@@ -1,0 +1,183 @@
+// Listing a folder and deleting trees: links are never entered, nothing
+// unreadable passes for empty, nothing left behind passes for success.
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/Delete.h"
+#include "platform/ItemInfo.h"
+#include "platform/Listing.h"
+#include "platform/NameCodec.h"
+#include "tests/support/TestSupport.h"
+
+using TestSupport::TempTree;
+
+namespace {
+// A folder whose entries cannot be removed: read-only for a user, immutable
+// for root (who ignores permissions). Undone when it goes out of scope.
+struct FrozenFolder {
+  QByteArray path;
+  bool ok = false;
+  bool immutable = false;
+  explicit FrozenFolder(const QString& folder) : path(QFile::encodeName(folder)) {
+    if (!TestSupport::runningAsRoot()) {
+      ok = ::chmod(path.constData(), 0555) == 0;
+      return;
+    }
+    immutable = ok = setImmutable(true);
+  }
+  ~FrozenFolder() {
+    if (immutable) setImmutable(false);
+    ::chmod(path.constData(), 0755);
+  }
+  bool setImmutable(bool on) {
+    const int fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0) return false;
+    int flags = 0;
+    bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    if (done) {
+      flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+      done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    ::close(fd);
+    return done;
+  }
+};
+
+QStringList namesIn(const QString& folder) {
+  QStringList names;
+  for (const auto& e : platform::listChildren(folder).entries) names << e.name;
+  return names;
+}
+}  // namespace
+
+class TstPlatformTree : public QObject {
+  Q_OBJECT
+ private slots:
+  void listingShowsEverythingAsItStands() {
+    TempTree t;
+    t.makeFile("b.txt");
+    t.makeFile(".dotfile");
+    t.makeFile("listed");
+    t.makeFile(".hidden", "listed\n");
+    t.makeDir("dir");
+    t.makeLink("ld", t.path("dir"));
+    t.makeLink("broken", t.path("gone"));
+    t.makeLink("loop", t.path("loop"));
+    t.makeFile("-dash");
+    t.makeFile("new\nline");
+    const platform::Listing list = platform::listChildren(t.root());
+    QVERIFY(list.ok);
+    QHash<QString, platform::ChildEntry> byName;
+    for (const auto& e : list.entries) byName.insert(e.name, e);
+    QCOMPARE(byName.size(), 10);
+    QVERIFY(byName["dir"].isFolder && !byName["dir"].isLink);
+    QVERIFY(!byName["ld"].isFolder && byName["ld"].isLink);
+    QVERIFY(byName["broken"].isLink);
+    QVERIFY(byName["loop"].isLink);
+    QVERIFY(byName[".dotfile"].isHidden);
+    QVERIFY(byName["listed"].isHidden);
+    QVERIFY(!byName["b.txt"].isHidden);
+    QVERIFY(byName.contains("new\nline"));
+    QVERIFY(byName.contains("-dash"));
+  }
+
+  void emptyFolderListsEmpty() {
+    TempTree t;
+    const platform::Listing list = platform::listChildren(t.makeDir("empty"));
+    QVERIFY(list.ok);
+    QVERIFY(list.entries.isEmpty());
+  }
+
+  void unreadableFolderIsAFailure() {
+    if (TestSupport::runningAsRoot()) QSKIP("running as root, which ignores folder permissions");
+    TempTree t;
+    t.makeFile("locked/inside.txt");
+    ::chmod(QFile::encodeName(t.path("locked")).constData(), 0);
+    const platform::Listing list = platform::listChildren(t.path("locked"));
+    QVERIFY(!list.ok);
+    QCOMPARE(list.error, EACCES);
+    QVERIFY(!platform::deleteTree(t.path("locked")));
+    ::chmod(QFile::encodeName(t.path("locked")).constData(), 0700);
+    QVERIFY(QFile::exists(t.path("locked/inside.txt")));
+  }
+
+  void missingFolderIsAFailure() {
+    TempTree t;
+    QVERIFY(!platform::listChildren(t.path("none")).ok);
+    t.makeFile("file");
+    QVERIFY(!platform::listChildren(t.path("file")).ok);
+  }
+
+  void deleteTreeRemovesEverything() {
+    TempTree t;
+    t.makeFile("top/a.txt");
+    t.makeFile("top/.h");
+    t.makeFile("top/sub/deeper/x");
+    t.makeFile("top/sub/-n\nq'\"");
+    t.makeLink("top/sub/broken", t.path("gone"));
+    const QString odd = t.path("top/") + platform::decodeName("caf\xe9");
+    QCOMPARE(::mkdir(platform::encodeName(odd).constData(), 0755), 0);
+    QString error;
+    QVERIFY2(platform::deleteTree(t.path("top"), &error), qPrintable(error));
+    QVERIFY(!platform::exists(t.path("top")));
+  }
+
+  void deleteTreeNeverEntersALinkedFolder() {
+    TempTree t;
+    t.makeFile("precious/keep.txt", "keep");
+    t.makeFile("precious/sub/keep2.txt", "keep");
+    t.makeFile("victim/own.txt");
+    t.makeLink("victim/link-to-precious", t.path("precious"));
+    t.makeLink("victim/link-to-file", t.path("precious/keep.txt"));
+    QVERIFY(platform::deleteTree(t.path("victim")));
+    QVERIFY(!platform::exists(t.path("victim")));
+    QCOMPARE(namesIn(t.path("precious")), (QStringList{"keep.txt", "sub"}));
+    QCOMPARE(namesIn(t.path("precious/sub")), QStringList{"keep2.txt"});
+  }
+
+  void deleteOfALinkToAFolderDeletesTheLinkOnly() {
+    TempTree t;
+    t.makeFile("precious/keep.txt");
+    t.makeLink("ld", t.path("precious"));
+    QVERIFY(platform::deleteTree(t.path("ld")));
+    QVERIFY(!platform::exists(t.path("ld")));
+    QVERIFY(QFile::exists(t.path("precious/keep.txt")));
+    t.makeLink("ld2", t.path("precious"));
+    QVERIFY(platform::deleteItem(t.path("ld2")));
+    QVERIFY(QFile::exists(t.path("precious/keep.txt")));
+  }
+
+  void deleteThatLeavesABrokenLinkReportsFailure() {
+    TempTree t;
+    t.makeFile("top/a.txt");
+    t.makeLink("top/stuck/broken", t.path("gone"));
+    FrozenFolder frozen(t.path("top/stuck"));
+    if (!frozen.ok) QSKIP("cannot make a folder refuse deletions here (root without the immutable attribute)");
+    QVERIFY(!platform::deleteTree(t.path("top")));
+    QVERIFY(platform::isBrokenLink(t.path("top/stuck/broken")));
+    QVERIFY(!platform::exists(t.path("top/a.txt")));  // what could go is gone
+  }
+
+  void deleteItemOfAMissingItemIsNoSuccess() {
+    TempTree t;
+    const QString link = t.makeLink("broken", t.path("gone"));
+    QVERIFY(platform::deleteItem(link));
+    QVERIFY(!platform::exists(link));
+    QVERIFY(!platform::deleteItem(link));
+  }
+
+  void deleteItemRefusesANonEmptyFolder() {
+    TempTree t;
+    t.makeFile("dir/f");
+    QString error;
+    QVERIFY(!platform::deleteItem(t.path("dir"), &error));
+    QVERIFY(!error.isEmpty());
+    QVERIFY(QFile::exists(t.path("dir/f")));
+  }
+};
+
+QTEST_MAIN(TstPlatformTree)
+#include "tst_platform_tree.moc"
