@@ -21,6 +21,7 @@
 #include "mainwindow/FlechesHautBas.h"
 #include "mainwindow/GroupeRadio.h"
 #include "mainwindow/TexteLoc.h"
+#include "mainwindow/filelist/FileList.h"
 
 namespace {
 QPointer<WinMain> gInstance;
@@ -47,6 +48,9 @@ WinMain::WinMain(QWidget* parent) : QMainWindow(parent) {
   gInstance = this;
   Layout();
   CreateControls();
+  fileList = new FileList(this);
+  fileList->attacherVue(ListBoxFich);
+  fileList->modele()->setTitres(TitresColonnes);
 }
 
 WinMain::~WinMain() { tabs().remove(this); }

@@ -24,6 +24,7 @@ class AncrageForm;
 class BoutonSegment;
 class FlechesHautBas;
 class GroupeRadio;
+class FileList;
 
 class WinMain : public QMainWindow {
   Q_OBJECT
@@ -136,6 +137,7 @@ class WinMain : public QMainWindow {
   QTimer* TimerQuit = nullptr;
   QTimer* TimerDropElts = nullptr;
   QThread* ThreadDropElts = nullptr;
+  FileList* fileList = nullptr;  // the file list: rows, drop run, row commands (mainwindow/filelist)
   QList<QLabel*> LabBlockUI;  // member 0 made by the form, member 1 at opening
   QPushButton* PushButtHash = nullptr;
   QPushButton* PushButtInfo = nullptr;

@@ -4,10 +4,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
-#include <QDesktopServices>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QHeaderView>
@@ -21,13 +19,17 @@
 #include <QTableView>
 #include <QTimer>
 #include <algorithm>
-#include <climits>
-#include <cstdlib>
 #include <sys/stat.h>
 
 #include "mainwindow/filelist/FileListTextes.h"
 #include "mainwindow/filelist/ThreadDropElts.h"
+#include "platform/Beep.h"
+#include "platform/ItemInfo.h"
 #include "platform/KeyState.h"
+#include "platform/NameCodec.h"
+#include "platform/Reveal.h"
+#include "platform/Sound.h"
+#include "platform/TickClock.h"
 #include "platform/Seams.h"
 #include "util/FnctsFlags.h"
 
@@ -49,7 +51,7 @@ QString cheminAffiche(const QString& chemin, bool doss) {
 }
 
 bool lstatChemin(const QString& chemin, struct stat* st) {
-  QByteArray p = QFile::encodeName(chemin);
+  QByteArray p = platform::encodeName(chemin);
   while (p.size() > 1 && p.endsWith('/')) p.chop(1);
   return ::lstat(p.constData(), st) == 0;
 }
@@ -116,19 +118,12 @@ void FileList::setTraitEnCours(bool v) {
 void FileList::beep(int n) {
   if (n <= 0) return;
   if (hooks.BeepNbT) return hooks.BeepNbT(n);
-  if (auto* s = Seams::soundSink()) {
-    s->beeps += n;
-    return;
-  }
-  for (int i = 0; i < n; ++i) QApplication::beep();
+  for (int i = 0; i < n; ++i) platform::beep();
 }
 
 void FileList::jouer(const QString& son) {
   if (hooks.PlayT) return hooks.PlayT(son);
-  if (auto* s = Seams::soundSink()) {
-    s->sounds << son;
-    s->volumes << 100;
-  }
+  if (platform::Sound* s = platform::Sound::named(son)) s->play();
 }
 
 void FileList::dialogue(const QString& message, const QString& explication) {
@@ -165,10 +160,7 @@ void FileList::enableMenuBoutons() {
 }
 
 qint64 FileList::ticks() const {
-  if (const auto& src = Seams::tickSource()) return src();
-  static QElapsedTimer horloge;
-  if (!horloge.isValid()) horloge.start();
-  return horloge.elapsed() * 60 / 1000;
+  return platform::ticks();
 }
 
 bool FileList::aliasOrgCoche() const {
@@ -431,11 +423,7 @@ QString FileList::entreeDepuisChemin(const QString& chemin, bool* refuse) const 
   }
   if (S_ISLNK(st.st_mode) && !aliasOrgCoche()) {
     // A link is replaced by its target; a missing or looping target queues an empty entry.
-    char buf[PATH_MAX];
-    if (!::realpath(QFile::encodeName(p).constData(), buf)) return {};
-    struct stat tst;
-    if (::stat(buf, &tst) != 0) return {};
-    return QFile::decodeName(QByteArray(buf));
+    return platform::resolveLink(p);
   }
   return p;
 }
@@ -545,7 +533,7 @@ void FileList::OuvrirDocuments(const QStringList& chemins) {
   passerLaMain(true);
 }
 
-void FileList::AffCanvDrag(int left, int top, int width, int height) {
+QWidget* FileList::voile() {
   if (!canvDrag_) {
     canvDrag_ = enfant("CanvDrag");
     if (!canvDrag_ && win_) {
@@ -555,14 +543,21 @@ void FileList::AffCanvDrag(int left, int top, int width, int height) {
     } else if (canvDrag_) {
       canvDrag_->installEventFilter(this);
     }
+    // The veil lets the drag reach the list under it.
     if (canvDrag_) canvDrag_->setAttribute(Qt::WA_TransparentForMouseEvents);
   }
-  if (!canvDrag_) return;
+  return canvDrag_;
+}
+
+void FileList::AffCanvDrag(int left, int top, int width, int height) {
+  if (!voile()) return;
   if (width < 0 || height < 0) {
     canvDrag_->setVisible(false);
     canvDrag_->update();
     QWidget* roue = enfant("ProgWheelTt");
-    const QPoint o = roue && win_ && roue->parentWidget() ? roue->mapTo(win_, QPoint(0, 0)) : QPoint(591 + 30, 546);
+    QWidget* par = canvDrag_->parentWidget();
+    const QPoint o = roue && par && par->isAncestorOf(roue) ? roue->mapTo(par, QPoint(0, 0))
+                                                            : QPoint(591 + 30, 546);
     canvDrag_->setGeometry(o.x() - 30, o.y(), 20, 20);
     return;
   }
@@ -764,8 +759,7 @@ bool FileList::ListBoxFich_CellPressed(int row, int column, bool contextuel) {
       else QGuiApplication::clipboard()->setText(t);
     } else if (enPlace && alt) {
       if (hooks.RevealEltFinder) hooks.RevealEltFinder(elt);
-      else if (QList<QUrl>* rec = Seams::openedUrls()) rec->append(QUrl::fromLocalFile(elt));
-      else QDesktopServices::openUrl(QUrl::fromLocalFile(nomElt(elt).isEmpty() ? elt : elt.left(elt.lastIndexOf(u'/') + 1)));
+      else platform::revealInFileManager(elt);
     } else if (!enPlace && alt) {
       beep(1);
     }
@@ -843,9 +837,7 @@ void FileList::attacherVue(QTableView* v) {
       m->setAttribute(Qt::WA_DeleteOnClose);
       m->popup(b->mapToGlobal(pos));
     });
-    b->installEventFilter(this);
   }
-  if (QWidget* l = enfant("LabPopArwDelList")) l->installEventFilter(this);
 }
 
 bool FileList::eventFilter(QObject* obj, QEvent* ev) {
@@ -853,7 +845,9 @@ bool FileList::eventFilter(QObject* obj, QEvent* ev) {
     switch (ev->type()) {
       case QEvent::DragEnter: {
         auto* e = static_cast<QDragEnterEvent*>(ev);
-        const QPoint o = win_ ? vue_->mapTo(win_, QPoint(0, 0)) : QPoint(0, 0);
+        QWidget* v = voile();
+        QWidget* par = v ? v->parentWidget() : nullptr;
+        const QPoint o = par && par->isAncestorOf(vue_) ? vue_->mapTo(par, QPoint(0, 0)) : vue_->pos();
         AffCanvDrag(o.x(), o.y(), vue_->width(), vue_->height());
         e->acceptProposedAction();
         return true;
@@ -885,16 +879,6 @@ bool FileList::eventFilter(QObject* obj, QEvent* ev) {
     QPainter p(canvDrag_);
     CanvDrag_Paint(p, canvDrag_->rect());
     return true;
-  }
-  QWidget* lab = enfant("LabPopArwDelList");
-  if (lab && obj == lab && ev->type() == QEvent::Enter) {
-    lab->hide();
-    return false;
-  }
-  if (lab && obj == enfant("PushButtDelList") && ev->type() == QEvent::Leave) {
-    // The arrow label comes back once the pointer has left the clear button it sits on.
-    lab->setVisible(lab->isEnabled());
-    return false;
   }
   return false;
 }

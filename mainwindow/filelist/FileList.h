@@ -128,6 +128,7 @@ class FileList : public QObject {
   void dialogue(const QString& message, const QString& explication = {});
   void msgInterne(const QString& texte);
   QWidget* enfant(const char* nom) const;
+  QWidget* voile();
   void afficherRoue(bool v);
   void enableMenuBoutons();
   void trierListe();
