@@ -22,6 +22,7 @@ struct Info {
   quint64 ino = 0;
 };
 
+// Paths are encoded as the platform layer does (names that are not UTF-8 survive).
 QByteArray Encoder(const QString& path);
 Info LireInfo(const QByteArray& path);
 inline Info LireInfo(const QString& path) { return LireInfo(Encoder(path)); }
@@ -36,21 +37,19 @@ bool CibleTrouvee(const QString& path);
 // no "/" and no NUL.
 bool NomAcceptable(const QString& name);
 
-// Renames dir/oldName to dir/newName, never replacing anything. A change of
-// letter case only, refused because the file system folds case, goes through
-// a temporary name. Returns 0 or an errno value.
-int Renommer(const QString& dir, const QString& oldName, const QString& newName);
-// The two-step rename through a temporary name (used for case-only changes).
-int RenommerParTemporaire(const QByteArray& dir, const QByteArray& oldName,
-                          const QByteArray& newName);
+// Renames the item at `path` to newName in its folder, never replacing
+// anything (a case-only change on a case-folding disk goes through a
+// temporary name). Refuses a name that NomAcceptable refuses.
+bool Renommer(const QString& path, const QString& newName);
 
 // Lock clears every write bit of a regular file; unlock sets the owner-write
-// bit. Folders and links are left alone (success).
-bool Verrouiller(const QByteArray& path);
-bool Deverrouiller(const QByteArray& path);
+// bit. Unlocking a folder or link is a no-op; locking one is refused.
+bool Verrouiller(const QString& path);
+bool Deverrouiller(const QString& path);
 
-// Sets the modification date (links not followed), keeping the access date.
-bool FixerDateModif(const QByteArray& path, qint64 sec, qint64 nsec);
+// Sets the modification date (links not followed), keeping the access date;
+// milliseconds are kept.
+bool FixerDateModif(const QString& path, qint64 msecs);
 
 // The display path: the native absolute path, a folder's ending with "/".
 QString CheminAffiche(const QString& path, bool dossier);

@@ -159,6 +159,25 @@ bool sansInterdits(const QString& s) {
 }
 }  // namespace
 
+bool VerifTexteOption(const QString& t, const QString& kind, bool* inconnu) {
+  if (inconnu) *inconnu = false;
+  auto base = [](const QString& s, bool deuxPointsInterdits) {
+    for (QChar c : s)
+      if (c == QLatin1Char('/') || (deuxPointsInterdits && c == QLatin1Char(':'))) return false;
+    return sansInterdits(s);
+  };
+  if (kind == QLatin1String("Ext")) return VerifTexteExt(t);
+  if (kind == QLatin1String("TypeCreat")) return VerifTexteTypeCreat(t) && base(t, false);
+  if (kind == QLatin1String("RechTxt")) {
+    const QString r = t.startsWith(QLatin1Char(':')) ? t.mid(1) : t;
+    return r.size() <= 50 && base(r, true);
+  }
+  if (kind == QLatin1String("RemplTxt")) return t.size() <= 50 && base(t, true);
+  if (kind == QLatin1String("PreSuffix")) return !t.isEmpty() && t.size() <= 50 && base(t, false);
+  if (inconnu) *inconnu = true;
+  return false;
+}
+
 bool VerifTexteExt(const QString& ext) {
   if (!ext.startsWith(QLatin1Char('.'))) return false;
   const QString rest = ext.mid(1);

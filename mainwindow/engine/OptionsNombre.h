@@ -37,6 +37,12 @@ QString TexteDecalageDate(qint64 secondes, const QString& joursTexte);
 // Whether a sub-folder level text is acceptable (0 to 9999, spaces ignored).
 bool VerifNivSsDoss(const QString& texte);
 
+// The text rules of the option fields ("RechTxt", "RemplTxt", "Ext",
+// "PreSuffix", "TypeCreat"): at most 50 characters after the set-aside
+// leading character, never "\\", TAB, CR, LF, NUL or "/". An unknown kind
+// sets *inconnu and answers false.
+bool VerifTexteOption(const QString& texte, const QString& kind, bool* inconnu = nullptr);
+
 // The extension and code rules of the extension table.
 bool VerifTexteExt(const QString& ext);
 bool VerifTexteTypeCreat(const QString& code);

@@ -14,6 +14,7 @@ QString parentDe(const QString& chemin) {
 QString nomDe(const QString& chemin) {
   return chemin.mid(chemin.lastIndexOf(QLatin1Char('/')) + 1);
 }
+qint64 floorDiv(qint64 a, qint64 b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 QString joindre(const QString& dir, const QString& nom) {
   return dir.endsWith(QLatin1Char('/')) ? dir + nom : dir + QLatin1Char('/') + nom;
 }
@@ -37,10 +38,10 @@ ResultatTraitement TraiterFichDisque(const QString& chemin, const QString& W, bo
 
   auto guarded = [&]() -> bool {
     if (!avant.existe) return false;
-    if (r.verrouil == VerrouOuvrir && verrouille && !Disque::Deverrouiller(p)) return false;
+    if (r.verrouil == VerrouOuvrir && verrouille && !Disque::Deverrouiller(res.chemin)) return false;
     if (change) {
       // "/", "." and ".." are refused by Renommer as well; nothing is ever replaced.
-      if (Disque::Renommer(dir, N, W) != 0) return false;
+      if (!Disque::Renommer(res.chemin, W)) return false;
       res.renomme = true;
       res.chemin = joindre(dir, W);
       p = Disque::Encoder(res.chemin);
@@ -55,17 +56,19 @@ ResultatTraitement TraiterFichDisque(const QString& chemin, const QString& W, bo
     }
     // The date step has a guard of its own.
     if (r.modifDate == DateFixe) {
-      const bool ok = Disque::FixerDateModif(p, r.dateSec, r.dateNsec) &&
-                      Disque::LireInfo(p).mtimeSec == r.dateSec;
+      const bool ok = Disque::FixerDateModif(res.chemin, r.dateMs) &&
+                      Disque::LireInfo(p).mtimeSec == floorDiv(r.dateMs, 1000);
       if (!ok) probleme = true;
     } else if (r.modifDate == DateDecaler) {
       const Disque::Info d = Disque::LireInfo(p);
       const qint64 B = d.mtimeSec;
-      const bool ok = d.existe && Disque::FixerDateModif(p, d.mtimeSec + r.ajSec, d.mtimeNsec) &&
+      const bool ok = d.existe &&
+                      Disque::FixerDateModif(res.chemin, (d.mtimeSec + r.ajSec) * 1000 +
+                                                             d.mtimeNsec / 1000000) &&
                       Disque::LireInfo(p).mtimeSec == B + r.ajSec;
       if (!ok) probleme = true;
     }
-    if (r.verrouil == VerrouFermer && !verrouille && !Disque::Verrouiller(p)) return false;
+    if (r.verrouil == VerrouFermer && !verrouille && !Disque::Verrouiller(res.chemin)) return false;
     if (change && !probleme && W != N) return false;
     return true;
   };

@@ -12,8 +12,7 @@ struct ReglagesTraitement {
   int verrouil = VerrouLaisser;
   int masqueExt = MasqueLaisser;
   int modifDate = DateLaisser;
-  qint64 dateSec = 0;   // WinMain.DateModifFich
-  qint64 dateNsec = 0;
+  qint64 dateMs = 0;    // WinMain.DateModifFich, ms since 1970
   qint64 ajSec = 0;
   bool appelerHookDossier = false;  // the folder-window appearance window is shown
 };

@@ -60,7 +60,6 @@ class TstEngineDisque : public QObject {
   void nomsRefuses_data();
   void nomsRefuses();
   void casseSeule();
-  void deuxEtapes();
   void lots_data();
   void lots();
   void dossierLectureSeule();
@@ -200,7 +199,7 @@ void TstEngineDisque::apercuSansDate() {
 void TstEngineDisque::apercuDecalage() {
   TempTree t;
   const QString f = t.makeFile("a.txt");
-  QVERIFY(Disque::FixerDateModif(Disque::Encoder(f), 1700000000, 0));
+  QVERIFY(Disque::FixerDateModif(f, 1700000000000LL));
   ReglagesApercu r;
   r.modifDate = DateDecaler;
   r.ajSec = 3600;
@@ -233,7 +232,7 @@ void TstEngineDisque::renommerNeRemplaceJamais() {
   else if (cible == "dir") t.makeFile("b/inside", "III");
   else if (cible == "dangling") t.makeLink("b", t.path("nowhere"));
   else t.makeLink("b", t.makeFile("other", "OOO"));
-  QCOMPARE(Disque::Renommer(t.root(), "a", "b"), EEXIST);
+  QVERIFY(!Disque::Renommer(t.path("a"), "b"));
   QCOMPARE(lire(t.path("a")), QByteArray("AAA"));
   QVERIFY(existeLien(t.path("b")));
   if (cible == "file") QCOMPARE(lire(t.path("b")), QByteArray("BBB"));
@@ -274,25 +273,9 @@ void TstEngineDisque::casseSeule() {
   // With both spellings present (a case-sensitive disk), the other item is kept.
   t.makeFile("Doc", "D1");
   t.makeFile("doc", "D2");
-  QCOMPARE(Disque::Renommer(t.root(), "Doc", "doc"), EEXIST);
+  QVERIFY(!Disque::Renommer(t.path("Doc"), "doc"));
   QCOMPARE(lire(t.path("Doc")), QByteArray("D1"));
   QCOMPARE(lire(t.path("doc")), QByteArray("D2"));
-}
-
-void TstEngineDisque::deuxEtapes() {
-  TempTree t;
-  t.makeFile("Name", "N");
-  QCOMPARE(Disque::RenommerParTemporaire(Disque::Encoder(t.root()), "Name", "name"), 0);
-  QCOMPARE(lire(t.path("name")), QByteArray("N"));
-  QCOMPARE(QDir(t.root()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-           QStringList({"name"}));
-  // Second step refused: the item comes back under its old name.
-  t.makeFile("Other", "O");
-  t.makeFile("other", "o");
-  QCOMPARE(Disque::RenommerParTemporaire(Disque::Encoder(t.root()), "Other", "other"), EEXIST);
-  QCOMPARE(lire(t.path("Other")), QByteArray("O"));
-  QCOMPARE(lire(t.path("other")), QByteArray("o"));
-  QCOMPARE(QDir(t.root()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 3);
 }
 
 void TstEngineDisque::lots_data() {
@@ -368,8 +351,7 @@ void TstEngineDisque::dates() {
   const QString a = t.makeFile("a", "A");
   ReglagesTraitement r;
   r.modifDate = DateFixe;
-  r.dateSec = 1236971582;
-  r.dateNsec = 700000000;  // a fraction of a second: the check compares whole seconds
+  r.dateMs = 1236971582700LL;  // a fraction of a second: the check compares whole seconds
   QVERIFY(!TraiterFichDisque(a, "a", false, false, r).probleme);
   QCOMPARE(Disque::LireInfo(a).mtimeSec, 1236971582);
   r.modifDate = DateDecaler;
@@ -379,11 +361,10 @@ void TstEngineDisque::dates() {
   QCOMPARE(Disque::LireInfo(a).mtimeSec, 1236971582 - 120);
   // A link gets its own date, not its target's.
   const QString target = t.makeFile("target", "T");
-  QVERIFY(Disque::FixerDateModif(Disque::Encoder(target), 1000000000, 0));
+  QVERIFY(Disque::FixerDateModif(target, 1000000000000LL));
   const QString l = t.makeLink("l", target);
   r.modifDate = DateFixe;
-  r.dateSec = 1500000000;
-  r.dateNsec = 0;
+  r.dateMs = 1500000000000LL;
   QVERIFY(!TraiterFichDisque(l, "l2", false, false, r).probleme);
   QCOMPARE(Disque::LireInfo(t.path("l2")).mtimeSec, 1500000000);
   QCOMPARE(Disque::LireInfo(target).mtimeSec, 1000000000);
@@ -404,11 +385,14 @@ void TstEngineDisque::verrous() {
   QVERIFY(!TraiterFichDisque(b, "c", false, true, r).probleme);
   QVERIFY(!Disque::LireInfo(t.path("c")).verrouille);
   QCOMPARE(lire(t.path("c")), QByteArray("A"));
-  // Folders and links are never changed by lock or unlock.
+  // Folders cannot be locked here: the lock step is refused and the row fails;
+  // unlocking one is a no-op.
   const QString d = t.makeDir("d");
   r.verrouil = VerrouFermer;
-  QVERIFY(!TraiterFichDisque(d, "d", true, false, r).probleme);
+  QVERIFY(TraiterFichDisque(d, "d", true, false, r).probleme);
   QVERIFY(QFileInfo(d).isWritable());
+  r.verrouil = VerrouOuvrir;
+  QVERIFY(!TraiterFichDisque(d, "d2", true, true, r).probleme);
 }
 
 void TstEngineDisque::masquerExtension() {
@@ -427,6 +411,7 @@ void TstEngineDisque::masquerExtension() {
   QVERIFY(!TraiterFichDisque(t.path("b.txt"), "b.txt", false, false, r).probleme);
   // A folder never has its extension visibility set.
   r.masqueExt = MasqueCacher;
+  r.verrouil = VerrouLaisser;
   QVERIFY(!TraiterFichDisque(t.makeDir("f.d"), "g.d", true, false, r).probleme);
 }
 
@@ -435,7 +420,7 @@ void TstEngineDisque::renommeAlorsEchecPlusTard() {
   const QString a = t.makeFile("a", "A");
   ReglagesTraitement r;
   r.modifDate = DateFixe;
-  r.dateSec = -1;  // before 1970; still set and read back
+  r.dateMs = -1500;  // before 1970; still set and read back
   r.masqueExt = MasqueCacher;
   const ResultatTraitement res = TraiterFichDisque(a, "z", false, false, r);
   QVERIFY(res.probleme && res.renomme);
