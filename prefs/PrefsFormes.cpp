@@ -1,5 +1,7 @@
 #include "prefs/PrefsFormes.h"
 
+#include "app/VerifTexte.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <clocale>
@@ -187,11 +189,7 @@ bool niveauSsDossValide(const QString& texte) {
 }
 
 bool texteMasqueValide(const QString& texte) {
-  if (texte.isEmpty() || texte.size() > 50) return false;
-  for (QChar c : texte) {
-    if (c == QChar(0) || c == u'\\' || c == u'/' || c == u'\t' || c == u'\n' || c == u'\r') return false;
-  }
-  return true;
+  return VerifTexte::valide(texte, VerifTexte::Kind::PreSuffix);
 }
 
 std::optional<QString> memoriserMasque(const QString& texte) {
@@ -247,6 +245,28 @@ int indexDansTable(const QStringList& table, const QString& texte) {
     if (table[i].compare(texte, Qt::CaseInsensitive) == 0) return int(i);
   }
   return 0;
+}
+
+QString texteFontEcrit(const QStringList& noms, const QStringList& tailles, const QStringList& hauts,
+                       const std::array<qint16, 3>& index) {
+  auto entree = [](const QStringList& table, int i, const QString& design) -> QString {
+    if (i >= 0 && i < table.size()) return table[i];
+    return i == 0 ? design : QString();
+  };
+  QString nom = entree(noms, index[0], QStringLiteral("*System"));
+  nom = nom.mid(1);
+  return nom + u'\t' + entree(tailles, index[1], QStringLiteral("0")) + u'\t' +
+         entree(hauts, index[2], QStringLiteral("0"));
+}
+
+std::array<qint16, 3> indexFontLus(const QString& texte, const QStringList& noms, const QStringList& tailles,
+                                   const QStringList& hauts) {
+  QStringList simples;
+  simples.reserve(noms.size());
+  for (const QString& n : noms) simples << n.mid(1);
+  return {qint16(indexDansTable(simples, champ(texte, u'\t', 1))),
+          qint16(indexDansTable(tailles, champ(texte, u'\t', 2))),
+          qint16(indexDansTable(hauts, champ(texte, u'\t', 3)))};
 }
 
 QString valeurSurUneLigne(const QString& valeur) {

@@ -72,8 +72,8 @@ std::optional<int> lireIndexEntre(const QString& valeur, int minimum, int maximu
 // never wrapped (70000 is not 4464).
 bool niveauSsDossValide(const QString& texte);
 
-// A prefix or suffix mask text: not empty, at most 50 characters, none of
-// NUL, "\", "/", TAB, LF, CR.
+// A prefix or suffix mask text, as the text check of kind "PreSuffix" says:
+// not empty, at most 50 characters, none of NUL, "\", "/", TAB, LF, CR.
 bool texteMasqueValide(const QString& texte);
 // The memorised form of a mask (text before, one ":" per digit up to 30, text
 // after), or nullopt when a second run of ":" follows the first.
@@ -98,6 +98,17 @@ QString lireChemin(const QString& valeur);
 // Index of a text in a table, letter case ignored; 0 when absent (the
 // design value of the font tables).
 int indexDansTable(const QStringList& table, const QString& texte);
+
+// The font choice as written: plain font name (the entry without its class
+// mark), size text and row-height text, TAB-joined. An index outside its
+// table (tables not built) writes the design entry of index 0 as "System",
+// "0" and "0".
+QString texteFontEcrit(const QStringList& noms, const QStringList& tailles, const QStringList& hauts,
+                       const std::array<qint16, 3>& index);
+// The three indexes from the loaded font text; the name is looked up among
+// the plain names.
+std::array<qint16, 3> indexFontLus(const QString& texte, const QStringList& noms, const QStringList& tailles,
+                                   const QStringList& hauts);
 
 // Line-end characters have no place inside a value: the writer removes them
 // so a file always has one line per key.

@@ -1,0 +1,176 @@
+// The application object's reader and writer over a real data folder.
+#include "app/App.h"
+#include "platform/Seams.h"
+#include "prefs/PrefsLien.h"
+#include "util/FnctsFlags.h"
+
+#include <QtTest>
+
+#include "tests/support/TestSupport.h"
+
+using TestSupport::TempTree;
+
+namespace {
+QStringList lignesDuFichier(const QString& chemin) {
+  QFile f(chemin);
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  QString t = QString::fromUtf8(f.readAll());
+  if (t.endsWith(u'\n')) t.chop(1);
+  return t.split(u'\n');
+}
+}  // namespace
+
+class TstAppPrefs : public QObject {
+  Q_OBJECT
+ private slots:
+  void init();
+  void cleanup();
+  void premierLancement();
+  void allerRetour();
+  void fenetreAttachee();
+  void echecs();
+};
+
+void TstAppPrefs::init() {
+  App::resetInstance();
+  PrefsLien::retirer();
+  PrefsLien::enAttente() = PrefsFenetres();
+  Seams::resetAll();
+  Seams::installSoundSink();
+  Fncts::AffHelpTag = false;
+}
+
+void TstAppPrefs::cleanup() {
+  PrefsLien::retirer();
+  Fncts::DossierPref.clear();
+  Seams::resetAll();
+}
+
+void TstAppPrefs::premierLancement() {
+  TempTree arbre;
+  Fncts::DossierPref = arbre.root();
+  App* app = App::instance();
+  app->DateDuJour = QDateTime(QDate(2026, 12, 12), QTime(9, 0, 0));
+  QVERIFY(app->PrefsCharger());
+  QCOMPARE(app->TabExt.size(), 85);
+  QCOMPARE(app->TabType.size(), 85);
+  QCOMPARE(app->TabCreat.size(), 85);
+  QCOMPARE(App::DefVolSon(-1, false), 80);
+  QVERIFY(Fncts::AffHelpTag);
+  QCOMPARE(app->DateDerLaunch, app->DateDuJour);
+  QCOMPARE(app->CarFindWeb.size(), 46);
+  QCOMPARE(app->TnrmCryptHash, QString("SHA-256"));
+  QVERIFY(app->WinClConfSupp && app->WinAlVrifExtLnk && app->WinAlConfAlias && app->FermCalClic);
+  QCOMPARE(app->IndLstBxFont, (std::array<qint16, 3>{0, 0, 0}));
+  QCOMPARE(PrefsLien::enAttente().cadreWinMain, (std::array<qint16, 4>{20, 60, 860, 640}));
+  QCOMPARE(PrefsLien::enAttente().valTaillicon, 32);
+  QCOMPARE(Seams::soundSink()->beeps, 0);
+  QVERIFY(Seams::shownMessages().isEmpty());
+}
+
+void TstAppPrefs::allerRetour() {
+  TempTree arbre;
+  Fncts::DossierPref = arbre.root();
+  App* app = App::instance();
+  app->DateDuJour = QDateTime(QDate(2026, 12, 12), QTime(9, 0, 0));
+  app->PrefsCharger();
+  app->DejaDonne = true;
+  app->AppNapHighCpu = true;
+  app->TabExt = {".txt"};
+  app->TabType = {"TEXT"};
+  app->TabCreat = {"****"};
+  app->DossAnett = arbre.makeDir("nettoyer");
+  app->WClDossPos = {30, 80, 500, 400};
+  App::DefVolSon(42, true);
+  PrefsLien::enAttente().masquePrefix = "IMG_:::";
+  PrefsLien::enAttente().affWinIcDoss = true;
+  app->PrefsSauver(true, false, true);
+
+  const QStringList lignes = lignesDuFichier(arbre.path("Brindlemorrow Prefs.txt"));
+  QCOMPARE(lignes.size(), 77);
+  QCOMPARE(lignes.first(), QString("Date Launch :@: 2026-12-12 09:00:00"));
+  QCOMPARE(lignes.last(), QString("WinAl Dde ConfAlias :@: True"));
+  QVERIFY(lignes.contains("Aff F WinClDoss :@: True"));
+  QVERIFY(lignes.contains("Aff F WinAlDoss :@: False"));
+  QVERIFY(lignes.contains("Aff F WinBtmod :@: True"));
+  QVERIFY(lignes.contains("Aff F WinIcDoss :@: True"));
+  QVERIFY(lignes.contains("ListBoxes Police Taille Haut :@: System\t0\t0"));
+  QVERIFY(lignes.contains("Dossier a nettoyer :@: " + arbre.path("nettoyer") + "/"));
+
+  App::resetInstance();
+  PrefsLien::enAttente() = PrefsFenetres();
+  App::DefVolSon(0, true);
+  app = App::instance();
+  app->DateDuJour = QDateTime(QDate(2026, 12, 13), QTime(9, 0, 0));
+  QVERIFY(!app->PrefsCharger());
+  QCOMPARE(app->DateDerLaunch, QDateTime(QDate(2026, 12, 12), QTime(9, 0, 0)));
+  QVERIFY(app->DejaDonne);
+  QVERIFY(app->AppNapHighCpu);
+  QCOMPARE(app->TabExt, QStringList{".txt"});
+  QCOMPARE(app->DossAnett, arbre.path("nettoyer"));
+  QCOMPARE(app->WClDossPos, (std::array<qint16, 4>{30, 80, 500, 400}));
+  QCOMPARE(App::DefVolSon(-1, false), 42);
+  QCOMPARE(PrefsLien::enAttente().masquePrefix, QString("IMG_:::"));
+  QVERIFY(PrefsLien::enAttente().affWinIcDoss);
+  QVERIFY(PrefsLien::enAttente().affWinClDoss);
+  QVERIFY(!PrefsLien::enAttente().affWinAlDoss);
+}
+
+void TstAppPrefs::fenetreAttachee() {
+  TempTree arbre;
+  Fncts::DossierPref = arbre.root();
+  arbre.makeFile("Brindlemorrow Prefs.txt", "Casse Nom :@: 2\nFenetre WinMain :@: 100,100,900,700\n");
+  PrefsFenetres controles;
+  controles.aliasOrg = false;  // the form's value, kept without its key
+  int appliquees = 0;
+  PrefsLien::installer([&] { return controles; },
+                       [&](const PrefsFenetres& v) {
+                         controles = v;
+                         ++appliquees;
+                       });
+  App::instance()->PrefsCharger();
+  QCOMPARE(appliquees, 1);
+  QCOMPARE(controles.casseNom, 2);
+  QCOMPARE(controles.aliasOrg, false);
+  QCOMPARE(controles.cadreWinMain, (std::array<qint16, 4>{100, 100, 900, 700}));
+
+  controles.casseNom = 3;
+  App::instance()->PrefsSauver(false, false, false);
+  QVERIFY(lignesDuFichier(arbre.path("Brindlemorrow Prefs.txt")).contains("Casse Nom :@: 3"));
+}
+
+void TstAppPrefs::echecs() {
+  TempTree arbre;
+  // No data folder at quit: nothing written, nothing said.
+  Fncts::DossierPref = arbre.path("absent");
+  App::instance()->PrefsSauver(false, false, false);
+  QVERIFY(!QFileInfo::exists(arbre.path("absent")));
+  QVERIFY(Seams::shownMessages().isEmpty());
+  QCOMPARE(Seams::soundSink()->beeps, 0);
+
+  // A file that cannot be read: three beeps, the message, the defaults.
+  Fncts::DossierPref = arbre.makeDir("a");
+  arbre.makeDir("a/Brindlemorrow Prefs.txt");
+  QVERIFY(App::instance()->PrefsCharger());
+  QCOMPARE(Seams::soundSink()->beeps, 3);
+  QCOMPARE(Seams::shownMessages().size(), 1);
+  QCOMPARE(Seams::shownMessages().first().message,
+           QString("Error ! Please contact the authors.\nPrefsCharger, problem while reading file!"));
+  QVERIFY(App::instance()->TabExt.isEmpty());
+
+  // A file that cannot be written: three beeps and the message.
+  App::instance()->PrefsSauver(false, false, false);
+  QCOMPARE(Seams::soundSink()->beeps, 6);
+  QCOMPARE(Seams::shownMessages().last().message,
+           QString("Error ! Please contact the authors.\nPrefsSauver, problem while writing file!"));
+
+  // Web lists of unequal length: one beep.
+  Fncts::DossierPref = arbre.makeDir("b");
+  arbre.makeFile("b/Brindlemorrow Prefs.txt", "Caract Find Web :@: a:b\n");
+  App::instance()->PrefsCharger();
+  QCOMPARE(Seams::soundSink()->beeps, 7);
+  QCOMPARE(App::instance()->CarReplWeb, (QStringList{"oe", "ae"}));
+}
+
+QTEST_MAIN(TstAppPrefs)
+#include "tst_appprefs.moc"
