@@ -1,0 +1,165 @@
+// Documents handed over by the system: one batch per burst, nothing before
+// start-up, one beep per item while busy; the hand-over from a second launch.
+#include <QSignalSpy>
+#include <QtTest>
+
+#include "FakeWindows.h"
+#include "app/App.h"
+#include "app/OpenDocsServer.h"
+#include "platform/Seams.h"
+#include "tests/support/TestSupport.h"
+#include "util/FnctsFlags.h"
+
+class TstAppDocs : public QObject {
+  Q_OBJECT
+
+  FakeWinMain* main_ = nullptr;
+  QList<QStringList> lots_;
+  TestSupport::TempTree* tree_ = nullptr;
+  QStringList fichiers_;
+
+  App* app() { return App::instance(); }
+
+ private slots:
+  void init() {
+    Seams::resetAll();
+    Seams::installSoundSink();
+    App::resetInstance();
+    Fncts::AinitProg = true;
+    Fncts::DrapMenu = true;
+    Fncts::DrapDiagBox = false;
+    main_ = new FakeWinMain;
+    lots_.clear();
+    // The list's receiving call: takes the batch and keeps the interface busy.
+    app()->OpenDocsReceiver = [this](const QStringList& l) {
+      lots_ << l;
+      app()->TraitEnCours = true;
+    };
+    tree_ = new TestSupport::TempTree;
+    fichiers_.clear();
+    for (int i = 0; i < 5; ++i) fichiers_ << tree_->makeFile(QStringLiteral("f%1.txt").arg(i));
+  }
+  void cleanup() {
+    delete main_;
+    delete tree_;
+    App::resetInstance();
+    Seams::resetAll();
+    Fncts::AinitProg = false;
+    Fncts::DrapMenu = false;
+  }
+
+  void burstGivesOneBatchInOrder() {
+    for (const QString& f : fichiers_) app()->Event_DocumentOpened(f);
+    QVERIFY(!Fncts::DrapMenu);  // the interface is busy at once
+    QVERIFY(main_->w("ProgWheelTt")->isVisibleTo(main_));
+    QVERIFY(!main_->w("PushButtAddFich")->isEnabled());
+    QTRY_COMPARE(lots_.size(), 1);
+    QCOMPARE(lots_[0], fichiers_);
+    QTest::qWait(30);
+    QCOMPARE(lots_.size(), 1);
+    QCOMPARE(Seams::soundSink()->beeps, 0);
+    QVERIFY(Seams::shownMessages().isEmpty());
+  }
+
+  void beforeStartupNothing() {
+    Fncts::AinitProg = false;
+    Fncts::DrapMenu = false;
+    for (const QString& f : fichiers_) app()->Event_DocumentOpened(f);
+    QTest::qWait(30);
+    QVERIFY(lots_.isEmpty());
+    QCOMPARE(Seams::soundSink()->beeps, 0);
+    QVERIFY(!main_->w("ProgWheelTt")->isVisibleTo(main_));
+  }
+
+  void whileBusyOneBeepEach() {
+    Fncts::DrapMenu = false;  // a processing pass runs
+    app()->TraitEnCours = true;
+    for (const QString& f : fichiers_) app()->Event_DocumentOpened(f);
+    QCOMPARE(Seams::soundSink()->beeps, 5);
+    QTest::qWait(30);
+    QVERIFY(lots_.isEmpty());
+  }
+
+  void secondBurstAfterHandOverIsRefused() {
+    app()->Event_DocumentOpened(fichiers_[0]);
+    QTRY_COMPARE(lots_.size(), 1);
+    for (int i = 1; i < 4; ++i) app()->Event_DocumentOpened(fichiers_[i]);
+    QCOMPARE(Seams::soundSink()->beeps, 3);
+    QTest::qWait(30);
+    QCOMPARE(lots_.size(), 1);
+    QCOMPARE(lots_[0], QStringList{fichiers_[0]});
+  }
+
+  void itemsAreTakenWithoutFollowingLinks() {
+    const QString lien = tree_->makeLink("lien", fichiers_[0]);
+    const QString absent = tree_->path("absent.txt");
+    app()->Event_DocumentOpened(lien);
+    app()->Event_DocumentOpened(absent);
+    app()->Event_DocumentOpened(tree_->root() + "/./f1.txt");
+    QTRY_COMPARE(lots_.size(), 1);
+    QCOMPARE(lots_[0], (QStringList{lien, QString(), fichiers_[1]}));
+  }
+
+  void brokenInvariantIsReportedAndBatchGoesOn() {
+    bool running = true;
+    app()->DropWorkerRunning = [&running] { return running; };
+    app()->Event_DocumentOpened(fichiers_[0]);
+    QCOMPARE(Seams::soundSink()->beeps, 1);
+    QCOMPARE(Seams::shownMessages().size(), 1);
+    QCOMPARE(Seams::shownMessages()[0].message,
+             "Error ! Please contact the authors.\nApp.OpenDocument, ThreadDropElts is already running and DrapMenu is True !");
+    running = false;
+    app()->Event_DocumentOpened(fichiers_[1]);
+    QTRY_COMPARE(lots_.size(), 1);
+    QCOMPARE(lots_[0], (QStringList{fichiers_[0], fichiers_[1]}));
+  }
+
+  void withoutReceiverTheBatchIsKept() {
+    app()->OpenDocsReceiver = nullptr;
+    app()->Event_DocumentOpened(fichiers_[0]);
+    app()->Event_DocumentOpened(fichiers_[1]);
+    QTRY_VERIFY(Fncts::DrapMenu);
+    QCOMPARE(app()->PendingOpenDocs, (QStringList{fichiers_[0], fichiers_[1]}));
+    QVERIFY(main_->w("PushButtAddFich")->isEnabled());
+  }
+
+  void secondLaunchHandsOver() {
+    const QString nom = QStringLiteral("bm-test-%1").arg(QCoreApplication::applicationPid());
+    OpenDocsServer serveur;
+    QVERIFY(serveur.ecouter(nom));
+    QSignalSpy recu(&serveur, &OpenDocsServer::cheminsRecus);
+    QVERIFY(OpenDocsServer::transmettre({fichiers_[0], fichiers_[1], "relative/ignored"}, nom));
+    QTRY_COMPARE(recu.size(), 1);
+    QCOMPARE(recu[0][0].toStringList(), (QStringList{fichiers_[0], fichiers_[1]}));
+    // ...and the paths reach the batch as opened documents.
+    QTRY_COMPARE(lots_.size(), 1);
+    QCOMPARE(lots_[0], (QStringList{fichiers_[0], fichiers_[1]}));
+  }
+
+  void noRunningProgramNoHandOver() {
+    QVERIFY(!OpenDocsServer::transmettre({fichiers_[0]}, QStringLiteral("bm-test-nobody-%1").arg(QCoreApplication::applicationPid())));
+  }
+
+  void launchPathsWaitForStartup() {
+    Fncts::AinitProg = false;
+    Fncts::DrapMenu = false;
+    OpenDocsServer serveur;
+    serveur.livrerApresDemarrage({fichiers_[2], fichiers_[3]});
+    QTest::qWait(80);
+    QVERIFY(lots_.isEmpty());
+    Fncts::DrapMenu = true;
+    Fncts::AinitProg = true;
+    QTRY_COMPARE(lots_.size(), 1);
+    QCOMPARE(lots_[0], (QStringList{fichiers_[2], fichiers_[3]}));
+  }
+
+  void argumentsBecomeAbsolutePaths() {
+    QDir::setCurrent(tree_->root());
+    const QStringList out = OpenDocsServer::cheminsArguments(
+        {"f0.txt", "", QUrl::fromLocalFile(fichiers_[1]).toString(), tree_->root() + "//f2.txt"});
+    QCOMPARE(out, (QStringList{fichiers_[0], fichiers_[1], fichiers_[2]}));
+  }
+};
+
+QTEST_MAIN(TstAppDocs)
+#include "tst_appdocs.moc"

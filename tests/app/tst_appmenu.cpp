@@ -1,0 +1,567 @@
+// Menu bar, menu state, busy state across windows, menu commands and the
+// gate in front of keyboard shortcuts.
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QShortcut>
+#include <QtTest>
+
+#include "FakeWindows.h"
+#include "app/App.h"
+#include "app/MenuBar1.h"
+#include "app/MenuEntries.h"
+#include "app/MenuState.h"
+#include "platform/Seams.h"
+#include "tests/support/TestSupport.h"
+#include "util/FnctsFlags.h"
+
+namespace {
+const QStringList kCommandes = {
+    "FichierAddFich",    "FichierAddDoss",      "FichierTraiter",       "FichierStop",
+    "FichierCopiSelElts", "FichierEffSelElts",  "FichierAliasSelElts",  "FichierS_LinkSelElts",
+    "FichierInvVisSelElts", "FichierCopiFile",  "FichierCopiDoss",      "FichierEffFich",
+    "FichierEffDoss",    "FichierAliasFich",    "FichierAliasDoss",     "FichierS_LinkFich",
+    "FichierS_LinkDoss", "FichierVisiblFile",   "FichierVisiblDoss",    "ApplePrefs",
+    "WinTteFenPplan",    "WinProgMenu",         "WinClDossMenu",        "WinAlDossMenu",
+    "WinBtmodMenu",      "AideAide",            "AppleApropos",         "AppleDon",
+    "AppleVMaJ"};
+QStringList sauf(QStringList l, const QStringList& moins) {
+  for (const QString& m : moins) l.removeAll(m);
+  return l;
+}
+}  // namespace
+
+class TstAppMenu : public QObject {
+  Q_OBJECT
+
+  FakeWinMain* main_ = nullptr;
+  QPointer<FakeWin> cl_, al_, bm_, ic_;
+  int accesCl_ = 0, prefs_ = 0, infos_ = 0;
+  QHash<QString, int> elements_;
+
+  App* app() { return App::instance(); }
+  bool actif(const QString& n) { return app()->MenuAction(n)->isEnabled(); }
+  QStringList actives() {
+    QStringList out;
+    for (const QString& n : kCommandes)
+      if (actif(n)) out << n;
+    return out;
+  }
+  FakeWin* outil(QPointer<FakeWin>& p, const char* name, bool create) {
+    if (!p && create) {
+      p = new FakeWin(name);
+      p->setMenuBar(MenuBar1::instance()->creerPour(p));
+    }
+    return p;
+  }
+
+ private slots:
+  void init() {
+    Seams::resetAll();
+    App::resetInstance();
+    Fncts::DrapMenu = true;
+    Fncts::AinitProg = true;
+    Fncts::DrapDiagBox = false;
+    Fncts::DossierPref.clear();
+    accesCl_ = prefs_ = infos_ = 0;
+    elements_.clear();
+    main_ = new FakeWinMain;
+    main_->setMenuBar(MenuBar1::instance()->creerPour(main_));
+    app()->setWindowAccess("WinClDoss", [this](bool c) -> QWidget* {
+      ++accesCl_;
+      return outil(cl_, "WinClDoss", c);
+    });
+    app()->setWindowAccess("WinAlDoss", [this](bool c) -> QWidget* { return outil(al_, "WinAlDoss", c); });
+    app()->setWindowAccess("WinBtmod", [this](bool c) -> QWidget* { return outil(bm_, "WinBtmod", c); });
+    app()->setWindowAccess("WinIcDoss", [this](bool c) -> QWidget* {
+      if (!ic_ && c) {
+        ic_ = new FakeWin("WinIcDoss");
+        radioGroupe(ic_->centralWidget(), "RadGrpTaillTxt", 2, 0);
+        ajouter(ic_->centralWidget(), new QWidget, "PopupTaillTxt");
+        radioGroupe(ic_->centralWidget(), "RadGrpTaillicon", 2, 1);
+        ajouter(ic_->centralWidget(), new QWidget, "SliderTaillicon");
+        ajouter(ic_->centralWidget(), new QWidget, "RadGrpBarOutilsF");
+      }
+      return ic_;
+    });
+    app()->setModalWindow("WinPrefs", [this] { ++prefs_; });
+    app()->setModalWindow("WinInfos", [this] { ++infos_; });
+    for (const QString& n : kCommandes)
+      if (n.startsWith("Fichier") && n != "FichierAddFich" && n != "FichierAddDoss" && n != "FichierTraiter" &&
+          n != "FichierStop")
+        app()->setElementCommand(n, [this, n] { ++elements_[n]; });
+  }
+
+  void cleanup() {
+    delete main_;
+    delete cl_;
+    delete al_;
+    delete bm_;
+    delete ic_;
+    App::resetInstance();
+    Seams::resetAll();
+    Fncts::DrapMenu = false;
+    Fncts::AinitProg = false;
+    Fncts::DrapDiagBox = false;
+  }
+
+  // ---------------------------------------------------------------- menu bar
+
+  void entriesInOrder() {
+    const QStringList attendu = {
+        "FichierAddFich", "FichierAddDoss", "UntitledSeparator1", "FichierTraiter", "FichierStop",
+        "UntitledSeparator4", "FichierCopiSelElts", "FichierEffSelElts", "FichierAliasSelElts",
+        "FichierS_LinkSelElts", "FichierInvVisSelElts", "UntitledSeparator3", "FichierCopiFile", "FichierCopiDoss",
+        "FichierEffFich", "FichierEffDoss", "FichierAliasFich", "FichierAliasDoss", "FichierS_LinkFich",
+        "FichierS_LinkDoss", "FichierVisiblFile", "FichierVisiblDoss", "UntitledSeparator2", "FichierQuitter",
+        "EditUndo", "UntitledSeparator5", "EditCut", "EditCopy", "EditPaste", "EditClear", "EditSelectAll",
+        "UntitledSeparator", "ApplePrefs", "WinTteFenPplan", "UntitledSeparator7", "WinProgMenu", "WinClDossMenu",
+        "WinAlDossMenu", "WinBtmodMenu", "AideAide", "UntitledSeparator0", "AppleApropos", "AppleDon",
+        "UntitledSeparator6", "AppleVMaJ"};
+    QCOMPARE(MenuBar1::instance()->entryNames(), attendu);
+
+    // The window's bar shows the same actions, menu by menu.
+    QMenuBar* bar = main_->menuBar();
+    const QList<QAction*> menus = bar->actions();
+    QCOMPARE(menus.size(), 4);
+    const QStringList noms = {"FichMenu", "EditMenu", "Menu_WindowMenu", "AideMenu"};
+    const QStringList titres = {"Fichier", "Édition", "Fenêtre", "Aide"};
+    QStringList vus;
+    for (int i = 0; i < 4; ++i) {
+      QCOMPARE(menus[i]->menu()->objectName(), noms[i]);
+      QCOMPARE(menus[i]->text(), titres[i]);
+      for (QAction* a : menus[i]->menu()->actions()) vus << a->objectName();
+    }
+    QCOMPARE(vus, attendu);
+    QCOMPARE(App::HandlerNames().size(), 29);
+    const QStringList handlers = App::HandlerNames();
+    QCOMPARE(QSet<QString>(handlers.begin(), handlers.end()), QSet<QString>(kCommandes.begin(), kCommandes.end()));
+    QCOMPARE(App::HandlerNames().first(), "AppleApropos");
+    QCOMPARE(App::HandlerNames().last(), "WinBtmodMenu");
+    QVERIFY(!app()->RunMenuHandler("EditCopy"));
+    QVERIFY(!app()->RunMenuHandler("Inconnu"));
+  }
+
+  void captionsAndShortcuts_data() {
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("shortcut");
+    QTest::newRow("add file") << "FichierAddFich" << "Ajouter Fichier…" << "Ctrl+O";
+    QTest::newRow("add folder") << "FichierAddDoss" << "Ajouter Dossier…" << "Ctrl+Shift+O";
+    QTest::newRow("process") << "FichierTraiter" << "Traiter" << "Ctrl+R";
+    QTest::newRow("stop") << "FichierStop" << "Arrêter" << "Ctrl+.";
+    QTest::newRow("prefs") << "ApplePrefs" << "Préférences…" << "Ctrl+,";
+    QTest::newRow("help") << "AideAide" << "Aide Brindlemorrow" << "Ctrl+?";
+    QTest::newRow("quit literal") << "FichierQuitter" << "E&xit" << "";
+    QTest::newRow("undo literal") << "EditUndo" << "&Undo" << "Ctrl+Z";
+    QTest::newRow("copy file") << "FichierCopiFile" << "Copier un Fichier…" << "";
+    QTest::newRow("visible file") << "FichierVisiblFile" << "Inverser drapeau Visible d'un Fichier…" << "";
+    QTest::newRow("program") << "WinProgMenu" << "Brindlemorrow" << "";
+    QTest::newRow("cleaner") << "WinClDossMenu" << "Nettoyer dossiers" << "";
+    QTest::newRow("donate") << "AppleDon" << "Faire un don…" << "";
+    QTest::newRow("select all") << "EditSelectAll" << "Tout sélectionner" << "Ctrl+A";
+  }
+  void captionsAndShortcuts() {
+    QFETCH(QString, entry);
+    QFETCH(QString, caption);
+    QFETCH(QString, shortcut);
+    QAction* a = app()->MenuAction(entry);
+    QVERIFY(a);
+    QCOMPARE(a->objectName(), entry);
+    QCOMPARE(a->text(), caption);
+    QCOMPARE(a->shortcut().toString(QKeySequence::PortableText), shortcut);
+    QVERIFY(a->isVisible());
+  }
+
+  void onlyFourFileShortcuts() {
+    QStringList avec;
+    for (const MenuEntries::Entry& e : MenuEntries::entries())
+      if (QString::fromLatin1(e.menu) == "FichMenu" && *e.shortcut) avec << e.name;
+    QCOMPARE(avec, (QStringList{"FichierAddFich", "FichierAddDoss", "FichierTraiter", "FichierStop"}));
+  }
+
+  // ---------------------------------------------------------------- menu state
+
+  void menuState_data() {
+    QTest::addColumn<bool>("drapMenu");
+    QTest::addColumn<bool>("diag");
+    QTest::addColumn<bool>("trait");
+    QTest::addColumn<bool>("clOuvert");
+    QTest::addColumn<bool>("nettoi");
+    QTest::addColumn<bool>("alOuvert");
+    QTest::addColumn<bool>("alias");
+    QTest::addColumn<QStringList>("enabled");
+    const QStringList job = {"FichierStop", "WinTteFenPplan", "WinProgMenu"};
+    QTest::newRow("idle") << true << false << false << false << false << false << false
+                          << sauf(kCommandes, {"FichierStop"});
+    QTest::newRow("idle, tools open") << true << false << false << true << false << true << false
+                                      << sauf(kCommandes, {"FichierStop"});
+    QTest::newRow("idle, dialog") << true << true << false << false << false << false << false
+                                  << sauf(kCommandes, {"FichierStop", "WinTteFenPplan", "WinProgMenu",
+                                                       "WinClDossMenu", "WinAlDossMenu", "WinBtmodMenu"});
+    QTest::newRow("main job") << false << false << true << false << false << false << false << job;
+    QTest::newRow("main job, alias keeper open")
+        << false << false << true << false << false << true << false << (job + QStringList{"WinAlDossMenu"});
+    QTest::newRow("main job, dialog") << false << true << true << false << false << false << false << QStringList{};
+    QTest::newRow("cleaning run") << false << false << false << true << true << false << false
+                                  << QStringList{"WinTteFenPplan", "WinProgMenu", "WinClDossMenu"};
+    QTest::newRow("cleaning run, dialog") << false << true << false << true << true << false << false
+                                          << QStringList{};
+    QTest::newRow("alias run") << false << false << false << false << false << true << true
+                               << QStringList{"WinTteFenPplan", "WinProgMenu", "WinAlDossMenu"};
+    QTest::newRow("held without job") << false << false << false << true << false << true << false
+                                      << QStringList{};
+    QTest::newRow("cleaning flag, cleaner closed") << false << false << false << false << true << false << false
+                                                   << QStringList{};
+  }
+  void menuState() {
+    QFETCH(bool, drapMenu);
+    QFETCH(bool, diag);
+    QFETCH(bool, trait);
+    QFETCH(bool, clOuvert);
+    QFETCH(bool, nettoi);
+    QFETCH(bool, alOuvert);
+    QFETCH(bool, alias);
+    QFETCH(QStringList, enabled);
+    // The pure rule.
+    MenuInputs in{drapMenu, diag, trait, clOuvert, alOuvert, false, nettoi, alias};
+    const auto etat = MenuState::calcul(in);
+    QCOMPARE(etat.size(), 29);
+    QStringList pur;
+    for (const QString& n : kCommandes)
+      if (etat.value(n)) pur << n;
+    QCOMPARE(pur, enabled);
+    // The same through the windows' state, as when a menu opens.
+    outil(cl_, "WinClDoss", true)->setProperty("NettoiEnCours", nettoi);
+    outil(al_, "WinAlDoss", true)->setProperty("AliasEnCours", alias);
+    main_->seg("SegButtWinClDoss")->setChecked(clOuvert);
+    main_->seg("SegButtWinAlDoss")->setChecked(alOuvert);
+    Fncts::DrapMenu = drapMenu;
+    Fncts::DrapDiagBox = diag;
+    app()->TraitEnCours = trait;
+    app()->Event_MenuBarSelected();
+    QCOMPARE(actives(), enabled);
+  }
+
+  void batchWindowEntryWhenIdle() {
+    // Closed batch-permissions window: its entry is usable while idle.
+    app()->Event_MenuBarSelected();
+    QVERIFY(actif("WinBtmodMenu"));
+  }
+
+  void missingWindowsKeepEntriesDisabled() {
+    app()->setWindowAccess("WinClDoss", nullptr);
+    app()->setModalWindow("WinPrefs", nullptr);
+    app()->setElementCommand("FichierEffFich", nullptr);
+    app()->Event_MenuBarSelected();
+    QVERIFY(!actif("WinClDossMenu"));
+    QVERIFY(!actif("ApplePrefs"));
+    QVERIFY(!actif("FichierEffFich"));
+    QVERIFY(actif("FichierCopiFile"));
+  }
+
+  void checkMark_data() {
+    QTest::addColumn<QString>("front");
+    QTest::addColumn<bool>("clOuvert");
+    QTest::addColumn<QString>("coche");
+    QTest::newRow("main in front") << "WinMain" << false << "WinProgMenu";
+    QTest::newRow("cleaner in front") << "WinClDoss" << true << "WinClDossMenu";
+    QTest::newRow("cleaner recorded, toggle off") << "WinClDoss" << false << "WinProgMenu";
+    QTest::newRow("appearance window") << "WinIcDoss" << false << "WinProgMenu";
+    QTest::newRow("nothing") << "" << false << "WinProgMenu";
+  }
+  void checkMark() {
+    QFETCH(QString, front);
+    QFETCH(bool, clOuvert);
+    QFETCH(QString, coche);
+    QWidget* f = front.isEmpty() ? nullptr : app()->fenetre(front, true);
+    app()->FenetrFront = f;
+    main_->seg("SegButtWinClDoss")->setChecked(clOuvert);
+    app()->Event_MenuBarSelected();
+    for (const char* n : {"WinProgMenu", "WinClDossMenu", "WinAlDossMenu", "WinBtmodMenu"})
+      QCOMPARE(app()->MenuAction(n)->isChecked(), coche == QLatin1String(n));
+    if (coche == "WinProgMenu" && front != "WinMain") QVERIFY(main_->isVisible());  // brought up
+  }
+
+  void checkMarkUntouchedBeforeStartup() {
+    Fncts::AinitProg = false;
+    app()->Event_MenuBarSelected();
+    QVERIFY(!main_->isVisible());
+    for (const char* n : {"WinProgMenu", "WinClDossMenu", "WinAlDossMenu", "WinBtmodMenu"})
+      QVERIFY(!app()->MenuAction(n)->isChecked());
+  }
+
+  void menuOpeningRecomputes() {
+    Fncts::DrapMenu = false;
+    app()->Event_MenuBarSelected();
+    QVERIFY(!actif("FichierTraiter"));
+    Fncts::DrapMenu = true;  // no one recomputed yet
+    QMenu* fich = main_->menuBar()->actions().first()->menu();
+    emit fich->aboutToShow();
+    QVERIFY(actif("FichierTraiter"));
+  }
+
+  // ---------------------------------------------------------------- busy state
+
+  void busyStateMainWindow() {
+    main_->findChild<QCheckBox*>("CheckBoxContDoss")->setChecked(true);
+    for (bool D : {false, true, false}) {
+      Fncts::DrapMenu = D;
+      app()->EnableMenuBoutons();
+      for (const char* n : {"PushButtPressPapList", "PushButtHash", "PushButtAddFich", "CheckBoxContDoss",
+                            "TextFieldNivSsDoss", "CheckBoxRemplTxt", "RadGrpVerrouil", "SegButtListExt",
+                            "TextFieldSec", "PushButtResetReg", "SegButtWinClDoss", "SegButtWinAlDoss"})
+        QVERIFY2(main_->w(n)->isEnabled() == D, n);
+      QCOMPARE(main_->w("LabPopArwDelList")->isVisibleTo(main_), D);
+      QCOMPARE(main_->w("LabPopArwResetReg")->isVisibleTo(main_), D);
+      for (const char* n : {"SegButtWinIcDoss", "CheckBoxMajIcFinder", "SegButtWinBtmod"})
+        QVERIFY2(!main_->w(n)->isEnabled(), n);
+      QVERIFY(main_->w("PushButtTraiter")->isEnabled());
+      QVERIFY(main_->w("ListBoxFich")->isEnabled());
+      QCOMPARE(main_->findChild<QPushButton*>("PushButtTraiter")->text(), D ? "Traiter" : "Arrêter");
+    }
+  }
+
+  void busyStateFolderOption() {
+    Fncts::DrapMenu = true;
+    main_->findChild<QCheckBox*>("CheckBoxContDoss")->setChecked(false);
+    app()->EnableMenuBoutons();
+    for (const char* n : {"TextFieldNivSsDoss", "CheckBoxListSsDoss", "CheckBoxListInvis"})
+      QVERIFY(!main_->w(n)->isEnabled());
+    main_->findChild<QCheckBox*>("CheckBoxContDoss")->setChecked(true);
+    app()->EnableMenuBoutons();
+    for (const char* n : {"TextFieldNivSsDoss", "CheckBoxListSsDoss", "CheckBoxListInvis"})
+      QVERIFY(main_->w(n)->isEnabled());
+  }
+
+  void busyStateAppearanceWindow() {
+    Fncts::DrapMenu = true;
+    app()->EnableMenuBoutons();
+    QVERIFY(ic_);  // created, hidden
+    QVERIFY(!ic_->isVisible());
+    QVERIFY(!ic_->w("PopupTaillTxt")->isEnabled());  // its group on index 0
+    QVERIFY(ic_->w("SliderTaillicon")->isEnabled());  // its group on index 1
+    QVERIFY(ic_->w("RadGrpBarOutilsF")->isEnabled());
+    Fncts::DrapMenu = false;
+    app()->EnableMenuBoutons();
+    QVERIFY(!ic_->w("SliderTaillicon")->isEnabled());
+    QVERIFY(!ic_->w("RadGrpBarOutilsF")->isEnabled());
+  }
+
+  void busyStateToolWindows() {
+    // Closed tools are neither reached nor created.
+    app()->EnableMenuBoutons();
+    QCOMPARE(accesCl_, 0);
+    QVERIFY(!cl_ && !al_ && !bm_);
+
+    FakeWin* cl = outil(cl_, "WinClDoss", true);
+    ajouter(cl->centralWidget(), new QPushButton("Nettoyer"), "PushButtNettoyer");
+    ajouter(cl->centralWidget(), new QWidget, "ListboxNoms");
+    FakeWin* al = outil(al_, "WinAlDoss", true);
+    ajouter(al->centralWidget(), new QPushButton("Traiter"), "PushButtTraitAlias");
+    radioGroupe(al->centralWidget(), "RadGrpAlias", 2, 1);
+    ajouter(al->centralWidget(), new QCheckBox, "CheckBoxVrifExtLnk");
+    ajouter(al->centralWidget(), new QCheckBox, "CheckBoxConfAlias");
+    FakeWin* bm = outil(bm_, "WinBtmod", true);
+    ajouter(bm->centralWidget(), new QPushButton("Traiter"), "PushButtTrait");
+    for (const char* n : {"ChBoxRd_0", "ChBoxWr_1", "ChBoxXc_2"}) ajouter(bm->centralWidget(), new QCheckBox, n);
+    ajouter(bm->centralWidget(), new QCheckBox, "CheckBoxSsRep");
+    ajouter(bm->centralWidget(), new QCheckBox, "CheckBoxDeVerr");
+    bm->setProperty("DpEltPermDoss", true);
+    bm->findChild<QCheckBox*>("CheckBoxSsRep")->setChecked(false);
+    for (const char* n : {"SegButtWinClDoss", "SegButtWinAlDoss", "SegButtWinBtmod"}) main_->seg(n)->setChecked(true);
+
+    auto texte = [](QWidget* w, const char* n) { return w->findChild<QPushButton*>(n)->text(); };
+    Fncts::DrapMenu = false;
+    app()->EnableMenuBoutons();
+    QCOMPARE(texte(cl, "PushButtNettoyer"), "Arrêter");
+    QCOMPARE(texte(al, "PushButtTraitAlias"), "Arrêter");
+    QCOMPARE(texte(bm, "PushButtTrait"), "Arrêter");
+    QCOMPARE(texte(main_, "PushButtTraiter"), "Arrêter");
+    for (QWidget* w : {cl->w("PushButtNettoyer"), al->w("PushButtTraitAlias"), bm->w("PushButtTrait")})
+      QVERIFY(w->isEnabled());
+    QVERIFY(!cl->w("ListboxNoms")->isEnabled());
+    QVERIFY(!al->w("CheckBoxConfAlias")->isEnabled());
+    QVERIFY(!bm->w("ChBoxWr_1")->isEnabled());
+
+    Fncts::DrapMenu = true;
+    app()->EnableMenuBoutons();
+    QCOMPARE(texte(cl, "PushButtNettoyer"), "Nettoyer");
+    QCOMPARE(texte(al, "PushButtTraitAlias"), "Traiter");
+    QCOMPARE(texte(bm, "PushButtTrait"), "Traiter");
+    QCOMPARE(texte(main_, "PushButtTraiter"), "Traiter");
+    QVERIFY(cl->w("ListboxNoms")->isEnabled());
+    QVERIFY(!al->w("CheckBoxVrifExtLnk")->isEnabled());  // restore mode
+    QVERIFY(al->w("CheckBoxConfAlias")->isEnabled());
+    QVERIFY(bm->w("ChBoxXc_2")->isEnabled());
+    QVERIFY(bm->w("CheckBoxSsRep")->isEnabled());
+    QVERIFY(!bm->w("CheckBoxDeVerr")->isEnabled());  // apply-inside not ticked
+    QVERIFY(!main_->w("SegButtWinBtmod")->isEnabled());
+  }
+
+  void busyChangeRecomputesMenu() {
+    Fncts::DrapMenu = true;
+    app()->EnableMenuBoutons();
+    QVERIFY(actif("FichierTraiter"));
+    Fncts::DrapMenu = false;
+    app()->EnableMenuBoutons();
+    QVERIFY(!actif("FichierTraiter"));
+  }
+
+  // ---------------------------------------------------------------- commands and shortcuts
+
+  void disabledCommandDoesNothing() {
+    Fncts::DrapMenu = false;
+    app()->Event_MenuBarSelected();
+    QVERIFY(app()->_FichierTraiter_Action());
+    QVERIFY(app()->_FichierAddFich_Action());
+    QVERIFY(app()->_FichierCopiFile_Action());
+    QVERIFY(app()->_AppleDon_Action());
+    QCOMPARE(main_->traiter + main_->addFich, 0);
+    QVERIFY(elements_.isEmpty());
+    QVERIFY(!app()->DejaDonne);
+  }
+
+  void commandsForward() {
+    app()->Event_MenuBarSelected();
+    QVERIFY(app()->_FichierTraiter_Action());
+    QVERIFY(app()->_FichierAddFich_Action());
+    QVERIFY(app()->_FichierAddDoss_Action());
+    QVERIFY(app()->_AppleVMaJ_Action());
+    QVERIFY(app()->_FichierEffSelElts_Action());
+    QCOMPARE(main_->traiter, 1);
+    QCOMPARE(main_->addFich, 1);
+    QCOMPARE(main_->addDoss, 1);
+    QCOMPARE(main_->verMaJ, 1);
+    QCOMPARE(elements_.value("FichierEffSelElts"), 1);
+    // Stop runs the same action, only while a main-list job runs.
+    Fncts::DrapMenu = false;
+    app()->TraitEnCours = true;
+    app()->Event_MenuBarSelected();
+    QVERIFY(app()->_FichierStop_Action());
+    QVERIFY(app()->_FichierTraiter_Action());
+    QCOMPARE(main_->traiter, 2);
+  }
+
+  void shortcutGate() {
+    main_->show();
+    QApplication::setActiveWindow(main_);
+    QVERIFY(QTest::qWaitForWindowActive(main_));
+    // Busy: Ctrl+R and Ctrl+O do nothing, even though the menu was last computed idle.
+    Fncts::DrapMenu = true;
+    app()->Event_MenuBarSelected();
+    Fncts::DrapMenu = false;
+    app()->TraitEnCours = true;
+    QTest::keyClick(main_, Qt::Key_R, Qt::ControlModifier);
+    QTest::keyClick(main_, Qt::Key_O, Qt::ControlModifier);
+    QCOMPARE(main_->traiter, 0);
+    QCOMPARE(main_->addFich, 0);
+    // Ctrl+. stops the running job.
+    QTest::keyClick(main_, Qt::Key_Period, Qt::ControlModifier);
+    QCOMPARE(main_->traiter, 1);
+    // Idle again, the menu last computed busy: the shortcut still acts.
+    app()->TraitEnCours = false;
+    Fncts::DrapMenu = true;
+    QTest::keyClick(main_, Qt::Key_R, Qt::ControlModifier);
+    QCOMPARE(main_->traiter, 2);
+    QTest::keyClick(main_, Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(main_->addDoss, 1);
+    QTest::keyClick(main_, Qt::Key_Period, Qt::ControlModifier);  // nothing to stop
+    QCOMPARE(main_->traiter, 2);
+  }
+
+  void windowWithoutBarHasNoShortcuts() {
+    QWidget* ic = app()->fenetre("WinIcDoss", true);
+    ic->show();
+    QApplication::setActiveWindow(ic);
+    QVERIFY(QTest::qWaitForWindowActive(ic));
+    QTest::keyClick(ic, Qt::Key_R, Qt::ControlModifier);
+    QCOMPARE(main_->traiter, 0);
+  }
+
+  void donation() {
+    Seams::installUrlRecorder();
+    app()->Event_MenuBarSelected();
+    app()->_AppleDon_Action();
+    QVERIFY(app()->DejaDonne);
+    QCOMPARE(Seams::openedUrls()->size(), 1);
+    QVERIFY(Seams::openedUrls()->first().toString().endsWith("/site/PayPage.html?Brindlemorrow"));
+    QCOMPARE(Seams::openedUrls()->first().scheme(), "https");
+  }
+
+  void help_data() {
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<int>("infos");
+    QTest::addColumn<int>("urls");
+    QTest::newRow("read about") << "Lire À propos" << 1 << 0;
+    QTest::newRow("faq") << "FAQ" << 0 << 1;
+    QTest::newRow("close") << "Fermer" << 0 << 0;
+    QTest::newRow("escape") << "" << 0 << 0;
+  }
+  void help() {
+    QFETCH(QString, answer);
+    QFETCH(int, infos);
+    QFETCH(int, urls);
+    Seams::installUrlRecorder();
+    Seams::pushMessageAnswer(answer);
+    app()->Event_MenuBarSelected();
+    QVERIFY(app()->_AideAide_Action());
+    QCOMPARE(Seams::shownMessages().size(), 1);
+    const QString msg = Seams::shownMessages()[0].message;
+    QVERIFY(msg.startsWith("L'aide n'est pas disponible pour Brindlemorrow.\nVeuillez lire “À propos de Brindlemorrow”."));
+    QVERIFY(msg.endsWith(QStringLiteral(" le 2024-02-25\u00A010:52\u00A0CET.")));
+    QVERIFY(!msg.contains("¿%"));
+    QCOMPARE(Seams::shownMessages()[0].buttons, (QStringList{"Lire À propos", "Fermer", "FAQ"}));
+    QCOMPARE(infos_, infos);
+    QCOMPARE(Seams::openedUrls()->size(), urls);
+    if (urls) QVERIFY(Seams::openedUrls()->first().path().endsWith("/Vesk/PgAide/Brindlemorrow_FAQ.html"));
+  }
+
+  void preferences_data() {
+    QTest::addColumn<int>("keys");
+    QTest::addColumn<bool>("dossier");
+    QTest::addColumn<int>("prefs");
+    QTest::addColumn<int>("beeps");
+    QTest::addColumn<int>("urls");
+    QTest::newRow("plain") << int(Qt::NoModifier) << true << 1 << 0 << 0;
+    QTest::newRow("shift alone") << int(Qt::ShiftModifier) << true << 1 << 0 << 0;
+    QTest::newRow("alt alone") << int(Qt::AltModifier) << true << 1 << 0 << 0;
+    QTest::newRow("shift alt") << int(Qt::ShiftModifier | Qt::AltModifier) << true << 0 << 0 << 1;
+    QTest::newRow("shift alt, folder gone") << int(Qt::ShiftModifier | Qt::AltModifier) << false << 0 << 1 << 0;
+  }
+  void preferences() {
+    QFETCH(int, keys);
+    QFETCH(bool, dossier);
+    QFETCH(int, prefs);
+    QFETCH(int, beeps);
+    QFETCH(int, urls);
+    TestSupport::TempTree t;
+    Fncts::DossierPref = dossier ? t.makeDir("Datas") : t.path("absent");
+    Seams::installUrlRecorder();
+    Seams::installSoundSink();
+    Seams::setKeyState(Qt::KeyboardModifiers(keys));
+    app()->Event_MenuBarSelected();
+    QVERIFY(app()->_ApplePrefs_Action());
+    QCOMPARE(prefs_, prefs);
+    QCOMPARE(Seams::soundSink()->beeps, beeps);
+    QCOMPARE(Seams::openedUrls()->size(), urls);
+  }
+
+  void windowMenu() {
+    app()->Event_MenuBarSelected();
+    // The program item: WinIcDoss hidden stays hidden, the main window comes up.
+    QVERIFY(app()->_WinProgMenu_Action());
+    QVERIFY(main_->isVisible());
+    QVERIFY(ic_ && !ic_->isVisible());
+    // A tool item shows its window once; the second choice reuses it.
+    QVERIFY(app()->_WinClDossMenu_Action());
+    QPointer<FakeWin> premier = cl_;
+    QVERIFY(premier && premier->isVisible());
+    QVERIFY(app()->_WinClDossMenu_Action());
+    QCOMPARE(cl_.data(), premier.data());
+    QVERIFY(app()->_WinTteFenPplan_Action());
+  }
+};
+
+QTEST_MAIN(TstAppMenu)
+#include "tst_appmenu.moc"
