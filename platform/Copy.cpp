@@ -137,7 +137,11 @@ bool copyItem(const QString& from, const QString& to, QString* error) {
   if (S_ISDIR(src.st_mode)) {
     const QByteArray s = canonicalOf(f);
     const QByteArray destFolder = canonicalOf(encodeName(posix::parentOf(to)));
-    if (s.isEmpty() || destFolder.isEmpty() || s == "/" || destFolder == s || destFolder.startsWith(s + '/')) {
+    if (destFolder.isEmpty()) {
+      posix::setError(error, ENOENT, posix::parentOf(to));
+      return false;
+    }
+    if (s.isEmpty() || s == "/" || destFolder == s || destFolder.startsWith(s + '/')) {
       posix::setError(error, EINVAL, "destination inside the source");
       return false;
     }

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QRandomGenerator>
 #include <cerrno>
@@ -24,6 +25,23 @@ bool validPlainName(const QString& name) {
 }  // namespace
 
 namespace detail {
+bool renameByLink(const QString& from, const QString& to, QString* error) {
+  const QByteArray f = encodeName(from);
+  const QByteArray t = encodeName(to);
+  // link(2) refuses an existing destination, as RENAME_NOREPLACE does.
+  if (::linkat(AT_FDCWD, f.constData(), AT_FDCWD, t.constData(), 0) != 0) {
+    posix::setError(error, errno);
+    return false;
+  }
+  if (::unlink(f.constData()) != 0) {
+    const int err = errno;
+    ::unlink(t.constData());  // the item keeps its old name
+    posix::setError(error, err);
+    return false;
+  }
+  return true;
+}
+
 bool renameThroughTemporary(const QString& from, const QString& to, QString* error) {
   const QByteArray f = encodeName(from);
   const QByteArray t = encodeName(to);
@@ -59,6 +77,12 @@ bool renameItem(const QString& from, const QString& to, QString* error) {
   if (f == t) return true;
   const int err = renameNoReplace(f, t);
   if (err == 0) return true;
+  struct stat st;
+  if (err == EINVAL && posix::lstatPath(f, st) && !S_ISDIR(st.st_mode) && !posix::lstatPath(t, st)) {
+    // A file system without RENAME_NOREPLACE: a file or link still moves
+    // without any risk of replacing through a hard link; a folder cannot.
+    return detail::renameByLink(from, to, error);
+  }
   if (err == EEXIST) {
     // On a case-folding file system a case-only change finds the item itself
     // at the destination: same folder, same name but for case, same inode.

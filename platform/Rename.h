@@ -3,7 +3,8 @@
 // link at the destination (a dangling link included) makes the rename fail.
 // A change of letter case only, which a case-folding file system refuses
 // because the destination is the item itself, goes through a temporary name
-// in two steps.
+// in two steps. On a file system without RENAME_NOREPLACE, files and links
+// move through a hard link; folders then cannot be renamed.
 
 #include <QString>
 
@@ -18,6 +19,9 @@ bool renameItem(const QString& from, const QString& to, QString* error = nullptr
 bool renameInPlace(const QString& path, const QString& newName, QString* error = nullptr);
 
 namespace detail {
+// Where the file system lacks RENAME_NOREPLACE: link(2) to the new name, then
+// unlink the old one (files and links only; never replaces).
+bool renameByLink(const QString& from, const QString& to, QString* error);
 // The two-step case-only rename, open to tests on file systems that do not fold case.
 bool renameThroughTemporary(const QString& from, const QString& to, QString* error);
 }

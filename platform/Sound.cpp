@@ -1,11 +1,11 @@
 #include "platform/Sound.h"
 
-#include <QFileInfo>
 #include <QHash>
 #include <QSoundEffect>
 #include <QUrl>
 
 #include "platform/Seams.h"
+#include "resources/Resources.h"
 
 namespace platform {
 
@@ -31,7 +31,7 @@ Sound* Sound::named(const QString& name) {
 void Sound::setCommonVolume(int volume) { volumeStore() = qBound(0, volume, 100); }
 int Sound::commonVolume() { return volumeStore(); }
 
-QString Sound::filePath(const QString& name) { return QStringLiteral(BM_RESOURCES_DIR "/") + name + ".wav"; }
+QString Sound::filePath(const QString& name) { return Resources::resourcePath(name + ".wav"); }
 
 Sound::Sound(const QString& name) : name_(name) {}
 Sound::~Sound() = default;
@@ -41,7 +41,7 @@ void Sound::load() {
   effect_ = new QSoundEffect(this);
   connect(effect_, &QSoundEffect::playingChanged, this, &Sound::playingChanged);
   const QString file = filePath(name_);
-  if (QFileInfo::exists(file)) effect_->setSource(QUrl::fromLocalFile(file));
+  if (!file.isEmpty()) effect_->setSource(QUrl::fromLocalFile(file));
 }
 
 bool Sound::isPlaying() const { return effect_ && effect_->isPlaying(); }

@@ -12,6 +12,7 @@ class QSoundEffect;
 
 namespace platform {
 
+// Interface thread only.
 class Sound : public QObject {
   Q_OBJECT
  public:
@@ -20,7 +21,7 @@ class Sound : public QObject {
   // Common volume, 0 to 100, of every sound, the copies included.
   static void setCommonVolume(int volume);
   static int commonVolume();
-  // The file a sound is loaded from.
+  // The file a sound is loaded from ("" when it is missing: silence).
   static QString filePath(const QString& name);
 
   QString name() const { return name_; }

@@ -144,6 +144,19 @@ class TstPlatformRename : public QObject {
     QCOMPARE(namesIn(t.root()), (QStringList{"ABC", "abc"}));
   }
 
+  void renameByLinkNeverReplaces() {
+    TempTree t;
+    fillDestinations(t);
+    for (const char* dest : {"file.txt", "folder", "link", "dangling"})
+      QVERIFY2(!platform::detail::renameByLink(t.path("src.txt"), t.path(dest), nullptr), dest);
+    QCOMPARE(platform::linkTarget(t.path("dangling")), t.path("nothing-here"));
+    QVERIFY(platform::detail::renameByLink(t.path("src.txt"), t.path("moved.txt"), nullptr));
+    QVERIFY(!platform::exists(t.path("src.txt")));
+    QCOMPARE(readAll(t.path("moved.txt")), QByteArray("source"));
+    QVERIFY(platform::detail::renameByLink(t.path("dangling"), t.path("dangling2"), nullptr));
+    QVERIFY(platform::isBrokenLink(t.path("dangling2")));
+  }
+
   void renameMovesALinkNotItsTarget() {
     TempTree t;
     t.makeDir("dir");
