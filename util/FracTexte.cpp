@@ -1,6 +1,6 @@
 #include "util/FracTexte.h"
 
-#include <QDebug>
+#include "util/DevMessage.h"
 
 namespace Fncts {
 
@@ -8,9 +8,9 @@ QString FracTexte(const QString& texte, qint16 partie) {
   const QStringList pieces = texte.split(PlaceholderTexte);
   if (partie < 1 || partie > pieces.size()) {
     // Our own invariant broke: a caller asked for a piece its text does not have.
-    qCritical().noquote() << QStringLiteral("Error ! Please contact the authors.\nFracTexte. Partie = %1\n \n%2")
-                                 .arg(partie)
-                                 .arg(texte);
+    MsgBoxDev(QStringLiteral("Error ! Please contact the authors.\nFracTexte. Partie = %1\n \n%2")
+                  .arg(partie)
+                  .arg(texte));
     return QString();
   }
   return pieces.at(partie - 1);

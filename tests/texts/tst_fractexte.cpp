@@ -1,11 +1,14 @@
 // Cutting a text at its "¿%" placeholders, and filling them.
 #include <QtTest>
 
+#include "platform/Seams.h"
 #include "util/FracTexte.h"
 
 class TstFracTexte : public QObject {
   Q_OBJECT
  private slots:
+  void cleanup() { Seams::resetAll(); }
+
   void pieces_data() {
     QTest::addColumn<QString>("texte");
     QTest::addColumn<int>("partie");
@@ -26,6 +29,7 @@ class TstFracTexte : public QObject {
     QFETCH(int, partie);
     QFETCH(QString, attendu);
     QCOMPARE(Fncts::FracTexte(texte, qint16(partie)), attendu);
+    QVERIFY(Seams::shownMessages().isEmpty());
   }
 
   void horsLimites_data() {
@@ -39,11 +43,14 @@ class TstFracTexte : public QObject {
   void horsLimites() {
     QFETCH(QString, texte);
     QFETCH(int, partie);
-    QTest::ignoreMessage(QtCriticalMsg, qPrintable(QStringLiteral("Error ! Please contact the authors.\n"
-                                                                  "FracTexte. Partie = %1\n \n%2")
-                                                       .arg(partie)
-                                                       .arg(texte)));
     QCOMPARE(Fncts::FracTexte(texte, qint16(partie)), QString());
+    // The developer box names the routine, the piece asked for and the text.
+    QCOMPARE(Seams::shownMessages().size(), 1);
+    const Seams::ShownMessage& m = Seams::shownMessages().first();
+    QCOMPARE(m.icon, -1);
+    QCOMPARE(m.message, QStringLiteral("Error ! Please contact the authors.\nFracTexte. Partie = %1\n \n%2")
+                            .arg(partie)
+                            .arg(texte));
   }
 
   void remplir_data() {
