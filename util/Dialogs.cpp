@@ -15,6 +15,7 @@
 #include "util/DevMessage.h"
 #include "util/DialogFlags.h"
 #include "util/Sounds.h"
+#include "util/WindowHelpers.h"
 
 namespace Fncts {
 namespace {
@@ -115,6 +116,7 @@ QString fileDialog(const QString& kind, const QString& startItem, const QString&
 void InstallGuiHooks() {
   setDevMessageShower(&plainBox);
   setBeeper(&platform::beep);
+  SuivreActivations();
 }
 
 DialogAnswer MyDialogBoxEx(const QString& message, const QString& explanation,

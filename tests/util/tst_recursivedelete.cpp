@@ -1,0 +1,170 @@
+#include <QDir>
+#include <QtTest>
+
+#include "platform/ItemInfo.h"
+#include "platform/Listing.h"
+#include "tests/support/TestSupport.h"
+#include "util/FnctsFlags.h"
+#include "util/RecursiveDelete.h"
+
+using namespace Fncts;
+
+namespace {
+// The system's operations, with some items made to stay or to be refused,
+// and every deletion recorded in order.
+struct Scripted {
+  QStringList stays;    // deleted without error, yet still there
+  QStringList refused;  // the system refuses with an error
+  QStringList attempts; // names, in order
+  QStringList listed;   // folders entered
+  DeleteOps ops() {
+    DeleteOps sys = OperationsSuppressionSysteme();
+    return {[this, sys](const QString& f) {
+              listed << QFileInfo(f).fileName();
+              return sys.list(f);
+            },
+            [this, sys](const QString& p) {
+              const QString n = QFileInfo(p).fileName();
+              attempts << n;
+              if (refused.contains(n)) return false;
+              if (stays.contains(n)) return true;
+              return sys.remove(p);
+            },
+            sys.exists};
+  }
+};
+}  // namespace
+
+class TstRecursiveDelete : public QObject {
+  Q_OBJECT
+ private slots:
+  void cleanup() { ArretUrg = false; }
+
+  void fileAndEmptyFolder() {
+    TestSupport::TempTree t;
+    const QString f = t.makeFile("f.txt", "x");
+    const QString d = t.makeDir("empty");
+    QVERIFY(!RemoveFileOrFolder(f, false));
+    QVERIFY(!RemoveFileOrFolder(d, false));
+    QVERIFY(!platform::exists(f));
+    QVERIFY(!platform::exists(d));
+  }
+
+  void deepTreeWithLinksNeverEntersThem() {
+    TestSupport::TempTree t;
+    const QString keep = t.makeFile("outside/keep.txt", "precious");
+    t.makeFile("victim/a/b/c.txt");
+    t.makeFile("victim/.hidden");
+    t.makeLink("victim/a/to-outside", t.path("outside"));
+    t.makeLink("victim/a/to-file", keep);
+    t.makeLink("victim/broken", t.path("nowhere"));
+    QVERIFY(!RemoveFileOrFolder(t.path("victim"), false));
+    QVERIFY(!platform::exists(t.path("victim")));
+    QVERIFY(platform::exists(keep));
+  }
+
+  void linkToFolderAsItemIsDeletedAsLink() {
+    TestSupport::TempTree t;
+    const QString keep = t.makeFile("outside/keep.txt");
+    const QString lk = t.makeLink("lk", t.path("outside"));
+    QVERIFY(!RemoveFileOrFolder(lk, false));
+    QVERIFY(!platform::exists(lk));
+    QVERIFY(platform::exists(keep));
+  }
+
+  void stopFlag_data() {
+    QTest::addColumn<bool>("stoppable");
+    QTest::newRow("stoppable") << true;
+    QTest::newRow("not stoppable") << false;
+  }
+  void stopFlag() {
+    QFETCH(bool, stoppable);
+    TestSupport::TempTree t;
+    const QString d = t.makeDir("D");
+    t.makeFile("D/x");
+    ArretUrg = true;
+    QCOMPARE(RemoveFileOrFolder(d, stoppable), stoppable);
+    QCOMPARE(platform::exists(d), stoppable);
+    QVERIFY(ArretUrg);
+  }
+
+  // A folder with files a, b, c and folders X, Y; b stays after its deletion.
+  void fileThatStaysSkipsSubfolders() {
+    TestSupport::TempTree t;
+    for (const char* f : {"R/a", "R/b", "R/c", "R/X/x1", "R/Y/y1"}) t.makeFile(f);
+    Scripted s;
+    s.stays = {"b"};
+    QVERIFY(RemoveFileOrFolderAvec(t.path("R"), true, s.ops()));
+    QCOMPARE(s.attempts, (QStringList{"a", "b", "c", "R"}));
+    QVERIFY(!platform::exists(t.path("R/a")));
+    QVERIFY(!platform::exists(t.path("R/c")));
+    QVERIFY(platform::exists(t.path("R/X/x1")));
+    QVERIFY(platform::exists(t.path("R/Y/y1")));
+    QVERIFY(platform::exists(t.path("R")));
+    QVERIFY(!ArretUrg);  // nothing raised an error
+  }
+
+  void failingSubfolderStopsTheLevel() {
+    TestSupport::TempTree t;
+    for (const char* f : {"R/f1", "R/X/x1", "R/X/x2", "R/Y/y1", "R/Z/z1"}) t.makeFile(f);
+    Scripted s;
+    s.stays = {"x1"};
+    QVERIFY(RemoveFileOrFolderAvec(t.path("R"), false, s.ops()));
+    QVERIFY(!platform::exists(t.path("R/f1")));
+    QVERIFY(!platform::exists(t.path("R/X/x2")));  // every file of X got its deletion
+    QVERIFY(platform::exists(t.path("R/Y/y1")));
+    QVERIFY(platform::exists(t.path("R/Z/z1")));
+    QCOMPARE(s.listed, (QStringList{"R", "X"}));
+    QVERIFY(platform::exists(t.path("R")));
+  }
+
+  void refusedFileRaisesTheStopFlag() {
+    TestSupport::TempTree t;
+    for (const char* f : {"R/a", "R/S/p", "R/S/q", "R/S/r", "R/T/t1", "R/U/u1"}) t.makeFile(f);
+    Scripted s;
+    s.refused = {"q"};
+    QVERIFY(RemoveFileOrFolderAvec(t.path("R"), true, s.ops()));
+    QVERIFY(ArretUrg);
+    QVERIFY(!platform::exists(t.path("R/S/p")));
+    QVERIFY(platform::exists(t.path("R/S/r")));  // listed after q: not attempted
+    QVERIFY(!s.attempts.contains("r"));
+    QVERIFY(platform::exists(t.path("R/T/t1")));  // the enclosing level stops too
+    QVERIFY(platform::exists(t.path("R/U/u1")));
+    QVERIFY(platform::exists(t.path("R")));
+  }
+
+  void refusedFileNotStoppableLeavesFlag() {
+    TestSupport::TempTree t;
+    t.makeFile("R/a");
+    Scripted s;
+    s.refused = {"a"};
+    QVERIFY(RemoveFileOrFolderAvec(t.path("R"), false, s.ops()));
+    QVERIFY(!ArretUrg);
+  }
+
+  void unreadableFolderIsAFailure() {
+    TestSupport::TempTree t;
+    t.makeFile("R/S/s1");
+    DeleteOps ops = OperationsSuppressionSysteme();
+    auto sys = ops.list;
+    ops.list = [sys](const QString& f) {
+      if (f.endsWith("/S")) return platform::Listing{false, EACCES, {}};
+      return sys(f);
+    };
+    QVERIFY(RemoveFileOrFolderAvec(t.path("R"), true, ops));
+    QVERIFY(ArretUrg);
+    QVERIFY(platform::exists(t.path("R/S/s1")));
+  }
+
+  void brokenLinkThatStaysIsAFailure() {
+    TestSupport::TempTree t;
+    t.makeLink("R/broken", t.path("nowhere"));
+    Scripted s;
+    s.stays = {"broken"};
+    QVERIFY(RemoveFileOrFolderAvec(t.path("R"), false, s.ops()));
+    QVERIFY(platform::exists(t.path("R/broken")));
+  }
+};
+
+QTEST_GUILESS_MAIN(TstRecursiveDelete)
+#include "tst_recursivedelete.moc"

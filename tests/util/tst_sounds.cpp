@@ -1,0 +1,127 @@
+#include <QtTest>
+
+#include "platform/Seams.h"
+#include "util/PlaySound.h"
+#include "util/Sounds.h"
+
+using namespace Fncts;
+
+class TstSounds : public QObject {
+  Q_OBJECT
+  qint64 now_ = 0;
+
+ private slots:
+  void init() {
+    now_ = 1000;
+    Seams::setTickSource([this] { return now_; });
+    Seams::installSoundSink();
+  }
+  void cleanup() { Seams::resetAll(); }
+
+  void beepCounts_data() {
+    QTest::addColumn<int>("n");
+    QTest::addColumn<int>("atOnce");
+    QTest::newRow("0") << 0 << 0;
+    QTest::newRow("-2") << -2 << 0;
+    QTest::newRow("1") << 1 << 1;
+  }
+  void beepCounts() {
+    QFETCH(int, n);
+    QFETCH(int, atOnce);
+    BeepNbT(qint16(n));
+    QCOMPARE(Seams::soundSink()->beeps, atOnce);
+    QTest::qWait(30);
+    QCOMPARE(Seams::soundSink()->beeps, atOnce);
+  }
+
+  void threeBeepsTenTicksApart() {
+    BeepNbT(3);
+    QCOMPARE(Seams::soundSink()->beeps, 1);
+    QTest::qWait(30);
+    now_ += 9;
+    QTest::qWait(30);
+    QCOMPARE(Seams::soundSink()->beeps, 1);
+    now_ += 1;
+    QTRY_COMPARE(Seams::soundSink()->beeps, 2);
+    now_ += 9;
+    QTest::qWait(30);
+    QCOMPARE(Seams::soundSink()->beeps, 2);
+    now_ += 1;
+    QTRY_COMPARE(Seams::soundSink()->beeps, 3);
+    now_ += 100;
+    QTest::qWait(30);
+    QCOMPARE(Seams::soundSink()->beeps, 3);
+  }
+
+  void beepFromAWorkerThread() {
+    QThread* worker = QThread::create([] { BeepNbT(1); });
+    worker->start();
+    QVERIFY(worker->wait(5000));
+    delete worker;
+    QTRY_COMPARE(Seams::soundSink()->beeps, 1);
+  }
+
+  void pauseIsATimerContinuation() {
+    bool done = false;
+    Pause(0, false, [&] { done = true; });
+    QVERIFY(done);  // 0 ticks: at once
+    done = false;
+    Pause(10, false, [&] { done = true; });
+    QVERIFY(!done);  // returned without waiting
+    now_ += 9;
+    QTest::qWait(30);
+    QVERIFY(!done);
+    now_ += 1;
+    QTRY_VERIFY(done);
+  }
+
+  // Runs first for the player: its count starts at zero in this process.
+  void playRateLimit() {
+    for (int i = 0; i < 50; ++i) PlayT("Bip");
+    QCOMPARE(Seams::soundSink()->sounds.size(), 50);
+    now_ += 11;
+    PlayT("Bop");
+    QCOMPARE(Seams::soundSink()->sounds.size(), 50);
+    now_ += 1;  // 12 ticks after the fiftieth
+    PlayT("Bop");
+    QCOMPARE(Seams::soundSink()->sounds.size(), 51);
+    QCOMPARE(Seams::soundSink()->sounds.last(), QString("Bop"));
+    PlayT("Bip");
+    QCOMPARE(Seams::soundSink()->sounds.size(), 51);
+    // An empty sound plays nothing but counts.
+    now_ += 24;  // two periods: the count goes down by two
+    PlayT("");
+    PlayT("Whit");
+    QCOMPARE(Seams::soundSink()->sounds.size(), 52);
+    PlayT("Whit");
+    QCOMPARE(Seams::soundSink()->sounds.size(), 52);
+    // A quiet period: a burst plays again.
+    now_ += 12 * 60;
+    for (int i = 0; i < 5; ++i) PlayT("Zoum");
+    QCOMPARE(Seams::soundSink()->sounds.size(), 57);
+  }
+
+  void playContinuationRuns() {
+    now_ += 100000;
+    bool done = false;
+    PlayT("Zoum", true, [&] { done = true; });
+    QVERIFY(done);
+    done = false;
+    PlayT("Unknown", true, [&] { done = true; });
+    QVERIFY(done);
+  }
+
+  void limiterAfterFailure() {
+    PlayLimiter l;
+    for (int i = 0; i < 50; ++i) QVERIFY(l.accepte(0));
+    QVERIFY(!l.accepte(5));
+    l.echec(5);  // the last accepted time moves 120 ticks later
+    QVERIFY(!l.accepte(60));
+    QVERIFY(!l.accepte(120));
+    QVERIFY(l.accepte(132));
+    QCOMPARE(l.nombre(), 50);
+  }
+};
+
+QTEST_MAIN(TstSounds)
+#include "tst_sounds.moc"

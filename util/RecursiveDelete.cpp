@@ -1,0 +1,60 @@
+#include "util/RecursiveDelete.h"
+
+#include <QDir>
+
+#include "platform/Delete.h"
+#include "platform/ItemInfo.h"
+#include "util/FnctsFlags.h"
+
+namespace Fncts {
+namespace {
+struct Erreur {};
+
+bool removeLevel(const QString& item, bool stoppable, const DeleteOps& ops) {
+  bool failed = false;
+  if (platform::isFolder(item, false)) {
+    const platform::Listing listing = ops.list(item);
+    if (!listing.ok) throw Erreur{};
+    QStringList files, folders;
+    for (const platform::ChildEntry& e : listing.entries)
+      (e.isFolder ? folders : files).append(QDir(item).filePath(e.name));
+    for (const QString& f : std::as_const(files)) {
+      if (!ops.remove(f)) throw Erreur{};
+      if (!failed && ops.exists(f)) failed = true;
+    }
+    for (const QString& d : std::as_const(folders)) {
+      if (failed) break;
+      failed = RemoveFileOrFolderAvec(d, stoppable, ops);
+    }
+  }
+  if (failed) {
+    ops.remove(item);  // a folder that is not empty stays where it is
+    return true;
+  }
+  if (!ops.remove(item)) throw Erreur{};
+  return ops.exists(item);
+}
+}  // namespace
+
+DeleteOps OperationsSuppressionSysteme() {
+  return {[](const QString& f) { return platform::listChildren(f); },
+          [](const QString& p) { return platform::deleteItem(p); },
+          [](const QString& p) { return platform::exists(p); }};
+}
+
+bool RemoveFileOrFolderAvec(const QString& item, bool stoppable, const DeleteOps& ops) {
+  if (stoppable && ArretUrg.load()) return true;
+  if (item.isEmpty() || !ops.exists(item)) return false;
+  try {
+    return removeLevel(item, stoppable, ops);
+  } catch (const Erreur&) {
+    if (stoppable) ArretUrg = true;
+    return true;
+  }
+}
+
+bool RemoveFileOrFolder(const QString& item, bool stoppable) {
+  return RemoveFileOrFolderAvec(item, stoppable, OperationsSuppressionSysteme());
+}
+
+}  // namespace Fncts

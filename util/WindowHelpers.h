@@ -1,0 +1,38 @@
+#pragma once
+// Helpers on the program's windows, their controls and the keyboard.
+
+#include <QList>
+
+class QWidget;
+
+namespace Fncts {
+
+// Moves sliders 2 pixels and progress bars 3 pixels down; other controls keep
+// their place. Called once by each window as it opens.
+void DecPosCtrl(QWidget* window);
+
+// Called as each window closes; nothing to do on this platform.
+void WAcrashWinClose(QWidget* window);
+
+// After a toggle (segmented button, objectName "SegButt..."): when such a
+// toggle or nothing holds the keyboard focus, the window takes it; another
+// visible control gets it again.
+void WrkArrSegButBugF(QWidget* window);
+
+// Brings every visible window of the program to the front, keeping their
+// stacking order (the most recently active one ends in front); hidden windows
+// stay hidden. The argument does not change the result.
+void TteFenPplan(QWidget* window);
+// The visible top-level windows from back to front, as TteFenPplan raises them.
+QList<QWidget*> FenetresArriereAvant();
+// Starts following window activations (InstallGuiHooks does it).
+void SuivreActivations();
+
+// Internal check of the preferences reader: reports (developer message) every
+// visible window that is not in `allowed`, one line " • 'title'" each.
+void CtrlFenetrOuv(const QList<QWidget*>& allowed);
+
+// The live state of the Control key (the key-state seam wins).
+bool KbAsyncShCutKey();
+
+}  // namespace Fncts
