@@ -7,12 +7,10 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
-#include <QFileDialog>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMessageBox>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
@@ -31,7 +29,10 @@
 #include "platform/Sound.h"
 #include "platform/TickClock.h"
 #include "platform/Seams.h"
+#include "util/DevMessage.h"
+#include "util/Dialogs.h"
 #include "util/FnctsFlags.h"
+#include "util/Sounds.h"
 
 namespace T = FileListTextes;
 
@@ -118,7 +119,7 @@ void FileList::setTraitEnCours(bool v) {
 void FileList::beep(int n) {
   if (n <= 0) return;
   if (hooks.BeepNbT) return hooks.BeepNbT(n);
-  for (int i = 0; i < n; ++i) platform::beep();
+  Fncts::BeepNbT(qint16(n));
 }
 
 void FileList::jouer(const QString& son) {
@@ -128,27 +129,13 @@ void FileList::jouer(const QString& son) {
 
 void FileList::dialogue(const QString& message, const QString& explication) {
   if (hooks.MyDialogBox) return hooks.MyDialogBox(message, explication);
-  Seams::shownMessages().append({message, explication, {T::Btn_Ok()}, 0});
-  if (Seams::hasMessageAnswer()) {
-    Seams::takeMessageAnswer();
-    return;
-  }
-  if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
-    qWarning("FileList: dialog without a scripted answer: %s", qPrintable(message));
-    return;
-  }
-  QMessageBox box(QMessageBox::Information, QString(), message, QMessageBox::Ok, win_);
-  box.setInformativeText(explication);
-  box.button(QMessageBox::Ok)->setText(T::Btn_Ok());
-  Fncts::DrapDiagBox = true;
-  box.exec();
-  Fncts::DrapDiagBox = false;
+  Fncts::MyDialogBox(message, explication, T::Btn_Ok(), QString(), QString(), 0, win_, true);
 }
 
 void FileList::msgInterne(const QString& texte) {
   const QString m = QStringLiteral("Error ! Please contact the authors.\n") + texte;
   if (hooks.MsgBox) return hooks.MsgBox(m);
-  dialogue(m);
+  Fncts::MsgBoxDev(m);
 }
 
 void FileList::afficherRoue(bool v) {
@@ -480,12 +467,8 @@ void FileList::ActButtAddFich(const QString& item) {
     if (hooks.DialogChoix) {
       choix = hooks.DialogChoix(false, depart, T::Txt_SelectFichier());
     } else {
-      Seams::shownFileDialogs().append({"open", T::Txt_SelectFichier(), depart, {}});
-      if (Seams::hasFileAnswer()) choix = Seams::takeFileAnswer();
-      else if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
-        const QString f = QFileDialog::getOpenFileName(nullptr, T::Txt_SelectFichier(), depart);
-        if (!f.isEmpty()) choix = f;
-      }
+      const QString f = Fncts::MyDialogLoad(depart, T::Txt_SelectFichier(), QString(), nullptr, true);
+      if (!f.isEmpty()) choix = f;
     }
     if (!choix || choix->isEmpty()) return;
     chemin = *choix;
@@ -504,12 +487,8 @@ void FileList::ActButtAddDoss(const QString& item) {
     if (hooks.DialogChoix) {
       choix = hooks.DialogChoix(true, depart, T::Txt_SelectDossier());
     } else {
-      Seams::shownFileDialogs().append({"folder", T::Txt_SelectDossier(), depart, {}});
-      if (Seams::hasFileAnswer()) choix = Seams::takeFileAnswer();
-      else if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
-        const QString f = QFileDialog::getExistingDirectory(nullptr, T::Txt_SelectDossier(), depart);
-        if (!f.isEmpty()) choix = f;
-      }
+      const QString f = Fncts::MyDialogFolder(depart, T::Txt_SelectDossier(), nullptr, true);
+      if (!f.isEmpty()) choix = f;
     }
     if (!choix || choix->isEmpty()) return;
     chemin = *choix;

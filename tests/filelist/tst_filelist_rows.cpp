@@ -1,0 +1,391 @@
+// Rows, element arrays and row commands of the main list: numbering,
+// duplicates, removal, renumbering, sorting, clipboard and cell clicks.
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QMenu>
+#include <QtTest>
+#include <sys/stat.h>
+
+#include "mainwindow/filelist/FileListSort.h"
+#include "tests/filelist/FileListFixture.h"
+#include "tests/support/TestSupport.h"
+
+using TestSupport::TempTree;
+
+namespace {
+
+// A stand-in row preview: base name and extension, "ƒ" for folders, a date from the file.
+void previewSimple(FenetreListe& f) {
+  f.fl->hooks.TraiterLigne = [&f](const QString& elt, const QString& nom, bool doss, bool alias, bool,
+                                  bool, int row) {
+    FileListRow& r = f.m()->rangeeMut(row);
+    const int p = nom.lastIndexOf('.');
+    r.nom = doss || alias || p <= 0 ? nom : nom.left(p);
+    r.ext = doss ? QStringLiteral("ƒ") : alias ? QStringLiteral("»") : p <= 0 ? QString() : nom.mid(p);
+    r.dateSec = QFileInfo(elt).lastModified().toSecsSinceEpoch();
+    r.date = QString::number(r.dateSec);
+    return false;
+  };
+}
+
+void dater(const QString& chemin, const QDateTime& d) {
+  QFile f(chemin);
+  QVERIFY(f.open(QIODevice::ReadWrite));
+  QVERIFY(f.setFileTime(d, QFileDevice::FileModificationTime));
+}
+
+}  // namespace
+
+class TstFileListRows : public QObject {
+  Q_OBJECT
+ private slots:
+  void cleanup() { Seams::resetAll(); }
+
+  void numbersAndHoles() {
+    TempTree t;
+    FenetreListe f;
+    const QString a = t.makeFile("a"), b = t.makeFile("b"), c = t.makeFile("c"), d = t.makeFile("d");
+    f.fl->AddElt(a, false, false);
+    f.fl->AddElt(b, false, false);
+    f.fl->AddElt(c, false, false);
+    QCOMPARE(f.colonne(0), (QStringList{"1", "2", "3"}));
+    f.selectionner({1});
+    f.fl->PushButtDelElt_Pressed();
+    f.fl->AddElt(d, false, false);
+    QCOMPARE(f.colonne(0), (QStringList{"1", "3", "4"}));
+    QCOMPARE(f.fl->TabElts[1], QString());
+    QCOMPARE(f.fl->TabUpathElts[1], QString());
+    QCOMPARE(f.fl->TabElts.size(), size_t(4));
+    QCOMPARE(f.fl->NoElt, 4u);
+    // The removed element may come back: it is no longer in the list.
+    f.fl->AddElt(b, false, false);
+    QCOMPARE(f.colonne(0).last(), QString("5"));
+    f.fl->ResetListe(true);
+    f.fl->AddElt(a, false, false);
+    QCOMPARE(f.colonne(0), QStringList{"1"});
+  }
+
+  void duplicatesRefused() {
+    TempTree t;
+    FenetreListe f;
+    const QString a = t.makeFile("a");
+    const QString dir = t.makeDir("dossier");
+    f.fl->AddElt(a, false, false);
+    f.fl->AddElt(dir, true, false);
+    f.fl->AddElt(a, false, false);
+    f.fl->AddElt(dir + "/", true, false);
+    QCOMPARE(f.m()->rowCount(), 2);
+    QCOMPARE(f.fl->NoElt, 2u);
+    QCOMPARE(f.fl->TabUpathElts, (std::vector<QString>{a, dir + "/"}));
+    QVERIFY(f.fl->ThErrDbl);
+    QCOMPARE(Seams::soundSink()->beeps, 0);
+    // With Control held: a beep and one alert naming the element.
+    Seams::setKeyState(Qt::ControlModifier);
+    Seams::pushMessageAnswer("Ok");
+    f.fl->AddElt(a, false, false);
+    QCOMPARE(Seams::shownMessages().size(), 1);
+    QCOMPARE(Seams::shownMessages().last().message, QString("Fichier dont nom existait déjà :"));
+    QCOMPARE(Seams::shownMessages().last().explanation, a);
+    QCOMPARE(f.m()->rowCount(), 2);
+  }
+
+  void deleteSelectsTheFollowingRow_data() {
+    QTest::addColumn<QList<int>>("selection");
+    QTest::addColumn<QStringList>("restent");
+    QTest::addColumn<int>("choisie");
+    QTest::newRow("rows 2 and 3") << QList<int>{1, 2} << QStringList{"1", "4", "5"} << 1;
+    QTest::newRow("the last row") << QList<int>{4} << QStringList{"1", "2", "3", "4"} << 3;
+    QTest::newRow("every row") << QList<int>{0, 1, 2, 3, 4} << QStringList{} << -1;
+  }
+  void deleteSelectsTheFollowingRow() {
+    QFETCH(QList<int>, selection);
+    QFETCH(QStringList, restent);
+    QFETCH(int, choisie);
+    TempTree t;
+    FenetreListe f;
+    for (int i = 0; i < 5; ++i) f.fl->AddElt(t.makeFile(QString("f%1").arg(i)), false, false);
+    f.vue->selectionModel()->clearSelection();
+    for (int r : selection)
+      f.vue->selectionModel()->select(f.m()->index(r, 0),
+                                      QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    f.fl->PushButtDelElt_Pressed();
+    QCOMPARE(f.colonne(0), restent);
+    const QModelIndexList sel = f.vue->selectionModel()->selectedRows();
+    if (choisie < 0) {
+      QVERIFY(sel.isEmpty());
+      QCOMPARE(f.fl->NoElt, 0u);
+      f.fl->AddElt(t.path("f0"), false, false);
+      QCOMPARE(f.colonne(0), QStringList{"1"});
+    } else {
+      QCOMPARE(sel.size(), 1);
+      QCOMPARE(sel.first().row(), choisie);
+      f.fl->AddElt(t.makeFile("nouveau"), false, false);
+      QCOMPARE(f.colonne(0).last(), QString("6"));
+    }
+    QCOMPARE(Seams::soundSink()->sounds, QStringList{"Whit"});
+  }
+
+  void deleteWithNothingSelectedBeeps() {
+    TempTree t;
+    FenetreListe f;
+    f.fl->AddElt(t.makeFile("a"), false, false);
+    f.vue->selectionModel()->clearSelection();
+    f.fl->PushButtDelElt_Pressed();
+    QCOMPARE(f.m()->rowCount(), 1);
+    QCOMPARE(Seams::soundSink()->beeps, 1);
+    QVERIFY(Seams::soundSink()->sounds.isEmpty());
+  }
+
+  void renumberInDisplayOrder() {
+    TempTree t;
+    FenetreListe f;
+    previewSimple(f);
+    int passes = 0;
+    f.fl->hooks.ChangeReglage = [&] { ++passes; };
+    const QString c = t.makeFile("c.txt"), a = t.makeFile("a.txt"), b = t.makeFile("b.txt");
+    const QString x = t.makeFile("x.txt");
+    f.fl->AddElt(c, false, false);
+    f.fl->AddElt(x, false, false);
+    f.fl->AddElt(a, false, false);
+    f.fl->AddElt(b, false, false);
+    f.selectionner({1});
+    f.fl->PushButtDelElt_Pressed();  // numbers 1, 3, 4 remain
+    f.vue->sortByColumn(FileListRow::ColNom, Qt::AscendingOrder);
+    QCOMPARE(f.colonne(0), (QStringList{"3", "4", "1"}));
+    f.fl->PushButtReordNoList_Pressed();
+    QCOMPARE(f.colonne(0), (QStringList{"1", "2", "3"}));
+    QCOMPARE(f.colonne(1), (QStringList{a, b, c}));
+    QCOMPARE(f.fl->TabElts, (std::vector<QString>{a, b, c, QString()}));
+    QCOMPARE(f.m()->colonneTri(), 0);
+    QCOMPARE(f.vue->horizontalHeader()->sortIndicatorSection(), 0);
+    QCOMPARE(passes, 1);
+    QCOMPARE(f.fl->NoElt, 4u);
+    // Each row still reaches its own element; the next element is numbered 5.
+    for (int i = 0; i < 3; ++i) QCOMPARE(f.fl->eltDeRangee(i), f.m()->rangee(i).chemin);
+    f.fl->AddElt(x, false, false);
+    QCOMPARE(f.colonne(0).last(), QString("5"));
+  }
+
+  void renumberWithAltControlRestoresWidths() {
+    TempTree t;
+    FenetreListe f;
+    f.fl->AddElt(t.makeFile("a"), false, false);
+    f.vue->setColumnWidth(0, 200);
+    Seams::setKeyState(Qt::AltModifier | Qt::ControlModifier);
+    f.fl->PushButtReordNoList_Pressed();
+    QCOMPARE(f.vue->columnWidth(0), 40);
+    QCOMPARE(f.vue->columnWidth(2), 40);
+    QCOMPARE(f.vue->columnWidth(5), 140);
+    QVERIFY(f.vue->isColumnHidden(7) && f.vue->isColumnHidden(8) && f.vue->isColumnHidden(9));
+    QCOMPARE(f.colonne(0), QStringList{"1"});
+  }
+
+  void clearAndClearMode() {
+    TempTree t;
+    FenetreListe f;
+    f.fl->AddElt(t.makeFile("a"), false, false);
+    f.fl->MemButDelList = 1;
+    std::unique_ptr<QMenu> menu(f.fl->PushButtDelList_ConstructContextualMenu(nullptr));
+    QCOMPARE(menu->actions().size(), 2);
+    QCOMPARE(menu->actions()[0]->text(), QString("Sur demande uniquement"));
+    QVERIFY(!menu->actions()[0]->isChecked());
+    QVERIFY(menu->actions()[1]->isChecked());
+    menu->actions()[0]->trigger();
+    QCOMPARE(f.fl->MemButDelList, qint16(0));
+    QCOMPARE(f.m()->rowCount(), 1);
+    f.fl->MemButDelList = 5;
+    std::unique_ptr<QMenu> menu2(f.fl->PushButtDelList_ConstructContextualMenu(nullptr));
+    QVERIFY(!menu2->actions()[0]->isChecked() && !menu2->actions()[1]->isChecked());
+    QVERIFY(Seams::shownMessages().last().message.contains("MemButDelList = 5"));
+    f.fl->PushButtDelList_Pressed();
+    QCOMPARE(f.m()->rowCount(), 0);
+    QCOMPARE(Seams::soundSink()->sounds, QStringList{"Zoum"});
+  }
+
+  void sortByDateWithTies() {
+    TempTree t;
+    FenetreListe f;
+    previewSimple(f);
+    const QString a = t.makeFile("a"), b = t.makeFile("b"), c = t.makeFile("c"), d = t.makeFile("d");
+    dater(a, QDateTime(QDate(2024, 1, 5), QTime(10, 0), Qt::UTC));
+    dater(b, QDateTime(QDate(2009, 3, 13), QTime(19, 3, 2), Qt::UTC));
+    dater(c, QDateTime(QDate(2024, 1, 5), QTime(10, 0), Qt::UTC));
+    dater(d, QDateTime(QDate(2010, 12, 31), QTime(0, 0), Qt::UTC));
+    for (const QString& p : {a, b, c, d}) f.fl->AddElt(p, false, false);
+    // Texts that would sort the other way: the date column sorts by its seconds.
+    f.m()->rangeeMut(1).date = "z";
+    f.vue->sortByColumn(FileListRow::ColDate, Qt::AscendingOrder);
+    QCOMPARE(f.colonne(0), (QStringList{"2", "4", "1", "3"}));
+    f.vue->sortByColumn(FileListRow::ColDate, Qt::DescendingOrder);
+    QCOMPARE(f.colonne(0), (QStringList{"3", "1", "4", "2"}));
+    // While a job runs, any heading leaves row-number order.
+    Fncts::DrapMenu = false;
+    f.vue->sortByColumn(FileListRow::ColDate, Qt::DescendingOrder);
+    QCOMPARE(f.colonne(0), (QStringList{"1", "2", "3", "4"}));
+    Fncts::DrapMenu = true;
+  }
+
+  void sortRuleIsAStrictOrder_data() {
+    QTest::addColumn<int>("col");
+    QTest::newRow("number") << 0;
+    QTest::newRow("name") << 3;
+    QTest::newRow("date") << 5;
+  }
+  void sortRuleIsAStrictOrder() {
+    QFETCH(int, col);
+    std::vector<FileListRow> rows(6);
+    const QStringList noms{"b", "a", "B", "a", "c", "A"};
+    const QList<qint64> dates{5, 5, 1, 9, 5, 1};
+    for (int i = 0; i < 6; ++i) {
+      rows[size_t(i)].no = quint32(i + 1);
+      rows[size_t(i)].nom = noms[i];
+      rows[size_t(i)].dateSec = dates[i];
+    }
+    for (const auto& x : rows) {
+      QCOMPARE(ListBoxFich_RowComparison(x, x, col, true, Qt::AscendingOrder), -1);
+      for (const auto& y : rows)
+        if (&x != &y)
+          QCOMPARE(ListBoxFich_RowComparison(x, y, col, true, Qt::AscendingOrder),
+                   -ListBoxFich_RowComparison(y, x, col, true, Qt::AscendingOrder));
+    }
+    const std::vector<int> perm = OrdreTri(rows, col, Qt::AscendingOrder, true);
+    QStringList ordre;
+    for (int i : perm) ordre << QString::number(rows[size_t(i)].no);
+    if (col == 3) QCOMPARE(ordre.join(","), QString("2,4,6,1,3,5"));
+    if (col == 5) QCOMPARE(ordre.join(","), QString("3,6,1,2,5,4"));
+    if (col == 0) QCOMPARE(ordre.join(","), QString("1,2,3,4,5,6"));
+  }
+
+  void shading() {
+    QCOMPARE(FileListModel::ListBoxFich_PaintCellBackground(0, false), QColor(243, 246, 250));
+    QVERIFY(!FileListModel::ListBoxFich_PaintCellBackground(1, false).isValid());
+    QCOMPARE(FileListModel::ListBoxFich_PaintCellBackground(0, true), QColor(41, 38, 38));
+    QCOMPARE(FileListModel::ListBoxFich_PaintCellBackground(3, true), QColor(33, 30, 30));
+  }
+
+  void clipboardForms_data() {
+    QTest::addColumn<int>("keys");
+    QTest::addColumn<bool>("contextuel");
+    QTest::addColumn<QString>("attendu");
+    const int alt = Qt::AltModifier, ctl = Qt::ControlModifier, sh = Qt::ShiftModifier;
+    QTest::newRow("0 display paths") << 0 << false << "@/b.txt\n@/Docs/";
+    QTest::newRow("1 shell paths") << alt << false << "@/b.txt\n@/Docs";
+    QTest::newRow("1 alt and control") << (alt | ctl) << false << "@/b.txt\n@/Docs";
+    QTest::newRow("2 native paths") << (alt | sh) << false << "@/b.txt\n@/Docs";
+    QTest::newRow("3 base names") << (ctl | sh) << false << "b\nDocs";
+    QTest::newRow("4 full names") << ctl << false << "b.txt\nDocs";
+    QTest::newRow("5 extensions") << 0 << true << ".txt\n";
+    QTest::newRow("shift alone") << sh << false << "@/b.txt\n@/Docs/";
+  }
+  void clipboardForms() {
+    QFETCH(int, keys);
+    QFETCH(bool, contextuel);
+    QFETCH(QString, attendu);
+    TempTree t;
+    FenetreListe f;
+    previewSimple(f);
+    const QString fich = t.makeFile("b.txt");
+    const QString parti = t.makeFile("parti.txt");
+    const QString doss = t.makeDir("Docs");
+    f.fl->AddElt(fich, false, false);
+    f.fl->AddElt(parti, false, false);
+    f.fl->AddElt(doss, true, false);
+    QFile::remove(parti);
+    f.selectionner({0, 1, 2});
+    QString root = t.root();
+    attendu.replace("@", root);
+    QGuiApplication::clipboard()->setText("avant");
+    Seams::setKeyState(Qt::KeyboardModifiers(keys));
+    f.fl->PushButtPressPapList_Pressed(contextuel);
+    QCOMPARE(QGuiApplication::clipboard()->text(), attendu);
+    QCOMPARE(Seams::soundSink()->sounds, QStringList{"Bip"});
+  }
+
+  void clipboardWithNothingToCopy() {
+    TempTree t;
+    FenetreListe f;
+    f.fl->AddElt(t.makeFile("a"), false, false);
+    QGuiApplication::clipboard()->setText("avant");
+    f.vue->selectionModel()->clearSelection();
+    f.fl->PushButtPressPapList_Pressed(false);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QString("avant"));
+    QCOMPARE(Seams::soundSink()->sounds, QStringList{"Whit"});
+  }
+
+  void shellPathQuoting() {
+    TempTree t;
+    FenetreListe f;
+    const QString p = t.makeFile("l'été x.txt");
+    f.fl->AddElt(p, false, false);
+    f.selectionner({0});
+    Seams::setKeyState(Qt::AltModifier);
+    f.fl->PushButtPressPapList_Pressed(false);
+    QString q = p;
+    q.replace("'", "'\\''");
+    QCOMPARE(QGuiApplication::clipboard()->text(), "'" + q + "'");
+  }
+
+  void pathCellClicks() {
+    TempTree t;
+    FenetreListe f;
+    const QString a = t.makeFile("a"), b = t.makeFile("b");
+    f.fl->AddElt(a, false, false);
+    f.fl->AddElt(b, false, false);
+    QStringList reveles;
+    f.fl->hooks.RevealEltFinder = [&](const QString& p) { reveles << p; };
+    QGuiApplication::clipboard()->setText("avant");
+    Seams::setKeyState(Qt::ControlModifier);
+    QVERIFY(!f.fl->ListBoxFich_CellPressed(0, 1, false));
+    QCOMPARE(QGuiApplication::clipboard()->text(), a);
+    Seams::setKeyState(Qt::AltModifier);
+    f.fl->ListBoxFich_CellPressed(1, 1, false);
+    QCOMPARE(reveles, QStringList{b});
+    // Other cells, and clicks while a job runs, do nothing.
+    Seams::setKeyState(Qt::ControlModifier);
+    QGuiApplication::clipboard()->setText("avant");
+    f.fl->ListBoxFich_CellPressed(0, 3, false);
+    Fncts::DrapMenu = false;
+    f.fl->ListBoxFich_CellPressed(0, 1, false);
+    Fncts::DrapMenu = true;
+    QCOMPARE(QGuiApplication::clipboard()->text(), QString("avant"));
+    // A vanished element: Alt-click beeps, Control-click does nothing.
+    QFile::remove(b);
+    const int avant = Seams::soundSink()->beeps;
+    Seams::setKeyState(Qt::AltModifier);
+    f.fl->ListBoxFich_CellPressed(1, 1, false);
+    QCOMPARE(Seams::soundSink()->beeps, avant + 1);
+    QCOMPARE(reveles.size(), 1);
+  }
+
+  void dateCellTakesTheDate_data() {
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("passes");
+    QTest::newRow("chosen-date choice") << 1 << 1;
+    QTest::newRow("other choice") << 0 << 0;
+  }
+  void dateCellTakesTheDate() {
+    QFETCH(int, mode);
+    QFETCH(int, passes);
+    TempTree t;
+    FenetreListe f;
+    const QString a = t.makeFile("a");
+    const QDateTime quand(QDate(2009, 3, 13), QTime(19, 3, 2), Qt::UTC);
+    dater(a, quand);
+    f.fl->AddElt(a, false, false);
+    QDateTime pris;
+    int redess = 0, n = 0;
+    f.fl->hooks.SetDateModifFich = [&](const QDateTime& d) { pris = d; };
+    f.fl->hooks.RadGrpModifDate = [&] { return mode; };
+    f.fl->hooks.RedessTxtFdate = [&](int) { ++redess; };
+    f.fl->hooks.ChangeReglage = [&] { ++n; };
+    Seams::setKeyState(Qt::ControlModifier);
+    f.fl->ListBoxFich_CellPressed(0, 5, false);
+    QCOMPARE(pris, quand);
+    QCOMPARE(n, passes);
+    QCOMPARE(redess, passes);
+  }
+};
+
+QTEST_MAIN(TstFileListRows)
+#include "tst_filelist_rows.moc"

@@ -1,0 +1,201 @@
+// The drop run's expansion on real temporary trees: depth, sub-folders,
+// hidden items, links (kept, resolved, broken, cyclic), stop, bad entries.
+#include <QtTest>
+#include <atomic>
+
+#include "mainwindow/filelist/DropWalk.h"
+#include "tests/support/TestSupport.h"
+
+using TestSupport::TempTree;
+
+namespace {
+
+// Results as paths relative to the tree, a folder marked with "/", a link with "@".
+QStringList relatifs(const DropRunResult& r, const QString& root) {
+  QStringList out;
+  for (const DropElement& e : r.elts) {
+    QString p = e.chemin;
+    if (p.startsWith(root + "/")) p = p.mid(root.size() + 1);
+    else if (p == root) p = ".";
+    if (e.doss) p += "/";
+    if (e.alias) p += "@";
+    out << p;
+  }
+  return out;
+}
+
+// a/ f1, .cachee, g (listed in .hidden), s1/ { f2, s2/ { f3, s3/ { f4 } } }
+void arbre(TempTree& t) {
+  t.makeFile("a/f1");
+  t.makeFile("a/.cachee");
+  t.makeFile("a/g");
+  t.makeFile("a/.hidden", "g\n");
+  t.makeFile("a/s1/f2");
+  t.makeFile("a/s1/s2/f3");
+  t.makeFile("a/s1/s2/s3/f4");
+}
+
+}  // namespace
+
+class TstFileListWalk : public QObject {
+  Q_OBJECT
+ private slots:
+  void depthAndOptions_data() {
+    QTest::addColumn<int>("depth");
+    QTest::addColumn<bool>("ssDoss");
+    QTest::addColumn<bool>("invis");
+    QTest::addColumn<QStringList>("attendu");
+    QTest::newRow("depth 0, files only") << 0 << false << false << QStringList{"a/", "a/f1"};
+    QTest::newRow("depth 0, with sub-folders") << 0 << true << false << QStringList{"a/", "a/f1", "a/s1/"};
+    QTest::newRow("depth 0, hidden too")
+        << 0 << false << true << QStringList{"a/", "a/.cachee", "a/.hidden", "a/f1", "a/g"};
+    QTest::newRow("depth 2, files only")
+        << 2 << false << false << QStringList{"a/", "a/f1", "a/s1/f2", "a/s1/s2/f3"};
+    QTest::newRow("depth 2, sub-folders, depth first")
+        << 2 << true << false
+        << QStringList{"a/", "a/f1", "a/s1/", "a/s1/f2", "a/s1/s2/", "a/s1/s2/f3", "a/s1/s2/s3/"};
+    QTest::newRow("depth 2, sub-folders and hidden")
+        << 2 << true << true
+        << QStringList{"a/",         "a/.cachee",  "a/.hidden",  "a/f1",       "a/g",
+                       "a/s1/",      "a/s1/f2",    "a/s1/s2/",   "a/s1/s2/f3", "a/s1/s2/s3/"};
+  }
+  void depthAndOptions() {
+    QFETCH(int, depth);
+    QFETCH(bool, ssDoss);
+    QFETCH(bool, invis);
+    QFETCH(QStringList, attendu);
+    TempTree t;
+    arbre(t);
+    DropOptions o;
+    o.depth = depth;
+    o.listSsDoss = ssDoss;
+    o.listInvis = invis;
+    std::atomic<bool> arret{false};
+    const DropRunResult r = ThreadDropElts_Run({t.path("a")}, o, arret);
+    QCOMPARE(relatifs(r, t.root()), attendu);
+    QVERIFY(!r.errGen);
+    QCOMPARE(r.beeps, 0);
+    QCOMPARE(r.derEltSelect, t.path("a"));
+  }
+
+  void hiddenFlagsAndLockedFiles() {
+    TempTree t;
+    arbre(t);
+    const QString verr = t.makeFile("a/verr");
+    QFile::setPermissions(verr, QFile::ReadOwner);
+    DropOptions o;
+    o.depth = 0;
+    o.listInvis = true;
+    std::atomic<bool> arret{false};
+    const DropRunResult r = ThreadDropElts_Run({t.path("a")}, o, arret);
+    QHash<QString, DropElement> par;
+    for (const auto& e : r.elts) par.insert(e.chemin, e);
+    QVERIFY(par.value(t.path("a/g")).invisible);
+    QVERIFY(par.value(t.path("a/.cachee")).invisible);
+    QVERIFY(!par.value(t.path("a/f1")).invisible);
+    if (!TestSupport::runningAsRoot()) QVERIFY(par.value(verr).verrouille);
+    QVERIFY(!par.value(t.path("a/f1")).verrouille);
+  }
+
+  void queuedHiddenItemIsAlwaysTaken() {
+    TempTree t;
+    const QString f = t.makeFile(".secret");
+    std::atomic<bool> arret{false};
+    const DropRunResult r = ThreadDropElts_Run({f}, DropOptions{}, arret);
+    QCOMPARE(r.elts.size(), size_t(1));
+    QVERIFY(r.elts[0].invisible);
+  }
+
+  void folderWithoutContents() {
+    TempTree t;
+    arbre(t);
+    DropOptions o;
+    o.contDoss = false;
+    std::atomic<bool> arret{false};
+    QCOMPARE(relatifs(ThreadDropElts_Run({t.path("a")}, o, arret), t.root()), QStringList{"a/"});
+  }
+
+  void linksKeptResolvedOrBroken() {
+    TempTree t;
+    t.makeFile("cible/x");
+    t.makeFile("d/f");
+    t.makeLink("d/vers-x", t.path("cible/x"));
+    t.makeLink("d/vers-rien", t.path("absent"));
+    DropOptions o;
+    o.depth = 0;
+    std::atomic<bool> arret{false};
+    // Resolved: the target stands for the link; a broken link stays a link.
+    QCOMPARE(relatifs(ThreadDropElts_Run({t.path("d")}, o, arret), t.root()),
+             (QStringList{"d/", "d/f", "d/vers-rien@", "cible/x"}));
+    o.aliasOrg = true;
+    QCOMPARE(relatifs(ThreadDropElts_Run({t.path("d")}, o, arret), t.root()),
+             (QStringList{"d/", "d/f", "d/vers-rien@", "d/vers-x@"}));
+  }
+
+  void linkCycleIsNotFollowed() {
+    TempTree t;
+    t.makeFile("top/f");
+    t.makeFile("top/sub/g");
+    t.makeLink("top/sub/boucle", t.path("top"));
+    t.makeLink("top/sub/soi", "soi");  // a link to itself: broken
+    DropOptions o;
+    o.depth = 9999;
+    o.listSsDoss = true;
+    std::atomic<bool> arret{false};
+    const DropRunResult r = ThreadDropElts_Run({t.path("top")}, o, arret);
+    // The loop back to "top" gives one folder entry (refused later as a duplicate), never a descent.
+    QCOMPARE(relatifs(r, t.root()),
+             (QStringList{"top/", "top/f", "top/sub/", "top/", "top/sub/g", "top/sub/soi@"}));
+  }
+
+  void deepTreeWithinLimits() {
+    TempTree t;
+    QString rel = "p";
+    for (int i = 0; i < 60; ++i) rel += "/d";
+    t.makeFile(rel + "/feuille");
+    DropOptions o;
+    o.depth = 9999;
+    std::atomic<bool> arret{false};
+    const DropRunResult r = ThreadDropElts_Run({t.path("p")}, o, arret);
+    QCOMPARE(r.elts.size(), size_t(2));
+    QCOMPARE(r.elts.back().chemin, t.path(rel + "/feuille"));
+  }
+
+  void emptyAndVanishedEntries() {
+    TempTree t;
+    const QString f = t.makeFile("f");
+    std::atomic<bool> arret{false};
+    const DropRunResult r = ThreadDropElts_Run({QString(), f, t.path("parti")}, DropOptions{}, arret);
+    QCOMPARE(r.elts.size(), size_t(1));
+    QVERIFY(r.errGen);
+    QCOMPARE(r.beeps, 2);
+    QCOMPARE(r.derEltSelect, f);
+  }
+
+  void unreadableFolderIsAFailure() {
+    if (TestSupport::runningAsRoot()) QSKIP("root reads every folder");
+    TempTree t;
+    t.makeFile("a/f");
+    t.makeFile("a/ferme/x");
+    QFile::setPermissions(t.path("a/ferme"), QFile::WriteOwner);
+    DropOptions o;
+    o.listSsDoss = true;
+    std::atomic<bool> arret{false};
+    const DropRunResult r = ThreadDropElts_Run({t.path("a")}, o, arret);
+    QCOMPARE(relatifs(r, t.root()), (QStringList{"a/", "a/f", "a/ferme/"}));
+    QVERIFY(r.errGen);
+    QCOMPARE(r.beeps, 1);
+  }
+
+  void stopFlagEndsTheWalk() {
+    TempTree t;
+    arbre(t);
+    std::atomic<bool> arret{true};
+    const DropRunResult r = ThreadDropElts_Run({t.path("a"), t.path("a/f1")}, DropOptions{}, arret);
+    QVERIFY(r.elts.empty());
+    QVERIFY(r.arrete);
+  }
+};
+
+QTEST_MAIN(TstFileListWalk)
+#include "tst_filelist_walk.moc"
