@@ -2,33 +2,17 @@
 // settings (App, main window, WinIcDoss), runs the file's reader or writer
 // and gives the results back, with the beeps and messages of a failure.
 #include "app/App.h"
-#include "platform/Beep.h"
-#include "platform/Seams.h"
 #include "prefs/PrefsFichier.h"
 #include "prefs/PrefsLien.h"
+#include "util/DevMessage.h"
 #include "util/FnctsFlags.h"
+#include "util/ItemPaths.h"
+#include "util/Sounds.h"
 
-#include <QApplication>
-#include <QFileInfo>
 #include <QGuiApplication>
-#include <QMessageBox>
 #include <QScreen>
 
 namespace {
-
-void bips(int n) {
-  for (int i = 0; i < n; ++i) platform::beep();
-}
-
-// The plain developer message; never blocks the caller.
-void messageDev(const QString& texte) {
-  qWarning("%s", qPrintable(texte));
-  Seams::shownMessages().append({texte, QString(), {}, -1});
-  if (!QApplication::instance() || QApplication::closingDown() || !qobject_cast<QApplication*>(qApp)) return;
-  auto* box = new QMessageBox(QMessageBox::NoIcon, QString(), texte, QMessageBox::Ok);
-  box->setAttribute(Qt::WA_DeleteOnClose);
-  box->open();
-}
 
 PrefsDonnees depuisApp(const App& a) {
   PrefsDonnees d;
@@ -103,10 +87,6 @@ void versApp(const PrefsDonnees& d, App& a) {
   a.WinAlConfAlias = d.winAlConfAlias;
 }
 
-bool dossierDonneesExiste() {
-  if (Fncts::DossierPref.isEmpty()) return false;
-  return QFileInfo(Fncts::DossierPref).isDir();  // through a link: a broken one is no folder
-}
 
 }  // namespace
 
@@ -128,15 +108,15 @@ bool App::PrefsCharger() {
 
   const PrefsResultat res = PrefsFichier::lire(Fncts::DossierPref, d, ctx);
   if (res.erreurLecture) {
-    bips(3);
-    messageDev(QStringLiteral("Error ! Please contact the authors.\nPrefsCharger, problem while reading file!"));
+    Fncts::BeepNbT(3);
+    Fncts::MsgBoxDev(QStringLiteral("Error ! Please contact the authors.\nPrefsCharger, problem while reading file!"));
   }
 
   Fncts::AffHelpTag = d.affHelpTag;
   versApp(d, *this);
   App::DefVolSon(d.volume, true);
   PrefsLien::appliquer(d.fen);
-  if (res.bipListesWeb) bips(1);
+  if (res.bipListesWeb) Fncts::BeepNbT(1);
   // Font step: the list fonts from the loaded text.
   IndLstBxFont = PrefsFormes::indexFontLus(d.policeTexte, Fncts::TabFontNoms, Fncts::TabFontTailles,
                                            Fncts::TabFontHauts);
@@ -144,14 +124,14 @@ bool App::PrefsCharger() {
 }
 
 void App::PrefsSauver(bool winClDossShown, bool winAlDossShown, bool winBtmodShown) {
-  if (!dossierDonneesExiste()) return;
+  if (!Fncts::PasNil_Existe_Alias(Fncts::DossierPref, true)) return;
   PrefsDonnees d = depuisApp(*this);
   d.fen = PrefsLien::recueillir();
   d.fen.affWinClDoss = winClDossShown;
   d.fen.affWinAlDoss = winAlDossShown;
   d.fen.affWinBtmod = winBtmodShown;
   if (!PrefsFichier::ecrire(Fncts::DossierPref, d)) {
-    bips(3);
-    messageDev(QStringLiteral("Error ! Please contact the authors.\nPrefsSauver, problem while writing file!"));
+    Fncts::BeepNbT(3);
+    Fncts::MsgBoxDev(QStringLiteral("Error ! Please contact the authors.\nPrefsSauver, problem while writing file!"));
   }
 }

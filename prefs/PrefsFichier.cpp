@@ -1,6 +1,7 @@
 #include "prefs/PrefsFichier.h"
 
 #include "prefs/PrefsCles.h"
+#include "util/EncodingRepair.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,9 +13,9 @@ namespace PrefsFichier {
 namespace {
 
 QString decoder(const QByteArray& ligne, const std::function<QByteArray(const QByteArray&)>& reparer) {
-  if (PrefsFormes::utf8Valide(ligne)) return QString::fromUtf8(ligne);
-  QByteArray repare = reparer ? reparer(ligne) : reparerUtf8(ligne);
-  if (!PrefsFormes::utf8Valide(repare)) repare.clear();
+  if (Fncts::EncodageValide(ligne)) return QString::fromUtf8(ligne);
+  QByteArray repare = reparer ? reparer(ligne) : Fncts::NettoiBadEncod(ligne);
+  if (!Fncts::EncodageValide(repare)) repare.clear();
   return QString::fromUtf8(repare);
 }
 
@@ -138,26 +139,6 @@ bool ecrire(const QString& dossier, const PrefsDonnees& d) {
     return false;
   }
   return f.commit();
-}
-
-QByteArray reparerUtf8(const QByteArray& octets) {
-  QByteArray resultat;
-  resultat.reserve(octets.size());
-  qsizetype i = 0;
-  const qsizetype n = octets.size();
-  while (i < n) {
-    // Longest valid sequence (1 to 4 bytes) starting at i.
-    qsizetype pris = 0;
-    for (qsizetype longueur = 1; longueur <= 4 && i + longueur <= n; ++longueur) {
-      if (PrefsFormes::utf8Valide(octets.mid(i, longueur))) {
-        pris = longueur;
-        break;
-      }
-    }
-    if (pris > 0) resultat.append(octets.mid(i, pris));
-    i += pris > 0 ? pris : 1;
-  }
-  return resultat;
 }
 
 }  // namespace PrefsFichier

@@ -37,7 +37,8 @@ namespace PrefsFichier {
 inline const QString NomFichier = QStringLiteral("Brindlemorrow Prefs.txt");
 
 // Lines of the file's bytes: a leading byte-order mark skipped, cut at CR LF,
-// CR or LF, each line repaired when it is not valid UTF-8.
+// CR or LF, each line repaired when it is not valid UTF-8 (by `reparer`, or
+// by the program's encoding repair when none is given).
 QStringList lignes(const QByteArray& octets,
                    const std::function<QByteArray(const QByteArray&)>& reparer = {});
 
@@ -56,9 +57,5 @@ QByteArray texte(const PrefsDonnees& d);
 // Writes the file in `dossier` in one piece (temporary file renamed into
 // place). False on any failure; an existing file is then left as it was.
 bool ecrire(const QString& dossier, const PrefsDonnees& d);
-
-// Stand-in repair of invalid UTF-8: keeps the valid sequences in their order
-// and drops every byte that does not start one.
-QByteArray reparerUtf8(const QByteArray& octets);
 
 }  // namespace PrefsFichier

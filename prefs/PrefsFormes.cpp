@@ -1,6 +1,7 @@
 #include "prefs/PrefsFormes.h"
 
 #include "app/VerifTexte.h"
+#include "util/ItemPaths.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -224,20 +225,12 @@ std::optional<QDateTime> lireDate(const QString& valeur) {
   return std::nullopt;
 }
 
-QString texteChemin(const QString& chemin) {
-  if (chemin.isEmpty()) return {};
-  const QFileInfo fi(chemin);
-  if (fi.isDir() && !fi.isSymLink() && !chemin.endsWith(u'/')) return chemin + u'/';
-  return chemin;
-}
+QString texteChemin(const QString& chemin) { return Fncts::AbsPath_f(chemin, true); }
 
 QString lireChemin(const QString& valeur) {
-  if (valeur.isEmpty() || !valeur.startsWith(u'/') || valeur.contains(QChar(0))) return {};
-  QString p = valeur;
-  if (p.size() > 1 && p.endsWith(u'/')) p.chop(1);
-  const QFileInfo fi(p);
-  if (fi.isSymLink() || fi.exists()) return p;
-  return {};
+  if (valeur.contains(QChar(0))) return {};
+  const QString item = Fncts::GetFitemAbsPath(valeur, false);
+  return Fncts::ExisteLstat(item) ? item : QString();
 }
 
 int indexDansTable(const QStringList& table, const QString& texte) {
@@ -275,34 +268,6 @@ QString valeurSurUneLigne(const QString& valeur) {
   v.remove(u'\n');
   v.remove(u'\r');
   return v;
-}
-
-bool utf8Valide(const QByteArray& octets) {
-  const auto* p = reinterpret_cast<const unsigned char*>(octets.constData());
-  const qsizetype n = octets.size();
-  qsizetype i = 0;
-  while (i < n) {
-    const unsigned char c = p[i];
-    if (c < 0x80) {
-      ++i;
-      continue;
-    }
-    int suite = 0;
-    quint32 cp = 0, min = 0;
-    if (c >= 0xC2 && c <= 0xDF) { suite = 1; cp = c & 0x1F; min = 0x80; }
-    else if (c >= 0xE0 && c <= 0xEF) { suite = 2; cp = c & 0x0F; min = 0x800; }
-    else if (c >= 0xF0 && c <= 0xF4) { suite = 3; cp = c & 0x07; min = 0x10000; }
-    else return false;
-    for (int k = 1; k <= suite; ++k) {
-      if (i + k >= n) return false;
-      const unsigned char d = p[i + k];
-      if ((d & 0xC0) != 0x80) return false;
-      cp = (cp << 6) | (d & 0x3F);
-    }
-    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-    i += suite + 1;
-  }
-  return true;
 }
 
 }  // namespace PrefsFormes

@@ -89,9 +89,10 @@ Cadre cadreWinMainTeste(const Cadre& cadre, int largeurEcran, int hauteurEcran,
 QString texteDate(const QDateTime& date);
 std::optional<QDateTime> lireDate(const QString& valeur);
 
-// Paths kept in the file are native absolute paths, a folder ending in "/".
-// Writing: "" for no item. Reading: the item named (links not followed), or
-// "" when the text is empty, relative, or names nothing that exists.
+// Paths kept in the file are display paths (native absolute paths, a folder
+// ending in "/"). Writing: "" for no item. Reading: the item named (links not
+// followed), or "" when the text is empty, relative, or names nothing that
+// exists.
 QString texteChemin(const QString& chemin);
 QString lireChemin(const QString& valeur);
 
@@ -113,8 +114,5 @@ std::array<qint16, 3> indexFontLus(const QString& texte, const QStringList& noms
 // Line-end characters have no place inside a value: the writer removes them
 // so a file always has one line per key.
 QString valeurSurUneLigne(const QString& valeur);
-
-// UTF-8 validity of a byte string.
-bool utf8Valide(const QByteArray& octets);
 
 }  // namespace PrefsFormes

@@ -152,7 +152,7 @@ void TstAppPrefs::echecs() {
   Fncts::DossierPref = arbre.makeDir("a");
   arbre.makeDir("a/Brindlemorrow Prefs.txt");
   QVERIFY(App::instance()->PrefsCharger());
-  QCOMPARE(Seams::soundSink()->beeps, 3);
+  QTRY_COMPARE(Seams::soundSink()->beeps, 3);
   QCOMPARE(Seams::shownMessages().size(), 1);
   QCOMPARE(Seams::shownMessages().first().message,
            QString("Error ! Please contact the authors.\nPrefsCharger, problem while reading file!"));
@@ -160,7 +160,7 @@ void TstAppPrefs::echecs() {
 
   // A file that cannot be written: three beeps and the message.
   App::instance()->PrefsSauver(false, false, false);
-  QCOMPARE(Seams::soundSink()->beeps, 6);
+  QTRY_COMPARE(Seams::soundSink()->beeps, 6);
   QCOMPARE(Seams::shownMessages().last().message,
            QString("Error ! Please contact the authors.\nPrefsSauver, problem while writing file!"));
 
@@ -168,7 +168,7 @@ void TstAppPrefs::echecs() {
   Fncts::DossierPref = arbre.makeDir("b");
   arbre.makeFile("b/Brindlemorrow Prefs.txt", "Caract Find Web :@: a:b\n");
   App::instance()->PrefsCharger();
-  QCOMPARE(Seams::soundSink()->beeps, 7);
+  QTRY_COMPARE(Seams::soundSink()->beeps, 7);
   QCOMPARE(App::instance()->CarReplWeb, (QStringList{"oe", "ae"}));
 }
 

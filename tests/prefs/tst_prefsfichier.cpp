@@ -578,8 +578,6 @@ void TstPrefsFichier::encodageRepare() {
   PrefsDonnees d = lireTexte("Dossier Fichiers Hash :@: ab\xff" "cd\nAuto Check Update :@: True\xc3\n");
   QCOMPARE(d.dossHashPath, QString("abcd"));
   QCOMPARE(d.autoCheckUpdt, true);
-  QCOMPARE(PrefsFichier::reparerUtf8("\xff" "a\xc3\xa9\xed\xa0\x80z\xc3"), QByteArray("a\xc3\xa9z"));
-  QCOMPARE(PrefsFichier::reparerUtf8(""), QByteArray());
 }
 
 void TstPrefsFichier::ecritureSure() {

@@ -32,7 +32,6 @@ class TstPrefsFormes : public QObject {
   void drapeaux();
   void chemins();
   void dates();
-  void utf8();
 };
 
 void TstPrefsFormes::booleen_data() {
@@ -305,16 +304,6 @@ void TstPrefsFormes::dates() {
   QVERIFY(!lireDate("hier").has_value());
   QVERIFY(!lireDate("").has_value());
   QVERIFY(!lireDate("2026-13-04 05:06:07").has_value());
-}
-
-void TstPrefsFormes::utf8() {
-  QVERIFY(utf8Valide("abc"));
-  QVERIFY(utf8Valide(QString("é€😀").toUtf8()));
-  QVERIFY(!utf8Valide("a\xff"));
-  QVERIFY(!utf8Valide("\xc3"));          // cut sequence
-  QVERIFY(!utf8Valide("\xc0\xaf"));      // overlong
-  QVERIFY(!utf8Valide("\xed\xa0\x80"));  // surrogate
-  QVERIFY(!utf8Valide("\xf4\x90\x80\x80"));  // beyond U+10FFFF
 }
 
 QTEST_MAIN(TstPrefsFormes)
