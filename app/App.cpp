@@ -21,8 +21,14 @@
 #include "app/TabExtDef.h"
 #include "app/VerifTexte.h"
 #include "platform/KeyState.h"
+#include "platform/Sound.h"
+#include "platform/UrlOpener.h"
 #include "platform/Seams.h"
+#include "util/DevMessage.h"
+#include "util/Dialogs.h"
 #include "util/FnctsFlags.h"
+#include "util/ItemPaths.h"
+#include "util/Sounds.h"
 
 const QString App::LongVersion = QStringLiteral("© 2024 The Brindlemorrow authors. All rights reserved.");
 const QString App::BuildDate = QStringLiteral("2024-02-25\u00A010:52\u00A0CET");
@@ -105,32 +111,12 @@ void setEnSet(QWidget* win, const char* prefix, bool on) {
     if (w->objectName().startsWith(p)) w->setEnabled(on);
 }
 
-void bip() {
-  if (Seams::SoundSink* s = Seams::soundSink()) {
-    ++s->beeps;
-    return;
-  }
-  QApplication::beep();
-}
+void bip() { Fncts::BeepNbT(1); }
 
-// Internal checks: a plain message box that never blocks the caller.
-void erreurInterne(const QString& text) {
-  qWarning("%s", qPrintable(text));
-  Seams::shownMessages().append({text, QString(), {}, -1});
-  if (!QApplication::instance() || QApplication::closingDown()) return;
-  auto* box = new QMessageBox(QMessageBox::NoIcon, QString(), text, QMessageBox::Ok);
-  box->setAttribute(Qt::WA_DeleteOnClose);
-  box->setObjectName("ErreurInterne");
-  box->open();
-}
+// Internal checks: the plain developer box, then the caller goes on.
+void erreurInterne(const QString& text) { Fncts::MsgBoxDev(text); }
 
-void ouvrirUrl(const QUrl& url) {
-  if (QList<QUrl>* rec = Seams::openedUrls()) {
-    rec->append(url);
-    return;
-  }
-  QDesktopServices::openUrl(url);
-}
+void ouvrirUrl(const QUrl& url) { platform::openUrl(url); }
 
 bool aMethode(QObject* o, const char* signature) {
   return o && o->metaObject()->indexOfMethod(QMetaObject::normalizedSignature(signature)) >= 0;
@@ -168,6 +154,7 @@ App::App(QObject* parent) : QObject(parent), d(new Private) {
     Fncts::DrapMenu = true;
     EnableMenuBoutons();
   });
+  AppHelpers::setVolumeApplier([](int v) { platform::Sound::setCommonVolume(v); });
   if (QCoreApplication* core = QCoreApplication::instance()) {
     core->setApplicationName(ProductName);
     core->setApplicationVersion(ShortVersion);
@@ -235,9 +222,8 @@ void App::Event_DocumentOpened(const QString& path) {
       return;
     }
   }
-  // Fetched again by name, links not followed; an item that is gone counts as none.
-  const QFileInfo fi(path);
-  d->eltsDrop.append(fi.exists() || fi.isSymLink() ? QDir::cleanPath(fi.absoluteFilePath()) : QString());
+  // Fetched again by name, links not followed.
+  d->eltsDrop.append(Fncts::GetItemMoT_f(path, false));
   d->timerOpenDoc.start();
 }
 
@@ -365,7 +351,8 @@ void App::EnableMenuBoutons() {
       setCaption(al, "PushButtTraitAlias", D ? traiter : arreter);
     }
 
-  setEn(m, "SegButtWinBtmod", false);
+  // Linux is a Unix-like system: the batch-permissions toggle is usable.
+  setEn(m, "SegButtWinBtmod", D);
   if (segment0(m, "SegButtWinBtmod"))
     if (QWidget* bm = fenetre("WinBtmod")) {
       for (const char* n : {"PushButtBmFich", "PushButtBmDoss", "PopMenuUser", "PopMenuGroup"}) setEn(bm, n, D);
@@ -456,9 +443,10 @@ bool App::_FichierStop_Action() {
 bool App::_ApplePrefs_Action() {
   if (!entreeActive(this, "ApplePrefs")) return true;
   if (platform::shiftKeyDown() && platform::altKeyDown()) {
-    const QFileInfo dossier(Fncts::DossierPref);
-    if (!Fncts::DossierPref.isEmpty() && dossier.exists() && dossier.isDir())
-      ouvrirUrl(QUrl::fromLocalFile(dossier.canonicalFilePath()));
+    if (Fncts::PasNil_Existe_Alias(Fncts::DossierPref, true))
+      ouvrirUrl(QUrl::fromLocalFile(Fncts::GetItemMoT_f(Fncts::DossierPref, true).isEmpty()
+                                        ? Fncts::DossierPref
+                                        : Fncts::GetItemMoT_f(Fncts::DossierPref, true)));
     else
       bip();
     return true;
@@ -489,28 +477,10 @@ bool App::_AideAide_Action() {
   const QString lire = AppTextes::texte("Btn_LireAbout", "‡Lire À propos");
   const QString fermer = AppTextes::texte("Btn_Fermer", "‡Fermer");
   const QString faq = AppTextes::texte("Btn_FAQ", "‡FAQ");
-  Seams::shownMessages().append({message, QString(), {lire, fermer, faq}, 0});
-  QString reponse;
-  if (Seams::hasMessageAnswer()) {
-    reponse = Seams::takeMessageAnswer();
-  } else {
-    const bool sauve = Fncts::DrapMenu;
-    Fncts::DrapMenu = false;
-    Fncts::DrapDiagBox = true;
-    QMessageBox box(QMessageBox::Information, QString(), message);
-    QAbstractButton* bLire = box.addButton(lire, QMessageBox::AcceptRole);
-    QAbstractButton* bFermer = box.addButton(fermer, QMessageBox::RejectRole);
-    QAbstractButton* bFaq = box.addButton(faq, QMessageBox::ActionRole);
-    box.setEscapeButton(bFermer);
-    box.exec();
-    reponse = box.clickedButton() == bLire ? lire : box.clickedButton() == bFaq ? faq : QString();
-    Q_UNUSED(bFaq);
-    Fncts::DrapDiagBox = false;
-    Fncts::DrapMenu = sauve;
-  }
-  if (reponse == lire) {
+  const qint16 reponse = Fncts::MyDialogBox(message, QString(), lire, fermer, faq, Fncts::DlgInfo, nullptr, true);
+  if (reponse == 1) {
     if (auto f = d->modals.value("WinInfos")) f();
-  } else if (reponse == faq) {
+  } else if (reponse == 3) {
     ouvrirUrl(QUrl(QStringLiteral("https://%1/Vesk/PgAide/Brindlemorrow_FAQ.html").arg(BM_UPDATE_HOST)));
   }
   return true;
@@ -618,11 +588,9 @@ int App::DefVolSon(int volume, bool apply) { return AppHelpers::DefVolSon(volume
 QString App::RetDefDoss(const QString& item) const {
   const QString base = item.isEmpty() ? DerEltSelect : item;
   if (base.isEmpty()) return {};
-  const QFileInfo fi(base);
-  const QString propre = QDir::cleanPath(fi.absoluteFilePath());
-  if (fi.isDir() && !fi.isSymLink()) return propre;  // a folder opens on itself
-  if (propre == u"/") return propre;
-  return QFileInfo(propre).absolutePath();
+  // A folder opens on itself, as does the root; anything else on its parent.
+  if (Fncts::DossPasPack_f(base) || Fncts::ParentPath(base).isEmpty()) return Fncts::GetItemMoT_f(base, false);
+  return Fncts::ParentPath(base);
 }
 
 // ---------------------------------------------------------------- hooks

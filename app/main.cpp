@@ -8,6 +8,8 @@
 #include "app/FileTypes.h"
 #include "app/MenuBar1.h"
 #include "app/OpenDocsServer.h"
+#include "resources/Resources.h"
+#include "util/Dialogs.h"
 #include "util/FnctsFlags.h"
 
 int main(int argc, char* argv[]) {
@@ -15,6 +17,8 @@ int main(int argc, char* argv[]) {
   QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
   QApplication qtApp(argc, argv);
   QGuiApplication::setDesktopFileName(QStringLiteral("brindlemorrow"));
+  QApplication::setWindowIcon(Resources::iconApp());
+  Fncts::InstallGuiHooks();
 
   // A program already runs for this user: hand it our documents and leave.
   const QStringList documents = OpenDocsServer::cheminsArguments(qtApp.arguments().mid(1));

@@ -97,7 +97,7 @@ class TstAppDocs : public QObject {
     app()->Event_DocumentOpened(absent);
     app()->Event_DocumentOpened(tree_->root() + "/./f1.txt");
     QTRY_COMPARE(lots_.size(), 1);
-    QCOMPARE(lots_[0], (QStringList{lien, QString(), fichiers_[1]}));
+    QCOMPARE(lots_[0], (QStringList{lien, absent, fichiers_[1]}));  // a missing item fails in the adding run
   }
 
   void brokenInvariantIsReportedAndBatchGoesOn() {

@@ -310,11 +310,12 @@ class TstAppMenu : public QObject {
       app()->EnableMenuBoutons();
       for (const char* n : {"PushButtPressPapList", "PushButtHash", "PushButtAddFich", "CheckBoxContDoss",
                             "TextFieldNivSsDoss", "CheckBoxRemplTxt", "RadGrpVerrouil", "SegButtListExt",
-                            "TextFieldSec", "PushButtResetReg", "SegButtWinClDoss", "SegButtWinAlDoss"})
+                            "TextFieldSec", "PushButtResetReg", "SegButtWinClDoss", "SegButtWinAlDoss",
+                            "SegButtWinBtmod"})
         QVERIFY2(main_->w(n)->isEnabled() == D, n);
       QCOMPARE(main_->w("LabPopArwDelList")->isVisibleTo(main_), D);
       QCOMPARE(main_->w("LabPopArwResetReg")->isVisibleTo(main_), D);
-      for (const char* n : {"SegButtWinIcDoss", "CheckBoxMajIcFinder", "SegButtWinBtmod"})
+      for (const char* n : {"SegButtWinIcDoss", "CheckBoxMajIcFinder"})
         QVERIFY2(!main_->w(n)->isEnabled(), n);
       QVERIFY(main_->w("PushButtTraiter")->isEnabled());
       QVERIFY(main_->w("ListBoxFich")->isEnabled());
@@ -396,7 +397,7 @@ class TstAppMenu : public QObject {
     QVERIFY(bm->w("ChBoxXc_2")->isEnabled());
     QVERIFY(bm->w("CheckBoxSsRep")->isEnabled());
     QVERIFY(!bm->w("CheckBoxDeVerr")->isEnabled());  // apply-inside not ticked
-    QVERIFY(!main_->w("SegButtWinBtmod")->isEnabled());
+    QVERIFY(main_->w("SegButtWinBtmod")->isEnabled());  // usable on this Unix-like system
   }
 
   void busyChangeRecomputesMenu() {
