@@ -22,6 +22,7 @@
 #include "mainwindow/GroupeRadio.h"
 #include "mainwindow/TexteLoc.h"
 #include "mainwindow/filelist/FileList.h"
+#include "mainwindow/engine/MoteurWinMain.h"
 
 namespace {
 QPointer<WinMain> gInstance;
@@ -51,6 +52,7 @@ WinMain::WinMain(QWidget* parent) : QMainWindow(parent) {
   fileList = new FileList(this);
   fileList->attacherVue(ListBoxFich);
   fileList->modele()->setTitres(TitresColonnes);
+  moteur = new MoteurWinMain(this);  // the renaming engine (mainwindow/engine), after the list
 }
 
 WinMain::~WinMain() { tabs().remove(this); }

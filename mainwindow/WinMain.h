@@ -138,6 +138,7 @@ class WinMain : public QMainWindow {
   QTimer* TimerDropElts = nullptr;
   QThread* ThreadDropElts = nullptr;
   FileList* fileList = nullptr;  // the file list: rows, drop run, row commands (mainwindow/filelist)
+  class MoteurWinMain* moteur = nullptr;  // the renaming engine: options, passes (mainwindow/engine)
   QList<QLabel*> LabBlockUI;  // member 0 made by the form, member 1 at opening
   QPushButton* PushButtHash = nullptr;
   QPushButton* PushButtInfo = nullptr;

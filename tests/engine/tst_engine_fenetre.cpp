@@ -1,0 +1,351 @@
+// The engine on the real main window, offscreen: option handlers, previews
+// and processing passes driven through the controls, checked on disk.
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableView>
+#include <QtTest>
+
+#include "mainwindow/BoutonSegment.h"
+#include "mainwindow/FlechesHautBas.h"
+#include "mainwindow/GroupeRadio.h"
+#include "mainwindow/WinMain.h"
+#include "mainwindow/engine/Apercu.h"
+#include "mainwindow/engine/Disque.h"
+#include "mainwindow/engine/MoteurWinMain.h"
+#include "mainwindow/filelist/FileList.h"
+#include "platform/Seams.h"
+#include "tests/support/TestSupport.h"
+#include "util/FnctsFlags.h"
+
+using TestSupport::TempTree;
+
+namespace {
+template <class T>
+T* ctl(WinMain& w, const char* nom) {
+  T* c = w.findChild<T*>(QString::fromLatin1(nom));
+  if (!c) qFatal("control %s missing", nom);
+  return c;
+}
+
+QByteArray lire(const QString& p) {
+  QFile f(p);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<absent>");
+}
+
+QStringList contenu(const QString& dir) {
+  QStringList out;
+  for (const QString& n : QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot |
+                                              QDir::System, QDir::Name))
+    out << n;
+  return out;
+}
+
+// Waits until no job runs and the interface is idle again.
+bool attendreRepos(WinMain& w) {
+  return QTest::qWaitFor([&] {
+    return Fncts::DrapMenu && !w.moteur->passe()->enCours() && !w.fileList->dropEnCours() &&
+           !w.moteur->traitEnCours();
+  }, 10000);
+}
+
+int rangeeDe(WinMain& w, const QString& nomFin) {
+  const FileListModel* m = w.fileList->modele();
+  for (int i = 0; i < m->nbRangees(); ++i)
+    if (m->rangee(i).chemin.endsWith("/" + nomFin)) return i;
+  return -1;
+}
+}  // namespace
+
+class TstEngineFenetre : public QObject {
+  Q_OBJECT
+ private slots:
+  void init() {
+    Seams::resetAll();
+    Seams::installSoundSink();
+    Fncts::DrapMenu = true;
+    Fncts::AinitProg = true;
+    Fncts::ArretUrg = false;
+    Fncts::DrapDiagBox = false;
+  }
+  void boutEnBout();
+  void champsTexte();
+  void champsNombre();
+  void modeDate();
+  void reinitialisation();
+  void disparuPuisRevenu();
+  void arretApercu();
+  void collisionsAuTraitement();
+};
+
+void TstEngineFenetre::boutEnBout() {
+  TempTree t;
+  t.makeFile("d/Banana.TXT", "banana");
+  t.makeFile("d/photo.txt", "photo");
+  t.makeFile("d/keep", "keep");
+  WinMain w;
+  w.fileList->MemButDelList = 0;
+  w.MemButResReg = 2;
+  ctl<QCheckBox>(w, "CheckBoxContDoss")->setChecked(true);
+  Seams::pushFileAnswer(t.path("d"));
+  QTest::mouseClick(ctl<QPushButton>(w, "PushButtAddDoss"), Qt::LeftButton);
+  QVERIFY(attendreRepos(w));
+  // The folder and its three files.
+  QCOMPARE(w.fileList->modele()->nbRangees(), 4);
+
+  ctl<QLineEdit>(w, "TextFieldRechTxt")->setText(":a");
+  ctl<QLineEdit>(w, "TextFieldRemplTxt")->setText("o");
+  ctl<QCheckBox>(w, "CheckBoxRemplTxt")->setChecked(true);
+  ctl<GroupeRadio>(w, "RadGrpCasseExt")->setSelectedIndex(1);
+  QVERIFY(attendreRepos(w));
+  const FileListModel* m = w.fileList->modele();
+  const int rb = rangeeDe(w, "Banana.TXT");
+  QVERIFY(rb >= 0);
+  const QString attendu = "Bonono.txt";
+  QCOMPARE(m->rangee(rb).nomComplet, attendu);
+  QCOMPARE(m->rangee(rb).statut, StatutChange);
+
+  QTest::mouseClick(ctl<QPushButton>(w, "PushButtTraiter"), Qt::LeftButton);
+  QVERIFY(!Fncts::DrapMenu);
+  QCOMPARE(ctl<QPushButton>(w, "PushButtTraiter")->text(), QString("Arrêter"));
+  QVERIFY(attendreRepos(w));
+  QCOMPARE(ctl<QPushButton>(w, "PushButtTraiter")->text(), QString("Traiter"));
+  QCOMPARE(lire(t.path("d/" + attendu)), QByteArray("banana"));
+  QCOMPARE(contenu(t.path("d")), QStringList({"Bonono.txt", "keep", "photo.txt"}));
+  QVERIFY(Seams::soundSink()->sounds.contains("Bop"));
+  // The row and the arrays follow the new name; the settings were reset (mode 2).
+  QCOMPARE(m->rangee(rb).chemin, t.path("d/" + attendu));
+  QCOMPARE(w.fileList->TabElts[m->rangee(rb).no - 1], t.path("d/" + attendu));
+  QVERIFY(!ctl<QCheckBox>(w, "CheckBoxRemplTxt")->isChecked());
+  QCOMPARE(ctl<GroupeRadio>(w, "RadGrpCasseExt")->selectedIndex(), 0);
+  QCOMPARE(ctl<QLineEdit>(w, "TextFieldRechTxt")->text(), QString(":a"));
+  QVERIFY(w.fileList->DrapTraitFich);
+
+  // The next change plays "Whit" and previews the rows as they now are.
+  Seams::soundSink()->sounds.clear();
+  ctl<QCheckBox>(w, "CheckBoxEpureNom")->setChecked(true);
+  QVERIFY(attendreRepos(w));
+  QCOMPARE(Seams::soundSink()->sounds.value(0), QString("Whit"));
+  QVERIFY(!w.fileList->DrapTraitFich);
+  QCOMPARE(m->rangee(rb).statut, StatutInchange);
+}
+
+void TstEngineFenetre::champsTexte() {
+  WinMain w;
+  QLineEdit* rech = ctl<QLineEdit>(w, "TextFieldRechTxt");
+  rech->setText("ab");
+  QCOMPARE(w.MemTextArech, QString("ab"));
+  rech->setText("a\tb");
+  QCOMPARE(Seams::soundSink()->beeps, 1);
+  QCOMPARE(rech->text(), QString("ab"));
+  rech->setText("a/b");  // "/" never enters a name
+  QCOMPARE(rech->text(), QString("ab"));
+  QLineEdit* ext = ctl<QLineEdit>(w, "TextFieldAjoutExt");
+  ext->setText(".md");
+  QCOMPARE(w.MemTextAjExt, QString(".md"));
+  ext->setText("md");
+  QCOMPARE(ext->text(), QString(".md"));
+  QLineEdit* pre = ctl<QLineEdit>(w, "TextFieldPrefix");
+  pre->setText("N°:::");
+  QCOMPARE(w.moteur->MemPrefix("a", -2), QString("N°:::"));
+  const int b = Seams::soundSink()->beeps;
+  pre->setText("a:b:");
+  QCOMPARE(pre->text(), QString("N°:::"));
+  pre->setText("");
+  QCOMPARE(pre->text(), QString("N°:::"));
+  QCOMPARE(Seams::soundSink()->beeps, b + 2);
+  // Nothing reacts while start-up has not completed.
+  Fncts::AinitProg = false;
+  rech->setText("x\ty");
+  QCOMPARE(w.MemTextArech, QString("ab"));
+  QCOMPARE(Seams::soundSink()->beeps, b + 2);
+  // Sub-folder level.
+  Fncts::AinitProg = true;
+  QLineEdit* niv = ctl<QLineEdit>(w, "TextFieldNivSsDoss");
+  niv->setText("");
+  QCOMPARE(niv->text(), QString("0"));
+  ctl<QCheckBox>(w, "CheckBoxContDoss")->setChecked(true);
+  ctl<QCheckBox>(w, "CheckBoxContDoss")->setChecked(false);
+  QVERIFY(!niv->isEnabled());
+  QVERIFY(!ctl<QCheckBox>(w, "CheckBoxListInvis")->isEnabled());
+}
+
+void TstEngineFenetre::champsNombre() {
+  WinMain w;
+  QLineEdit* aj = ctl<QLineEdit>(w, "TextFieldAjPSfix");
+  aj->setText("12");
+  QCOMPARE(w.AjPSfix, 12);
+  QCOMPARE(aj->text(), QString("+12"));
+  aj->setText("1234567");
+  QCOMPARE(w.AjPSfix, 999999);
+  QCOMPARE(aj->text(), QString("+999999"));
+  QCOMPARE(Seams::soundSink()->beeps, 1);
+  ctl<FlechesHautBas>(w, "UpDwnArrAjPSfix")->DownPressed();
+  QCOMPARE(w.AjPSfix, 999998);
+  Seams::setKeyState(Qt::AltModifier);
+  emit ctl<FlechesHautBas>(w, "UpDwnArrAjPSfix")->DownPressed();
+  QCOMPARE(w.AjPSfix, 999988);
+  QLineEdit* mt = ctl<QLineEdit>(w, "TextFieldMtPSfix");
+  mt->setText("+20");
+  QStringList seq;
+  for (int i = 0; i < 3; ++i) {
+    emit ctl<FlechesHautBas>(w, "UpDwnArrMtPSfix")->DownPressed();
+    seq << mt->text();
+  }
+  QCOMPARE(seq, QStringList({"+10", "+1", "-9"}));
+  QCOMPARE(w.MtPSfix, -9);
+  Seams::setKeyState(Qt::KeyboardModifiers());
+  // Busy interface: the arrows do nothing.
+  Fncts::DrapMenu = false;
+  emit ctl<FlechesHautBas>(w, "UpDwnArrMtPSfix")->UpPressed();
+  QCOMPARE(w.MtPSfix, -9);
+  Fncts::DrapMenu = true;
+  QLineEdit* sec = ctl<QLineEdit>(w, "TextFieldSec");
+  sec->setText("-2147483648");
+  QCOMPARE(w.AjSec, std::numeric_limits<qint32>::min());
+  sec->setText("12a");
+  QCOMPARE(sec->text(), QString("-2147483648"));
+}
+
+void TstEngineFenetre::modeDate() {
+  WinMain w;
+  ctl<QLineEdit>(w, "TextFieldSec")->setText("90061");
+  GroupeRadio* g = ctl<GroupeRadio>(w, "RadGrpModifDate");
+  g->setSelectedIndex(2);
+  QCOMPARE(ctl<QLineEdit>(w, "TextFieldDateH")->text(), QString("+1 days 1:01:01"));
+  QCOMPARE(ctl<QLabel>(w, "StaticTextSec")->toolTip(), QString("+1 days 1:01:01"));
+  ctl<QLineEdit>(w, "TextFieldSec")->setText("-60");
+  QCOMPARE(ctl<QLineEdit>(w, "TextFieldDateH")->text(), QString("-0 days 0:01:00"));
+  w.DateModifFich = QDateTime::fromSecsSinceEpoch(1236971582);
+  g->setSelectedIndex(1);
+  QVERIFY(ctl<QLineEdit>(w, "TextFieldDateH")->text().contains("19:13:02"));
+  g->setSelectedIndex(0);
+  QCOMPARE(ctl<QLineEdit>(w, "TextFieldDateH")->text(), QString());
+}
+
+void TstEngineFenetre::reinitialisation() {
+  WinMain w;
+  ctl<QCheckBox>(w, "CheckBoxPrefix")->setChecked(true);
+  ctl<QCheckBox>(w, "CheckBoxCasseSbl")->setChecked(false);
+  ctl<GroupeRadio>(w, "RadGrpVerrouil")->setSelectedIndex(2);
+  ctl<QLineEdit>(w, "TextFieldRemplTxt")->setText("zz");
+  ctl<QLineEdit>(w, "TextFieldAjPSfix")->setText("5");
+  // Asked for while start-up is complete: refused.
+  w.moteur->ResetReglages();
+  QVERIFY(ctl<QCheckBox>(w, "CheckBoxPrefix")->isChecked());
+  QCOMPARE(Seams::shownMessages().size(), 1);
+  QTest::mouseClick(ctl<QPushButton>(w, "PushButtResetReg"), Qt::LeftButton);
+  QVERIFY(!ctl<QCheckBox>(w, "CheckBoxPrefix")->isChecked());
+  QCOMPARE(ctl<GroupeRadio>(w, "RadGrpVerrouil")->selectedIndex(), 0);
+  QVERIFY(!ctl<QCheckBox>(w, "CheckBoxCasseSbl")->isChecked());
+  QCOMPARE(ctl<QLineEdit>(w, "TextFieldRemplTxt")->text(), QString("zz"));
+  QCOMPARE(w.AjPSfix, 5);
+  QCOMPARE(Seams::soundSink()->sounds, QStringList({"Zoum"}));
+  QVERIFY(Fncts::AinitProg);
+  // The mode menu: three items, the current one checked; a choice sets the mode.
+  w.MemButResReg = 1;
+  QMenu menu;
+  w.moteur->PushButtResetReg_ConstructContextualMenu(&menu);
+  QCOMPARE(menu.actions().size(), 3);
+  QCOMPARE(menu.actions().at(2)->text(), QString("Après traitement"));
+  QVERIFY(menu.actions().at(1)->isChecked());
+  QVERIFY(!menu.actions().at(0)->isChecked());
+  w.moteur->PushButtResetReg_ContextualMenuItemSelected(0);
+  QCOMPARE(w.MemButResReg, 0);
+}
+
+void TstEngineFenetre::disparuPuisRevenu() {
+  TempTree t;
+  const QString d = t.makeDir("dir");
+  const QString f = t.makeFile("f.txt", "F");
+  WinMain w;
+  w.fileList->AddElt(d, true, false);
+  w.fileList->AddElt(f, false, false);
+  const FileListModel* m = w.fileList->modele();
+  QCOMPARE(m->rangee(0).ext, MarqueDossier);
+  QVERIFY(QFile::rename(d, t.path("moved")));
+  w.moteur->ChangeReglage();
+  QVERIFY(attendreRepos(w));
+  QCOMPARE(m->rangee(0).verr, QString("?"));
+  QCOMPARE(m->rangee(0).nomComplet, MarqueManquant);
+  QVERIFY(m->rangee(0).manquant);
+  QCOMPARE(Seams::soundSink()->beeps, 1);
+  // A processing pass never applies the vanished row.
+  Seams::pushMessageAnswer("Ok");
+  QVERIFY(QFile::rename(t.path("moved"), d));
+  w.moteur->ActButtTraiter();
+  QVERIFY(attendreRepos(w));
+  QVERIFY(QFileInfo(d).isDir());
+  QCOMPARE(Seams::shownMessages().last().buttons, QStringList({"Ok"}));
+  // Back in place: its flags are read again from the disk, it is a folder again.
+  w.moteur->ChangeReglage();
+  QVERIFY(attendreRepos(w));
+  QVERIFY(!m->rangee(0).manquant);
+  QCOMPARE(m->rangee(0).ext, MarqueDossier);
+  QCOMPARE(m->rangee(0).nomComplet, QString("dir"));
+}
+
+void TstEngineFenetre::arretApercu() {
+  TempTree t;
+  WinMain w;
+  for (int i = 0; i < 50; ++i) w.fileList->AddElt(t.makeFile(QString("f%1").arg(i)), false, false);
+  qint64 tick = 0;
+  Seams::setTickSource([&] { return tick += 2; });  // slices of four rows
+  w.moteur->ChangeReglage();
+  w.TimerTrait->stop();
+  w.moteur->passe()->TimerTrait_Action();
+  QTest::mouseClick(ctl<QPushButton>(w, "PushButtTraiter"), Qt::LeftButton);
+  QVERIFY(Fncts::ArretUrg);
+  QVERIFY(attendreRepos(w));
+  const FileListModel* m = w.fileList->modele();
+  QCOMPARE(m->rangee(49).statut, StatutProbleme);
+  QCOMPARE(m->rangee(49).nomComplet, MarqueManquant);
+  QCOMPARE(m->rangee(0).nomComplet, QString("f0"));
+  QVERIFY(!Fncts::ArretUrg);
+  QVERIFY(ctl<QPushButton>(w, "PushButtAddFich")->isEnabled());
+}
+
+void TstEngineFenetre::collisionsAuTraitement() {
+  TempTree t;
+  // a -> b while b -> a (a swap), c -> "x" twice, a dangling link as a target.
+  t.makeFile("a", "A");
+  t.makeFile("b", "B");
+  t.makeFile("c1", "C1");
+  t.makeFile("c2", "C2");
+  t.makeFile("e", "E");
+  t.makeLink("E_", t.path("nowhere"));
+  WinMain w;
+  w.fileList->MemButDelList = 1;
+  for (const char* n : {"a", "b", "c1", "c2", "e"}) w.fileList->AddElt(t.path(n), false, false);
+  FileListModel* m = w.fileList->modele();
+  auto nouveau = [&](const char* ancien, const char* neuf) {
+    const int r = rangeeDe(w, ancien);
+    m->rangeeMut(r).nomComplet = neuf;
+  };
+  nouveau("a", "b");
+  nouveau("b", "a");
+  nouveau("c1", "x");
+  nouveau("c2", "x");
+  nouveau("e", "E_");
+  Seams::pushMessageAnswer("Ok");
+  w.moteur->ActButtTraiter();
+  QVERIFY(attendreRepos(w));
+  QCOMPARE(lire(t.path("a")), QByteArray("A"));
+  QCOMPARE(lire(t.path("b")), QByteArray("B"));
+  QCOMPARE(lire(t.path("x")), QByteArray("C1"));
+  QCOMPARE(lire(t.path("c2")), QByteArray("C2"));
+  QCOMPARE(lire(t.path("e")), QByteArray("E"));
+  QVERIFY(Disque::LireInfo(t.path("E_")).lien);
+  int marques = 0;
+  for (int i = 0; i < m->nbRangees(); ++i) marques += m->rangee(i).statut == StatutProbleme;
+  QCOMPARE(marques, 4);
+  // The report was shown and, with problems, the list was not emptied.
+  QVERIFY(Seams::shownMessages().last().message.startsWith("Certains fichiers"));
+  QCOMPARE(m->nbRangees(), 5);
+}
+
+QTEST_MAIN(TstEngineFenetre)
+#include "tst_engine_fenetre.moc"
