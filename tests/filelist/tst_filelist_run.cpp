@@ -1,0 +1,272 @@
+// Drop runs end to end: synthesised drops, the add actions, documents handed
+// over, the end report, a stop, a dialog holding the consumer back, and slices.
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QtTest>
+
+#include "tests/filelist/FileListFixture.h"
+#include "tests/support/TestSupport.h"
+
+using TestSupport::TempTree;
+
+namespace {
+
+QList<QUrl> urls(const QStringList& chemins) {
+  QList<QUrl> l;
+  for (const QString& c : chemins) l << QUrl::fromLocalFile(c);
+  return l;
+}
+
+const QString kSep = "\n \n";
+const QString kDbl = "Certains fichiers n'ont pas été traités car leur nom existait déjà.";
+const QString kAlias =
+    "Certains fichiers n'ont pas été traités car ils étaient des alias pointant dans le vide.";
+const QString kTip = "(Maintenir ⌘ enfoncée pour avoir une alerte à chaque élément).";
+
+bool estRapportPasTraites(const QString& m) { return m.startsWith("Certains fichiers n'ont pas été traités car soit"); }
+
+}  // namespace
+
+class TstFileListRun : public QObject {
+  Q_OBJECT
+ private slots:
+  void cleanup() {
+    Seams::resetAll();
+    Fncts::ArretUrg = false;
+    Fncts::DrapDiagBox = false;
+    Fncts::DrapMenu = true;
+  }
+
+  void dropEventsWithFileUrls() {
+    TempTree t;
+    FenetreListe f;
+    const QString a = t.makeFile("a.txt"), b = t.makeFile("b.txt");
+    const QPoint pos(50, 20);
+    auto* mime = new QMimeData;
+    mime->setUrls(urls({a, b, t.path("absent")}) << QUrl("https://example.invalid/x"));
+    // Drag over the list: the veil covers it; then the drop.
+    QDragEnterEvent entre(pos, Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(f.vue->viewport(), &entre);
+    QVERIFY(entre.isAccepted());
+    QWidget* voile = f.win->findChild<QWidget*>("CanvDrag");
+    QVERIFY(voile && !voile->isHidden());
+    QCOMPARE(voile->geometry(), f.vue->geometry());
+    Seams::pushMessageAnswer("Ok");  // the refused items' dialog
+    QSignalSpy fin(f.fl, &FileList::dropRunTermine);
+    QDropEvent depot(pos, Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(f.vue->viewport(), &depot);
+    QVERIFY(voile->isHidden());
+    QVERIFY(!Fncts::DrapMenu);
+    QVERIFY(!f.roue->isHidden());
+    QVERIFY(fin.wait(10000));
+    QCOMPARE(f.colonne(1), (QStringList{a, b}));
+    QCOMPARE(Seams::shownMessages().size(), 1);
+    QCOMPARE(Seams::shownMessages().first().message,
+             QString("Certains fichiers n'ont pas été traités car non conformes."));
+    QVERIFY(Fncts::DrapMenu);
+    QVERIFY(f.roue->isHidden());
+    delete mime;
+  }
+
+  void dragLeaveHidesTheVeil() {
+    FenetreListe f;
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile("/tmp")});
+    QDragEnterEvent entre(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(f.vue->viewport(), &entre);
+    QDragLeaveEvent sort;
+    QCoreApplication::sendEvent(f.vue->viewport(), &sort);
+    QWidget* voile = f.win->findChild<QWidget*>("CanvDrag");
+    QVERIFY(voile->isHidden());
+    QCOMPARE(voile->size(), QSize(20, 20));
+  }
+
+  void dropWhileBusyBeeps() {
+    TempTree t;
+    FenetreListe f;
+    Fncts::DrapMenu = false;
+    f.fl->ListBoxFich_DropObject(urls({t.makeFile("a")}));
+    QCOMPARE(Seams::soundSink()->beeps, 1);
+    QVERIFY(f.fl->EltsDrop.empty());
+    QVERIFY(!f.fl->dropEnCours());
+  }
+
+  void droppedLinkGivesItsTarget_data() {
+    QTest::addColumn<bool>("aliasOrg");
+    QTest::newRow("target") << false;
+    QTest::newRow("the link itself") << true;
+  }
+  void droppedLinkGivesItsTarget() {
+    QFETCH(bool, aliasOrg);
+    TempTree t;
+    FenetreListe f;
+    f.aliasOrg->setChecked(aliasOrg);
+    const QString cible = t.makeFile("cible.txt");
+    const QString lien = t.makeLink("lien.txt", cible);
+    QSignalSpy fin(f.fl, &FileList::dropRunTermine);
+    f.fl->ListBoxFich_DropObject(urls({lien}));
+    QVERIFY(fin.wait(10000));
+    QCOMPARE(f.colonne(1), QStringList{aliasOrg ? lien : cible});
+  }
+
+  void linkChosenInADialogIsResolved() {
+    TempTree t;
+    FenetreListe f;
+    const QString cible = t.makeFile("cible.txt");
+    const QString lien = t.makeLink("lien.txt", cible);
+    Seams::pushFileAnswer(lien);
+    QSignalSpy fin(f.fl, &FileList::dropRunTermine);
+    f.fl->ActButtAddFich();
+    QVERIFY(fin.wait(10000));
+    QCOMPARE(f.colonne(1), QStringList{cible});
+    QVERIFY(Seams::shownMessages().isEmpty());
+  }
+
+  void cancelledDialogChangesNothing() {
+    FenetreListe f;
+    Seams::pushFileAnswer(std::nullopt);
+    f.fl->ActButtAddDoss();
+    QVERIFY(Fncts::DrapMenu);
+    QVERIFY(!f.fl->dropEnCours());
+    QCOMPARE(Seams::soundSink()->beeps, 0);
+    QVERIFY(Seams::soundSink()->sounds.isEmpty());
+  }
+
+  void addFolderWithDepthAndSubFolders() {
+    TempTree t;
+    FenetreListe f;
+    t.makeFile("d/f");
+    t.makeFile("d/s/g");
+    t.makeFile("d/s/t/h");
+    f.niveau->setText("0");
+    f.ssDoss->setChecked(true);
+    QSignalSpy fin(f.fl, &FileList::dropRunTermine);
+    f.fl->ActButtAddDoss(t.path("d"));
+    QVERIFY(fin.wait(10000));
+    QCOMPARE(f.colonne(1), (QStringList{t.path("d/"), t.path("d/f"), t.path("d/s/")}));
+  }
+
+  // Duplicates, links pointing to nothing and elements not handled: one report in that order.
+  void reportOrder() {
+    TempTree t;
+    FenetreListe f;
+    const QString deja = t.makeFile("deja");
+    QVERIFY(f.lancerEtAttendre({deja}));
+    t.makeFile("d/f");
+    t.makeLink("d/vide", t.path("rien"));
+    Seams::pushMessageAnswer("Ok");
+    QVERIFY(f.lancerEtAttendre({deja, t.path("d"), t.path("parti")}));
+    QCOMPARE(Seams::shownMessages().size(), 1);
+    const QString m = Seams::shownMessages().first().message;
+    const QStringList parts = m.split(kSep);
+    QCOMPARE(parts.size(), 4);
+    QCOMPARE(parts[0], kDbl);
+    QCOMPARE(parts[1], kAlias);
+    QVERIFY(estRapportPasTraites(parts[2]));
+    QCOMPARE(parts[3], kTip);
+    QCOMPARE(Seams::soundSink()->beeps, 2);  // the vanished entry, then the report
+    QCOMPARE(f.colonne(1), (QStringList{deja, t.path("d/"), t.path("d/f")}));
+  }
+
+  void brokenLinkKeptWhenAliasOrgTicked() {
+    TempTree t;
+    FenetreListe f;
+    f.aliasOrg->setChecked(true);
+    t.makeLink("d/vide", t.path("rien"));
+    QVERIFY(f.lancerEtAttendre({t.path("d")}));
+    QCOMPARE(f.colonne(1), (QStringList{t.path("d/"), t.path("d/vide")}));
+    QVERIFY(Seams::shownMessages().isEmpty());
+  }
+
+  void sameRunDuplicates() {
+    TempTree t;
+    FenetreListe f;
+    const QString a = t.makeFile("a");
+    Seams::pushMessageAnswer("Ok");
+    QVERIFY(f.lancerEtAttendre({a, a}));
+    QCOMPARE(f.m()->rowCount(), 1);
+    QCOMPARE(Seams::shownMessages().first().message, kDbl + kSep + kTip);
+  }
+
+  void emptyQueueEndsQuietly() {
+    FenetreListe f;
+    QVERIFY(f.lancerEtAttendre({}));
+    QVERIFY(Seams::shownMessages().isEmpty());
+    QCOMPARE(Seams::soundSink()->beeps, 0);
+    QVERIFY(Fncts::DrapMenu);
+  }
+
+  void stopClearsTheWholeList() {
+    TempTree t;
+    FenetreListe f;
+    QVERIFY(f.lancerEtAttendre({t.makeFile("avant")}));
+    for (int i = 0; i < 50; ++i) t.makeFile(QString("d/f%1").arg(i));
+    QSignalSpy fin(f.fl, &FileList::dropRunTermine);
+    f.fl->OuvrirDocuments({t.path("d")});
+    Fncts::ArretUrg = true;  // Escape during the run
+    QVERIFY(fin.wait(10000));
+    QCOMPARE(f.m()->rowCount(), 0);
+    QCOMPARE(f.fl->NoElt, 0u);
+    QVERIFY(!Fncts::ArretUrg);
+    QVERIFY(Fncts::DrapMenu);
+    QVERIFY(f.fl->TabElts.empty());
+  }
+
+  void openDialogHoldsTheConsumer() {
+    TempTree t;
+    FenetreListe f;
+    Fncts::DrapDiagBox = true;
+    QSignalSpy fin(f.fl, &FileList::dropRunTermine);
+    f.fl->OuvrirDocuments({t.makeFile("a")});
+    QVERIFY(!fin.wait(400));
+    QCOMPARE(f.m()->rowCount(), 0);
+    Fncts::DrapDiagBox = false;
+    QVERIFY(fin.wait(10000));
+    QCOMPARE(f.m()->rowCount(), 1);
+  }
+
+  void slicesMoveAtLeastOneRow() {
+    TempTree t;
+    FenetreListe f;
+    for (int i = 0; i < 5; ++i) t.makeFile(QString("d/f%1").arg(i));
+    // A clock that jumps 7 ticks at each reading: every slice ends after its first row.
+    qint64 horloge = 0;
+    Seams::setTickSource([&horloge] { return horloge += 7; });
+    QSignalSpy inserts(f.m(), &QAbstractItemModel::rowsInserted);
+    QVERIFY(f.lancerEtAttendre({t.path("d")}));
+    QCOMPARE(f.m()->rowCount(), 6);
+    QCOMPARE(inserts.size(), 6);
+  }
+
+  void processedListWaitsForAPreviewPass() {
+    TempTree t;
+    FenetreListe f;
+    int passes = 0;
+    f.fl->hooks.ChangeReglage = [&] { ++passes; };
+    f.fl->DrapTraitFich = true;
+    Seams::pushMessageAnswer("Ok");
+    f.fl->ListBoxFich_DropObject(urls({t.path("absent")}));
+    QCOMPARE(passes, 1);
+    QCOMPARE(f.fl->EltsDrop, std::vector<QString>{QString()});  // one empty entry makes the run happen
+    QVERIFY(!f.fl->dropEnCours());
+    // The end of the pass hands the queue over.
+    Seams::pushMessageAnswer("Ok");
+    QSignalSpy fin(f.fl, &FileList::dropRunTermine);
+    f.fl->L_ThreadDropElts();
+    QVERIFY(fin.wait(10000));
+    QVERIFY(estRapportPasTraites(Seams::shownMessages().last().message));
+  }
+
+  void documentsRefusedWhileBusy() {
+    TempTree t;
+    FenetreListe f;
+    Fncts::DrapMenu = false;
+    f.fl->OuvrirDocuments({t.makeFile("a")});
+    QCOMPARE(Seams::soundSink()->beeps, 1);
+    QVERIFY(f.fl->EltsDrop.empty());
+  }
+};
+
+QTEST_MAIN(TstFileListRun)
+#include "tst_filelist_run.moc"
