@@ -8,6 +8,7 @@
 #include "util/FnctsFlags.h"
 #include "util/ItemPaths.h"
 #include "util/Sounds.h"
+#include "util/WindowHelpers.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -100,7 +101,8 @@ bool App::PrefsCharger() {
     ctx.largeurEcran = ecrans.first()->geometry().width();
     ctx.hauteurEcran = ecrans.first()->geometry().height();
   }
-  if (QWidget* winMain = fenetre(QStringLiteral("WinMain"))) {
+  QWidget* winMain = fenetre(QStringLiteral("WinMain"));
+  if (winMain) {
     if (winMain->minimumWidth() > 0) ctx.largeurMinWinMain = winMain->minimumWidth();
     if (winMain->minimumHeight() > 0) ctx.hauteurMinWinMain = winMain->minimumHeight();
   }
@@ -111,6 +113,11 @@ bool App::PrefsCharger() {
     Fncts::BeepNbT(3);
     Fncts::MsgBoxDev(QStringLiteral("Error ! Please contact the authors.\nPrefsCharger, problem while reading file!"));
   }
+
+  // No other program window may be open yet: report any that is.
+  QList<QWidget*> permises;
+  if (winMain) permises << winMain;
+  Fncts::CtrlFenetrOuv(permises);
 
   Fncts::AffHelpTag = d.affHelpTag;
   versApp(d, *this);

@@ -29,6 +29,7 @@ class TstAppPrefs : public QObject {
   void allerRetour();
   void fenetreAttachee();
   void echecs();
+  void fenetreDejaOuverte();
 };
 
 void TstAppPrefs::init() {
@@ -170,6 +171,17 @@ void TstAppPrefs::echecs() {
   App::instance()->PrefsCharger();
   QTRY_COMPARE(Seams::soundSink()->beeps, 7);
   QCOMPARE(App::instance()->CarReplWeb, (QStringList{"oe", "ae"}));
+}
+
+void TstAppPrefs::fenetreDejaOuverte() {
+  TempTree arbre;
+  Fncts::DossierPref = arbre.root();
+  QWidget autre;
+  autre.setWindowTitle("Autre");
+  autre.show();
+  App::instance()->PrefsCharger();
+  QCOMPARE(Seams::shownMessages().size(), 1);
+  QVERIFY(Seams::shownMessages().first().message.contains("'Autre'"));
 }
 
 QTEST_MAIN(TstAppPrefs)
