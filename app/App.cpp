@@ -27,8 +27,11 @@
 #include "util/DevMessage.h"
 #include "util/Dialogs.h"
 #include "util/FnctsFlags.h"
+#include "util/FracTexte.h"
 #include "util/ItemPaths.h"
 #include "util/Sounds.h"
+#include "util/TextHelpers.h"
+#include "util/WindowHelpers.h"
 
 const QString App::LongVersion = QStringLiteral("© 2024 The Brindlemorrow authors. All rights reserved.");
 const QString App::BuildDate = QStringLiteral("2024-02-25\u00A010:52\u00A0CET");
@@ -464,15 +467,11 @@ bool App::_AppleApropos_Action() {
 bool App::_AideAide_Action() {
   if (!entreeActive(this, "AideAide")) return true;
   // Four placeholders: product, About item, build description, build date.
-  QStringList pieces = AppTextes::texte("Txt_AideNonDispo",
-                                        "‡L'aide n'est pas disponible pour ¿%.\nVeuillez lire “¿%”.\n \n"
-                                        "Cette version a été compilée pour ¿% le ¿%.")
-                           .split(QStringLiteral("¿%"));
-  while (pieces.size() < 5) pieces << QString();
-  const QString valeurs[4] = {ProductName, AppTextes::texte("Menu_AppleApropos", "‡À propos de Brindlemorrow"),
-                              QStringLiteral("Linux %1").arg(QSysInfo::currentCpuArchitecture()), BuildDate};
-  QString message = pieces[0];
-  for (int i = 0; i < 4; ++i) message += valeurs[i] + pieces[i + 1];
+  const QString message = Fncts::FracRemplir(
+      AppTextes::texte("Txt_AideNonDispo", "‡L'aide n'est pas disponible pour ¿%.\nVeuillez lire “¿%”.\n \n"
+                                           "Cette version a été compilée pour ¿% le ¿%."),
+      {ProductName, AppTextes::texte("Menu_AppleApropos", "‡À propos de Brindlemorrow"), Fncts::TypeCompil(),
+       BuildDate});
 
   const QString lire = AppTextes::texte("Btn_LireAbout", "‡Lire À propos");
   const QString fermer = AppTextes::texte("Btn_Fermer", "‡Fermer");
@@ -523,16 +522,7 @@ bool App::_WinBtmodMenu_Action() {
 }
 
 bool App::_WinTteFenPplan_Action() {
-  if (!entreeActive(this, "WinTteFenPplan")) return true;
-  // Every visible program window to the front in its present order, the
-  // recorded front window last so that it ends on top.
-  const QWidget* front = FenetrFront.data();
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (w->isVisible() && w->isWindow() && w != front && !w->inherits("QMenu")) w->raise();
-  if (front && front->isVisible()) {
-    FenetrFront->raise();
-    FenetrFront->activateWindow();
-  }
+  if (entreeActive(this, "WinTteFenPplan")) Fncts::TteFenPplan(FenetrFront.data());
   return true;
 }
 
