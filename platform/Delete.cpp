@@ -31,6 +31,12 @@ bool deleteItem(const QString& path, QString* error) {
 }
 
 bool deleteTree(const QString& path, QString* error) {
+  const QString name = posix::nameOf(path);
+  if (name == "/" || name == "." || name == ".." || path.isEmpty()) {
+    // Never the whole system, nor a folder named through "." or "..".
+    posix::setError(error, EPERM, path);
+    return false;
+  }
   struct stat st;
   if (!posix::lstatPath(encodeName(path), st)) {
     posix::setError(error, errno, path);

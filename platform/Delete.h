@@ -13,6 +13,7 @@ bool deleteItem(const QString& path, QString* error = nullptr);
 
 // A file, a link, or a folder with everything inside it. Goes on after a
 // failed child and removes what it can; true only when the item is gone.
+// The root "/" and a path ending in "." or ".." are refused.
 bool deleteTree(const QString& path, QString* error = nullptr);
 
 }  // namespace platform

@@ -74,7 +74,12 @@ bool renameItem(const QString& from, const QString& to, QString* error) {
   }
   const QByteArray f = encodeName(from);
   const QByteArray t = encodeName(to);
-  if (f == t) return true;
+  if (f == t) {
+    struct stat st;
+    if (posix::lstatPath(f, st)) return true;
+    posix::setError(error, ENOENT);
+    return false;
+  }
   const int err = renameNoReplace(f, t);
   if (err == 0) return true;
   struct stat st;

@@ -115,6 +115,13 @@ class TstPlatformRename : public QObject {
     QCOMPARE(readAll(t.path("f.txt")), QByteArray("data"));
   }
 
+  void renameOfAMissingItemFails() {
+    TempTree t;
+    QVERIFY(!platform::renameItem(t.path("none"), t.path("none")));
+    QVERIFY(!platform::renameItem(t.path("none"), t.path("other")));
+    QVERIFY(!platform::exists(t.path("other")));
+  }
+
   void caseOnlyRename() {
     TempTree t;
     t.makeFile("report.txt", "data");

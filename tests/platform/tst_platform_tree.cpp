@@ -169,6 +169,16 @@ class TstPlatformTree : public QObject {
     QVERIFY(!platform::deleteItem(link));
   }
 
+  void deleteTreeRefusesTheRoot() {
+    QVERIFY(!platform::deleteTree("/"));
+    QVERIFY(!platform::deleteTree("//"));
+    TempTree t;
+    t.makeFile("a/b/keep");
+    QVERIFY(!platform::deleteTree(t.path("a/b/..")));
+    QVERIFY(!platform::deleteTree(t.path("a/b/.")));
+    QVERIFY(QFile::exists(t.path("a/b/keep")));
+  }
+
   void deleteItemRefusesANonEmptyFolder() {
     TempTree t;
     t.makeFile("dir/f");
