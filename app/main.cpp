@@ -10,6 +10,8 @@
 #include "app/OpenDocsServer.h"
 #include "resources/Resources.h"
 #include "util/Dialogs.h"
+#include "mainwindow/WinMain.h"
+#include "mainwindow/filelist/FileList.h"
 #include "util/FnctsFlags.h"
 
 int main(int argc, char* argv[]) {
@@ -36,17 +38,14 @@ int main(int argc, char* argv[]) {
   app->Event_Opening();
 
   // ---- main window ----
-  // Placeholder until the main window lands: it stands in for its start-up.
-  QMainWindow w;
-  w.setObjectName("WinMain");
-  w.setWindowTitle("Brindlemorrow");
-  w.setMenuBar(MenuBar1::instance()->creerPour(&w));
-  w.resize(820, 570);
-  w.show();
-  app->FenetrFront = &w;
-  Fncts::DrapMenu = true;
-  app->EnableMenuBoutons();
-  Fncts::AinitProg = true;
+  auto* winMain = new WinMain;
+  winMain->setMenuBar(MenuBar1::instance()->creerPour(winMain));
+  app->OpenDocsReceiver = [](const QStringList& p) {
+    Fncts::DrapMenu = true;
+    WinMain::instance()->fileList->OuvrirDocuments(p);
+  };
+  app->DropWorkerRunning = [] { return WinMain::instance()->fileList->dropEnCours(); };
+  winMain->Event_Opening();
   // ---- end main window ----
 
   return qtApp.exec();

@@ -12,6 +12,7 @@ class QButtonGroup;
 
 class GroupeRadio : public QWidget {
   Q_OBJECT
+  Q_PROPERTY(int selectedIndex READ selectedIndex WRITE setSelectedIndex NOTIFY SelectionChanged)
  public:
   explicit GroupeRadio(QWidget* parent = nullptr);
 

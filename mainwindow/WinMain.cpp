@@ -21,8 +21,11 @@
 #include "mainwindow/FlechesHautBas.h"
 #include "mainwindow/GroupeRadio.h"
 #include "mainwindow/TexteLoc.h"
+#include "app/App.h"
 #include "mainwindow/filelist/FileList.h"
 #include "mainwindow/engine/MoteurWinMain.h"
+#include "prefs/PrefsLien.h"
+#include "tools/WinIcDoss.h"
 
 namespace {
 QPointer<WinMain> gInstance;
@@ -53,9 +56,33 @@ WinMain::WinMain(QWidget* parent) : QMainWindow(parent) {
   fileList->attacherVue(ListBoxFich);
   fileList->modele()->setTitres(TitresColonnes);
   moteur = new MoteurWinMain(this);  // the renaming engine (mainwindow/engine), after the list
+  crochets.ResetListe = [this](bool vider) { fileList->ResetListe(vider); };
+  crochets.MemPrefix = [this](const QString& t, int n) { return moteur->MemPrefix(t, n); };
+  crochets.MemSuffix = [this](const QString& t, int n) { return moteur->MemSuffix(t, n); };
+  crochets.RedessTxtFdate = [this](int mode) { moteur->RedessTxtFdate(mode); };
+  crochets.ResetReglages = [this] { moteur->ResetReglages(); };
+  crochets.VerifListeExt = [this] { return moteur->VerifListeExt(); };
+  PrefsLien::installer([this] { return recueillirPrefs(); },
+                       [this](const PrefsFenetres& v) { appliquerPrefs(v); });
+  App* app = App::instance();
+  app->setWindowAccess("WinMain", [this](bool) -> QWidget* { return this; });
+  app->setWindowAccess("WinIcDoss", [](bool creer) -> QWidget* { return WinIcDoss::instance(creer); });
 }
 
-WinMain::~WinMain() { tabs().remove(this); }
+WinMain::~WinMain() {
+  // The engine and the list watch some of the controls: they go before them.
+  delete moteur;
+  moteur = nullptr;
+  delete fileList;
+  fileList = nullptr;
+  PrefsLien::retirer();
+  if (App::exists()) {
+    App::instance()->setWindowAccess("WinMain", {});
+    App::instance()->setWindowAccess("WinIcDoss", {});
+  }
+  delete WinIcDoss::instance(false);
+  tabs().remove(this);
+}
 
 void WinMain::Layout() {
   setObjectName("WinMain");
@@ -358,6 +385,8 @@ void WinMain::_CreateControls2() {
   PushButtResetReg->setContextMenuPolicy(Qt::CustomContextMenu);
   URLCnctVerMaJ = new QNetworkAccessManager(this);
   URLCnctVerMaJ->setObjectName("URLCnctVerMaJ");
+  connect(TimerVerMaJ, &QTimer::timeout, this, &WinMain::TimerVerMaJ_Action);
+  connect(TimerQuit, &QTimer::timeout, this, &WinMain::TimerQuit_Action);
   auto fleche = [this, w](const char* nom, const QRect& r, int tab) {
     QLabel* l = etiquette(creer<QLabel>(this, ancrage_, nom, w, r, R | B, tab), "▼", Qt::AlignLeft);
     QFont f = l->font();
@@ -417,27 +446,6 @@ void WinMain::ordreTabulation() {
   for (int i = 1; i < ordre.size(); ++i) QWidget::setTabOrder(ordre[i - 1], ordre[i]);
 }
 
-// --- Window events --------------------------------------------------------------
-
-bool WinMain::Event_KeyDown(int key) { return key != Qt::Key_Tab; }
-
-void WinMain::Event_Moved() {}
-
-void WinMain::keyPressEvent(QKeyEvent* event) {
-  if (Event_KeyDown(event->key())) event->accept();
-  else QMainWindow::keyPressEvent(event);
-}
-
-void WinMain::moveEvent(QMoveEvent* event) {
-  QMainWindow::moveEvent(event);
-  Event_Moved();
-}
-
-void WinMain::resizeEvent(QResizeEvent* event) {
-  QMainWindow::resizeEvent(event);
-  Event_Moved();
-}
-
 bool WinMain::eventFilter(QObject* watched, QEvent* event) {
   if (watched == PushButtDelList || watched == PushButtResetReg) {
     auto* b = static_cast<QPushButton*>(watched);
@@ -455,16 +463,12 @@ bool WinMain::eventFilter(QObject* watched, QEvent* event) {
   return QMainWindow::eventFilter(watched, event);
 }
 
-// --- Handlers -----------------------------------------------------------------
-
-void WinMain::SegButtWinIcDoss_Pressed(int) {}
-void WinMain::SegButtWinClDoss_Pressed(int) {}
-void WinMain::SegButtWinAlDoss_Pressed(int) {}
-void WinMain::SegButtWinBtmod_Pressed(int) {}
-void WinMain::PushButtDebug_Pressed() {}
-
 void WinMain::LabPopArw_MouseEnter(QLabel* label) { label->setVisible(false); }
 
 void WinMain::LabPopArw_MouseExit(QLabel* label) {
   if (label->isEnabled()) label->setVisible(true);
 }
+
+void WinMain::ActButtAddFich(const QString& item) { fileList->ActButtAddFich(item); }
+void WinMain::ActButtAddDoss(const QString& item) { fileList->ActButtAddDoss(item); }
+void WinMain::ActButtTraiter() { moteur->ActButtTraiter(); }

@@ -7,9 +7,14 @@
 #include <QDateTime>
 #include <QList>
 #include <QMainWindow>
+#include <QPointer>
 #include <QStringList>
+#include <functional>
+
+#include "prefs/PrefsFenetres.h"
 
 class QCheckBox;
+class QCloseEvent;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -21,10 +26,10 @@ class QTableView;
 class QThread;
 class QTimer;
 class AncrageForm;
+class FileList;
 class BoutonSegment;
 class FlechesHautBas;
 class GroupeRadio;
-class FileList;
 
 class WinMain : public QMainWindow {
   Q_OBJECT
@@ -74,6 +79,11 @@ class WinMain : public QMainWindow {
   QString DefLargeColListFich;
   bool ThrPd4 = false;
   qint8 MtPSfix = 0;
+
+  // The element list's commands, found by name by the application.
+  Q_INVOKABLE void ActButtAddFich(const QString& item);
+  Q_INVOKABLE void ActButtAddDoss(const QString& item);
+  Q_INVOKABLE void ActButtTraiter();
 
   // Column widths of ListBoxFich as the form gives them ("*" = the rest, "25%" = a quarter).
   QString ColumnWidths = "40,*,40,25%,60,140,20,0,0,0";
@@ -160,11 +170,59 @@ class WinMain : public QMainWindow {
   BoutonSegment* SegButtWinAlDoss = nullptr;
   BoutonSegment* SegButtWinBtmod = nullptr;
 
+  // --- What the list, the engine and the side windows provide ----------------
+  // Their owners fill these; an empty one falls back to the plain behaviour noted.
+  struct Crochets {
+    std::function<void(bool)> ResetListe;                       // empty: nothing
+    std::function<bool()> VerifListeExt;                        // empty: the table is valid
+    std::function<void()> AfficherWinExt;                       // modal extension table editor; empty: nothing
+    std::function<void()> ResetReglages;                        // empty: only WinIcDoss's reset
+    std::function<QString(const QString&, int)> MemPrefix;     // empty: the field keeps its text
+    std::function<QString(const QString&, int)> MemSuffix;
+    std::function<void(int)> RedessTxtFdate;                   // empty: nothing
+    std::function<bool()> NettoiEnCours;                        // cleaner job runs; empty: false
+    std::function<bool()> AliasEnCours;                         // alias keeper job runs; empty: false
+    std::function<bool()> PrefsCharger;                         // preferences reader; empty: first launch
+    std::function<void(bool, bool, bool)> PrefsSauver;          // preferences writer; empty: nothing written
+    std::function<bool()> VrfVerMaJ;                            // reader of the update answer: true = busy
+    std::function<void(const QString&, bool)> PlayT;            // sound by name, wait to its end
+    std::function<void()> Quitter;                              // empty: QCoreApplication::quit
+  };
+  Crochets crochets;
+
+  // The first display's size as the start-up check sees it (tests set their own).
+  static void setTailleEcranTest(const QSize& taille);  // invalid size: the real display
+  // The current date and time of the start-up (tests set their own clock).
+  static void setHorlogeTest(std::function<QDateTime()> horloge);  // empty: the real clock
+
+  // --- Start-up, data folder, update check, quit ----------------------------
+  void Event_Opening();
+  bool DefDossPref(bool lancement);
+  // Sends the update-check request (start-up and the menu command).
+  void EnvoyerVerMaJ();
+  Q_INVOKABLE void LancerVerMaJ() { EnvoyerVerMaJ(); }
+  QString adresseVerMaJ() const;
+  bool verMaJEnCours() const { return !repVerMaJ_.isNull(); }
+  void URLCnctVerMaJ_ContentReceived(const QString& url, int status, const QByteArray& contenu);
+  void URLCnctVerMaJ_Error(int numero, const QString& message);
+  void TimerVerMaJ_Action();
+  // The closing question: true refuses the close.
+  bool Event_CancelClosing(bool appQuitting);
+  void TimerQuit_Action();
+  // The quit command of the application: goes through the closing protocol.
+  void demandeQuitter();
+
+  // The preferences kept in this window's controls and in WinIcDoss.
+  PrefsFenetres recueillirPrefs() const;
+  void appliquerPrefs(const PrefsFenetres& valeurs);
+
   // --- Window events ----------------------------------------------------------
   // Escape stops the running job once; answers false for Tab only.
   bool Event_KeyDown(int key);
   // The docked appearance window follows the main window (also on resize).
   void Event_Moved();
+  void Event_Activated();
+  void LabBlockUI_Opening(QLabel* label);
 
   // --- Handlers of this window's own controls ---------------------------------
   void SegButtWinIcDoss_Pressed(int segment);
@@ -177,6 +235,8 @@ class WinMain : public QMainWindow {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void changeEvent(QEvent* event) override;
   void moveEvent(QMoveEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -189,6 +249,14 @@ class WinMain : public QMainWindow {
   void _CreateControls2();
   void ordreTabulation();
 
+  void echecDemarrage(const QString& message);
+  QWidget* fenetreLaterale(const char* nom, bool creer) const;
+  void basculerFenetre(BoutonSegment* bouton, const char* nom);
+  void jouer(const QString& son);
+
+  QPointer<QNetworkReply> repVerMaJ_;
+  QString masquePrefix_ = QStringLiteral("::-");  // memorised masks while no engine holds them
+  QString masqueSuffix_ = QStringLiteral("-::");
   QWidget* contenu_ = nullptr;
   AncrageForm* ancrage_ = nullptr;
 };

@@ -1,0 +1,425 @@
+// The main window's life: start-up, data folder, update check, quit protocol,
+// window events and the side-window toggles.
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QScreen>
+#include <QTableView>
+#include <QTimer>
+
+#include "app/App.h"
+#include "mainwindow/BoutonSegment.h"
+#include "mainwindow/DemarrageCalc.h"
+#include "mainwindow/GroupeRadio.h"
+#include "mainwindow/WinMain.h"
+#include "platform/Seams.h"
+#include "texts/Localisation.h"
+#include "tools/WinIcDoss.h"
+#include "util/DataFolder.h"
+#include "util/Dialogs.h"
+#include "util/FnctsFlags.h"
+#include "util/ItemPaths.h"
+#include "util/Sounds.h"
+
+namespace {
+QSize gEcranTest;
+std::function<QDateTime()> gHorloge;
+
+QDateTime maintenant() { return gHorloge ? gHorloge() : QDateTime::currentDateTime(); }
+
+const QString kFinLigne = QStringLiteral("\n");
+}  // namespace
+
+void WinMain::setTailleEcranTest(const QSize& taille) { gEcranTest = taille; }
+void WinMain::setHorlogeTest(std::function<QDateTime()> horloge) { gHorloge = std::move(horloge); }
+
+// --- Start-up -------------------------------------------------------------------
+
+void WinMain::Event_Opening() {
+  App* app = App::instance();
+  // Radio items, localised.
+  const QString laisser = Localisation::RdButtLaisser();
+  RadGrpCasseNom->setItems(QStringList{laisser, Localisation::RdButtMinuscule(), Localisation::RdButtMajuscule(),
+                                       Localisation::RdButtCapitale()});
+  RadGrpModifDate->setItems(QStringList{laisser, Localisation::RdButtDateHeure(), "±"});
+  RadGrpAjoutExt->setItems(QStringList{laisser, Localisation::RdButtAjouter(), Localisation::RdButtAjouAuto(),
+                                       Localisation::RdButtSupprimer()});
+  RadGrpCasseExt->setItems(QStringList{laisser, Localisation::RdButtMinuscule(), Localisation::RdButtMajuscule(),
+                                       Localisation::RdButtCapitale()});
+  RadGrpMasqueExt->setItems(QStringList{laisser, Localisation::RdButtMasquer(), Localisation::RdButtAfficher()});
+  RadGrpVerrouil->setItems(
+      QStringList{laisser, Localisation::RdButtDeverrouill(), Localisation::RdButtVerrouiller()});
+
+  app->DrapOkQuit = false;
+  app->DateDuJour = maintenant();
+
+  // The batch-permissions toggle stays shown: that tool works on this platform.
+  DefLargeColListFich = ColumnWidths;
+
+  app->FenetrFront = this;
+  app->TraitEnCours = false;
+  Fncts::ArretUrg = false;
+  DrapTraitFich = false;
+  VideListeFin = false;
+  ReInitReg = false;
+  ThTabFichs.clear();
+  ThTabFalias.clear();
+  ThTabFdoss.clear();
+
+  // Screen and data folder.
+  QSize ecran = gEcranTest;
+  if (!ecran.isValid()) {
+    const QList<QScreen*> ecrans = QGuiApplication::screens();
+    ecran = ecrans.isEmpty() ? QSize() : ecrans.first()->geometry().size();
+  }
+  QString echec;
+  const QString entete = "Error ! Please contact the authors." + kFinLigne + " " + kFinLigne;
+  if (DemarrageCalc::ecranTropPetit(ecran, MinWidth, MinHeight)) echec = entete + "The screen size is too small.";
+  else if (!DefDossPref(true)) echec = entete + "Impossible to create the Preferences folder.";
+  if (!echec.isEmpty()) {
+    Fncts::BeepNbT(1);
+    Fncts::MyDialogBox(echec, "", Localisation::Btn_Quit(), "", "", Fncts::DlgFatal, nullptr, true);
+    Fncts::DrapMenu = true;
+    Fncts::DossierPref.clear();
+    close();
+    return;
+  }
+
+  // Preferences.
+  // reader
+  const bool premierLancement = crochets.PrefsCharger ? crochets.PrefsCharger() : true;
+
+  MemTextArech = Fncts::NrmStgEnc(MemTextArech, quint32(-128));
+  MemTextArempl = Fncts::NrmStgEnc(MemTextArempl, quint32(-128));
+  MemTextAjExt = Fncts::NrmStgEnc(MemTextAjExt, quint32(-128));
+
+  TextFieldMtPSfix->setText(DemarrageCalc::texteNombreSigne(MtPSfix));
+  TextFieldAjPSfix->setText(DemarrageCalc::texteNombreSigne(AjPSfix));
+
+  if (!App::VerifTexte(MemTextArech, "RechTxt")) MemTextArech = ":.";
+  TextFieldRechTxt->setText(MemTextArech);
+  if (!App::VerifTexte(MemTextArempl, "RemplTxt")) MemTextArempl = "_";
+  TextFieldRemplTxt->setText(MemTextArempl);
+
+  if (crochets.MemPrefix) TextFieldPrefix->setText(crochets.MemPrefix("-", -2));
+  if (crochets.MemSuffix) TextFieldSuffix->setText(crochets.MemSuffix("-", -2));
+  if (!App::VerifTexte(MemTextAjExt, "Ext")) MemTextAjExt = ".txt";
+  TextFieldAjoutExt->setText(MemTextAjExt);
+
+  DateModifFich = maintenant();
+  if (crochets.RedessTxtFdate) crochets.RedessTxtFdate(RadGrpModifDate->selectedIndex());
+  TextFieldSec->setText(DemarrageCalc::texteNombreSigne(AjSec));
+
+  ListBoxFich->setAcceptDrops(true);
+  ListBoxFich->viewport()->setAcceptDrops(true);
+
+  // List font from the user's choice (0 keeps the design value).
+  {
+    QFont f = ListBoxFich->font();
+    const auto& ind = app->IndLstBxFont;
+    if (ind[0] != 0 && ind[0] < Fncts::TabFontNoms.size()) f.setFamily(Fncts::TabFontNoms.at(ind[0]).mid(1));
+    if (ind[1] != 0 && ind[1] < Fncts::TabFontTailles.size()) {
+      bool ok = false;
+      const double t = Fncts::TabFontTailles.at(ind[1]).toDouble(&ok);
+      if (ok && t > 0) f.setPointSizeF(t);
+    }
+    ListBoxFich->setFont(f);
+    int hauteur = QFontMetrics(f).height() + 4;  // automatic row height for the font
+    if (ind[2] != 0 && ind[2] < Fncts::TabFontHauts.size())
+      hauteur += int(Fncts::TabFontHauts.at(ind[2]).toDouble());
+    ListBoxFich->verticalHeader()->setDefaultSectionSize(qMax(1, hauteur));
+  }
+
+  // Side windows that were open at the last quit.
+  if (SegButtWinIcDoss->segmentSelectionne())
+    if (WinIcDoss* ic = WinIcDoss::instance()) ic->show();
+  const std::pair<BoutonSegment*, const char*> laterales[] = {
+      {SegButtWinClDoss, "WinClDoss"}, {SegButtWinAlDoss, "WinAlDoss"}, {SegButtWinBtmod, "WinBtmod"}};
+  for (const auto& [bouton, nom] : laterales)
+    if (bouton->segmentSelectionne())
+      if (QWidget* f = fenetreLaterale(nom, true)) f->show();
+
+  show();
+  if (crochets.ResetListe) crochets.ResetListe(true);
+
+  // The About window is not built yet: the first launch only gets the warning.
+  if (premierLancement) {
+    Fncts::BeepNbT(1);
+    QString lire = Localisation::Txt_LireCeci();
+    lire.replace('\r', '\n');
+    Fncts::MyDialogBox(lire, "", Localisation::Btn_Ok(), "", "", Fncts::DlgWarning, nullptr, true);
+  }
+
+  Fncts::DrapMenu = true;
+  app->EnableMenuBoutons();
+
+  if (crochets.VerifListeExt && !crochets.VerifListeExt()) {
+    if (crochets.AfficherWinExt) crochets.AfficherWinExt();
+    if (!crochets.VerifListeExt()) {
+      Fncts::BeepNbT(1);
+      Fncts::MyDialogBox(Localisation::Txt_ApplicVaQuitter(), "", Localisation::Btn_Quit(), "", "",
+                         Fncts::DlgFatal, nullptr, true);
+      close();
+      return;
+    }
+  }
+
+  Fncts::AinitProg = true;
+
+  if (DemarrageCalc::verMaJDue(app->AutoCheckUpdt, app->DateDuJour, app->DateDerLaunch)) {
+    Fncts::AlertVerAjour = false;
+    EnvoyerVerMaJ();
+  } else {
+    Fncts::AlertVerAjour = true;
+  }
+}
+
+bool WinMain::DefDossPref(bool) {
+  // The administrator mode of the original platform never applies here: the
+  // data folder is always the user's own.
+  App::instance()->LaunchedAdmin = false;
+  try {
+    return Fncts::DefDossAppDataPref();
+  } catch (...) {
+    Fncts::BeepNbT(3);
+    Fncts::MyDialogBox("Error ! Please contact the authors." + kFinLigne + "DefDossPref, problem while (re)Launching!",
+                       "", Localisation::Btn_Ok(), "", "", Fncts::DlgInfo, nullptr, true);
+    return false;
+  }
+}
+
+// --- Update check ---------------------------------------------------------------
+
+QString WinMain::adresseVerMaJ() const {
+  return QStringLiteral("https://") + QStringLiteral(BM_UPDATE_HOST) + "/Vesk/NtVers/Brindlemorrow_V.txt";
+}
+
+void WinMain::EnvoyerVerMaJ() {
+  QNetworkRequest req{QUrl(adresseVerMaJ())};
+  req.setTransferTimeout(10000);
+  QNetworkReply* rep = URLCnctVerMaJ->get(req);
+  repVerMaJ_ = rep;
+  const QString adresse = adresseVerMaJ();
+  connect(rep, &QNetworkReply::finished, this, [this, rep, adresse] {
+    rep->deleteLater();
+    const int status = rep->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (rep->error() == QNetworkReply::NoError && status >= 200 && status < 300) {
+      URLCnctVerMaJ_ContentReceived(adresse, status, rep->readAll());
+    } else if (rep->error() == QNetworkReply::NoError || status != 0) {
+      // An answer that is not a success counts as a connection error.
+      URLCnctVerMaJ_Error(status, "HTTP " + QString::number(status) + " " +
+                                      rep->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString());
+    } else {
+      URLCnctVerMaJ_Error(int(rep->error()), rep->errorString());
+    }
+  });
+}
+
+void WinMain::URLCnctVerMaJ_ContentReceived(const QString& url, int, const QByteArray& contenu) {
+  Fncts::TexteVerMaJ = DemarrageCalc::texteReponseVerMaJ(url, contenu);
+  TimerVerMaJ->setSingleShot(true);
+  TimerVerMaJ->start();
+}
+
+void WinMain::URLCnctVerMaJ_Error(int numero, const QString& message) {
+  Fncts::TexteVerMaJ = DemarrageCalc::texteErreurVerMaJ(numero, message);
+  TimerVerMaJ->setSingleShot(true);
+  TimerVerMaJ->start();
+}
+
+void WinMain::TimerVerMaJ_Action() {
+  bool occupe;
+  if (crochets.VrfVerMaJ) {
+    occupe = crochets.VrfVerMaJ();
+  } else {
+    // Without the reader: the text waits while busy and is dropped once idle.
+    occupe = !Fncts::DrapMenu;
+    if (!occupe) {
+      Fncts::TexteVerMaJ.clear();
+      Fncts::AlertVerAjour = true;
+    }
+  }
+  if (occupe) {
+    TimerVerMaJ->setInterval(1000);
+    TimerVerMaJ->setSingleShot(true);
+    TimerVerMaJ->start();
+  } else {
+    TimerVerMaJ->stop();
+    TimerVerMaJ->setInterval(1);
+  }
+}
+
+// --- Quit -------------------------------------------------------------------------
+
+bool WinMain::Event_CancelClosing(bool appQuitting) {
+  App* app = App::instance();
+  if (app->DrapOkQuit) {
+    if (!appQuitting)
+      qWarning("Error ! Please contact the authors.\nThe application should be quitting!");
+    return false;
+  }
+  if (appQuitting) {
+    TimerQuit->setSingleShot(true);
+    TimerQuit->start();
+    return true;
+  }
+  if (app->TraitEnCours) {
+    Fncts::BeepNbT(1);
+    const qint16 r = Fncts::MyDialogBox(Localisation::Txt_TraitEnCours(), "", Localisation::Btn_Cont(),
+                                        Localisation::Btn_Arreter(), "", Fncts::DlgInfo, this, true);
+    if (r == 2) {
+      Fncts::ArretUrg = app->TraitEnCours;
+      jouer("Zoum");
+    }
+    return true;
+  }
+  if (!Fncts::DrapMenu) {
+    Fncts::BeepNbT(1);
+    return true;
+  }
+  if (Fncts::AinitProg) {
+    bool ouvertes[3] = {false, false, false};
+    const std::pair<BoutonSegment*, const char*> laterales[] = {
+        {SegButtWinClDoss, "WinClDoss"}, {SegButtWinAlDoss, "WinAlDoss"}, {SegButtWinBtmod, "WinBtmod"}};
+    for (int i = 0; i < 3; ++i) {
+      ouvertes[i] = laterales[i].first->segmentSelectionne();
+      if (ouvertes[i])
+        if (QWidget* f = fenetreLaterale(laterales[i].second, false)) f->close();
+    }
+    Fncts::AinitProg = false;
+    if (MemButResReg > 0) {
+      if (crochets.ResetReglages) crochets.ResetReglages();
+      else if (WinIcDoss* ic = WinIcDoss::instance(false)) ic->ResetReglages();
+    }
+    // writer
+    if (crochets.PrefsSauver) crochets.PrefsSauver(ouvertes[0], ouvertes[1], ouvertes[2]);
+  }
+  app->DrapOkQuit = true;
+  Fncts::DrapMenu = false;
+  TimerQuit->setSingleShot(true);
+  TimerQuit->start();
+  return true;
+}
+
+void WinMain::TimerQuit_Action() {
+  if (App::instance()->DrapOkQuit) {
+    if (crochets.Quitter) crochets.Quitter();
+    else QCoreApplication::quit();
+  } else {
+    close();
+  }
+}
+
+void WinMain::demandeQuitter() {
+  // A quit is refused here and finished by the quit timer, which closes this window.
+  Event_CancelClosing(true);
+}
+
+void WinMain::closeEvent(QCloseEvent* event) {
+  if (Event_CancelClosing(false)) event->ignore();
+  else event->accept();
+}
+
+// --- Window events -----------------------------------------------------------------
+
+bool WinMain::Event_KeyDown(int key) {
+  if (key == Qt::Key_Escape) {
+    App* app = App::instance();
+    const bool nettoie = SegButtWinClDoss->segmentSelectionne() && crochets.NettoiEnCours && crochets.NettoiEnCours();
+    const bool alias = SegButtWinAlDoss->segmentSelectionne() && crochets.AliasEnCours && crochets.AliasEnCours();
+    if ((app->TraitEnCours || nettoie || alias) && !Fncts::ArretUrg) {
+      Fncts::ArretUrg = true;
+      jouer("Zoum");
+    }
+  }
+  return key != Qt::Key_Tab;
+}
+
+void WinMain::keyPressEvent(QKeyEvent* event) {
+  if (Event_KeyDown(event->key())) event->accept();
+  else QMainWindow::keyPressEvent(event);
+}
+
+void WinMain::Event_Moved() {
+  if (!Fncts::AinitProg) return;
+  if (WinIcDoss* ic = WinIcDoss::instance(false)) ic->RePosFenetr(true, false);
+}
+
+void WinMain::moveEvent(QMoveEvent* event) {
+  QMainWindow::moveEvent(event);
+  Event_Moved();
+}
+
+void WinMain::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  Event_Moved();
+}
+
+void WinMain::Event_Activated() {
+  // No window ever holds a dialog cover here, so the activation always counts.
+  App::instance()->FenetrFront = this;
+  // A focused toggle would keep the keyboard: give the focus back to the form.
+  if (QWidget* f = focusWidget(); f && qobject_cast<BoutonSegment*>(f)) ListBoxFich->setFocus();
+}
+
+void WinMain::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  if (event->type() == QEvent::ActivationChange && isActiveWindow()) Event_Activated();
+}
+
+void WinMain::LabBlockUI_Opening(QLabel*) {
+  if (LabBlockUI.size() >= 2) return;
+  QLabel* premier = LabBlockUI.first();
+  auto* l = new QLabel(premier->parentWidget());
+  l->setObjectName(premier->objectName() + "1");
+  l->setGeometry(premier->geometry());
+  l->setPalette(premier->palette());
+  l->setAlignment(premier->alignment());
+  l->setVisible(false);
+  premier->setText(" ");
+  l->setText(" ");
+  LabBlockUI.append(l);
+}
+
+// --- Side-window toggles -------------------------------------------------------------
+
+QWidget* WinMain::fenetreLaterale(const char* nom, bool creer) const {
+  return App::instance()->fenetre(QString::fromLatin1(nom), creer);
+}
+
+void WinMain::basculerFenetre(BoutonSegment* bouton, const char* nom) {
+  if (bouton->segmentSelectionne()) {
+    if (QWidget* f = fenetreLaterale(nom, true)) f->show();
+  } else if (QWidget* f = fenetreLaterale(nom, false)) {
+    f->close();
+  }
+  if (QWidget* f = focusWidget(); f == bouton) ListBoxFich->setFocus();
+}
+
+void WinMain::SegButtWinIcDoss_Pressed(int) {
+  if (WinIcDoss* ic = WinIcDoss::instance()) {
+    if (SegButtWinIcDoss->segmentSelectionne()) ic->show();
+    else ic->hide();
+  }
+}
+
+void WinMain::SegButtWinClDoss_Pressed(int) { basculerFenetre(SegButtWinClDoss, "WinClDoss"); }
+void WinMain::SegButtWinAlDoss_Pressed(int) { basculerFenetre(SegButtWinAlDoss, "WinAlDoss"); }
+void WinMain::SegButtWinBtmod_Pressed(int) { basculerFenetre(SegButtWinBtmod, "WinBtmod"); }
+
+void WinMain::PushButtDebug_Pressed() {
+  Fncts::DrapMenu = !Fncts::DrapMenu;
+  App::instance()->EnableMenuBoutons();
+}
+
+void WinMain::jouer(const QString& son) {
+  if (crochets.PlayT) crochets.PlayT(son, true);
+  else if (Seams::SoundSink* s = Seams::soundSink()) s->sounds << son;
+}

@@ -1,0 +1,406 @@
+// The main window's start-up, update-check answers, quit protocol, Escape key
+// and side-window toggles.
+#include <QCloseEvent>
+#include <QLineEdit>
+#include <QSlider>
+#include <QTableView>
+#include <QStandardPaths>
+#include <QTimer>
+
+#include "app/App.h"
+#include "mainwindow/BoutonSegment.h"
+#include "mainwindow/GroupeRadio.h"
+#include "mainwindow/WinMain.h"
+#include "platform/Seams.h"
+#include "tests/support/TestSupport.h"
+#include "tools/WinIcDoss.h"
+#include "util/FnctsFlags.h"
+
+namespace {
+// A side window that records its closing.
+class FenetreTemoin : public QWidget {
+ public:
+  int fermetures = 0;
+  void closeEvent(QCloseEvent* e) override {
+    ++fermetures;
+    e->accept();
+  }
+};
+
+QString dossierDatas() {
+  return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+         "/fr.Quenby.Brindlemorrow Datas";
+}
+}  // namespace
+
+class TstWinMainVie : public QObject {
+  Q_OBJECT
+
+  int nbQuitter = 0;
+  QList<QList<bool>> ecritures;
+
+  void brancher(WinMain& w) {
+    w.crochets.Quitter = [this] { ++nbQuitter; };
+    w.crochets.PrefsSauver = [this](bool a, bool b, bool c) { ecritures.append({a, b, c}); };
+  }
+
+ private slots:
+  void init() {
+    Fncts::DrapMenu = false;
+    Fncts::AinitProg = false;
+    Fncts::ArretUrg = false;
+    Fncts::AlertVerAjour = false;
+    Fncts::TexteVerMaJ.clear();
+    Fncts::DossierPref.clear();
+    App::resetInstance();
+    WinMain::setTailleEcranTest(QSize());
+    WinMain::setHorlogeTest({});
+    Seams::installSoundSink();
+    nbQuitter = 0;
+    ecritures.clear();
+    QDir(dossierDatas()).removeRecursively();  // inside the test's own HOME
+  }
+  void cleanup() {
+    Seams::resetAll();
+    WinIcDoss::memoire() = {};
+  }
+
+  void screenCheck_data() {
+    QTest::addColumn<QSize>("ecran");
+    QTest::addColumn<bool>("accepte");
+    QTest::newRow("880x620 passes") << QSize(880, 620) << true;
+    QTest::newRow("879 wide fails") << QSize(879, 620) << false;
+    QTest::newRow("619 high fails") << QSize(880, 619) << false;
+  }
+  void screenCheck() {
+    QFETCH(QSize, ecran);
+    QFETCH(bool, accepte);
+    WinMain w;
+    brancher(w);
+    WinMain::setTailleEcranTest(ecran);
+    Seams::pushMessageAnswer(accepte ? "Ok" : "Quitter");
+    w.Event_Opening();
+    QCOMPARE(w.isVisible(), accepte);
+    QCOMPARE(Fncts::AinitProg, accepte);
+    QCOMPARE(Seams::shownMessages().size(), 1);
+    const Seams::ShownMessage m = Seams::shownMessages().first();
+    if (accepte) {
+      QVERIFY(!Fncts::DossierPref.isEmpty());
+      QCOMPARE(m.icon, 1);  // the first-launch warning
+      QCOMPARE(m.buttons, QStringList{"Ok"});
+      QVERIFY(m.message.startsWith("ATTENTION !"));
+      return;
+    }
+    QCOMPARE(m.message, QString("Error ! Please contact the authors.\n \nThe screen size is too small."));
+    QCOMPARE(m.buttons, QStringList{"Quitter"});
+    QCOMPARE(m.icon, 3);
+    QVERIFY(Fncts::DossierPref.isEmpty());
+    QVERIFY(!QFileInfo::exists(dossierDatas()));  // the data folder was never looked at
+    QVERIFY(w.TimerQuit->isActive());
+    w.TimerQuit->stop();
+    w.TimerQuit_Action();
+    QCOMPARE(nbQuitter, 1);
+    QVERIFY(ecritures.isEmpty());
+  }
+
+  void dataFolderThatCannotBeMadeEndsTheProgram() {
+    TestSupport::TempTree t;
+    const QString fichier = t.makeFile("pas-un-dossier", "x");
+    const QByteArray ancien = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", (fichier + "/config").toUtf8());
+    WinMain w;
+    brancher(w);
+    Seams::pushMessageAnswer("Quitter");
+    w.Event_Opening();
+    qputenv("XDG_CONFIG_HOME", ancien);
+    QVERIFY(!w.isVisible());
+    QVERIFY(!Fncts::AinitProg);
+    QVERIFY(Fncts::DossierPref.isEmpty());
+    QCOMPARE(Seams::shownMessages().last().message,
+             QString("Error ! Please contact the authors.\n \nImpossible to create the Preferences folder."));
+    QCOMPARE(Seams::shownMessages().last().icon, 3);
+    w.TimerQuit->stop();
+    w.TimerQuit_Action();
+    QCOMPARE(nbQuitter, 1);
+    QVERIFY(ecritures.isEmpty());
+  }
+
+  void firstLaunchWarnsAndSendsNoRequest() {
+    WinMain w;
+    brancher(w);
+    Seams::pushMessageAnswer("Ok");
+    w.Event_Opening();
+    QCOMPARE(Seams::soundSink()->beeps, 1);
+    QVERIFY(!w.verMaJEnCours());
+    QVERIFY(Fncts::AlertVerAjour);
+    QVERIFY(Fncts::DrapMenu);
+    QVERIFY(w.SegButtWinBtmod->isVisibleTo(&w));
+    QCOMPARE(w.DefLargeColListFich, QString("40,*,40,25%,60,140,20,0,0,0"));
+    QVERIFY(w.ListBoxFich->acceptDrops());
+    // The loaded radio items are the localised ones.
+    QCOMPARE(w.RadGrpAjoutExt->items().value(1), QString("Ajouter :"));
+  }
+
+  void dailyUpdateCheck_data() {
+    QTest::addColumn<bool>("autoCheck");
+    QTest::addColumn<QDateTime>("derLancement");
+    QTest::addColumn<bool>("envoye");
+    const QDateTime maintenant(QDate(2026, 3, 10), QTime(9, 0), Qt::UTC);
+    QTest::newRow("later day, allowed") << true << maintenant.addDays(-1) << true;
+    QTest::newRow("same day") << true << maintenant.addSecs(-8 * 3600) << false;
+    QTest::newRow("later day, not allowed") << false << maintenant.addDays(-3) << false;
+    QTest::newRow("clock set back") << true << maintenant.addDays(2) << false;
+    QTest::newRow("just past midnight") << true << QDateTime(QDate(2026, 3, 9), QTime(23, 59), Qt::UTC) << true;
+  }
+  void dailyUpdateCheck() {
+    QFETCH(bool, autoCheck);
+    QFETCH(QDateTime, derLancement);
+    QFETCH(bool, envoye);
+    WinMain::setHorlogeTest([] { return QDateTime(QDate(2026, 3, 10), QTime(9, 0), Qt::UTC); });
+    WinMain w;
+    brancher(w);
+    App::instance()->DejaDonne = true;
+    w.crochets.PrefsCharger = [&] {
+      App::instance()->AutoCheckUpdt = autoCheck;
+      App::instance()->DateDerLaunch = derLancement;
+      return false;
+    };
+    w.Event_Opening();
+    QVERIFY(Seams::shownMessages().isEmpty());  // not a first launch: no warning
+    QCOMPARE(w.verMaJEnCours(), envoye);
+    QCOMPARE(Fncts::AlertVerAjour, !envoye);
+  }
+
+  void loadedValuesReachTheFields_data() {
+    QTest::addColumn<QString>("rech");
+    QTest::addColumn<QString>("rempl");
+    QTest::addColumn<QString>("ext");
+    QTest::addColumn<QStringList>("attendus");
+    QTest::newRow("valid texts kept") << "abc" << "xyz" << ".md" << QStringList{"abc", "xyz", ".md"};
+    QTest::newRow("refused texts replaced") << "a/b" << "c/d" << "e/f" << QStringList{":.", "_", ".txt"};
+  }
+  void loadedValuesReachTheFields() {
+    QFETCH(QString, rech);
+    QFETCH(QString, rempl);
+    QFETCH(QString, ext);
+    QFETCH(QStringList, attendus);
+    WinMain w;
+    brancher(w);
+    App::instance()->DejaDonne = true;
+    w.crochets.PrefsCharger = [&] {
+      w.MemTextArech = rech;
+      w.MemTextArempl = rempl;
+      w.MemTextAjExt = ext;
+      w.MtPSfix = 5;
+      w.AjPSfix = 0;
+      w.AjSec = 3600;
+      return false;
+    };
+    w.Event_Opening();
+    QCOMPARE(w.TextFieldRechTxt->text(), attendus[0]);
+    QCOMPARE(w.TextFieldRemplTxt->text(), attendus[1]);
+    QCOMPARE(w.TextFieldAjoutExt->text(), attendus[2]);
+    QCOMPARE(w.MemTextArech, attendus[0]);
+    QCOMPARE(w.TextFieldMtPSfix->text(), QString("+5"));
+    QCOMPARE(w.TextFieldAjPSfix->text(), QString("0"));
+    QCOMPARE(w.TextFieldSec->text(), QString("+3600"));
+  }
+
+  void sideWindowsSavedAsOpenReappear() {
+    FenetreTemoin cl;
+    cl.setObjectName("WinClDoss");
+    App::instance()->setWindowAccess("WinClDoss", [&](bool) -> QWidget* { return &cl; });
+    WinMain w;
+    brancher(w);
+    App::instance()->DejaDonne = true;
+    w.crochets.PrefsCharger = [&] {
+      w.SegButtWinClDoss->setSegmentSelectionne(true);
+      w.SegButtWinIcDoss->setSegmentSelectionne(true);
+      return false;
+    };
+    w.Event_Opening();
+    QVERIFY(cl.isVisible());
+    QVERIFY(WinIcDoss::instance(false) && WinIcDoss::instance(false)->isVisible());
+    App::instance()->setWindowAccess("WinClDoss", {});
+  }
+
+  void quitWritesPreferencesOnceAfterSideWindowsClose() {
+    FenetreTemoin cl;
+    App::instance()->setWindowAccess("WinClDoss", [&](bool) -> QWidget* { return &cl; });
+    WinMain w;
+    brancher(w);
+    int fermeesAvantEcriture = -1;
+    w.crochets.PrefsSauver = [&](bool a, bool b, bool c) {
+      fermeesAvantEcriture = cl.fermetures;
+      QVERIFY(!Fncts::AinitProg);
+      ecritures.append({a, b, c});
+    };
+    Seams::pushMessageAnswer("Ok");
+    w.Event_Opening();
+    QTest::mouseClick(w.SegButtWinClDoss, Qt::LeftButton);
+    QVERIFY(cl.isVisible());
+    QVERIFY(!w.close());  // the protocol refuses and finishes through the quit timer
+    QCOMPARE(ecritures.size(), 1);
+    QCOMPARE(ecritures.first(), (QList<bool>{true, false, false}));
+    QCOMPARE(fermeesAvantEcriture, 1);
+    QVERIFY(App::instance()->DrapOkQuit);
+    QVERIFY(!Fncts::DrapMenu);
+    QVERIFY(w.TimerQuit->isActive() && w.TimerQuit->isSingleShot());
+    QTRY_COMPARE(nbQuitter, 1);
+    // Once accepted, every further close goes through without writing again.
+    QVERIFY(!w.Event_CancelClosing(true));
+    QCOMPARE(ecritures.size(), 1);
+    App::instance()->setWindowAccess("WinClDoss", {});
+  }
+
+  void quitCommandIsHandedToTheQuitTimer() {
+    WinMain w;
+    brancher(w);
+    Seams::pushMessageAnswer("Ok");
+    w.Event_Opening();
+    QVERIFY(w.Event_CancelClosing(true));
+    QVERIFY(ecritures.isEmpty());
+    QVERIFY(w.TimerQuit->isActive());
+    QTRY_COMPARE(nbQuitter, 1);  // timer: close -> protocol -> timer again -> quit
+    QCOMPARE(ecritures.size(), 1);
+  }
+
+  void resetModeResetsBeforeWriting() {
+    WinMain w;
+    brancher(w);
+    Seams::pushMessageAnswer("Ok");
+    w.Event_Opening();
+    WinIcDoss* ic = WinIcDoss::instance();
+    ic->SliderTaillicon->setValue(200);
+    int sliderEcrit = 0;
+    w.crochets.PrefsSauver = [&](bool, bool, bool) { sliderEcrit = ic->SliderTaillicon->value(); };
+    w.MemButResReg = 1;
+    w.close();
+    QCOMPARE(sliderEcrit, 32);
+  }
+
+  void quitBeforeStartUpCompletedWritesNothing() {
+    WinMain w;
+    brancher(w);
+    Fncts::DrapMenu = true;
+    QVERIFY(!w.close());
+    QVERIFY(ecritures.isEmpty());
+    QVERIFY(App::instance()->DrapOkQuit);
+  }
+
+  void quitWhileAJobRuns_data() {
+    QTest::addColumn<QString>("reponse");
+    QTest::addColumn<bool>("arret");
+    QTest::newRow("Continuer") << "Continuer" << false;
+    QTest::newRow("Arrêter") << "Arrêter" << true;
+  }
+  void quitWhileAJobRuns() {
+    QFETCH(QString, reponse);
+    QFETCH(bool, arret);
+    WinMain w;
+    brancher(w);
+    Fncts::DrapMenu = false;
+    Fncts::AinitProg = true;
+    App::instance()->TraitEnCours = true;
+    Seams::pushMessageAnswer(reponse);
+    QVERIFY(w.Event_CancelClosing(false));
+    QCOMPARE(Seams::shownMessages().last().buttons, (QStringList{"Continuer", "Arrêter"}));
+    QCOMPARE(Fncts::ArretUrg.load(), arret);
+    QCOMPARE(Seams::soundSink()->sounds, arret ? QStringList{"Zoum"} : QStringList{});
+    QCOMPARE(Seams::soundSink()->beeps, 1);
+    QVERIFY(ecritures.isEmpty());
+    QVERIFY(!w.TimerQuit->isActive());
+    QVERIFY(!App::instance()->DrapOkQuit);
+  }
+
+  void busyInterfaceRefusesWithABeep() {
+    WinMain w;
+    brancher(w);
+    Fncts::DrapMenu = false;
+    Fncts::AinitProg = true;
+    QVERIFY(w.Event_CancelClosing(false));
+    QCOMPARE(Seams::soundSink()->beeps, 1);
+    QVERIFY(Seams::shownMessages().isEmpty());
+    QVERIFY(ecritures.isEmpty());
+  }
+
+  void escapeStopsTheRunningJobOnce() {
+    WinMain w;
+    w.show();
+    App::instance()->TraitEnCours = true;
+    QTest::keyClick(&w, Qt::Key_Escape);
+    QVERIFY(Fncts::ArretUrg);
+    QTest::keyClick(&w, Qt::Key_Escape);
+    QCOMPARE(Seams::soundSink()->sounds, QStringList{"Zoum"});
+  }
+
+  void escapeAndOtherKeys() {
+    WinMain w;
+    QVERIFY(w.Event_KeyDown(Qt::Key_Escape));  // no job: nothing, still handled
+    QVERIFY(!Fncts::ArretUrg);
+    QVERIFY(!w.Event_KeyDown(Qt::Key_Tab));
+    QVERIFY(w.Event_KeyDown(Qt::Key_Return));
+    // The cleaner's job counts only while its toggle is on.
+    w.crochets.NettoiEnCours = [] { return true; };
+    w.Event_KeyDown(Qt::Key_Escape);
+    QVERIFY(!Fncts::ArretUrg);
+    w.SegButtWinClDoss->setSegmentSelectionne(true);
+    w.Event_KeyDown(Qt::Key_Escape);
+    QVERIFY(Fncts::ArretUrg);
+  }
+
+  void updateAnswerHandOff() {
+    WinMain w;
+    w.URLCnctVerMaJ_ContentReceived("https://h/v.txt", 404, QByteArray("1.9\xff\xfe<html>"));
+    QCOMPARE(Fncts::TexteVerMaJ, QString("https://h/v.txt\n1.9<html>"));
+    QVERIFY(w.TimerVerMaJ->isActive());
+    QCOMPARE(w.TimerVerMaJ->interval(), 1);
+    w.TimerVerMaJ->stop();
+    w.URLCnctVerMaJ_Error(3, "Host not\r\nfound\n");
+    QCOMPARE(Fncts::TexteVerMaJ, QString("3 Host notfound"));
+  }
+
+  void updateReaderRetriedWhileBusy() {
+    WinMain w;
+    int lectures = 0;
+    bool occupe = true;
+    w.crochets.VrfVerMaJ = [&] {
+      ++lectures;
+      return occupe;
+    };
+    w.TimerVerMaJ_Action();
+    QVERIFY(w.TimerVerMaJ->isActive());
+    QCOMPARE(w.TimerVerMaJ->interval(), 1000);
+    w.TimerVerMaJ->stop();
+    occupe = false;
+    w.TimerVerMaJ_Action();
+    QVERIFY(!w.TimerVerMaJ->isActive());
+    QCOMPARE(w.TimerVerMaJ->interval(), 1);
+    QCOMPARE(lectures, 2);
+  }
+
+  void togglesShowAndCloseTheirWindows() {
+    FenetreTemoin bm;
+    App::instance()->setWindowAccess("WinBtmod", [&](bool) -> QWidget* { return &bm; });
+    WinMain w;
+    w.show();
+    QTest::mouseClick(w.SegButtWinBtmod, Qt::LeftButton);
+    QVERIFY(bm.isVisible());
+    QTest::mouseClick(w.SegButtWinBtmod, Qt::LeftButton);
+    QVERIFY(!bm.isVisible());
+    QCOMPARE(bm.fermetures, 1);
+    // The appearance toggle only hides its window.
+    w.SegButtWinIcDoss->setSegmentSelectionne(true);
+    w.SegButtWinIcDoss_Pressed(0);
+    WinIcDoss* ic = WinIcDoss::instance(false);
+    QVERIFY(ic && ic->isVisible());
+    w.SegButtWinIcDoss->setSegmentSelectionne(false);
+    w.SegButtWinIcDoss_Pressed(0);
+    QCOMPARE(WinIcDoss::instance(false), ic);
+    QVERIFY(!ic->isVisible());
+    App::instance()->setWindowAccess("WinBtmod", {});
+  }
+};
+
+QTEST_MAIN(TstWinMainVie)
+#include "tst_winmain_vie.moc"

@@ -1,0 +1,234 @@
+// The folder-window appearance window: its form, the enabling rule, the icon
+// size in the radio caption, the reset, the close box and the docking.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QSlider>
+
+#include "app/App.h"
+#include "mainwindow/BoutonSegment.h"
+#include "mainwindow/GroupeRadio.h"
+#include "mainwindow/WinMain.h"
+#include "tests/support/TestSupport.h"
+#include "tools/WinIcDoss.h"
+#include "util/FnctsFlags.h"
+#include "platform/Seams.h"
+
+class TstWinIcDoss : public QObject {
+  Q_OBJECT
+ private slots:
+  void init() {
+    Fncts::AinitProg = false;
+    Fncts::DrapMenu = true;
+    App::instance()->DrapOkQuit = false;
+    WinIcDoss::memoire() = {};
+    WinIcDoss::setTailleEcranTest(QSize());
+  }
+  void cleanup() {
+    delete WinIcDoss::instance(false);
+    Seams::resetAll();
+  }
+
+  void form_data() {
+    QTest::addColumn<QString>("nom");
+    QTest::addColumn<QString>("dans");
+    QTest::addColumn<QRect>("cadre");
+    auto row = [](const char* n, const char* in, QRect r) { QTest::newRow(n) << QString(n) << QString(in) << r; };
+    row("GroupBoxWinTB", "", {20, 7, 220, 98});
+    row("RadGrpBarOutilsF", "GroupBoxWinTB", {34, 32, 120, 67});
+    row("GroupBoxTaillicon", "", {20, 315, 454, 76});
+    row("RadGrpTaillicon", "GroupBoxTaillicon", {34, 340, 120, 45});
+    row("SliderTaillicon", "GroupBoxTaillicon", {84, 364, 371, 23});  // 2 lower once opened
+    row("CheckBoxTicIgQDoss", "GroupBoxTaillicon", {166, 340, 289, 20});
+    row("GroupBoxPosTxt", "", {254, 7, 220, 98});
+    row("RadGrpPosTxt", "GroupBoxPosTxt", {268, 32, 120, 67});
+    row("GroupBoxTaillTxt", "", {20, 227, 180, 76});
+    row("RadGrpTaillTxt", "GroupBoxTaillTxt", {34, 252, 120, 45});
+    row("PopupTaillTxt", "GroupBoxTaillTxt", {61, 274, 60, 20});
+    row("GroupBoxRang", "", {214, 227, 260, 76});
+    row("RadGrpRang", "GroupBoxRang", {228, 252, 120, 45});
+    row("PopupRang", "GroupBoxRang", {255, 274, 200, 20});
+    row("GroupBoxAffInfoF", "", {20, 117, 220, 98});
+    row("RadGrpAffInfoF", "GroupBoxAffInfoF", {34, 142, 120, 67});
+    row("GroupBoxApIcon", "", {254, 117, 220, 98});
+    row("RadGrpApIcon", "GroupBoxApIcon", {268, 142, 120, 67});
+    row("LabBlockUI", "", {0, 0, 16, 16});
+  }
+  void form() {
+    QFETCH(QString, nom);
+    QFETCH(QString, dans);
+    QFETCH(QRect, cadre);
+    WinIcDoss* ic = WinIcDoss::instance();
+    QWidget* c = ic->findChild<QWidget*>(nom);
+    QVERIFY(c);
+    QCOMPARE(c->parentWidget(), dans.isEmpty() ? static_cast<QWidget*>(ic) : ic->findChild<QWidget*>(dans));
+    QCOMPARE(QRect(c->mapTo(ic, QPoint(0, 0)), c->size()), cadre);
+  }
+
+  void windowAndStartValues() {
+    WinIcDoss* ic = WinIcDoss::instance();
+    QCOMPARE(ic, WinIcDoss::instance());
+    QCOMPARE(ic->objectName(), QString("WinIcDoss"));
+    QCOMPARE(ic->windowTitle(), QString("Icônes fenêtres"));
+    QVERIFY(!ic->isVisible());
+    QCOMPARE(ic->minimumSize(), QSize(488, 404));
+    QCOMPARE(ic->maximumSize(), QSize(488, 404));
+    for (GroupeRadio* g : {ic->RadGrpBarOutilsF, ic->RadGrpPosTxt, ic->RadGrpAffInfoF, ic->RadGrpApIcon,
+                           ic->RadGrpTaillTxt, ic->RadGrpRang, ic->RadGrpTaillicon})
+      QCOMPARE(g->selectedIndex(), 0);
+    QCOMPARE(ic->RadGrpPosTxt->items(), (QStringList{"Laisser", "En bas", "À droite"}));
+    QCOMPARE(ic->RadGrpTaillTxt->items(), (QStringList{"Laisser", " "}));
+    QCOMPARE(ic->PopupTaillTxt->currentText(), QString("12"));
+    QCOMPARE(ic->PopupTaillTxt->count(), 7);
+    QCOMPARE(ic->PopupRang->count(), 8);
+    QCOMPARE(ic->PopupRang->itemText(0), QString("Aucun"));
+    QCOMPARE(ic->PopupRang->itemText(7), QString("Étiquette"));
+    QCOMPARE(ic->SliderTaillicon->minimum(), 16);
+    QCOMPARE(ic->SliderTaillicon->maximum(), 512);
+    QVERIFY(!ic->CheckBoxTicIgQDoss->isChecked());
+    QVERIFY(ic->LabBlockUI.first()->isHidden());
+  }
+
+  void selectionEnablesItsDependents() {
+    WinIcDoss* ic = WinIcDoss::instance();
+    QVERIFY(!ic->SliderTaillicon->isEnabled());
+    ic->RadGrpTaillicon->setSelectedIndex(1);
+    QVERIFY(ic->SliderTaillicon->isEnabled());
+    QVERIFY(ic->CheckBoxTicIgQDoss->isEnabled());
+    ic->RadGrpTaillTxt->setSelectedIndex(1);
+    QVERIFY(ic->PopupTaillTxt->isEnabled());
+    ic->PopupTaillTxt->setCurrentIndex(5);
+    ic->RadGrpTaillTxt->setSelectedIndex(0);
+    QVERIFY(!ic->PopupTaillTxt->isEnabled());
+    QCOMPARE(ic->PopupTaillTxt->currentIndex(), 5);  // keeps its row
+    ic->RadGrpRang->setSelectedIndex(1);
+    QVERIFY(ic->PopupRang->isEnabled());
+  }
+
+  void busyStateDisablesAllAndIdleRestoresTheRule() {
+    WinIcDoss* ic = WinIcDoss::instance();
+    ic->RadGrpTaillicon->setSelectedIndex(1);
+    ic->appliquerEtatOccupe(false);
+    for (QWidget* w : ic->findChildren<QWidget*>())
+      if (!w->objectName().isEmpty() && !qobject_cast<QGroupBox*>(w) && w->objectName() != "LabBlockUI" &&
+          !qobject_cast<GroupeRadio*>(w->parentWidget()) && w->parentWidget() != ic->PopupRang &&
+          w->parentWidget() != ic->PopupTaillTxt && w->parentWidget() != ic->SliderTaillicon)
+        QVERIFY2(!w->isEnabled(), qPrintable(w->objectName()));
+    ic->appliquerEtatOccupe(true);
+    QVERIFY(ic->SliderTaillicon->isEnabled());
+    QVERIFY(ic->CheckBoxTicIgQDoss->isEnabled());
+    QVERIFY(!ic->PopupTaillTxt->isEnabled());
+    QVERIFY(!ic->PopupRang->isEnabled());
+    QVERIFY(ic->RadGrpBarOutilsF->isEnabled());
+  }
+
+  void sliderValueShowsInTheCaption() {
+    WinIcDoss* ic = WinIcDoss::instance();
+    ic->SliderTaillicon->setValue(200);
+    QCOMPARE(ic->RadGrpTaillicon->items(), (QStringList{"Laisser", "200"}));
+    QCOMPARE(ic->RadGrpTaillicon->selectedIndex(), 0);
+    ic->RadGrpTaillicon->setSelectedIndex(1);
+    ic->SliderTaillicon->setValue(48);
+    QCOMPARE(ic->RadGrpTaillicon->items().value(1), QString("48"));
+    QCOMPARE(ic->RadGrpTaillicon->selectedIndex(), 1);
+  }
+
+  void resetValues() {
+    WinIcDoss* ic = WinIcDoss::instance();
+    ic->RadGrpTaillicon->setSelectedIndex(1);
+    ic->SliderTaillicon->setValue(200);
+    ic->RadGrpBarOutilsF->setSelectedIndex(2);
+    ic->PopupTaillTxt->setCurrentIndex(6);
+    ic->PopupRang->setCurrentIndex(4);
+    ic->CheckBoxTicIgQDoss->setChecked(true);
+    ic->ResetReglages();
+    QCOMPARE(ic->RadGrpTaillicon->items().value(1), QString("32"));
+    QCOMPARE(ic->RadGrpTaillicon->selectedIndex(), 0);
+    QVERIFY(!ic->SliderTaillicon->isEnabled());
+    QVERIFY(!ic->CheckBoxTicIgQDoss->isEnabled());
+    QVERIFY(!ic->CheckBoxTicIgQDoss->isChecked());
+    QCOMPARE(ic->RadGrpBarOutilsF->selectedIndex(), 0);
+    QCOMPARE(ic->PopupTaillTxt->currentIndex(), 2);
+    QCOMPARE(ic->PopupRang->currentIndex(), 0);
+  }
+
+  void closeBoxHidesAndClearsTheToggle() {
+    WinMain w;
+    WinIcDoss* ic = WinIcDoss::instance();
+    w.SegButtWinIcDoss->setSegmentSelectionne(true);
+    ic->show();
+    App::instance()->FenetrFront = &w;
+    QVERIFY(ic->Event_CancelClosing(false));
+    QVERIFY(!ic->isVisible());
+    QVERIFY(!w.SegButtWinIcDoss->segmentSelectionne());
+    QCOMPARE(WinIcDoss::instance(false), ic);
+    QCOMPARE(App::instance()->FenetrFront.data(), static_cast<QWidget*>(&w));
+  }
+
+  void quitRequestRefusedUntilAccepted() {
+    WinMain w;
+    WinIcDoss* ic = WinIcDoss::instance();
+    QVERIFY(ic->Event_CancelClosing(true));
+    QVERIFY(w.TimerQuit->isActive());
+    QVERIFY(w.TimerQuit->isSingleShot());
+    w.TimerQuit->stop();
+    App::instance()->DrapOkQuit = true;
+    QVERIFY(!ic->Event_CancelClosing(true));
+  }
+
+  void activationRecordsTheFrontWindowOutsideAQuit() {
+    WinIcDoss* ic = WinIcDoss::instance();
+    App::instance()->FenetrFront = nullptr;
+    App::instance()->DrapOkQuit = true;
+    ic->Event_Activated();
+    QVERIFY(App::instance()->FenetrFront.isNull());
+    App::instance()->DrapOkQuit = false;
+    ic->Event_Activated();
+    QCOMPARE(App::instance()->FenetrFront.data(), static_cast<QWidget*>(ic));
+  }
+
+  void docksBesideTheMainWindowAndFollowsIt() {
+    WinMain w;
+    w.setGeometry(20, 40, 820, 570);
+    WinIcDoss* ic = WinIcDoss::instance();
+    ic->RePosFenetr(false, true);
+    QCOMPARE(ic->geometry().topLeft(), QPoint(850, 158));
+    w.show();
+    ic->show();
+    // Before the start-up has completed, moves are not followed.
+    w.move(w.pos() + QPoint(50, 30));
+    QTRY_COMPARE(w.geometry().topLeft(), QPoint(70, 70));
+    QCOMPARE(ic->geometry().topLeft(), QPoint(850, 158));
+    Fncts::AinitProg = true;
+    w.move(w.pos() + QPoint(50, 30));
+    QTRY_COMPARE(ic->geometry().topLeft(), QPoint(950, 218));  // the offset kept at docking
+    Fncts::AinitProg = false;
+  }
+
+  void dockedOnASmallDisplayIsPulledBack() {
+    WinMain w;
+    w.setGeometry(20, 40, 820, 570);
+    WinIcDoss::setTailleEcranTest(QSize(900, 700));
+    WinIcDoss* ic = WinIcDoss::instance();
+    ic->RePosFenetr(false, true);
+    QCOMPARE(ic->geometry().topLeft(), QPoint(412, 158));
+    QCOMPARE(WinIcDoss::memoire().DecalageL, qint16(392));
+    QCOMPARE(WinIcDoss::memoire().DecalageT, qint16(118));
+  }
+
+  void hiddenWindowFollowsToo() {
+    WinMain w;
+    w.setGeometry(20, 40, 820, 570);
+    WinIcDoss* ic = WinIcDoss::instance();
+    ic->RePosFenetr(false, true);
+    Fncts::AinitProg = true;
+    w.setGeometry(120, 40, 820, 570);
+    w.Event_Moved();
+    QCOMPARE(ic->geometry().topLeft(), QPoint(950, 158));
+    Fncts::AinitProg = false;
+  }
+};
+
+QTEST_MAIN(TstWinIcDoss)
+#include "tst_winicdoss.moc"

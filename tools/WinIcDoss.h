@@ -1,0 +1,81 @@
+#pragma once
+// The folder-window appearance window: eleven icon-view settings that a
+// processing pass would apply to each folder it renames. It lives for the
+// whole run, its close box only hides it, and it stays docked beside the
+// main window. On this platform the settings are kept and saved, not applied.
+
+#include <QWidget>
+
+#include "tools/RePosCalc.h"
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QSlider;
+class GroupeRadio;
+
+class WinIcDoss : public QWidget {
+  Q_OBJECT
+ public:
+  // The single instance, made hidden on first use (create = true).
+  static WinIcDoss* instance(bool create = true);
+  ~WinIcDoss() override;
+
+  static constexpr int Largeur = 488, Hauteur = 404;
+
+  QGroupBox* GroupBoxWinTB = nullptr;
+  GroupeRadio* RadGrpBarOutilsF = nullptr;
+  QGroupBox* GroupBoxTaillicon = nullptr;
+  GroupeRadio* RadGrpTaillicon = nullptr;
+  QSlider* SliderTaillicon = nullptr;
+  QCheckBox* CheckBoxTicIgQDoss = nullptr;
+  QGroupBox* GroupBoxPosTxt = nullptr;
+  GroupeRadio* RadGrpPosTxt = nullptr;
+  QGroupBox* GroupBoxTaillTxt = nullptr;
+  GroupeRadio* RadGrpTaillTxt = nullptr;
+  QComboBox* PopupTaillTxt = nullptr;
+  QGroupBox* GroupBoxRang = nullptr;
+  GroupeRadio* RadGrpRang = nullptr;
+  QComboBox* PopupRang = nullptr;
+  QGroupBox* GroupBoxAffInfoF = nullptr;
+  GroupeRadio* RadGrpAffInfoF = nullptr;
+  QGroupBox* GroupBoxApIcon = nullptr;
+  GroupeRadio* RadGrpApIcon = nullptr;
+  QList<QLabel*> LabBlockUI;
+
+  // Places the window against the main window: follow = keep the remembered
+  // offset; otherwise dock = docking place, else the current place.
+  void RePosFenetr(bool follow, bool dock);
+  // Enables the eleven settings for the busy state (idle = Fncts::DrapMenu).
+  void appliquerEtatOccupe(bool idle);
+  // The settings put back as the reset leaves them.
+  void ResetReglages();
+
+  // Placement memory (shared by the whole program run).
+  static RePosCalc::Memoire& memoire();
+  // The first display's full size; a test may set its own.
+  static void setTailleEcranTest(const QSize& taille);  // empty size: the real display
+
+  // Window events.
+  bool Event_CancelClosing(bool appQuitting);
+  void Event_Moved();
+  void Event_Activated();
+
+  void RadGrpTaillicon_SelectionChanged(int index);
+  void SliderTaillicon_ValueChanged(int value);
+  void RadGrpTaillTxt_SelectionChanged(int index);
+  void RadGrpRang_SelectionChanged(int index);
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  WinIcDoss();
+  void Event_Opening();
+  QSize tailleEcran() const;
+  bool placementEnCours_ = false;
+};
