@@ -234,6 +234,19 @@ int FileList::indexDeNo(quint32 n) const {
   return -1;
 }
 
+void FileList::suivreRenommage(quint32 index, const QString& nouveauChemin) {
+  if (index >= TabElts.size() || index >= TabUpathElts.size()) return;
+  QString p = nouveauChemin;
+  while (p.size() > 1 && p.endsWith(u'/')) p.chop(1);
+  auto it = indexUpath_.find(TabUpathElts[index]);
+  if (it != indexUpath_.end() && it.value() == index) indexUpath_.erase(it);
+  struct stat st;
+  const bool doss = lstatChemin(p, &st) && S_ISDIR(st.st_mode);
+  TabElts[index] = p;
+  TabUpathElts[index] = cheminAffiche(p, doss);
+  indexUpath_.insert(TabUpathElts[index], index);
+}
+
 QString FileList::eltDeRangee(int row) const {
   if (row < 0 || row >= modele_->nbRangees()) return {};
   const quint32 n = modele_->rangee(row).no;

@@ -60,6 +60,9 @@ class FileList : public QObject {
   int indexDeNo(quint32 n) const;
   // Removes rows by display index, blanking their array entries (element operations use it).
   void SupprimerRangees(const std::vector<int>& indexes);
+  // After a rename on disk: entry `index` (row number - 1) follows the element to its new path,
+  // and the duplicate key moves with it.
+  void suivreRenommage(quint32 index, const QString& nouveauChemin);
   // Entry of TabElts of a display row ("" when removed or out of range).
   QString eltDeRangee(int row) const;
   // Whether a row's element is still in place (exists and its display path equals column 1).

@@ -90,6 +90,22 @@ class TstFileListRows : public QObject {
     QCOMPARE(f.m()->rowCount(), 2);
   }
 
+  void renamedElementKeepsItsKey() {
+    TempTree t;
+    FenetreListe f;
+    const QString a = t.makeFile("a"), b = t.path("b");
+    f.fl->AddElt(a, false, false);
+    QVERIFY(QFile::rename(a, b));
+    f.fl->suivreRenommage(0, b);
+    QCOMPARE(f.fl->TabElts[0], b);
+    QCOMPARE(f.fl->TabUpathElts[0], b);
+    f.fl->AddElt(b, false, false);  // the renamed element is still in the list
+    QVERIFY(f.fl->ThErrDbl);
+    const QString a2 = t.makeFile("a");
+    f.fl->AddElt(a2, false, false);  // its old name is free again
+    QCOMPARE(f.m()->rowCount(), 2);
+  }
+
   void deleteSelectsTheFollowingRow_data() {
     QTest::addColumn<QList<int>>("selection");
     QTest::addColumn<QStringList>("restent");
