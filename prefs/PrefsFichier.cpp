@@ -98,7 +98,8 @@ PrefsResultat lire(const QString& dossier, PrefsDonnees& d, const PrefsContexte&
     QFile f(chemin);
     QByteArray octets;
     bool complet = false;
-    if (f.open(QIODevice::ReadOnly)) {
+    // Only a regular file is read: a folder, a device or a pipe is a failure.
+    if (fi.isFile() && f.open(QIODevice::ReadOnly)) {
       octets = f.read(ctx.tailleMax + 1);
       complet = f.error() == QFileDevice::NoError && octets.size() <= ctx.tailleMax && f.atEnd();
       f.close();

@@ -5,6 +5,8 @@
 
 #include <QRandomGenerator>
 #include <QtTest>
+#include <sys/stat.h>
+#include <QtTest>
 
 #include "tests/support/TestSupport.h"
 
@@ -618,6 +620,13 @@ void TstPrefsFichier::lectureEnEchec() {
   QVERIFY(res.resultat && res.erreurLecture && !res.fichierAbsent);
   QCOMPARE(d.volume, 80);
   QVERIFY(d.tabExt.isEmpty());
+
+  // A pipe in place of the file is never opened (it would block).
+  arbre.makeDir("p");
+  QVERIFY(mkfifo(QFile::encodeName(arbre.path("p/Brindlemorrow Prefs.txt")).constData(), 0600) == 0);
+  d = donneesNeuves();
+  res = PrefsFichier::lire(arbre.path("p"), d, contexte());
+  QVERIFY(res.resultat && res.erreurLecture);
 
   // A file beyond the size limit: the complete lines before it are applied.
   QByteArray contenu;
