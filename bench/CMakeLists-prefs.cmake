@@ -1,0 +1,1 @@
+bm_add_bench(bench_prefs_fichier bench_prefs.cpp)
