@@ -12,7 +12,7 @@ void beepHere() {
     ++sink->beeps;
     return;
   }
-  QApplication::beep();
+  if (qobject_cast<QApplication*>(QCoreApplication::instance())) QApplication::beep();
 }
 }  // namespace
 
