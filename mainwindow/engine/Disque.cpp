@@ -12,7 +12,13 @@
 
 namespace Disque {
 
-QByteArray Encoder(const QString& path) { return platform::encodeName(path); }
+QByteArray Encoder(const QString& path) {
+  // Lone surrogates stand for bytes that are not UTF-8; without any surrogate
+  // the plain UTF-8 form is the same and much quicker.
+  for (QChar c : path)
+    if (c.isSurrogate()) return platform::encodeName(path);
+  return path.toUtf8();
+}
 
 Info LireInfo(const QByteArray& path) {
   Info i;

@@ -17,10 +17,30 @@ bool estNul4(const QString& code) {
   return code.size() == 4 && code == QString(4, QChar(0));
 }
 
+// Lower or upper case without a locale, one code unit at a time (the simple
+// mappings); text with surrogate pairs goes through Qt's full mapping.
+QString casseSimple(const QString& s, bool haut) {
+  QString out(s.size(), Qt::Uninitialized);
+  QChar* o = out.data();
+  const QChar* d = s.constData();
+  for (qsizetype i = 0; i < s.size(); ++i) {
+    const char16_t c = d[i].unicode();
+    if (c < 128) {
+      o[i] = QChar(char16_t(haut ? (c >= 'a' && c <= 'z' ? c - 32 : c) : (c >= 'A' && c <= 'Z' ? c + 32 : c)));
+    } else if (QChar::isSurrogate(c)) {
+      return haut ? s.toUpper() : s.toLower();
+    } else {
+      const char32_t m = haut ? QChar::toUpper(char32_t(c)) : QChar::toLower(char32_t(c));
+      o[i] = QChar(char16_t(m));
+    }
+  }
+  return out;
+}
+
 QString casse(const QString& s, int choix) {
   switch (choix) {
-    case CasseMinuscule: return s.toLower();
-    case CasseMajuscule: return s.toUpper();
+    case CasseMinuscule: return casseSimple(s, false);
+    case CasseMajuscule: return casseSimple(s, true);
     case CasseCapitale: return TitrCase(s);
     default: return s;
   }
@@ -37,6 +57,10 @@ CarAutorises::CarAutorises(const QString& allowed) : texte_(allowed) {
 }
 
 bool CarAutorises::Contient(char32_t c) const {
+  if (c < 128) {
+    const char32_t a = (c >= 'A' && c <= 'Z') ? c + 32 : c;
+    return (ascii_[a / 64] >> (a % 64)) & 1;
+  }
   const char32_t f = fold(c);
   if (f < 128) return (ascii_[f / 64] >> (f % 64)) & 1;
   return std::binary_search(autres_.begin(), autres_.end(), f);
@@ -64,8 +88,10 @@ QString EpurCherchRempl(const QString& name, const QStringList& find, const QStr
   const int n = qMin(find.size(), repl.size());
   for (int i = 0; i < n; ++i) {
     // An empty entry would insert its replacement between every character.
-    if (find.at(i).isEmpty()) continue;
-    s.replace(find.at(i), repl.at(i), Qt::CaseSensitive);
+    const QString& f = find.at(i);
+    if (f.isEmpty() || !s.contains(f.at(0))) continue;
+    if (f.size() == 1 && repl.at(i).size() == 1) s.replace(f.at(0), repl.at(i).at(0));
+    else s.replace(f, repl.at(i), Qt::CaseSensitive);
   }
   return s;
 }
@@ -73,14 +99,24 @@ QString EpurCherchRempl(const QString& name, const QStringList& find, const QStr
 QString EpureNom(const QString& name, const CarAutorises& allowed) {
   // Removing a refused character removes all its case variants, and a kept
   // character stays: the result is the characters whose folded form is allowed.
-  QList<uint> v = ucs4(name);
-  QList<uint> out;
-  out.reserve(v.size());
-  for (uint c : v) {
-    if (c == ' ') c = '_';
-    if (allowed.Contient(c)) out.push_back(c);
+  QString out;
+  out.reserve(name.size());
+  const QChar* d = name.constData();
+  const qsizetype n = name.size();
+  for (qsizetype i = 0; i < n; ++i) {
+    const QChar ch = d[i];
+    if (ch.isHighSurrogate() && i + 1 < n && d[i + 1].isLowSurrogate()) {
+      if (allowed.Contient(QChar::surrogateToUcs4(ch, d[i + 1]))) {
+        out.append(ch);
+        out.append(d[i + 1]);
+      }
+      ++i;
+      continue;
+    }
+    const char32_t c = ch == QLatin1Char(' ') ? U'_' : char32_t(ch.unicode());
+    if (allowed.Contient(c)) out.append(QChar(char16_t(c)));
   }
-  return fromUcs4(out);
+  return out;
 }
 
 QString EpureNom(const QString& name, const QString& allowed) {

@@ -1,29 +1,67 @@
 #include "mainwindow/engine/TexteDate.h"
 
 #include <QLocale>
-#include <QTimeZone>
+#include <time.h>
+
+#include <limits>
 
 namespace {
-QString formatAvecSecondes() {
-  const QLocale loc;
-  QString t = loc.timeFormat(QLocale::ShortFormat);
-  if (!t.contains(QLatin1String("ss"))) {
-    const qsizetype at = t.indexOf(QLatin1String("mm"));
-    if (at >= 0) t.insert(at + 2, QLatin1String(":ss"));
-    else t += QLatin1String(":ss");
+struct Format {
+  QLocale locale;
+  QString date;
+  QString heure;
+  bool heureSimple = false;  // "HH:mm:ss": written by hand, much quicker
+  Format() {
+    date = locale.dateFormat(QLocale::ShortFormat);
+    heure = locale.timeFormat(QLocale::ShortFormat);
+    if (!heure.contains(QLatin1String("ss"))) {
+      const qsizetype at = heure.indexOf(QLatin1String("mm"));
+      if (at >= 0) heure.insert(at + 2, QLatin1String(":ss"));
+      else heure += QLatin1String(":ss");
+    }
+    heureSimple = heure == QLatin1String("HH:mm:ss") || heure == QLatin1String("hh:mm:ss");
   }
-  return loc.dateFormat(QLocale::ShortFormat) + QLatin1Char(' ') + t;
+};
+
+const Format& format() {
+  // The locale does not change while the program runs.
+  static const Format f;
+  return f;
 }
 
-const QString& format() {
-  // The locale does not change while the program runs.
-  static const QString f = formatAvecSecondes();
-  return f;
+QString deuxChiffres(int v) {
+  const QChar c[2] = {QChar(char16_t(u'0' + v / 10)), QChar(char16_t(u'0' + v % 10))};
+  return QString(c, 2);
+}
+
+QString assembler(const QDate& d, const QTime& t) {
+  const Format& f = format();
+  // Rows of one folder often share a day: keep the last day's text.
+  thread_local qint64 dernierJour = std::numeric_limits<qint64>::min();
+  thread_local QString dernierTexte;
+  if (d.toJulianDay() != dernierJour) {
+    dernierJour = d.toJulianDay();
+    dernierTexte = f.locale.toString(d, f.date);
+  }
+  QString heure;
+  if (f.heureSimple)
+    heure = deuxChiffres(t.hour()) + QLatin1Char(':') + deuxChiffres(t.minute()) + QLatin1Char(':') +
+            deuxChiffres(t.second());
+  else
+    heure = f.locale.toString(t, f.heure);
+  return dernierTexte + QLatin1Char(' ') + heure;
 }
 }  // namespace
 
-QString TexteDate(const QDateTime& d) { return QLocale().toString(d.toLocalTime(), format()); }
+QString TexteDate(const QDateTime& d) {
+  const QDateTime l = d.toLocalTime();
+  return assembler(l.date(), l.time());
+}
 
 QString TexteDateSec(qint64 s) {
-  return QLocale().toString(QDateTime::fromSecsSinceEpoch(s), format());
+  const time_t tt = time_t(s);
+  struct tm tmv;
+  if (qint64(tt) != s || !::localtime_r(&tt, &tmv)) return TexteDate(QDateTime::fromSecsSinceEpoch(s));
+  return assembler(QDate(tmv.tm_year + 1900, tmv.tm_mon + 1, tmv.tm_mday),
+                   QTime(tmv.tm_hour, tmv.tm_min, qMin(tmv.tm_sec, 59)));
 }

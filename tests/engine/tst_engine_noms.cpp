@@ -156,6 +156,9 @@ void TstEngineNoms::traiterNom_data() {
   QTest::newRow("case after purge") << "été" << "" << false << "web;nom=2" << "ETE" << "";
   QTest::newRow("purge empties") << "???" << "" << false << "web" << "NoName" << "";
   QTest::newRow("lower") << "MiXeD" << ".JPG" << false << "nom=1;ext=1" << "mixed" << ".jpg";
+  QTest::newRow("upper accents") << "été ß" << "" << false << "nom=2" << "ÉTÉ ß" << "";
+  QTest::newRow("upper beyond BMP") << "a\U00010428" << "" << false << "nom=2" << "A\U00010400" << "";
+  QTest::newRow("lower accents") << "ÀÉÎ" << ".ÉXT" << false << "nom=1;ext=1" << "àéî" << ".éxt";
   QTest::newRow("title") << "the file (second copy)" << "" << false << "nom=3"
                          << "The File (Second Copy)" << "";
   QTest::newRow("ext title") << "a" << ".jpeg" << false << "ext=3" << "a" << ".Jpeg";
