@@ -1,12 +1,12 @@
 #include "app/OpenDocsServer.h"
 
-#include <QDataStream>
 #include <QDir>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QPointer>
 #include <QTimer>
+#include <QWidget>
 #include <QUrl>
 
 #include "app/App.h"
@@ -33,17 +33,28 @@ bool OpenDocsServer::transmettre(const QStringList& paths, const QString& server
   QLocalSocket socket;
   socket.connectToServer(serverName);
   if (!socket.waitForConnected(1000)) return false;
+  // Paths never hold a NUL: each one is sent in UTF-8 followed by a NUL.
   QByteArray data;
-  QDataStream out(&data, QIODevice::WriteOnly);
-  out << paths;
-  socket.write(data);
-  if (!socket.waitForBytesWritten(3000)) return false;
+  for (const QString& p : paths) data += p.toUtf8() + '\0';
+  if (!data.isEmpty()) {
+    socket.write(data);
+    if (!socket.waitForBytesWritten(3000)) return false;
+  }
   socket.disconnectFromServer();
   if (socket.state() != QLocalSocket::UnconnectedState) socket.waitForDisconnected(1000);
   return true;
 }
 
 OpenDocsServer::OpenDocsServer(QObject* parent) : QObject(parent) {
+  // A second launch with nothing to open asks for the program: bring it up.
+  connect(this, &OpenDocsServer::lancementSansDocument, this, [] {
+    if (!Fncts::AinitProg) return;
+    if (QWidget* w = App::instance()->fenetre("WinMain")) {
+      w->show();
+      w->raise();
+      w->activateWindow();
+    }
+  });
   connect(this, &OpenDocsServer::cheminsRecus, this, [](const QStringList& paths) {
     for (const QString& p : paths) App::instance()->Event_DocumentOpened(p);
   });
@@ -66,15 +77,14 @@ bool OpenDocsServer::ecouter(const QString& serverName) {
       });
       connect(s, &QLocalSocket::disconnected, this, [this, s, buffer] {
         buffer->append(s->readAll());
-        QDataStream in(*buffer);
-        QStringList paths;
-        in >> paths;
-        if (in.status() == QDataStream::Ok) {
-          QStringList absolus;
-          for (const QString& p : paths)
-            if (QDir::isAbsolutePath(p)) absolus << QDir::cleanPath(p);
-          if (!absolus.isEmpty()) emit cheminsRecus(absolus);
+        QStringList absolus;
+        const QList<QByteArray> morceaux = buffer->split('\0');
+        for (qsizetype i = 0; i + 1 < morceaux.size(); ++i) {  // the last piece is what follows the final NUL
+          const QString p = QString::fromUtf8(morceaux[i]);
+          if (QDir::isAbsolutePath(p)) absolus << QDir::cleanPath(p);
         }
+        if (!absolus.isEmpty()) emit cheminsRecus(absolus);
+        else if (buffer->isEmpty()) emit lancementSansDocument();
         delete buffer;
         s->deleteLater();
       });

@@ -24,6 +24,7 @@ class OpenDocsServer : public QObject {
 
  signals:
   void cheminsRecus(const QStringList& paths);
+  void lancementSansDocument();
 
  private:
   QLocalServer* server_ = nullptr;

@@ -1,5 +1,6 @@
 // Documents handed over by the system: one batch per burst, nothing before
 // start-up, one beep per item while busy; the hand-over from a second launch.
+#include <QLocalSocket>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -134,6 +135,34 @@ class TstAppDocs : public QObject {
     // ...and the paths reach the batch as opened documents.
     QTRY_COMPARE(lots_.size(), 1);
     QCOMPARE(lots_[0], (QStringList{fichiers_[0], fichiers_[1]}));
+  }
+
+  void secondLaunchWithoutDocumentsShowsTheProgram() {
+    const QString nom = QStringLiteral("bm-test-empty-%1").arg(QCoreApplication::applicationPid());
+    OpenDocsServer serveur;
+    QVERIFY(serveur.ecouter(nom));
+    QVERIFY(!main_->isVisible());
+    QVERIFY(OpenDocsServer::transmettre({}, nom));
+    QTRY_VERIFY(main_->isVisible());
+    QTest::qWait(20);
+    QVERIFY(lots_.isEmpty());
+    QCOMPARE(Seams::soundSink()->beeps, 0);
+  }
+
+  void garbageFromTheSocketIsIgnored() {
+    const QString nom = QStringLiteral("bm-test-garbage-%1").arg(QCoreApplication::applicationPid());
+    OpenDocsServer serveur;
+    QVERIFY(serveur.ecouter(nom));
+    QSignalSpy recu(&serveur, &OpenDocsServer::cheminsRecus);
+    QLocalSocket s;
+    s.connectToServer(nom);
+    QVERIFY(s.waitForConnected(1000));
+    s.write(QByteArray("\xff\xff\xff\x7f not a list", 18));
+    QVERIFY(s.waitForBytesWritten(1000));
+    s.disconnectFromServer();
+    QTest::qWait(50);
+    QCOMPARE(recu.size(), 0);
+    QVERIFY(lots_.isEmpty());
   }
 
   void noRunningProgramNoHandOver() {
