@@ -182,8 +182,8 @@ class WinMain : public QMainWindow {
     std::function<void(int)> RedessTxtFdate;                   // empty: nothing
     std::function<bool()> NettoiEnCours;                        // cleaner job runs; empty: false
     std::function<bool()> AliasEnCours;                         // alias keeper job runs; empty: false
-    std::function<bool()> PrefsCharger;                         // preferences reader; empty: first launch
-    std::function<void(bool, bool, bool)> PrefsSauver;          // preferences writer; empty: nothing written
+    std::function<bool()> PrefsCharger;                         // empty: App::PrefsCharger
+    std::function<void(bool, bool, bool)> PrefsSauver;          // empty: App::PrefsSauver
     std::function<bool()> VrfVerMaJ;                            // reader of the update answer: true = busy
     std::function<void(const QString&, bool)> PlayT;            // sound by name, wait to its end
     std::function<void()> Quitter;                              // empty: QCoreApplication::quit

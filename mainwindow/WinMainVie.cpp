@@ -93,8 +93,7 @@ void WinMain::Event_Opening() {
   }
 
   // Preferences.
-  // reader
-  const bool premierLancement = crochets.PrefsCharger ? crochets.PrefsCharger() : true;
+  const bool premierLancement = crochets.PrefsCharger ? crochets.PrefsCharger() : app->PrefsCharger();
 
   MemTextArech = Fncts::NrmStgEnc(MemTextArech, quint32(-128));
   MemTextArempl = Fncts::NrmStgEnc(MemTextArempl, quint32(-128));
@@ -298,8 +297,8 @@ bool WinMain::Event_CancelClosing(bool appQuitting) {
       if (crochets.ResetReglages) crochets.ResetReglages();
       else if (WinIcDoss* ic = WinIcDoss::instance(false)) ic->ResetReglages();
     }
-    // writer
     if (crochets.PrefsSauver) crochets.PrefsSauver(ouvertes[0], ouvertes[1], ouvertes[2]);
+    else app->PrefsSauver(ouvertes[0], ouvertes[1], ouvertes[2]);
   }
   app->DrapOkQuit = true;
   Fncts::DrapMenu = false;
