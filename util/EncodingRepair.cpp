@@ -59,15 +59,18 @@ QByteArray NettoiBadEncod(const QByteArray& bytes, QStringConverter::Encoding en
   QByteArray result;
   result.reserve(bytes.size());
   if (encoding == QStringConverter::Utf8) {
+    qsizetype run = 0;  // start of the current run of valid characters
     for (qsizetype i = 0; i < bytes.size();) {
       const int len = utf8CharLen(bytes, i);
       if (len == 0) {
-        ++i;  // the byte that starts no valid character is dropped alone
+        // The byte that starts no valid character is dropped alone.
+        result.append(bytes.constData() + run, i - run);
+        run = ++i;
       } else {
-        result.append(bytes.constData() + i, len);
         i += len;
       }
     }
+    result.append(bytes.constData() + run, bytes.size() - run);
   } else {
     // Other encodings: grow a window while it stays valid, drop the byte that
     // breaks it, then start again after it.

@@ -1,0 +1,1 @@
+bm_add_bench(bench_util_encoding bench_util_encoding.cpp)
