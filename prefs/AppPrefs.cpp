@@ -6,6 +6,7 @@
 #include "prefs/PrefsLien.h"
 #include "util/DevMessage.h"
 #include "util/FnctsFlags.h"
+#include "util/FontTables.h"
 #include "util/ItemPaths.h"
 #include "util/Sounds.h"
 #include "util/WindowHelpers.h"
@@ -124,14 +125,19 @@ bool App::PrefsCharger() {
   App::DefVolSon(d.volume, true);
   PrefsLien::appliquer(d.fen);
   if (res.bipListesWeb) Fncts::BeepNbT(1);
-  // Font step: the list fonts from the loaded text.
-  IndLstBxFont = PrefsFormes::indexFontLus(d.policeTexte, Fncts::TabFontNoms, Fncts::TabFontTailles,
-                                           Fncts::TabFontHauts);
+  // Font step: builds the font tables (reading the font cache file) and
+  // chooses the list fonts from the loaded text.
+  IndLstBxFont[0] = Fncts::CreerTabFonts(PrefsFormes::champ(d.policeTexte, u'\t', 1), 0);
+  IndLstBxFont[1] = qint16(PrefsFormes::indexDansTable(Fncts::TabFontTailles, PrefsFormes::champ(d.policeTexte, u'\t', 2)));
+  IndLstBxFont[2] = qint16(PrefsFormes::indexDansTable(Fncts::TabFontHauts, PrefsFormes::champ(d.policeTexte, u'\t', 3)));
   return res.resultat;
 }
 
 void App::PrefsSauver(bool winClDossShown, bool winAlDossShown, bool winBtmodShown) {
   if (!Fncts::PasNil_Existe_Alias(Fncts::DossierPref, true)) return;
+  // The font cache first; its own failure is ignored and never stops the
+  // preferences from being written.
+  Fncts::CreerTabFonts(QString(), 1);
   PrefsDonnees d = depuisApp(*this);
   d.fen = PrefsLien::recueillir();
   d.fen.affWinClDoss = winClDossShown;

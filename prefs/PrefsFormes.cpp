@@ -252,16 +252,6 @@ QString texteFontEcrit(const QStringList& noms, const QStringList& tailles, cons
          entree(hauts, index[2], QStringLiteral("0"));
 }
 
-std::array<qint16, 3> indexFontLus(const QString& texte, const QStringList& noms, const QStringList& tailles,
-                                   const QStringList& hauts) {
-  QStringList simples;
-  simples.reserve(noms.size());
-  for (const QString& n : noms) simples << n.mid(1);
-  return {qint16(indexDansTable(simples, champ(texte, u'\t', 1))),
-          qint16(indexDansTable(tailles, champ(texte, u'\t', 2))),
-          qint16(indexDansTable(hauts, champ(texte, u'\t', 3)))};
-}
-
 QString valeurSurUneLigne(const QString& valeur) {
   if (!valeur.contains(u'\n') && !valeur.contains(u'\r')) return valeur;
   QString v = valeur;

@@ -106,11 +106,6 @@ int indexDansTable(const QStringList& table, const QString& texte);
 // "0" and "0".
 QString texteFontEcrit(const QStringList& noms, const QStringList& tailles, const QStringList& hauts,
                        const std::array<qint16, 3>& index);
-// The three indexes from the loaded font text; the name is looked up among
-// the plain names.
-std::array<qint16, 3> indexFontLus(const QString& texte, const QStringList& noms, const QStringList& tailles,
-                                   const QStringList& hauts);
-
 // Line-end characters have no place inside a value: the writer removes them
 // so a file always has one line per key.
 QString valeurSurUneLigne(const QString& valeur);

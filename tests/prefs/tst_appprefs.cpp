@@ -30,6 +30,7 @@ class TstAppPrefs : public QObject {
   void fenetreAttachee();
   void echecs();
   void fenetreDejaOuverte();
+  void polices();
 };
 
 void TstAppPrefs::init() {
@@ -63,6 +64,8 @@ void TstAppPrefs::premierLancement() {
   QCOMPARE(app->TnrmCryptHash, QString("SHA-256"));
   QVERIFY(app->WinClConfSupp && app->WinAlVrifExtLnk && app->WinAlConfAlias && app->FermCalClic);
   QCOMPARE(app->IndLstBxFont, (std::array<qint16, 3>{0, 0, 0}));
+  QCOMPARE(Fncts::TabFontTailles.size(), 12);  // the font step always runs
+  QCOMPARE(Fncts::TabFontNoms.value(0).mid(1), QString("System"));
   QCOMPARE(PrefsLien::enAttente().cadreWinMain, (std::array<qint16, 4>{20, 60, 860, 640}));
   QCOMPARE(PrefsLien::enAttente().valTaillicon, 32);
   QCOMPARE(Seams::soundSink()->beeps, 0);
@@ -182,6 +185,35 @@ void TstAppPrefs::fenetreDejaOuverte() {
   App::instance()->PrefsCharger();
   QCOMPARE(Seams::shownMessages().size(), 1);
   QVERIFY(Seams::shownMessages().first().message.contains("'Autre'"));
+}
+
+void TstAppPrefs::polices() {
+  TempTree arbre;
+  Fncts::DossierPref = arbre.root();
+  arbre.makeFile("FontsList Prefs.txt", QString("⍯System\n⌸Courier New\n").toUtf8());
+  arbre.makeFile("Brindlemorrow Prefs.txt", "ListBoxes Police Taille Haut :@: Courier New\t12\t+2\n");
+  App* app = App::instance();
+  app->PrefsCharger();
+  QCOMPARE(app->IndLstBxFont, (std::array<qint16, 3>{1, 7, 2}));
+  app->PrefsSauver(false, false, false);
+  QVERIFY(lignesDuFichier(arbre.path("Brindlemorrow Prefs.txt"))
+              .contains("ListBoxes Police Taille Haut :@: Courier New\t12\t+2"));
+
+  // A name absent from the list, a size or an increment absent from its table: 0.
+  arbre.makeFile("Brindlemorrow Prefs.txt", "ListBoxes Police Taille Haut :@: ⌸Courier New\t17\t+7\n");
+  app->PrefsCharger();
+  QCOMPARE(app->IndLstBxFont, (std::array<qint16, 3>{0, 0, 0}));
+  app->PrefsSauver(false, false, false);
+  QVERIFY(lignesDuFichier(arbre.path("Brindlemorrow Prefs.txt"))
+              .contains("ListBoxes Police Taille Haut :@: System\t0\t0"));
+
+  // A font cache file that cannot be written never stops the preferences.
+  QFile::remove(arbre.path("FontsList Prefs.txt"));
+  arbre.makeDir("FontsList Prefs.txt");
+  Fncts::TabFontNoms << "⌸Autre";
+  QFile::remove(arbre.path("Brindlemorrow Prefs.txt"));
+  app->PrefsSauver(false, false, false);
+  QCOMPARE(lignesDuFichier(arbre.path("Brindlemorrow Prefs.txt")).size(), 77);
 }
 
 QTEST_MAIN(TstAppPrefs)
