@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <dirent.h>
+#include <fcntl.h>
+#include <thread>
+#include <unistd.h>
 #include <sys/stat.h>
 
 #include "platform/ItemFlags.h"
 #include "platform/ItemInfo.h"
-#include "platform/Listing.h"
 #include "platform/NameCodec.h"
 
 namespace {
@@ -31,11 +34,20 @@ struct DevIno {
   bool operator==(const DevIno& o) const { return dev == o.dev && ino == o.ino; }
 };
 
+// A child as read from its folder, with its lstat taken relative to the folder.
+struct Enfant {
+  QString name;
+  bool isHidden = false;
+  bool statOk = false;
+  bool absent = false;
+  struct stat st;
+};
+
 // One folder being listed: its children, read once, and where we are.
 struct Cadre {
   QString dir;
-  QList<platform::ChildEntry> enfants;
-  qsizetype next = 0;
+  std::vector<Enfant> enfants;
+  size_t next = 0;
   int depth = 0;
 };
 
@@ -62,15 +74,20 @@ class Walker {
         ancetres.pop_back();
         continue;
       }
-      const platform::ChildEntry& ce = c.enfants[c.next++];
+      const Enfant& ce = c.enfants[c.next++];
       if (ce.isHidden && !opts.listInvis) continue;
+      if (!ce.statOk) {
+        ++res.beeps;  // could not be fetched: skipped, not reported
+        continue;
+      }
       const QString path = joindre(c.dir, ce.name);
+      const bool isLink = S_ISLNK(ce.st.st_mode);
 
       DropElement e;
       e.invisible = ce.isHidden;
       e.chemin = path;
-      struct stat st2;
-      if (ce.isLink && !opts.aliasOrg) {
+      struct stat st2 = ce.st;
+      if (isLink && !opts.aliasOrg) {
         // Resolve the link; a missing or looping target leaves it a link.
         const QString cible = platform::resolveLink(path);
         if (!cible.isEmpty() && lstatQ(cible, &st2)) {
@@ -82,12 +99,9 @@ class Walker {
           res.elts.push_back(std::move(e));
           continue;
         }
-      } else if (ce.isLink) {
+      } else if (isLink) {
         e.alias = true;
         res.elts.push_back(std::move(e));
-        continue;
-      } else if (!lstatQ(path, &st2)) {
-        if (errno != ENOENT) ++res.beeps;  // could not be fetched: skipped, not reported
         continue;
       }
       if (S_ISDIR(st2.st_mode)) {
@@ -109,18 +123,75 @@ class Walker {
   }
 
  private:
-  // Reads a folder's children; an unreadable folder is a failure of that folder.
+  // Reads a folder's children and their lstat; an unreadable folder is a failure of that folder.
   bool ouvrir(const QString& dir, int depth, std::vector<Cadre>& pile) {
-    platform::Listing l = platform::listChildren(dir);
-    if (!l.ok) {
+    const int fd = ::open(platform::encodeName(dir).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* d = fd >= 0 ? ::fdopendir(fd) : nullptr;
+    if (!d) {
+      if (fd >= 0) ::close(fd);
       ++res.beeps;
       res.errGen = true;
       return false;
     }
+    const QSet<QString> caches = platform::hiddenNamesIn(dir);
     Cadre c;
     c.dir = dir;
     c.depth = depth;
-    c.enfants = std::move(l.entries);
+    bool ok = true;
+    std::vector<QByteArray> noms;
+    for (;;) {
+      errno = 0;
+      struct dirent* de = ::readdir(d);
+      if (!de) {
+        ok = errno == 0;
+        break;
+      }
+      const char* n = de->d_name;
+      if (n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0))) continue;
+      noms.emplace_back(n);
+    }
+    if (!ok) {
+      ::closedir(d);
+      ++res.beeps;
+      res.errGen = true;
+      return false;
+    }
+    c.enfants.resize(noms.size());
+    for (size_t i = 0; i < noms.size(); ++i) {
+      Enfant& e = c.enfants[i];
+      e.name = platform::decodeName(noms[i]);
+      e.isHidden = noms[i].startsWith('.') || caches.contains(e.name);
+    }
+    std::vector<size_t> ordre(noms.size());
+    for (size_t i = 0; i < ordre.size(); ++i) ordre[i] = i;
+    std::sort(ordre.begin(), ordre.end(),
+              [&](size_t x, size_t y) { return c.enfants[x].name < c.enfants[y].name; });
+    // The lstat of the children, relative to the folder; a big folder is shared among a few threads.
+    auto statPlage = [&](size_t debut, size_t fin) {
+      for (size_t i = debut; i < fin; ++i) {
+        Enfant& e = c.enfants[i];
+        e.statOk = ::fstatat(fd, noms[i].constData(), &e.st, AT_SYMLINK_NOFOLLOW) == 0;
+        e.absent = !e.statOk && errno == ENOENT;
+      }
+    };
+    const size_t n = noms.size();
+    const size_t nThreads = n >= 512 ? std::min<size_t>(4, std::max(1u, std::thread::hardware_concurrency())) : 1;
+    if (nThreads > 1) {
+      std::vector<std::thread> aides;
+      const size_t part = (n + nThreads - 1) / nThreads;
+      for (size_t t = 1; t < nThreads; ++t)
+        aides.emplace_back(statPlage, std::min(n, t * part), std::min(n, (t + 1) * part));
+      statPlage(0, std::min(n, part));
+      for (auto& th : aides) th.join();
+    } else {
+      statPlage(0, n);
+    }
+    ::closedir(d);
+    std::vector<Enfant> tries;
+    tries.reserve(n);
+    for (size_t i : ordre)
+      if (!c.enfants[i].absent) tries.push_back(std::move(c.enfants[i]));  // gone meanwhile: no sound
+    c.enfants.swap(tries);
     pile.push_back(std::move(c));
     return true;
   }

@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -332,6 +333,10 @@ void FileList::TimerDropElts_Action() {
   if (ThrPn1 == -1) {
     Nb_Elts = qint32(ThTabFichs.size());
     ThrPn1 = 0;
+    TabElts.reserve(TabElts.size() + size_t(Nb_Elts));
+    TabUpathElts.reserve(TabUpathElts.size() + size_t(Nb_Elts));
+    indexUpath_.reserve(indexUpath_.size() + Nb_Elts);
+    modele_->reserver(modele_->nbRangees() + Nb_Elts);
   }
   const bool arret = Fncts::ArretUrg.load();
   if ((arret && periode_ == 10) || Fncts::DrapDiagBox) {
@@ -343,6 +348,9 @@ void FileList::TimerDropElts_Action() {
     ThrPn1 = std::max(ThrPn1, Nb_Elts);
   } else {
     periode_ = 10;
+    QElapsedTimer duree;
+    duree.start();
+    // At most 6 ticks (100 ms) of work, and at least one element.
     const qint64 fin = ticks() + 6;
     const bool aliasOrg = aliasOrgCoche();
     modele_->debutLot();
@@ -362,9 +370,10 @@ void FileList::TimerDropElts_Action() {
         }
       }
       ++ThrPn1;
-      if (ticks() > fin) break;
+      if (ticks() >= fin) break;
     }
     modele_->finLot();
+    trancheMaxNs_ = std::max(trancheMaxNs_, duree.nsecsElapsed());
   }
   if (ThrPn1 < Nb_Elts) {
     timerDropElts_->start(periode_);

@@ -74,6 +74,7 @@ class FileList : public QObject {
   void L_ThreadDropElts();
   void TimerDropElts_Action();
   bool dropEnCours() const;  // a drop run is between its launch and its close
+  qint64 trancheMaxNs() const { return trancheMaxNs_; }  // longest consumer slice so far (measure)
 
   // --- Element entry ------------------------------------------------------------
   // Drop of URLs on the list (what a QDropEvent carries).
@@ -148,6 +149,7 @@ class FileList : public QObject {
   qint32 Nb_Elts = 0;
   int periode_ = 10;
   bool runActif_ = false;
+  qint64 trancheMaxNs_ = 0;
   bool traitEnCours_ = false;
   QString derEltSelect_;
   QPointer<QWidget> canvDrag_;

@@ -35,6 +35,7 @@ class FileListModel : public QAbstractTableModel {
   // Appends a row and returns its index. Outside a batch the view sees it at once.
   int ajouterRangee(FileListRow&& r);
   // A batch groups the insertions of one consumer slice into one notification.
+  void reserver(int n) { rows_.reserve(size_t(n)); }
   void debutLot();
   void finLot();
   void supprimerRangee(int i);

@@ -6,8 +6,8 @@
 namespace {
 
 int compareTexte(const QString& a, const QString& b) {
-  // Case ignored first so "abc" and "Abd" sort as a reader expects; ties go to the row number.
-  return QString::compare(a, b, Qt::CaseInsensitive);
+  // Case ignored so "abc" and "Abd" sort as a reader expects; ties go to the row number.
+  return QString::compare(a.toCaseFolded(), b.toCaseFolded(), Qt::CaseSensitive);
 }
 
 }  // namespace
@@ -35,16 +35,29 @@ std::vector<int> OrdreTri(const std::vector<FileListRow>& rows, int column, Qt::
                           bool idle) {
   std::vector<int> perm(rows.size());
   std::iota(perm.begin(), perm.end(), 0);
-  if (!idle) {
-    std::sort(perm.begin(), perm.end(), [&](int x, int y) { return rows[x].no < rows[y].no; });
+  auto parNo = [&](int x, int y) { return rows[size_t(x)].no < rows[size_t(y)].no; };
+  if (!idle || column == FileListRow::ColNo) {
+    std::sort(perm.begin(), perm.end(), parNo);
+    if (idle && order == Qt::DescendingOrder) std::reverse(perm.begin(), perm.end());
     return perm;
   }
   const bool asc = order == Qt::AscendingOrder;
-  auto less = [&](int x, int y) {
-    const int r = ListBoxFich_RowComparison(rows[x], rows[y], column, true, order);
-    return asc ? r < 0 : r > 0;
-  };
-  // Columns held as fields are compared directly; the text columns go through the rule.
-  std::sort(perm.begin(), perm.end(), less);
+  if (column == FileListRow::ColDate) {
+    std::sort(perm.begin(), perm.end(), [&](int x, int y) {
+      const FileListRow &a = rows[size_t(x)], &b = rows[size_t(y)];
+      if (a.dateSec != b.dateSec) return asc ? a.dateSec < b.dateSec : a.dateSec > b.dateSec;
+      return asc ? a.no < b.no : a.no > b.no;
+    });
+    return perm;
+  }
+  // Text columns: the same order as the rule, on keys folded once rather than at each comparison.
+  std::vector<QString> cles(rows.size());
+  for (size_t i = 0; i < rows.size(); ++i) cles[i] = rows[i].text(column).toCaseFolded();
+  std::sort(perm.begin(), perm.end(), [&](int x, int y) {
+    const int c = QString::compare(cles[size_t(x)], cles[size_t(y)], Qt::CaseSensitive);
+    if (c != 0) return asc ? c < 0 : c > 0;
+    const quint32 nx = rows[size_t(x)].no, ny = rows[size_t(y)].no;
+    return asc ? nx < ny : nx > ny;
+  });
   return perm;
 }

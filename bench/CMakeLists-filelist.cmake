@@ -1,0 +1,1 @@
+bm_add_bench(bench_filelist bench_filelist.cpp)
