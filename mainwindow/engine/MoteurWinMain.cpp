@@ -14,6 +14,7 @@
 #include <QTableView>
 #include <QTimer>
 
+#include "app/App.h"
 #include "mainwindow/BoutonSegment.h"
 #include "mainwindow/FlechesHautBas.h"
 #include "mainwindow/GroupeRadio.h"
@@ -27,6 +28,7 @@
 #include "platform/KeyState.h"
 #include "platform/Sound.h"
 #include "texts/Localisation.h"
+#include "tools/WinIcDoss.h"
 #include "util/DevMessage.h"
 #include "util/Dialogs.h"
 #include "util/FnctsFlags.h"
@@ -55,11 +57,12 @@ MoteurWinMain::MoteurWinMain(WinMain* win)
     return TraiterLigne(elt, nom, doss, alias, verr, invis, row);
   };
   h.ChangeReglage = [this] { ChangeReglage(); };
+  // The list's job flag and the interface gating are the application's.
   if (!h.TraitEnCours) {
-    h.TraitEnCours = [this] { return traitEnCours_; };
-    h.SetTraitEnCours = [this](bool v) { traitEnCours_ = v; };
+    h.TraitEnCours = [] { return App::instance()->TraitEnCours; };
+    h.SetTraitEnCours = [](bool v) { App::instance()->TraitEnCours = v; };
   }
-  if (!h.EnableMenuBoutons) h.EnableMenuBoutons = [this] { EnableMenuBoutonsWinMain(); };
+  if (!h.EnableMenuBoutons) h.EnableMenuBoutons = [] { App::instance()->EnableMenuBoutons(); };
   if (!h.RadGrpModifDate) h.RadGrpModifDate = [this] { return indexRadio(win_->RadGrpModifDate); };
   if (!h.RedessTxtFdate) h.RedessTxtFdate = [this](int m) { RedessTxtFdate(m); };
   if (!h.SetDateModifFich) h.SetDateModifFich = [this](const QDateTime& d) { win_->DateModifFich = d; };
@@ -158,11 +161,15 @@ OptionsNom MoteurWinMain::optionsNom() const {
   o.masqueSuffix = &masqueSuffix_;
   o.mtPSfix = w->MtPSfix;
   o.ajPSfix = w->AjPSfix;
-  o.tableExt = &tableExt;
-  o.carFindWeb = carFindWeb;
-  o.carReplWeb = carReplWeb;
-  if (carAutorisesCache_.Texte() != carAutorisesWeb || carAutorisesWeb.isEmpty())
-    carAutorisesCache_ = CarAutorises(carAutorisesWeb);
+  const App* app = App::instance();
+  tableExt_.ext = app->TabExt;
+  tableExt_.type = app->TabType;
+  tableExt_.creat = app->TabCreat;
+  o.tableExt = &tableExt_;
+  o.carFindWeb = app->CarFindWeb;
+  o.carReplWeb = app->CarReplWeb;
+  if (carAutorisesCache_.Texte() != app->CarAutorisesWeb || app->CarAutorisesWeb.isEmpty())
+    carAutorisesCache_ = CarAutorises(app->CarAutorisesWeb);
   o.carAutorisesWeb = carAutorisesCache_;
   return o;
 }
@@ -178,7 +185,13 @@ QString MoteurWinMain::EpureNom(const QString& name, const QString& allowed) con
   return ::EpureNom(name, allowed);
 }
 
-bool MoteurWinMain::VerifListeExt() { return ::VerifListeExt(tableExt); }
+bool MoteurWinMain::VerifListeExt() {
+  App* app = App::instance();
+  TableExt t{app->TabExt, app->TabType, app->TabCreat};
+  const bool ok = ::VerifListeExt(t);
+  app->TabExt = t.ext;  // the lower-casing stays, as far as the check went
+  return ok;
+}
 
 // ---------------------------------------------------------------------------
 // Row preview and processing
@@ -244,10 +257,7 @@ bool MoteurWinMain::TraiterFich(const QString& elt, bool doss, bool, bool verrou
     // The row and the arrays follow the element's new name even when a later
     // step failed, so the next pass still finds it.
     r.chemin = Disque::CheminAffiche(res.chemin, doss);
-    if (index >= 0 && size_t(index) < liste_->TabElts.size()) {
-      liste_->TabElts[size_t(index)] = res.chemin;
-      if (size_t(index) < liste_->TabUpathElts.size()) liste_->TabUpathElts[size_t(index)] = r.chemin;
-    }
+    if (index >= 0) liste_->suivreRenommage(quint32(index), res.chemin);
   }
   if (res.marquer) r.statut = StatutProbleme;
   return res.probleme;
@@ -416,7 +426,7 @@ void MoteurWinMain::RadGrpCasseNom_SelectionChanged() {
 void MoteurWinMain::texteOption(QLineEdit* f, const QString& kind, QString& memoire, bool passe) {
   if (!Fncts::AinitProg || !f) return;
   const QString t = f->text();
-  if (VerifTexteOption(t, kind)) {
+  if (VerifTexteOption(t, kind) && App::VerifTexte(t, kind)) {
     memoire = t;
     if (passe) ChangeReglage();
   } else {
@@ -442,7 +452,7 @@ void MoteurWinMain::masqueOption(QLineEdit* f, MasqueNumero& m, bool cocheOption
   if (!Fncts::AinitProg || !f) return;
   const QString t = f->text();
   QString r;
-  if (VerifTexteOption(t, QStringLiteral("PreSuffix")))
+  if (VerifTexteOption(t, QStringLiteral("PreSuffix")) && App::VerifTexte(t, QStringLiteral("PreSuffix")))
     r = MemPreSuffix(m, t, -1, win_->MtPSfix, win_->AjPSfix);
   else
     r = m.MasqueMemorise();
@@ -585,25 +595,8 @@ void MoteurWinMain::ResetReglages() {
   for (GroupeRadio* g : {w->RadGrpCasseNom, w->RadGrpCasseExt, w->RadGrpMasqueExt, w->RadGrpAjoutExt,
                          w->RadGrpModifDate, w->RadGrpVerrouil})
     if (g) g->setSelectedIndex(0);
-  // The folder-window appearance window, shown or hidden, found by its name.
-  QWidget* ic = nullptr;
-  for (QWidget* t : QApplication::topLevelWidgets())
-    if (t->objectName() == QLatin1String("WinIcDoss")) ic = t;
-  if (!ic) return;
-  auto radio = [ic](const char* nom) {
-    if (auto* g = ic->findChild<GroupeRadio*>(QString::fromLatin1(nom))) g->setSelectedIndex(0);
-  };
-  radio("RadGrpBarOutilsF");
-  radio("RadGrpPosTxt");
-  radio("RadGrpAffInfoF");
-  radio("RadGrpApIcon");
-  radio("RadGrpTaillTxt");
-  if (auto* p = ic->findChild<QComboBox*>(QStringLiteral("PopupTaillTxt"))) p->setCurrentIndex(2);
-  radio("RadGrpRang");
-  if (auto* p = ic->findChild<QComboBox*>(QStringLiteral("PopupRang"))) p->setCurrentIndex(0);
-  if (auto* s = ic->findChild<QSlider*>(QStringLiteral("SliderTaillicon"))) s->setValue(32);
-  radio("RadGrpTaillicon");
-  if (auto* c = ic->findChild<QCheckBox*>(QStringLiteral("CheckBoxTicIgQDoss"))) c->setChecked(false);
+  // The folder-window appearance window, shown or hidden, resets its own part.
+  if (WinIcDoss* ic = WinIcDoss::instance(false)) ic->ResetReglages();
 }
 
 void MoteurWinMain::PushButtResetReg_Pressed() {

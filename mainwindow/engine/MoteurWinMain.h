@@ -26,13 +26,6 @@ class MoteurWinMain : public QObject, public HotePasse {
  public:
   explicit MoteurWinMain(WinMain* win);
 
-  // --- Tables of the application object read by the new names --------------
-  // (filled by the preferences at start-up; the extension table editor edits them)
-  TableExt tableExt;         // App.TabExt, App.TabType, App.TabCreat
-  QStringList carFindWeb;    // App.CarFindWeb
-  QStringList carReplWeb;    // App.CarReplWeb
-  QString carAutorisesWeb = QStringLiteral("abcdefghijklmnopqrstuvwxyz0123456789_-.()");
-
   // --- Services of the main window ----------------------------------------------
   QString MemPrefix(const QString& text, qint64 n);
   QString MemSuffix(const QString& text, qint64 n);
@@ -122,4 +115,5 @@ class MoteurWinMain : public QObject, public HotePasse {
   MasqueNumero masqueSuffix_;
   bool traitEnCours_ = false;
   mutable CarAutorises carAutorisesCache_;
+  mutable TableExt tableExt_;  // the application's extension table, as last read
 };

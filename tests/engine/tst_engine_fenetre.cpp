@@ -9,6 +9,7 @@
 #include <QTableView>
 #include <QtTest>
 
+#include "app/App.h"
 #include "mainwindow/BoutonSegment.h"
 #include "mainwindow/FlechesHautBas.h"
 #include "mainwindow/GroupeRadio.h"
@@ -79,7 +80,35 @@ class TstEngineFenetre : public QObject {
   void disparuPuisRevenu();
   void arretApercu();
   void collisionsAuTraitement();
+  void tableEtPrefixe();
 };
+
+void TstEngineFenetre::tableEtPrefixe() {
+  TempTree t;
+  App* app = App::instance();
+  app->TabExt = {".TXT", ".Bin"};
+  app->TabType = {"", "****"};
+  app->TabCreat = {"", ""};
+  WinMain w;
+  QVERIFY(w.moteur->VerifListeExt());
+  QCOMPARE(app->TabExt, QStringList({".txt", ".bin"}));
+  w.fileList->AddElt(t.makeFile("report.doc"), false, false);
+  w.fileList->AddElt(t.makeFile("notes"), false, false);
+  ctl<QLineEdit>(w, "TextFieldMtPSfix")->setText("2");
+  ctl<QLineEdit>(w, "TextFieldAjPSfix")->setText("10");
+  ctl<QCheckBox>(w, "CheckBoxPrefix")->setChecked(true);  // default mask "::-"
+  ctl<GroupeRadio>(w, "RadGrpAjoutExt")->setSelectedIndex(2);
+  QVERIFY(attendreRepos(w));
+  const FileListModel* m = w.fileList->modele();
+  QCOMPARE(m->rangee(rangeeDe(w, "report.doc")).nomComplet, QString("12-report.doc.txt"));
+  QCOMPARE(m->rangee(rangeeDe(w, "notes")).nomComplet, QString("14-notes.txt"));
+  // A table that does not fit: refused, and the extensions before the bad row lower-cased.
+  app->TabExt = {".A", "B", ".C"};
+  app->TabType = {"", "", ""};
+  app->TabCreat = {"", "", ""};
+  QVERIFY(!w.moteur->VerifListeExt());
+  QCOMPARE(app->TabExt, QStringList({".a", "b", ".C"}));
+}
 
 void TstEngineFenetre::boutEnBout() {
   TempTree t;
@@ -110,6 +139,7 @@ void TstEngineFenetre::boutEnBout() {
 
   QTest::mouseClick(ctl<QPushButton>(w, "PushButtTraiter"), Qt::LeftButton);
   QVERIFY(!Fncts::DrapMenu);
+  QVERIFY(App::instance()->TraitEnCours);
   QCOMPARE(ctl<QPushButton>(w, "PushButtTraiter")->text(), QString("Arrêter"));
   QVERIFY(attendreRepos(w));
   QCOMPARE(ctl<QPushButton>(w, "PushButtTraiter")->text(), QString("Traiter"));
@@ -125,6 +155,7 @@ void TstEngineFenetre::boutEnBout() {
   QVERIFY(w.fileList->DrapTraitFich);
 
   // The next change plays "Whit" and previews the rows as they now are.
+  App::instance()->CarAutorisesWeb = "abcdefghijklmnopqrstuvwxyz0123456789_-.";
   Seams::soundSink()->sounds.clear();
   ctl<QCheckBox>(w, "CheckBoxEpureNom")->setChecked(true);
   QVERIFY(attendreRepos(w));
