@@ -107,6 +107,16 @@ class TstDataFolder : public QObject {
     QCOMPARE(f.readAll(), QByteArray("a file in the way"));
   }
 
+  // A folder where nothing can be made, even by root: the system refuses.
+  void refusedCreationReportsTheError() {
+    if (!QFileInfo("/proc").isDir()) QSKIP("no /proc");
+    QVERIFY(!DefDossAppDataPrefDans("/proc", "/proc"));
+    QTRY_COMPARE(Seams::soundSink()->beeps, 3);
+    QCOMPARE(Seams::shownMessages().size(), 1);
+    QVERIFY(Seams::shownMessages().first().message.endsWith(
+        "DefDossAppDataPref, problem while creating Preferences folder!"));
+  }
+
   void usesTheXdgConfigFolder() {
     const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
     QVERIFY(config.startsWith(qEnvironmentVariable("BM_TEST_SANDBOX")));

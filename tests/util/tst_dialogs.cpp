@@ -176,7 +176,9 @@ class TstDialogs : public QObject {
     qunsetenv("BM_TEST_SANDBOX");
     bool driven = false;
     QTimer::singleShot(50, [&] {
-      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      QMessageBox* box = nullptr;
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* m = qobject_cast<QMessageBox*>(w); m && m->isVisible()) box = m;
       if (!box) return;
       driven = true;
       if (click.isEmpty()) {
