@@ -176,6 +176,7 @@ class TstPrefsFichier : public QObject {
   void listesWeb();
   void tableExtensions();
   void icones();
+  void choixWinIcDoss();
   void encodageRepare();
   void ecritureSure();
   void lectureEnEchec();
@@ -573,6 +574,41 @@ void TstPrefsFichier::icones() {
   d = lireTexte(ligne("Val Taille Icon", "64.9") + ligne("Ind Taille Txt", "-1"));
   QCOMPARE(d.fen.valTaillicon, 64);
   QCOMPARE(d.fen.indTaillTxt, 2);
+}
+
+void TstPrefsFichier::choixWinIcDoss() {
+  // Every choice of the folder-window appearance window comes back as left.
+  for (int v = 0; v < 8; ++v) {
+    PrefsDonnees e = donneesNeuves();
+    PrefsFenetres& f = e.fen;
+    f.barOutilsF = v % 3;
+    f.posTxt = (v + 1) % 3;
+    f.affInfoF = (v + 2) % 3;
+    f.apIcon = v % 3;
+    f.taillTxt = v % 2;
+    f.indTaillTxt = v % 7;
+    f.rang = (v + 1) % 2;
+    f.indRang = v;
+    f.taillicon = v % 2;
+    f.valTaillicon = v == 0 ? 16 : v == 7 ? 512 : 16 + v * 60;
+    f.ticIgQDoss = v % 2;
+    PrefsDonnees r = donneesNeuves();
+    r.fen.taillicon = 1 - f.taillicon;  // the state before the read must not matter for 1
+    PrefsResultat res;
+    PrefsFichier::appliquer(PrefsFichier::lignes(PrefsFichier::texte(e)), r, contexte(), res);
+    const PrefsFenetres& g = r.fen;
+    QCOMPARE(g.barOutilsF, f.barOutilsF);
+    QCOMPARE(g.posTxt, f.posTxt);
+    QCOMPARE(g.affInfoF, f.affInfoF);
+    QCOMPARE(g.apIcon, f.apIcon);
+    QCOMPARE(g.taillTxt, f.taillTxt);
+    QCOMPARE(g.indTaillTxt, f.indTaillTxt);
+    QCOMPARE(g.rang, f.rang);
+    QCOMPARE(g.indRang, f.indRang);
+    if (f.taillicon == 1) QCOMPARE(g.taillicon, 1);
+    QCOMPARE(g.valTaillicon, f.valTaillicon);
+    QCOMPARE(g.ticIgQDoss, f.ticIgQDoss);
+  }
 }
 
 void TstPrefsFichier::encodageRepare() {
