@@ -23,6 +23,7 @@
 #include "texts/Localisation.h"
 #include "tools/WinIcDoss.h"
 #include "util/DataFolder.h"
+#include "util/DevMessage.h"
 #include "util/Dialogs.h"
 #include "util/FnctsFlags.h"
 #include "util/ItemPaths.h"
@@ -261,7 +262,7 @@ bool WinMain::Event_CancelClosing(bool appQuitting) {
   App* app = App::instance();
   if (app->DrapOkQuit) {
     if (!appQuitting)
-      qWarning("Error ! Please contact the authors.\nThe application should be quitting!");
+      Fncts::MsgBoxDev("Error ! Please contact the authors." + kFinLigne + "The application should be quitting!");
     return false;
   }
   if (appQuitting) {
@@ -322,7 +323,8 @@ void WinMain::demandeQuitter() {
 }
 
 void WinMain::closeEvent(QCloseEvent* event) {
-  if (Event_CancelClosing(false)) event->ignore();
+  // Once quitting is accepted, the closes that come are the application's own.
+  if (Event_CancelClosing(App::instance()->DrapOkQuit)) event->ignore();
   else event->accept();
 }
 

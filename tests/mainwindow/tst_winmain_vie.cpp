@@ -247,8 +247,15 @@ class TstWinMainVie : public QObject {
     QVERIFY(!Fncts::DrapMenu);
     QVERIFY(w.TimerQuit->isActive() && w.TimerQuit->isSingleShot());
     QTRY_COMPARE(nbQuitter, 1);
-    // Once accepted, every further close goes through without writing again.
+    // Once accepted, every further close goes through without writing again;
+    // only a plain close of the main window is reported as unexpected.
+    const int messages = Seams::shownMessages().size();
     QVERIFY(!w.Event_CancelClosing(true));
+    QVERIFY(w.close());
+    QCOMPARE(Seams::shownMessages().size(), messages);
+    QVERIFY(!w.Event_CancelClosing(false));
+    QCOMPARE(Seams::shownMessages().size(), messages + 1);
+    QVERIFY(Seams::shownMessages().last().message.endsWith("The application should be quitting!"));
     QCOMPARE(ecritures.size(), 1);
     App::instance()->setWindowAccess("WinClDoss", {});
   }
