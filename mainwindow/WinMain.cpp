@@ -55,6 +55,10 @@ WinMain::WinMain(QWidget* parent) : QMainWindow(parent) {
   fileList = new FileList(this);
   fileList->attacherVue(ListBoxFich);
   fileList->modele()->setTitres(TitresColonnes);
+  fileList->hooks.TraitEnCours = [] { return App::exists() && App::instance()->TraitEnCours; };
+  fileList->hooks.SetTraitEnCours = [](bool v) { if (App::exists()) App::instance()->TraitEnCours = v; };
+  fileList->hooks.DerEltSelect = [] { return App::exists() ? App::instance()->DerEltSelect : QString(); };
+  fileList->hooks.SetDerEltSelect = [](const QString& e) { if (App::exists()) App::instance()->DerEltSelect = e; };
   moteur = new MoteurWinMain(this);  // the renaming engine (mainwindow/engine), after the list
   crochets.ResetListe = [this](bool vider) { fileList->ResetListe(vider); };
   crochets.MemPrefix = [this](const QString& t, int n) { return moteur->MemPrefix(t, n); };
