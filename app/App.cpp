@@ -157,7 +157,6 @@ App::App(QObject* parent) : QObject(parent), d(new Private) {
     Fncts::DrapMenu = true;
     EnableMenuBoutons();
   });
-  AppHelpers::setVolumeApplier([](int v) { platform::Sound::setCommonVolume(v); });
   if (QCoreApplication* core = QCoreApplication::instance()) {
     core->setApplicationName(ProductName);
     core->setApplicationVersion(ShortVersion);
@@ -573,7 +572,11 @@ QStringList& App::ModifNbEltsTab(QStringList& tab, int noDerEltF, int noDerEltR)
   return tab;
 }
 
-int App::DefVolSon(int volume, bool apply) { return AppHelpers::DefVolSon(volume, apply); }
+int App::DefVolSon(int volume, bool apply) {
+  const int v = AppHelpers::DefVolSon(volume, apply);
+  if (apply) platform::Sound::setCommonVolume(v);  // Bip, Bop, Whit and Zoum share it
+  return v;
+}
 
 QString App::RetDefDoss(const QString& item) const {
   const QString base = item.isEmpty() ? DerEltSelect : item;

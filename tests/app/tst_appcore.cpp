@@ -7,6 +7,7 @@
 #include "app/FileTypes.h"
 #include "app/TabExtDef.h"
 #include "platform/Seams.h"
+#include "platform/Sound.h"
 #include "tests/support/TestSupport.h"
 
 class TstAppCore : public QObject {
@@ -211,6 +212,7 @@ class TstAppCore : public QObject {
     QCOMPARE(applied, QList<int>{expected});
     QCOMPARE(App::DefVolSon(-1, false), expected);
     QCOMPARE(applied.size(), 1);  // reading applies nothing
+    QCOMPARE(platform::Sound::commonVolume(), expected);  // the four sounds' volume
   }
 
   void retDefDoss() {
