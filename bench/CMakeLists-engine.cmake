@@ -1,1 +1,2 @@
 bm_add_bench(bench_engine bench_engine.cpp)
+bm_add_bench(bench_engine_fenetre bench_engine_fenetre.cpp)

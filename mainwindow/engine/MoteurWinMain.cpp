@@ -216,15 +216,16 @@ bool MoteurWinMain::apercu(const QString& elt, const QString& nom, bool doss, bo
   if (info.existe) e.mtime = info.mtimeSec;
   e.numero = r.no;
   e.statutActuel = r.statut;
-  ReglagesApercu ra;
-  ra.modifDate = indexRadio(win_->RadGrpModifDate);
-  ra.verrouil = indexRadio(win_->RadGrpVerrouil);
-  ra.masqueExt = indexRadio(win_->RadGrpMasqueExt);
-  ra.dateModifSec = win_->DateModifFich.toSecsSinceEpoch();
-  ra.ajSec = win_->AjSec;
-  QByteArray dossier = Disque::Encoder(parentDe(elt));
-  if (!dossier.endsWith('/')) dossier += '/';
-  const ColonnesLigne c = ApercuLigne(e, optionsNom(), ra, [&](const QString& f) {
+  const ReglagesApercu ra = reglagesPasse_ ? *reglagesPasse_ : reglagesApercu();
+  // Rows of one folder follow each other: keep the last folder's encoded path.
+  const QString parent = parentDe(elt);
+  if (parent != dernierDossier_) {
+    dernierDossier_ = parent;
+    dernierDossierEnc_ = Disque::Encoder(parent);
+    if (!dernierDossierEnc_.endsWith('/')) dernierDossierEnc_ += '/';
+  }
+  const QByteArray& dossier = dernierDossierEnc_;
+  const ColonnesLigne c = ApercuLigne(e, optionsPasse_ ? *optionsPasse_ : optionsNom(), ra, [&](const QString& f) {
     return Disque::Existe(dossier + Disque::Encoder(f));
   });
   r.verr = c.c2;
@@ -235,6 +236,42 @@ bool MoteurWinMain::apercu(const QString& elt, const QString& nom, bool doss, bo
   r.nomComplet = c.c7;
   r.dateSec = c.c8.toLongLong();
   return c.probleme;
+}
+
+ReglagesApercu MoteurWinMain::reglagesApercu() const {
+  ReglagesApercu ra;
+  ra.modifDate = indexRadio(win_->RadGrpModifDate);
+  ra.verrouil = indexRadio(win_->RadGrpVerrouil);
+  ra.masqueExt = indexRadio(win_->RadGrpMasqueExt);
+  ra.dateModifSec = win_->DateModifFich.toSecsSinceEpoch();
+  ra.ajSec = win_->AjSec;
+  return ra;
+}
+
+void MoteurWinMain::debutPasse(bool) {
+  optionsPasse_ = optionsNom();
+  reglagesPasse_ = reglagesApercu();
+  premiereTouchee_ = derniereTouchee_ = -1;
+}
+
+void MoteurWinMain::rangeeTouchee(int p) {
+  if (premiereTouchee_ < 0 || p < premiereTouchee_) premiereTouchee_ = p;
+  if (p > derniereTouchee_) derniereTouchee_ = p;
+}
+
+void MoteurWinMain::finTranche() {
+  // One notification for the rows of the slice rather than one per row.
+  FileListModel* m = liste_->modele();
+  const int last = qMin(derniereTouchee_, m->rowCount() - 1);
+  if (premiereTouchee_ >= 0 && premiereTouchee_ <= last)
+    emit m->dataChanged(m->index(premiereTouchee_, 0), m->index(last, FileListRow::NbCols - 1));
+  premiereTouchee_ = derniereTouchee_ = -1;
+}
+
+void MoteurWinMain::finPasse() {
+  finTranche();
+  optionsPasse_.reset();
+  reglagesPasse_.reset();
 }
 
 bool MoteurWinMain::TraiterFich(const QString& elt, bool doss, bool, bool verrouille, int row, int index) {
@@ -290,7 +327,7 @@ bool MoteurWinMain::traiterPosition(int p, bool traitement) {
     r.statut = StatutProbleme;
     r.nomComplet = MarqueManquant;
     r.dateSec = 0;
-    m->rangeeModifiee(p);
+    rangeeTouchee(p);
     return true;
   }
   bool doss, alias, verr, invis;
@@ -310,7 +347,7 @@ bool MoteurWinMain::traiterPosition(int p, bool traitement) {
   bool probleme = false;
   if (!traitement) probleme = apercu(elt, nomDe(elt), doss, alias, verr, invis, p, info);
   else if (!invis) probleme = TraiterFich(elt, doss, alias, verr, p, int(i));
-  m->rangeeModifiee(p);
+  rangeeTouchee(p);
   return probleme;
 }
 
@@ -318,7 +355,7 @@ void MoteurWinMain::marquerNonAtteinte(int p) {
   FileListRow& r = liste_->modele()->rangeeMut(p);
   r.statut = StatutProbleme;
   r.nomComplet = MarqueManquant;
-  liste_->modele()->rangeeModifiee(p);
+  rangeeTouchee(p);
 }
 
 bool MoteurWinMain::drapTraitFich() const { return liste_->DrapTraitFich; }

@@ -8,10 +8,12 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 #include "mainwindow/engine/MasqueNumero.h"
 #include "mainwindow/engine/NouveauNom.h"
 #include "mainwindow/engine/OptionsNombre.h"
+#include "mainwindow/engine/Apercu.h"
 #include "mainwindow/engine/PasseMoteur.h"
 
 class QMenu;
@@ -96,9 +98,14 @@ class MoteurWinMain : public QObject, public HotePasse {
   void lancerDrop() override;
   bool altEnfonce() const override;
   bool ctrlEnfonce() const override;
+  void debutPasse(bool traitement) override;
+  void finTranche() override;
+  void finPasse() override;
 
  private:
   void connecter();
+  ReglagesApercu reglagesApercu() const;
+  void rangeeTouchee(int p);
   OptionsNom optionsNom() const;
   bool apercu(const QString& elt, const QString& nom, bool doss, bool alias, bool verrouille,
               bool invisible, int row, const Disque::Info& info);
@@ -116,4 +123,10 @@ class MoteurWinMain : public QObject, public HotePasse {
   bool traitEnCours_ = false;
   mutable CarAutorises carAutorisesCache_;
   mutable TableExt tableExt_;  // the application's extension table, as last read
+  // While a pass runs the options cannot change: read once at its start.
+  std::optional<OptionsNom> optionsPasse_;
+  std::optional<ReglagesApercu> reglagesPasse_;
+  QString dernierDossier_;
+  QByteArray dernierDossierEnc_;
+  int premiereTouchee_ = -1, derniereTouchee_ = -1;  // rows written in the current slice
 };

@@ -92,6 +92,7 @@ void PasseMoteur::L_TimerTrait() {
   enCours_ = true;
   dropLance_ = false;
   traitFich_ = hote_->drapTraitFich();
+  hote_->debutPasse(traitFich_);
   drapThrAlerte_ = false;
   thrPn1_ = 0;
   nbElts_ = 0;
@@ -122,6 +123,7 @@ void PasseMoteur::TimerTrait_Action() {
       if (platform::ticks() > t0 + TicksParTranche) break;
     }
   }
+  hote_->finTranche();
   if (thrPn1_ < nbElts_) {
     armer(PeriodeNormale);
     return;
@@ -130,6 +132,7 @@ void PasseMoteur::TimerTrait_Action() {
 }
 
 void PasseMoteur::finDePasse() {
+  hote_->finPasse();
   if (hote_->roueVisible()) {
     hote_->afficherRoue(false);
   } else {

@@ -50,6 +50,11 @@ class HotePasse {
   virtual void lancerDrop() = 0;
   virtual bool altEnfonce() const = 0;
   virtual bool ctrlEnfonce() const = 0;
+  // A pass starts (options cannot change until it ends), a slice has ended,
+  // the pass ends: the host may prepare, batch its notifications and clean up.
+  virtual void debutPasse(bool /*traitement*/) {}
+  virtual void finTranche() {}
+  virtual void finPasse() {}
 };
 
 class PasseMoteur : public QObject {

@@ -94,6 +94,7 @@ void TstEngineFenetre::tableEtPrefixe() {
   QCOMPARE(app->TabExt, QStringList({".txt", ".bin"}));
   w.fileList->AddElt(t.makeFile("report.doc"), false, false);
   w.fileList->AddElt(t.makeFile("notes"), false, false);
+  QSignalSpy notes(w.fileList->modele(), &QAbstractItemModel::dataChanged);
   ctl<QLineEdit>(w, "TextFieldMtPSfix")->setText("2");
   ctl<QLineEdit>(w, "TextFieldAjPSfix")->setText("10");
   ctl<QCheckBox>(w, "CheckBoxPrefix")->setChecked(true);  // default mask "::-"
@@ -102,6 +103,10 @@ void TstEngineFenetre::tableEtPrefixe() {
   const FileListModel* m = w.fileList->modele();
   QCOMPARE(m->rangee(rangeeDe(w, "report.doc")).nomComplet, QString("12-report.doc.txt"));
   QCOMPARE(m->rangee(rangeeDe(w, "notes")).nomComplet, QString("14-notes.txt"));
+  // The view is told about the rows a pass rewrote.
+  QVERIFY(!notes.isEmpty());
+  QCOMPARE(notes.last().at(0).toModelIndex().row(), 0);
+  QCOMPARE(notes.last().at(1).toModelIndex().row(), 1);
   // A table that does not fit: refused, and the extensions before the bad row lower-cased.
   app->TabExt = {".A", "B", ".C"};
   app->TabType = {"", "", ""};

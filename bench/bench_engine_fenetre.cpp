@@ -1,0 +1,94 @@
+// The preview pass of the real main window over 100,000 rows, slices and row
+// writes included (the gaps between slices are not counted), against a bare
+// lstat loop over the same paths.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "app/App.h"
+#include "mainwindow/GroupeRadio.h"
+#include "mainwindow/WinMain.h"
+#include "mainwindow/engine/MoteurWinMain.h"
+#include "mainwindow/filelist/FileList.h"
+#include "util/FnctsFlags.h"
+
+namespace {
+void BM_PasseApercuFenetre100k(benchmark::State& state) {
+  const int n = 100000;
+  QTemporaryDir dir(QDir::tempPath() + "/bench-engine-win-XXXXXX");
+  QStringList chemins;
+  std::vector<QByteArray> enc;
+  for (int i = 0; i < n; ++i) {
+    const QString p = dir.path() + QString("/Photo de l'été %1 (copie).JPG").arg(i);
+    enc.push_back(p.toUtf8());
+    const int fd = ::open(enc.back().constData(), O_CREAT | O_WRONLY, 0644);
+    if (fd >= 0) ::close(fd);
+    chemins << p;
+  }
+  Fncts::AinitProg = false;
+  Fncts::DrapMenu = true;
+  App::instance()->CarAutorisesWeb = "abcdefghijklmnopqrstuvwxyz0123456789_-.()";
+  App::instance()->CarFindWeb = {"é", "è", "'"};
+  App::instance()->CarReplWeb = {"e", "e", "_"};
+  WinMain w;
+  for (const QString& p : chemins) w.fileList->AddElt(p, false, false);
+  w.TextFieldRechTxt->setText(":copie");
+  w.TextFieldRemplTxt->setText("double");
+  w.CheckBoxRemplTxt->setChecked(true);
+  w.CheckBoxCasseSbl->setChecked(false);
+  w.CheckBoxPrefix->setChecked(true);
+  w.CheckBoxEpureNom->setChecked(true);
+  w.RadGrpCasseNom->setSelectedIndex(1);
+  Fncts::AinitProg = true;
+  PasseMoteur* passe = w.moteur->passe();
+  for (auto _ : state) {
+    QElapsedTimer t;
+    t.start();
+    struct stat st;
+    int ok = 0;
+    for (const QByteArray& p : enc) ok += ::lstat(p.constData(), &st) == 0;
+    benchmark::DoNotOptimize(ok);
+    const qint64 tLstat = t.nsecsElapsed();
+    qint64 tPasse = 0;
+    int tranches = 0;
+    t.restart();
+    w.moteur->ChangeReglage();
+    tPasse += t.nsecsElapsed();
+    while (passe->enCours()) {
+      passe->timer()->stop();
+      t.restart();
+      passe->TimerTrait_Action();
+      tPasse += t.nsecsElapsed();
+      ++tranches;
+    }
+    // The rows alone, without the slicing and the final sort.
+    t.restart();
+    for (int p = 0; p < n; ++p) w.moteur->traiterPosition(p, false);
+    const qint64 tLignes = t.nsecsElapsed();
+    state.counters["ns_par_rangee_seule"] = double(tLignes) / n;
+    state.SetIterationTime(double(tPasse) / 1e9);
+    state.counters["ns_par_rangee"] = double(tPasse) / n;
+    state.counters["ratio_lstat"] = double(tPasse) / double(tLstat);
+    state.counters["tranches"] = tranches;
+  }
+}
+BENCHMARK(BM_PasseApercuFenetre100k)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
