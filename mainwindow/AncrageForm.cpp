@@ -22,6 +22,17 @@ void AncrageForm::deplacerDesign(QWidget* w, const QRect& frame) {
 QRect AncrageForm::cadreDesign(QWidget* w) const { return entrees_.value(w).frame; }
 Qt::Edges AncrageForm::ancres(QWidget* w) const { return entrees_.value(w).locks; }
 
+void AncrageForm::resynchroniser() {
+  for (Entree& e : entrees_) {
+    if (!e.w) continue;
+    QWidget* p = e.w->parentWidget();
+    const QSize now = (p && p->testAttribute(Qt::WA_Resized)) ? p->size() : e.containerDesign;
+    const QRect attendu = Ancrage::cadre(e.frame, e.containerDesign, now, e.locks);
+    const QRect reel = e.w->geometry();
+    if (reel.topLeft() != attendu.topLeft()) e.frame.translate(reel.topLeft() - attendu.topLeft());
+  }
+}
+
 void AncrageForm::placer(const Entree& e) {
   if (!e.w) return;
   QWidget* p = e.w->parentWidget();

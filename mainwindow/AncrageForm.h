@@ -18,6 +18,9 @@ class AncrageForm : public QObject {
   // Moves a registered control's design frame (the frame the anchors start from).
   void deplacerDesign(QWidget* w, const QRect& frame);
   QRect cadreDesign(QWidget* w) const;
+  // Controls moved by code since they were placed keep that move as part of
+  // their design frame.
+  void resynchroniser();
   Qt::Edges ancres(QWidget* w) const;
 
  protected:

@@ -66,6 +66,7 @@ WinMain::WinMain(QWidget* parent) : QMainWindow(parent) {
   crochets.RedessTxtFdate = [this](int mode) { moteur->RedessTxtFdate(mode); };
   crochets.ResetReglages = [this] { moteur->ResetReglages(); };
   crochets.VerifListeExt = [this] { return moteur->VerifListeExt(); };
+  LabBlockUI_Opening(LabBlockUI.first());
   PrefsLien::installer([this] { return recueillirPrefs(); },
                        [this](const PrefsFenetres& v) { appliquerPrefs(v); });
   App* app = App::instance();

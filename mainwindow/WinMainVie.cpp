@@ -15,6 +15,7 @@
 #include <QTimer>
 
 #include "app/App.h"
+#include "mainwindow/AncrageForm.h"
 #include "mainwindow/BoutonSegment.h"
 #include "mainwindow/DemarrageCalc.h"
 #include "mainwindow/GroupeRadio.h"
@@ -23,7 +24,11 @@
 #include "texts/Localisation.h"
 #include "tools/WinIcDoss.h"
 #include "util/DataFolder.h"
+#include "util/BlockLabel.h"
 #include "util/DevMessage.h"
+#include "util/PlaySound.h"
+#include "util/UpdateCheck.h"
+#include "util/WindowHelpers.h"
 #include "util/Dialogs.h"
 #include "util/FnctsFlags.h"
 #include "util/ItemPaths.h"
@@ -45,6 +50,8 @@ void WinMain::setHorlogeTest(std::function<QDateTime()> horloge) { gHorloge = st
 
 void WinMain::Event_Opening() {
   App* app = App::instance();
+  Fncts::DecPosCtrl(this);
+  ancrage_->resynchroniser();
   // Radio items, localised.
   const QString laisser = Localisation::RdButtLaisser();
   RadGrpCasseNom->setItems(QStringList{laisser, Localisation::RdButtMinuscule(), Localisation::RdButtMajuscule(),
@@ -235,17 +242,12 @@ void WinMain::URLCnctVerMaJ_Error(int numero, const QString& message) {
 }
 
 void WinMain::TimerVerMaJ_Action() {
-  bool occupe;
-  if (crochets.VrfVerMaJ) {
-    occupe = crochets.VrfVerMaJ();
-  } else {
-    // Without the reader: the text waits while busy and is dropped once idle.
-    occupe = !Fncts::DrapMenu;
-    if (!occupe) {
-      Fncts::TexteVerMaJ.clear();
-      Fncts::AlertVerAjour = true;
-    }
-  }
+  const bool occupe = crochets.VrfVerMaJ
+                          ? crochets.VrfVerMaJ()
+                          : Fncts::VrfVerMaJ(App::ShortVersion, Localisation::Txt_Ver_a_jour(),
+                                             Localisation::Txt_Ver_Nouv(), Localisation::Txt_Ver_MaJ_impo(),
+                                             Localisation::Btn_Ok(), Localisation::Btn_Historic(),
+                                             Localisation::Btn_SiteWeb(), Localisation::Btn_Fermer());
   if (occupe) {
     TimerVerMaJ->setInterval(1000);
     TimerVerMaJ->setSingleShot(true);
@@ -263,6 +265,7 @@ bool WinMain::Event_CancelClosing(bool appQuitting) {
   if (app->DrapOkQuit) {
     if (!appQuitting)
       Fncts::MsgBoxDev("Error ! Please contact the authors." + kFinLigne + "The application should be quitting!");
+    Fncts::WAcrashWinClose(this);
     return false;
   }
   if (appQuitting) {
@@ -364,10 +367,8 @@ void WinMain::resizeEvent(QResizeEvent* event) {
 }
 
 void WinMain::Event_Activated() {
-  // No window ever holds a dialog cover here, so the activation always counts.
-  App::instance()->FenetrFront = this;
-  // A focused toggle would keep the keyboard: give the focus back to the form.
-  if (QWidget* f = focusWidget(); f && qobject_cast<BoutonSegment*>(f)) ListBoxFich->setFocus();
+  if (Fncts::CmLabBlockUI(2, this, nullptr, nullptr)) App::instance()->FenetrFront = this;
+  Fncts::WrkArrSegButBugF(this);
 }
 
 void WinMain::changeEvent(QEvent* event) {
@@ -376,17 +377,12 @@ void WinMain::changeEvent(QEvent* event) {
 }
 
 void WinMain::LabBlockUI_Opening(QLabel*) {
-  if (LabBlockUI.size() >= 2) return;
-  QLabel* premier = LabBlockUI.first();
-  auto* l = new QLabel(premier->parentWidget());
-  l->setObjectName(premier->objectName() + "1");
-  l->setGeometry(premier->geometry());
-  l->setPalette(premier->palette());
-  l->setAlignment(premier->alignment());
-  l->setVisible(false);
-  premier->setText(" ");
-  l->setText(" ");
-  LabBlockUI.append(l);
+  if (LabBlockUI.size() >= 3) {
+    Fncts::MsgBoxDev("Error !" + kFinLigne + "Please contact the authors." + kFinLigne +
+                     "LabBlockUI, LabBlockUI(2) is not Nil");
+    return;
+  }
+  Fncts::PreparerLabBlockUI(this, LabBlockUI);
 }
 
 // --- Side-window toggles -------------------------------------------------------------
@@ -401,7 +397,7 @@ void WinMain::basculerFenetre(BoutonSegment* bouton, const char* nom) {
   } else if (QWidget* f = fenetreLaterale(nom, false)) {
     f->close();
   }
-  if (QWidget* f = focusWidget(); f == bouton) ListBoxFich->setFocus();
+  Fncts::WrkArrSegButBugF(this);
 }
 
 void WinMain::SegButtWinIcDoss_Pressed(int) {
@@ -409,6 +405,7 @@ void WinMain::SegButtWinIcDoss_Pressed(int) {
     if (SegButtWinIcDoss->segmentSelectionne()) ic->show();
     else ic->hide();
   }
+  Fncts::WrkArrSegButBugF(this);
 }
 
 void WinMain::SegButtWinClDoss_Pressed(int) { basculerFenetre(SegButtWinClDoss, "WinClDoss"); }
@@ -422,5 +419,5 @@ void WinMain::PushButtDebug_Pressed() {
 
 void WinMain::jouer(const QString& son) {
   if (crochets.PlayT) crochets.PlayT(son, true);
-  else if (Seams::SoundSink* s = Seams::soundSink()) s->sounds << son;
+  else Fncts::PlayT(son, true);
 }

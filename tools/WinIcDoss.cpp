@@ -19,7 +19,9 @@
 #include "mainwindow/WinMain.h"
 #include "platform/KeyState.h"
 #include "texts/Localisation.h"
+#include "util/BlockLabel.h"
 #include "util/FnctsFlags.h"
+#include "util/WindowHelpers.h"
 
 namespace {
 QPointer<WinIcDoss> gInstance;
@@ -115,6 +117,7 @@ WinIcDoss::WinIcDoss() : QWidget(nullptr, Qt::Window | Qt::WindowTitleHint | Qt:
     lab->setPalette(p);
     lab->setVisible(false);
     LabBlockUI.append(lab);
+    Fncts::PreparerLabBlockUI(this, LabBlockUI);
   }
   // The dependents stand beside the second item: keep them above the groups.
   PopupTaillTxt->raise();
@@ -134,8 +137,7 @@ WinIcDoss::WinIcDoss() : QWidget(nullptr, Qt::Window | Qt::WindowTitleHint | Qt:
 }
 
 void WinIcDoss::Event_Opening() {
-  // The slider stands 2 points lower than the form gives it.
-  SliderTaillicon->move(SliderTaillicon->x(), SliderTaillicon->y() + 2);
+  Fncts::DecPosCtrl(this);  // the slider goes 2 points lower
   const QString laisser = Localisation::RdButtLaisser();
   RadGrpBarOutilsF->setItems(QStringList{laisser, Localisation::RdButtMasquer(), Localisation::RdButtAfficher()});
   RadGrpPosTxt->setItems(QStringList{laisser, Localisation::RdButtPosTxtB(), Localisation::RdButtPosTxtD()});
@@ -215,7 +217,10 @@ void WinIcDoss::RePosFenetr(bool follow, bool dock) {
 bool WinIcDoss::Event_CancelClosing(bool appQuitting) {
   App* app = App::instance();
   if (appQuitting) {
-    if (app->DrapOkQuit) return false;
+    if (app->DrapOkQuit) {
+      Fncts::WAcrashWinClose(this);
+      return false;
+    }
     if (WinMain* m = WinMain::instance()) {
       m->TimerQuit->setSingleShot(true);
       m->TimerQuit->start();
@@ -247,7 +252,7 @@ void WinIcDoss::moveEvent(QMoveEvent* event) {
 void WinIcDoss::Event_Activated() {
   App* app = App::instance();
   if (app->DrapOkQuit) return;
-  app->FenetrFront = this;
+  if (Fncts::CmLabBlockUI(2, this, nullptr, nullptr)) app->FenetrFront = this;
 }
 
 void WinIcDoss::changeEvent(QEvent* event) {

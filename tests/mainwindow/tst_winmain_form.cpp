@@ -161,7 +161,7 @@ class TstWinMainForm : public QObject {
 
   void visibilityAndEnabledAtCreation() {
     WinMain w;
-    const QStringList caches = {"ProgWheelTt", "CheckBoxMajIcFinder", "CanvDrag", "LabBlockUI",
+    const QStringList caches = {"ProgWheelTt", "CheckBoxMajIcFinder", "CanvDrag", "LabBlockUI", "LabBlockUI1",
                                 "PushButtDebug", "TextFieldTest"};
     const QStringList inactifs = {"CheckBoxEffTypeCreat", "CanvDrag"};
     for (QWidget* c : w.contenu()->findChildren<QWidget*>()) {
@@ -285,6 +285,18 @@ class TstWinMainForm : public QObject {
     QCOMPARE(w.contenu()->childAt(centre), static_cast<QWidget*>(w.TextFieldSec));
     QTest::mouseClick(w.TextFieldSec, Qt::LeftButton);
     QVERIFY(w.TextFieldSec->hasFocus());
+  }
+
+  void blockingLabelSetHasTwoMembers() {
+    WinMain w;
+    QCOMPARE(w.LabBlockUI.size(), 2);
+    QCOMPARE(w.LabBlockUI[1]->objectName(), QString("LabBlockUI1"));
+    QCOMPARE(w.LabBlockUI[1]->geometry(), w.LabBlockUI[0]->geometry());
+    QCOMPARE(w.LabBlockUI[0]->text(), QString(" "));
+    QCOMPARE(w.LabBlockUI[1]->text(), QString(" "));
+    QVERIFY(w.LabBlockUI[1]->isHidden());
+    w.LabBlockUI_Opening(w.LabBlockUI[1]);  // the opening of member 1 makes nothing more
+    QCOMPARE(w.LabBlockUI.size(), 2);
   }
 
   void arrowLabelsCoverTheirButtonsCorner() {

@@ -141,6 +141,37 @@ class TstWinMainVie : public QObject {
     QCOMPARE(w.RadGrpAjoutExt->items().value(1), QString("Ajouter :"));
   }
 
+  void extensionTableCheck_data() {
+    QTest::addColumn<QList<bool>>("verifications");
+    QTest::addColumn<bool>("demarre");
+    QTest::newRow("valid: no editor") << QList<bool>{true} << true;
+    QTest::newRow("repaired in the editor") << QList<bool>{false, true} << true;
+    QTest::newRow("still invalid") << QList<bool>{false, false} << false;
+  }
+  void extensionTableCheck() {
+    QFETCH(QList<bool>, verifications);
+    QFETCH(bool, demarre);
+    WinMain w;
+    brancher(w);
+    int editeur = 0;
+    QList<bool> reponses = verifications;
+    w.crochets.VerifListeExt = [&] { return reponses.takeFirst(); };
+    w.crochets.AfficherWinExt = [&] { ++editeur; };
+    Seams::pushMessageAnswer("Ok");
+    if (!demarre) Seams::pushMessageAnswer("Quitter");
+    w.Event_Opening();
+    QVERIFY(reponses.isEmpty());
+    QCOMPARE(editeur, verifications.size() - 1);
+    QCOMPARE(Fncts::AinitProg, demarre);
+    if (demarre) return;
+    QCOMPARE(Seams::shownMessages().last().message.left(30),
+             QString("Il y a un problème non résolu avec le tableau des extensions").left(30));
+    QCOMPARE(Seams::shownMessages().last().icon, 3);
+    QVERIFY(!Fncts::DossierPref.isEmpty());
+    QTRY_COMPARE(nbQuitter, 1);
+    QVERIFY(ecritures.isEmpty());
+  }
+
   void dailyUpdateCheck_data() {
     QTest::addColumn<bool>("autoCheck");
     QTest::addColumn<QDateTime>("derLancement");

@@ -111,7 +111,7 @@ class TstWinIcDoss : public QObject {
     ic->RadGrpTaillicon->setSelectedIndex(1);
     ic->appliquerEtatOccupe(false);
     for (QWidget* w : ic->findChildren<QWidget*>())
-      if (!w->objectName().isEmpty() && !qobject_cast<QGroupBox*>(w) && w->objectName() != "LabBlockUI" &&
+      if (!w->objectName().isEmpty() && !qobject_cast<QGroupBox*>(w) && !w->objectName().startsWith("LabBlockUI") &&
           !qobject_cast<GroupeRadio*>(w->parentWidget()) && w->parentWidget() != ic->PopupRang &&
           w->parentWidget() != ic->PopupTaillTxt && w->parentWidget() != ic->SliderTaillicon)
         QVERIFY2(!w->isEnabled(), qPrintable(w->objectName()));
