@@ -1,13 +1,7 @@
 #include "app/App.h"
 
-#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
-#include <QDesktopServices>
-#include <QDir>
-#include <QFileInfo>
-#include <QMessageBox>
-#include <QPushButton>
 #include <QMetaMethod>
 #include <QRadioButton>
 #include <QTimer>
@@ -16,14 +10,12 @@
 #include "app/AppHelpers.h"
 #include "app/AppTextes.h"
 #include "app/MenuBar1.h"
-#include "app/MenuEntries.h"
 #include "app/MenuState.h"
 #include "app/TabExtDef.h"
 #include "app/VerifTexte.h"
 #include "platform/KeyState.h"
 #include "platform/Sound.h"
 #include "platform/UrlOpener.h"
-#include "platform/Seams.h"
 #include "util/DevMessage.h"
 #include "util/Dialogs.h"
 #include "util/FnctsFlags.h"
@@ -229,38 +221,35 @@ void App::Event_DocumentOpened(const QString& path) {
   d->timerOpenDoc.start();
 }
 
-void App::MajEtatCommandes() {
-  QWidget* winMain = fenetre("WinMain");
+namespace {
+// The busy state as the menu rule reads it; a tool window counts only while
+// its toggle shows it open.
+MenuInputs entreesMenu(const App* app) {
+  QWidget* winMain = app->fenetre("WinMain");
   MenuInputs in;
   in.drapMenu = Fncts::DrapMenu;
   in.drapDiagBox = Fncts::DrapDiagBox;
-  in.traitEnCours = TraitEnCours;
+  in.traitEnCours = app->TraitEnCours;
   in.clOuvert = segment0(winMain, "SegButtWinClDoss");
   in.alOuvert = segment0(winMain, "SegButtWinAlDoss");
   in.bmOuvert = segment0(winMain, "SegButtWinBtmod");
   if (in.clOuvert)
-    if (QWidget* w = fenetre("WinClDoss")) in.nettoiEnCours = w->property("NettoiEnCours").toBool();
+    if (QWidget* w = app->fenetre("WinClDoss")) in.nettoiEnCours = w->property("NettoiEnCours").toBool();
   if (in.alOuvert)
-    if (QWidget* w = fenetre("WinAlDoss")) in.aliasEnCours = w->property("AliasEnCours").toBool();
-  const QHash<QString, bool> etat = MenuState::calcul(in);
+    if (QWidget* w = app->fenetre("WinAlDoss")) in.aliasEnCours = w->property("AliasEnCours").toBool();
+  return in;
+}
+}  // namespace
+
+void App::MajEtatCommandes() {
+  const QHash<QString, bool> etat = MenuState::calcul(entreesMenu(this));
   for (auto it = etat.cbegin(); it != etat.cend(); ++it)
     if (QAction* a = MenuAction(it.key())) a->setEnabled(it.value() && CommandAvailable(it.key()));
 }
 
 void App::Event_MenuBarSelected() {
   MajEtatCommandes();
-  QWidget* winMain = fenetre("WinMain");
-  MenuInputs in;
-  in.drapMenu = Fncts::DrapMenu;
-  in.drapDiagBox = Fncts::DrapDiagBox;
-  in.traitEnCours = TraitEnCours;
-  in.clOuvert = segment0(winMain, "SegButtWinClDoss");
-  in.alOuvert = segment0(winMain, "SegButtWinAlDoss");
-  if (in.clOuvert)
-    if (QWidget* w = fenetre("WinClDoss")) in.nettoiEnCours = w->property("NettoiEnCours").toBool();
-  if (in.alOuvert)
-    if (QWidget* w = fenetre("WinAlDoss")) in.aliasEnCours = w->property("AliasEnCours").toBool();
-  if (MenuState::fenetreUtilisable(in)) CheckWinMenu();
+  if (MenuState::fenetreUtilisable(entreesMenu(this))) CheckWinMenu();
 }
 
 void App::CheckWinMenu() {
@@ -446,9 +435,7 @@ bool App::_ApplePrefs_Action() {
   if (!entreeActive(this, "ApplePrefs")) return true;
   if (platform::shiftKeyDown() && platform::altKeyDown()) {
     if (Fncts::PasNil_Existe_Alias(Fncts::DossierPref, true))
-      ouvrirUrl(QUrl::fromLocalFile(Fncts::GetItemMoT_f(Fncts::DossierPref, true).isEmpty()
-                                        ? Fncts::DossierPref
-                                        : Fncts::GetItemMoT_f(Fncts::DossierPref, true)));
+      ouvrirUrl(QUrl::fromLocalFile(Fncts::GetItemMoT_f(Fncts::DossierPref, true)));
     else
       bip();
     return true;
