@@ -67,6 +67,12 @@ MoteurWinMain::MoteurWinMain(WinMain* win)
   if (!h.RedessTxtFdate) h.RedessTxtFdate = [this](int m) { RedessTxtFdate(m); };
   if (!h.SetDateModifFich) h.SetDateModifFich = [this](const QDateTime& d) { win_->DateModifFich = d; };
   connect(liste_, &FileList::dropRunTermine, passe_, &PasseMoteur::dropTermine);
+  // The extension table and calendar toggles open windows this program does
+  // not have yet: they stay disabled whatever the busy state says.
+  connect(App::instance(), &App::busyStateApplied, this, [this] {
+    for (QWidget* c : {static_cast<QWidget*>(win_->SegButtListExt), static_cast<QWidget*>(win_->SegButtCalend)})
+      if (c) c->setEnabled(false);
+  });
 
   connecter();
 }
@@ -356,6 +362,21 @@ void MoteurWinMain::marquerNonAtteinte(int p) {
   r.statut = StatutProbleme;
   r.nomComplet = MarqueManquant;
   rangeeTouchee(p);
+}
+
+bool MoteurWinMain::autreTravailEnCours() const {
+  // A cleaning or alias run of a side window that is shown (segment 0 of its
+  // toggle selected); the windows expose their run flag as a property.
+  App* app = App::instance();
+  const std::pair<BoutonSegment*, const char*> fenetres[] = {{win_->SegButtWinClDoss, "WinClDoss"},
+                                                             {win_->SegButtWinAlDoss, "WinAlDoss"}};
+  const char* drapeaux[] = {"NettoiEnCours", "AliasEnCours"};
+  for (int i = 0; i < 2; ++i) {
+    if (!fenetres[i].first || !fenetres[i].first->segmentSelectionne()) continue;
+    if (QWidget* f = app->fenetre(QString::fromLatin1(fenetres[i].second)))
+      if (f->property(drapeaux[i]).toBool()) return true;
+  }
+  return false;
 }
 
 bool MoteurWinMain::drapTraitFich() const { return liste_->DrapTraitFich; }

@@ -81,6 +81,7 @@ class MoteurWinMain : public QObject, public HotePasse {
   int memButResReg() const override;
   bool majIcFinder() const override;
   bool traitEnCours() const override;
+  bool autreTravailEnCours() const override;
   void setTraitEnCours(bool v) override;
   void enableMenuBoutons() override;
   void afficherRoue(bool v) override;

@@ -81,7 +81,33 @@ class TstEngineFenetre : public QObject {
   void arretApercu();
   void collisionsAuTraitement();
   void tableEtPrefixe();
+  void autresTravaux();
 };
+
+void TstEngineFenetre::autresTravaux() {
+  TempTree t;
+  WinMain w;
+  w.fileList->AddElt(t.makeFile("a"), false, false);
+  // The toggles whose windows do not exist stay disabled when the interface is idle.
+  App::instance()->EnableMenuBoutons();
+  QVERIFY(!ctl<BoutonSegment>(w, "SegButtListExt")->isEnabled());
+  QVERIFY(!ctl<BoutonSegment>(w, "SegButtCalend")->isEnabled());
+  QVERIFY(ctl<QLineEdit>(w, "TextFieldSec")->isEnabled());
+  // A cleaning run of the shown cleaner window: "Traiter" is a stop request.
+  QWidget cleaner;
+  cleaner.setObjectName("WinClDoss");
+  cleaner.setProperty("NettoiEnCours", true);
+  ctl<BoutonSegment>(w, "SegButtWinClDoss")->setSegmentSelectionne(true);
+  QTest::mouseClick(ctl<QPushButton>(w, "PushButtTraiter"), Qt::LeftButton);
+  QVERIFY(Fncts::ArretUrg);
+  QVERIFY(!w.moteur->passe()->enCours());
+  QCOMPARE(Seams::soundSink()->sounds, QStringList({"Zoum"}));
+  Fncts::ArretUrg = false;
+  cleaner.setProperty("NettoiEnCours", false);
+  QTest::mouseClick(ctl<QPushButton>(w, "PushButtTraiter"), Qt::LeftButton);
+  QVERIFY(w.moteur->passe()->enCours());
+  QVERIFY(attendreRepos(w));
+}
 
 void TstEngineFenetre::tableEtPrefixe() {
   TempTree t;
