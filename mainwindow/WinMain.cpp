@@ -300,7 +300,8 @@ void WinMain::_CreateControls1() {
   UpDwnArrSec = creer<FlechesHautBas>(this, ancrage_, "UpDwnArrSec", g, {775, 327, 13, 23}, L | T, 4);
   UpDwnArrSec->setToolTip(loc("UpDownArr_HT", "‡Maintenir appuyée la touche ⌥ lors du clic pour faire des pas de 10"));
   SegButtCalend = creer<BoutonSegment>(this, ancrage_, "SegButtCalend", g, {760, 305, 24, 24}, L | T, 1);
-  segment(SegButtCalend, "⧲");
+  // The form's "⧲" is in no font this platform ships: a calendar-like grid instead.
+  segment(SegButtCalend, "▦");
   RadGrpModifDate = creer<GroupeRadio>(this, ancrage_, "RadGrpModifDate", g, {614, 284, 120, 67}, L | T, 0);
   RadGrpModifDate->setItems(QStringList{"Laisser", "Date et heure", "±"});
   RadGrpModifDate->setSelectedIndex(0);
@@ -328,7 +329,8 @@ void WinMain::_CreateControls1() {
   CanvDrag->setFocusPolicy(Qt::NoFocus);
   TimerVerMaJ = minuterie("TimerVerMaJ", 1);
   PushButtPressPapList = bouton(
-      creer<QPushButton>(this, ancrage_, "PushButtPressPapList", w, {49, 175, 26, 20}, L | B, 3), "⧉",
+      // "⧉" is in no font this platform ships: a shadowed square reads as "copy".
+      creer<QPushButton>(this, ancrage_, "PushButtPressPapList", w, {49, 175, 26, 20}, L | B, 3), "❐",
       loc("Btn_PressPapList_HT",
           "‡Copier les chemins des éléments sélectionnés de la liste dans le presse-papiers (+ ⌥ pour ShellPath "
           "Terminal, + ⌥⇧ pour ShellPath Finder, + ⌘ pour les Nouveaux Noms, + ⌘⇧ pour les Nouveaux Noms sans les "

@@ -8,6 +8,7 @@
 #include "mainwindow/BoutonSegment.h"
 #include "mainwindow/GroupeRadio.h"
 #include "mainwindow/WinMain.h"
+#include "mainwindow/filelist/FileList.h"
 #include "prefs/PrefsLien.h"
 #include "tools/WinIcDoss.h"
 
@@ -19,7 +20,7 @@ PrefsFenetres WinMain::recueillirPrefs() const {
   v.affWinClDoss = SegButtWinClDoss->segmentSelectionne();
   v.affWinAlDoss = SegButtWinAlDoss->segmentSelectionne();
   v.affWinBtmod = SegButtWinBtmod->segmentSelectionne();
-  v.largeurColListFich = ColumnWidths;
+  v.largeurColListFich = fileList ? fileList->largeursColonnes() : ColumnWidths;
   v.nbColListFich = 10;
 
   v.aliasOrg = CheckBoxAliasOrg->isChecked();
@@ -50,7 +51,7 @@ PrefsFenetres WinMain::recueillirPrefs() const {
   v.ajSec = AjSec;
   v.verrouil = RadGrpVerrouil->selectedIndex();
   v.majIcFinder = CheckBoxMajIcFinder->isChecked();
-  v.memButDelList = MemButDelList;
+  v.memButDelList = fileList ? fileList->MemButDelList : MemButDelList;
   v.memButResReg = MemButResReg;
 
   if (WinIcDoss* ic = WinIcDoss::instance()) {
@@ -85,6 +86,7 @@ void WinMain::appliquerPrefs(const PrefsFenetres& v) {
   SegButtWinAlDoss->setSegmentSelectionne(v.affWinAlDoss);
   SegButtWinBtmod->setSegmentSelectionne(v.affWinBtmod);
   ColumnWidths = v.largeurColListFich;
+  if (fileList) fileList->appliquerLargeurs(v.largeurColListFich);
 
   CheckBoxAliasOrg->setChecked(v.aliasOrg);
   CheckBoxContDoss->setChecked(v.contDoss);
@@ -117,6 +119,7 @@ void WinMain::appliquerPrefs(const PrefsFenetres& v) {
   RadGrpVerrouil->setSelectedIndex(v.verrouil);
   CheckBoxMajIcFinder->setChecked(v.majIcFinder);
   MemButDelList = qint16(v.memButDelList);
+  if (fileList) fileList->MemButDelList = qint16(v.memButDelList);
   MemButResReg = qint16(v.memButResReg);
 
   if (WinIcDoss* ic = WinIcDoss::instance()) {

@@ -336,8 +336,15 @@ void WinMain::closeEvent(QCloseEvent* event) {
 bool WinMain::Event_KeyDown(int key) {
   if (key == Qt::Key_Escape) {
     App* app = App::instance();
-    const bool nettoie = SegButtWinClDoss->segmentSelectionne() && crochets.NettoiEnCours && crochets.NettoiEnCours();
-    const bool alias = SegButtWinAlDoss->segmentSelectionne() && crochets.AliasEnCours && crochets.AliasEnCours();
+    // A side window's job flag is its own property, read only while its toggle is on.
+    auto enCours = [this](BoutonSegment* b, const std::function<bool()>& crochet, const char* nom, const char* prop) {
+      if (!b->segmentSelectionne()) return false;
+      if (crochet) return crochet();
+      QWidget* f = fenetreLaterale(nom, false);
+      return f && f->property(prop).toBool();
+    };
+    const bool nettoie = enCours(SegButtWinClDoss, crochets.NettoiEnCours, "WinClDoss", "NettoiEnCours");
+    const bool alias = enCours(SegButtWinAlDoss, crochets.AliasEnCours, "WinAlDoss", "AliasEnCours");
     if ((app->TraitEnCours || nettoie || alias) && !Fncts::ArretUrg) {
       Fncts::ArretUrg = true;
       jouer("Zoum");

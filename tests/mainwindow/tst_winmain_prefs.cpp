@@ -9,6 +9,7 @@
 #include "mainwindow/BoutonSegment.h"
 #include "mainwindow/GroupeRadio.h"
 #include "mainwindow/WinMain.h"
+#include "mainwindow/filelist/FileList.h"
 #include "platform/Seams.h"
 #include "prefs/PrefsCles.h"
 #include "prefs/PrefsFichier.h"
@@ -67,6 +68,7 @@ class TstWinMainPrefs : public QObject {
   void roundTripThroughTheFile() {
     lancer([](WinMain& w) {
       w.MemButResReg = 0;  // settings kept as they are at quit
+      w.fileList->MemButDelList = 1;
       w.CheckBoxPrefix->setChecked(true);
       w.RadGrpCasseNom->setSelectedIndex(2);
       w.SegButtWinIcDoss->setSegmentSelectionne(true);
@@ -81,6 +83,7 @@ class TstWinMainPrefs : public QObject {
     lancer([](WinMain& w) {
       QVERIFY(Seams::shownMessages().isEmpty());
       QVERIFY(w.CheckBoxPrefix->isChecked());
+      QCOMPARE(w.fileList->MemButDelList, qint16(1));
       QCOMPARE(w.RadGrpCasseNom->selectedIndex(), 2);
       QVERIFY(w.SegButtWinIcDoss->segmentSelectionne());
       WinIcDoss* ic = WinIcDoss::instance(false);

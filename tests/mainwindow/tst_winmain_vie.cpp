@@ -387,6 +387,19 @@ class TstWinMainVie : public QObject {
     QVERIFY(Fncts::ArretUrg);
   }
 
+  void escapeStopsAnAliasRunOfAnOpenKeeper() {
+    QWidget al;
+    al.setProperty("AliasEnCours", true);
+    App::instance()->setWindowAccess("WinAlDoss", [&](bool) -> QWidget* { return &al; });
+    WinMain w;
+    w.Event_KeyDown(Qt::Key_Escape);
+    QVERIFY(!Fncts::ArretUrg);  // toggle off: the keeper is not looked at
+    w.SegButtWinAlDoss->setSegmentSelectionne(true);
+    w.Event_KeyDown(Qt::Key_Escape);
+    QVERIFY(Fncts::ArretUrg);
+    App::instance()->setWindowAccess("WinAlDoss", {});
+  }
+
   void updateAnswerHandOff() {
     WinMain w;
     w.URLCnctVerMaJ_ContentReceived("https://h/v.txt", 404, QByteArray("1.9\xff\xfe<html>"));
