@@ -1,0 +1,187 @@
+#pragma once
+// The whole program in the test process, started in the order app/main.cpp
+// uses (application object, menu bar, document server, main window with its
+// list and engine, start-up), plus the helpers the end-to-end tests share:
+// controls by objectName, waiting for the idle state, reading a tree back.
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QLineEdit>
+#include <QMap>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QtTest>
+
+#include "app/App.h"
+#include "app/FileTypes.h"
+#include "app/MenuBar1.h"
+#include "app/OpenDocsServer.h"
+#include "mainwindow/GroupeRadio.h"
+#include "mainwindow/WinMain.h"
+#include "mainwindow/engine/MoteurWinMain.h"
+#include "mainwindow/engine/PasseMoteur.h"
+#include "mainwindow/filelist/FileList.h"
+#include "platform/ItemInfo.h"
+#include "platform/Seams.h"
+#include "tests/support/TestSupport.h"
+#include "util/Dialogs.h"
+#include "util/FnctsFlags.h"
+
+namespace Integ {
+
+// One running program per test executable: the singletons live as long as
+// the process, as in a real run.
+class Programme {
+ public:
+  // Starts the program; `premierLancement` answers the first-launch warning.
+  // `documents` are handed over as the command line's paths would be.
+  void demarrer(const QStringList& documents = {}) {
+    Fncts::InstallGuiHooks();
+    FileTypes::_Initialize();
+    App* app = App::instance();
+    MenuBar1::instance();
+    serveur_ = new OpenDocsServer(app);
+    serveur_->ecouter();
+    serveur_->livrerApresDemarrage(documents);
+    app->Event_Opening();
+    win_ = new WinMain;
+    win_->setMenuBar(MenuBar1::instance()->creerPour(win_));
+    app->OpenDocsReceiver = [](const QStringList& p) {
+      Fncts::DrapMenu = true;
+      WinMain::instance()->fileList->OuvrirDocuments(p);
+    };
+    app->DropWorkerRunning = [] { return WinMain::instance()->fileList->dropEnCours(); };
+    // A first launch shows one warning; a scripted answer keeps it from blocking.
+    Seams::pushMessageAnswer(QStringLiteral("Ok"));
+    win_->Event_Opening();
+    while (Seams::hasMessageAnswer()) Seams::takeMessageAnswer();
+    QApplication::setActiveWindow(win_);
+  }
+
+  WinMain& win() const { return *win_; }
+
+  template <class T>
+  T* ctl(const char* nom) const {
+    T* c = win_->findChild<T*>(QString::fromLatin1(nom));
+    if (!c) qFatal("control %s missing", nom);
+    return c;
+  }
+
+  // No drop run, no pass, the interface free.
+  bool repos() const {
+    return Fncts::DrapMenu && !win_->fileList->dropEnCours() && !win_->moteur->passe()->enCours() &&
+           !win_->moteur->traitEnCours() && !App::instance()->TraitEnCours;
+  }
+  bool attendreRepos(int ms = 15000) const {
+    return QTest::qWaitFor([this] { return repos(); }, ms);
+  }
+
+  // A menu command as the keyboard shortcut or a click on the entry runs it:
+  // the entry's state is computed first, and a disabled entry does nothing.
+  bool commande(const char* entree) const {
+    attendreRepos();
+    App::instance()->EnableMenuBoutons();
+    QAction* a = App::instance()->MenuAction(QString::fromLatin1(entree));
+    if (!a || !a->isEnabled()) return false;
+    a->trigger();
+    return true;
+  }
+
+  // Each action waits for the idle state first, as a user sees the controls
+  // come back before using them (a busy interface ignores clicks).
+  void cliquer(const char* nom) const {
+    attendreRepos();
+    QTest::mouseClick(ctl<QAbstractButton>(nom), Qt::LeftButton);
+  }
+  void cocher(const char* nom, bool on) const {
+    attendreRepos();
+    auto* c = ctl<QAbstractButton>(nom);
+    if (c->isChecked() != on) QTest::mouseClick(c, Qt::LeftButton);
+  }
+  void choisir(const char* groupe, int index) const {
+    attendreRepos();
+    ctl<GroupeRadio>(groupe)->setSelectedIndex(index);
+  }
+  // Replaces a field's text as a paste would (one change).
+  void saisir(const char* champ, const QString& texte) const {
+    attendreRepos();
+    auto* f = ctl<QLineEdit>(champ);
+    f->selectAll();
+    f->insert(texte);
+  }
+
+  const FileListModel& modele() const { return *win_->fileList->modele(); }
+  int rangeeDe(const QString& chemin) const {
+    for (int i = 0; i < modele().nbRangees(); ++i)
+      if (modele().rangee(i).chemin == chemin) return i;
+    return -1;
+  }
+  // Full new names of the rows by their display path.
+  QMap<QString, QString> apercu() const {
+    QMap<QString, QString> m;
+    for (const FileListRow& r : modele().rangees()) m.insert(r.chemin, r.nomComplet);
+    return m;
+  }
+
+  // Empties the list through its button and leaves the settings as the
+  // program's reset button puts them.
+  void remettreAZero() const {
+    if (modele().nbRangees() > 0) cliquer("PushButtDelList");
+    Fncts::AinitProg = false;
+    win_->moteur->ResetReglages();
+    Fncts::AinitProg = true;
+  }
+
+ private:
+  OpenDocsServer* serveur_ = nullptr;
+  WinMain* win_ = nullptr;
+};
+
+// Relative path -> content of every file under root, and "<dir>" / "-> target"
+// for folders and links: the whole state of a tree.
+inline QMap<QString, QByteArray> etatArbre(const QString& root) {
+  QMap<QString, QByteArray> m;
+  QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                  QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString p = it.next();
+    const QFileInfo fi = it.fileInfo();
+    const QString rel = p.mid(root.size() + 1);
+    if (fi.isSymLink()) {
+      m.insert(rel, "-> " + platform::linkTarget(p).toUtf8());
+    } else if (fi.isDir()) {
+      m.insert(rel, "<dir>");
+    } else {
+      QFile f(p);
+      m.insert(rel, f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>"));
+    }
+  }
+  return m;
+}
+
+// The contents alone, sorted: what must survive any batch of renames.
+inline QList<QByteArray> contenus(const QString& root) {
+  QList<QByteArray> v;
+  const auto m = etatArbre(root);
+  for (auto it = m.cbegin(); it != m.cend(); ++it)
+    if (it.value() != "<dir>") v << it.value();
+  std::sort(v.begin(), v.end());
+  return v;
+}
+
+inline QStringList noms(const QString& dir) {
+  return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                             QDir::Name);
+}
+
+inline QByteArray lire(const QString& p) {
+  QFile f(p);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<absent>");
+}
+
+}  // namespace Integ

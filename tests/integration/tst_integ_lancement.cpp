@@ -1,0 +1,50 @@
+// Documents handed to the program: the paths of the command line at launch,
+// and those of a second launch of the real executable while it runs.
+#include <QProcess>
+
+#include "Programme.h"
+
+using TestSupport::TempTree;
+
+class TstIntegLancement : public QObject {
+  Q_OBJECT
+  Integ::Programme prog;
+  TempTree t;
+
+ private slots:
+  // The command line's paths reach the list once start-up has completed.
+  void initTestCase() {
+    Seams::installSoundSink();
+    t.makeFile("lancement/un.txt", "1");
+    t.makeFile("lancement/deux.txt", "2");
+    prog.demarrer({t.path("lancement/un.txt"), t.path("lancement/deux.txt")});
+    QTRY_COMPARE_WITH_TIMEOUT(prog.modele().nbRangees(), 2, 10000);
+    QVERIFY(prog.attendreRepos());
+    QVERIFY(prog.rangeeDe(t.path("lancement/un.txt")) >= 0);
+    QVERIFY(prog.rangeeDe(t.path("lancement/deux.txt")) >= 0);
+  }
+
+  // A second launch hands its paths to the running program and leaves.
+  void secondLancement() {
+    t.makeFile("second/trois.txt", "3");
+    t.makeDir("second/dossier");
+    QProcess p;
+    p.setProcessChannelMode(QProcess::ForwardedChannels);
+    p.setWorkingDirectory(t.path("second"));
+    // One absolute path, one relative to the launch's current folder.
+    p.start(QStringLiteral(BM_PROGRAMME), {t.path("second/trois.txt"), QStringLiteral("dossier")});
+    QVERIFY(p.waitForStarted(5000));
+    QTRY_VERIFY_WITH_TIMEOUT(p.state() == QProcess::NotRunning, 20000);
+    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(p.exitCode(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(prog.modele().nbRangees(), 4, 10000);
+    QVERIFY(prog.attendreRepos());
+    QVERIFY(prog.rangeeDe(t.path("second/trois.txt")) >= 0);
+    QVERIFY(prog.rangeeDe(t.path("second/dossier") + "/") >= 0);
+    // The running program's first rows are still there.
+    QVERIFY(prog.rangeeDe(t.path("lancement/un.txt")) >= 0);
+  }
+};
+
+QTEST_MAIN(TstIntegLancement)
+#include "tst_integ_lancement.moc"

@@ -1,0 +1,108 @@
+// A newcomer's session on the whole program: a folder added through the File
+// menu and its dialog, options set through the controls, the preview read in
+// the list, "Traiter" pressed, the disk checked.
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+
+#include "Programme.h"
+#include "mainwindow/engine/Apercu.h"
+
+using Integ::lire;
+using Integ::noms;
+using TestSupport::TempTree;
+
+class TstIntegParcours : public QObject {
+  Q_OBJECT
+  Integ::Programme prog;
+
+  // Adds `dossier` with its contents through "Ajouter Dossier…" and its dialog.
+  void ajouterDossier(const QString& dossier) {
+    prog.cocher("CheckBoxContDoss", true);
+    Seams::pushFileAnswer(dossier);
+    QVERIFY(prog.commande("FichierAddDoss"));
+    QVERIFY(prog.attendreRepos());
+    QVERIFY(!Seams::hasFileAnswer());
+  }
+  // The new name the options below give to a row: "<no>-" + lower-case name.
+  static QString attendu(quint32 no, const QString& nom) {
+    return QStringLiteral("%1-").arg(no, 2, 10, QLatin1Char('0')) + nom;
+  }
+  void reglerOptions() {
+    prog.saisir("TextFieldRechTxt", "IMG ");
+    prog.saisir("TextFieldRemplTxt", "Photo_");
+    prog.cocher("CheckBoxRemplTxt", true);
+    prog.saisir("TextFieldPrefix", "::-");
+    prog.cocher("CheckBoxPrefix", true);
+    prog.choisir("RadGrpCasseNom", 1);  // lower case
+    prog.choisir("RadGrpCasseExt", 1);
+    QVERIFY(prog.attendreRepos());
+  }
+
+ private slots:
+  void initTestCase() {
+    Seams::installSoundSink();
+    prog.demarrer();
+    QVERIFY(prog.win().isVisible());
+    QVERIFY(prog.repos());
+  }
+  void init() {
+    Seams::resetAll();
+    Seams::installSoundSink();
+    QVERIFY(prog.attendreRepos());
+  }
+  void cleanup() {
+    Seams::resetAll();
+    prog.attendreRepos();
+    prog.remettreAZero();
+    prog.attendreRepos();
+  }
+
+  // The folder's files renamed, the folder's own row taken out of the list first.
+  void fichiersDUnDossier() {
+    TempTree t;
+    t.makeFile("photos/IMG 001.JPG", "p1");
+    t.makeFile("photos/IMG 002.JPG", "p2");
+    t.makeFile("photos/Notes.TXT", "notes");
+    t.makeFile("photos/vacances été.jpeg", "vac");
+    ajouterDossier(t.path("photos"));
+    QCOMPARE(prog.modele().nbRangees(), 5);
+
+    // Out with the folder's row: select it and press "-".
+    const int rd = prog.rangeeDe(t.path("photos") + "/");
+    QVERIFY(rd >= 0);
+    prog.win().ListBoxFich->selectRow(rd);
+    prog.cliquer("PushButtDelElt");
+    QVERIFY(prog.attendreRepos());
+    QCOMPARE(prog.modele().nbRangees(), 4);
+
+    reglerOptions();
+    QMap<QString, QString> voulu;
+    const QMap<QString, QString> sources = {{"IMG 001.JPG", "photo_001.jpg"},
+                                            {"IMG 002.JPG", "photo_002.jpg"},
+                                            {"Notes.TXT", "notes.txt"},
+                                            {"vacances été.jpeg", "vacances été.jpeg"}};
+    for (auto it = sources.cbegin(); it != sources.cend(); ++it) {
+      const int r = prog.rangeeDe(t.path("photos/" + it.key()));
+      QVERIFY2(r >= 0, qPrintable(it.key()));
+      const FileListRow& row = prog.modele().rangee(r);
+      QCOMPARE(row.nomComplet, attendu(row.no, it.value()));
+      QCOMPARE(row.statut, StatutChange);
+      voulu.insert(row.nomComplet, Integ::lire(t.path("photos/" + it.key())));
+    }
+
+    prog.cliquer("PushButtTraiter");
+    QVERIFY(prog.attendreRepos());
+    QStringList nomsVoulus = voulu.keys();
+    nomsVoulus.sort();
+    QCOMPARE(noms(t.path("photos")), nomsVoulus);
+    for (auto it = voulu.cbegin(); it != voulu.cend(); ++it) QCOMPARE(lire(t.path("photos/" + it.key())), it.value());
+    for (const auto& m : Seams::shownMessages())
+      QVERIFY2(!m.message.startsWith(QStringLiteral("Certains")), qPrintable(m.message));
+    QVERIFY(Seams::soundSink()->sounds.contains("Bop"));
+  }
+};
+
+QTEST_MAIN(TstIntegParcours)
+#include "tst_integ_parcours.moc"

@@ -1,0 +1,189 @@
+// Batches that could lose a file, reached only through the options of the
+// whole program: two rows to one name, a swap, a name already taken, and a
+// tree where almost every rename collides. Whatever is refused, no content
+// may vanish and no file may be overwritten.
+#include <QLineEdit>
+
+#include "Programme.h"
+#include "mainwindow/engine/Apercu.h"
+
+using Integ::contenus;
+using Integ::etatArbre;
+using Integ::lire;
+using Integ::noms;
+using TestSupport::TempTree;
+
+class TstIntegSecurite : public QObject {
+  Q_OBJECT
+  Integ::Programme prog;
+
+  void ajouterDossier(const QString& dossier, bool sousDossiers) {
+    prog.cocher("CheckBoxContDoss", true);
+    prog.cocher("CheckBoxListSsDoss", sousDossiers);
+    Seams::pushFileAnswer(dossier);
+    QVERIFY(prog.commande("FichierAddDoss"));
+    QVERIFY(prog.attendreRepos());
+  }
+  void ajouterFichier(const QString& f) {
+    Seams::pushFileAnswer(f);
+    QVERIFY(prog.commande("FichierAddFich"));
+    QVERIFY(prog.attendreRepos());
+  }
+  // "Traiter", with the answer "Ok" ready for a report.
+  void traiter() {
+    Seams::pushMessageAnswer("Ok");
+    QVERIFY(prog.commande("FichierTraiter"));
+    QVERIFY(prog.attendreRepos());
+  }
+  int problemes() const {
+    int n = 0;
+    for (const FileListRow& r : prog.modele().rangees()) n += r.statut == StatutProbleme;
+    return n;
+  }
+
+ private slots:
+  void initTestCase() {
+    Seams::installSoundSink();
+    prog.demarrer();
+    // Keep the rows after a pass so their marks can be read.
+    prog.win().fileList->MemButDelList = 0;
+  }
+  void init() {
+    Seams::resetAll();
+    Seams::installSoundSink();
+    QVERIFY(prog.attendreRepos());
+    prog.win().fileList->MemButDelList = 0;
+  }
+  void cleanup() {
+    Seams::resetAll();
+    prog.attendreRepos();
+    prog.remettreAZero();
+    prog.attendreRepos();
+  }
+
+  // "A.TXT" and "a.TXT" both become "a.txt": one takes the name, the other stays.
+  void deuxRangeesMemeNom() {
+    TempTree t;
+    t.makeFile("d/A.TXT", "upper");
+    t.makeFile("d/a.TXT", "lower");
+    ajouterFichier(t.path("d/A.TXT"));
+    ajouterFichier(t.path("d/a.TXT"));
+    prog.choisir("RadGrpCasseNom", 1);
+    prog.choisir("RadGrpCasseExt", 1);
+    QVERIFY(prog.attendreRepos());
+    for (const FileListRow& r : prog.modele().rangees()) QCOMPARE(r.nomComplet, QString("a.txt"));
+    const auto avant = contenus(t.root());
+    traiter();
+    QCOMPARE(contenus(t.root()), avant);
+    const QStringList apres = noms(t.path("d"));
+    QCOMPARE(apres.size(), 2);
+    QVERIFY(apres.contains("a.txt"));
+    QVERIFY(apres.contains("A.TXT") != apres.contains("a.TXT"));
+    QCOMPARE(problemes(), 1);
+    QVERIFY(!Seams::shownMessages().isEmpty());
+  }
+
+  // Numbers reversed by the multiplier and the offset: "01f" <-> "02f".
+  void echange() {
+    TempTree t;
+    t.makeFile("d/01f.txt", "one");
+    t.makeFile("d/02f.txt", "two");
+    ajouterDossier(t.path("d"), false);
+    const int rd = prog.rangeeDe(t.path("d") + "/");
+    prog.win().ListBoxFich->selectRow(rd);
+    prog.cliquer("PushButtDelElt");
+    QVERIFY(prog.attendreRepos());
+    QCOMPARE(prog.modele().nbRangees(), 2);
+    // The whole name replaced by "f" after a two-digit number: row n gets
+    // c - n, with c chosen so the two rows trade their names.
+    const quint32 n1 = prog.modele().rangee(prog.rangeeDe(t.path("d/01f.txt"))).no;
+    const quint32 n2 = prog.modele().rangee(prog.rangeeDe(t.path("d/02f.txt"))).no;
+    QCOMPARE(n2, n1 + 1);
+    prog.saisir("TextFieldRechTxt", ":");
+    prog.saisir("TextFieldRemplTxt", "f");
+    prog.cocher("CheckBoxRemplTxt", true);
+    prog.saisir("TextFieldPrefix", "::");
+    prog.cocher("CheckBoxPrefix", true);
+    prog.saisir("TextFieldMtPSfix", "-1");
+    prog.saisir("TextFieldAjPSfix", QString("+%1").arg(n1 + 2));
+    QVERIFY(prog.attendreRepos());
+    QCOMPARE(prog.modele().rangee(prog.rangeeDe(t.path("d/01f.txt"))).nomComplet, QString("02f.txt"));
+    QCOMPARE(prog.modele().rangee(prog.rangeeDe(t.path("d/02f.txt"))).nomComplet, QString("01f.txt"));
+
+    traiter();
+    QCOMPARE(noms(t.path("d")), QStringList({"01f.txt", "02f.txt"}));
+    QCOMPARE(contenus(t.root()), QList<QByteArray>({"one", "two"}));
+    // Either both swapped or both kept; never one name over the other.
+    const QByteArray un = lire(t.path("d/01f.txt"));
+    QVERIFY(un == "one" || un == "two");
+    QVERIFY(lire(t.path("d/02f.txt")) != un);
+  }
+
+  // "Photo.jpg" to lower case while "photo.jpg" exists (not in the list).
+  void cibleExistante() {
+    TempTree t;
+    t.makeFile("d/Photo.jpg", "new");
+    t.makeFile("d/photo.jpg", "old");
+    t.makeLink("d/Lien", t.path("nowhere"));
+    t.makeFile("d/lien", "file");
+    ajouterFichier(t.path("d/Photo.jpg"));
+    ajouterFichier(t.path("d/lien"));
+    prog.choisir("RadGrpCasseNom", 3);  // capitalised: "lien" -> "Lien" (a dangling link's name)
+    QVERIFY(prog.attendreRepos());
+    QCOMPARE(prog.modele().rangee(prog.rangeeDe(t.path("d/lien"))).nomComplet, QString("Lien"));
+    prog.choisir("RadGrpCasseNom", 1);
+    QVERIFY(prog.attendreRepos());
+    QCOMPARE(prog.modele().rangee(prog.rangeeDe(t.path("d/Photo.jpg"))).nomComplet, QString("photo.jpg"));
+    const auto avant = etatArbre(t.root());
+    traiter();
+    // "lien" is already lower case; "Photo.jpg" would land on "photo.jpg".
+    QCOMPARE(etatArbre(t.root()), avant);
+    QCOMPARE(problemes(), 1);
+    QVERIFY(!Seams::shownMessages().isEmpty());
+
+    // The capitalised pass: "lien" would land on the dangling link "Lien".
+    prog.choisir("RadGrpCasseNom", 3);
+    QVERIFY(prog.attendreRepos());
+    traiter();
+    QCOMPARE(etatArbre(t.root()), avant);
+  }
+
+  // A tree where every name becomes "x": only one item per folder can take
+  // it. Folders, sub-folders and files all in the list.
+  void rienNEstPerdu() {
+    TempTree t;
+    t.makeFile("r/x", "already x");
+    t.makeFile("r/a.txt", "a");
+    t.makeFile("r/b.txt", "b");
+    t.makeFile("r/c", "c");
+    t.makeFile("r/s1/a", "s1a");
+    t.makeFile("r/s1/b", "s1b");
+    t.makeFile("r/s1/s2/deep", "deep");
+    t.makeFile("r/s3/only", "only");
+    t.makeDir("r/vide");
+    t.makeLink("r/lien", "a.txt");
+    const auto avant = contenus(t.root());
+    const int nbAvant = etatArbre(t.root()).size();
+    ajouterDossier(t.path("r"), true);
+    QVERIFY(prog.modele().nbRangees() >= 10);
+    prog.saisir("TextFieldRechTxt", ":");
+    prog.saisir("TextFieldRemplTxt", "x");
+    prog.cocher("CheckBoxRemplTxt", true);
+    prog.choisir("RadGrpAjoutExt", 3);  // extensions removed
+    QVERIFY(prog.attendreRepos());
+    for (const FileListRow& r : prog.modele().rangees()) QCOMPARE(r.nomComplet, QString("x"));
+
+    traiter();
+    QCOMPARE(contenus(t.root()), avant);
+    QCOMPARE(etatArbre(t.root()).size(), nbAvant);
+    QVERIFY(problemes() > 0);
+    // Each folder holds at most one "x".
+    QDirIterator it(t.root(), QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    QStringList dossiers{t.root()};
+    while (it.hasNext()) dossiers << it.next();
+    for (const QString& d : dossiers) QVERIFY(noms(d).count("x") <= 1);
+  }
+};
+
+QTEST_MAIN(TstIntegSecurite)
+#include "tst_integ_securite.moc"
