@@ -129,6 +129,9 @@ struct App::Private {
   QHash<QString, std::function<void()>> modals;
   QHash<QString, std::function<void()>> elementCommands;
   QHash<QString, Handler> handlers;
+  // Focus taken away by going busy, given back when idle again unless the
+  // user has put it somewhere else meanwhile.
+  QPointer<QWidget> focusAvant, focusApres;
   QTimer timerOpenDoc;   // 10 ms after the last opened document, the batch goes
   QStringList eltsDrop;  // the batch being collected
 };
@@ -282,6 +285,8 @@ void App::CheckWinMenu() {
 
 void App::EnableMenuBoutons() {
   const bool D = Fncts::DrapMenu;
+  QWidget* focus = QApplication::focusWidget();
+  if (!D && focus && !d->focusAvant) d->focusAvant = focus;
   QWidget* m = fenetre("WinMain");
   const QString arreter = AppTextes::texte("Btn_Arreter", "‡Arrêter");
   const QString traiter = AppTextes::texte("Btn_Traiter", "‡Traiter");
@@ -357,6 +362,18 @@ void App::EnableMenuBoutons() {
     }
 
   setCaption(m, "PushButtTraiter", D ? traiter : arreter);
+
+  if (!D) {
+    if (d->focusAvant) d->focusApres = QApplication::focusWidget();
+  } else if (QWidget* f = d->focusAvant.data()) {
+    QWidget* maintenant = QApplication::focusWidget();
+    if (f->isEnabled() && f->isVisible() && f != maintenant && maintenant == d->focusApres.data())
+      f->setFocus(Qt::OtherFocusReason);
+    d->focusAvant = nullptr;
+    d->focusApres = nullptr;
+  } else {
+    d->focusApres = nullptr;
+  }
 
   MajEtatCommandes();
   emit busyStateApplied(D);

@@ -40,7 +40,8 @@ MenuBar1::MenuBar1(QObject* parent) : QObject(parent) {
   setObjectName("MenuBar1");
   for (const MenuEntries::Entry& e : MenuEntries::entries()) {
     const QString name = QString::fromLatin1(e.name);
-    auto* a = new QAction(caption(e), this);
+    // A separator's "-" is its name in the table, not a text to draw.
+    auto* a = new QAction(e.isSeparator() ? QString() : caption(e), this);
     a->setObjectName(name);
     order_ << name;
     actions_.insert(name, a);

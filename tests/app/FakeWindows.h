@@ -3,6 +3,7 @@
 // by objectName exactly as in the real windows.
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QPushButton>
 #include <QRadioButton>
@@ -53,8 +54,11 @@ class FakeWinMain : public QMainWindow {
       ajouter(c, new QCheckBox(n), n);
     for (const char* n : {"TextFieldNivSsDoss", "TextFieldRechTxt", "TextFieldRemplTxt", "TextFieldMtPSfix",
                           "TextFieldAjPSfix", "TextFieldPrefix", "TextFieldSuffix", "TextFieldAjoutExt",
-                          "TextFieldSec", "UpDwnArrMtPSfix", "UpDwnArrAjPSfix", "UpDwnArrSec", "ListBoxFich"})
-      ajouter(c, new QWidget, n);
+                          "TextFieldSec"})
+      ajouter(c, new QLineEdit, n);
+    for (const char* n : {"UpDwnArrMtPSfix", "UpDwnArrAjPSfix", "UpDwnArrSec"}) ajouter(c, new QWidget, n);
+    auto* liste = ajouter(c, new QWidget, "ListBoxFich");
+    liste->setFocusPolicy(Qt::StrongFocus);
     for (const char* n : {"RadGrpCasseNom", "RadGrpModifDate", "RadGrpAjoutExt", "RadGrpCasseExt",
                           "RadGrpMasqueExt", "RadGrpVerrouil"})
       radioGroupe(c, n, 3, 0);

@@ -400,6 +400,43 @@ class TstAppMenu : public QObject {
     QVERIFY(main_->w("SegButtWinBtmod")->isEnabled());  // usable on this Unix-like system
   }
 
+  void focusComesBackAfterABusySpell() {
+    main_->show();
+    QApplication::setActiveWindow(main_);
+    QVERIFY(QTest::qWaitForWindowActive(main_));
+    auto* champ = main_->findChild<QLineEdit*>("TextFieldPrefix");
+    champ->setFocus();
+    QTest::keyClicks(champ, "a");
+    Fncts::DrapMenu = false;  // the key started a preview pass
+    app()->EnableMenuBoutons();
+    QVERIFY(!champ->isEnabled());
+    QVERIFY(!champ->hasFocus());
+    Fncts::DrapMenu = true;  // the pass ended
+    app()->EnableMenuBoutons();
+    QVERIFY(champ->hasFocus());
+    QTest::keyClicks(champ, "b");
+    QCOMPARE(champ->text(), "ab");
+
+    // The user put the focus elsewhere while busy: it stays there.
+    Fncts::DrapMenu = false;
+    app()->EnableMenuBoutons();
+    QWidget* bouton = main_->w("PushButtTraiter");  // stays usable while busy
+    QVERIFY(QApplication::focusWidget() != bouton);
+    bouton->setFocus();
+    Fncts::DrapMenu = true;
+    app()->EnableMenuBoutons();
+    QVERIFY(bouton->hasFocus());
+  }
+
+  void separatorsHaveNoText() {
+    for (const MenuEntries::Entry& e : MenuEntries::entries())
+      if (e.isSeparator()) {
+        QAction* a = app()->MenuAction(QString::fromLatin1(e.name));
+        QVERIFY(a->isSeparator());
+        QVERIFY(a->text().isEmpty());
+      }
+  }
+
   void busyChangeRecomputesMenu() {
     Fncts::DrapMenu = true;
     app()->EnableMenuBoutons();
