@@ -372,6 +372,24 @@ class TstWinMainVie : public QObject {
     QCOMPARE(Seams::soundSink()->sounds, QStringList{"Zoum"});
   }
 
+  void escapeReachesTheWindowFromAnyControl_data() {
+    QTest::addColumn<QString>("controle");
+    QTest::newRow("list") << "ListBoxFich";
+    QTest::newRow("text field") << "TextFieldPrefix";
+    QTest::newRow("check box") << "CheckBoxContDoss";
+  }
+  void escapeReachesTheWindowFromAnyControl() {
+    QFETCH(QString, controle);
+    WinMain w;
+    w.show();
+    QWidget* c = w.findChild<QWidget*>(controle);
+    c->setFocus();
+    App::instance()->TraitEnCours = true;
+    QTest::keyClick(c, Qt::Key_Escape);
+    QVERIFY(Fncts::ArretUrg);
+    QCOMPARE(Seams::soundSink()->sounds, QStringList{"Zoum"});
+  }
+
   void escapeAndOtherKeys() {
     WinMain w;
     QVERIFY(w.Event_KeyDown(Qt::Key_Escape));  // no job: nothing, still handled
