@@ -104,9 +104,21 @@ void TstEngineFenetre::autresTravaux() {
   QCOMPARE(Seams::soundSink()->sounds, QStringList({"Zoum"}));
   Fncts::ArretUrg = false;
   cleaner.setProperty("NettoiEnCours", false);
+  // A pass without problems with the list-emptying mode on and Control held:
+  // the list is emptied, the settings are kept.
+  w.fileList->MemButDelList = 1;
+  w.MemButResReg = 2;
+  ctl<QCheckBox>(w, "CheckBoxSuffix")->setChecked(true);
+  QVERIFY(attendreRepos(w));
+  Seams::setKeyState(Qt::ControlModifier);
   QTest::mouseClick(ctl<QPushButton>(w, "PushButtTraiter"), Qt::LeftButton);
+  Seams::setKeyState(Qt::KeyboardModifiers());
   QVERIFY(w.moteur->passe()->enCours());
   QVERIFY(attendreRepos(w));
+  QCOMPARE(w.fileList->modele()->nbRangees(), 0);
+  QVERIFY(!w.fileList->DrapTraitFich);
+  QVERIFY(ctl<QCheckBox>(w, "CheckBoxSuffix")->isChecked());
+  QVERIFY(QFile::exists(t.path("a-01")));
 }
 
 void TstEngineFenetre::tableEtPrefixe() {
