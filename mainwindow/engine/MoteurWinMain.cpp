@@ -301,9 +301,28 @@ bool MoteurWinMain::TraiterFich(const QString& elt, bool doss, bool, bool verrou
     // step failed, so the next pass still finds it.
     r.chemin = Disque::CheminAffiche(res.chemin, doss);
     if (index >= 0) liste_->suivreRenommage(quint32(index), res.chemin);
+    // The rows of items inside a renamed folder follow it too, so that the
+    // rest of the pass still finds them.
+    if (doss) suivreDescendants(elt, res.chemin);
   }
   if (res.marquer) r.statut = StatutProbleme;
   return res.probleme;
+}
+
+void MoteurWinMain::suivreDescendants(const QString& ancien, const QString& nouveau) {
+  const QString avant = ancien.endsWith(QLatin1Char('/')) ? ancien : ancien + QLatin1Char('/');
+  const QString apres = nouveau.endsWith(QLatin1Char('/')) ? nouveau : nouveau + QLatin1Char('/');
+  FileListModel* m = liste_->modele();
+  for (int p = 0; p < m->nbRangees(); ++p) {
+    FileListRow& r = m->rangeeMut(p);
+    const qint64 i = qint64(r.no) - 1;
+    if (i < 0 || size_t(i) >= liste_->TabElts.size()) continue;
+    const QString& elt = liste_->TabElts[size_t(i)];
+    if (!elt.startsWith(avant)) continue;
+    liste_->suivreRenommage(quint32(i), apres + elt.mid(avant.size()));
+    if (r.chemin.startsWith(avant)) r.chemin = apres + r.chemin.mid(avant.size());
+    rangeeTouchee(p);
+  }
 }
 
 void MoteurWinMain::Manage_Fenetr(const QString&) {

@@ -107,6 +107,7 @@ class MoteurWinMain : public QObject, public HotePasse {
   void connecter();
   ReglagesApercu reglagesApercu() const;
   void rangeeTouchee(int p);
+  void suivreDescendants(const QString& ancien, const QString& nouveau);
   OptionsNom optionsNom() const;
   bool apercu(const QString& elt, const QString& nom, bool doss, bool alias, bool verrouille,
               bool invisible, int row, const Disque::Info& info);

@@ -82,7 +82,38 @@ class TstEngineFenetre : public QObject {
   void collisionsAuTraitement();
   void tableEtPrefixe();
   void autresTravaux();
+  void dossierEtContenu();
 };
+
+void TstEngineFenetre::dossierEtContenu() {
+  TempTree t;
+  t.makeFile("photos/IMG 001.JPG", "1");
+  t.makeFile("photos/sub/IMG 002.JPG", "2");
+  WinMain w;
+  w.fileList->MemButDelList = 0;
+  w.MemButResReg = 0;
+  ctl<QCheckBox>(w, "CheckBoxContDoss")->setChecked(true);
+  ctl<QCheckBox>(w, "CheckBoxListSsDoss")->setChecked(true);
+  Seams::pushFileAnswer(t.path("photos"));
+  QTest::mouseClick(ctl<QPushButton>(w, "PushButtAddDoss"), Qt::LeftButton);
+  QVERIFY(attendreRepos(w));
+  const FileListModel* m = w.fileList->modele();
+  QVERIFY(m->nbRangees() >= 3);
+  ctl<QLineEdit>(w, "TextFieldPrefix")->setText("x-");
+  ctl<QCheckBox>(w, "CheckBoxPrefix")->setChecked(true);
+  QVERIFY(attendreRepos(w));
+  QTest::mouseClick(ctl<QPushButton>(w, "PushButtTraiter"), Qt::LeftButton);
+  QVERIFY(attendreRepos(w));
+  // Every row was applied, the folder first and then its contents where they now are.
+  for (int i = 0; i < m->nbRangees(); ++i) QVERIFY2(m->rangee(i).statut != StatutProbleme, qPrintable(m->rangee(i).chemin));
+  QCOMPARE(lire(t.path("x-photos/x-IMG 001.JPG")), QByteArray("1"));
+  QCOMPARE(lire(t.path("x-photos/x-sub/x-IMG 002.JPG")), QByteArray("2"));
+  QVERIFY(Seams::soundSink()->sounds.contains("Bop"));
+  // The list follows: a new preview finds every row in place.
+  ctl<QCheckBox>(w, "CheckBoxPrefix")->setChecked(false);
+  QVERIFY(attendreRepos(w));
+  for (int i = 0; i < m->nbRangees(); ++i) QVERIFY(!m->rangee(i).manquant);
+}
 
 void TstEngineFenetre::autresTravaux() {
   TempTree t;
