@@ -15,6 +15,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTimer>
 #include <algorithm>
@@ -667,7 +668,9 @@ void FileList::appliquerLargeurs(const QString& largeurs) {
   if (!vue_) return;
   QHeaderView* h = vue_->horizontalHeader();
   const QStringList parts = largeurs.split(u',');
-  const int total = std::max(vue_->viewport()->width(), 100);
+  // The width the columns share: the list's inside, less its vertical scroll bar (always shown).
+  const int barre = vue_->verticalScrollBar() ? vue_->verticalScrollBar()->sizeHint().width() : 0;
+  const int total = std::max(vue_->width() - 2 * vue_->frameWidth() - barre, 100);
   std::vector<int> w(FileListRow::NbCols, -1);
   int fixe = 0, etoiles = 0;
   for (int c = 0; c < FileListRow::NbCols && c < parts.size(); ++c) {
@@ -803,6 +806,7 @@ void FileList::attacherVue(QTableView* v) {
   v->verticalHeader()->setVisible(false);
   v->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   v->verticalHeader()->setDefaultSectionSize(QFontMetrics(v->font()).height() + 4);
+  v->installEventFilter(this);
   v->setWordWrap(false);
   QHeaderView* h = v->horizontalHeader();
   h->setMinimumSectionSize(10);
@@ -874,6 +878,11 @@ bool FileList::eventFilter(QObject* obj, QEvent* ev) {
       }
       default: break;
     }
+    return false;
+  }
+  if (vue_ && obj == vue_ && ev->type() == QEvent::FontChange) {
+    // The user's list font: rows follow its height.
+    vue_->verticalHeader()->setDefaultSectionSize(QFontMetrics(vue_->font()).height() + 4);
     return false;
   }
   if (obj == canvDrag_ && ev->type() == QEvent::Paint && !dynamic_cast<VoileDrag*>(canvDrag_.data())) {
