@@ -508,6 +508,20 @@ class TstAppMenu : public QObject {
     QCOMPARE(main_->traiter, 2);
   }
 
+  void otherShortcuts() {
+    main_->show();
+    QApplication::setActiveWindow(main_);
+    QVERIFY(QTest::qWaitForWindowActive(main_));
+    Seams::pushMessageAnswer("Fermer");
+    QTest::keyClick(main_, Qt::Key_Question, Qt::ControlModifier);
+    QCOMPARE(Seams::shownMessages().size(), 1);  // the help dialog
+    QTest::keyClick(main_, Qt::Key_Comma, Qt::ControlModifier);
+    QCOMPARE(prefs_, 1);
+    Fncts::DrapMenu = false;  // preferences are refused while busy
+    QTest::keyClick(main_, Qt::Key_Comma, Qt::ControlModifier);
+    QCOMPARE(prefs_, 1);
+  }
+
   void windowWithoutBarHasNoShortcuts() {
     QWidget* ic = app()->fenetre("WinIcDoss", true);
     ic->show();
