@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
@@ -75,6 +76,11 @@ WinMain::WinMain(QWidget* parent) : QMainWindow(parent) {
 }
 
 WinMain::~WinMain() {
+  // A request still on its way must not answer a window that is going.
+  if (repVerMaJ_) {
+    repVerMaJ_->disconnect();
+    repVerMaJ_->abort();
+  }
   // The engine and the list watch some of the controls: they go before them.
   delete moteur;
   moteur = nullptr;

@@ -204,28 +204,14 @@ bool WinMain::DefDossPref(bool) {
 
 // --- Update check ---------------------------------------------------------------
 
-QString WinMain::adresseVerMaJ() const {
-  return QStringLiteral("https://") + QStringLiteral(BM_UPDATE_HOST) + "/Vesk/NtVers/Brindlemorrow_V.txt";
-}
+QString WinMain::adresseVerMaJ() const { return Fncts::AdresseFichierVersion().toString(); }
 
 void WinMain::EnvoyerVerMaJ() {
-  QNetworkRequest req{QUrl(adresseVerMaJ())};
-  req.setTransferTimeout(10000);
-  QNetworkReply* rep = URLCnctVerMaJ->get(req);
-  repVerMaJ_ = rep;
-  const QString adresse = adresseVerMaJ();
-  connect(rep, &QNetworkReply::finished, this, [this, rep, adresse] {
-    rep->deleteLater();
-    const int status = rep->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (rep->error() == QNetworkReply::NoError && status >= 200 && status < 300) {
-      URLCnctVerMaJ_ContentReceived(adresse, status, rep->readAll());
-    } else if (rep->error() == QNetworkReply::NoError || status != 0) {
-      // An answer that is not a success counts as a connection error.
-      URLCnctVerMaJ_Error(status, "HTTP " + QString::number(status) + " " +
-                                      rep->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString());
-    } else {
-      URLCnctVerMaJ_Error(int(rep->error()), rep->errorString());
-    }
+  // The shared request leaves the answer or the error in TexteVerMaJ, in the
+  // same two forms as the handlers below.
+  repVerMaJ_ = Fncts::EnvoyerVerMaJ(URLCnctVerMaJ, [this] {
+    TimerVerMaJ->setSingleShot(true);
+    TimerVerMaJ->start();
   });
 }
 

@@ -16,6 +16,7 @@
 #include "tests/support/TestSupport.h"
 #include "tools/WinIcDoss.h"
 #include "util/FnctsFlags.h"
+#include "util/UpdateCheck.h"
 
 namespace {
 const QDateTime kJour(QDate(2026, 3, 10), QTime(9, 0), Qt::UTC);
@@ -60,6 +61,7 @@ class TstWinMainPrefs : public QObject {
 
  private slots:
   void init() {
+    Fncts::setBaseVerMaJ("https://127.0.0.1:1");  // requests never leave this machine
     Seams::installSoundSink();
     WinMain::setHorlogeTest([] { return kJour; });
   }

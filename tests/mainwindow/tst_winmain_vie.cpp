@@ -15,6 +15,7 @@
 #include "tests/support/TestSupport.h"
 #include "tools/WinIcDoss.h"
 #include "util/FnctsFlags.h"
+#include "util/UpdateCheck.h"
 
 namespace {
 // A side window that records its closing.
@@ -55,6 +56,7 @@ class TstWinMainVie : public QObject {
     App::resetInstance();
     WinMain::setTailleEcranTest(QSize());
     WinMain::setHorlogeTest({});
+    Fncts::setBaseVerMaJ("https://127.0.0.1:1");  // requests never leave this machine
     Seams::installSoundSink();
     nbQuitter = 0;
     ecritures.clear();
@@ -427,6 +429,20 @@ class TstWinMainVie : public QObject {
     w.TimerVerMaJ->stop();
     w.URLCnctVerMaJ_Error(3, "Host not\r\nfound\n");
     QCOMPARE(Fncts::TexteVerMaJ, QString("3 Host notfound"));
+  }
+
+  void updateRequestThatCannotConnect() {
+    WinMain w;
+    int lectures = 0;
+    w.crochets.VrfVerMaJ = [&] {
+      ++lectures;
+      return false;
+    };
+    w.LancerVerMaJ();
+    QVERIFY(w.verMaJEnCours());
+    QTRY_COMPARE(lectures, 1);
+    QVERIFY(!Fncts::TexteVerMaJ.contains('\n'));  // the error form
+    QVERIFY(!Fncts::TexteVerMaJ.isEmpty());
   }
 
   void updateReaderRetriedWhileBusy() {
