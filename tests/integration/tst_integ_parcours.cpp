@@ -1,6 +1,7 @@
 // A newcomer's session on the whole program: a folder added through the File
 // menu and its dialog, options set through the controls, the preview read in
-// the list, "Traiter" pressed, the disk checked.
+// the list, "Traiter" pressed, the disk checked; a folder renamed with its
+// contents, the clear-list mode of a first launch, typing in a field that is on.
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -101,6 +102,75 @@ class TstIntegParcours : public QObject {
     for (const auto& m : Seams::shownMessages())
       QVERIFY2(!m.message.startsWith(QStringLiteral("Certains")), qPrintable(m.message));
     QVERIFY(Seams::soundSink()->sounds.contains("Bop"));
+  }
+
+  // A folder with its contents: the folder and every file in it renamed in one pass.
+  void dossierEtSonContenu() {
+    TempTree t;
+    t.makeFile("photos/IMG 001.JPG", "p1");
+    t.makeFile("photos/Notes.TXT", "notes");
+    ajouterDossier(t.path("photos"));
+    QCOMPARE(prog.modele().nbRangees(), 3);
+    reglerOptions();
+    const auto avant = Integ::contenus(t.root());
+    const QString nomDossier = prog.modele().rangee(prog.rangeeDe(t.path("photos") + "/")).nomComplet;
+    QCOMPARE(nomDossier, attendu(1, "photos"));
+
+    Seams::pushMessageAnswer("Ok");
+    prog.cliquer("PushButtTraiter");
+    QVERIFY(prog.attendreRepos());
+    QCOMPARE(Integ::contenus(t.root()), avant);
+    QCOMPARE(noms(t.root()), QStringList{nomDossier});
+    QStringList dedans = noms(t.path(nomDossier));
+    QCOMPARE(dedans.size(), 2);
+    for (const QString& n : dedans) QVERIFY2(n.contains(QRegularExpression("^\\d\\d-(photo_001\\.jpg|notes\\.txt)$")), qPrintable(n));
+    for (const auto& m : Seams::shownMessages())
+      QVERIFY2(!m.message.startsWith(QStringLiteral("Certains")), qPrintable(m.message));
+  }
+
+  // At a first launch the clear-list mode is "after each processing pass":
+  // the list is empty once the pass has succeeded.
+  void listeVideeApresTraitement() {
+    QCOMPARE(prog.win().fileList->MemButDelList, qint16(1));
+    TempTree t;
+    t.makeFile("d/A.TXT", "a");
+    prog.win().fileList->ActButtAddFich(t.path("d/A.TXT"));
+    QVERIFY(prog.attendreRepos());
+    QCOMPARE(prog.modele().nbRangees(), 1);
+    prog.choisir("RadGrpCasseExt", 1);
+    QVERIFY(prog.attendreRepos());
+    prog.cliquer("PushButtTraiter");
+    QVERIFY(prog.attendreRepos());
+    QCOMPARE(noms(t.path("d")), QStringList{"A.txt"});
+    QCOMPARE(prog.modele().nbRangees(), 0);
+  }
+
+  // Typing a word in an option field whose option is on: every key reaches
+  // the field, although each one starts a preview pass.
+  void frappeDansUnChampActif() {
+    TempTree t;
+    t.makeFile("d/x.txt", "x");
+    prog.win().fileList->ActButtAddFich(t.path("d/x.txt"));
+    QVERIFY(prog.attendreRepos());
+    prog.cocher("CheckBoxPrefix", true);
+    QVERIFY(prog.attendreRepos());
+    auto* champ = prog.ctl<QLineEdit>("TextFieldPrefix");
+    prog.win().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&prog.win()));
+    QTest::mouseClick(champ, Qt::LeftButton);
+    champ->end(false);
+    QVERIFY(champ->hasFocus());
+    const QString debut = champ->text();
+    for (QChar c : QStringLiteral("ab")) {
+      QWidget* cible = QApplication::focusWidget();
+      QVERIFY(cible);
+      QTest::keyClick(cible, c.toLatin1());
+      QVERIFY(prog.attendreRepos());
+    }
+    QCOMPARE(champ->text(), debut + "ab");
+    QVERIFY(champ->hasFocus());
+    const int r = prog.rangeeDe(t.path("d/x.txt"));
+    QVERIFY(prog.modele().rangee(r).nomComplet.endsWith("abx.txt"));
   }
 };
 
