@@ -1,0 +1,167 @@
+#pragma once
+// What a folder tree holds, read straight from the system (raw byte names,
+// links never followed), to compare a tree before and after an operation.
+// Independent of the program's own listing and name decoding.
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QByteArray>
+#include <QFile>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <algorithm>
+#include <climits>
+
+namespace ArbreDisque {
+
+struct Element {
+  char genre = '?';  // 'f' file, 'd' folder, 'l' link, 'o' other
+  QByteArray donnees;  // a file's contents, a link's target
+  bool operator==(const Element& o) const { return genre == o.genre && donnees == o.donnees; }
+  bool operator!=(const Element& o) const { return !(*this == o); }
+};
+
+// Relative raw path (from the root, "/"-joined) -> element.
+using Etat = QMap<QByteArray, Element>;
+
+inline QByteArray lireOctets(const QByteArray& chemin) {
+  QByteArray out;
+  const int fd = ::open(chemin.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return QByteArray("<unreadable>");
+  char buf[8192];
+  for (;;) {
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n <= 0) break;
+    out.append(buf, n);
+  }
+  ::close(fd);
+  return out;
+}
+
+// Makes a file under a raw byte path (names that are not UTF-8).
+inline bool creerFichierBrut(const QByteArray& chemin, const QByteArray& contenu) {
+  const int fd = ::open(chemin.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  const bool ok = ::write(fd, contenu.constData(), contenu.size()) == contenu.size();
+  return ::close(fd) == 0 && ok;
+}
+
+inline void parcourir(const QByteArray& racine, const QByteArray& rel, Etat& etat) {
+  const QByteArray dossier = rel.isEmpty() ? racine : racine + '/' + rel;
+  DIR* d = ::opendir(dossier.constData());
+  if (!d) return;
+  while (struct dirent* e = ::readdir(d)) {
+    const QByteArray nom(e->d_name);
+    if (nom == "." || nom == "..") continue;
+    const QByteArray r = rel.isEmpty() ? nom : rel + '/' + nom;
+    const QByteArray complet = racine + '/' + r;
+    struct stat st;
+    if (::lstat(complet.constData(), &st) != 0) continue;
+    Element el;
+    if (S_ISLNK(st.st_mode)) {
+      el.genre = 'l';
+      QByteArray t(PATH_MAX, '\0');
+      const ssize_t n = ::readlink(complet.constData(), t.data(), t.size());
+      t.truncate(n < 0 ? 0 : n);
+      el.donnees = t;
+    } else if (S_ISDIR(st.st_mode)) {
+      el.genre = 'd';
+    } else if (S_ISREG(st.st_mode)) {
+      el.genre = 'f';
+      el.donnees = lireOctets(complet);
+    } else {
+      el.genre = 'o';
+    }
+    etat.insert(r, el);
+    if (el.genre == 'd') parcourir(racine, r, etat);
+  }
+  ::closedir(d);
+}
+
+inline Etat lire(const QString& racine) {
+  Etat e;
+  parcourir(QFile::encodeName(racine), QByteArray(), e);
+  return e;
+}
+
+// Every file's contents and every link's target, sorted: what must never
+// shrink whatever the names become.
+inline QList<QByteArray> contenus(const Etat& e) {
+  QList<QByteArray> out;
+  for (auto it = e.cbegin(); it != e.cend(); ++it)
+    if (it->genre == 'f' || it->genre == 'l') out << QByteArray(1, it->genre) + ':' + it->donnees;
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+// Readable form for failure messages.
+inline QString decrire(const Etat& e) {
+  QStringList l;
+  for (auto it = e.cbegin(); it != e.cend(); ++it)
+    l << QString::fromLatin1(it.key().toPercentEncoding("/ .-_")) + " [" + QChar(it->genre) + "] " +
+             QString::fromLatin1(it->donnees.left(40).toPercentEncoding("/ .-_"));
+  return l.join('\n');
+}
+
+// The names (raw) directly in one folder, sorted.
+inline QList<QByteArray> noms(const QString& dossier) {
+  QList<QByteArray> out;
+  DIR* d = ::opendir(QFile::encodeName(dossier).constData());
+  if (!d) return out;
+  while (struct dirent* e = ::readdir(d)) {
+    const QByteArray n(e->d_name);
+    if (n != "." && n != "..") out << n;
+  }
+  ::closedir(d);
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+// A folder in which nothing can be created, renamed or removed, for the
+// duration of the guard: write bits cleared, or, for root (whom permissions
+// do not stop), the immutable attribute. ok() is false where neither works.
+class DossierFige {
+ public:
+  explicit DossierFige(const QString& dossier) : chemin_(QFile::encodeName(dossier)) {
+    if (::geteuid() == 0) {
+      const int fd = ::open(chemin_.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+      if (fd < 0) return;
+      int flags = 0;
+      if (::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+        flags |= FS_IMMUTABLE_FL;
+        immuable_ = ok_ = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+      }
+      ::close(fd);
+    } else {
+      ok_ = ::chmod(chemin_.constData(), 0555) == 0;
+    }
+  }
+  ~DossierFige() {
+    if (!ok_) return;
+    if (immuable_) {
+      const int fd = ::open(chemin_.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+      int flags = 0;
+      if (fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+        flags &= ~FS_IMMUTABLE_FL;
+        ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
+      }
+      if (fd >= 0) ::close(fd);
+    } else {
+      ::chmod(chemin_.constData(), 0755);
+    }
+  }
+  bool ok() const { return ok_; }
+
+ private:
+  QByteArray chemin_;
+  bool ok_ = false;
+  bool immuable_ = false;
+};
+
+}  // namespace ArbreDisque

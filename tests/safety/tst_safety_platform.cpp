@@ -1,0 +1,368 @@
+// Adversarial checks of the platform operations that change the disk: each
+// is run on a real tree and the whole tree is compared before and after.
+// A refused operation must leave every name, content and link as it was.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QtTest>
+
+#include "platform/Copy.h"
+#include "platform/Delete.h"
+#include "platform/ItemDates.h"
+#include "platform/ItemFlags.h"
+#include "platform/Links.h"
+#include "platform/Listing.h"
+#include "platform/NameCodec.h"
+#include "platform/Rename.h"
+#include "tests/safety/ArbreDisque.h"
+#include "tests/support/TestSupport.h"
+
+using TestSupport::TempTree;
+namespace AD = ArbreDisque;
+
+namespace {
+// One of each kind of item a name can be taken by.
+void peupler(TempTree& t) {
+  t.makeFile("fichier", "F");
+  t.makeFile("autre", "A");
+  t.makeDir("vide");
+  t.makeFile("plein/dedans", "P");
+  t.makeDir("dossier2");
+  t.makeLink("lien-perdu", t.path("nulle-part"));
+  t.makeLink("lien-fichier", t.path("autre"));
+  t.makeLink("lien-dossier", t.path("plein"));
+  t.makeLink("boucle", t.path("boucle"));
+  ::mkfifo(QFile::encodeName(t.path("tube")).constData(), 0600);
+}
+
+QByteArray nomBrut(int octets, char c = 'n') { return QByteArray(octets, c); }
+}  // namespace
+
+class TstSafetyPlatform : public QObject {
+  Q_OBJECT
+ private slots:
+  void renommerNeRemplaceJamais_data();
+  void renommerNeRemplaceJamais();
+  void nomsRefuses_data();
+  void nomsRefuses();
+  void dossierDansLuiMeme();
+  void nomsLongs();
+  void nomsNonUtf8();
+  void casseSeulement();
+  void renommerParLien();
+  void copieNeRemplaceJamais_data();
+  void copieNeRemplaceJamais();
+  void copieRatee();
+  void copieLiens();
+  void suppressionNEntreJamaisDansUnLien();
+  void suppressionNomsPointes();
+  void suppressionPartielle();
+  void liensNeRemplacentJamais();
+  void fichierHidden();
+  void verrouEtDatesDUnLien();
+};
+
+void TstSafetyPlatform::renommerNeRemplaceJamais_data() {
+  QTest::addColumn<QString>("source");
+  QTest::addColumn<QString>("cible");
+  const QStringList sources = {"fichier", "dossier2", "lien-fichier", "lien-perdu"};
+  const QStringList cibles = {"autre", "vide", "plein", "lien-perdu", "lien-fichier", "lien-dossier",
+                              "boucle", "tube"};
+  for (const QString& s : sources)
+    for (const QString& c : cibles)
+      if (s != c) QTest::newRow(qPrintable(s + "->" + c)) << s << c;
+}
+
+void TstSafetyPlatform::renommerNeRemplaceJamais() {
+  QFETCH(QString, source);
+  QFETCH(QString, cible);
+  TempTree t;
+  peupler(t);
+  const AD::Etat avant = AD::lire(t.root());
+  QString err;
+  QVERIFY(!platform::renameItem(t.path(source), t.path(cible), &err));
+  QVERIFY(!err.isEmpty());
+  QVERIFY(!platform::renameInPlace(t.path(source), cible));
+  const AD::Etat apres = AD::lire(t.root());
+  QVERIFY2(apres == avant, qPrintable(AD::decrire(apres)));
+}
+
+void TstSafetyPlatform::nomsRefuses_data() {
+  QTest::addColumn<QString>("nom");
+  QTest::newRow("vide") << QString();
+  QTest::newRow("point") << ".";
+  QTest::newRow("point-point") << "..";
+  QTest::newRow("barre") << "a/b";
+  QTest::newRow("barre seule") << "/";
+  QTest::newRow("remonter") << "../dehors";
+  QTest::newRow("barre finale") << "x/";
+  QTest::newRow("nul") << QString("a") + QChar(0) + "b";
+}
+
+void TstSafetyPlatform::nomsRefuses() {
+  QFETCH(QString, nom);
+  TempTree t;
+  t.makeFile("d/fichier", "F");
+  t.makeDir("d/x");
+  const AD::Etat avant = AD::lire(t.root());
+  QVERIFY(!platform::renameInPlace(t.path("d/fichier"), nom));
+  QVERIFY(!platform::renameInPlace(t.path("d/x"), nom));
+  QCOMPARE(AD::lire(t.root()), avant);
+  // Through a full destination too: "." and ".." as the last name.
+  QVERIFY(!platform::renameItem(t.path("d/fichier"), t.path("d/.")));
+  QVERIFY(!platform::renameItem(t.path("d/fichier"), t.path("d/x/..")));
+  QCOMPARE(AD::lire(t.root()), avant);
+}
+
+void TstSafetyPlatform::dossierDansLuiMeme() {
+  TempTree t;
+  t.makeFile("d/sous/f", "F");
+  const AD::Etat avant = AD::lire(t.root());
+  QVERIFY(!platform::renameItem(t.path("d"), t.path("d/sous/d2")));
+  QVERIFY(!platform::renameItem(t.path("d"), t.path("d/d")));
+  QCOMPARE(AD::lire(t.root()), avant);
+}
+
+void TstSafetyPlatform::nomsLongs() {
+  TempTree t;
+  t.makeFile("court", "C");
+  // 255 bytes is the longest name: given whole.
+  const QString n255 = QString::fromLatin1(nomBrut(255));
+  QVERIFY(platform::renameInPlace(t.path("court"), n255));
+  QCOMPARE(AD::noms(t.root()), QList<QByteArray>({nomBrut(255)}));
+  // 256 bytes: refused, nothing moves. Two-byte characters count double.
+  const AD::Etat avant = AD::lire(t.root());
+  QVERIFY(!platform::renameInPlace(t.path(n255), QString::fromLatin1(nomBrut(256))));
+  QVERIFY(!platform::renameInPlace(t.path(n255), QString(128, QChar(0xE9))));
+  QCOMPARE(AD::lire(t.root()), avant);
+  QVERIFY(platform::renameInPlace(t.path(n255), QString(127, QChar(0xE9)) + "x"));
+  QCOMPARE(AD::contenus(AD::lire(t.root())), AD::contenus(avant));
+}
+
+void TstSafetyPlatform::nomsNonUtf8() {
+  TempTree t;
+  // A Latin-1 name and a name cut in the middle of a character.
+  const QByteArray latin1 = "caf\xe9.txt";
+  const QByteArray coupe = "\xc3";
+  for (const QByteArray& n : {latin1, coupe}) {
+    QVERIFY(AD::creerFichierBrut(QFile::encodeName(t.root()) + '/' + n, "contenu " + n));
+  }
+  const AD::Etat avant = AD::lire(t.root());
+  const platform::Listing l = platform::listChildren(t.root());
+  QVERIFY(l.ok);
+  QCOMPARE(l.entries.size(), 2);
+  for (const platform::ChildEntry& e : l.entries)
+    QVERIFY(platform::renameInPlace(t.root() + "/" + e.name, "ok-" + e.name));
+  QCOMPARE(AD::noms(t.root()), QList<QByteArray>({"ok-" + latin1, "ok-" + coupe}));
+  QCOMPARE(AD::contenus(AD::lire(t.root())), AD::contenus(avant));
+  // And back: the bytes are kept exactly.
+  QVERIFY(platform::renameInPlace(t.root() + "/ok-" + platform::decodeName(latin1),
+                                  platform::decodeName(latin1)));
+  QVERIFY(AD::noms(t.root()).contains(latin1));
+  // Two names that decode alike must not meet: the Latin-1 byte and U+FFFD.
+  t.makeFile(QString("caf") + QChar(0xFFFD) + ".txt", "fffd");
+  QCOMPARE(AD::noms(t.root()).size(), 3);
+  QVERIFY(!platform::renameInPlace(t.root() + "/" + platform::decodeName(latin1),
+                                   QString("caf") + QChar(0xFFFD) + ".txt"));
+  QCOMPARE(AD::lire(t.root()).value(latin1).donnees, "contenu " + latin1);
+}
+
+void TstSafetyPlatform::casseSeulement() {
+  TempTree t;
+  // Two different files whose names differ only by case: never merged.
+  t.makeFile("a.txt", "petit");
+  t.makeFile("A.txt", "GRAND");
+  // Two names of one file (hard links) differing by case.
+  t.makeFile("h.txt", "lien dur");
+  QVERIFY(::link(QFile::encodeName(t.path("h.txt")), QFile::encodeName(t.path("H.txt"))) == 0);
+  const AD::Etat avant = AD::lire(t.root());
+  QVERIFY(!platform::renameItem(t.path("a.txt"), t.path("A.txt")));
+  QVERIFY(!platform::renameItem(t.path("h.txt"), t.path("H.txt")));
+  QVERIFY(!platform::detail::renameThroughTemporary(t.path("a.txt"), t.path("A.txt"), nullptr));
+  QVERIFY2(AD::lire(t.root()) == avant, qPrintable(AD::decrire(AD::lire(t.root()))));
+  // The two-step form, when free, leaves no temporary name behind.
+  QVERIFY(platform::detail::renameThroughTemporary(t.path("a.txt"), t.path("b.TXT"), nullptr));
+  QCOMPARE(AD::noms(t.root()), QList<QByteArray>({"A.txt", "H.txt", "b.TXT", "h.txt"}));
+}
+
+void TstSafetyPlatform::renommerParLien() {
+  TempTree t;
+  peupler(t);
+  const AD::Etat avant = AD::lire(t.root());
+  // Never onto anything, never a folder.
+  for (const char* c : {"autre", "vide", "lien-perdu", "boucle", "tube"})
+    QVERIFY(!platform::detail::renameByLink(t.path("fichier"), t.path(c), nullptr));
+  QVERIFY(!platform::detail::renameByLink(t.path("dossier2"), t.path("neuf"), nullptr));
+  QCOMPARE(AD::lire(t.root()), avant);
+  // A file and a link move whole; the link is moved, not its target.
+  QVERIFY(platform::detail::renameByLink(t.path("fichier"), t.path("neuf"), nullptr));
+  QVERIFY(platform::detail::renameByLink(t.path("lien-dossier"), t.path("lien2"), nullptr));
+  const AD::Etat apres = AD::lire(t.root());
+  QCOMPARE(apres.value("neuf"), avant.value("fichier"));
+  QCOMPARE(apres.value("lien2"), avant.value("lien-dossier"));
+  QVERIFY(!apres.contains("fichier"));
+  QCOMPARE(AD::contenus(apres), AD::contenus(avant));
+  struct stat st;
+  QVERIFY(::stat(QFile::encodeName(t.path("neuf")), &st) == 0);
+  QCOMPARE(st.st_nlink, nlink_t(1));
+}
+
+void TstSafetyPlatform::copieNeRemplaceJamais_data() {
+  QTest::addColumn<QString>("source");
+  QTest::addColumn<QString>("cible");
+  for (const char* s : {"fichier", "plein", "lien-fichier"})
+    for (const char* c : {"autre", "vide", "lien-perdu", "lien-dossier", "boucle", "tube"})
+      QTest::newRow(qPrintable(QString(s) + "->" + c)) << s << c;
+}
+
+void TstSafetyPlatform::copieNeRemplaceJamais() {
+  QFETCH(QString, source);
+  QFETCH(QString, cible);
+  TempTree t;
+  peupler(t);
+  const AD::Etat avant = AD::lire(t.root());
+  QVERIFY(!platform::copyItem(t.path(source), t.path(cible)));
+  QCOMPARE(AD::lire(t.root()), avant);
+}
+
+void TstSafetyPlatform::copieRatee() {
+  TempTree t;
+  t.makeFile("src/a", "A");
+  t.makeFile("src/b/c", "C");
+  t.makeLink("dehors", t.path("src"));
+  const AD::Etat avant = AD::lire(t.root());
+  // Into itself, also through a link to it.
+  QVERIFY(!platform::copyItem(t.path("src"), t.path("src/b/copie")));
+  QVERIFY(!platform::copyItem(t.path("src"), t.path("dehors/copie")));
+  QCOMPARE(AD::lire(t.root()), avant);
+  // A child that cannot be copied (a named pipe) fails the copy, and what
+  // was made is removed; the source is untouched.
+  ::mkfifo(QFile::encodeName(t.path("src/b/zz-tube")).constData(), 0600);
+  const AD::Etat avecTube = AD::lire(t.root());
+  QVERIFY(!platform::copyItem(t.path("src"), t.path("copie")));
+  QCOMPARE(AD::lire(t.root()), avecTube);
+}
+
+void TstSafetyPlatform::copieLiens() {
+  TempTree t;
+  t.makeFile("dehors/gros", "ne pas dupliquer");
+  t.makeFile("src/a", "A");
+  t.makeLink("src/vers-dehors", t.path("dehors"));
+  t.makeLink("src/perdu", t.path("rien"));
+  QVERIFY(platform::copyItem(t.path("src"), t.path("copie")));
+  const AD::Etat e = AD::lire(t.root());
+  QCOMPARE(e.value("copie/a").donnees, QByteArray("A"));
+  QCOMPARE(e.value("copie/vers-dehors"), e.value("src/vers-dehors"));
+  QCOMPARE(e.value("copie/perdu"), e.value("src/perdu"));
+  QVERIFY(!e.contains("copie/vers-dehors/gros"));
+}
+
+void TstSafetyPlatform::suppressionNEntreJamaisDansUnLien() {
+  TempTree t;
+  t.makeFile("garder/precieux", "P");
+  t.makeFile("garder/sous/aussi", "A");
+  t.makeFile("jeter/x", "X");
+  t.makeLink("jeter/vers-garder", t.path("garder"));
+  t.makeLink("jeter/sous/vers-precieux", t.path("garder/precieux"));
+  t.makeLink("lien-seul", t.path("garder"));
+  QVERIFY(platform::deleteTree(t.path("jeter")));
+  QVERIFY(platform::deleteTree(t.path("lien-seul")));
+  const AD::Etat e = AD::lire(t.root());
+  QCOMPARE(e.keys(), QList<QByteArray>({"garder", "garder/precieux", "garder/sous", "garder/sous/aussi"}));
+  QCOMPARE(AD::contenus(e), QList<QByteArray>({"f:A", "f:P"}));
+}
+
+void TstSafetyPlatform::suppressionNomsPointes() {
+  TempTree t;
+  t.makeFile("haut/garder", "G");
+  t.makeFile("haut/sous/f", "F");
+  const AD::Etat avant = AD::lire(t.root());
+  QVERIFY(!platform::deleteTree(t.path("haut/sous/..")));
+  QVERIFY(!platform::deleteTree(t.path("haut/sous/../")));
+  QVERIFY(!platform::deleteTree(t.path("haut/.")));
+  QVERIFY(!platform::deleteTree(QString()));
+  QCOMPARE(AD::lire(t.root()), avant);
+  // A non-empty folder is not removed by the one-item delete.
+  QVERIFY(!platform::deleteItem(t.path("haut/sous")));
+  QCOMPARE(AD::lire(t.root()), avant);
+}
+
+void TstSafetyPlatform::suppressionPartielle() {
+  TempTree t;
+  t.makeFile("garder/x", "X");
+  t.makeFile("jeter/a", "A");
+  t.makeFile("jeter/fige/b", "B");
+  t.makeFile("jeter/z", "Z");
+  AD::DossierFige fige(t.path("jeter/fige"));
+  if (!fige.ok()) QSKIP("no way to make a folder read-only here");
+  QVERIFY(!platform::deleteTree(t.path("jeter")));
+  const AD::Etat e = AD::lire(t.root());
+  // What could not go stays, with its path; nothing outside is touched.
+  QVERIFY(e.contains("jeter/fige/b"));
+  QCOMPARE(e.value("garder/x").donnees, QByteArray("X"));
+}
+
+void TstSafetyPlatform::liensNeRemplacentJamais() {
+  TempTree t;
+  peupler(t);
+  const AD::Etat avant = AD::lire(t.root());
+  for (const char* c : {"autre", "vide", "lien-perdu", "boucle", "tube"})
+    QVERIFY(!platform::makeSymLink(t.path(c), t.path("fichier")));
+  t.makeFile("rapport.lnk", "R");
+  const AD::Etat avant2 = AD::lire(t.root());
+  QVERIFY(!platform::makeShortcut(t.path("fichier"), t.path("rapport.lnk")));
+  QVERIFY(!platform::makeShortcut(t.path("fichier"), t.path("rapport.txt")));
+  QVERIFY(!platform::makeShortcut(t.path("fichier"), t.path(".lnk")));
+  QCOMPARE(AD::lire(t.root()), avant2);
+  QCOMPARE(avant2.size(), avant.size() + 1);
+}
+
+void TstSafetyPlatform::fichierHidden() {
+  TempTree t;
+  t.makeFile("d/a", "A");
+  t.makeFile("d/b", "B");
+  // An existing list with a name that is not UTF-8, CR LF line ends and no final line end.
+  t.makeFile("d/.hidden", QByteArray("autre\r\nnon-utf8-\xff\r\nb"));
+  QVERIFY(platform::setHidden(t.path("d/a"), true));
+  QByteArray h = AD::lire(t.root()).value("d/.hidden").donnees;
+  QVERIFY(h.contains("non-utf8-\xff"));
+  QVERIFY(h.contains("autre"));
+  QVERIFY(platform::isHidden(t.path("d/a")));
+  QVERIFY(platform::setHidden(t.path("d/b"), false));
+  h = AD::lire(t.root()).value("d/.hidden").donnees;
+  QCOMPARE(h, QByteArray("autre\nnon-utf8-\xff\na\n"));
+  // No temporary file is left behind.
+  QCOMPARE(AD::noms(t.path("d")), QList<QByteArray>({".hidden", "a", "b"}));
+  // A name holding a line end cannot be listed: refused, the list unchanged.
+  t.makeFile("d/deux\nlignes", "2");
+  QVERIFY(!platform::setHidden(t.path("d/deux\nlignes"), true));
+  QCOMPARE(AD::lire(t.root()).value("d/.hidden").donnees, h);
+  // A ".hidden" that is a folder is never replaced.
+  t.makeFile("e/.hidden/dedans", "D");
+  t.makeFile("e/f", "F");
+  QVERIFY(!platform::setHidden(t.path("e/f"), true));
+  QCOMPARE(AD::lire(t.root()).value("e/.hidden/dedans").donnees, QByteArray("D"));
+}
+
+void TstSafetyPlatform::verrouEtDatesDUnLien() {
+  TempTree t;
+  t.makeFile("cible", "C");
+  t.makeLink("lien", t.path("cible"));
+  struct stat avant;
+  QVERIFY(::stat(QFile::encodeName(t.path("cible")), &avant) == 0);
+  // Locking a link never locks what it leads to.
+  QVERIFY(!platform::setLocked(t.path("lien"), true));
+  QVERIFY(platform::setLocked(t.path("lien"), false));
+  QVERIFY(platform::setModificationDate(t.path("lien"), QDateTime::fromSecsSinceEpoch(1000000000)));
+  struct stat apres;
+  QVERIFY(::stat(QFile::encodeName(t.path("cible")), &apres) == 0);
+  QCOMPARE(apres.st_mode, avant.st_mode);
+  QCOMPARE(apres.st_mtim.tv_sec, avant.st_mtim.tv_sec);
+  QVERIFY(!platform::isLocked(t.path("cible")));
+  struct stat l;
+  QVERIFY(::lstat(QFile::encodeName(t.path("lien")), &l) == 0);
+  QCOMPARE(qint64(l.st_mtim.tv_sec), qint64(1000000000));
+}
+
+QTEST_MAIN(TstSafetyPlatform)
+#include "tst_safety_platform.moc"
