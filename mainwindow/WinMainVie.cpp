@@ -150,8 +150,10 @@ void WinMain::Event_Opening() {
   const std::pair<BoutonSegment*, const char*> laterales[] = {
       {SegButtWinClDoss, "WinClDoss"}, {SegButtWinAlDoss, "WinAlDoss"}, {SegButtWinBtmod, "WinBtmod"}};
   for (const auto& [bouton, nom] : laterales)
-    if (bouton->segmentSelectionne())
+    if (bouton->segmentSelectionne()) {
       if (QWidget* f = fenetreLaterale(nom, true)) f->show();
+      else bouton->setSegmentSelectionne(false);
+    }
 
   show();
   if (crochets.ResetListe) crochets.ResetListe(true);
@@ -386,7 +388,9 @@ QWidget* WinMain::fenetreLaterale(const char* nom, bool creer) const {
 
 void WinMain::basculerFenetre(BoutonSegment* bouton, const char* nom) {
   if (bouton->segmentSelectionne()) {
+    // A tool window not built into this program cannot be shown: the toggle stays off.
     if (QWidget* f = fenetreLaterale(nom, true)) f->show();
+    else bouton->setSegmentSelectionne(false);
   } else if (QWidget* f = fenetreLaterale(nom, false)) {
     f->close();
   }

@@ -256,15 +256,17 @@ class TstWinMainForm : public QObject {
   }
 
   void toggleSelectsThenDeselects() {
-    WinMain w;
-    w.show();
-    QSignalSpy spy(w.SegButtWinClDoss, &BoutonSegment::Pressed);
-    QTest::mouseClick(w.SegButtWinClDoss, Qt::LeftButton);
-    QVERIFY(w.SegButtWinClDoss->segmentSelectionne());
-    QTest::mouseClick(w.SegButtWinClDoss, Qt::LeftButton);
-    QVERIFY(!w.SegButtWinClDoss->segmentSelectionne());
+    BoutonSegment b;
+    b.show();
+    QSignalSpy spy(&b, &BoutonSegment::Pressed);
+    QTest::mouseClick(&b, Qt::LeftButton);
+    QVERIFY(b.segmentSelectionne());
+    QTest::mouseClick(&b, Qt::LeftButton);
+    QVERIFY(!b.segmentSelectionne());
     QCOMPARE(spy.size(), 2);
     QCOMPARE(spy.at(0).at(0).toInt(), 0);
+    b.setSegmentSelectionne(true);  // by code: no Pressed
+    QCOMPARE(spy.size(), 2);
   }
 
   void depthFieldTakesFourDigits() {

@@ -485,6 +485,13 @@ class TstWinMainVie : public QObject {
     QVERIFY(!ic->isVisible());
     App::instance()->setWindowAccess("WinBtmod", {});
   }
+
+  void toggleOfAMissingWindowStaysOff() {
+    WinMain w;
+    w.show();
+    QTest::mouseClick(w.SegButtWinAlDoss, Qt::LeftButton);  // no alias keeper in this build
+    QVERIFY(!w.SegButtWinAlDoss->segmentSelectionne());
+  }
 };
 
 QTEST_MAIN(TstWinMainVie)
