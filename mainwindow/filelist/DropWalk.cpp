@@ -24,6 +24,13 @@ QString sansSlashFinal(QString p) {
   return p;
 }
 
+// Names are mostly plain ASCII: those need no byte-by-byte decoding.
+QString nomDecode(const QByteArray& n) {
+  for (char ch : n)
+    if (static_cast<unsigned char>(ch) >= 0x80) return platform::decodeName(n);
+  return QString::fromLatin1(n);
+}
+
 bool lstatQ(const QString& p, struct stat* st) { return ::lstat(platform::encodeName(p).constData(), st) == 0; }
 
 bool verrouille(const struct stat& st) { return S_ISREG(st.st_mode) && !(st.st_mode & S_IWUSR); }
@@ -159,7 +166,7 @@ class Walker {
     c.enfants.resize(noms.size());
     for (size_t i = 0; i < noms.size(); ++i) {
       Enfant& e = c.enfants[i];
-      e.name = platform::decodeName(noms[i]);
+      e.name = nomDecode(noms[i]);
       e.isHidden = noms[i].startsWith('.') || caches.contains(e.name);
     }
     std::vector<size_t> ordre(noms.size());
