@@ -1,4 +1,6 @@
 #include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -243,6 +245,41 @@ class TstDialogs : public QObject {
     QCOMPARE(shown.suggestedName, expectName);
     QVERIFY(DrapMenu);
     QVERIFY(!DrapDiagBox);
+  }
+
+  // The real chooser: the chosen file comes back; a rejected chooser gives nothing.
+  void realFileDialog() {
+    TestSupport::TempTree tree;
+    const QString file = tree.makeFile("F/notes.txt", "x");
+    const QByteArray sandbox = qgetenv("BM_TEST_SANDBOX");
+    qunsetenv("BM_TEST_SANDBOX");
+    for (const bool accept : {true, false}) {
+      QString seenFolder;
+      int tries = 0;
+      QTimer driver;
+      connect(&driver, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+          auto* d = qobject_cast<QFileDialog*>(w);
+          if (!d || !d->isVisible()) continue;
+          seenFolder = d->directory().absolutePath();
+          auto* name = d->findChild<QLineEdit*>("fileNameEdit");
+          if (accept && name && ++tries < 100) {
+            name->setText("notes.txt");
+            static_cast<QDialog*>(d)->accept();
+          } else {
+            d->reject();  // never left open, whatever happens
+          }
+        }
+      });
+      driver.start(30);
+      DrapMenu = true;
+      const QString got = MyDialogLoad(file, "Choisir", "Textes (*.txt)");
+      QCOMPARE(got, accept ? file : QString());
+      QCOMPARE(seenFolder, tree.path("F"));
+      QVERIFY(DrapMenu);
+      QVERIFY(!DrapDiagBox);
+    }
+    qputenv("BM_TEST_SANDBOX", sandbox);
   }
 
   void cancelledFileDialogGivesNothing() {
