@@ -75,6 +75,10 @@ void BM_PasseApercuFenetre100k(benchmark::State& state) {
     for (int p = 0; p < n; ++p) w.moteur->traiterPosition(p, false);
     const qint64 tLignes = t.nsecsElapsed();
     state.counters["ns_par_rangee_seule"] = double(tLignes) / n;
+    // The sort that ends every pass, alone.
+    t.restart();
+    w.fileList->modele()->sort(w.fileList->modele()->colonneTri(), w.fileList->modele()->ordreTri());
+    state.counters["ms_tri_final"] = double(t.nsecsElapsed()) / 1e6;
     state.SetIterationTime(double(tPasse) / 1e9);
     state.counters["ns_par_rangee"] = double(tPasse) / n;
     state.counters["ratio_lstat"] = double(tPasse) / double(tLstat);

@@ -48,6 +48,7 @@ struct EntreeLigne {
 
 struct ColonnesLigne {
   QString c2, c3, c4, c5, c6, c7, c8;
+  qint64 dateSec = 0;  // column 8 as a number
   bool probleme = false;
 };
 

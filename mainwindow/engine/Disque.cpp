@@ -1,7 +1,9 @@
 #include "mainwindow/engine/Disque.h"
 
 #include <errno.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDateTime>
 
@@ -40,6 +42,20 @@ bool Existe(const QByteArray& path) {
   struct stat st;
   if (::lstat(path.constData(), &st) == 0) return true;
   return errno != ENOENT && errno != ENOTDIR;
+}
+
+bool ExisteDans(int fd, const QByteArray& name) {
+  struct stat st;
+  if (::fstatat(fd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0) return true;
+  return errno != ENOENT && errno != ENOTDIR;
+}
+
+int OuvrirDossier(const QByteArray& path) {
+  return ::open(path.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+}
+
+void FermerDossier(int fd) {
+  if (fd >= 0) ::close(fd);
 }
 
 bool CibleTrouvee(const QString& path) {

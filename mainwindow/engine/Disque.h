@@ -30,6 +30,11 @@ inline Info LireInfo(const QString& path) { return LireInfo(Encoder(path)); }
 // Whether something (file, folder, link, dangling link) is at the path. An
 // answer other than "no such entry" counts as present: the safe side.
 bool Existe(const QByteArray& path);
+// The same for a name inside an open folder (a descriptor from OuvrirDossier).
+bool ExisteDans(int dossierFd, const QByteArray& name);
+// A descriptor on a folder for ExisteDans (-1 on failure); close it with FermerDossier.
+int OuvrirDossier(const QByteArray& path);
+void FermerDossier(int fd);
 // Whether a symbolic link leads to an existing item.
 bool CibleTrouvee(const QString& path);
 

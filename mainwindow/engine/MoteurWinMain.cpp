@@ -77,6 +77,8 @@ MoteurWinMain::MoteurWinMain(WinMain* win)
   connecter();
 }
 
+MoteurWinMain::~MoteurWinMain() { Disque::FermerDossier(dernierDossierFd_); }
+
 void MoteurWinMain::connecter() {
   WinMain* w = win_;
   for (QCheckBox* c : {w->CheckBoxEpureNom, w->CheckBoxPrefix, w->CheckBoxSuffix, w->CheckBoxRemplTxt,
@@ -225,13 +227,24 @@ bool MoteurWinMain::apercu(const QString& elt, const QString& nom, bool doss, bo
   const ReglagesApercu ra = reglagesPasse_ ? *reglagesPasse_ : reglagesApercu();
   // Rows of one folder follow each other: keep the last folder's encoded path.
   const QString parent = parentDe(elt);
-  if (parent != dernierDossier_) {
+  // Within a pass the folder is also kept open for the collision probe.
+  const bool enPasse = optionsPasse_.has_value();
+  if (parent != dernierDossier_ || (enPasse && dernierDossierFd_ < 0)) {
     dernierDossier_ = parent;
     dernierDossierEnc_ = Disque::Encoder(parent);
     if (!dernierDossierEnc_.endsWith('/')) dernierDossierEnc_ += '/';
+    Disque::FermerDossier(dernierDossierFd_);
+    dernierDossierFd_ = enPasse ? Disque::OuvrirDossier(dernierDossierEnc_) : -1;
   }
   const QByteArray& dossier = dernierDossierEnc_;
-  const ColonnesLigne c = ApercuLigne(e, optionsPasse_ ? *optionsPasse_ : optionsNom(), ra, [&](const QString& f) {
+  const int dossierFd = enPasse ? dernierDossierFd_ : -1;
+  // Outside a pass (rows added by a drop run) the options are read afresh.
+  std::optional<OptionsNom> lues;
+  if (!optionsPasse_) lues = optionsNom();
+  const OptionsNom& options = optionsPasse_ ? *optionsPasse_ : *lues;
+  const ColonnesLigne c = ApercuLigne(e, options, ra, [&](const QString& f) {
+    // The probe looks the name up in the open folder: one path step, not the whole path.
+    if (dossierFd >= 0) return Disque::ExisteDans(dossierFd, Disque::Encoder(f));
     return Disque::Existe(dossier + Disque::Encoder(f));
   });
   r.verr = c.c2;
@@ -240,7 +253,7 @@ bool MoteurWinMain::apercu(const QString& elt, const QString& nom, bool doss, bo
   r.date = c.c5;
   r.statut = c.c6;
   r.nomComplet = c.c7;
-  r.dateSec = c.c8.toLongLong();
+  r.dateSec = c.dateSec;
   return c.probleme;
 }
 
@@ -276,6 +289,10 @@ void MoteurWinMain::finTranche() {
 
 void MoteurWinMain::finPasse() {
   finTranche();
+  // The folder may be renamed or removed between passes: do not keep it open.
+  Disque::FermerDossier(dernierDossierFd_);
+  dernierDossierFd_ = -1;
+  dernierDossier_.clear();
   optionsPasse_.reset();
   reglagesPasse_.reset();
 }

@@ -27,6 +27,7 @@ class MoteurWinMain : public QObject, public HotePasse {
   Q_OBJECT
  public:
   explicit MoteurWinMain(WinMain* win);
+  ~MoteurWinMain() override;
 
   // --- Services of the main window ----------------------------------------------
   QString MemPrefix(const QString& text, qint64 n);
@@ -130,5 +131,6 @@ class MoteurWinMain : public QObject, public HotePasse {
   std::optional<ReglagesApercu> reglagesPasse_;
   QString dernierDossier_;
   QByteArray dernierDossierEnc_;
+  int dernierDossierFd_ = -1;
   int premiereTouchee_ = -1, derniereTouchee_ = -1;  // rows written in the current slice
 };

@@ -83,7 +83,27 @@ class TstEngineFenetre : public QObject {
   void tableEtPrefixe();
   void autresTravaux();
   void dossierEtContenu();
+  void collisionApercu();
 };
+
+void TstEngineFenetre::collisionApercu() {
+  TempTree t;
+  WinMain w;
+  w.fileList->AddElt(t.makeFile("d1/a.txt"), false, false);
+  t.makeFile("d1/b.txt");
+  w.fileList->AddElt(t.makeFile("d2/a.txt"), false, false);
+  t.makeLink("d2/b.txt", t.path("nowhere"));  // a dangling link is an existing item
+  w.fileList->AddElt(t.makeFile("d3/a.txt"), false, false);
+  ctl<QLineEdit>(w, "TextFieldRechTxt")->setText("a");
+  ctl<QLineEdit>(w, "TextFieldRemplTxt")->setText("b");
+  ctl<QCheckBox>(w, "CheckBoxRemplTxt")->setChecked(true);
+  QVERIFY(attendreRepos(w));
+  const FileListModel* m = w.fileList->modele();
+  QCOMPARE(m->rangee(rangeeDe(w, "d1/a.txt")).statut, StatutProbleme);
+  QCOMPARE(m->rangee(rangeeDe(w, "d2/a.txt")).statut, StatutProbleme);
+  QCOMPARE(m->rangee(rangeeDe(w, "d3/a.txt")).statut, StatutChange);
+  QCOMPARE(Seams::soundSink()->beeps, 1);
+}
 
 void TstEngineFenetre::dossierEtContenu() {
   TempTree t;
