@@ -1,0 +1,110 @@
+// Two runs of the main window: what the user left at quit is what the next
+// start shows, through the real preferences file.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QSlider>
+#include <QStandardPaths>
+#include <QtTest>
+
+#include "app/App.h"
+#include "mainwindow/BoutonSegment.h"
+#include "mainwindow/GroupeRadio.h"
+#include "mainwindow/WinMain.h"
+#include "platform/Seams.h"
+#include "tests/support/TestSupport.h"
+#include "tools/WinIcDoss.h"
+#include "util/FnctsFlags.h"
+#include "util/UpdateCheck.h"
+
+namespace {
+QString fichierPrefs() {
+  return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+         "/fr.Quenby.Brindlemorrow Datas/Brindlemorrow Prefs.txt";
+}
+
+void demarrer(WinMain& w, int* quitter) {
+  w.crochets.Quitter = [quitter] { ++*quitter; };
+  Seams::pushMessageAnswer("Ok");  // the first-launch warning, when shown
+  w.Event_Opening();
+  while (Seams::hasMessageAnswer()) Seams::takeMessageAnswer();
+}
+
+QStringList lignes() {
+  QFile f(fichierPrefs());
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  QString t = QString::fromUtf8(f.readAll());
+  t.chop(1);
+  return t.split(u'\n');
+}
+}  // namespace
+
+class TstPrefsSession : public QObject {
+  Q_OBJECT
+ private slots:
+  void initTestCase() {
+    Seams::installSoundSink();
+    Fncts::setBaseVerMaJ("https://127.0.0.1:1");
+  }
+  void deuxLancements();
+};
+
+void TstPrefsSession::deuxLancements() {
+  int quitter = 0;
+  {
+    WinMain w;
+    demarrer(w, &quitter);
+    QVERIFY(QFileInfo::exists(QFileInfo(fichierPrefs()).path()));
+    App* app = App::instance();
+    app->DejaDonne = true;  // no donation reminder at the next start
+    app->TnrmCryptHash = "MD5";
+    w.MemButResReg = 0;  // keep the renaming settings at quit
+    w.CheckBoxAliasOrg->setChecked(false);
+    w.CheckBoxContDoss->setChecked(true);
+    w.TextFieldNivSsDoss->setText("3");
+    w.CheckBoxSuffix->setChecked(true);
+    w.RadGrpCasseNom->setSelectedIndex(3);
+    w.RadGrpVerrouil->setSelectedIndex(2);
+    w.TextFieldMtPSfix->setText("-4");
+    w.TextFieldPrefix->setText("IMG_:::");
+    WinIcDoss* ic = WinIcDoss::instance();
+    ic->SliderTaillicon->setValue(200);
+    ic->RadGrpTaillicon->setSelectedIndex(1);
+    ic->PopupRang->setCurrentIndex(5);
+    ic->CheckBoxTicIgQDoss->setChecked(true);
+    w.setGeometry(QRect(150, 120, 900, 700));
+    QVERIFY(!w.close());
+    QCOMPARE(lignes().size(), 77);
+    QVERIFY(lignes().contains("Casse Nom :@: 3"));
+    QVERIFY(lignes().contains("Val Taille Icon :@: 200"));
+  }
+  App::resetInstance();
+  Fncts::AinitProg = false;
+  Fncts::DrapMenu = false;
+  {
+    WinMain w;
+    const int messages = Seams::shownMessages().size();
+    demarrer(w, &quitter);
+    QCOMPARE(Seams::shownMessages().size(), messages);  // neither the warning nor the reminder
+    QCOMPARE(App::instance()->TnrmCryptHash, QString("MD5"));
+    QVERIFY(!w.CheckBoxAliasOrg->isChecked());
+    QVERIFY(w.CheckBoxContDoss->isChecked());
+    QCOMPARE(w.TextFieldNivSsDoss->text(), QString("3"));
+    QVERIFY(w.CheckBoxSuffix->isChecked());
+    QCOMPARE(w.RadGrpCasseNom->selectedIndex(), 3);
+    QCOMPARE(w.RadGrpVerrouil->selectedIndex(), 2);
+    QCOMPARE(int(w.MtPSfix), -4);
+    QCOMPARE(w.TextFieldMtPSfix->text(), QString("-4"));
+    QCOMPARE(w.TextFieldPrefix->text(), QString("IMG_:::"));
+    QCOMPARE(w.MemButResReg, qint16(0));
+    WinIcDoss* ic = WinIcDoss::instance();
+    QCOMPARE(ic->SliderTaillicon->value(), 200);
+    QCOMPARE(ic->RadGrpTaillicon->selectedIndex(), 1);
+    QCOMPARE(ic->PopupRang->currentIndex(), 5);
+    QVERIFY(ic->CheckBoxTicIgQDoss->isChecked());
+    QCOMPARE(w.geometry(), QRect(150, 120, 900, 700));
+  }
+}
+
+QTEST_MAIN(TstPrefsSession)
+#include "tst_prefssession.moc"
