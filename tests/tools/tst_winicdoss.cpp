@@ -206,6 +206,25 @@ class TstWinIcDoss : public QObject {
     Fncts::AinitProg = false;
   }
 
+  void userMoveIsRememberedAndAltDocks() {
+    WinMain w;
+    w.setGeometry(20, 40, 820, 570);
+    WinIcDoss* ic = WinIcDoss::instance();
+    ic->RePosFenetr(false, true);
+    w.show();
+    ic->show();
+    QVERIFY(QTest::qWaitForWindowExposed(ic));
+    Fncts::AinitProg = true;
+    ic->setGeometry(QRect(QPoint(300, 500), ic->size()));
+    QTRY_COMPARE(WinIcDoss::memoire().DecalageL, qint16(280));
+    QCOMPARE(WinIcDoss::memoire().DecalageT, qint16(460));
+    Seams::setKeyState(Qt::AltModifier);
+    ic->setGeometry(QRect(QPoint(400, 520), ic->size()));
+    QTRY_COMPARE(ic->geometry().topLeft(), QPoint(850, 158));
+    QCOMPARE(WinIcDoss::memoire().DecalageL, qint16(830));
+    Fncts::AinitProg = false;
+  }
+
   void dockedOnASmallDisplayIsPulledBack() {
     WinMain w;
     w.setGeometry(20, 40, 820, 570);
