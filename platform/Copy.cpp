@@ -122,8 +122,8 @@ QByteArray canonicalOf(const QByteArray& p) {
 }  // namespace
 
 bool copyItem(const QString& from, const QString& to, QString* error) {
-  const QByteArray f = encodeName(from);
-  const QByteArray t = encodeName(to);
+  const QByteArray f = posix::itemPath(from);
+  const QByteArray t = posix::itemPath(to);
   struct stat src, dst;
   if (!posix::lstatPath(f, src)) {
     posix::setError(error, errno, from);

@@ -12,7 +12,7 @@
 namespace platform {
 
 bool deleteItem(const QString& path, QString* error) {
-  const QByteArray p = encodeName(path);
+  const QByteArray p = posix::itemPath(path);
   struct stat st;
   if (!posix::lstatPath(p, st)) {
     posix::setError(error, errno, path);
@@ -38,7 +38,7 @@ bool deleteTree(const QString& path, QString* error) {
     return false;
   }
   struct stat st;
-  if (!posix::lstatPath(encodeName(path), st)) {
+  if (!posix::lstatPath(posix::itemPath(path), st)) {
     posix::setError(error, errno, path);
     return false;
   }

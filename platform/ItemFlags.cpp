@@ -106,7 +106,7 @@ bool isHidden(const QString& path) {
 bool setHidden(const QString& path, bool hidden, QString* error) {
   const QString name = posix::nameOf(path);
   struct stat st;
-  if (!posix::lstatPath(encodeName(path), st)) {
+  if (!posix::lstatPath(posix::itemPath(path), st)) {
     posix::setError(error, ENOENT);
     return false;
   }
@@ -149,11 +149,11 @@ bool setHidden(const QString& path, bool hidden, QString* error) {
 
 bool isLocked(const QString& path) {
   struct stat st;
-  return posix::lstatPath(encodeName(path), st) && S_ISREG(st.st_mode) && !(st.st_mode & S_IWUSR);
+  return posix::lstatPath(posix::itemPath(path), st) && S_ISREG(st.st_mode) && !(st.st_mode & S_IWUSR);
 }
 
 bool setLocked(const QString& path, bool locked, QString* error) {
-  const QByteArray p = encodeName(path);
+  const QByteArray p = posix::itemPath(path);
   struct stat st;
   if (!posix::lstatPath(p, st)) {
     posix::setError(error, errno);

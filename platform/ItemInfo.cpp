@@ -36,7 +36,7 @@ ItemInfo itemInfo(const QString& path, bool resolveLinks) {
   ItemInfo info;
   info.path = path;
   info.resolvedPath = path;
-  const QByteArray p = encodeName(path);
+  const QByteArray p = posix::itemPath(path);
   struct stat lst;
   if (!posix::lstatPath(p, lst)) return info;
   info.isLink = S_ISLNK(lst.st_mode);
@@ -78,33 +78,33 @@ ItemInfo itemInfo(const QString& path, bool resolveLinks) {
 
 bool exists(const QString& path) {
   struct stat st;
-  return posix::lstatPath(encodeName(path), st);
+  return posix::lstatPath(posix::itemPath(path), st);
 }
 
 bool isFolder(const QString& path, bool resolveLinks) {
   struct stat st;
-  const QByteArray p = encodeName(path);
+  const QByteArray p = posix::itemPath(path);
   const int r = resolveLinks ? ::stat(p.constData(), &st) : ::lstat(p.constData(), &st);
   return r == 0 && S_ISDIR(st.st_mode);
 }
 
 bool isSymLink(const QString& path) {
   struct stat st;
-  return posix::lstatPath(encodeName(path), st) && S_ISLNK(st.st_mode);
+  return posix::lstatPath(posix::itemPath(path), st) && S_ISLNK(st.st_mode);
 }
 
 bool isBrokenLink(const QString& path) {
-  const QByteArray p = encodeName(path);
+  const QByteArray p = posix::itemPath(path);
   struct stat st;
   if (!posix::lstatPath(p, st) || !S_ISLNK(st.st_mode)) return false;
   return ::stat(p.constData(), &st) != 0;
 }
 
-QString linkTarget(const QString& path) { return readLinkText(encodeName(path)); }
+QString linkTarget(const QString& path) { return readLinkText(posix::itemPath(path)); }
 
 QString resolveLink(const QString& path) {
   if (!isSymLink(path) || isBrokenLink(path)) return {};
-  return canonical(encodeName(path));
+  return canonical(posix::itemPath(path));
 }
 
 }  // namespace platform

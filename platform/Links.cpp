@@ -15,7 +15,7 @@ bool makeSymLink(const QString& linkPath, const QString& target, QString* error)
     return false;
   }
   // symlink(2) itself refuses an existing item (EEXIST), a dangling link included.
-  if (::symlink(encodeName(target).constData(), encodeName(linkPath).constData()) != 0) {
+  if (::symlink(encodeName(target).constData(), posix::itemPath(linkPath).constData()) != 0) {
     posix::setError(error, errno, linkPath);
     return false;
   }

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "platform/NameCodec.h"
+
 namespace platform::posix {
 
 void setError(QString* error, int err, const QString& what) {
@@ -24,6 +26,12 @@ QString nameOf(const QString& path) {
   while (p.size() > 1 && p.endsWith('/')) p.chop(1);
   if (p == "/") return p;
   return p.mid(p.lastIndexOf('/') + 1);
+}
+
+QByteArray itemPath(const QString& path) {
+  QString p = path;
+  while (p.size() > 1 && p.endsWith('/')) p.chop(1);
+  return encodeName(p);
 }
 
 bool lstatPath(const QByteArray& path, struct stat& st) { return ::lstat(path.constData(), &st) == 0; }

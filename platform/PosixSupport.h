@@ -12,6 +12,9 @@ void setError(QString* error, int err, const QString& what = {});
 // Path of the parent folder and last name, as native paths ("/" for the root).
 QString parentOf(const QString& path);
 QString nameOf(const QString& path);
+// Bytes of an item's path for the system calls, without trailing "/": with
+// one, the kernel follows a final symbolic link even where lstat is asked.
+QByteArray itemPath(const QString& path);
 // lstat, as bool.
 bool lstatPath(const QByteArray& path, struct stat& st);
 QDateTime fromTimespec(qint64 sec, qint64 nsec);

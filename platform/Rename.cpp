@@ -26,8 +26,8 @@ bool validPlainName(const QString& name) {
 
 namespace detail {
 bool renameByLink(const QString& from, const QString& to, QString* error) {
-  const QByteArray f = encodeName(from);
-  const QByteArray t = encodeName(to);
+  const QByteArray f = posix::itemPath(from);
+  const QByteArray t = posix::itemPath(to);
   // link(2) refuses an existing destination, as RENAME_NOREPLACE does.
   if (::linkat(AT_FDCWD, f.constData(), AT_FDCWD, t.constData(), 0) != 0) {
     posix::setError(error, errno);
@@ -43,8 +43,8 @@ bool renameByLink(const QString& from, const QString& to, QString* error) {
 }
 
 bool renameThroughTemporary(const QString& from, const QString& to, QString* error) {
-  const QByteArray f = encodeName(from);
-  const QByteArray t = encodeName(to);
+  const QByteArray f = posix::itemPath(from);
+  const QByteArray t = posix::itemPath(to);
   const QString folder = posix::parentOf(from);
   QByteArray tmp;
   int err = EEXIST;
@@ -72,8 +72,8 @@ bool renameItem(const QString& from, const QString& to, QString* error) {
     posix::setError(error, EINVAL);
     return false;
   }
-  const QByteArray f = encodeName(from);
-  const QByteArray t = encodeName(to);
+  const QByteArray f = posix::itemPath(from);
+  const QByteArray t = posix::itemPath(to);
   if (f == t) {
     struct stat st;
     if (posix::lstatPath(f, st)) return true;

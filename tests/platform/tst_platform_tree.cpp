@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "platform/Delete.h"
+#include "platform/ItemDates.h"
 #include "platform/ItemInfo.h"
 #include "platform/Listing.h"
 #include "platform/NameCodec.h"
@@ -148,6 +149,26 @@ class TstPlatformTree : public QObject {
     t.makeLink("ld2", t.path("precious"));
     QVERIFY(platform::deleteItem(t.path("ld2")));
     QVERIFY(QFile::exists(t.path("precious/keep.txt")));
+  }
+
+  // A final "/" makes the kernel follow a link even under lstat: the link
+  // named that way is still the link, never the folder it points to.
+  void trailingSlashOnALinkNamesTheLink() {
+    TempTree t;
+    t.makeFile("precious/keep.txt");
+    t.makeLink("ld", t.path("precious"));
+    QVERIFY(platform::isSymLink(t.path("ld/")));
+    QVERIFY(!platform::isFolder(t.path("ld/"), false));
+    QVERIFY(platform::deleteTree(t.path("ld/")));
+    QVERIFY(!platform::exists(t.path("ld")));
+    QVERIFY(QFile::exists(t.path("precious/keep.txt")));
+    t.makeLink("ld2", t.path("precious"));
+    QVERIFY(platform::deleteItem(t.path("ld2/")));
+    QVERIFY(QFile::exists(t.path("precious/keep.txt")));
+    const QDateTime before = platform::modificationDate(t.path("precious"), false);
+    t.makeLink("ld3", t.path("precious"));
+    platform::setModificationDate(t.path("ld3/"), QDateTime::fromSecsSinceEpoch(1000000));
+    QCOMPARE(platform::modificationDate(t.path("precious"), false), before);
   }
 
   void deleteThatLeavesABrokenLinkReportsFailure() {
