@@ -880,6 +880,11 @@ bool FileList::eventFilter(QObject* obj, QEvent* ev) {
     }
     return false;
   }
+  if (vue_ && obj == vue_ && ev->type() == QEvent::PaletteChange) {
+    // Light or dark appearance: the lightness of the window colour.
+    modele_->setApparenceSombre(vue_->palette().color(QPalette::Window).lightness() < 128);
+    return false;
+  }
   if (vue_ && obj == vue_ && ev->type() == QEvent::FontChange) {
     // The user's list font: rows follow its height.
     vue_->verticalHeader()->setDefaultSectionSize(QFontMetrics(vue_->font()).height() + 4);

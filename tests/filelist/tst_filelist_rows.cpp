@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QMenu>
+#include <QPainter>
 #include <QtTest>
 #include <sys/stat.h>
 
@@ -278,6 +279,31 @@ class TstFileListRows : public QObject {
     QVERIFY(!FileListModel::ListBoxFich_PaintCellBackground(1, false).isValid());
     QCOMPARE(FileListModel::ListBoxFich_PaintCellBackground(0, true), QColor(41, 38, 38));
     QCOMPARE(FileListModel::ListBoxFich_PaintCellBackground(3, true), QColor(33, 30, 30));
+  }
+
+  void darkPaletteShadesEveryRow() {
+    TempTree t;
+    FenetreListe f;
+    f.fl->AddElt(t.makeFile("a"), false, false);
+    f.fl->AddElt(t.makeFile("b"), false, false);
+    QVERIFY(!f.m()->data(f.m()->index(1, 0), Qt::BackgroundRole).isValid());
+    QPalette p = f.vue->palette();
+    p.setColor(QPalette::Window, QColor(30, 30, 30));
+    f.vue->setPalette(p);
+    QCOMPARE(f.m()->data(f.m()->index(1, 0), Qt::BackgroundRole).value<QColor>(), QColor(33, 30, 30));
+    QCOMPARE(f.m()->data(f.m()->index(0, 3), Qt::BackgroundRole).value<QColor>(), QColor(41, 38, 38));
+  }
+
+  void veilDrawing() {
+    QImage img(40, 20, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    FileList::CanvDrag_Paint(p, img.rect());
+    p.end();
+    const QColor milieu = img.pixelColor(20, 10);
+    QCOMPARE(milieu.alpha(), 77);  // transparency 70 %
+    QCOMPARE(milieu.red(), 0);
+    QVERIFY(img.pixelColor(0, 0).alpha() < milieu.alpha());  // rounded corner
   }
 
   void clipboardForms_data() {
