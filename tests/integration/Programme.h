@@ -9,13 +9,17 @@
 #include <QApplication>
 #include <QCryptographicHash>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QLineEdit>
 #include <QMap>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QtTest>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "app/App.h"
 #include "app/FileTypes.h"
@@ -26,7 +30,6 @@
 #include "mainwindow/engine/MoteurWinMain.h"
 #include "mainwindow/engine/PasseMoteur.h"
 #include "mainwindow/filelist/FileList.h"
-#include "platform/ItemInfo.h"
 #include "platform/Seams.h"
 #include "tests/support/TestSupport.h"
 #include "util/Dialogs.h"
@@ -128,13 +131,18 @@ class Programme {
     return m;
   }
 
-  // Empties the list through its button and leaves the settings as the
-  // program's reset button puts them.
+  // Empties the list through its button, resets the settings as the
+  // program's reset does, and puts back the numbering's factor and offset
+  // (which that reset keeps).
   void remettreAZero() const {
     if (modele().nbRangees() > 0) cliquer("PushButtDelList");
+    attendreRepos();
     Fncts::AinitProg = false;
     win_->moteur->ResetReglages();
     Fncts::AinitProg = true;
+    saisir("TextFieldMtPSfix", "+1");
+    saisir("TextFieldAjPSfix", "0");
+    attendreRepos();
   }
 
  private:
@@ -143,24 +151,46 @@ class Programme {
 };
 
 // Relative path -> content of every file under root, and "<dir>" / "-> target"
-// for folders and links: the whole state of a tree.
-inline QMap<QString, QByteArray> etatArbre(const QString& root) {
-  QMap<QString, QByteArray> m;
-  QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                  QDirIterator::Subdirectories);
-  while (it.hasNext()) {
-    const QString p = it.next();
-    const QFileInfo fi = it.fileInfo();
-    const QString rel = p.mid(root.size() + 1);
-    if (fi.isSymLink()) {
-      m.insert(rel, "-> " + platform::linkTarget(p).toUtf8());
-    } else if (fi.isDir()) {
-      m.insert(rel, "<dir>");
+// for folders and links: the whole state of a tree. Read with the system's
+// calls on byte names, so that names which are not UTF-8 are seen as they are.
+inline void lireArbre(const QByteArray& dir, const QByteArray& rel, QMap<QByteArray, QByteArray>& m) {
+  DIR* d = ::opendir(dir.constData());
+  if (!d) return;
+  QList<QByteArray> enfants;
+  while (dirent* e = ::readdir(d)) {
+    const QByteArray n(e->d_name);
+    if (n != "." && n != "..") enfants << n;
+  }
+  ::closedir(d);
+  for (const QByteArray& n : enfants) {
+    const QByteArray p = dir + "/" + n;
+    const QByteArray r = rel.isEmpty() ? n : rel + "/" + n;
+    struct stat st {};
+    if (::lstat(p.constData(), &st) != 0) continue;
+    if (S_ISLNK(st.st_mode)) {
+      char buf[4096];
+      const ssize_t k = ::readlink(p.constData(), buf, sizeof buf);
+      m.insert(r, "-> " + QByteArray(buf, int(qMax<ssize_t>(k, 0))));
+    } else if (S_ISDIR(st.st_mode)) {
+      m.insert(r, "<dir>");
+      lireArbre(p, r, m);
     } else {
-      QFile f(p);
-      m.insert(rel, f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>"));
+      QByteArray contenu = "<unreadable>";
+      const int fd = ::open(p.constData(), O_RDONLY);
+      if (fd >= 0) {
+        contenu.clear();
+        char buf[4096];
+        ssize_t k;
+        while ((k = ::read(fd, buf, sizeof buf)) > 0) contenu.append(buf, int(k));
+        ::close(fd);
+      }
+      m.insert(r, contenu);
     }
   }
+}
+inline QMap<QByteArray, QByteArray> etatArbre(const QString& root) {
+  QMap<QByteArray, QByteArray> m;
+  lireArbre(QFile::encodeName(root), QByteArray(), m);
   return m;
 }
 

@@ -2,7 +2,9 @@
 // whole program: two rows to one name, a swap, a name already taken, and a
 // tree where almost every rename collides. Whatever is refused, no content
 // may vanish and no file may be overwritten.
+#include <QDirIterator>
 #include <QLineEdit>
+
 
 #include "Programme.h"
 #include "mainwindow/engine/Apercu.h"
