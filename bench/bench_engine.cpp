@@ -60,7 +60,7 @@ void BM_Apercu100k(benchmark::State& state) {
   ReglagesApercu r;
   std::vector<QByteArray> enc;
   for (const QString& p : a.chemins) enc.push_back(Disque::Encoder(p));
-  const QByteArray dossier = Disque::Encoder(a.dir.path()) + "/";
+  const int dossierFd = Disque::OuvrirDossier(Disque::Encoder(a.dir.path()));
   double ratio = 0;
   for (auto _ : state) {
     QElapsedTimer t;
@@ -81,8 +81,9 @@ void BM_Apercu100k(benchmark::State& state) {
       e.nom = chemin.mid(chemin.lastIndexOf('/') + 1);
       e.mtime = info.mtimeSec;
       e.numero = i + 1;
+      // As a pass does: the name looked up in the open folder.
       const ColonnesLigne c = ApercuLigne(e, o, r, [&](const QString& f) {
-        return Disque::Existe(dossier + Disque::Encoder(f));
+        return Disque::ExisteDans(dossierFd, Disque::Encoder(f));
       });
       problemes += c.probleme;
       benchmark::DoNotOptimize(c);
@@ -95,6 +96,7 @@ void BM_Apercu100k(benchmark::State& state) {
     state.counters["ratio_lstat"] = ratio;
     state.counters["problemes"] = problemes;
   }
+  Disque::FermerDossier(dossierFd);
 }
 BENCHMARK(BM_Apercu100k)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -84,7 +84,33 @@ class TstEngineFenetre : public QObject {
   void autresTravaux();
   void dossierEtContenu();
   void collisionApercu();
+  void renommeMaisEchecEnsuite();
 };
+
+void TstEngineFenetre::renommeMaisEchecEnsuite() {
+  TempTree t;
+  WinMain w;
+  w.fileList->MemButDelList = 1;
+  w.fileList->AddElt(t.makeFile("a.txt", "A"), false, false);
+  ctl<QLineEdit>(w, "TextFieldRechTxt")->setText("a");
+  ctl<QLineEdit>(w, "TextFieldRemplTxt")->setText("z");
+  ctl<QCheckBox>(w, "CheckBoxRemplTxt")->setChecked(true);
+  ctl<GroupeRadio>(w, "RadGrpMasqueExt")->setSelectedIndex(1);  // hiding is refused here
+  QVERIFY(attendreRepos(w));
+  Seams::pushMessageAnswer("Ok");
+  QTest::mouseClick(ctl<QPushButton>(w, "PushButtTraiter"), Qt::LeftButton);
+  QVERIFY(attendreRepos(w));
+  const FileListModel* m = w.fileList->modele();
+  QCOMPARE(m->nbRangees(), 1);  // a problem: the list is kept
+  QCOMPARE(m->rangee(0).statut, StatutProbleme);
+  QCOMPARE(lire(t.path("z.txt")), QByteArray("A"));
+  // The row and the arrays follow the new name: the next pass finds the element.
+  QCOMPARE(m->rangee(0).chemin, t.path("z.txt"));
+  ctl<GroupeRadio>(w, "RadGrpMasqueExt")->setSelectedIndex(0);
+  QVERIFY(attendreRepos(w));
+  QVERIFY(!m->rangee(0).manquant);
+  QCOMPARE(m->rangee(0).nomComplet, QString("z.txt"));
+}
 
 void TstEngineFenetre::collisionApercu() {
   TempTree t;
