@@ -54,7 +54,7 @@ PrefsResultat lire(const QString& dossier, PrefsDonnees& d, const PrefsContexte&
 // The 77 lines, LF-terminated, UTF-8.
 QByteArray texte(const PrefsDonnees& d);
 
-// Writes the file in `dossier` in one piece (temporary file renamed into
+// Writes the whole file in `dossier` at once (temporary file renamed into
 // place). False on any failure; an existing file is then left as it was.
 bool ecrire(const QString& dossier, const PrefsDonnees& d);
 
