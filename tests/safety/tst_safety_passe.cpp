@@ -1,0 +1,528 @@
+// Processing passes of the real main window on real trees, under the
+// conditions that go wrong: names taken, chains, a stop midway, elements
+// changed after their preview, names that are not UTF-8 or too long, a
+// folder that refuses changes, names computed from outside tables. After
+// every pass: the multiset of contents is the same, and every row that is
+// not marked missing names its element where it stands.
+#include <sys/stat.h>
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+#include "app/App.h"
+#include "mainwindow/GroupeRadio.h"
+#include "mainwindow/WinMain.h"
+#include "mainwindow/engine/Apercu.h"
+#include "mainwindow/engine/Disque.h"
+#include "mainwindow/engine/MoteurWinMain.h"
+#include "mainwindow/filelist/FileList.h"
+#include "platform/NameCodec.h"
+#include "platform/Seams.h"
+#include "tests/safety/ArbreDisque.h"
+#include "tests/support/TestSupport.h"
+#include "util/FnctsFlags.h"
+
+using TestSupport::TempTree;
+namespace AD = ArbreDisque;
+
+namespace {
+template <class T>
+T* ctl(WinMain& w, const char* nom) {
+  T* c = w.findChild<T*>(QString::fromLatin1(nom));
+  if (!c) qFatal("control %s missing", nom);
+  return c;
+}
+
+bool attendreRepos(WinMain& w) {
+  return QTest::qWaitFor([&] {
+    return Fncts::DrapMenu && !w.moteur->passe()->enCours() && !w.fileList->dropEnCours() &&
+           !w.moteur->traitEnCours();
+  }, 10000);
+}
+
+void traiter(WinMain& w) {
+  Seams::pushMessageAnswer("Ok");  // for the report, should there be one
+  w.moteur->ActButtTraiter();
+}
+
+bool rapportProblemes() {
+  return !Seams::shownMessages().isEmpty() &&
+         Seams::shownMessages().last().message.startsWith("Certains fichiers");
+}
+
+// Rows that a pass would find missing: their path no longer names their element.
+QStringList rangeesPerdues(WinMain& w) {
+  QStringList out;
+  const FileListModel* m = w.fileList->modele();
+  for (int i = 0; i < m->nbRangees(); ++i) {
+    const FileListRow& r = m->rangee(i);
+    if (r.manquant) continue;
+    const QString elt = w.fileList->TabElts.at(r.no - 1);
+    const Disque::Info info = Disque::LireInfo(elt);
+    if (!info.existe || Disque::CheminAffiche(elt, info.dossier) != r.chemin) out << r.chemin;
+  }
+  return out;
+}
+
+int nbStatut(WinMain& w, const QString& statut) {
+  int n = 0;
+  const FileListModel* m = w.fileList->modele();
+  for (int i = 0; i < m->nbRangees(); ++i) n += m->rangee(i).statut == statut;
+  return n;
+}
+
+int rangeeDe(WinMain& w, const QString& nom) {
+  const FileListModel* m = w.fileList->modele();
+  for (int i = 0; i < m->nbRangees(); ++i)
+    if (m->rangee(i).chemin.endsWith("/" + nom) || m->rangee(i).chemin.endsWith("/" + nom + "/")) return i;
+  return -1;
+}
+
+QByteArray contenuDe(const AD::Etat& e, const QByteArray& nom) { return e.value(nom).donnees; }
+}  // namespace
+
+class TstSafetyPasse : public QObject {
+  Q_OBJECT
+ private slots:
+  void init() {
+    Seams::resetAll();
+    Seams::installSoundSink();
+    Fncts::DrapMenu = true;
+    Fncts::AinitProg = true;
+    Fncts::ArretUrg = false;
+    Fncts::DrapDiagBox = false;
+    App* app = App::instance();
+    app->CarFindWeb.clear();
+    app->CarReplWeb.clear();
+  }
+  void chaineNaturelle();
+  void memeNomPourPlusieurs();
+  void casseSeuleSurUnNomPris();
+  void arretEnCoursDeTraitement();
+  void renommeAlorsEchecPlusTard();
+  void nomsNonUtf8();
+  void nomsTropLongs();
+  void elementChangeApresApercu();
+  void nomPrisApresApercu();
+  void dossierFige();
+  void tablesExterieures();
+  void invisiblesIntacts();
+  void lienTraite();
+  void dossierAvantSesEnfants();
+  void champsRefusentLaBarre_data();
+  void champsRefusentLaBarre();
+};
+
+void TstSafetyPasse::chaineNaturelle() {
+  // "a" wants "01-a", which "01-a" holds until it becomes "02-01-a".
+  TempTree t;
+  t.makeFile("a", "A");
+  t.makeFile("01-a", "B");
+  WinMain w;
+  w.fileList->MemButDelList = 0;
+  w.fileList->AddElt(t.path("a"), false, false);
+  w.fileList->AddElt(t.path("01-a"), false, false);
+  ctl<QCheckBox>(w, "CheckBoxPrefix")->setChecked(true);
+  QVERIFY(attendreRepos(w));
+  const FileListModel* m = w.fileList->modele();
+  QCOMPARE(m->rangee(rangeeDe(w, "a")).statut, StatutProbleme);  // the name is taken now
+  const AD::Etat avant = AD::lire(t.root());
+  traiter(w);
+  QVERIFY(attendreRepos(w));
+  AD::Etat apres = AD::lire(t.root());
+  QCOMPARE(AD::contenus(apres), AD::contenus(avant));
+  QCOMPARE(contenuDe(apres, "a"), QByteArray("A"));
+  QCOMPARE(contenuDe(apres, "02-01-a"), QByteArray("B"));
+  QVERIFY(rapportProblemes());
+  QCOMPARE(rangeesPerdues(w), QStringList());
+  // The next preview finds the name free, and the next pass gives it.
+  w.moteur->ChangeReglage();
+  QVERIFY(attendreRepos(w));
+  QCOMPARE(m->rangee(rangeeDe(w, "a")).statut, StatutChange);
+  traiter(w);
+  QVERIFY(attendreRepos(w));
+  apres = AD::lire(t.root());
+  QCOMPARE(AD::contenus(apres), AD::contenus(avant));
+  QCOMPARE(contenuDe(apres, "01-a"), QByteArray("A"));
+  QCOMPARE(rangeesPerdues(w), QStringList());
+}
+
+void TstSafetyPasse::memeNomPourPlusieurs() {
+  TempTree t;
+  t.makeFile("Foo.txt", "1");
+  t.makeFile("FOO.txt", "2");
+  t.makeFile("foo.TXT", "3");
+  t.makeFile("fOo.Txt", "4");
+  WinMain w;
+  w.fileList->MemButDelList = 1;
+  for (const char* n : {"Foo.txt", "FOO.txt", "foo.TXT", "fOo.Txt"}) w.fileList->AddElt(t.path(n), false, false);
+  ctl<GroupeRadio>(w, "RadGrpCasseNom")->setSelectedIndex(1);
+  ctl<GroupeRadio>(w, "RadGrpCasseExt")->setSelectedIndex(1);
+  QVERIFY(attendreRepos(w));
+  const AD::Etat avant = AD::lire(t.root());
+  traiter(w);
+  QVERIFY(attendreRepos(w));
+  const AD::Etat apres = AD::lire(t.root());
+  QCOMPARE(AD::contenus(apres), AD::contenus(avant));
+  QCOMPARE(apres.size(), 4);
+  QVERIFY(apres.contains("foo.txt"));
+  // One got the name; the three others are reported, and the list is kept.
+  QCOMPARE(nbStatut(w, StatutProbleme), 3);
+  QVERIFY(rapportProblemes());
+  QCOMPARE(w.fileList->modele()->nbRangees(), 4);
+  QCOMPARE(rangeesPerdues(w), QStringList());
+}
+
+void TstSafetyPasse::casseSeuleSurUnNomPris() {
+  // On a disk that tells letter case apart, "a.TXT" -> "a.txt" meets another file.
+  TempTree t;
+  t.makeFile("a.TXT", "grand");
+  t.makeFile("a.txt", "petit");
+  WinMain w;
+  w.fileList->AddElt(t.path("a.TXT"), false, false);
+  ctl<GroupeRadio>(w, "RadGrpCasseExt")->setSelectedIndex(1);
+  QVERIFY(attendreRepos(w));
+  const AD::Etat avant = AD::lire(t.root());
+  traiter(w);
+  QVERIFY(attendreRepos(w));
+  QCOMPARE(AD::lire(t.root()), avant);
+  QCOMPARE(w.fileList->modele()->rangee(rangeeDe(w, "a.TXT")).statut, StatutProbleme);
+  QVERIFY(rapportProblemes());
+  QCOMPARE(rangeesPerdues(w), QStringList());
+}
+
+void TstSafetyPasse::arretEnCoursDeTraitement() {
+  TempTree t;
+  WinMain w;
+  w.fileList->MemButDelList = 1;
+  for (int i = 0; i < 30; ++i)
+    w.fileList->AddElt(t.makeFile(QString("f%1").arg(i, 2, 10, QChar('0')), QByteArray::number(i)), false, false);
+  ctl<QCheckBox>(w, "CheckBoxPrefix")->setChecked(true);
+  QVERIFY(attendreRepos(w));
+  const AD::Etat avant = AD::lire(t.root());
+  qint64 tick = 0;
+  Seams::setTickSource([&] { return tick += 2; });  // slices of four rows
+  w.moteur->ActButtTraiter();
+  w.TimerTrait->stop();
+  w.moteur->passe()->TimerTrait_Action();
+  w.moteur->passe()->TimerTrait_Action();
+  // "Arrêter" while the pass runs; the end dialog is answered "Ok".
+  Seams::pushMessageAnswer("Ok");
+  QTest::mouseClick(ctl<QPushButton>(w, "PushButtTraiter"), Qt::LeftButton);
+  QVERIFY(Fncts::ArretUrg);
+  QVERIFY(attendreRepos(w));
+  const AD::Etat apres = AD::lire(t.root());
+  QCOMPARE(AD::contenus(apres), AD::contenus(avant));
+  int renommes = 0;
+  for (const QByteArray& n : apres.keys()) renommes += n.contains('-');
+  QVERIFY(renommes > 0 && renommes < 30);
+  // The rows done follow their elements, the others still name theirs; the
+  // list is not emptied after a stop.
+  QCOMPARE(w.fileList->modele()->nbRangees(), 30);
+  QCOMPARE(rangeesPerdues(w), QStringList());
+  QVERIFY(!Fncts::ArretUrg);
+  // A new preview and pass finish the work.
+  Seams::setTickSource({});
+  w.moteur->ChangeReglage();
+  QVERIFY(attendreRepos(w));
+  QCOMPARE(nbStatut(w, StatutProbleme), 0);
+}
+
+void TstSafetyPasse::renommeAlorsEchecPlusTard() {
+  // Hiding an extension is refused here, after the rename has been done.
+  TempTree t;
+  t.makeFile("a.txt", "A");
+  t.makeFile("b.txt", "B");
+  WinMain w;
+  w.fileList->MemButDelList = 1;
+  w.fileList->AddElt(t.path("a.txt"), false, false);
+  w.fileList->AddElt(t.path("b.txt"), false, false);
+  ctl<QCheckBox>(w, "CheckBoxPrefix")->setChecked(true);
+  ctl<GroupeRadio>(w, "RadGrpMasqueExt")->setSelectedIndex(1);
+  QVERIFY(attendreRepos(w));
+  const AD::Etat avant = AD::lire(t.root());
+  traiter(w);
+  QVERIFY(attendreRepos(w));
+  const AD::Etat apres = AD::lire(t.root());
+  QCOMPARE(AD::contenus(apres), AD::contenus(avant));
+  QCOMPARE(contenuDe(apres, "01-a.txt"), QByteArray("A"));
+  QVERIFY(rapportProblemes());
+  QCOMPARE(nbStatut(w, StatutProbleme), 2);
+  // The rows name the elements under their new names: the next preview
+  // finds them, none is shown as missing.
+  QCOMPARE(rangeesPerdues(w), QStringList());
+  ctl<GroupeRadio>(w, "RadGrpMasqueExt")->setSelectedIndex(0);
+  QVERIFY(attendreRepos(w));
+  const FileListModel* m = w.fileList->modele();
+  for (int i = 0; i < m->nbRangees(); ++i) QVERIFY(!m->rangee(i).manquant);
+}
+
+void TstSafetyPasse::nomsNonUtf8() {
+  TempTree t;
+  const QByteArray racine = QFile::encodeName(t.root());
+  const QList<QByteArray> noms = {"caf\xe9.txt", "\xff\xfe", "mi\xc3", "ok\xe2\x82"};
+  for (const QByteArray& n : noms) QVERIFY(AD::creerFichierBrut(racine + '/' + n, "<" + n + ">"));
+  WinMain w;
+  w.fileList->MemButDelList = 0;
+  for (const QByteArray& n : noms) w.fileList->AddElt(platform::decodeName(racine + '/' + n), false, false);
+  QCOMPARE(w.fileList->modele()->nbRangees(), 4);
+  ctl<QCheckBox>(w, "CheckBoxPrefix")->setChecked(true);
+  QVERIFY(attendreRepos(w));
+  const AD::Etat avant = AD::lire(t.root());
+  traiter(w);
+  QVERIFY(attendreRepos(w));
+  const AD::Etat apres = AD::lire(t.root());
+  QCOMPARE(AD::contenus(apres), AD::contenus(avant));
+  // Every byte that is not UTF-8 is kept as it was.
+  QCOMPARE(AD::noms(t.root()),
+           QList<QByteArray>({"01-caf\xe9.txt", "02-\xff\xfe", "03-mi\xc3", "04-ok\xe2\x82"}));
+  QCOMPARE(rangeesPerdues(w), QStringList());
+  QVERIFY(!rapportProblemes());
+}
+
+void TstSafetyPasse::nomsTropLongs() {
+  TempTree t;
+  const QString n250 = QString(250, 'a');
+  const QString n253 = QString(253, 'b');
+  const QString e127 = QString(126, QChar(0xE9)) + "c";  // 253 bytes
+  t.makeFile(n250, "250");
+  t.makeFile(n253, "253");
+  t.makeFile(e127, "127");
+  WinMain w;
+  w.fileList->MemButDelList = 0;
+  for (const QString& n : {n250, n253, e127}) w.fileList->AddElt(t.path(n), false, false);
+  ctl<QCheckBox>(w, "CheckBoxPrefix")->setChecked(true);
+  QVERIFY(attendreRepos(w));
+  const FileListModel* m = w.fileList->modele();
+  // 253 + 3 bytes will not fit: a problem already in the preview.
+  QCOMPARE(m->rangee(rangeeDe(w, n250)).statut, StatutChange);
+  QCOMPARE(m->rangee(rangeeDe(w, n253)).statut, StatutProbleme);
+  QCOMPARE(m->rangee(rangeeDe(w, e127)).statut, StatutProbleme);
+  const AD::Etat avant = AD::lire(t.root());
+  traiter(w);
+  QVERIFY(attendreRepos(w));
+  const AD::Etat apres = AD::lire(t.root());
+  QCOMPARE(AD::contenus(apres), AD::contenus(avant));
+  QCOMPARE(contenuDe(apres, QFile::encodeName("01-" + n250)), QByteArray("250"));
+  QCOMPARE(contenuDe(apres, QFile::encodeName(n253)), QByteArray("253"));
+  QCOMPARE(contenuDe(apres, QFile::encodeName(e127)), QByteArray("127"));
+  QVERIFY(rapportProblemes());
+  QCOMPARE(rangeesPerdues(w), QStringList());
+}
+
+void TstSafetyPasse::elementChangeApresApercu() {
+  TempTree t;
+  t.makeFile("a", "A");
+  t.makeFile("b", "B");
+  t.makeFile("c", "C");
+  t.makeFile("cible/dedans", "D");
+  WinMain w;
+  w.fileList->MemButDelList = 0;
+  for (const char* n : {"a", "b", "c"}) w.fileList->AddElt(t.path(n), false, false);
+  ctl<QCheckBox>(w, "CheckBoxPrefix")->setChecked(true);
+  QVERIFY(attendreRepos(w));
+  // After the preview: "a" becomes a folder, "b" a link to a folder, "c" is gone.
+  QVERIFY(QFile::remove(t.path("a")));
+  t.makeFile("a/x", "X");
+  QVERIFY(QFile::remove(t.path("b")));
+  t.makeLink("b", t.path("cible"));
+  QVERIFY(QFile::remove(t.path("c")));
+  const AD::Etat avant = AD::lire(t.root());
+  traiter(w);
+  QVERIFY(attendreRepos(w));
+  const AD::Etat apres = AD::lire(t.root());
+  QCOMPARE(AD::contenus(apres), AD::contenus(avant));
+  // The folder is not the previewed file: left alone, the row marked missing.
+  QCOMPARE(contenuDe(apres, "a/x"), QByteArray("X"));
+  const FileListModel* m = w.fileList->modele();
+  QVERIFY(m->rangee(rangeeDe(w, "a")).manquant);
+  QVERIFY(m->rangee(rangeeDe(w, "c")).manquant);
+  // The link took the file's place under its name: only the link moves.
+  QCOMPARE(contenuDe(apres, "cible/dedans"), QByteArray("D"));
+  QVERIFY(!apres.contains("02-b/dedans"));
+  QVERIFY(rapportProblemes());
+  QCOMPARE(rangeesPerdues(w), QStringList());
+}
+
+void TstSafetyPasse::nomPrisApresApercu() {
+  TempTree t;
+  t.makeFile("a", "A");
+  t.makeFile("d/x", "X");
+  WinMain w;
+  w.fileList->MemButDelList = 0;
+  w.fileList->AddElt(t.path("a"), false, false);
+  w.fileList->AddElt(t.path("d"), true, false);
+  ctl<QCheckBox>(w, "CheckBoxPrefix")->setChecked(true);
+  QVERIFY(attendreRepos(w));
+  QCOMPARE(nbStatut(w, StatutChange), 2);
+  // Other programs take the new names after the preview: an empty folder
+  // (which a plain rename of a folder would replace) and a dangling link.
+  t.makeDir("02-d");
+  t.makeLink("01-a", t.path("nowhere"));
+  const AD::Etat avant = AD::lire(t.root());
+  traiter(w);
+  QVERIFY(attendreRepos(w));
+  QCOMPARE(AD::lire(t.root()), avant);
+  QCOMPARE(nbStatut(w, StatutProbleme), 2);
+  QVERIFY(rapportProblemes());
+  QCOMPARE(rangeesPerdues(w), QStringList());
+}
+
+void TstSafetyPasse::dossierFige() {
+  TempTree t;
+  t.makeFile("d/a", "A");
+  t.makeFile("d/b", "B");
+  WinMain w;
+  w.fileList->MemButDelList = 1;
+  w.fileList->AddElt(t.path("d/a"), false, false);
+  w.fileList->AddElt(t.path("d/b"), false, false);
+  ctl<QCheckBox>(w, "CheckBoxPrefix")->setChecked(true);
+  QVERIFY(attendreRepos(w));
+  AD::DossierFige fige(t.path("d"));
+  if (!fige.ok()) QSKIP("no way to make a folder read-only here");
+  const AD::Etat avant = AD::lire(t.root());
+  traiter(w);
+  QVERIFY(attendreRepos(w));
+  QCOMPARE(AD::lire(t.root()), avant);
+  QCOMPARE(nbStatut(w, StatutProbleme), 2);
+  QVERIFY(rapportProblemes());
+  QCOMPARE(w.fileList->modele()->nbRangees(), 2);
+  QCOMPARE(rangeesPerdues(w), QStringList());
+}
+
+void TstSafetyPasse::tablesExterieures() {
+  // The web purge tables come from the preferences file: whatever they
+  // hold, no name with "/" and no "." or ".." is ever applied.
+  TempTree t;
+  t.makeFile("axb", "1");
+  t.makeFile("y", "2");
+  t.makeFile("zz", "3");
+  t.makeDir("a");  // "a/b" would be a place to move to
+  App* app = App::instance();
+  app->CarFindWeb = {"x", "y", "zz"};
+  app->CarReplWeb = {"/", "..", "."};
+  app->CarAutorisesWeb = "abcdefghijklmnopqrstuvwxyz./_-";
+  WinMain w;
+  w.fileList->MemButDelList = 0;
+  for (const char* n : {"axb", "y", "zz"}) w.fileList->AddElt(t.path(n), false, false);
+  ctl<QCheckBox>(w, "CheckBoxEpureNom")->setChecked(true);
+  QVERIFY(attendreRepos(w));
+  const FileListModel* m = w.fileList->modele();
+  QCOMPARE(m->rangee(rangeeDe(w, "axb")).nomComplet, QString("a/b"));
+  QCOMPARE(nbStatut(w, StatutProbleme), 3);
+  const AD::Etat avant = AD::lire(t.root());
+  traiter(w);
+  QVERIFY(attendreRepos(w));
+  QCOMPARE(AD::lire(t.root()), avant);
+  QVERIFY(rapportProblemes());
+}
+
+void TstSafetyPasse::invisiblesIntacts() {
+  TempTree t;
+  t.makeFile(".cache", "C");
+  t.makeFile("cache", "V");
+  t.makeFile(".hidden", "cache\n");
+  t.makeFile("vu", "W");
+  WinMain w;
+  w.fileList->MemButDelList = 0;
+  for (const char* n : {".cache", "cache", "vu"}) w.fileList->AddElt(t.path(n), false, false);
+  ctl<QCheckBox>(w, "CheckBoxPrefix")->setChecked(true);
+  ctl<GroupeRadio>(w, "RadGrpVerrouil")->setSelectedIndex(2);
+  ctl<GroupeRadio>(w, "RadGrpModifDate")->setSelectedIndex(1);
+  QVERIFY(attendreRepos(w));
+  struct stat avantSt;
+  QVERIFY(::stat(QFile::encodeName(t.path("cache")), &avantSt) == 0);
+  traiter(w);
+  QVERIFY(attendreRepos(w));
+  QCOMPARE(AD::noms(t.root()), QList<QByteArray>({".cache", ".hidden", "03-vu", "cache"}));
+  struct stat apresSt;
+  QVERIFY(::stat(QFile::encodeName(t.path("cache")), &apresSt) == 0);
+  QCOMPARE(apresSt.st_mode, avantSt.st_mode);
+  QCOMPARE(apresSt.st_mtim.tv_sec, avantSt.st_mtim.tv_sec);
+  QCOMPARE(AD::lire(t.root()).value(".hidden").donnees, QByteArray("cache\n"));
+}
+
+void TstSafetyPasse::lienTraite() {
+  // A link in the list: the link is renamed and dated, never its target.
+  TempTree t;
+  t.makeFile("cible.txt", "C");
+  t.makeLink("lien.txt", t.path("cible.txt"));
+  t.makeLink("perdu.txt", t.path("rien"));
+  struct stat avantSt;
+  QVERIFY(::stat(QFile::encodeName(t.path("cible.txt")), &avantSt) == 0);
+  WinMain w;
+  w.fileList->MemButDelList = 0;
+  w.fileList->AddElt(t.path("lien.txt"), false, true);
+  w.fileList->AddElt(t.path("perdu.txt"), false, true);
+  ctl<QCheckBox>(w, "CheckBoxPrefix")->setChecked(true);
+  w.DateModifFich = QDateTime::fromSecsSinceEpoch(1000000000);
+  ctl<GroupeRadio>(w, "RadGrpModifDate")->setSelectedIndex(1);
+  QVERIFY(attendreRepos(w));
+  const AD::Etat avant = AD::lire(t.root());
+  traiter(w);
+  QVERIFY(attendreRepos(w));
+  const AD::Etat apres = AD::lire(t.root());
+  QCOMPARE(AD::contenus(apres), AD::contenus(avant));
+  QCOMPARE(apres.value("01-lien.txt"), avant.value("lien.txt"));
+  QCOMPARE(apres.value("02-perdu.txt"), avant.value("perdu.txt"));
+  struct stat apresSt;
+  QVERIFY(::stat(QFile::encodeName(t.path("cible.txt")), &apresSt) == 0);
+  QCOMPARE(apresSt.st_mtim.tv_sec, avantSt.st_mtim.tv_sec);
+  QCOMPARE(apresSt.st_mode, avantSt.st_mode);
+  QCOMPARE(rangeesPerdues(w), QStringList());
+}
+
+void TstSafetyPasse::champsRefusentLaBarre_data() {
+  QTest::addColumn<QString>("champ");
+  QTest::addColumn<QString>("texte");
+  for (const char* c : {"TextFieldRechTxt", "TextFieldRemplTxt", "TextFieldPrefix", "TextFieldSuffix"}) {
+    QTest::newRow(qPrintable(QString(c) + " a/b")) << c << "a/b";
+    QTest::newRow(qPrintable(QString(c) + " /")) << c << "/";
+  }
+  QTest::newRow("TextFieldAjoutExt .a/b") << "TextFieldAjoutExt" << ".a/b";
+  QTest::newRow("TextFieldAjoutExt ./") << "TextFieldAjoutExt" << "./";
+}
+
+void TstSafetyPasse::champsRefusentLaBarre() {
+  QFETCH(QString, champ);
+  QFETCH(QString, texte);
+  WinMain w;
+  QLineEdit* f = ctl<QLineEdit>(w, qPrintable(champ));
+  f->setText(texte);
+  QVERIFY2(!f->text().contains('/'), qPrintable(f->text()));
+}
+
+void TstSafetyPasse::dossierAvantSesEnfants() {
+  // A folder and its contents in one list: the folder's row comes first and
+  // is renamed first; its children's rows must still be applied.
+  TempTree t;
+  t.makeFile("photos/IMG 001.JPG", "1");
+  t.makeFile("photos/IMG 002.JPG", "2");
+  WinMain w;
+  w.fileList->MemButDelList = 0;
+  ctl<QCheckBox>(w, "CheckBoxContDoss")->setChecked(true);
+  Seams::pushFileAnswer(t.path("photos"));
+  QTest::mouseClick(ctl<QPushButton>(w, "PushButtAddDoss"), Qt::LeftButton);
+  QVERIFY(attendreRepos(w));
+  QCOMPARE(w.fileList->modele()->nbRangees(), 3);
+  ctl<QCheckBox>(w, "CheckBoxPrefix")->setChecked(true);
+  QVERIFY(attendreRepos(w));
+  const AD::Etat avant = AD::lire(t.root());
+  traiter(w);
+  QVERIFY(attendreRepos(w));
+  const AD::Etat e = AD::lire(t.root());
+  QCOMPARE(e.size(), 3);
+  int renommes = 0;
+  for (const QByteArray& k : e.keys()) renommes += k.split('/').last().contains('-');
+  QVERIFY2(renommes == 3, qPrintable(AD::decrire(e)));
+  QCOMPARE(AD::contenus(e), AD::contenus(avant));
+  QCOMPARE(rangeesPerdues(w), QStringList());
+  for (int i = 0; i < w.fileList->modele()->nbRangees(); ++i)
+    QVERIFY(w.fileList->modele()->rangee(i).statut != StatutProbleme);
+}
+
+QTEST_MAIN(TstSafetyPasse)
+#include "tst_safety_passe.moc"
