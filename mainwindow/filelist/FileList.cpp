@@ -665,37 +665,55 @@ QMenu* FileList::PushButtDelList_ConstructContextualMenu(QWidget* parent) {
 void FileList::PushButtDelList_ContextualMenuItemSelected(int tag) { MemButDelList = qint16(tag); }
 
 void FileList::appliquerLargeurs(const QString& largeurs) {
-  if (!vue_) return;
+  QStringList parts = largeurs.split(u',');
+  for (QString& p : parts) p = p.trimmed();
+  while (parts.size() < FileListRow::NbCols) parts << QStringLiteral("0");
+  specLargeurs_ = parts.mid(0, FileListRow::NbCols);
+  appliquerSpec();
+}
+
+void FileList::appliquerSpec() {
+  if (!vue_ || specLargeurs_.isEmpty()) return;
   QHeaderView* h = vue_->horizontalHeader();
-  const QStringList parts = largeurs.split(u',');
   // The width the columns share: the list's inside, less its vertical scroll bar (always shown).
-  const int barre = vue_->verticalScrollBar() ? vue_->verticalScrollBar()->sizeHint().width() : 0;
-  const int total = std::max(vue_->width() - 2 * vue_->frameWidth() - barre, 100);
+  // Before the list is laid out for the first time, its viewport has no size yet: estimate it.
+  int total = vue_->viewport()->width();
+  if (!vue_->testAttribute(Qt::WA_WState_Created) || !vue_->isVisible()) {
+    const int barre = vue_->verticalScrollBar() ? vue_->verticalScrollBar()->sizeHint().width() : 0;
+    total = vue_->width() - 2 * vue_->frameWidth() - barre;
+  }
+  total = std::max(total, 100);
   std::vector<int> w(FileListRow::NbCols, -1);
   int fixe = 0, etoiles = 0;
-  for (int c = 0; c < FileListRow::NbCols && c < parts.size(); ++c) {
-    const QString p = parts[c].trimmed();
+  for (int c = 0; c < FileListRow::ColNomComplet; ++c) {
+    const QString& p = specLargeurs_[c];
     if (p == QLatin1String("*")) {
       ++etoiles;
       continue;
     }
     if (p.endsWith(u'%')) w[size_t(c)] = int(total * p.chopped(1).toDouble() / 100.0);
     else w[size_t(c)] = p.toInt();
+    w[size_t(c)] = std::max(10, w[size_t(c)]);
     fixe += w[size_t(c)];
   }
   const int reste = etoiles > 0 ? std::max(10, (total - fixe) / etoiles) : 0;
-  for (int c = 0; c < FileListRow::NbCols; ++c) {
-    if (c >= FileListRow::ColNomComplet) continue;  // hidden columns
-    h->resizeSection(c, std::max(10, w[size_t(c)] < 0 ? reste : w[size_t(c)]));
-  }
+  applique_ = true;
+  for (int c = 0; c < FileListRow::ColNomComplet; ++c)  // 7 to 9 stay hidden
+    h->resizeSection(c, w[size_t(c)] < 0 ? reste : w[size_t(c)]);
+  applique_ = false;
+}
+
+void FileList::sectionRedimensionnee(int col, int largeur) {
+  if (applique_ || col < 0 || col >= FileListRow::ColNomComplet || specLargeurs_.isEmpty()) return;
+  // A column the user drags keeps its width; the "*" columns take what is left.
+  if (specLargeurs_[col] == QLatin1String("*")) return;
+  specLargeurs_[col] = QString::number(largeur);
+  appliquerSpec();
 }
 
 QString FileList::largeursColonnes() const {
-  if (!vue_) return QString::fromLatin1(DefLargeColListFich);
-  QStringList l;
-  for (int c = 0; c < FileListRow::NbCols; ++c)
-    l << QString::number(c >= FileListRow::ColNomComplet ? 0 : vue_->columnWidth(c));
-  return l.join(u',');
+  if (specLargeurs_.isEmpty()) return QString::fromLatin1(DefLargeColListFich);
+  return specLargeurs_.join(u',');
 }
 
 // ---------------------------------------------------------------------------
@@ -813,6 +831,8 @@ void FileList::attacherVue(QTableView* v) {
   h->setSectionsMovable(false);
   h->setStretchLastSection(false);
   for (int c = FileListRow::ColNomComplet; c < FileListRow::NbCols; ++c) v->setColumnHidden(c, true);
+  connect(h, &QHeaderView::sectionResized, this,
+          [this](int col, int, int largeur) { sectionRedimensionnee(col, largeur); });
   v->setSortingEnabled(true);
   h->setSortIndicator(0, Qt::AscendingOrder);
   appliquerLargeurs(QString::fromLatin1(DefLargeColListFich));
@@ -870,6 +890,9 @@ bool FileList::eventFilter(QObject* obj, QEvent* ev) {
         ListBoxFich_DropObject(urls);
         return true;
       }
+      case QEvent::Resize:
+        appliquerSpec();  // "*" and "%" columns follow the list's width
+        return false;
       case QEvent::MouseButtonPress: {
         auto* e = static_cast<QMouseEvent*>(ev);
         const QModelIndex ix = vue_->indexAt(e->position().toPoint());

@@ -94,7 +94,8 @@ class FileList : public QObject {
   // The clear-mode menu (two checkable items tagged 0 and 1).
   QMenu* PushButtDelList_ConstructContextualMenu(QWidget* parent);
   void PushButtDelList_ContextualMenuItemSelected(int tag);
-  // Column widths in the "40,*,40,25%,..." form.
+  // Column widths in the "40,*,40,25%,..." form: "*" columns share what is left and "25%" is a
+  // quarter of the list's width, both following its resizes; a column the user drags keeps its width.
   void appliquerLargeurs(const QString& largeurs);
   QString largeursColonnes() const;
 
@@ -133,6 +134,8 @@ class FileList : public QObject {
   void msgInterne(const QString& texte);
   QWidget* enfant(const char* nom) const;
   QWidget* voile();
+  void appliquerSpec();
+  void sectionRedimensionnee(int col, int largeur);
   void afficherRoue(bool v);
   void enableMenuBoutons();
   void trierListe();
@@ -153,4 +156,6 @@ class FileList : public QObject {
   bool traitEnCours_ = false;
   QString derEltSelect_;
   QPointer<QWidget> canvDrag_;
+  QStringList specLargeurs_;
+  bool applique_ = false;
 };

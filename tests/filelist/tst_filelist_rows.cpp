@@ -198,6 +198,30 @@ class TstFileListRows : public QObject {
     QCOMPARE(f.colonne(0), QStringList{"1"});
   }
 
+  void columnsFollowTheListWidth() {
+    FenetreListe f;
+    f.win->resize(1400, 600);
+    f.win->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.win.get()));
+    auto somme = [&] {
+      int n = 0;
+      for (int c = 0; c < 7; ++c) n += f.vue->columnWidth(c);
+      return n;
+    };
+    for (int largeur : {780, 1300}) {
+      f.vue->resize(largeur, 156);
+      const int dispo = f.vue->viewport()->width();
+      QVERIFY(qAbs(somme() - dispo) <= 2);
+      QCOMPARE(f.vue->columnWidth(3), dispo / 4);
+      QCOMPARE(f.vue->columnWidth(5), 140);
+    }
+    // A column the user widens keeps its width; "Chemin" gives way, and the setting is kept as text.
+    f.vue->horizontalHeader()->resizeSection(5, 200);
+    QCOMPARE(f.vue->columnWidth(5), 200);
+    QVERIFY(qAbs(somme() - f.vue->viewport()->width()) <= 2);
+    QCOMPARE(f.fl->largeursColonnes(), QString("40,*,40,25%,60,200,20,0,0,0"));
+  }
+
   void clearAndClearMode() {
     TempTree t;
     FenetreListe f;
