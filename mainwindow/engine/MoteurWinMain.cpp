@@ -689,6 +689,9 @@ void MoteurWinMain::ResetReglages() {
   for (GroupeRadio* g : {w->RadGrpCasseNom, w->RadGrpCasseExt, w->RadGrpMasqueExt, w->RadGrpAjoutExt,
                          w->RadGrpModifDate, w->RadGrpVerrouil})
     if (g) g->setSelectedIndex(0);
+  // The date mode is back to "Laisser": the date field shows nothing, as it
+  // would after choosing that mode by hand.
+  RedessTxtFdate(DateLaisser);
   // The folder-window appearance window, shown or hidden, resets its own part.
   if (WinIcDoss* ic = WinIcDoss::instance(false)) ic->ResetReglages();
 }

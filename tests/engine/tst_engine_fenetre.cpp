@@ -388,8 +388,12 @@ void TstEngineFenetre::reinitialisation() {
   w.moteur->ResetReglages();
   QVERIFY(ctl<QCheckBox>(w, "CheckBoxPrefix")->isChecked());
   QCOMPARE(Seams::shownMessages().size(), 1);
+  ctl<GroupeRadio>(w, "RadGrpModifDate")->setSelectedIndex(2);
+  QVERIFY(!ctl<QLineEdit>(w, "TextFieldDateH")->text().isEmpty());
   QTest::mouseClick(ctl<QPushButton>(w, "PushButtResetReg"), Qt::LeftButton);
   QVERIFY(!ctl<QCheckBox>(w, "CheckBoxPrefix")->isChecked());
+  QCOMPARE(ctl<GroupeRadio>(w, "RadGrpModifDate")->selectedIndex(), 0);
+  QCOMPARE(ctl<QLineEdit>(w, "TextFieldDateH")->text(), QString());
   QCOMPARE(ctl<GroupeRadio>(w, "RadGrpVerrouil")->selectedIndex(), 0);
   QVERIFY(!ctl<QCheckBox>(w, "CheckBoxCasseSbl")->isChecked());
   QCOMPARE(ctl<QLineEdit>(w, "TextFieldRemplTxt")->text(), QString("zz"));
