@@ -172,6 +172,47 @@ class TstIntegParcours : public QObject {
     const int r = prog.rangeeDe(t.path("d/x.txt"));
     QVERIFY(prog.modele().rangee(r).nomComplet.endsWith("abx.txt"));
   }
+
+  // Dates shifted, then files locked, each pass started with the keyboard
+  // shortcut Ctrl+R.
+  void dateEtVerrouAuClavier() {
+    TempTree t;
+    const QString a = t.makeFile("d/a.txt", "a");
+    const QString b = t.makeFile("d/b.txt", "b");
+    const QDateTime base = QDateTime::fromSecsSinceEpoch(1600000000, Qt::UTC);
+    for (const QString& f : {a, b}) {
+      QFile h(f);
+      QVERIFY(h.open(QIODevice::ReadWrite));
+      QVERIFY(h.setFileTime(base, QFileDevice::FileModificationTime));
+    }
+    prog.win().fileList->MemButDelList = 0;  // keep the rows between passes
+    prog.win().fileList->ActButtAddFich(a);
+    QVERIFY(prog.attendreRepos());
+    prog.win().fileList->ActButtAddFich(b);
+    QVERIFY(prog.attendreRepos());
+    auto ctrlR = [this] {
+      QVERIFY(prog.attendreRepos());
+      QTest::keyClick(&prog.win(), Qt::Key_R, Qt::ControlModifier);
+      QVERIFY(prog.attendreRepos());
+    };
+
+    prog.choisir("RadGrpModifDate", 2);
+    prog.saisir("TextFieldSec", "+3600");
+    QVERIFY(prog.attendreRepos());
+    ctrlR();
+    for (const QString& f : {a, b})
+      QCOMPARE(QFileInfo(f).lastModified().toSecsSinceEpoch(), base.toSecsSinceEpoch() + 3600);
+
+    prog.choisir("RadGrpModifDate", 0);
+    prog.choisir("RadGrpVerrouil", 2);
+    QVERIFY(prog.attendreRepos());
+    ctrlR();
+    for (const QString& f : {a, b}) {
+      QVERIFY(!(QFileInfo(f).permissions() & (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther)));
+      QCOMPARE(lire(f), QFileInfo(f).fileName().left(1).toUtf8());
+    }
+    prog.win().fileList->MemButDelList = 1;
+  }
 };
 
 QTEST_MAIN(TstIntegParcours)
