@@ -123,6 +123,19 @@ inline QList<QByteArray> noms(const QString& dossier) {
   return out;
 }
 
+// Empties a folder by raw names (Qt's own removal cannot reach names that
+// are not UTF-8), so a test leaves nothing behind.
+inline void effacerBrut(const QString& racine) {
+  const Etat e = lire(racine);
+  const QByteArray r = QFile::encodeName(racine);
+  for (auto it = e.cend(); it != e.cbegin();) {
+    --it;  // deepest paths sort after their folders
+    const QByteArray c = r + '/' + it.key();
+    if (it->genre == 'd') ::rmdir(c.constData());
+    else ::unlink(c.constData());
+  }
+}
+
 // A folder in which nothing can be created, renamed or removed, for the
 // duration of the guard: write bits cleared, or, for root (whom permissions
 // do not stop), the immutable attribute. ok() is false where neither works.

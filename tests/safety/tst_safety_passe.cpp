@@ -112,6 +112,7 @@ class TstSafetyPasse : public QObject {
   void invisiblesIntacts();
   void lienTraite();
   void dossierAvantSesEnfants();
+  void depotNonUtf8();
   void champsRefusentLaBarre_data();
   void champsRefusentLaBarre();
 };
@@ -281,6 +282,7 @@ void TstSafetyPasse::nomsNonUtf8() {
            QList<QByteArray>({"01-caf\xe9.txt", "02-\xff\xfe", "03-mi\xc3", "04-ok\xe2\x82"}));
   QCOMPARE(rangeesPerdues(w), QStringList());
   QVERIFY(!rapportProblemes());
+  AD::effacerBrut(t.root());
 }
 
 void TstSafetyPasse::nomsTropLongs() {
@@ -522,6 +524,43 @@ void TstSafetyPasse::dossierAvantSesEnfants() {
   QCOMPARE(rangeesPerdues(w), QStringList());
   for (int i = 0; i < w.fileList->modele()->nbRangees(); ++i)
     QVERIFY(w.fileList->modele()->rangee(i).statut != StatutProbleme);
+}
+
+void TstSafetyPasse::depotNonUtf8() {
+  // Names that are not UTF-8, read by the drop run from the folder itself.
+  TempTree t;
+  t.makeDir("d");
+  const QByteArray racine = QFile::encodeName(t.path("d"));
+  for (const QByteArray& n : {QByteArray("caf\xe9.txt"), QByteArray("\xff\xfe"), QByteArray("\xc3\xa9t\xe9")})
+    QVERIFY(AD::creerFichierBrut(racine + '/' + n, n));
+  WinMain w;
+  w.fileList->MemButDelList = 0;
+  ctl<QCheckBox>(w, "CheckBoxContDoss")->setChecked(true);
+  Seams::pushFileAnswer(t.path("d"));
+  QTest::mouseClick(ctl<QPushButton>(w, "PushButtAddDoss"), Qt::LeftButton);
+  QVERIFY(attendreRepos(w));
+  QCOMPARE(w.fileList->modele()->nbRangees(), 4);
+  ctl<QCheckBox>(w, "CheckBoxSuffix")->setChecked(true);  // "-::"
+  QVERIFY(attendreRepos(w));
+  const AD::Etat avant = AD::lire(t.root());
+  traiter(w);
+  QVERIFY(attendreRepos(w));
+  const AD::Etat apres = AD::lire(t.root());
+  QCOMPARE(AD::contenus(apres), AD::contenus(avant));
+  QVERIFY(!rapportProblemes());
+  // Each file holds its first name: the new name is that name with the
+  // suffix before its extension, every other byte as it was.
+  QCOMPARE(apres.size(), 4);
+  for (auto it = apres.cbegin(); it != apres.cend(); ++it) {
+    if (it->genre != 'f') continue;
+    QByteArray n = it.key().mid(it.key().lastIndexOf('/') + 1);
+    const qsizetype tiret = n.lastIndexOf('-');
+    QVERIFY(tiret > 0);
+    n.remove(tiret, 3);
+    QCOMPARE(n, it->donnees);
+  }
+  QCOMPARE(rangeesPerdues(w), QStringList());
+  AD::effacerBrut(t.root());
 }
 
 QTEST_MAIN(TstSafetyPasse)

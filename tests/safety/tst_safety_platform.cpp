@@ -55,6 +55,7 @@ class TstSafetyPlatform : public QObject {
   void copieRatee();
   void copieLiens();
   void suppressionNEntreJamaisDansUnLien();
+  void suppressionBarreFinaleSurUnLien();
   void suppressionNomsPointes();
   void suppressionPartielle();
   void liensNeRemplacentJamais();
@@ -362,6 +363,19 @@ void TstSafetyPlatform::verrouEtDatesDUnLien() {
   struct stat l;
   QVERIFY(::lstat(QFile::encodeName(t.path("lien")), &l) == 0);
   QCOMPARE(qint64(l.st_mtim.tv_sec), qint64(1000000000));
+}
+
+void TstSafetyPlatform::suppressionBarreFinaleSurUnLien() {
+  // A folder path often carries a final "/"; when the item is a link to a
+  // folder, the system then follows the link. The target's contents must
+  // not be deleted through it.
+  TempTree t;
+  t.makeFile("garder/precieux", "P");
+  t.makeLink("lien", t.path("garder"));
+  platform::deleteTree(t.path("lien") + "/");
+  platform::deleteItem(t.path("lien") + "/");
+  const AD::Etat e = AD::lire(t.root());
+  QVERIFY2(e.contains("garder/precieux"), qPrintable(AD::decrire(e)));
 }
 
 QTEST_MAIN(TstSafetyPlatform)

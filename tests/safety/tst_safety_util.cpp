@@ -24,6 +24,7 @@ class TstSafetyUtil : public QObject {
     Fncts::ArretUrg = false;
   }
   void suppressionNEntreJamaisDansUnLien();
+  void suppressionRecursiveBarreFinaleSurUnLien();
   void suppressionNomsNonUtf8();
   void suppressionArretee();
   void suppressionPartielle();
@@ -169,6 +170,15 @@ void TstSafetyUtil::preferencesEcrites() {
       QCOMPARE(AD::lire(t.root()).value("c/" + nom).donnees, QByteArray("anciens"));
     }
   }
+}
+
+void TstSafetyUtil::suppressionRecursiveBarreFinaleSurUnLien() {
+  TempTree t;
+  t.makeFile("garder/precieux", "P");
+  t.makeLink("lien", t.path("garder"));
+  Fncts::RemoveFileOrFolder(t.path("lien") + "/", false);
+  const AD::Etat e = AD::lire(t.root());
+  QVERIFY2(e.contains("garder/precieux"), qPrintable(AD::decrire(e)));
 }
 
 QTEST_MAIN(TstSafetyUtil)
