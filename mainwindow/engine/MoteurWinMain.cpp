@@ -323,6 +323,14 @@ bool MoteurWinMain::TraiterFich(const QString& elt, bool doss, bool, bool verrou
     if (doss) suivreDescendants(elt, res.chemin);
   }
   if (res.marquer) r.statut = StatutProbleme;
+  // The lock mark follows the element's real state after the lock steps, so
+  // that the next pass unlocks or locks what really is locked or not.
+  // (A row found missing keeps its "?" until a preview pass reads it again.)
+  const Disque::Info apres = W == MarqueManquant ? Disque::Info() : Disque::LireInfo(res.chemin);
+  if (apres.existe) {
+    const QString invisible = r.verr.mid(1);
+    r.verr = (apres.verrouille ? MarqueVerrou : MarqueOuvert) + invisible;
+  }
   return res.probleme;
 }
 
@@ -383,7 +391,9 @@ bool MoteurWinMain::traiterPosition(int p, bool traitement) {
   } else {
     doss = r.ext == MarqueDossier;
     alias = r.ext.startsWith(MarqueAlias);
-    verr = r.verr.startsWith(MarqueVerrou);
+    // The lock state is read from the disk, where it is free (the element was
+    // just read): a lock changed by a pass or outside the program is seen.
+    verr = info.verrouille;
     invis = r.verr.size() > 1;
   }
   bool probleme = false;

@@ -85,7 +85,37 @@ class TstEngineFenetre : public QObject {
   void dossierEtContenu();
   void collisionApercu();
   void renommeMaisEchecEnsuite();
+  void verrouillerPuisDeverrouiller();
 };
+
+void TstEngineFenetre::verrouillerPuisDeverrouiller() {
+  TempTree t;
+  WinMain w;
+  w.fileList->MemButDelList = 0;
+  w.MemButResReg = 0;
+  const QString f = t.makeFile("a.txt", "A");
+  w.fileList->AddElt(f, false, false);
+  const FileListModel* m = w.fileList->modele();
+  ctl<GroupeRadio>(w, "RadGrpVerrouil")->setSelectedIndex(2);
+  QVERIFY(attendreRepos(w));
+  QTest::mouseClick(ctl<QPushButton>(w, "PushButtTraiter"), Qt::LeftButton);
+  QVERIFY(attendreRepos(w));
+  QVERIFY(Disque::LireInfo(f).verrouille);
+  QCOMPARE(m->rangee(0).verr, MarqueVerrou);
+  // Unlock chosen right after: the next processing pass unlocks the file.
+  ctl<GroupeRadio>(w, "RadGrpVerrouil")->setSelectedIndex(1);
+  QVERIFY(attendreRepos(w));
+  QCOMPARE(m->rangee(0).statut, StatutInchange);
+  QTest::mouseClick(ctl<QPushButton>(w, "PushButtTraiter"), Qt::LeftButton);
+  QVERIFY(attendreRepos(w));
+  QVERIFY(!Disque::LireInfo(f).verrouille);
+  QCOMPARE(m->rangee(0).verr, MarqueOuvert);
+  // Locked outside the program: the next preview sees it.
+  QVERIFY(QFile::setPermissions(f, QFile::ReadOwner));
+  ctl<GroupeRadio>(w, "RadGrpVerrouil")->setSelectedIndex(0);
+  QVERIFY(attendreRepos(w));
+  QCOMPARE(m->rangee(0).verr, MarqueVerrou);
+}
 
 void TstEngineFenetre::renommeMaisEchecEnsuite() {
   TempTree t;
