@@ -193,7 +193,10 @@ void FileList::AddElt(const QString& elt, bool doss, bool alias) {
 
 void FileList::ajouter(const DropElement& e) {
   const QString upath = cheminAffiche(e.chemin, e.doss);
-  if (indexUpath_.contains(upath)) {
+  // One hash of the key: the set grows unless the element is already there.
+  const qsizetype avant = indexUpath_.size();
+  indexUpath_.insert(upath);
+  if (indexUpath_.size() == avant) {
     ThErrDbl = true;
     if (platform::controlKeyDown()) {
       beep(1);
@@ -204,7 +207,6 @@ void FileList::ajouter(const DropElement& e) {
   ++NoElt;
   TabElts.push_back(e.chemin);
   TabUpathElts.push_back(upath);
-  indexUpath_.insert(upath, NoElt - 1);
   FileListRow r;
   r.no = NoElt;
   r.chemin = upath;
@@ -240,13 +242,12 @@ void FileList::suivreRenommage(quint32 index, const QString& nouveauChemin) {
   if (index >= TabElts.size() || index >= TabUpathElts.size()) return;
   QString p = nouveauChemin;
   while (p.size() > 1 && p.endsWith(u'/')) p.chop(1);
-  auto it = indexUpath_.find(TabUpathElts[index]);
-  if (it != indexUpath_.end() && it.value() == index) indexUpath_.erase(it);
+  if (!TabUpathElts[index].isEmpty()) indexUpath_.remove(TabUpathElts[index]);
   struct stat st;
   const bool doss = lstatChemin(p, &st) && S_ISDIR(st.st_mode);
   TabElts[index] = p;
   TabUpathElts[index] = cheminAffiche(p, doss);
-  indexUpath_.insert(TabUpathElts[index], index);
+  indexUpath_.insert(TabUpathElts[index]);
 }
 
 QString FileList::eltDeRangee(int row) const {
@@ -635,7 +636,7 @@ void FileList::PushButtReordNoList_Pressed() {
   TabUpathElts.swap(upaths);
   indexUpath_.clear();
   for (size_t i = 0; i < TabUpathElts.size(); ++i)
-    if (!TabUpathElts[i].isEmpty()) indexUpath_.insert(TabUpathElts[i], quint32(i));
+    if (!TabUpathElts[i].isEmpty()) indexUpath_.insert(TabUpathElts[i]);
   if (n > 0) emit modele_->dataChanged(modele_->index(0, 0), modele_->index(n - 1, 0));
   modele_->setTri(0, Qt::AscendingOrder);
   if (vue_) {

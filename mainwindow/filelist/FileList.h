@@ -10,7 +10,7 @@
 // PushButtPressPapList, PushButtDelElt, PushButtDelList, LabPopArwDelList),
 // ProgWheelTt and CanvDrag are found under `winMain` by objectName.
 
-#include <QHash>
+#include <QSet>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -144,7 +144,7 @@ class FileList : public QObject {
   QWidget* win_;
   QPointer<QTableView> vue_;
   FileListModel* modele_;
-  QHash<QString, quint32> indexUpath_;  // display path -> array index
+  QSet<QString> indexUpath_;  // display paths of the elements in the list: the duplicate test
   QTimer* timerDropElts_;
   ThreadDropElts* thread_ = nullptr;
   std::vector<DropElement> ThTabFichs;  // results of the worker (with their flags)
