@@ -44,9 +44,18 @@ DeleteOps OperationsSuppressionSysteme() {
 
 bool RemoveFileOrFolderAvec(const QString& item, bool stoppable, const DeleteOps& ops) {
   if (stoppable && ArretUrg.load()) return true;
-  if (item.isEmpty() || !ops.exists(item)) return false;
+  // A final "/" would make the tests follow a link: the item is the name itself.
+  QString path = item;
+  while (path.size() > 1 && path.endsWith(QLatin1Char('/'))) path.chop(1);
+  // Nothing, the root, and a last name "." or ".." (which names another
+  // folder than it seems to) are refused, untouched.
+  const QStringView last = QStringView(path).mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+  if (path.isEmpty() || path == QLatin1String("/") || last == QLatin1String(".") ||
+      last == QLatin1String(".."))
+    return true;
+  if (!ops.exists(path)) return false;
   try {
-    return removeLevel(item, stoppable, ops);
+    return removeLevel(path, stoppable, ops);
   } catch (const Erreur&) {
     if (stoppable) ArretUrg = true;
     return true;

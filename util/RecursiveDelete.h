@@ -17,6 +17,8 @@ namespace Fncts {
 // (every one, even after one stayed); its subfolders are entered in order
 // only as long as nothing failed; then the folder itself. An error (a refused
 // delete, an unreadable folder) ends the level at once. Nothing is restored.
+// A final "/" is ignored; nothing, "/" and a last name "." or ".." are refused
+// (True, nothing touched); an item that does not exist gives False.
 bool RemoveFileOrFolder(const QString& item, bool stoppable);
 
 // The file-system operations it uses, replaceable in tests.

@@ -72,6 +72,33 @@ class TstRecursiveDelete : public QObject {
     QVERIFY(platform::exists(keep));
   }
 
+  void refusedNames() {
+    TestSupport::TempTree t;
+    t.makeFile("haut/garder", "G");
+    t.makeFile("haut/sous/f", "F");
+    QVERIFY(RemoveFileOrFolder(t.path("haut/sous/.."), false));
+    QVERIFY(RemoveFileOrFolder(t.path("haut/sous/."), false));
+    QVERIFY(RemoveFileOrFolder(t.path("haut/sous/./"), false));
+    QVERIFY(RemoveFileOrFolder(QString(), true));
+    QVERIFY(RemoveFileOrFolder("/", false));
+    QVERIFY(!ArretUrg);
+    QVERIFY(platform::exists(t.path("haut/garder")));
+    QVERIFY(platform::exists(t.path("haut/sous/f")));
+    QVERIFY(!RemoveFileOrFolder(t.path("haut/absent"), false));
+  }
+
+  void finalSlashOnALinkNamesTheLink() {
+    TestSupport::TempTree t;
+    const QString keep = t.makeFile("garder/precieux", "P");
+    const QString lk = t.makeLink("lien", t.path("garder"));
+    QVERIFY(!RemoveFileOrFolder(lk + "/", false));
+    QVERIFY(!platform::exists(lk));
+    QVERIFY(platform::exists(keep));
+    const QString d = t.makeDir("vide");
+    QVERIFY(!RemoveFileOrFolder(d + "//", false));
+    QVERIFY(!platform::exists(d));
+  }
+
   void stopFlag_data() {
     QTest::addColumn<bool>("stoppable");
     QTest::newRow("stoppable") << true;
