@@ -113,6 +113,7 @@ class TstSafetyPasse : public QObject {
   void lienTraite();
   void dossierAvantSesEnfants();
   void depotNonUtf8();
+  void dossiersImbriques();
   void champsRefusentLaBarre_data();
   void champsRefusentLaBarre();
 };
@@ -561,6 +562,44 @@ void TstSafetyPasse::depotNonUtf8() {
   }
   QCOMPARE(rangeesPerdues(w), QStringList());
   AD::effacerBrut(t.root());
+}
+
+void TstSafetyPasse::dossiersImbriques() {
+  // Folders inside folders, all renamed in one pass, and the lock step
+  // refused for every folder after its rename: each row still follows its
+  // element, and the next preview finds every one of them.
+  TempTree t;
+  t.makeFile("a/b/c.txt", "C");
+  t.makeFile("a/b/d/e.txt", "E");
+  t.makeFile("a/f.txt", "F");
+  WinMain w;
+  w.fileList->MemButDelList = 1;
+  ctl<QCheckBox>(w, "CheckBoxContDoss")->setChecked(true);
+  ctl<QCheckBox>(w, "CheckBoxListSsDoss")->setChecked(true);
+  ctl<QLineEdit>(w, "TextFieldNivSsDoss")->setText("5");
+  Seams::pushFileAnswer(t.path("a"));
+  QTest::mouseClick(ctl<QPushButton>(w, "PushButtAddDoss"), Qt::LeftButton);
+  QVERIFY(attendreRepos(w));
+  const FileListModel* m = w.fileList->modele();
+  QStringList chemins;
+  for (int i = 0; i < m->nbRangees(); ++i) chemins << m->rangee(i).chemin.mid(t.root().size());
+  QVERIFY2(m->nbRangees() == 6, qPrintable(chemins.join(' ')));
+  ctl<QCheckBox>(w, "CheckBoxPrefix")->setChecked(true);
+  ctl<GroupeRadio>(w, "RadGrpVerrouil")->setSelectedIndex(2);
+  QVERIFY(attendreRepos(w));
+  const AD::Etat avant = AD::lire(t.root());
+  traiter(w);
+  QVERIFY(attendreRepos(w));
+  const AD::Etat apres = AD::lire(t.root());
+  QCOMPARE(AD::contenus(apres), AD::contenus(avant));
+  QCOMPARE(apres.size(), 6);
+  for (const QByteArray& k : apres.keys()) QVERIFY2(k.split('/').last().contains('-'), k.constData());
+  QCOMPARE(nbStatut(w, StatutProbleme), 3);  // the three folders cannot be locked
+  QVERIFY(rapportProblemes());
+  QCOMPARE(rangeesPerdues(w), QStringList());
+  w.moteur->ChangeReglage();
+  QVERIFY(attendreRepos(w));
+  for (int i = 0; i < m->nbRangees(); ++i) QVERIFY(!m->rangee(i).manquant);
 }
 
 QTEST_MAIN(TstSafetyPasse)
