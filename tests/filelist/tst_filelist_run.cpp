@@ -169,6 +169,38 @@ class TstFileListRun : public QObject {
     QCOMPARE(f.colonne(1), (QStringList{deja, t.path("d/"), t.path("d/f")}));
   }
 
+  void controlGivesOneAlertPerElement() {
+    TempTree t;
+    FenetreListe f;
+    t.makeLink("d/vide1", t.path("rien1"));
+    t.makeLink("d/vide2", t.path("rien2"));
+    Seams::setKeyState(Qt::ControlModifier);
+    for (int i = 0; i < 3; ++i) Seams::pushMessageAnswer("Ok");
+    QVERIFY(f.lancerEtAttendre({t.path("d")}));
+    const auto& msgs = Seams::shownMessages();
+    QCOMPARE(msgs.size(), 3);
+    QCOMPARE(msgs[0].message, QString("Alias pointant dans le vide :"));
+    QCOMPARE(msgs[0].explanation, t.path("d/vide1"));
+    QCOMPARE(msgs[1].explanation, t.path("d/vide2"));
+    QCOMPARE(msgs[2].message, kAlias + kSep + kTip);
+    QCOMPARE(f.colonne(1), QStringList{t.path("d/")});
+  }
+
+  void linkCycleEndsAsADuplicate() {
+    TempTree t;
+    FenetreListe f;
+    t.makeFile("top/f");
+    t.makeFile("top/sub/g");
+    t.makeLink("top/sub/boucle", t.path("top"));
+    f.ssDoss->setChecked(true);
+    f.niveau->setText("9999");
+    Seams::pushMessageAnswer("Ok");
+    QVERIFY(f.lancerEtAttendre({t.path("top")}));
+    QCOMPARE(f.colonne(1),
+             (QStringList{t.path("top/"), t.path("top/f"), t.path("top/sub/"), t.path("top/sub/g")}));
+    QCOMPARE(Seams::shownMessages().first().message, kDbl + kSep + kTip);
+  }
+
   void brokenLinkKeptWhenAliasOrgTicked() {
     TempTree t;
     FenetreListe f;
