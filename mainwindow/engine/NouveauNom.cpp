@@ -7,33 +7,54 @@
 namespace {
 char32_t fold(char32_t c) { return QChar::toCaseFolded(c); }
 
-QList<uint> ucs4(const QString& s) { return s.toUcs4(); }
-
-QString fromUcs4(const QList<uint>& v) {
-  return QString::fromUcs4(reinterpret_cast<const char32_t*>(v.constData()), v.size());
-}
 
 bool estNul4(const QString& code) {
   return code.size() == 4 && code == QString(4, QChar(0));
 }
 
-// Lower or upper case without a locale, one code unit at a time (the simple
-// mappings); text with surrogate pairs goes through Qt's full mapping.
-QString casseSimple(const QString& s, bool haut) {
-  QString out(s.size(), Qt::Uninitialized);
-  QChar* o = out.data();
+void ajouter(QString& out, char32_t c) {
+  if (QChar::requiresSurrogates(c)) {
+    out.append(QChar(QChar::highSurrogate(c)));
+    out.append(QChar(QChar::lowSurrogate(c)));
+  } else {
+    out.append(QChar(char16_t(c)));
+  }
+}
+
+// Walks a name code point by code point. A lone surrogate stands for a byte of
+// a name that is not UTF-8: it is handed over as it is (code point 0 flags it)
+// and must come out unchanged.
+template <class F>
+void parcourir(const QString& s, F&& f) {
   const QChar* d = s.constData();
-  for (qsizetype i = 0; i < s.size(); ++i) {
+  const qsizetype n = s.size();
+  for (qsizetype i = 0; i < n; ++i) {
     const char16_t c = d[i].unicode();
-    if (c < 128) {
-      o[i] = QChar(char16_t(haut ? (c >= 'a' && c <= 'z' ? c - 32 : c) : (c >= 'A' && c <= 'Z' ? c + 32 : c)));
+    if (QChar::isHighSurrogate(c) && i + 1 < n && d[i + 1].isLowSurrogate()) {
+      f(QChar::surrogateToUcs4(c, d[i + 1].unicode()), d + i, 2);
+      ++i;
     } else if (QChar::isSurrogate(c)) {
-      return haut ? s.toUpper() : s.toLower();
+      f(char32_t(0), d + i, 1);
     } else {
-      const char32_t m = haut ? QChar::toUpper(char32_t(c)) : QChar::toLower(char32_t(c));
-      o[i] = QChar(char16_t(m));
+      f(char32_t(c), d + i, 1);
     }
   }
+}
+
+// Lower or upper case without a locale, code point by code point (the simple
+// mappings); bytes of a non-UTF-8 name are kept.
+QString casseSimple(const QString& s, bool haut) {
+  QString out;
+  out.reserve(s.size());
+  parcourir(s, [&](char32_t c, const QChar* brut, int len) {
+    if (c == 0 && len == 1 && brut->isSurrogate()) {
+      out.append(*brut);
+    } else if (c < 128) {
+      ajouter(out, haut ? (c >= 'a' && c <= 'z' ? c - 32 : c) : (c >= 'A' && c <= 'Z' ? c + 32 : c));
+    } else {
+      ajouter(out, haut ? QChar::toUpper(c) : QChar::toLower(c));
+    }
+  });
   return out;
 }
 
@@ -124,20 +145,30 @@ QString EpureNom(const QString& name, const QString& allowed) {
 }
 
 QString TitrCase(const QString& text) {
-  QList<uint> v = ucs4(text);
+  QString out;
+  out.reserve(text.size());
   bool debutMot = true;
-  for (uint& c : v) {
-    if (QChar::isSpace(c)) {
-      debutMot = true;
-      continue;
+  bool apresParenthese = false;
+  parcourir(text, [&](char32_t c, const QChar* brut, int len) {
+    if (c == 0 && len == 1 && brut->isSurrogate()) {
+      out.append(*brut);  // a byte of a non-UTF-8 name
+      debutMot = apresParenthese = false;
+      return;
     }
-    c = debutMot ? QChar::toTitleCase(c) : QChar::toLower(c);
+    if (QChar::isSpace(c)) {
+      ajouter(out, c);
+      debutMot = true;
+      apresParenthese = false;
+      return;
+    }
+    char32_t m;
+    if (apresParenthese) m = QChar::toUpper(c);
+    else m = debutMot ? QChar::toTitleCase(c) : QChar::toLower(c);
+    ajouter(out, m);
     debutMot = false;
-  }
-  for (qsizetype i = 0; i + 1 < v.size(); ++i) {
-    if (v[i] == '(') v[i + 1] = QChar::toUpper(v[i + 1]);
-  }
-  return fromUcs4(v);
+    apresParenthese = c == U'(';
+  });
+  return out;
 }
 
 qint64 ValeurEntiere(const QString& text) {

@@ -39,7 +39,11 @@ ResultatTraitement TraiterFichDisque(const QString& chemin, const QString& W, bo
   auto guarded = [&]() -> bool {
     if (!avant.existe) return false;
     if (r.verrouil == VerrouOuvrir && verrouille && !Disque::Deverrouiller(res.chemin)) return false;
+    // A locked element that is not unlocked first is not renamed nor dated:
+    // what the preview promised ("∆"), even though this disk would let it be.
+    const bool bloque = verrouille && r.verrouil != VerrouOuvrir;
     if (change) {
+      if (bloque) return false;
       // "/", "." and ".." are refused by Renommer as well; nothing is ever replaced.
       if (!Disque::Renommer(res.chemin, W)) return false;
       res.renomme = true;
@@ -55,7 +59,9 @@ ResultatTraitement TraiterFichDisque(const QString& chemin, const QString& W, bo
       if (!hookDossier(res.chemin)) return false;
     }
     // The date step has a guard of its own.
-    if (r.modifDate == DateFixe) {
+    if (bloque && (r.modifDate == DateFixe || r.modifDate == DateDecaler)) {
+      probleme = true;
+    } else if (r.modifDate == DateFixe) {
       const bool ok = Disque::FixerDateModif(res.chemin, r.dateMs) &&
                       Disque::LireInfo(p).mtimeSec == floorDiv(r.dateMs, 1000);
       if (!ok) probleme = true;

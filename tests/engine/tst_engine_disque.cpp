@@ -69,7 +69,35 @@ class TstEngineDisque : public QObject {
   void masquerExtension();
   void renommeAlorsEchecPlusTard();
   void hookDossier();
+  void verrouilleIntouche();
 };
+
+void TstEngineDisque::verrouilleIntouche() {
+  TempTree t;
+  const QString a = t.makeFile("a", "A");
+  QVERIFY(Disque::FixerDateModif(a, 1000000000000LL));
+  QVERIFY(Disque::Verrouiller(a));
+  ReglagesTraitement r;
+  r.modifDate = DateDecaler;
+  r.ajSec = 60;
+  // Locked and not unlocked: neither renamed nor dated.
+  ResultatTraitement res = TraiterFichDisque(a, "b", false, true, r);
+  QVERIFY(res.probleme && !res.renomme);
+  QVERIFY(QFile::exists(a));
+  QCOMPARE(Disque::LireInfo(a).mtimeSec, 1000000000);
+  res = TraiterFichDisque(a, "a", false, true, r);
+  QVERIFY(res.probleme);
+  QCOMPARE(Disque::LireInfo(a).mtimeSec, 1000000000);
+  r.verrouil = VerrouFermer;
+  QVERIFY(TraiterFichDisque(a, "b", false, true, r).probleme);
+  QVERIFY(QFile::exists(a));
+  // With "Déverrouiller" it is unlocked, renamed and dated.
+  r.verrouil = VerrouOuvrir;
+  res = TraiterFichDisque(a, "b", false, true, r);
+  QVERIFY(!res.probleme);
+  QCOMPARE(Disque::LireInfo(t.path("b")).mtimeSec, 1000000060);
+  QVERIFY(!Disque::LireInfo(t.path("b")).verrouille);
+}
 
 void TstEngineDisque::statut_data() {
   QTest::addColumn<QString>("nom");       // created as a file unless it ends with "/"

@@ -22,6 +22,8 @@ class TstEngineNoms : public QObject {
   void titrCase_data();
   void titrCase();
   void valeurEntiere();
+  void octetsNonUtf8_data();
+  void octetsNonUtf8();
 };
 
 void TstEngineNoms::masque_data() {
@@ -288,6 +290,39 @@ void TstEngineNoms::valeurEntiere() {
   QCOMPARE(ValeurEntiere(" 7.9"), 7);
   QCOMPARE(ValeurEntiere("-3x"), -3);
   QCOMPARE(ValeurEntiere("abc"), 0);
+}
+
+void TstEngineNoms::octetsNonUtf8_data() {
+  // A name that is not UTF-8 holds lone surrogates (one per byte): every step
+  // keeps them as they are, so the disk name keeps its bytes.
+  QTest::addColumn<QString>("opts");
+  QTest::addColumn<QString>("attendu");
+  const QString octet = QString(QChar(0xDCFF));
+  QTest::newRow("upper") << "nom=2" << "CAF" + octet;
+  QTest::newRow("lower") << "nom=1" << "caf" + octet;
+  QTest::newRow("title") << "nom=3" << "Caf" + octet;
+  QTest::newRow("prefix") << "pre" << "07-Caf" + octet;
+  QTest::newRow("replace") << "r=:a>o" << "Cof" + octet;
+}
+
+void TstEngineNoms::octetsNonUtf8() {
+  QFETCH(QString, opts);
+  QFETCH(QString, attendu);
+  Fixture f;
+  for (const QString& part : opts.split(';', Qt::SkipEmptyParts)) {
+    if (part.startsWith("nom=")) f.o.casseNom = part.mid(4).toInt();
+    else if (part == "pre") f.o.prefix = true;
+    else if (part.startsWith("r=")) {
+      f.o.remplTxt = true;
+      f.o.rechTxt = part.mid(2).section('>', 0, 0);
+      f.o.remplTxtPar = part.mid(2).section('>', 1);
+    }
+  }
+  f.o.casseExt = CasseMajuscule;
+  const NomCalcule r = TraiterNom("Caf" + QString(QChar(0xDCFF)), ".t" + QString(QChar(0xDCE9)), false, "", "", 7, f.o);
+  QCOMPARE(r.nom, attendu);
+  QCOMPARE(r.ext, ".T" + QString(QChar(0xDCE9)));
+  QCOMPARE(TitrCase(QString(QChar(0xDCE9)) + "x (y"), QString(QChar(0xDCE9)) + "x (Y");
 }
 
 QTEST_MAIN(TstEngineNoms)
