@@ -1,5 +1,7 @@
 #include "util/DevMessage.h"
 
+#include <QCoreApplication>
+#include <QThread>
 #include <QtGlobal>
 
 #include "platform/Seams.h"
@@ -17,6 +19,12 @@ bool InTestSandbox() { return qEnvironmentVariableIsSet("BM_TEST_SANDBOX"); }
 void setDevMessageShower(std::function<void(const QString&)> s) { shower() = std::move(s); }
 
 void MsgBoxDev(const QString& text) {
+  // A box belongs to the interface thread: from a worker it is shown there, later.
+  auto* app = QCoreApplication::instance();
+  if (app && QThread::currentThread() != app->thread()) {
+    QMetaObject::invokeMethod(app, [text] { MsgBoxDev(text); }, Qt::QueuedConnection);
+    return;
+  }
   // Recorded, never shown, in tests; a scripted answer is left for the dialog
   // it was meant for.
   if (Seams::hasMessageAnswer() || InTestSandbox() || !shower()) {

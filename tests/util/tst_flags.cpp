@@ -36,6 +36,16 @@ class TstFlags : public QObject {
     Seams::resetAll();
   }
 
+  void developerMessageFromAWorkerReachesTheInterfaceThread() {
+    QThread* worker = QThread::create([] { Fncts::MsgBoxDev("from worker"); });
+    worker->start();
+    QVERIFY(worker->wait(5000));
+    delete worker;
+    QTRY_COMPARE(Seams::shownMessages().size(), 1);
+    QCOMPARE(Seams::shownMessages().first().message, QString("from worker"));
+    Seams::resetAll();
+  }
+
   void clipboard() {
     Fncts::PressPapTxt("ligne 1\nligne 2");
     QCOMPARE(QGuiApplication::clipboard()->text(), QString("ligne 1\nligne 2"));
