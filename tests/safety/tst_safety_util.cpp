@@ -25,6 +25,7 @@ class TstSafetyUtil : public QObject {
   }
   void suppressionNEntreJamaisDansUnLien();
   void suppressionRecursiveBarreFinaleSurUnLien();
+  void suppressionRecursiveNomsPointes();
   void suppressionNomsNonUtf8();
   void suppressionArretee();
   void suppressionPartielle();
@@ -179,6 +180,18 @@ void TstSafetyUtil::suppressionRecursiveBarreFinaleSurUnLien() {
   Fncts::RemoveFileOrFolder(t.path("lien") + "/", false);
   const AD::Etat e = AD::lire(t.root());
   QVERIFY2(e.contains("garder/precieux"), qPrintable(AD::decrire(e)));
+}
+
+void TstSafetyUtil::suppressionRecursiveNomsPointes() {
+  // A path whose last name is "." or ".." names another folder than it
+  // seems to: refused, as the platform's recursive delete does.
+  TempTree t;
+  t.makeFile("haut/garder", "G");
+  t.makeFile("haut/sous/f", "F");
+  const AD::Etat avant = AD::lire(t.root());
+  QVERIFY(Fncts::RemoveFileOrFolder(t.path("haut/sous/.."), false));
+  QVERIFY(Fncts::RemoveFileOrFolder(t.path("haut/sous/."), false));
+  QCOMPARE(AD::lire(t.root()), avant);
 }
 
 QTEST_MAIN(TstSafetyUtil)
