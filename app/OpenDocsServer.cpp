@@ -10,6 +10,7 @@
 #include <QUrl>
 
 #include "app/App.h"
+#include "platform/NameCodec.h"
 #include "util/FnctsFlags.h"
 
 #include <unistd.h>
@@ -29,13 +30,19 @@ QStringList OpenDocsServer::cheminsArguments(const QStringList& arguments) {
   return out;
 }
 
+QStringList OpenDocsServer::cheminsArgv(int argc, char** argv) {
+  QStringList args;
+  for (int i = 1; i < argc; ++i) args << platform::decodeName(QByteArray(argv[i]));
+  return cheminsArguments(args);
+}
+
 bool OpenDocsServer::transmettre(const QStringList& paths, const QString& serverName) {
   QLocalSocket socket;
   socket.connectToServer(serverName);
   if (!socket.waitForConnected(1000)) return false;
   // Paths never hold a NUL: each one is sent in UTF-8 followed by a NUL.
   QByteArray data;
-  for (const QString& p : paths) data += p.toUtf8() + '\0';
+  for (const QString& p : paths) data += platform::encodeName(p) + '\0';
   if (!data.isEmpty()) {
     socket.write(data);
     if (!socket.waitForBytesWritten(3000)) return false;
@@ -80,10 +87,10 @@ bool OpenDocsServer::ecouter(const QString& serverName) {
         QStringList absolus;
         const QList<QByteArray> morceaux = buffer->split('\0');
         for (qsizetype i = 0; i + 1 < morceaux.size(); ++i) {  // the last piece is what follows the final NUL
-          const QString p = QString::fromUtf8(morceaux[i]);
+          const QString p = platform::decodeName(morceaux[i]);
           if (QDir::isAbsolutePath(p)) absolus << QDir::cleanPath(p);
         }
-        if (!absolus.isEmpty()) emit cheminsRecus(absolus);
+        if (!absolus.isEmpty()) livrerApresDemarrage(absolus);
         else if (buffer->isEmpty()) emit lancementSansDocument();
         delete buffer;
         s->deleteLater();
@@ -95,18 +102,21 @@ bool OpenDocsServer::ecouter(const QString& serverName) {
 
 void OpenDocsServer::livrerApresDemarrage(const QStringList& paths) {
   if (paths.isEmpty()) return;
-  // Wait for the end of start-up by timer continuations (no nested loop).
-  auto* t = new QTimer(this);
-  t->setInterval(50);
-  connect(t, &QTimer::timeout, this, [this, t, paths] {
-    if (App::instance()->DrapOkQuit) {
-      t->deleteLater();
-      return;
-    }
-    if (!Fncts::AinitProg) return;
-    t->stop();
-    t->deleteLater();
+  if (Fncts::AinitProg && attente_.isEmpty()) {
     emit cheminsRecus(paths);
+    return;
+  }
+  attente_ += paths;
+  if (attenteTimer_) return;
+  // Wait for the end of start-up by timer continuations (no nested loop).
+  attenteTimer_ = new QTimer(this);
+  attenteTimer_->setInterval(50);
+  connect(attenteTimer_, &QTimer::timeout, this, [this] {
+    if (App::instance()->DrapOkQuit) attente_.clear();
+    else if (!Fncts::AinitProg) return;
+    attenteTimer_->deleteLater();
+    attenteTimer_ = nullptr;
+    if (!attente_.isEmpty()) emit cheminsRecus(std::exchange(attente_, {}));
   });
-  t->start();
+  attenteTimer_->start();
 }

@@ -16,10 +16,14 @@ class OpenDocsServer : public QObject {
   static bool transmettre(const QStringList& paths, const QString& serverName = nomServeur());
   // Paths of the arguments, made absolute against the current folder.
   static QStringList cheminsArguments(const QStringList& arguments);
+  // The same from the raw command line: names that are not UTF-8 are kept
+  // exactly (platform::decodeName).
+  static QStringList cheminsArgv(int argc, char** argv);
 
   explicit OpenDocsServer(QObject* parent = nullptr);
   bool ecouter(const QString& serverName = nomServeur());
-  // Delivers `paths` to App::Event_DocumentOpened once start-up has completed.
+  // Delivers `paths` to App::Event_DocumentOpened once start-up has completed
+  // (at once when it has); paths that arrive earlier wait, in order.
   void livrerApresDemarrage(const QStringList& paths);
 
  signals:
@@ -28,4 +32,6 @@ class OpenDocsServer : public QObject {
 
  private:
   QLocalServer* server_ = nullptr;
+  QStringList attente_;             // paths waiting for the end of start-up
+  class QTimer* attenteTimer_ = nullptr;
 };

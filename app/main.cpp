@@ -23,7 +23,7 @@ int main(int argc, char* argv[]) {
   Fncts::InstallGuiHooks();
 
   // A program already runs for this user: hand it our documents and leave.
-  const QStringList documents = OpenDocsServer::cheminsArguments(qtApp.arguments().mid(1));
+  const QStringList documents = OpenDocsServer::cheminsArgv(argc, argv);
   if (OpenDocsServer::transmettre(documents)) return 0;
 
   FileTypes::_Initialize();

@@ -3,10 +3,12 @@
 #include <QLocalSocket>
 #include <QSignalSpy>
 #include <QtTest>
+#include <cstdio>
 
 #include "FakeWindows.h"
 #include "app/App.h"
 #include "app/OpenDocsServer.h"
+#include "platform/NameCodec.h"
 #include "platform/Seams.h"
 #include "tests/support/TestSupport.h"
 #include "util/FnctsFlags.h"
@@ -163,6 +165,44 @@ class TstAppDocs : public QObject {
     QTest::qWait(50);
     QCOMPARE(recu.size(), 0);
     QVERIFY(lots_.isEmpty());
+  }
+
+  void secondLaunchDuringStartupWaits() {
+    Fncts::AinitProg = false;
+    Fncts::DrapMenu = false;
+    const QString nom = QStringLiteral("bm-test-early-%1").arg(QCoreApplication::applicationPid());
+    OpenDocsServer serveur;
+    QVERIFY(serveur.ecouter(nom));
+    serveur.livrerApresDemarrage({fichiers_[0]});  // the command line's
+    QVERIFY(OpenDocsServer::transmettre({fichiers_[1]}, nom));
+    QTest::qWait(100);
+    QVERIFY(lots_.isEmpty());
+    Fncts::DrapMenu = true;
+    Fncts::AinitProg = true;
+    QTRY_COMPARE(lots_.size(), 1);
+    QCOMPARE(lots_[0], (QStringList{fichiers_[0], fichiers_[1]}));
+  }
+
+  void namesThatAreNotUtf8() {
+    const QByteArray brut = platform::encodeName(tree_->root()) + "/caf\xff.txt";
+    const QString chemin = platform::decodeName(brut);
+    // QFile would lose the byte: make the file through the raw name.
+    FILE* fp = std::fopen(brut.constData(), "w");
+    QVERIFY(fp);
+    std::fclose(fp);
+    // From the raw command line...
+    QByteArray prog("brindlemorrow");
+    QByteArray arg = brut;
+    char* argv[] = {prog.data(), arg.data(), nullptr};
+    QCOMPARE(OpenDocsServer::cheminsArgv(2, argv), QStringList{chemin});
+    // ...through a second launch, to the batch.
+    const QString nom = QStringLiteral("bm-test-bytes-%1").arg(QCoreApplication::applicationPid());
+    OpenDocsServer serveur;
+    QVERIFY(serveur.ecouter(nom));
+    QVERIFY(OpenDocsServer::transmettre({chemin}, nom));
+    QTRY_COMPARE(lots_.size(), 1);
+    QCOMPARE(lots_[0], QStringList{chemin});
+    QCOMPARE(platform::encodeName(lots_[0][0]), brut);
   }
 
   void noRunningProgramNoHandOver() {
