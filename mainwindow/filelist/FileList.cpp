@@ -99,8 +99,11 @@ FileList::FileList(QWidget* winMain) : QObject(winMain), win_(winMain) {
 
 FileList::~FileList() {
   if (thread_) {
+    // The window goes while the worker walks: stop it rather than wait for a whole tree.
     thread_->disconnect(this);
+    const bool arret = Fncts::ArretUrg.exchange(true);
     thread_->wait();
+    Fncts::ArretUrg = arret;
   }
 }
 
