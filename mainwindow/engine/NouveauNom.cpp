@@ -41,9 +41,36 @@ void parcourir(const QString& s, F&& f) {
   }
 }
 
+QString casseSimpleLente(const QString& s, bool haut);
+
 // Lower or upper case without a locale, code point by code point (the simple
 // mappings); bytes of a non-UTF-8 name are kept.
 QString casseSimple(const QString& s, bool haut) {
+  // Common case: no surrogate at all, every code unit maps to one code unit.
+  bool simple = true;
+  for (QChar c : s)
+    if (c.isSurrogate()) {
+      simple = false;
+      break;
+    }
+  if (simple) {
+    QString out(s.size(), Qt::Uninitialized);
+    QChar* o = out.data();
+    const QChar* d = s.constData();
+    for (qsizetype i = 0; i < s.size(); ++i) {
+      const char16_t c = d[i].unicode();
+      char32_t m;
+      if (c < 128) m = haut ? (c >= 'a' && c <= 'z' ? c - 32 : c) : (c >= 'A' && c <= 'Z' ? c + 32 : c);
+      else m = haut ? QChar::toUpper(char32_t(c)) : QChar::toLower(char32_t(c));
+      if (QChar::requiresSurrogates(m)) return casseSimpleLente(s, haut);
+      o[i] = QChar(char16_t(m));
+    }
+    return out;
+  }
+  return casseSimpleLente(s, haut);
+}
+
+QString casseSimpleLente(const QString& s, bool haut) {
   QString out;
   out.reserve(s.size());
   parcourir(s, [&](char32_t c, const QChar* brut, int len) {
