@@ -111,6 +111,21 @@ class TstPlatformItems : public QObject {
     QCOMPARE(QDir(t.root()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 3);
   }
 
+  void setHiddenWritesThroughALinkedList() {
+    TempTree t;
+    t.makeFile("d/a.txt");
+    t.makeFile("shared/hidden", "keep.me\n");
+    t.makeLink("d/.hidden", t.path("shared/hidden"));
+    QVERIFY(platform::setHidden(t.path("d/a.txt"), true));
+    QVERIFY(platform::isSymLink(t.path("d/.hidden")));
+    QCOMPARE(readAll(t.path("shared/hidden")), QByteArray("keep.me\na.txt\n"));
+    // A dangling list link is left alone and the change refused.
+    t.makeFile("e/b.txt");
+    t.makeLink("e/.hidden", t.path("nowhere"));
+    QVERIFY(!platform::setHidden(t.path("e/b.txt"), true));
+    QVERIFY(platform::isBrokenLink(t.path("e/.hidden")));
+  }
+
   void setHiddenWithOddNames() {
     TempTree t;
     t.makeFile("plain");
