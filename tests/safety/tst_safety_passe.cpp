@@ -102,6 +102,7 @@ class TstSafetyPasse : public QObject {
   void memeNomPourPlusieurs();
   void casseSeuleSurUnNomPris();
   void arretEnCoursDeTraitement();
+  void arretApercuPuisTraiter();
   void renommeAlorsEchecPlusTard();
   void nomsNonUtf8();
   void nomsTropLongs();
@@ -231,6 +232,39 @@ void TstSafetyPasse::arretEnCoursDeTraitement() {
   w.moteur->ChangeReglage();
   QVERIFY(attendreRepos(w));
   QCOMPARE(nbStatut(w, StatutProbleme), 0);
+}
+
+void TstSafetyPasse::arretApercuPuisTraiter() {
+  // A preview stopped midway, then "Traiter" at once: the rows the preview
+  // did not reach are not applied (their new names are not known).
+  TempTree t;
+  WinMain w;
+  w.fileList->MemButDelList = 1;
+  for (int i = 0; i < 30; ++i)
+    w.fileList->AddElt(t.makeFile(QString("f%1").arg(i, 2, 10, QChar('0')), QByteArray::number(i)), false, false);
+  const AD::Etat avant = AD::lire(t.root());
+  qint64 tick = 0;
+  Seams::setTickSource([&] { return tick += 2; });
+  ctl<QCheckBox>(w, "CheckBoxPrefix")->setChecked(true);
+  w.TimerTrait->stop();
+  w.moteur->passe()->TimerTrait_Action();
+  QTest::mouseClick(ctl<QPushButton>(w, "PushButtTraiter"), Qt::LeftButton);
+  QVERIFY(attendreRepos(w));
+  const FileListModel* m = w.fileList->modele();
+  int atteintes = 0;
+  for (int i = 0; i < m->nbRangees(); ++i) atteintes += m->rangee(i).nomComplet != MarqueManquant;
+  QVERIFY(atteintes > 0 && atteintes < 30);
+  Seams::setTickSource({});
+  traiter(w);
+  QVERIFY(attendreRepos(w));
+  const AD::Etat apres = AD::lire(t.root());
+  QCOMPARE(AD::contenus(apres), AD::contenus(avant));
+  int renommes = 0;
+  for (const QByteArray& n : apres.keys()) renommes += n.contains('-');
+  QCOMPARE(renommes, atteintes);
+  QVERIFY(rapportProblemes());
+  QCOMPARE(m->nbRangees(), 30);
+  QCOMPARE(rangeesPerdues(w), QStringList());
 }
 
 void TstSafetyPasse::renommeAlorsEchecPlusTard() {
