@@ -17,6 +17,9 @@ QByteArray lire(const QString& p) {
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<absent>");
 }
 bool existeLien(const QString& p) { return Disque::LireInfo(p).existe; }
+QStringList contenu(const QString& dir) {
+  return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
 
 // Previews one element the way a pass does: state read with lstat, the
 // collision probe looking in the element's folder.
@@ -63,6 +66,7 @@ class TstEngineDisque : public QObject {
   void lots_data();
   void lots();
   void dossierLectureSeule();
+  void nomTropLong();
   void elementDisparu();
   void dates();
   void verrous();
@@ -356,6 +360,16 @@ void TstEngineDisque::dossierLectureSeule() {
   QCOMPARE(r.chemin, a);
   QCOMPARE(lire(a), QByteArray("A"));
   ::chmod(QFile::encodeName(t.path("ro")).constData(), 0755);
+}
+
+void TstEngineDisque::nomTropLong() {
+  // A name the file system refuses (more than 255 bytes): the row fails, the item stays.
+  TempTree t;
+  const QString a = t.makeFile("a", "A");
+  const ResultatTraitement r = TraiterFichDisque(a, QString(300, 'x'), false, false, {});
+  QVERIFY(r.probleme && r.marquer && !r.renomme);
+  QCOMPARE(lire(a), QByteArray("A"));
+  QCOMPARE(contenu(t.root()), QStringList({"a"}));
 }
 
 void TstEngineDisque::elementDisparu() {
