@@ -7,7 +7,6 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -212,6 +211,28 @@ inline QStringList noms(const QString& dir) {
 inline QByteArray lire(const QString& p) {
   QFile f(p);
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<absent>");
+}
+
+// Raw names of a folder, as the system holds them (bytes, not text).
+inline QList<QByteArray> nomsBruts(const QString& dir) {
+  QList<QByteArray> v;
+  if (DIR* d = ::opendir(QFile::encodeName(dir).constData())) {
+    while (dirent* e = ::readdir(d)) {
+      const QByteArray n(e->d_name);
+      if (n != "." && n != "..") v << n;
+    }
+    ::closedir(d);
+  }
+  std::sort(v.begin(), v.end());
+  return v;
+}
+inline bool creerBrut(const QString& dir, const QByteArray& nom, const QByteArray& contenu) {
+  const QByteArray p = QFile::encodeName(dir) + "/" + nom;
+  const int fd = ::open(p.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+  if (fd < 0) return false;
+  const bool ok = ::write(fd, contenu.constData(), size_t(contenu.size())) == contenu.size();
+  ::close(fd);
+  return ok;
 }
 
 }  // namespace Integ

@@ -1,9 +1,12 @@
 // Documents handed to the program: the paths of the command line at launch,
-// and those of a second launch of the real executable while it runs.
+// and those of a second launch of the real executable while it runs, a name
+// that is not UTF-8 included.
 #include <QProcess>
 
 #include "Programme.h"
+#include "platform/NameCodec.h"
 
+using Integ::creerBrut;
 using TestSupport::TempTree;
 
 class TstIntegLancement : public QObject {
@@ -43,6 +46,28 @@ class TstIntegLancement : public QObject {
     QVERIFY(prog.rangeeDe(t.path("second/dossier") + "/") >= 0);
     // The running program's first rows are still there.
     QVERIFY(prog.rangeeDe(t.path("lancement/un.txt")) >= 0);
+  }
+
+  // A second launch hands over a name that is not UTF-8: the row finds the file.
+  void secondLancementNomNonUtf8() {
+    TempTree t;
+    const QString d = t.makeDir("n");
+    QVERIFY(creerBrut(d, "caf\xff.txt", "ff"));
+    const int avant = prog.modele().nbRangees();
+    Seams::pushMessageAnswer("Ok");  // a report, should one come
+    QProcess p;
+    p.setProcessChannelMode(QProcess::ForwardedChannels);
+    // The byte goes through the shell's printf: a QString argument cannot carry it.
+    p.start("/bin/sh", {"-c", "exec \"$0\" \"$(printf '%s/caf\\377.txt' \"$1\")\"",
+                        QStringLiteral(BM_PROGRAMME), d});
+    QVERIFY(p.waitForStarted(5000));
+    QTRY_VERIFY_WITH_TIMEOUT(p.state() == QProcess::NotRunning, 20000);
+    QCOMPARE(p.exitCode(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(prog.modele().nbRangees(), avant + 1, 10000);
+    QVERIFY(prog.attendreRepos());
+    QVERIFY(prog.rangeeDe(platform::decodeName(QFile::encodeName(d) + "/caf\xff.txt")) >= 0);
+    for (const auto& m : Seams::shownMessages())
+      QVERIFY2(!m.message.startsWith(QStringLiteral("Certains")), qPrintable(m.message));
   }
 };
 

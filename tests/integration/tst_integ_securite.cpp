@@ -1,15 +1,19 @@
 // Batches that could lose a file, reached only through the options of the
-// whole program: two rows to one name, a swap, a name already taken, and a
-// tree where almost every rename collides. Whatever is refused, no content
-// may vanish and no file may be overwritten.
+// whole program: two rows to one name, a swap, a name already taken, a tree
+// where almost every rename collides, names that are not text. Whatever is
+// refused, no content may vanish and no file may be overwritten; a lock set by
+// one pass is undone by the next.
 #include <QDirIterator>
 #include <QLineEdit>
 
 
 #include "Programme.h"
 #include "mainwindow/engine/Apercu.h"
+#include "platform/NameCodec.h"
 
 using Integ::contenus;
+using Integ::creerBrut;
+using Integ::nomsBruts;
 using Integ::etatArbre;
 using Integ::lire;
 using Integ::noms;
@@ -185,6 +189,68 @@ class TstIntegSecurite : public QObject {
     while (it.hasNext()) dossiers << it.next();
     for (const QString& d : dossiers) QVERIFY(noms(d).count("x") <= 1);
   }
+
+  // Names the system allows and text handles badly: bytes that are not UTF-8,
+  // a line end, a leading dash, and a name that the prefix makes too long.
+  void nomsDifficiles() {
+    TempTree t;
+    const QString d = t.makeDir("d");
+    const QByteArray longNom = QByteArray(250, 'a') + ".txt";
+    QVERIFY(creerBrut(d, "caf\xff.txt", "ff"));
+    QVERIFY(creerBrut(d, "a\nb.txt", "nl"));
+    QVERIFY(creerBrut(d, "-x.txt", "dash"));
+    QVERIFY(creerBrut(d, longNom, "long"));
+    const auto avant = contenus(t.root());
+    ajouterDossier(d, false);
+    const int rd = prog.rangeeDe(t.path("d") + "/");
+    prog.win().ListBoxFich->selectRow(rd);
+    prog.cliquer("PushButtDelElt");
+    QVERIFY(prog.attendreRepos());
+    QCOMPARE(prog.modele().nbRangees(), 4);
+    prog.saisir("TextFieldPrefix", "::-");
+    prog.cocher("CheckBoxPrefix", true);
+    prog.choisir("RadGrpCasseNom", 2);  // upper case
+    QVERIFY(prog.attendreRepos());
+    QMap<QByteArray, QByteArray> voulu;
+    for (const FileListRow& r : prog.modele().rangees()) {
+      const QByteArray ancien = platform::encodeName(r.chemin.mid(d.size() + 1));
+      const QByteArray prefixe = QByteArray::number(r.no).rightJustified(2, '0') + "-";
+      QByteArray neuf;
+      if (ancien == "caf\xff.txt") neuf = prefixe + "CAF\xff.txt";
+      else if (ancien == "a\nb.txt") neuf = prefixe + "A\nB.txt";
+      else if (ancien == "-x.txt") neuf = prefixe + "-X.txt";
+      else if (ancien == longNom) neuf = ancien;  // too long once prefixed: stays
+      else QFAIL(ancien.constData());
+      if (ancien != longNom) QCOMPARE(platform::encodeName(r.nomComplet), neuf);
+      voulu.insert(neuf, ancien);
+    }
+    traiter();
+    QCOMPARE(contenus(t.root()), avant);
+    QCOMPARE(nomsBruts(d), QList<QByteArray>(voulu.keyBegin(), voulu.keyEnd()));
+    QCOMPARE(etatArbre(d).value(longNom), QByteArray("long"));
+    QCOMPARE(problemes(), 1);
+    QVERIFY(!Seams::shownMessages().isEmpty());
+  }
+
+  // A pass locks two files; a later pass with "Déverrouiller" unlocks them.
+  void deverrouillerApresVerrouillage() {
+    TempTree t;
+    const QString a = t.makeFile("d/a.txt", "a");
+    const QString b = t.makeFile("d/b.txt", "b");
+    prog.win().fileList->MemButDelList = 0;
+    ajouterFichier(a);
+    ajouterFichier(b);
+    prog.choisir("RadGrpVerrouil", 2);
+    QVERIFY(prog.attendreRepos());
+    traiter();
+    for (const QString& f : {a, b}) QVERIFY(!(QFileInfo(f).permissions() & QFile::WriteOwner));
+    prog.choisir("RadGrpVerrouil", 1);
+    QVERIFY(prog.attendreRepos());
+    traiter();
+    for (const QString& f : {a, b}) QVERIFY2(QFileInfo(f).permissions() & QFile::WriteOwner, qPrintable(f));
+    for (const FileListRow& r : prog.modele().rangees()) QVERIFY(r.verr.startsWith(MarqueOuvert));
+  }
+
 };
 
 QTEST_MAIN(TstIntegSecurite)
