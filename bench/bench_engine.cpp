@@ -82,7 +82,7 @@ void BM_Apercu100k(benchmark::State& state) {
       e.mtime = info.mtimeSec;
       e.numero = i + 1;
       // As a pass does: the name looked up in the open folder.
-      const ColonnesLigne c = ApercuLigne(e, o, r, [&](const QString& f) {
+      const ColonnesLigne c = ApercuLigne(e, o, r, [&](const QString& f, bool) {
         return Disque::ExisteDans(dossierFd, Disque::Encoder(f));
       });
       problemes += c.probleme;

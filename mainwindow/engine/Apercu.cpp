@@ -10,7 +10,7 @@ QString ExtensionDe(const QString& nom) {
 }
 
 ColonnesLigne ApercuLigne(const EntreeLigne& e, const OptionsNom& o, const ReglagesApercu& r,
-                          const std::function<bool(const QString&)>& existeDansParent) {
+                          const SondeCollision& autreNomme) {
   ColonnesLigne c;
   const QString& N = e.nom;
   QString base = N;
@@ -79,9 +79,10 @@ ColonnesLigne ApercuLigne(const EntreeLigne& e, const OptionsNom& o, const Regla
     c.c6 = visChange ? StatutChange : (autoManquant ? StatutMemeSansExt : StatutInchange);
   } else {
     // A name that can never be given ("/", ".", "..") is a problem like a collision.
-    const bool collision =
-        !Disque::NomAcceptable(F) ||
-        (F.compare(N, Qt::CaseInsensitive) != 0 && existeDansParent && existeDansParent(F));
+    // On this case-sensitive disk a case-only change collides too when another
+    // item bears exactly the new name.
+    const bool casseSeule = F.compare(N, Qt::CaseInsensitive) == 0;
+    const bool collision = !Disque::NomAcceptable(F) || (autreNomme && autreNomme(F, casseSeule));
     if (collision || verrouBloque) {
       c.c6 = StatutProbleme;
       c.probleme = true;

@@ -56,5 +56,10 @@ struct ColonnesLigne {
 // no extension when the only dot is the first character.
 QString ExtensionDe(const QString& nom);
 
+// autreNomme(F, casseSeule): whether the element's folder holds an item named
+// exactly F that is not the element itself (casseSeule: F differs from the
+// current name by letter case only, so the item found may be the element on a
+// disk that folds case).
+using SondeCollision = std::function<bool(const QString& F, bool casseSeule)>;
 ColonnesLigne ApercuLigne(const EntreeLigne& e, const OptionsNom& o, const ReglagesApercu& r,
-                          const std::function<bool(const QString&)>& existeDansParent);
+                          const SondeCollision& autreNomme);

@@ -242,7 +242,12 @@ bool MoteurWinMain::apercu(const QString& elt, const QString& nom, bool doss, bo
   std::optional<OptionsNom> lues;
   if (!optionsPasse_) lues = optionsNom();
   const OptionsNom& options = optionsPasse_ ? *optionsPasse_ : *lues;
-  const ColonnesLigne c = ApercuLigne(e, options, ra, [&](const QString& f) {
+  const ColonnesLigne c = ApercuLigne(e, options, ra, [&](const QString& f, bool casseSeule) {
+    if (casseSeule) {
+      // Only another item (not the element seen through a case-folding disk) collides.
+      const Disque::Info autre = Disque::LireInfo(dossier + Disque::Encoder(f));
+      return autre.existe && (autre.ino != info.ino || autre.dev != info.dev);
+    }
     // The probe looks the name up in the open folder: one path step, not the whole path.
     if (dossierFd >= 0) return Disque::ExisteDans(dossierFd, Disque::Encoder(f));
     return Disque::Existe(dossier + Disque::Encoder(f));

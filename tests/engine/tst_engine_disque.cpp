@@ -36,8 +36,10 @@ ColonnesLigne apercu(const QString& path, const OptionsNom& o, const ReglagesApe
   if (info.existe) e.mtime = info.mtimeSec;
   e.numero = 1;
   const QString dir = QFileInfo(path).path();
-  return ApercuLigne(e, o, r, [&](const QString& n) {
-    return Disque::Existe(Disque::Encoder(dir + "/" + n));
+  return ApercuLigne(e, o, r, [&](const QString& n, bool casseSeule) {
+    const Disque::Info autre = Disque::LireInfo(dir + "/" + n);
+    if (!casseSeule) return Disque::Existe(Disque::Encoder(dir + "/" + n));
+    return autre.existe && (autre.ino != info.ino || autre.dev != info.dev);
   });
 }
 
@@ -119,6 +121,7 @@ void TstEngineDisque::statut_data() {
   QTest::newRow("collision dangling link") << "a.txt" << "@b.txt" << "a" << "b" << false << 0 << 0 << P;
   QTest::newRow("collision folder") << "a.txt" << "b.txt/" << "a" << "b" << false << 0 << 0 << P;
   QTest::newRow("case only") << "Photo.jpg" << "" << "P" << "p" << false << 0 << 0 << C;
+  QTest::newRow("case only onto another") << "Photo.jpg" << "photo.jpg" << "P" << "p" << false << 0 << 0 << P;
   QTest::newRow("locked rename leave") << "a.txt" << "" << "a" << "b" << true << 0 << 0 << P;
   QTest::newRow("locked rename lock") << "a.txt" << "" << "a" << "b" << true << 2 << 0 << P;
   QTest::newRow("locked rename unlock") << "a.txt" << "" << "a" << "b" << true << 1 << 0 << C;
