@@ -272,10 +272,20 @@ ReglagesApercu MoteurWinMain::reglagesApercu() const {
   return ra;
 }
 
-void MoteurWinMain::debutPasse(bool) {
+void MoteurWinMain::debutPasse(bool traitement) {
   optionsPasse_ = optionsNom();
   reglagesPasse_ = reglagesApercu();
   premiereTouchee_ = derniereTouchee_ = -1;
+  enfants_.clear();
+  if (!traitement) return;
+  // Rows by the folder that holds their element, for the rows that must follow
+  // a folder renamed by this pass.
+  const FileListModel* m = liste_->modele();
+  for (int p = 0; p < m->nbRangees(); ++p) {
+    const qint64 i = qint64(m->rangee(p).no) - 1;
+    if (i < 0 || size_t(i) >= liste_->TabElts.size() || liste_->TabElts[size_t(i)].isEmpty()) continue;
+    enfants_[parentDe(liste_->TabElts[size_t(i)])].append(p);
+  }
 }
 
 void MoteurWinMain::rangeeTouchee(int p) {
@@ -300,6 +310,7 @@ void MoteurWinMain::finPasse() {
   dernierDossier_.clear();
   optionsPasse_.reset();
   reglagesPasse_.reset();
+  enfants_.clear();
 }
 
 bool MoteurWinMain::TraiterFich(const QString& elt, bool doss, bool, bool verrouille, int row, int index) {
@@ -340,18 +351,33 @@ bool MoteurWinMain::TraiterFich(const QString& elt, bool doss, bool, bool verrou
 }
 
 void MoteurWinMain::suivreDescendants(const QString& ancien, const QString& nouveau) {
-  const QString avant = ancien.endsWith(QLatin1Char('/')) ? ancien : ancien + QLatin1Char('/');
-  const QString apres = nouveau.endsWith(QLatin1Char('/')) ? nouveau : nouveau + QLatin1Char('/');
+  QString ancienSans = ancien, nouveauSans = nouveau;
+  while (ancienSans.size() > 1 && ancienSans.endsWith(QLatin1Char('/'))) ancienSans.chop(1);
+  while (nouveauSans.size() > 1 && nouveauSans.endsWith(QLatin1Char('/'))) nouveauSans.chop(1);
+  const QString avant = ancienSans + QLatin1Char('/');
+  const QString apres = nouveauSans + QLatin1Char('/');
   FileListModel* m = liste_->modele();
-  for (int p = 0; p < m->nbRangees(); ++p) {
+  auto suivre = [&](int p) {
+    if (p < 0 || p >= m->nbRangees()) return;
     FileListRow& r = m->rangeeMut(p);
     const qint64 i = qint64(r.no) - 1;
-    if (i < 0 || size_t(i) >= liste_->TabElts.size()) continue;
+    if (i < 0 || size_t(i) >= liste_->TabElts.size()) return;
     const QString& elt = liste_->TabElts[size_t(i)];
-    if (!elt.startsWith(avant)) continue;
+    if (!elt.startsWith(avant)) return;
     liste_->suivreRenommage(quint32(i), apres + elt.mid(avant.size()));
     if (r.chemin.startsWith(avant)) r.chemin = apres + r.chemin.mid(avant.size());
     rangeeTouchee(p);
+  };
+  // The rows are found through the folders that hold them (an index made when
+  // the processing pass began), so the cost follows the folder's contents,
+  // not the length of the list.
+  QStringList cles;
+  for (auto it = enfants_.cbegin(); it != enfants_.cend(); ++it)
+    if (it.key() == ancienSans || it.key().startsWith(avant)) cles << it.key();
+  for (const QString& k : cles) {
+    const QList<int> rangs = enfants_.take(k);
+    for (int p : rangs) suivre(p);
+    enfants_[nouveauSans + k.mid(ancienSans.size())] += rangs;
   }
 }
 

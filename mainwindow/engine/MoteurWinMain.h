@@ -4,6 +4,8 @@
 // the row processing on the list's rows, the pass driver's host, the settings
 // reset and the extension table check. WinMain makes one after its file list.
 
+#include <QHash>
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -129,6 +131,7 @@ class MoteurWinMain : public QObject, public HotePasse {
   // While a pass runs the options cannot change: read once at its start.
   std::optional<OptionsNom> optionsPasse_;
   std::optional<ReglagesApercu> reglagesPasse_;
+  QHash<QString, QList<int>> enfants_;  // processing pass: folder -> rows of its items
   QString dernierDossier_;
   QByteArray dernierDossierEnc_;
   int dernierDossierFd_ = -1;
