@@ -185,6 +185,21 @@ void TstEngineFenetre::dossierEtContenu() {
   QCOMPARE(lire(t.path("x-photos/x-IMG 001.JPG")), QByteArray("1"));
   QCOMPARE(lire(t.path("x-photos/x-sub/x-IMG 002.JPG")), QByteArray("2"));
   QVERIFY(Seams::soundSink()->sounds.contains("Bop"));
+  // Items listed before their folder: renamed first, then carried along with it.
+  TempTree t2;
+  WinMain w2;
+  w2.fileList->MemButDelList = 0;
+  w2.fileList->AddElt(t2.makeFile("p/q/f", "F"), false, false);
+  w2.fileList->AddElt(t2.path("p/q"), true, false);
+  w2.fileList->AddElt(t2.path("p"), true, false);
+  ctl<QLineEdit>(w2, "TextFieldPrefix")->setText("y-");
+  ctl<QCheckBox>(w2, "CheckBoxPrefix")->setChecked(true);
+  QVERIFY(attendreRepos(w2));
+  QTest::mouseClick(ctl<QPushButton>(w2, "PushButtTraiter"), Qt::LeftButton);
+  QVERIFY(attendreRepos(w2));
+  QCOMPARE(lire(t2.path("y-p/y-q/y-f")), QByteArray("F"));
+  QCOMPARE(w2.fileList->TabElts[0], t2.path("y-p/y-q/y-f"));
+  QCOMPARE(w2.fileList->modele()->rangee(0).chemin, t2.path("y-p/y-q/y-f"));
   // The list follows: a new preview finds every row in place.
   ctl<QCheckBox>(w, "CheckBoxPrefix")->setChecked(false);
   QVERIFY(attendreRepos(w));
