@@ -10,6 +10,7 @@
 #include "Programme.h"
 #include "mainwindow/engine/Apercu.h"
 #include "platform/NameCodec.h"
+#include "texts/Localisation.h"
 
 using Integ::contenus;
 using Integ::creerBrut;
@@ -251,6 +252,51 @@ class TstIntegSecurite : public QObject {
     for (const FileListRow& r : prog.modele().rangees()) QVERIFY(r.verr.startsWith(MarqueOuvert));
   }
 
+
+  // A pass stopped with Escape half-way, then "Traiter" again: every file ends
+  // with exactly one prefix, none lost.
+  void arretPuisReprise() {
+    TempTree t;
+    for (int i = 0; i < 120; ++i) t.makeFile(QString("d/f%1").arg(i, 3, 10, QLatin1Char('0')), QByteArray::number(i));
+    ajouterDossier(t.path("d"), false);
+    const int rd = prog.rangeeDe(t.path("d") + "/");
+    prog.win().ListBoxFich->selectRow(rd);
+    prog.cliquer("PushButtDelElt");
+    QVERIFY(prog.attendreRepos());
+    prog.saisir("TextFieldPrefix", "p:::-");
+    prog.cocher("CheckBoxPrefix", true);
+    QVERIFY(prog.attendreRepos());
+    const auto avant = contenus(t.root());
+    // A clock that moves one tick per reading: each slice handles a few rows.
+    qint64 tic = 0;
+    Seams::setTickSource([&tic] { return ++tic; });
+    Seams::pushMessageAnswer("Ok");  // the "cancelled" report
+    prog.cliquer("PushButtTraiter");
+    QVERIFY(QTest::qWaitFor([&] {
+      return noms(t.path("d")).filter(QRegularExpression("^p\\d{3}-")).size() > 0;
+    }, 10000));
+    QTest::keyClick(&prog.win(), Qt::Key_Escape);
+    QVERIFY(prog.attendreRepos());
+    Seams::setTickSource({});
+    QVERIFY(!Seams::shownMessages().isEmpty());
+    QCOMPARE(Seams::shownMessages().last().message, Localisation::Txt_Process_annule());
+    QVERIFY(noms(t.path("d")).filter(QRegularExpression("^p")).size() < 120);
+    QCOMPARE(contenus(t.root()), avant);
+
+    Seams::pushMessageAnswer("Ok");
+    prog.cliquer("PushButtTraiter");
+    QVERIFY(prog.attendreRepos());
+    QCOMPARE(contenus(t.root()), avant);
+    const QStringList fin = noms(t.path("d"));
+    QCOMPARE(fin.size(), 120);
+    for (const QString& n : fin) QVERIFY2(n.contains(QRegularExpression("^p\\d{3}-f\\d{3}$")), qPrintable(n));
+    for (int i = 0; i < 120; ++i) {
+      const QString f = QString("f%1").arg(i, 3, 10, QLatin1Char('0'));
+      const QStringList l = fin.filter(f);
+      QCOMPARE(l.size(), 1);
+      QCOMPARE(lire(t.path("d/" + l.first())), QByteArray::number(i));
+    }
+  }
 };
 
 QTEST_MAIN(TstIntegSecurite)
