@@ -18,6 +18,7 @@
 #include "mainwindow/engine/Apercu.h"
 #include "mainwindow/engine/Disque.h"
 #include "mainwindow/engine/MoteurWinMain.h"
+#include "mainwindow/engine/NouveauNom.h"
 #include "mainwindow/filelist/FileList.h"
 #include "platform/NameCodec.h"
 #include "platform/Seams.h"
@@ -115,6 +116,10 @@ class TstSafetyPasse : public QObject {
   void dossierAvantSesEnfants();
   void depotNonUtf8();
   void dossiersImbriques();
+  void casseDesNomsNonUtf8_data();
+  void casseDesNomsNonUtf8();
+  void verrouilleJamaisChange();
+  void casseSeuleApercu();
   void champsRefusentLaBarre_data();
   void champsRefusentLaBarre();
 };
@@ -306,6 +311,7 @@ void TstSafetyPasse::nomsNonUtf8() {
   for (const QByteArray& n : noms) w.fileList->AddElt(platform::decodeName(racine + '/' + n), false, false);
   QCOMPARE(w.fileList->modele()->nbRangees(), 4);
   ctl<QCheckBox>(w, "CheckBoxPrefix")->setChecked(true);
+  ctl<GroupeRadio>(w, "RadGrpCasseNom")->setSelectedIndex(2);  // upper case
   QVERIFY(attendreRepos(w));
   const AD::Etat avant = AD::lire(t.root());
   traiter(w);
@@ -314,7 +320,7 @@ void TstSafetyPasse::nomsNonUtf8() {
   QCOMPARE(AD::contenus(apres), AD::contenus(avant));
   // Every byte that is not UTF-8 is kept as it was.
   QCOMPARE(AD::noms(t.root()),
-           QList<QByteArray>({"01-caf\xe9.txt", "02-\xff\xfe", "03-mi\xc3", "04-ok\xe2\x82"}));
+           QList<QByteArray>({"01-CAF\xe9.txt", "02-\xff\xfe", "03-MI\xc3", "04-OK\xe2\x82"}));
   QCOMPARE(rangeesPerdues(w), QStringList());
   QVERIFY(!rapportProblemes());
   AD::effacerBrut(t.root());
@@ -634,6 +640,65 @@ void TstSafetyPasse::dossiersImbriques() {
   w.moteur->ChangeReglage();
   QVERIFY(attendreRepos(w));
   for (int i = 0; i < m->nbRangees(); ++i) QVERIFY(!m->rangee(i).manquant);
+}
+
+void TstSafetyPasse::casseDesNomsNonUtf8_data() {
+  QTest::addColumn<int>("casse");
+  QTest::addColumn<QString>("attendu");
+  const QString e9 = QString(QChar(0xDCE9));  // the byte 0xE9 of a Latin-1 name
+  QTest::newRow("minuscules") << int(CasseMinuscule) << "caf" + e9 + " b" + e9;
+  QTest::newRow("majuscules") << int(CasseMajuscule) << "CAF" + e9 + " B" + e9;
+  QTest::newRow("capitales") << int(CasseCapitale) << "Caf" + e9 + " B" + e9;
+}
+
+void TstSafetyPasse::casseDesNomsNonUtf8() {
+  // A byte that is not UTF-8 must come back as the same byte whatever the
+  // case change: it must never become U+FFFD (another name on disk).
+  QFETCH(int, casse);
+  QFETCH(QString, attendu);
+  OptionsNom o;
+  o.casseNom = casse;
+  const QString base = "cAF" + QString(QChar(0xDCE9)) + " b" + QString(QChar(0xDCE9));
+  const NomCalcule nc = TraiterNom(base, ".txt", false, QString(), QString(), 1, o);
+  QCOMPARE(platform::encodeName(nc.nom), platform::encodeName(attendu));
+}
+
+void TstSafetyPasse::verrouilleJamaisChange() {
+  // A locked file, the lock choice "Laisser": the preview shows a problem,
+  // so the pass must neither rename nor date the file, and must report it.
+  TempTree t;
+  t.makeFile("a", "A");
+  t.makeFile("b", "B");
+  for (const char* n : {"a", "b"}) ::chmod(QFile::encodeName(t.path(n)).constData(), 0444);
+  WinMain w;
+  w.fileList->MemButDelList = 1;
+  w.fileList->AddElt(t.path("a"), false, false);
+  w.fileList->AddElt(t.path("b"), false, false);
+  ctl<QCheckBox>(w, "CheckBoxPrefix")->setChecked(true);
+  QVERIFY(attendreRepos(w));
+  const FileListModel* m = w.fileList->modele();
+  QCOMPARE(m->rangee(0).statut, StatutProbleme);
+  const AD::Etat avant = AD::lire(t.root());
+  Seams::pushMessageAnswer("Ok");
+  w.moteur->ActButtTraiter();
+  QVERIFY(attendreRepos(w));
+  QVERIFY2(AD::lire(t.root()) == avant, qPrintable(AD::decrire(AD::lire(t.root()))));
+  QVERIFY(!Seams::shownMessages().isEmpty());
+  QVERIFY(Seams::shownMessages().last().message.startsWith("Certains fichiers"));
+}
+
+void TstSafetyPasse::casseSeuleApercu() {
+  // On a disk that tells letter case apart, "a.TXT" -> "a.txt" while another
+  // file "a.txt" exists cannot be done: the preview must say so, as the
+  // pass will fail.
+  TempTree t;
+  t.makeFile("a.TXT", "grand");
+  t.makeFile("a.txt", "petit");
+  WinMain w;
+  w.fileList->AddElt(t.path("a.TXT"), false, false);
+  ctl<GroupeRadio>(w, "RadGrpCasseExt")->setSelectedIndex(1);
+  QVERIFY(attendreRepos(w));
+  QCOMPARE(w.fileList->modele()->rangee(0).statut, StatutProbleme);
 }
 
 QTEST_MAIN(TstSafetyPasse)

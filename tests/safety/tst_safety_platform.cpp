@@ -60,6 +60,7 @@ class TstSafetyPlatform : public QObject {
   void suppressionPartielle();
   void liensNeRemplacentJamais();
   void fichierHidden();
+  void hiddenEnLien();
   void verrouEtDatesDUnLien();
 };
 
@@ -376,6 +377,18 @@ void TstSafetyPlatform::suppressionBarreFinaleSurUnLien() {
   platform::deleteItem(t.path("lien") + "/");
   const AD::Etat e = AD::lire(t.root());
   QVERIFY2(e.contains("garder/precieux"), qPrintable(AD::decrire(e)));
+}
+
+void TstSafetyPlatform::hiddenEnLien() {
+  // A ".hidden" that is a link to a list kept elsewhere: the link must stay
+  // (written through, as the preferences file is, or the change refused).
+  TempTree t;
+  t.makeFile("partage/hidden", "x\n");
+  t.makeFile("d/a", "A");
+  t.makeLink("d/.hidden", t.path("partage/hidden"));
+  platform::setHidden(t.path("d/a"), true);
+  const AD::Etat e = AD::lire(t.root());
+  QVERIFY2(e.value("d/.hidden").genre == 'l', qPrintable(AD::decrire(e)));
 }
 
 QTEST_MAIN(TstSafetyPlatform)
