@@ -22,10 +22,9 @@ QByteArray Encoder(const QString& path) {
   return path.toUtf8();
 }
 
-Info LireInfo(const QByteArray& path) {
+namespace {
+Info versInfo(const struct stat& st) {
   Info i;
-  struct stat st;
-  if (::lstat(path.constData(), &st) != 0) return i;
   i.existe = true;
   i.dossier = S_ISDIR(st.st_mode);
   i.lien = S_ISLNK(st.st_mode);
@@ -36,6 +35,19 @@ Info LireInfo(const QByteArray& path) {
   i.dev = st.st_dev;
   i.ino = st.st_ino;
   return i;
+}
+}  // namespace
+
+Info LireInfo(const QByteArray& path) {
+  struct stat st;
+  if (::lstat(path.constData(), &st) != 0) return Info();
+  return versInfo(st);
+}
+
+Info LireInfoDans(int fd, const QByteArray& name) {
+  struct stat st;
+  if (::fstatat(fd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) return Info();
+  return versInfo(st);
 }
 
 bool Existe(const QByteArray& path) {

@@ -26,6 +26,8 @@ struct Info {
 QByteArray Encoder(const QString& path);
 Info LireInfo(const QByteArray& path);
 inline Info LireInfo(const QString& path) { return LireInfo(Encoder(path)); }
+// The same for a name inside an open folder (a descriptor from OuvrirDossier).
+Info LireInfoDans(int dossierFd, const QByteArray& name);
 
 // Whether something (file, folder, link, dangling link) is at the path. An
 // answer other than "no such entry" counts as present: the safe side.

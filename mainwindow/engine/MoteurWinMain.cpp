@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -10,7 +9,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QSlider>
 #include <QTableView>
 #include <QTimer>
 
@@ -225,17 +223,8 @@ bool MoteurWinMain::apercu(const QString& elt, const QString& nom, bool doss, bo
   e.numero = r.no;
   e.statutActuel = r.statut;
   const ReglagesApercu ra = reglagesPasse_ ? *reglagesPasse_ : reglagesApercu();
-  // Rows of one folder follow each other: keep the last folder's encoded path.
-  const QString parent = parentDe(elt);
-  // Within a pass the folder is also kept open for the collision probe.
   const bool enPasse = optionsPasse_.has_value();
-  if (parent != dernierDossier_ || (enPasse && dernierDossierFd_ < 0)) {
-    dernierDossier_ = parent;
-    dernierDossierEnc_ = Disque::Encoder(parent);
-    if (!dernierDossierEnc_.endsWith('/')) dernierDossierEnc_ += '/';
-    Disque::FermerDossier(dernierDossierFd_);
-    dernierDossierFd_ = enPasse ? Disque::OuvrirDossier(dernierDossierEnc_) : -1;
-  }
+  preparerDossier(parentDe(elt));
   const QByteArray& dossier = dernierDossierEnc_;
   const int dossierFd = enPasse ? dernierDossierFd_ : -1;
   // Outside a pass (rows added by a drop run) the options are read afresh.
@@ -260,6 +249,18 @@ bool MoteurWinMain::apercu(const QString& elt, const QString& nom, bool doss, bo
   r.nomComplet = c.c7;
   r.dateSec = c.dateSec;
   return c.probleme;
+}
+
+void MoteurWinMain::preparerDossier(const QString& parent) {
+  // Rows of one folder follow each other: keep the last folder's encoded path,
+  // and within a preview pass keep the folder open for the lookups of its items.
+  const bool enPasse = optionsPasse_.has_value();
+  if (parent == dernierDossier_ && (!enPasse || dernierDossierFd_ >= 0)) return;
+  dernierDossier_ = parent;
+  dernierDossierEnc_ = Disque::Encoder(parent);
+  if (!dernierDossierEnc_.endsWith('/')) dernierDossierEnc_ += '/';
+  Disque::FermerDossier(dernierDossierFd_);
+  dernierDossierFd_ = enPasse ? Disque::OuvrirDossier(dernierDossierEnc_) : -1;
 }
 
 ReglagesApercu MoteurWinMain::reglagesApercu() const {
@@ -397,7 +398,17 @@ bool MoteurWinMain::traiterPosition(int p, bool traitement) {
   FileListRow& r = m->rangeeMut(p);
   const qint64 i = qint64(r.no) - 1;
   const QString elt = i >= 0 && size_t(i) < liste_->TabElts.size() ? liste_->TabElts[size_t(i)] : QString();
-  const Disque::Info info = elt.isEmpty() ? Disque::Info() : Disque::LireInfo(elt);
+  Disque::Info info;
+  if (!elt.isEmpty()) {
+    if (!traitement && optionsPasse_) {
+      // A preview pass looks the item up in its open folder: one path step.
+      preparerDossier(parentDe(elt));
+      info = dernierDossierFd_ >= 0 ? Disque::LireInfoDans(dernierDossierFd_, Disque::Encoder(nomDe(elt)))
+                                    : Disque::LireInfo(elt);
+    } else {
+      info = Disque::LireInfo(elt);
+    }
+  }
   const bool present = info.existe && Disque::CheminAffiche(elt, info.dossier) == r.chemin;
   if (!present) {
     r.manquant = true;

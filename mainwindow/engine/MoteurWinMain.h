@@ -109,6 +109,7 @@ class MoteurWinMain : public QObject, public HotePasse {
  private:
   void connecter();
   ReglagesApercu reglagesApercu() const;
+  void preparerDossier(const QString& parent);
   void rangeeTouchee(int p);
   void suivreDescendants(const QString& ancien, const QString& nouveau);
   OptionsNom optionsNom() const;
