@@ -116,6 +116,7 @@ class TstSafetyPasse : public QObject {
   void dossierAvantSesEnfants();
   void depotNonUtf8();
   void dossiersImbriques();
+  void dossiersDeNomsVoisins();
   void casseDesNomsNonUtf8_data();
   void casseDesNomsNonUtf8();
   void verrouilleJamaisChange();
@@ -699,6 +700,37 @@ void TstSafetyPasse::casseSeuleApercu() {
   ctl<GroupeRadio>(w, "RadGrpCasseExt")->setSelectedIndex(1);
   QVERIFY(attendreRepos(w));
   QCOMPARE(w.fileList->modele()->rangee(0).statut, StatutProbleme);
+}
+
+void TstSafetyPasse::dossiersDeNomsVoisins() {
+  // Folders whose names begin alike: renaming "a" must not move the rows of
+  // "a b" or "a.d", whose paths begin with the same letters.
+  TempTree t;
+  t.makeFile("a/x", "X");
+  t.makeFile("a b/y", "Y");
+  t.makeFile("a.d/z", "Z");
+  t.makeFile("a/a/w", "W");
+  WinMain w;
+  w.fileList->MemButDelList = 0;
+  ctl<QCheckBox>(w, "CheckBoxContDoss")->setChecked(true);
+  ctl<QCheckBox>(w, "CheckBoxListSsDoss")->setChecked(true);
+  ctl<QLineEdit>(w, "TextFieldNivSsDoss")->setText("5");
+  for (const char* d : {"a", "a b", "a.d"}) {
+    Seams::pushFileAnswer(t.path(d));
+    QTest::mouseClick(ctl<QPushButton>(w, "PushButtAddDoss"), Qt::LeftButton);
+    QVERIFY(attendreRepos(w));
+  }
+  QCOMPARE(w.fileList->modele()->nbRangees(), 8);
+  ctl<QCheckBox>(w, "CheckBoxSuffix")->setChecked(true);
+  QVERIFY(attendreRepos(w));
+  const AD::Etat avant = AD::lire(t.root());
+  traiter(w);
+  QVERIFY(attendreRepos(w));
+  const AD::Etat apres = AD::lire(t.root());
+  QCOMPARE(AD::contenus(apres), AD::contenus(avant));
+  for (const QByteArray& k : apres.keys()) QVERIFY2(k.split('/').last().contains('-'), k.constData());
+  QVERIFY(!rapportProblemes());
+  QCOMPARE(rangeesPerdues(w), QStringList());
 }
 
 QTEST_MAIN(TstSafetyPasse)
