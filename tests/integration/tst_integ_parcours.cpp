@@ -213,6 +213,28 @@ class TstIntegParcours : public QObject {
     }
     prog.win().fileList->MemButDelList = 1;
   }
+
+  // Web purge and an added extension, set with the mouse, on accented names.
+  void epurerEtAjouterExtension() {
+    TempTree t;
+    t.makeFile("d/Été à Paris!.JPG", "photo");
+    t.makeFile("d/Notes", "notes");
+    prog.win().fileList->ActButtAddFich(t.path("d/Été à Paris!.JPG"));
+    QVERIFY(prog.attendreRepos());
+    prog.win().fileList->ActButtAddFich(t.path("d/Notes"));
+    QVERIFY(prog.attendreRepos());
+    prog.cocher("CheckBoxEpureNom", true);
+    prog.saisir("TextFieldAjoutExt", ".txt");
+    prog.choisir("RadGrpAjoutExt", 1);
+    QVERIFY(prog.attendreRepos());
+    QCOMPARE(prog.modele().rangee(prog.rangeeDe(t.path("d/Été à Paris!.JPG"))).nomComplet,
+             QString("Ete_a_Paris!.JPG.txt"));
+    QCOMPARE(prog.modele().rangee(prog.rangeeDe(t.path("d/Notes"))).nomComplet, QString("Notes.txt"));
+    prog.cliquer("PushButtTraiter");
+    QVERIFY(prog.attendreRepos());
+    QCOMPARE(noms(t.path("d")), QStringList({"Ete_a_Paris!.JPG.txt", "Notes.txt"}));
+    QCOMPARE(lire(t.path("d/Ete_a_Paris!.JPG.txt")), QByteArray("photo"));
+  }
 };
 
 QTEST_MAIN(TstIntegParcours)
