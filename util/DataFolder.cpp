@@ -2,13 +2,14 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QStandardPaths>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include "platform/ItemInfo.h"
+#include "platform/NameCodec.h"
 #include "platform/Rename.h"
 #include "platform/SpecialFolders.h"
 #include "util/DevMessage.h"
@@ -22,7 +23,7 @@ namespace {
 struct ErreurDossier {};
 
 bool dossierUtilisable(const QString& item) {
-  return PasNil_Existe_Alias(item, true) && QFileInfo(item).isDir();
+  return PasNil_Existe_Alias(item, true) && platform::isFolder(item, true);
 }
 
 // The child taken with alias resolution: a link gives its target.
@@ -55,7 +56,7 @@ bool DefDossAppDataPrefDans(const QString& appDataFolder, const QString& prefsFo
         DossierPref = enfantResolu(appDataFolder, QLatin1String(kNomDossierDatas));
       }
       if (!ExisteLstat(DossierPref)) {
-        if (::mkdir(QFile::encodeName(DossierPref).constData(), 0700) != 0 && errno != EEXIST)
+        if (::mkdir(platform::encodeName(DossierPref).constData(), 0700) != 0 && errno != EEXIST)
           throw ErreurDossier{};
         if (!ExisteLstat(DossierPref)) DossierPref.clear();
       }

@@ -1,7 +1,6 @@
 #include "util/ItemPaths.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QStringList>
 
 #include "platform/DisplayPath.h"
