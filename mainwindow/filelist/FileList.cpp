@@ -487,34 +487,25 @@ void FileList::ListBoxFich_DropObject(const QList<QUrl>& urls) {
 }
 
 void FileList::ActButtAddFich(const QString& item) {
-  QString chemin = item;
-  if (chemin.isEmpty()) {
-    const QString depart = hooks.DerEltSelect ? hooks.DerEltSelect() : derEltSelect_;
-    std::optional<QString> choix;
-    if (hooks.DialogChoix) {
-      choix = hooks.DialogChoix(false, depart, T::Txt_SelectFichier());
-    } else {
-      const QString f = Fncts::MyDialogLoad(depart, T::Txt_SelectFichier(), QString(), nullptr, true);
-      if (!f.isEmpty()) choix = f;
-    }
-    if (!choix || choix->isEmpty()) return;
-    chemin = *choix;
-  }
-  rendreOccupe();
-  bool refuse = false;
-  EltsDrop.push_back(entreeDepuisChemin(chemin, &refuse));
-  passerLaMain(false);
+  ajouterChoisi(item, false);
 }
 
 void FileList::ActButtAddDoss(const QString& item) {
+  ajouterChoisi(item, true);
+}
+
+// One file or folder: the given path, or the one the user picks when none is given.
+void FileList::ajouterChoisi(const QString& item, bool dossier) {
   QString chemin = item;
   if (chemin.isEmpty()) {
     const QString depart = hooks.DerEltSelect ? hooks.DerEltSelect() : derEltSelect_;
+    const QString titre = dossier ? T::Txt_SelectDossier() : T::Txt_SelectFichier();
     std::optional<QString> choix;
     if (hooks.DialogChoix) {
-      choix = hooks.DialogChoix(true, depart, T::Txt_SelectDossier());
+      choix = hooks.DialogChoix(dossier, depart, titre);
     } else {
-      const QString f = Fncts::MyDialogFolder(depart, T::Txt_SelectDossier(), nullptr, true);
+      const QString f = dossier ? Fncts::MyDialogFolder(depart, titre, nullptr, true)
+                                : Fncts::MyDialogLoad(depart, titre, QString(), nullptr, true);
       if (!f.isEmpty()) choix = f;
     }
     if (!choix || choix->isEmpty()) return;

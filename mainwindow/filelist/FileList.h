@@ -119,6 +119,7 @@ class FileList : public QObject {
  private:
   struct Ajout;
   void ajouter(const DropElement& e);
+  void ajouterChoisi(const QString& item, bool dossier);
   void threadFini();
   void fermerRun();
   void passerLaMain(bool regleEntreeVide);
