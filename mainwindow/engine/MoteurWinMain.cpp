@@ -131,17 +131,16 @@ void MoteurWinMain::connecter() {
 // Masks and new names
 
 QString MoteurWinMain::MemPrefix(const QString& text, qint64 n) {
-  bool fault = false;
-  const QString r = MemPreSuffix(masquePrefix_, text, n, win_->MtPSfix, win_->AjPSfix, &fault);
-  if (fault)
-    Fncts::MsgBoxDev(QStringLiteral("Error !\nPlease contact the authors.\nMemPreSuffix\nWhat to do ?   CeTexte = ''\nIndNbre = ") +
-                     QString::number(n));
-  return r;
+  return memPreSuffix(masquePrefix_, text, n);
 }
 
 QString MoteurWinMain::MemSuffix(const QString& text, qint64 n) {
+  return memPreSuffix(masqueSuffix_, text, n);
+}
+
+QString MoteurWinMain::memPreSuffix(MasqueNumero& masque, const QString& text, qint64 n) {
   bool fault = false;
-  const QString r = MemPreSuffix(masqueSuffix_, text, n, win_->MtPSfix, win_->AjPSfix, &fault);
+  const QString r = MemPreSuffix(masque, text, n, win_->MtPSfix, win_->AjPSfix, &fault);
   if (fault)
     Fncts::MsgBoxDev(QStringLiteral("Error !\nPlease contact the authors.\nMemPreSuffix\nWhat to do ?   CeTexte = ''\nIndNbre = ") +
                      QString::number(n));

@@ -113,6 +113,7 @@ class MoteurWinMain : public QObject, public HotePasse {
   void rangeeTouchee(int p);
   void suivreDescendants(const QString& ancien, const QString& nouveau);
   OptionsNom optionsNom() const;
+  QString memPreSuffix(MasqueNumero& masque, const QString& text, qint64 n);
   bool apercu(const QString& elt, const QString& nom, bool doss, bool alias, bool verrouille,
               bool invisible, int row, const Disque::Info& info);
   void texteOption(QLineEdit* f, const QString& kind, QString& memoire, bool passe);
