@@ -40,10 +40,8 @@ Arbre& arbreApercu() {
   return a;
 }
 
-void BM_Apercu100k(benchmark::State& state) {
-  Arbre& a = arbreApercu();
-  MasqueNumero pre;
-  pre.Memoriser("::::-");
+// Settings that exercise most of a name's treatment: replace, prefix, web purge, case.
+OptionsNom optionsTypiques(MasqueNumero& pre) {
   OptionsNom o;
   o.remplTxt = true;
   o.rechTxt = ":copie";
@@ -57,6 +55,14 @@ void BM_Apercu100k(benchmark::State& state) {
   o.carAutorisesWeb = CarAutorises("abcdefghijklmnopqrstuvwxyz0123456789_-.()");
   o.casseNom = CasseMinuscule;
   o.casseExt = CasseMinuscule;
+  return o;
+}
+
+void BM_Apercu100k(benchmark::State& state) {
+  Arbre& a = arbreApercu();
+  MasqueNumero pre;
+  pre.Memoriser("::::-");
+  const OptionsNom o = optionsTypiques(pre);
   ReglagesApercu r;
   std::vector<QByteArray> enc;
   for (const QString& p : a.chemins) enc.push_back(Disque::Encoder(p));
@@ -145,19 +151,7 @@ BENCHMARK(BM_PieceEncoder);
 void BM_PieceTraiterNom(benchmark::State& state) {
   MasqueNumero pre;
   pre.Memoriser("::::-");
-  OptionsNom o;
-  o.remplTxt = true;
-  o.rechTxt = ":copie";
-  o.remplTxtPar = "double";
-  o.casseSbl = false;
-  o.prefix = true;
-  o.masquePrefix = &pre;
-  o.epureNom = true;
-  o.carFindWeb = {"é", "è", "'"};
-  o.carReplWeb = {"e", "e", "_"};
-  o.carAutorisesWeb = CarAutorises("abcdefghijklmnopqrstuvwxyz0123456789_-.()");
-  o.casseNom = CasseMinuscule;
-  o.casseExt = CasseMinuscule;
+  const OptionsNom o = optionsTypiques(pre);
   int i = 0;
   for (auto _ : state)
     benchmark::DoNotOptimize(TraiterNom("Photo de l'été 123 (copie)", ".JPG", false, {}, {}, ++i, o));
