@@ -10,16 +10,11 @@
 #include "tests/support/TestSupport.h"
 
 using TestSupport::TempTree;
+using TestSupport::entryNames;
+using TestSupport::readFile;
 
 namespace {
-QByteArray lire(const QString& p) {
-  QFile f(p);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<absent>");
-}
 bool existeLien(const QString& p) { return Disque::LireInfo(p).existe; }
-QStringList contenu(const QString& dir) {
-  return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-}
 
 // Previews one element the way a pass does: state read with lstat, the
 // collision probe looking in the element's folder.
@@ -268,10 +263,10 @@ void TstEngineDisque::renommerNeRemplaceJamais() {
   else if (cible == "dangling") t.makeLink("b", t.path("nowhere"));
   else t.makeLink("b", t.makeFile("other", "OOO"));
   QVERIFY(!Disque::Renommer(t.path("a"), "b"));
-  QCOMPARE(lire(t.path("a")), QByteArray("AAA"));
+  QCOMPARE(readFile(t.path("a")), QByteArray("AAA"));
   QVERIFY(existeLien(t.path("b")));
-  if (cible == "file") QCOMPARE(lire(t.path("b")), QByteArray("BBB"));
-  if (cible == "dir") QCOMPARE(lire(t.path("b/inside")), QByteArray("III"));
+  if (cible == "file") QCOMPARE(readFile(t.path("b")), QByteArray("BBB"));
+  if (cible == "dir") QCOMPARE(readFile(t.path("b/inside")), QByteArray("III"));
 }
 
 void TstEngineDisque::nomsRefuses_data() {
@@ -292,7 +287,7 @@ void TstEngineDisque::nomsRefuses() {
   QVERIFY(res.probleme);
   QVERIFY(res.marquer);
   QVERIFY(!res.renomme);
-  QCOMPARE(lire(a), QByteArray("AAA"));
+  QCOMPARE(readFile(a), QByteArray("AAA"));
   QVERIFY(!QFile::exists(t.path("x/y")));
 }
 
@@ -303,14 +298,14 @@ void TstEngineDisque::casseSeule() {
   QVERIFY(!res.probleme);
   QVERIFY(res.renomme);
   QCOMPARE(res.chemin, t.path("photo.jpg"));
-  QCOMPARE(lire(t.path("photo.jpg")), QByteArray("P"));
+  QCOMPARE(readFile(t.path("photo.jpg")), QByteArray("P"));
   QVERIFY(!QFile::exists(t.path("photo.JPG")));
   // With both spellings present (a case-sensitive disk), the other item is kept.
   t.makeFile("Doc", "D1");
   t.makeFile("doc", "D2");
   QVERIFY(!Disque::Renommer(t.path("Doc"), "doc"));
-  QCOMPARE(lire(t.path("Doc")), QByteArray("D1"));
-  QCOMPARE(lire(t.path("doc")), QByteArray("D2"));
+  QCOMPARE(readFile(t.path("Doc")), QByteArray("D1"));
+  QCOMPARE(readFile(t.path("doc")), QByteArray("D2"));
 }
 
 void TstEngineDisque::lots_data() {
@@ -346,7 +341,7 @@ void TstEngineDisque::lots() {
   QCOMPARE(failed, echecs);
   QStringList got;
   for (const QString& n : QDir(t.root()).entryList(QDir::Files | QDir::Hidden, QDir::Name))
-    got << n + "=" + QString::fromUtf8(lire(t.path(n)));
+    got << n + "=" + QString::fromUtf8(readFile(t.path(n)));
   QStringList want = final;
   want.sort();
   QCOMPARE(got, want);
@@ -361,7 +356,7 @@ void TstEngineDisque::dossierLectureSeule() {
   QVERIFY(r.probleme);
   QVERIFY(!r.renomme);
   QCOMPARE(r.chemin, a);
-  QCOMPARE(lire(a), QByteArray("A"));
+  QCOMPARE(readFile(a), QByteArray("A"));
   ::chmod(QFile::encodeName(t.path("ro")).constData(), 0755);
 }
 
@@ -371,8 +366,8 @@ void TstEngineDisque::nomTropLong() {
   const QString a = t.makeFile("a", "A");
   const ResultatTraitement r = TraiterFichDisque(a, QString(300, 'x'), false, false, {});
   QVERIFY(r.probleme && r.marquer && !r.renomme);
-  QCOMPARE(lire(a), QByteArray("A"));
-  QCOMPARE(contenu(t.root()), QStringList({"a"}));
+  QCOMPARE(readFile(a), QByteArray("A"));
+  QCOMPARE(entryNames(t.root()), QStringList({"a"}));
 }
 
 void TstEngineDisque::elementDisparu() {
@@ -429,7 +424,7 @@ void TstEngineDisque::verrous() {
   r.verrouil = VerrouOuvrir;
   QVERIFY(!TraiterFichDisque(b, "c", false, true, r).probleme);
   QVERIFY(!Disque::LireInfo(t.path("c")).verrouille);
-  QCOMPARE(lire(t.path("c")), QByteArray("A"));
+  QCOMPARE(readFile(t.path("c")), QByteArray("A"));
   // Folders cannot be locked here: the lock step is refused and the row fails;
   // unlocking one is a no-op.
   const QString d = t.makeDir("d");
@@ -470,7 +465,7 @@ void TstEngineDisque::renommeAlorsEchecPlusTard() {
   const ResultatTraitement res = TraiterFichDisque(a, "z", false, false, r);
   QVERIFY(res.probleme && res.renomme);
   QCOMPARE(res.chemin, t.path("z"));
-  QCOMPARE(lire(res.chemin), QByteArray("A"));
+  QCOMPARE(readFile(res.chemin), QByteArray("A"));
 }
 
 void TstEngineDisque::hookDossier() {

@@ -23,6 +23,8 @@
 #include "util/FnctsFlags.h"
 
 using TestSupport::TempTree;
+using TestSupport::entryNames;
+using TestSupport::readFile;
 
 namespace {
 template <class T>
@@ -32,26 +34,8 @@ T* ctl(WinMain& w, const char* nom) {
   return c;
 }
 
-QByteArray lire(const QString& p) {
-  QFile f(p);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<absent>");
-}
-
-QStringList contenu(const QString& dir) {
-  QStringList out;
-  for (const QString& n : QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot |
-                                              QDir::System, QDir::Name))
-    out << n;
-  return out;
-}
-
 // Waits until no job runs and the interface is idle again.
-bool attendreRepos(WinMain& w) {
-  return QTest::qWaitFor([&] {
-    return Fncts::DrapMenu && !w.moteur->passe()->enCours() && !w.fileList->dropEnCours() &&
-           !w.moteur->traitEnCours();
-  }, 10000);
-}
+bool attendreRepos(WinMain& w) { return TestSupport::waitIdle(w, 10000); }
 
 int rangeeDe(WinMain& w, const QString& nomFin) {
   const FileListModel* m = w.fileList->modele();
@@ -133,7 +117,7 @@ void TstEngineFenetre::renommeMaisEchecEnsuite() {
   const FileListModel* m = w.fileList->modele();
   QCOMPARE(m->nbRangees(), 1);  // a problem: the list is kept
   QCOMPARE(m->rangee(0).statut, StatutProbleme);
-  QCOMPARE(lire(t.path("z.txt")), QByteArray("A"));
+  QCOMPARE(readFile(t.path("z.txt")), QByteArray("A"));
   // The row and the arrays follow the new name: the next pass finds the element.
   QCOMPARE(m->rangee(0).chemin, t.path("z.txt"));
   ctl<GroupeRadio>(w, "RadGrpMasqueExt")->setSelectedIndex(0);
@@ -182,8 +166,8 @@ void TstEngineFenetre::dossierEtContenu() {
   QVERIFY(attendreRepos(w));
   // Every row was applied, the folder first and then its contents where they now are.
   for (int i = 0; i < m->nbRangees(); ++i) QVERIFY2(m->rangee(i).statut != StatutProbleme, qPrintable(m->rangee(i).chemin));
-  QCOMPARE(lire(t.path("x-photos/x-IMG 001.JPG")), QByteArray("1"));
-  QCOMPARE(lire(t.path("x-photos/x-sub/x-IMG 002.JPG")), QByteArray("2"));
+  QCOMPARE(readFile(t.path("x-photos/x-IMG 001.JPG")), QByteArray("1"));
+  QCOMPARE(readFile(t.path("x-photos/x-sub/x-IMG 002.JPG")), QByteArray("2"));
   QVERIFY(Seams::soundSink()->sounds.contains("Bop"));
   // Items listed before their folder: renamed first, then carried along with it.
   TempTree t2;
@@ -197,7 +181,7 @@ void TstEngineFenetre::dossierEtContenu() {
   QVERIFY(attendreRepos(w2));
   QTest::mouseClick(ctl<QPushButton>(w2, "PushButtTraiter"), Qt::LeftButton);
   QVERIFY(attendreRepos(w2));
-  QCOMPARE(lire(t2.path("y-p/y-q/y-f")), QByteArray("F"));
+  QCOMPARE(readFile(t2.path("y-p/y-q/y-f")), QByteArray("F"));
   QCOMPARE(w2.fileList->TabElts[0], t2.path("y-p/y-q/y-f"));
   QCOMPARE(w2.fileList->modele()->rangee(0).chemin, t2.path("y-p/y-q/y-f"));
   // The list follows: a new preview finds every row in place.
@@ -308,8 +292,8 @@ void TstEngineFenetre::boutEnBout() {
   QCOMPARE(ctl<QPushButton>(w, "PushButtTraiter")->text(), QString("Arrêter"));
   QVERIFY(attendreRepos(w));
   QCOMPARE(ctl<QPushButton>(w, "PushButtTraiter")->text(), QString("Traiter"));
-  QCOMPARE(lire(t.path("d/" + attendu)), QByteArray("banana"));
-  QCOMPARE(contenu(t.path("d")), QStringList({"Bonono.txt", "keep", "photo.txt"}));
+  QCOMPARE(readFile(t.path("d/" + attendu)), QByteArray("banana"));
+  QCOMPARE(entryNames(t.path("d")), QStringList({"Bonono.txt", "keep", "photo.txt"}));
   QVERIFY(Seams::soundSink()->sounds.contains("Bop"));
   // The row and the arrays follow the new name; the settings were reset (mode 2).
   QCOMPARE(m->rangee(rb).chemin, t.path("d/" + attendu));
@@ -533,11 +517,11 @@ void TstEngineFenetre::collisionsAuTraitement() {
   Seams::pushMessageAnswer("Ok");
   w.moteur->ActButtTraiter();
   QVERIFY(attendreRepos(w));
-  QCOMPARE(lire(t.path("a")), QByteArray("A"));
-  QCOMPARE(lire(t.path("b")), QByteArray("B"));
-  QCOMPARE(lire(t.path("x")), QByteArray("C1"));
-  QCOMPARE(lire(t.path("c2")), QByteArray("C2"));
-  QCOMPARE(lire(t.path("e")), QByteArray("E"));
+  QCOMPARE(readFile(t.path("a")), QByteArray("A"));
+  QCOMPARE(readFile(t.path("b")), QByteArray("B"));
+  QCOMPARE(readFile(t.path("x")), QByteArray("C1"));
+  QCOMPARE(readFile(t.path("c2")), QByteArray("C2"));
+  QCOMPARE(readFile(t.path("e")), QByteArray("E"));
   QVERIFY(Disque::LireInfo(t.path("E_")).lien);
   int marques = 0;
   for (int i = 0; i < m->nbRangees(); ++i) marques += m->rangee(i).statut == StatutProbleme;

@@ -2,7 +2,7 @@
 // The whole program in the test process, started in the order app/main.cpp
 // uses (application object, menu bar, document server, main window with its
 // list and engine, start-up), plus the helpers the end-to-end tests share:
-// controls by objectName, waiting for the idle state, reading a tree back.
+// controls by objectName, waiting for the idle state.
 
 #include <QAbstractButton>
 #include <QAction>
@@ -14,11 +14,6 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QtTest>
-
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "app/App.h"
 #include "app/FileTypes.h"
@@ -75,13 +70,8 @@ class Programme {
   }
 
   // No drop run, no pass, the interface free.
-  bool repos() const {
-    return Fncts::DrapMenu && !win_->fileList->dropEnCours() && !win_->moteur->passe()->enCours() &&
-           !win_->moteur->traitEnCours() && !App::instance()->TraitEnCours;
-  }
-  bool attendreRepos(int ms = 15000) const {
-    return QTest::qWaitFor([this] { return repos(); }, ms);
-  }
+  bool repos() const { return TestSupport::programIdle(*win_); }
+  bool attendreRepos(int ms = 15000) const { return TestSupport::waitIdle(*win_, ms); }
 
   // A menu command as the keyboard shortcut or a click on the entry runs it:
   // the entry's state is computed first, and a disabled entry does nothing.
@@ -148,91 +138,5 @@ class Programme {
   OpenDocsServer* serveur_ = nullptr;
   WinMain* win_ = nullptr;
 };
-
-// Relative path -> content of every file under root, and "<dir>" / "-> target"
-// for folders and links: the whole state of a tree. Read with the system's
-// calls on byte names, so that names which are not UTF-8 are seen as they are.
-inline void lireArbre(const QByteArray& dir, const QByteArray& rel, QMap<QByteArray, QByteArray>& m) {
-  DIR* d = ::opendir(dir.constData());
-  if (!d) return;
-  QList<QByteArray> enfants;
-  while (dirent* e = ::readdir(d)) {
-    const QByteArray n(e->d_name);
-    if (n != "." && n != "..") enfants << n;
-  }
-  ::closedir(d);
-  for (const QByteArray& n : enfants) {
-    const QByteArray p = dir + "/" + n;
-    const QByteArray r = rel.isEmpty() ? n : rel + "/" + n;
-    struct stat st {};
-    if (::lstat(p.constData(), &st) != 0) continue;
-    if (S_ISLNK(st.st_mode)) {
-      char buf[4096];
-      const ssize_t k = ::readlink(p.constData(), buf, sizeof buf);
-      m.insert(r, "-> " + QByteArray(buf, int(qMax<ssize_t>(k, 0))));
-    } else if (S_ISDIR(st.st_mode)) {
-      m.insert(r, "<dir>");
-      lireArbre(p, r, m);
-    } else {
-      QByteArray contenu = "<unreadable>";
-      const int fd = ::open(p.constData(), O_RDONLY);
-      if (fd >= 0) {
-        contenu.clear();
-        char buf[4096];
-        ssize_t k;
-        while ((k = ::read(fd, buf, sizeof buf)) > 0) contenu.append(buf, int(k));
-        ::close(fd);
-      }
-      m.insert(r, contenu);
-    }
-  }
-}
-inline QMap<QByteArray, QByteArray> etatArbre(const QString& root) {
-  QMap<QByteArray, QByteArray> m;
-  lireArbre(QFile::encodeName(root), QByteArray(), m);
-  return m;
-}
-
-// The contents alone, sorted: what must survive any batch of renames.
-inline QList<QByteArray> contenus(const QString& root) {
-  QList<QByteArray> v;
-  const auto m = etatArbre(root);
-  for (auto it = m.cbegin(); it != m.cend(); ++it)
-    if (it.value() != "<dir>") v << it.value();
-  std::sort(v.begin(), v.end());
-  return v;
-}
-
-inline QStringList noms(const QString& dir) {
-  return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                             QDir::Name);
-}
-
-inline QByteArray lire(const QString& p) {
-  QFile f(p);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<absent>");
-}
-
-// Raw names of a folder, as the system holds them (bytes, not text).
-inline QList<QByteArray> nomsBruts(const QString& dir) {
-  QList<QByteArray> v;
-  if (DIR* d = ::opendir(QFile::encodeName(dir).constData())) {
-    while (dirent* e = ::readdir(d)) {
-      const QByteArray n(e->d_name);
-      if (n != "." && n != "..") v << n;
-    }
-    ::closedir(d);
-  }
-  std::sort(v.begin(), v.end());
-  return v;
-}
-inline bool creerBrut(const QString& dir, const QByteArray& nom, const QByteArray& contenu) {
-  const QByteArray p = QFile::encodeName(dir) + "/" + nom;
-  const int fd = ::open(p.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
-  if (fd < 0) return false;
-  const bool ok = ::write(fd, contenu.constData(), size_t(contenu.size())) == contenu.size();
-  ::close(fd);
-  return ok;
-}
 
 }  // namespace Integ

@@ -6,7 +6,7 @@
 #include "Programme.h"
 #include "platform/NameCodec.h"
 
-using Integ::creerBrut;
+using TestSupport::makeRawFile;
 using TestSupport::TempTree;
 
 class TstIntegLancement : public QObject {
@@ -52,7 +52,7 @@ class TstIntegLancement : public QObject {
   void secondLancementNomNonUtf8() {
     TempTree t;
     const QString d = t.makeDir("n");
-    QVERIFY(creerBrut(d, "caf\xff.txt", "ff"));
+    QVERIFY(makeRawFile(d, "caf\xff.txt", "ff"));
     const int avant = prog.modele().nbRangees();
     Seams::pushMessageAnswer("Ok");  // a report, should one come
     QProcess p;

@@ -7,9 +7,9 @@
 #include "Programme.h"
 #include "mainwindow/engine/Apercu.h"
 
-using Integ::contenus;
-using Integ::lire;
-using Integ::noms;
+using TestSupport::treeContents;
+using TestSupport::readFile;
+using TestSupport::entryNames;
 using TestSupport::TempTree;
 
 class TstIntegListe : public QObject {
@@ -69,9 +69,9 @@ class TstIntegListe : public QObject {
     QCOMPARE(prog.modele().rangee(rangeeParNom(t.path("d/a.txt"))).nomComplet, QString("a-03.txt"));
     prog.cliquer("PushButtTraiter");
     QVERIFY(prog.attendreRepos());
-    QCOMPARE(noms(t.path("d")), QStringList({"a-03.txt", "b-02.txt", "c-01.txt"}));
-    QCOMPARE(lire(t.path("d/c-01.txt")), QByteArray("c"));
-    QCOMPARE(lire(t.path("d/a-03.txt")), QByteArray("a"));
+    QCOMPARE(entryNames(t.path("d")), QStringList({"a-03.txt", "b-02.txt", "c-01.txt"}));
+    QCOMPARE(readFile(t.path("d/c-01.txt")), QByteArray("c"));
+    QCOMPARE(readFile(t.path("d/a-03.txt")), QByteArray("a"));
   }
 
   // After a pass, a file added waits for a fresh preview of the rows; the
@@ -85,7 +85,7 @@ class TstIntegListe : public QObject {
     QVERIFY(prog.attendreRepos());
     prog.cliquer("PushButtTraiter");
     QVERIFY(prog.attendreRepos());
-    QCOMPARE(noms(t.path("d")), QStringList({"UN.txt", "deux.txt"}));
+    QCOMPARE(entryNames(t.path("d")), QStringList({"UN.txt", "deux.txt"}));
     QVERIFY(prog.win().fileList->DrapTraitFich);
 
     ajouter(t.path("d/deux.txt"));
@@ -99,8 +99,8 @@ class TstIntegListe : public QObject {
     QCOMPARE(prog.modele().rangee(rangeeParNom(t.path("d/deux.txt"))).nomComplet, QString("DEUX.txt"));
     prog.cliquer("PushButtTraiter");
     QVERIFY(prog.attendreRepos());
-    QCOMPARE(noms(t.path("d")), QStringList({"DEUX.txt", "UN.txt"}));
-    QCOMPARE(contenus(t.root()), QList<QByteArray>({"1", "2"}));
+    QCOMPARE(entryNames(t.path("d")), QStringList({"DEUX.txt", "UN.txt"}));
+    QCOMPARE(treeContents(t.root()), QList<QByteArray>({"1", "2"}));
   }
 
   // Rows removed from the list are left alone by the pass.
@@ -118,7 +118,7 @@ class TstIntegListe : public QObject {
     QVERIFY(prog.attendreRepos());
     prog.cliquer("PushButtTraiter");
     QVERIFY(prog.attendreRepos());
-    QCOMPARE(noms(t.path("d")), QStringList({"a.TXT", "b.txt", "c.TXT"}));
+    QCOMPARE(entryNames(t.path("d")), QStringList({"a.TXT", "b.txt", "c.TXT"}));
   }
 };
 

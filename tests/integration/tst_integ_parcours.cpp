@@ -10,8 +10,8 @@
 #include "Programme.h"
 #include "mainwindow/engine/Apercu.h"
 
-using Integ::lire;
-using Integ::noms;
+using TestSupport::readFile;
+using TestSupport::entryNames;
 using TestSupport::TempTree;
 
 class TstIntegParcours : public QObject {
@@ -90,15 +90,15 @@ class TstIntegParcours : public QObject {
       const FileListRow& row = prog.modele().rangee(r);
       QCOMPARE(row.nomComplet, attendu(row.no, it.value()));
       QCOMPARE(row.statut, StatutChange);
-      voulu.insert(row.nomComplet, Integ::lire(t.path("photos/" + it.key())));
+      voulu.insert(row.nomComplet, readFile(t.path("photos/" + it.key())));
     }
 
     prog.cliquer("PushButtTraiter");
     QVERIFY(prog.attendreRepos());
     QStringList nomsVoulus = voulu.keys();
     nomsVoulus.sort();
-    QCOMPARE(noms(t.path("photos")), nomsVoulus);
-    for (auto it = voulu.cbegin(); it != voulu.cend(); ++it) QCOMPARE(lire(t.path("photos/" + it.key())), it.value());
+    QCOMPARE(entryNames(t.path("photos")), nomsVoulus);
+    for (auto it = voulu.cbegin(); it != voulu.cend(); ++it) QCOMPARE(readFile(t.path("photos/" + it.key())), it.value());
     for (const auto& m : Seams::shownMessages())
       QVERIFY2(!m.message.startsWith(QStringLiteral("Certains")), qPrintable(m.message));
     QVERIFY(Seams::soundSink()->sounds.contains("Bop"));
@@ -112,16 +112,16 @@ class TstIntegParcours : public QObject {
     ajouterDossier(t.path("photos"));
     QCOMPARE(prog.modele().nbRangees(), 3);
     reglerOptions();
-    const auto avant = Integ::contenus(t.root());
+    const auto avant = TestSupport::treeContents(t.root());
     const QString nomDossier = prog.modele().rangee(prog.rangeeDe(t.path("photos") + "/")).nomComplet;
     QCOMPARE(nomDossier, attendu(1, "photos"));
 
     Seams::pushMessageAnswer("Ok");
     prog.cliquer("PushButtTraiter");
     QVERIFY(prog.attendreRepos());
-    QCOMPARE(Integ::contenus(t.root()), avant);
-    QCOMPARE(noms(t.root()), QStringList{nomDossier});
-    QStringList dedans = noms(t.path(nomDossier));
+    QCOMPARE(TestSupport::treeContents(t.root()), avant);
+    QCOMPARE(entryNames(t.root()), QStringList{nomDossier});
+    QStringList dedans = entryNames(t.path(nomDossier));
     QCOMPARE(dedans.size(), 2);
     for (const QString& n : dedans) QVERIFY2(n.contains(QRegularExpression("^\\d\\d-(photo_001\\.jpg|notes\\.txt)$")), qPrintable(n));
     for (const auto& m : Seams::shownMessages())
@@ -141,7 +141,7 @@ class TstIntegParcours : public QObject {
     QVERIFY(prog.attendreRepos());
     prog.cliquer("PushButtTraiter");
     QVERIFY(prog.attendreRepos());
-    QCOMPARE(noms(t.path("d")), QStringList{"A.txt"});
+    QCOMPARE(entryNames(t.path("d")), QStringList{"A.txt"});
     QCOMPARE(prog.modele().nbRangees(), 0);
   }
 
@@ -209,7 +209,7 @@ class TstIntegParcours : public QObject {
     ctrlR();
     for (const QString& f : {a, b}) {
       QVERIFY(!(QFileInfo(f).permissions() & (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther)));
-      QCOMPARE(lire(f), QFileInfo(f).fileName().left(1).toUtf8());
+      QCOMPARE(readFile(f), QFileInfo(f).fileName().left(1).toUtf8());
     }
     prog.win().fileList->MemButDelList = 1;
   }
@@ -232,8 +232,8 @@ class TstIntegParcours : public QObject {
     QCOMPARE(prog.modele().rangee(prog.rangeeDe(t.path("d/Notes"))).nomComplet, QString("Notes.txt"));
     prog.cliquer("PushButtTraiter");
     QVERIFY(prog.attendreRepos());
-    QCOMPARE(noms(t.path("d")), QStringList({"Ete_a_Paris!.JPG.txt", "Notes.txt"}));
-    QCOMPARE(lire(t.path("d/Ete_a_Paris!.JPG.txt")), QByteArray("photo"));
+    QCOMPARE(entryNames(t.path("d")), QStringList({"Ete_a_Paris!.JPG.txt", "Notes.txt"}));
+    QCOMPARE(readFile(t.path("d/Ete_a_Paris!.JPG.txt")), QByteArray("photo"));
   }
 };
 

@@ -12,12 +12,12 @@
 #include "platform/NameCodec.h"
 #include "texts/Localisation.h"
 
-using Integ::contenus;
-using Integ::creerBrut;
-using Integ::nomsBruts;
-using Integ::etatArbre;
-using Integ::lire;
-using Integ::noms;
+using TestSupport::treeContents;
+using TestSupport::makeRawFile;
+using TestSupport::rawNames;
+using TestSupport::treeState;
+using TestSupport::readFile;
+using TestSupport::entryNames;
 using TestSupport::TempTree;
 
 class TstIntegSecurite : public QObject {
@@ -79,10 +79,10 @@ class TstIntegSecurite : public QObject {
     prog.choisir("RadGrpCasseExt", 1);
     QVERIFY(prog.attendreRepos());
     for (const FileListRow& r : prog.modele().rangees()) QCOMPARE(r.nomComplet, QString("a.txt"));
-    const auto avant = contenus(t.root());
+    const auto avant = treeContents(t.root());
     traiter();
-    QCOMPARE(contenus(t.root()), avant);
-    const QStringList apres = noms(t.path("d"));
+    QCOMPARE(treeContents(t.root()), avant);
+    const QStringList apres = entryNames(t.path("d"));
     QCOMPARE(apres.size(), 2);
     QVERIFY(apres.contains("a.txt"));
     QVERIFY(apres.contains("A.TXT") != apres.contains("a.TXT"));
@@ -118,12 +118,12 @@ class TstIntegSecurite : public QObject {
     QCOMPARE(prog.modele().rangee(prog.rangeeDe(t.path("d/02f.txt"))).nomComplet, QString("01f.txt"));
 
     traiter();
-    QCOMPARE(noms(t.path("d")), QStringList({"01f.txt", "02f.txt"}));
-    QCOMPARE(contenus(t.root()), QList<QByteArray>({"one", "two"}));
+    QCOMPARE(entryNames(t.path("d")), QStringList({"01f.txt", "02f.txt"}));
+    QCOMPARE(treeContents(t.root()), QList<QByteArray>({"one", "two"}));
     // Either both swapped or both kept; never one name over the other.
-    const QByteArray un = lire(t.path("d/01f.txt"));
+    const QByteArray un = readFile(t.path("d/01f.txt"));
     QVERIFY(un == "one" || un == "two");
-    QVERIFY(lire(t.path("d/02f.txt")) != un);
+    QVERIFY(readFile(t.path("d/02f.txt")) != un);
   }
 
   // "Photo.jpg" to lower case while "photo.jpg" exists (not in the list).
@@ -141,10 +141,10 @@ class TstIntegSecurite : public QObject {
     prog.choisir("RadGrpCasseNom", 1);
     QVERIFY(prog.attendreRepos());
     QCOMPARE(prog.modele().rangee(prog.rangeeDe(t.path("d/Photo.jpg"))).nomComplet, QString("photo.jpg"));
-    const auto avant = etatArbre(t.root());
+    const auto avant = treeState(t.root());
     traiter();
     // "lien" is already lower case; "Photo.jpg" would land on "photo.jpg".
-    QCOMPARE(etatArbre(t.root()), avant);
+    QCOMPARE(treeState(t.root()), avant);
     QCOMPARE(problemes(), 1);
     QVERIFY(!Seams::shownMessages().isEmpty());
 
@@ -152,7 +152,7 @@ class TstIntegSecurite : public QObject {
     prog.choisir("RadGrpCasseNom", 3);
     QVERIFY(prog.attendreRepos());
     traiter();
-    QCOMPARE(etatArbre(t.root()), avant);
+    QCOMPARE(treeState(t.root()), avant);
   }
 
   // A tree where every name becomes "x": only one item per folder can take
@@ -169,8 +169,8 @@ class TstIntegSecurite : public QObject {
     t.makeFile("r/s3/only", "only");
     t.makeDir("r/vide");
     t.makeLink("r/lien", "a.txt");
-    const auto avant = contenus(t.root());
-    const int nbAvant = etatArbre(t.root()).size();
+    const auto avant = treeContents(t.root());
+    const int nbAvant = treeState(t.root()).size();
     ajouterDossier(t.path("r"), true);
     QVERIFY(prog.modele().nbRangees() >= 10);
     prog.saisir("TextFieldRechTxt", ":");
@@ -181,14 +181,14 @@ class TstIntegSecurite : public QObject {
     for (const FileListRow& r : prog.modele().rangees()) QCOMPARE(r.nomComplet, QString("x"));
 
     traiter();
-    QCOMPARE(contenus(t.root()), avant);
-    QCOMPARE(etatArbre(t.root()).size(), nbAvant);
+    QCOMPARE(treeContents(t.root()), avant);
+    QCOMPARE(treeState(t.root()).size(), nbAvant);
     QVERIFY(problemes() > 0);
     // Each folder holds at most one "x".
     QDirIterator it(t.root(), QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
     QStringList dossiers{t.root()};
     while (it.hasNext()) dossiers << it.next();
-    for (const QString& d : dossiers) QVERIFY(noms(d).count("x") <= 1);
+    for (const QString& d : dossiers) QVERIFY(entryNames(d).count("x") <= 1);
   }
 
   // Names the system allows and text handles badly: bytes that are not UTF-8,
@@ -197,11 +197,11 @@ class TstIntegSecurite : public QObject {
     TempTree t;
     const QString d = t.makeDir("d");
     const QByteArray longNom = QByteArray(250, 'a') + ".txt";
-    QVERIFY(creerBrut(d, "caf\xff.txt", "ff"));
-    QVERIFY(creerBrut(d, "a\nb.txt", "nl"));
-    QVERIFY(creerBrut(d, "-x.txt", "dash"));
-    QVERIFY(creerBrut(d, longNom, "long"));
-    const auto avant = contenus(t.root());
+    QVERIFY(makeRawFile(d, "caf\xff.txt", "ff"));
+    QVERIFY(makeRawFile(d, "a\nb.txt", "nl"));
+    QVERIFY(makeRawFile(d, "-x.txt", "dash"));
+    QVERIFY(makeRawFile(d, longNom, "long"));
+    const auto avant = treeContents(t.root());
     ajouterDossier(d, false);
     const int rd = prog.rangeeDe(t.path("d") + "/");
     prog.win().ListBoxFich->selectRow(rd);
@@ -226,9 +226,9 @@ class TstIntegSecurite : public QObject {
       voulu.insert(neuf, ancien);
     }
     traiter();
-    QCOMPARE(contenus(t.root()), avant);
-    QCOMPARE(nomsBruts(d), QList<QByteArray>(voulu.keyBegin(), voulu.keyEnd()));
-    QCOMPARE(etatArbre(d).value(longNom), QByteArray("long"));
+    QCOMPARE(treeContents(t.root()), avant);
+    QCOMPARE(rawNames(d), QList<QByteArray>(voulu.keyBegin(), voulu.keyEnd()));
+    QCOMPARE(treeState(d).value(longNom), QByteArray("long"));
     QCOMPARE(problemes(), 1);
     QVERIFY(!Seams::shownMessages().isEmpty());
   }
@@ -266,35 +266,35 @@ class TstIntegSecurite : public QObject {
     prog.saisir("TextFieldPrefix", "p:::-");
     prog.cocher("CheckBoxPrefix", true);
     QVERIFY(prog.attendreRepos());
-    const auto avant = contenus(t.root());
+    const auto avant = treeContents(t.root());
     // A clock that moves one tick per reading: each slice handles a few rows.
     qint64 tic = 0;
     Seams::setTickSource([&tic] { return ++tic; });
     Seams::pushMessageAnswer("Ok");  // the "cancelled" report
     prog.cliquer("PushButtTraiter");
     QVERIFY(QTest::qWaitFor([&] {
-      return noms(t.path("d")).filter(QRegularExpression("^p\\d{3}-")).size() > 0;
+      return entryNames(t.path("d")).filter(QRegularExpression("^p\\d{3}-")).size() > 0;
     }, 10000));
     QTest::keyClick(&prog.win(), Qt::Key_Escape);
     QVERIFY(prog.attendreRepos());
     Seams::setTickSource({});
     QVERIFY(!Seams::shownMessages().isEmpty());
     QCOMPARE(Seams::shownMessages().last().message, Localisation::Txt_Process_annule());
-    QVERIFY(noms(t.path("d")).filter(QRegularExpression("^p")).size() < 120);
-    QCOMPARE(contenus(t.root()), avant);
+    QVERIFY(entryNames(t.path("d")).filter(QRegularExpression("^p")).size() < 120);
+    QCOMPARE(treeContents(t.root()), avant);
 
     Seams::pushMessageAnswer("Ok");
     prog.cliquer("PushButtTraiter");
     QVERIFY(prog.attendreRepos());
-    QCOMPARE(contenus(t.root()), avant);
-    const QStringList fin = noms(t.path("d"));
+    QCOMPARE(treeContents(t.root()), avant);
+    const QStringList fin = entryNames(t.path("d"));
     QCOMPARE(fin.size(), 120);
     for (const QString& n : fin) QVERIFY2(n.contains(QRegularExpression("^p\\d{3}-f\\d{3}$")), qPrintable(n));
     for (int i = 0; i < 120; ++i) {
       const QString f = QString("f%1").arg(i, 3, 10, QLatin1Char('0'));
       const QStringList l = fin.filter(f);
       QCOMPARE(l.size(), 1);
-      QCOMPARE(lire(t.path("d/" + l.first())), QByteArray::number(i));
+      QCOMPARE(readFile(t.path("d/" + l.first())), QByteArray::number(i));
     }
   }
 };

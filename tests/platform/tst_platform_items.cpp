@@ -11,12 +11,9 @@
 #include "tests/support/TestSupport.h"
 
 using TestSupport::TempTree;
+using TestSupport::readFile;
 
 namespace {
-QByteArray readAll(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
 mode_t modeOf(const QString& path) {
   struct stat st;
   ::lstat(platform::encodeName(path).constData(), &st);
@@ -100,12 +97,12 @@ class TstPlatformItems : public QObject {
     t.makeFile(".hidden", "keep.me\n");
     QVERIFY(platform::setHidden(t.path("a.txt"), true));
     QVERIFY(platform::isHidden(t.path("a.txt")));
-    QCOMPARE(readAll(t.path(".hidden")), QByteArray("keep.me\na.txt\n"));
+    QCOMPARE(readFile(t.path(".hidden")), QByteArray("keep.me\na.txt\n"));
     QVERIFY(platform::setHidden(t.path("a.txt"), true));  // twice: listed once
-    QCOMPARE(readAll(t.path(".hidden")), QByteArray("keep.me\na.txt\n"));
+    QCOMPARE(readFile(t.path(".hidden")), QByteArray("keep.me\na.txt\n"));
     QVERIFY(platform::setHidden(t.path("a.txt"), false));
     QVERIFY(!platform::isHidden(t.path("a.txt")));
-    QCOMPARE(readAll(t.path(".hidden")), QByteArray("keep.me\n"));
+    QCOMPARE(readFile(t.path(".hidden")), QByteArray("keep.me\n"));
     QVERIFY(platform::setHidden(t.path("b.txt"), false));  // already visible
     // No temporary file is left beside the list.
     QCOMPARE(QDir(t.root()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 3);
@@ -118,7 +115,7 @@ class TstPlatformItems : public QObject {
     t.makeLink("d/.hidden", t.path("shared/hidden"));
     QVERIFY(platform::setHidden(t.path("d/a.txt"), true));
     QVERIFY(platform::isSymLink(t.path("d/.hidden")));
-    QCOMPARE(readAll(t.path("shared/hidden")), QByteArray("keep.me\na.txt\n"));
+    QCOMPARE(readFile(t.path("shared/hidden")), QByteArray("keep.me\na.txt\n"));
     // A dangling list link is left alone and the change refused.
     t.makeFile("e/b.txt");
     t.makeLink("e/.hidden", t.path("nowhere"));
@@ -130,7 +127,7 @@ class TstPlatformItems : public QObject {
     TempTree t;
     t.makeFile("plain");
     QVERIFY(platform::setHidden(t.path("plain"), true));
-    QCOMPARE(readAll(t.path(".hidden")), QByteArray("plain\n"));
+    QCOMPARE(readFile(t.path(".hidden")), QByteArray("plain\n"));
     // A name that is not valid UTF-8 is listed byte for byte.
     const QString odd = t.root() + "/" + platform::decodeName("caf\xe9");
     const int fd = ::creat(platform::encodeName(odd).constData(), 0644);
@@ -138,12 +135,12 @@ class TstPlatformItems : public QObject {
     ::close(fd);
     QVERIFY(platform::setHidden(odd, true));
     QVERIFY(platform::isHidden(odd));
-    QCOMPARE(readAll(t.path(".hidden")), QByteArray("plain\ncaf\xe9\n"));
+    QCOMPARE(readFile(t.path(".hidden")), QByteArray("plain\ncaf\xe9\n"));
     // A name holding a line end cannot be listed: refused, the list untouched.
     t.makeFile("line\nbreak");
     QVERIFY(!platform::setHidden(t.path("line\nbreak"), true));
     QVERIFY(!platform::isHidden(t.path("line\nbreak")));
-    QCOMPARE(readAll(t.path(".hidden")), QByteArray("plain\ncaf\xe9\n"));
+    QCOMPARE(readFile(t.path(".hidden")), QByteArray("plain\ncaf\xe9\n"));
     QVERIFY(platform::deleteItem(odd));  // QTemporaryDir cannot remove such a name
   }
 

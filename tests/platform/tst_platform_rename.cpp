@@ -13,12 +13,9 @@
 #include "tests/support/TestSupport.h"
 
 using TestSupport::TempTree;
+using TestSupport::readFile;
 
 namespace {
-QByteArray readAll(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
 QStringList namesIn(const QString& folder) {
   QStringList names;
   for (const auto& e : platform::listChildren(folder).entries) names << e.name;
@@ -64,8 +61,8 @@ class TstPlatformRename : public QObject {
     QCOMPARE(after.inode, before.inode);
     QCOMPARE(after.isLink, before.isLink);
     QCOMPARE(after.linkTarget, before.linkTarget);
-    QCOMPARE(readAll(t.path("file.txt")), QByteArray("keep"));
-    QCOMPARE(readAll(t.path("src.txt")), QByteArray("source"));
+    QCOMPARE(readFile(t.path("file.txt")), QByteArray("keep"));
+    QCOMPARE(readFile(t.path("src.txt")), QByteArray("source"));
   }
 
   void renameOddNames_data() {
@@ -87,7 +84,7 @@ class TstPlatformRename : public QObject {
     QCOMPARE(namesIn(t.root()), QStringList{newName});
     // NFC and NFD are different names here: renaming back to the other form works too.
     QVERIFY(platform::renameInPlace(t.path(newName), "plain.txt"));
-    QCOMPARE(readAll(t.path("plain.txt")), QByteArray("data"));
+    QCOMPARE(readFile(t.path("plain.txt")), QByteArray("data"));
   }
 
   void nfcAndNfdAreDistinctNames() {
@@ -96,7 +93,7 @@ class TstPlatformRename : public QObject {
     t.makeFile("other", "x");
     QVERIFY(platform::renameInPlace(t.path("other"), QString::fromUtf8("cafe\xcc\x81")));
     QCOMPARE(namesIn(t.root()).size(), 2);
-    QCOMPARE(readAll(t.path(QString::fromUtf8("caf\xc3\xa9"))), QByteArray("nfc"));
+    QCOMPARE(readFile(t.path(QString::fromUtf8("caf\xc3\xa9"))), QByteArray("nfc"));
   }
 
   void badNewNamesRefused_data() {
@@ -112,7 +109,7 @@ class TstPlatformRename : public QObject {
     t.makeDir("sub");
     t.makeFile("f.txt", "data");
     QVERIFY(!platform::renameInPlace(t.path("f.txt"), newName));
-    QCOMPARE(readAll(t.path("f.txt")), QByteArray("data"));
+    QCOMPARE(readFile(t.path("f.txt")), QByteArray("data"));
   }
 
   void renameOfAMissingItemFails() {
@@ -137,7 +134,7 @@ class TstPlatformRename : public QObject {
     QString error;
     QVERIFY(platform::detail::renameThroughTemporary(t.path("report.txt"), t.path("REPORT.txt"), &error));
     QCOMPARE(namesIn(t.root()), QStringList{"REPORT.txt"});
-    QCOMPARE(readAll(t.path("REPORT.txt")), QByteArray("data"));
+    QCOMPARE(readFile(t.path("REPORT.txt")), QByteArray("data"));
   }
 
   void twoStepRenameNeverReplacesAndPutsBack() {
@@ -159,7 +156,7 @@ class TstPlatformRename : public QObject {
     QCOMPARE(platform::linkTarget(t.path("dangling")), t.path("nothing-here"));
     QVERIFY(platform::detail::renameByLink(t.path("src.txt"), t.path("moved.txt"), nullptr));
     QVERIFY(!platform::exists(t.path("src.txt")));
-    QCOMPARE(readAll(t.path("moved.txt")), QByteArray("source"));
+    QCOMPARE(readFile(t.path("moved.txt")), QByteArray("source"));
     QVERIFY(platform::detail::renameByLink(t.path("dangling"), t.path("dangling2"), nullptr));
     QVERIFY(platform::isBrokenLink(t.path("dangling2")));
   }
@@ -171,7 +168,7 @@ class TstPlatformRename : public QObject {
     t.makeLink("ld", t.path("dir"));
     QVERIFY(platform::renameInPlace(t.path("ld"), "ld2"));
     QVERIFY(platform::isSymLink(t.path("ld2")));
-    QCOMPARE(readAll(t.path("dir/f")), QByteArray("x"));
+    QCOMPARE(readFile(t.path("dir/f")), QByteArray("x"));
   }
 
   void copyNeverReplaces_data() {
@@ -191,7 +188,7 @@ class TstPlatformRename : public QObject {
     const platform::ItemInfo after = platform::itemInfo(t.path(dest));
     QCOMPARE(after.inode, before.inode);
     QCOMPARE(after.linkTarget, before.linkTarget);
-    QCOMPARE(readAll(t.path("file.txt")), QByteArray("keep"));
+    QCOMPARE(readFile(t.path("file.txt")), QByteArray("keep"));
     QCOMPARE(namesIn(t.path("folder")), QStringList{"in.txt"});
     QVERIFY(!platform::exists(t.path("nothing-here")));
   }
@@ -208,8 +205,8 @@ class TstPlatformRename : public QObject {
     ::chmod(QFile::encodeName(t.path("src/a.txt")).constData(), 0444);
     QVERIFY(platform::copyItem(t.path("src"), t.path("copy")));
     QCOMPARE(namesIn(t.path("copy")), (QStringList{"a.txt", "broken", "sub", "to-a", "to-outside"}));
-    QCOMPARE(readAll(t.path("copy/a.txt")), QByteArray("A"));
-    QCOMPARE(readAll(t.path("copy/sub/.hidden-file")), QByteArray("H"));
+    QCOMPARE(readFile(t.path("copy/a.txt")), QByteArray("A"));
+    QCOMPARE(readFile(t.path("copy/sub/.hidden-file")), QByteArray("H"));
     QCOMPARE(platform::linkTarget(t.path("copy/to-a")), QString("a.txt"));
     QVERIFY(platform::isBrokenLink(t.path("copy/broken")));
     QVERIFY(platform::isSymLink(t.path("copy/to-outside")));
@@ -237,7 +234,7 @@ class TstPlatformRename : public QObject {
     TempTree t;
     t.makeFile("src/f", "x");
     QVERIFY(platform::copyItem(t.path("src"), t.path("src2")));
-    QCOMPARE(readAll(t.path("src2/f")), QByteArray("x"));
+    QCOMPARE(readFile(t.path("src2/f")), QByteArray("x"));
   }
 
   void failedFolderCopyRemovesWhatItMade() {
@@ -281,11 +278,11 @@ class TstPlatformRename : public QObject {
     QCOMPARE(platform::shortcutNameFor("README"), QString("README.lnk"));
     QCOMPARE(platform::shortcutNameFor(".profile"), QString(".profile.lnk"));
     QVERIFY(platform::makeShortcut(t.path("docs/report.pdf"), t.path("docs/report.lnk")));
-    QCOMPARE(readAll(t.path("docs/report.lnk")), QByteArray("pdf"));
+    QCOMPARE(readFile(t.path("docs/report.lnk")), QByteArray("pdf"));
     QVERIFY(!platform::makeShortcut(t.path("docs/report.pdf"), t.path("docs/report.lnk")));
     QVERIFY(!platform::makeShortcut(t.path("docs/report.pdf"), t.path("docs/report.url")));
     QVERIFY(!platform::makeShortcut(t.path("docs/report.pdf"), t.path("docs/.lnk")));
-    QCOMPARE(readAll(t.path("docs/report.pdf")), QByteArray("pdf"));
+    QCOMPARE(readFile(t.path("docs/report.pdf")), QByteArray("pdf"));
   }
 };
 

@@ -3,7 +3,20 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <algorithm>
+
+#include "app/App.h"
+#include "mainwindow/WinMain.h"
+#include "mainwindow/engine/MoteurWinMain.h"
+#include "mainwindow/engine/PasseMoteur.h"
+#include "mainwindow/filelist/FileList.h"
+#include "util/FnctsFlags.h"
 
 namespace TestSupport {
 
@@ -40,5 +53,99 @@ QString TempTree::makeLink(const QString& rel, const QString& target) {
 }
 
 bool runningAsRoot() { return ::geteuid() == 0; }
+
+QByteArray readFile(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<absent>");
+}
+
+QStringList entryNames(const QString& dir) {
+  return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                             QDir::Name);
+}
+
+QList<QByteArray> rawNames(const QString& dir) {
+  QList<QByteArray> v;
+  if (DIR* d = ::opendir(QFile::encodeName(dir).constData())) {
+    while (dirent* e = ::readdir(d)) {
+      const QByteArray n(e->d_name);
+      if (n != "." && n != "..") v << n;
+    }
+    ::closedir(d);
+  }
+  std::sort(v.begin(), v.end());
+  return v;
+}
+
+bool makeRawFile(const QString& dir, const QByteArray& name, const QByteArray& content) {
+  const QByteArray p = QFile::encodeName(dir) + "/" + name;
+  const int fd = ::open(p.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+  if (fd < 0) return false;
+  const bool ok = ::write(fd, content.constData(), size_t(content.size())) == content.size();
+  ::close(fd);
+  return ok;
+}
+
+namespace {
+void readTree(const QByteArray& dir, const QByteArray& rel, QMap<QByteArray, QByteArray>& m) {
+  DIR* d = ::opendir(dir.constData());
+  if (!d) return;
+  QList<QByteArray> children;
+  while (dirent* e = ::readdir(d)) {
+    const QByteArray n(e->d_name);
+    if (n != "." && n != "..") children << n;
+  }
+  ::closedir(d);
+  for (const QByteArray& n : children) {
+    const QByteArray p = dir + "/" + n;
+    const QByteArray r = rel.isEmpty() ? n : rel + "/" + n;
+    struct stat st {};
+    if (::lstat(p.constData(), &st) != 0) continue;
+    if (S_ISLNK(st.st_mode)) {
+      char buf[4096];
+      const ssize_t k = ::readlink(p.constData(), buf, sizeof buf);
+      m.insert(r, "-> " + QByteArray(buf, int(qMax<ssize_t>(k, 0))));
+    } else if (S_ISDIR(st.st_mode)) {
+      m.insert(r, "<dir>");
+      readTree(p, r, m);
+    } else {
+      QByteArray content = "<unreadable>";
+      const int fd = ::open(p.constData(), O_RDONLY);
+      if (fd >= 0) {
+        content.clear();
+        char buf[4096];
+        ssize_t k;
+        while ((k = ::read(fd, buf, sizeof buf)) > 0) content.append(buf, int(k));
+        ::close(fd);
+      }
+      m.insert(r, content);
+    }
+  }
+}
+}  // namespace
+
+QMap<QByteArray, QByteArray> treeState(const QString& root) {
+  QMap<QByteArray, QByteArray> m;
+  readTree(QFile::encodeName(root), QByteArray(), m);
+  return m;
+}
+
+QList<QByteArray> treeContents(const QString& root) {
+  QList<QByteArray> v;
+  const auto m = treeState(root);
+  for (auto it = m.cbegin(); it != m.cend(); ++it)
+    if (it.value() != "<dir>") v << it.value();
+  std::sort(v.begin(), v.end());
+  return v;
+}
+
+bool programIdle(const WinMain& w) {
+  return Fncts::DrapMenu && !w.fileList->dropEnCours() && !w.moteur->passe()->enCours() &&
+         !w.moteur->traitEnCours() && !App::instance()->TraitEnCours;
+}
+
+bool waitIdle(const WinMain& w, int ms) {
+  return QTest::qWaitFor([&w] { return programIdle(w); }, ms);
+}
 
 }  // namespace TestSupport

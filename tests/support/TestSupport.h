@@ -1,11 +1,18 @@
 #pragma once
-// Shared helpers for the tests: a temporary folder tree builder and a
-// main() that clears every seam between test functions.
+// Shared helpers for the tests: a temporary folder tree builder, readers
+// that take a tree back from the system, and waiting for the program's idle
+// state.
 
+#include <QByteArray>
 #include <QDir>
+#include <QList>
+#include <QMap>
 #include <QString>
 #include <QTemporaryDir>
+#include <QStringList>
 #include <QtTest>
+
+class WinMain;
 
 namespace TestSupport {
 
@@ -27,5 +34,31 @@ class TempTree {
 };
 
 bool runningAsRoot();
+
+// A file's contents, or "<absent>" when it cannot be read.
+QByteArray readFile(const QString& path);
+
+// The names in one folder (hidden ones too), sorted.
+QStringList entryNames(const QString& dir);
+
+// Raw names in one folder, as the system holds them (bytes, not text), sorted.
+QList<QByteArray> rawNames(const QString& dir);
+
+// Makes a file under a raw byte name (names that are not UTF-8); never replaces.
+bool makeRawFile(const QString& dir, const QByteArray& name, const QByteArray& content);
+
+// Relative raw path -> content of every file under root, "<dir>" for folders
+// and "-> target" for links (never followed): the whole state of a tree. Read
+// with the system's calls on byte names, so that names which are not UTF-8 are
+// seen as they are.
+QMap<QByteArray, QByteArray> treeState(const QString& root);
+
+// The contents alone (files and link targets), sorted: what must survive any
+// batch of renames.
+QList<QByteArray> treeContents(const QString& root);
+
+// No drop run, no pass, the interface free.
+bool programIdle(const WinMain& w);
+bool waitIdle(const WinMain& w, int ms);
 
 }  // namespace TestSupport
