@@ -23,17 +23,11 @@
 #include "util/FnctsFlags.h"
 
 using TestSupport::TempTree;
+using TestSupport::ctl;
 using TestSupport::entryNames;
 using TestSupport::readFile;
 
 namespace {
-template <class T>
-T* ctl(WinMain& w, const char* nom) {
-  T* c = w.findChild<T*>(QString::fromLatin1(nom));
-  if (!c) qFatal("control %s missing", nom);
-  return c;
-}
-
 // Waits until no job runs and the interface is idle again.
 bool attendreRepos(WinMain& w) { return TestSupport::waitIdle(w, 10000); }
 

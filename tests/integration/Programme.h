@@ -64,9 +64,7 @@ class Programme {
 
   template <class T>
   T* ctl(const char* nom) const {
-    T* c = win_->findChild<T*>(QString::fromLatin1(nom));
-    if (!c) qFatal("control %s missing", nom);
-    return c;
+    return TestSupport::ctl<T>(*win_, nom);
   }
 
   // No drop run, no pass, the interface free.

@@ -9,16 +9,7 @@
 #include "tests/support/TestSupport.h"
 
 using TestSupport::TempTree;
-
-namespace {
-QStringList lignesDuFichier(const QString& chemin) {
-  QFile f(chemin);
-  if (!f.open(QIODevice::ReadOnly)) return {};
-  QString t = QString::fromUtf8(f.readAll());
-  if (t.endsWith(u'\n')) t.chop(1);
-  return t.split(u'\n');
-}
-}  // namespace
+using TestSupport::fileLines;
 
 class TstAppPrefs : public QObject {
   Q_OBJECT
@@ -90,7 +81,7 @@ void TstAppPrefs::allerRetour() {
   PrefsLien::enAttente().affWinIcDoss = true;
   app->PrefsSauver(true, false, true);
 
-  const QStringList lignes = lignesDuFichier(arbre.path("Brindlemorrow Prefs.txt"));
+  const QStringList lignes = fileLines(arbre.path("Brindlemorrow Prefs.txt"));
   QCOMPARE(lignes.size(), 77);
   QCOMPARE(lignes.first(), QString("Date Launch :@: 2026-12-12 09:00:00"));
   QCOMPARE(lignes.last(), QString("WinAl Dde ConfAlias :@: True"));
@@ -140,7 +131,7 @@ void TstAppPrefs::fenetreAttachee() {
 
   controles.casseNom = 3;
   App::instance()->PrefsSauver(false, false, false);
-  QVERIFY(lignesDuFichier(arbre.path("Brindlemorrow Prefs.txt")).contains("Casse Nom :@: 3"));
+  QVERIFY(fileLines(arbre.path("Brindlemorrow Prefs.txt")).contains("Casse Nom :@: 3"));
 }
 
 void TstAppPrefs::echecs() {
@@ -196,7 +187,7 @@ void TstAppPrefs::polices() {
   app->PrefsCharger();
   QCOMPARE(app->IndLstBxFont, (std::array<qint16, 3>{1, 7, 2}));
   app->PrefsSauver(false, false, false);
-  QVERIFY(lignesDuFichier(arbre.path("Brindlemorrow Prefs.txt"))
+  QVERIFY(fileLines(arbre.path("Brindlemorrow Prefs.txt"))
               .contains("ListBoxes Police Taille Haut :@: Courier New\t12\t+2"));
 
   // A name absent from the list, a size or an increment absent from its table: 0.
@@ -204,7 +195,7 @@ void TstAppPrefs::polices() {
   app->PrefsCharger();
   QCOMPARE(app->IndLstBxFont, (std::array<qint16, 3>{0, 0, 0}));
   app->PrefsSauver(false, false, false);
-  QVERIFY(lignesDuFichier(arbre.path("Brindlemorrow Prefs.txt"))
+  QVERIFY(fileLines(arbre.path("Brindlemorrow Prefs.txt"))
               .contains("ListBoxes Police Taille Haut :@: System\t0\t0"));
 
   // A font cache file that cannot be written never stops the preferences.
@@ -213,7 +204,7 @@ void TstAppPrefs::polices() {
   Fncts::TabFontNoms << "⌸Autre";
   QFile::remove(arbre.path("Brindlemorrow Prefs.txt"));
   app->PrefsSauver(false, false, false);
-  QCOMPARE(lignesDuFichier(arbre.path("Brindlemorrow Prefs.txt")).size(), 77);
+  QCOMPARE(fileLines(arbre.path("Brindlemorrow Prefs.txt")).size(), 77);
 }
 
 QTEST_MAIN(TstAppPrefs)

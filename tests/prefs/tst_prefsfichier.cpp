@@ -11,6 +11,7 @@
 #include "tests/support/TestSupport.h"
 
 using TestSupport::TempTree;
+using TestSupport::fileLines;
 
 namespace {
 
@@ -61,14 +62,6 @@ PrefsDonnees lireTexte(const QByteArray& contenu, PrefsResultat* res = nullptr) 
 
 QByteArray ligne(const char* cle, const QString& valeur) {
   return QByteArray(cle) + " :@: " + valeur.toUtf8() + "\n";
-}
-
-QStringList lignesDuFichier(const QString& chemin) {
-  QFile f(chemin);
-  if (!f.open(QIODevice::ReadOnly)) return {};
-  QString t = QString::fromUtf8(f.readAll());
-  if (t.endsWith(u'\n')) t.chop(1);
-  return t.split(u'\n');
 }
 
 // A state far from every default, with existing paths under `racine`.
@@ -206,7 +199,7 @@ void TstPrefsFichier::allerRetour() {
   const PrefsDonnees e = etatComplet(arbre);
   QVERIFY(PrefsFichier::ecrire(data, e));
 
-  const QStringList lignes = lignesDuFichier(data + "/Brindlemorrow Prefs.txt");
+  const QStringList lignes = fileLines(data + "/Brindlemorrow Prefs.txt");
   QCOMPARE(lignes.size(), 77);
   QCOMPARE(lignes.first(), QString("Date Launch :@: 2026-12-12 08:30:15"));
   QVERIFY(lignes.last().startsWith("WinAl Dde ConfAlias :@: "));
@@ -625,7 +618,7 @@ void TstPrefsFichier::ecritureSure() {
   d.fen.memTextArech = "x\nReset Reglages :@: 0\r";
   d.nomsAnettTxt = {"a\nb"};
   QVERIFY(PrefsFichier::ecrire(arbre.root(), d));
-  const QStringList lignes = lignesDuFichier(arbre.path("Brindlemorrow Prefs.txt"));
+  const QStringList lignes = fileLines(arbre.path("Brindlemorrow Prefs.txt"));
   QCOMPARE(lignes.size(), 77);
   QVERIFY(lignes.contains("EdField RechTexte :@: xReset Reglages :@: 0"));
 
@@ -704,7 +697,7 @@ void TstPrefsFichier::entreesMauvaises() {
   PrefsFichier::lire(arbre.root(), d, contexte());
   QVERIFY(d.volume >= 0 && d.volume <= 100);
   QVERIFY(PrefsFichier::ecrire(arbre.root(), d));
-  QCOMPARE(lignesDuFichier(arbre.path("Brindlemorrow Prefs.txt")).size(), 77);
+  QCOMPARE(fileLines(arbre.path("Brindlemorrow Prefs.txt")).size(), 77);
 }
 
 void TstPrefsFichier::fuzz() {

@@ -59,6 +59,14 @@ QByteArray readFile(const QString& path) {
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<absent>");
 }
 
+QStringList fileLines(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  QString t = QString::fromUtf8(f.readAll());
+  if (t.endsWith(u'\n')) t.chop(1);
+  return t.split(u'\n');
+}
+
 QStringList entryNames(const QString& dir) {
   return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                              QDir::Name);

@@ -35,6 +35,17 @@ class TempTree {
 
 bool runningAsRoot();
 
+// A window's control by its objectName; a missing one ends the test run.
+template <class T>
+T* ctl(const QObject& parent, const char* name) {
+  T* c = parent.findChild<T*>(QString::fromLatin1(name));
+  if (!c) qFatal("control %s missing", name);
+  return c;
+}
+
+// A text file's lines, without the final line break ({} when unreadable).
+QStringList fileLines(const QString& path);
+
 // A file's contents, or "<absent>" when it cannot be read.
 QByteArray readFile(const QString& path);
 
