@@ -13,14 +13,10 @@
 #include "tests/support/TestSupport.h"
 
 using TestSupport::TempTree;
+using TestSupport::listedNames;
 using TestSupport::readFile;
 
 namespace {
-QStringList namesIn(const QString& folder) {
-  QStringList names;
-  for (const auto& e : platform::listChildren(folder).entries) names << e.name;
-  return names;
-}
 // A small tree with one item of each kind as possible destinations.
 void fillDestinations(TempTree& t) {
   t.makeFile("src.txt", "source");
@@ -81,7 +77,7 @@ class TstPlatformRename : public QObject {
     TempTree t;
     t.makeFile("plain.txt", "data");
     QVERIFY(platform::renameInPlace(t.path("plain.txt"), newName));
-    QCOMPARE(namesIn(t.root()), QStringList{newName});
+    QCOMPARE(listedNames(t.root()), QStringList{newName});
     // NFC and NFD are different names here: renaming back to the other form works too.
     QVERIFY(platform::renameInPlace(t.path(newName), "plain.txt"));
     QCOMPARE(readFile(t.path("plain.txt")), QByteArray("data"));
@@ -92,7 +88,7 @@ class TstPlatformRename : public QObject {
     t.makeFile(QString::fromUtf8("caf\xc3\xa9"), "nfc");
     t.makeFile("other", "x");
     QVERIFY(platform::renameInPlace(t.path("other"), QString::fromUtf8("cafe\xcc\x81")));
-    QCOMPARE(namesIn(t.root()).size(), 2);
+    QCOMPARE(listedNames(t.root()).size(), 2);
     QCOMPARE(readFile(t.path(QString::fromUtf8("caf\xc3\xa9"))), QByteArray("nfc"));
   }
 
@@ -125,7 +121,7 @@ class TstPlatformRename : public QObject {
     t.makeDir("folder");
     QVERIFY(platform::renameInPlace(t.path("report.txt"), "Report.TXT"));
     QVERIFY(platform::renameInPlace(t.path("folder"), "FOLDER"));
-    QCOMPARE(namesIn(t.root()), (QStringList{"FOLDER", "Report.TXT"}));
+    QCOMPARE(listedNames(t.root()), (QStringList{"FOLDER", "Report.TXT"}));
   }
 
   void twoStepRenameLeavesNothingBehind() {
@@ -133,7 +129,7 @@ class TstPlatformRename : public QObject {
     t.makeFile("report.txt", "data");
     QString error;
     QVERIFY(platform::detail::renameThroughTemporary(t.path("report.txt"), t.path("REPORT.txt"), &error));
-    QCOMPARE(namesIn(t.root()), QStringList{"REPORT.txt"});
+    QCOMPARE(listedNames(t.root()), QStringList{"REPORT.txt"});
     QCOMPARE(readFile(t.path("REPORT.txt")), QByteArray("data"));
   }
 
@@ -145,7 +141,7 @@ class TstPlatformRename : public QObject {
     QCOMPARE(::link(QFile::encodeName(t.path("abc")).constData(), QFile::encodeName(t.path("ABC")).constData()), 0);
     QVERIFY(!platform::renameInPlace(t.path("abc"), "ABC"));
     QVERIFY(!platform::detail::renameThroughTemporary(t.path("abc"), t.path("ABC"), nullptr));
-    QCOMPARE(namesIn(t.root()), (QStringList{"ABC", "abc"}));
+    QCOMPARE(listedNames(t.root()), (QStringList{"ABC", "abc"}));
   }
 
   void renameByLinkNeverReplaces() {
@@ -189,7 +185,7 @@ class TstPlatformRename : public QObject {
     QCOMPARE(after.inode, before.inode);
     QCOMPARE(after.linkTarget, before.linkTarget);
     QCOMPARE(readFile(t.path("file.txt")), QByteArray("keep"));
-    QCOMPARE(namesIn(t.path("folder")), QStringList{"in.txt"});
+    QCOMPARE(listedNames(t.path("folder")), QStringList{"in.txt"});
     QVERIFY(!platform::exists(t.path("nothing-here")));
   }
 
@@ -204,7 +200,7 @@ class TstPlatformRename : public QObject {
     t.makeLink("src/to-outside", t.path("outside"));
     ::chmod(QFile::encodeName(t.path("src/a.txt")).constData(), 0444);
     QVERIFY(platform::copyItem(t.path("src"), t.path("copy")));
-    QCOMPARE(namesIn(t.path("copy")), (QStringList{"a.txt", "broken", "sub", "to-a", "to-outside"}));
+    QCOMPARE(listedNames(t.path("copy")), (QStringList{"a.txt", "broken", "sub", "to-a", "to-outside"}));
     QCOMPARE(readFile(t.path("copy/a.txt")), QByteArray("A"));
     QCOMPARE(readFile(t.path("copy/sub/.hidden-file")), QByteArray("H"));
     QCOMPARE(platform::linkTarget(t.path("copy/to-a")), QString("a.txt"));
@@ -226,8 +222,8 @@ class TstPlatformRename : public QObject {
     t.makeFile("src/sub/f", "x");
     t.makeLink("linktosub", t.path("src/sub"));
     QVERIFY(!platform::copyItem(t.path("src"), t.path(dest)));
-    QCOMPARE(namesIn(t.path("src")), QStringList{"sub"});
-    QCOMPARE(namesIn(t.path("src/sub")), QStringList{"f"});
+    QCOMPARE(listedNames(t.path("src")), QStringList{"sub"});
+    QCOMPARE(listedNames(t.path("src/sub")), QStringList{"f"});
   }
 
   void copyBesideTheSourceWithASimilarName() {
@@ -247,7 +243,7 @@ class TstPlatformRename : public QObject {
     QVERIFY(!platform::copyItem(t.path("src"), t.path("copy"), &error));
     QVERIFY(!error.isEmpty());
     QVERIFY(!platform::exists(t.path("copy")));
-    QCOMPARE(namesIn(t.path("src")), (QStringList{"a", "b-pipe", "c"}));
+    QCOMPARE(listedNames(t.path("src")), (QStringList{"a", "b-pipe", "c"}));
   }
 
   void symLinkNeverReplaces_data() {

@@ -14,6 +14,7 @@
 #include "tests/support/TestSupport.h"
 
 using TestSupport::TempTree;
+using TestSupport::listedNames;
 
 namespace {
 // A folder whose entries cannot be removed: read-only for a user, immutable
@@ -46,12 +47,6 @@ struct FrozenFolder {
     return done;
   }
 };
-
-QStringList namesIn(const QString& folder) {
-  QStringList names;
-  for (const auto& e : platform::listChildren(folder).entries) names << e.name;
-  return names;
-}
 }  // namespace
 
 class TstPlatformTree : public QObject {
@@ -135,8 +130,8 @@ class TstPlatformTree : public QObject {
     t.makeLink("victim/link-to-file", t.path("precious/keep.txt"));
     QVERIFY(platform::deleteTree(t.path("victim")));
     QVERIFY(!platform::exists(t.path("victim")));
-    QCOMPARE(namesIn(t.path("precious")), (QStringList{"keep.txt", "sub"}));
-    QCOMPARE(namesIn(t.path("precious/sub")), QStringList{"keep2.txt"});
+    QCOMPARE(listedNames(t.path("precious")), (QStringList{"keep.txt", "sub"}));
+    QCOMPARE(listedNames(t.path("precious/sub")), QStringList{"keep2.txt"});
   }
 
   void deleteOfALinkToAFolderDeletesTheLinkOnly() {

@@ -16,6 +16,7 @@
 #include "mainwindow/engine/MoteurWinMain.h"
 #include "mainwindow/engine/PasseMoteur.h"
 #include "mainwindow/filelist/FileList.h"
+#include "platform/Listing.h"
 #include "util/FnctsFlags.h"
 
 namespace TestSupport {
@@ -70,6 +71,12 @@ QStringList fileLines(const QString& path) {
 QStringList entryNames(const QString& dir) {
   return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                              QDir::Name);
+}
+
+QStringList listedNames(const QString& folder) {
+  QStringList names;
+  for (const auto& e : platform::listChildren(folder).entries) names << e.name;
+  return names;
 }
 
 QList<QByteArray> rawNames(const QString& dir) {

@@ -52,6 +52,10 @@ QByteArray readFile(const QString& path);
 // The names in one folder (hidden ones too), sorted.
 QStringList entryNames(const QString& dir);
 
+// The names of one folder as the program's own listing gives them (its order,
+// its name decoding).
+QStringList listedNames(const QString& folder);
+
 // Raw names in one folder, as the system holds them (bytes, not text), sorted.
 QList<QByteArray> rawNames(const QString& dir);
 
