@@ -118,6 +118,21 @@ class Programme {
     return m;
   }
 
+  // Before each test: no scripted answer or recording left over, sounds
+  // recorded, the program idle.
+  bool commencerTest() const {
+    Seams::resetAll();
+    Seams::installSoundSink();
+    return attendreRepos();
+  }
+  // After each test: the list emptied and the settings as at start-up.
+  void finirTest() const {
+    Seams::resetAll();
+    attendreRepos();
+    remettreAZero();
+    attendreRepos();
+  }
+
   // Empties the list through its button, resets the settings as the
   // program's reset does, and puts back the numbering's factor and offset
   // (which that reset keeps).

@@ -29,17 +29,10 @@ class TstIntegListe : public QObject {
     prog.demarrer();
   }
   void init() {
-    Seams::resetAll();
-    Seams::installSoundSink();
-    QVERIFY(prog.attendreRepos());
+    QVERIFY(prog.commencerTest());
     prog.win().fileList->MemButDelList = 0;
   }
-  void cleanup() {
-    Seams::resetAll();
-    prog.attendreRepos();
-    prog.remettreAZero();
-    prog.attendreRepos();
-  }
+  void cleanup() { prog.finirTest(); }
 
   // Sorted on the path column, descending, then renumbered: "c" gets 1.
   void triPuisRenumerotation() {

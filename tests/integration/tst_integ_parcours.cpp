@@ -49,16 +49,9 @@ class TstIntegParcours : public QObject {
     QVERIFY(prog.repos());
   }
   void init() {
-    Seams::resetAll();
-    Seams::installSoundSink();
-    QVERIFY(prog.attendreRepos());
+    QVERIFY(prog.commencerTest());
   }
-  void cleanup() {
-    Seams::resetAll();
-    prog.attendreRepos();
-    prog.remettreAZero();
-    prog.attendreRepos();
-  }
+  void cleanup() { prog.finirTest(); }
 
   // The folder's files renamed, the folder's own row taken out of the list first.
   void fichiersDUnDossier() {

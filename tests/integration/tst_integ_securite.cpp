@@ -56,17 +56,10 @@ class TstIntegSecurite : public QObject {
     prog.win().fileList->MemButDelList = 0;
   }
   void init() {
-    Seams::resetAll();
-    Seams::installSoundSink();
-    QVERIFY(prog.attendreRepos());
+    QVERIFY(prog.commencerTest());
     prog.win().fileList->MemButDelList = 0;
   }
-  void cleanup() {
-    Seams::resetAll();
-    prog.attendreRepos();
-    prog.remettreAZero();
-    prog.attendreRepos();
-  }
+  void cleanup() { prog.finirTest(); }
 
   // "A.TXT" and "a.TXT" both become "a.txt": one takes the name, the other stays.
   void deuxRangeesMemeNom() {
