@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 
 #include "platform/NameCodec.h"
 #include "platform/PosixSupport.h"
@@ -52,19 +51,13 @@ QList<QByteArray> hiddenLines(const QByteArray& content) {
 
 // Writes folder/.hidden through a temporary file renamed into place, so a
 // crash never leaves half a list. Replacing ".hidden" is the very command here.
-bool writeHiddenFile(const QByteArray& listFile, const QByteArray& content, QString* error) {
-  // A ".hidden" that is a link to a list kept elsewhere stays a link: the
-  // list it points to is the one rewritten.
-  QByteArray target = listFile;
+bool writeHiddenFile(const QByteArray& target, const QByteArray& content, QString* error) {
+  // A ".hidden" that is a link may name any file (one planted by an archive,
+  // say): it is left alone and the change refused.
   struct stat st;
-  if (::lstat(listFile.constData(), &st) == 0 && S_ISLNK(st.st_mode)) {
-    char* real = ::realpath(listFile.constData(), nullptr);
-    if (!real) {
-      posix::setError(error, errno, "\".hidden\"");
-      return false;
-    }
-    target = real;
-    std::free(real);
+  if (::lstat(target.constData(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    posix::setError(error, EPERM, "\".hidden\" is not a plain file");
+    return false;
   }
   const QByteArray tmp = target + ".bm-XXXXXX";
   QByteArray tmpl = tmp;

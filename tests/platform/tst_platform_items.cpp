@@ -108,19 +108,21 @@ class TstPlatformItems : public QObject {
     QCOMPARE(QDir(t.root()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 3);
   }
 
-  void setHiddenWritesThroughALinkedList() {
+  // A ".hidden" that is a link may point anywhere (~/.bashrc in an unpacked
+  // archive): it is never written through, and the change is refused.
+  void setHiddenRefusesALinkedList() {
     TempTree t;
     t.makeFile("d/a.txt");
-    t.makeFile("shared/hidden", "keep.me\n");
-    t.makeLink("d/.hidden", t.path("shared/hidden"));
-    QVERIFY(platform::setHidden(t.path("d/a.txt"), true));
+    t.makeFile("elsewhere/rc", "keep.me\r\n\r\nalso\r\n");
+    t.makeLink("d/.hidden", t.path("elsewhere/rc"));
+    QVERIFY(!platform::setHidden(t.path("d/a.txt"), true));
     QVERIFY(platform::isSymLink(t.path("d/.hidden")));
-    QCOMPARE(readFile(t.path("shared/hidden")), QByteArray("keep.me\na.txt\n"));
-    // A dangling list link is left alone and the change refused.
+    QCOMPARE(readAll(t.path("elsewhere/rc")), QByteArray("keep.me\r\n\r\nalso\r\n"));
     t.makeFile("e/b.txt");
     t.makeLink("e/.hidden", t.path("nowhere"));
     QVERIFY(!platform::setHidden(t.path("e/b.txt"), true));
     QVERIFY(platform::isBrokenLink(t.path("e/.hidden")));
+    QVERIFY(!QFile::exists(t.path("nowhere")));
   }
 
   void setHiddenWithOddNames() {
