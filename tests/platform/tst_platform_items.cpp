@@ -117,7 +117,7 @@ class TstPlatformItems : public QObject {
     t.makeLink("d/.hidden", t.path("elsewhere/rc"));
     QVERIFY(!platform::setHidden(t.path("d/a.txt"), true));
     QVERIFY(platform::isSymLink(t.path("d/.hidden")));
-    QCOMPARE(readAll(t.path("elsewhere/rc")), QByteArray("keep.me\r\n\r\nalso\r\n"));
+    QCOMPARE(readFile(t.path("elsewhere/rc")), QByteArray("keep.me\r\n\r\nalso\r\n"));
     t.makeFile("e/b.txt");
     t.makeLink("e/.hidden", t.path("nowhere"));
     QVERIFY(!platform::setHidden(t.path("e/b.txt"), true));
