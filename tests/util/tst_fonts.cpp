@@ -14,10 +14,6 @@ namespace {
 const QString M = QString(QChar(kMarqueMono)), P = QString(QChar(kMarqueChifPonct)),
               C = QString(QChar(kMarqueChif)), N = QString(QChar(kMarquePropor));
 
-QByteArray lire(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<absent>");
-}
 void ecrire(const QString& path, const QByteArray& bytes) {
   QFile f(path);
   QVERIFY(f.open(QIODevice::WriteOnly));
@@ -45,7 +41,7 @@ class TstFonts : public QObject {
     QCOMPARE(TabFontTailles.last(), QString("16"));
     QCOMPARE(TabFontHauts, (QStringList{"0", "+1", "+2", "+3", "+4", "+5", "+6"}));
     QCOMPARE(CreerTabFonts("", 1), qint16(0));
-    QCOMPARE(lire(cache()), (N + "System\n").toUtf8());
+    QCOMPARE(TestSupport::readFile(cache()), (N + "System\n").toUtf8());
   }
 
   void readingTheCache_data() {
@@ -89,9 +85,9 @@ class TstFonts : public QObject {
     QCOMPARE(TabFontNoms, list);
     CreerTabFonts("", 1);
     if (rewritten) {
-      QCOMPARE(lire(cache()), TexteCacheFonts(list).toUtf8());
+      QCOMPARE(TestSupport::readFile(cache()), TexteCacheFonts(list).toUtf8());
     } else {
-      QCOMPARE(lire(cache()), file.toUtf8());
+      QCOMPARE(TestSupport::readFile(cache()), file.toUtf8());
       QCOMPARE(QFileInfo(cache()).lastModified().toUTC().toSecsSinceEpoch(), old.toSecsSinceEpoch());
     }
   }
@@ -182,7 +178,7 @@ class TstFonts : public QObject {
       QVERIFY(CreerTabFonts(plain, 2) >= 1);
     }
     CreerTabFonts("", 1);  // the rebuilt list is saved
-    QCOMPARE(lire(cache()), TexteCacheFonts(TabFontNoms).toUtf8());
+    QCOMPARE(TestSupport::readFile(cache()), TexteCacheFonts(TabFontNoms).toUtf8());
   }
 };
 
