@@ -61,6 +61,7 @@ class TstSafetyPlatform : public QObject {
   void liensNeRemplacentJamais();
   void fichierHidden();
   void hiddenEnLien();
+  void hiddenEnLienVersUnAutreFichier();
   void verrouEtDatesDUnLien();
 };
 
@@ -380,8 +381,7 @@ void TstSafetyPlatform::suppressionBarreFinaleSurUnLien() {
 }
 
 void TstSafetyPlatform::hiddenEnLien() {
-  // A ".hidden" that is a link to a list kept elsewhere: the link must stay
-  // (written through, as the preferences file is, or the change refused).
+  // A ".hidden" that is a link to a list kept elsewhere: the link stays.
   TempTree t;
   t.makeFile("partage/hidden", "x\n");
   t.makeFile("d/a", "A");
@@ -389,6 +389,26 @@ void TstSafetyPlatform::hiddenEnLien() {
   platform::setHidden(t.path("d/a"), true);
   const AD::Etat e = AD::lire(t.root());
   QVERIFY2(e.value("d/.hidden").genre == 'l', qPrintable(AD::decrire(e)));
+}
+
+void TstSafetyPlatform::hiddenEnLienVersUnAutreFichier() {
+  // A folder received from elsewhere (an archive) may hold a ".hidden" that
+  // links to any file of the user. Hiding or showing an item there must
+  // never rewrite, replace or re-permission that file.
+  TempTree t;
+  t.makeFile("maison/.bashrc", "export A=1\r\n\r\nb\r\n");
+  ::chmod(QFile::encodeName(t.path("maison/.bashrc")).constData(), 0600);
+  t.makeFile("archive/b", "B");
+  t.makeLink("archive/.hidden", t.path("maison/.bashrc"));
+  const AD::Etat avant = AD::lire(t.root());
+  platform::setHidden(t.path("archive/b"), false);
+  platform::setHidden(t.path("archive/b"), true);
+  const AD::Etat apres = AD::lire(t.root());
+  QVERIFY2(apres.value("maison/.bashrc") == avant.value("maison/.bashrc"), qPrintable(AD::decrire(apres)));
+  QCOMPARE(apres.value("archive/.hidden"), avant.value("archive/.hidden"));
+  struct stat st;
+  QVERIFY(::stat(QFile::encodeName(t.path("maison/.bashrc")), &st) == 0);
+  QCOMPARE(st.st_mode & 07777, mode_t(0600));
 }
 
 QTEST_MAIN(TstSafetyPlatform)
