@@ -27,16 +27,10 @@
 #include "util/FnctsFlags.h"
 
 using TestSupport::TempTree;
+using TestSupport::ctl;
 namespace AD = ArbreDisque;
 
 namespace {
-template <class T>
-T* ctl(WinMain& w, const char* nom) {
-  T* c = w.findChild<T*>(QString::fromLatin1(nom));
-  if (!c) qFatal("control %s missing", nom);
-  return c;
-}
-
 bool attendreRepos(WinMain& w) {
   return QTest::qWaitFor([&] {
     return Fncts::DrapMenu && !w.moteur->passe()->enCours() && !w.fileList->dropEnCours() &&
@@ -83,7 +77,62 @@ int rangeeDe(WinMain& w, const QString& nom) {
 }
 
 QByteArray contenuDe(const AD::Etat& e, const QByteArray& nom) { return e.value(nom).donnees; }
+
+// Thirty files "f00".."f29" holding "0".."29", all in the list.
+void listerTrente(WinMain& w, TempTree& t) {
+  for (int i = 0; i < 30; ++i)
+    w.fileList->AddElt(t.makeFile(QString("f%1").arg(i, 2, 10, QChar('0')), QByteArray::number(i)), false, false);
+}
+
+// Entries of a flat tree that got a prefix.
+int nbRenommes(const AD::Etat& e) {
+  int n = 0;
+  for (const QByteArray& k : e.keys()) n += k.contains('-');
+  return n;
+}
+
+// Runs a pass on the previewed list and reads the tree before and after it:
+// whatever happened, every content is still there, once.
+void passe(WinMain& w, const QString& racine, AD::Etat& avant, AD::Etat& apres) {
+  avant = AD::lire(racine);
+  traiter(w);
+  QVERIFY(attendreRepos(w));
+  apres = AD::lire(racine);
+  QCOMPARE(AD::contenus(apres), AD::contenus(avant));
+}
+
+// Runs a pass that must leave the tree exactly as it was.
+void passeSansEffet(WinMain& w, const QString& racine) {
+  const AD::Etat avant = AD::lire(racine);
+  traiter(w);
+  QVERIFY(attendreRepos(w));
+  QCOMPARE(AD::lire(racine), avant);
+}
+
+// The end of a pass with problems: they are reported, and every row still
+// names its element.
+void problemesSignales(WinMain& w) {
+  QVERIFY(rapportProblemes());
+  QCOMPARE(rangeesPerdues(w), QStringList());
+}
 }  // namespace
+
+// The helpers above stop the test at their first failure.
+#define PASSE(w, racine, avant, apres)      \
+  do {                                      \
+    passe(w, racine, avant, apres);         \
+    if (QTest::currentTestFailed()) return; \
+  } while (0)
+#define PASSE_SANS_EFFET(w, racine)         \
+  do {                                      \
+    passeSansEffet(w, racine);              \
+    if (QTest::currentTestFailed()) return; \
+  } while (0)
+#define PROBLEMES_SIGNALES(w)               \
+  do {                                      \
+    problemesSignales(w);                   \
+    if (QTest::currentTestFailed()) return; \
+  } while (0)
 
 class TstSafetyPasse : public QObject {
   Q_OBJECT
@@ -138,23 +187,16 @@ void TstSafetyPasse::chaineNaturelle() {
   QVERIFY(attendreRepos(w));
   const FileListModel* m = w.fileList->modele();
   QCOMPARE(m->rangee(rangeeDe(w, "a")).statut, StatutProbleme);  // the name is taken now
-  const AD::Etat avant = AD::lire(t.root());
-  traiter(w);
-  QVERIFY(attendreRepos(w));
-  AD::Etat apres = AD::lire(t.root());
-  QCOMPARE(AD::contenus(apres), AD::contenus(avant));
+  AD::Etat avant, apres;
+  PASSE(w, t.root(), avant, apres);
   QCOMPARE(contenuDe(apres, "a"), QByteArray("A"));
   QCOMPARE(contenuDe(apres, "02-01-a"), QByteArray("B"));
-  QVERIFY(rapportProblemes());
-  QCOMPARE(rangeesPerdues(w), QStringList());
+  PROBLEMES_SIGNALES(w);
   // The next preview finds the name free, and the next pass gives it.
   w.moteur->ChangeReglage();
   QVERIFY(attendreRepos(w));
   QCOMPARE(m->rangee(rangeeDe(w, "a")).statut, StatutChange);
-  traiter(w);
-  QVERIFY(attendreRepos(w));
-  apres = AD::lire(t.root());
-  QCOMPARE(AD::contenus(apres), AD::contenus(avant));
+  PASSE(w, t.root(), avant, apres);  // contents as before both passes
   QCOMPARE(contenuDe(apres, "01-a"), QByteArray("A"));
   QCOMPARE(rangeesPerdues(w), QStringList());
 }
@@ -171,11 +213,8 @@ void TstSafetyPasse::memeNomPourPlusieurs() {
   ctl<GroupeRadio>(w, "RadGrpCasseNom")->setSelectedIndex(1);
   ctl<GroupeRadio>(w, "RadGrpCasseExt")->setSelectedIndex(1);
   QVERIFY(attendreRepos(w));
-  const AD::Etat avant = AD::lire(t.root());
-  traiter(w);
-  QVERIFY(attendreRepos(w));
-  const AD::Etat apres = AD::lire(t.root());
-  QCOMPARE(AD::contenus(apres), AD::contenus(avant));
+  AD::Etat avant, apres;
+  PASSE(w, t.root(), avant, apres);
   QCOMPARE(apres.size(), 4);
   QVERIFY(apres.contains("foo.txt"));
   // One got the name; the three others are reported, and the list is kept.
@@ -194,21 +233,16 @@ void TstSafetyPasse::casseSeuleSurUnNomPris() {
   w.fileList->AddElt(t.path("a.TXT"), false, false);
   ctl<GroupeRadio>(w, "RadGrpCasseExt")->setSelectedIndex(1);
   QVERIFY(attendreRepos(w));
-  const AD::Etat avant = AD::lire(t.root());
-  traiter(w);
-  QVERIFY(attendreRepos(w));
-  QCOMPARE(AD::lire(t.root()), avant);
+  PASSE_SANS_EFFET(w, t.root());
   QCOMPARE(w.fileList->modele()->rangee(rangeeDe(w, "a.TXT")).statut, StatutProbleme);
-  QVERIFY(rapportProblemes());
-  QCOMPARE(rangeesPerdues(w), QStringList());
+  PROBLEMES_SIGNALES(w);
 }
 
 void TstSafetyPasse::arretEnCoursDeTraitement() {
   TempTree t;
   WinMain w;
   w.fileList->MemButDelList = 1;
-  for (int i = 0; i < 30; ++i)
-    w.fileList->AddElt(t.makeFile(QString("f%1").arg(i, 2, 10, QChar('0')), QByteArray::number(i)), false, false);
+  listerTrente(w, t);
   ctl<QCheckBox>(w, "CheckBoxPrefix")->setChecked(true);
   QVERIFY(attendreRepos(w));
   const AD::Etat avant = AD::lire(t.root());
@@ -225,8 +259,7 @@ void TstSafetyPasse::arretEnCoursDeTraitement() {
   QVERIFY(attendreRepos(w));
   const AD::Etat apres = AD::lire(t.root());
   QCOMPARE(AD::contenus(apres), AD::contenus(avant));
-  int renommes = 0;
-  for (const QByteArray& n : apres.keys()) renommes += n.contains('-');
+  const int renommes = nbRenommes(apres);
   QVERIFY(renommes > 0 && renommes < 30);
   // The rows done follow their elements, the others still name theirs; the
   // list is not emptied after a stop.
@@ -246,8 +279,7 @@ void TstSafetyPasse::arretApercuPuisTraiter() {
   TempTree t;
   WinMain w;
   w.fileList->MemButDelList = 1;
-  for (int i = 0; i < 30; ++i)
-    w.fileList->AddElt(t.makeFile(QString("f%1").arg(i, 2, 10, QChar('0')), QByteArray::number(i)), false, false);
+  listerTrente(w, t);
   const AD::Etat avant = AD::lire(t.root());
   qint64 tick = 0;
   Seams::setTickSource([&] { return tick += 2; });
@@ -265,8 +297,7 @@ void TstSafetyPasse::arretApercuPuisTraiter() {
   QVERIFY(attendreRepos(w));
   const AD::Etat apres = AD::lire(t.root());
   QCOMPARE(AD::contenus(apres), AD::contenus(avant));
-  int renommes = 0;
-  for (const QByteArray& n : apres.keys()) renommes += n.contains('-');
+  const int renommes = nbRenommes(apres);
   QCOMPARE(renommes, atteintes);
   QVERIFY(rapportProblemes());
   QCOMPARE(m->nbRangees(), 30);
@@ -285,11 +316,8 @@ void TstSafetyPasse::renommeAlorsEchecPlusTard() {
   ctl<QCheckBox>(w, "CheckBoxPrefix")->setChecked(true);
   ctl<GroupeRadio>(w, "RadGrpMasqueExt")->setSelectedIndex(1);
   QVERIFY(attendreRepos(w));
-  const AD::Etat avant = AD::lire(t.root());
-  traiter(w);
-  QVERIFY(attendreRepos(w));
-  const AD::Etat apres = AD::lire(t.root());
-  QCOMPARE(AD::contenus(apres), AD::contenus(avant));
+  AD::Etat avant, apres;
+  PASSE(w, t.root(), avant, apres);
   QCOMPARE(contenuDe(apres, "01-a.txt"), QByteArray("A"));
   QVERIFY(rapportProblemes());
   QCOMPARE(nbStatut(w, StatutProbleme), 2);
@@ -314,11 +342,8 @@ void TstSafetyPasse::nomsNonUtf8() {
   ctl<QCheckBox>(w, "CheckBoxPrefix")->setChecked(true);
   ctl<GroupeRadio>(w, "RadGrpCasseNom")->setSelectedIndex(2);  // upper case
   QVERIFY(attendreRepos(w));
-  const AD::Etat avant = AD::lire(t.root());
-  traiter(w);
-  QVERIFY(attendreRepos(w));
-  const AD::Etat apres = AD::lire(t.root());
-  QCOMPARE(AD::contenus(apres), AD::contenus(avant));
+  AD::Etat avant, apres;
+  PASSE(w, t.root(), avant, apres);
   // Every byte that is not UTF-8 is kept as it was.
   QCOMPARE(AD::noms(t.root()),
            QList<QByteArray>({"01-CAF\xe9.txt", "02-\xff\xfe", "03-MI\xc3", "04-OK\xe2\x82"}));
@@ -345,16 +370,12 @@ void TstSafetyPasse::nomsTropLongs() {
   QCOMPARE(m->rangee(rangeeDe(w, n250)).statut, StatutChange);
   QCOMPARE(m->rangee(rangeeDe(w, n253)).statut, StatutProbleme);
   QCOMPARE(m->rangee(rangeeDe(w, e127)).statut, StatutProbleme);
-  const AD::Etat avant = AD::lire(t.root());
-  traiter(w);
-  QVERIFY(attendreRepos(w));
-  const AD::Etat apres = AD::lire(t.root());
-  QCOMPARE(AD::contenus(apres), AD::contenus(avant));
+  AD::Etat avant, apres;
+  PASSE(w, t.root(), avant, apres);
   QCOMPARE(contenuDe(apres, QFile::encodeName("01-" + n250)), QByteArray("250"));
   QCOMPARE(contenuDe(apres, QFile::encodeName(n253)), QByteArray("253"));
   QCOMPARE(contenuDe(apres, QFile::encodeName(e127)), QByteArray("127"));
-  QVERIFY(rapportProblemes());
-  QCOMPARE(rangeesPerdues(w), QStringList());
+  PROBLEMES_SIGNALES(w);
 }
 
 void TstSafetyPasse::elementChangeApresApercu() {
@@ -374,11 +395,8 @@ void TstSafetyPasse::elementChangeApresApercu() {
   QVERIFY(QFile::remove(t.path("b")));
   t.makeLink("b", t.path("cible"));
   QVERIFY(QFile::remove(t.path("c")));
-  const AD::Etat avant = AD::lire(t.root());
-  traiter(w);
-  QVERIFY(attendreRepos(w));
-  const AD::Etat apres = AD::lire(t.root());
-  QCOMPARE(AD::contenus(apres), AD::contenus(avant));
+  AD::Etat avant, apres;
+  PASSE(w, t.root(), avant, apres);
   // The folder is not the previewed file: left alone, the row marked missing.
   QCOMPARE(contenuDe(apres, "a/x"), QByteArray("X"));
   const FileListModel* m = w.fileList->modele();
@@ -387,8 +405,7 @@ void TstSafetyPasse::elementChangeApresApercu() {
   // The link took the file's place under its name: only the link moves.
   QCOMPARE(contenuDe(apres, "cible/dedans"), QByteArray("D"));
   QVERIFY(!apres.contains("02-b/dedans"));
-  QVERIFY(rapportProblemes());
-  QCOMPARE(rangeesPerdues(w), QStringList());
+  PROBLEMES_SIGNALES(w);
 }
 
 void TstSafetyPasse::nomPrisApresApercu() {
@@ -406,13 +423,9 @@ void TstSafetyPasse::nomPrisApresApercu() {
   // (which a plain rename of a folder would replace) and a dangling link.
   t.makeDir("02-d");
   t.makeLink("01-a", t.path("nowhere"));
-  const AD::Etat avant = AD::lire(t.root());
-  traiter(w);
-  QVERIFY(attendreRepos(w));
-  QCOMPARE(AD::lire(t.root()), avant);
+  PASSE_SANS_EFFET(w, t.root());
   QCOMPARE(nbStatut(w, StatutProbleme), 2);
-  QVERIFY(rapportProblemes());
-  QCOMPARE(rangeesPerdues(w), QStringList());
+  PROBLEMES_SIGNALES(w);
 }
 
 void TstSafetyPasse::dossierFige() {
@@ -427,10 +440,7 @@ void TstSafetyPasse::dossierFige() {
   QVERIFY(attendreRepos(w));
   AD::DossierFige fige(t.path("d"));
   if (!fige.ok()) QSKIP("no way to make a folder read-only here");
-  const AD::Etat avant = AD::lire(t.root());
-  traiter(w);
-  QVERIFY(attendreRepos(w));
-  QCOMPARE(AD::lire(t.root()), avant);
+  PASSE_SANS_EFFET(w, t.root());
   QCOMPARE(nbStatut(w, StatutProbleme), 2);
   QVERIFY(rapportProblemes());
   QCOMPARE(w.fileList->modele()->nbRangees(), 2);
@@ -457,10 +467,7 @@ void TstSafetyPasse::tablesExterieures() {
   const FileListModel* m = w.fileList->modele();
   QCOMPARE(m->rangee(rangeeDe(w, "axb")).nomComplet, QString("a/b"));
   QCOMPARE(nbStatut(w, StatutProbleme), 3);
-  const AD::Etat avant = AD::lire(t.root());
-  traiter(w);
-  QVERIFY(attendreRepos(w));
-  QCOMPARE(AD::lire(t.root()), avant);
+  PASSE_SANS_EFFET(w, t.root());
   QVERIFY(rapportProblemes());
 }
 
@@ -505,11 +512,8 @@ void TstSafetyPasse::lienTraite() {
   w.DateModifFich = QDateTime::fromSecsSinceEpoch(1000000000);
   ctl<GroupeRadio>(w, "RadGrpModifDate")->setSelectedIndex(1);
   QVERIFY(attendreRepos(w));
-  const AD::Etat avant = AD::lire(t.root());
-  traiter(w);
-  QVERIFY(attendreRepos(w));
-  const AD::Etat apres = AD::lire(t.root());
-  QCOMPARE(AD::contenus(apres), AD::contenus(avant));
+  AD::Etat avant, apres;
+  PASSE(w, t.root(), avant, apres);
   QCOMPARE(apres.value("01-lien.txt"), avant.value("lien.txt"));
   QCOMPARE(apres.value("02-perdu.txt"), avant.value("perdu.txt"));
   struct stat apresSt;
@@ -584,11 +588,8 @@ void TstSafetyPasse::depotNonUtf8() {
   QCOMPARE(w.fileList->modele()->nbRangees(), 4);
   ctl<QCheckBox>(w, "CheckBoxSuffix")->setChecked(true);  // "-::"
   QVERIFY(attendreRepos(w));
-  const AD::Etat avant = AD::lire(t.root());
-  traiter(w);
-  QVERIFY(attendreRepos(w));
-  const AD::Etat apres = AD::lire(t.root());
-  QCOMPARE(AD::contenus(apres), AD::contenus(avant));
+  AD::Etat avant, apres;
+  PASSE(w, t.root(), avant, apres);
   QVERIFY(!rapportProblemes());
   // Each file holds its first name: the new name is that name with the
   // suffix before its extension, every other byte as it was.
@@ -628,16 +629,12 @@ void TstSafetyPasse::dossiersImbriques() {
   ctl<QCheckBox>(w, "CheckBoxPrefix")->setChecked(true);
   ctl<GroupeRadio>(w, "RadGrpVerrouil")->setSelectedIndex(2);
   QVERIFY(attendreRepos(w));
-  const AD::Etat avant = AD::lire(t.root());
-  traiter(w);
-  QVERIFY(attendreRepos(w));
-  const AD::Etat apres = AD::lire(t.root());
-  QCOMPARE(AD::contenus(apres), AD::contenus(avant));
+  AD::Etat avant, apres;
+  PASSE(w, t.root(), avant, apres);
   QCOMPARE(apres.size(), 6);
   for (const QByteArray& k : apres.keys()) QVERIFY2(k.split('/').last().contains('-'), k.constData());
   QCOMPARE(nbStatut(w, StatutProbleme), 3);  // the three folders cannot be locked
-  QVERIFY(rapportProblemes());
-  QCOMPARE(rangeesPerdues(w), QStringList());
+  PROBLEMES_SIGNALES(w);
   w.moteur->ChangeReglage();
   QVERIFY(attendreRepos(w));
   for (int i = 0; i < m->nbRangees(); ++i) QVERIFY(!m->rangee(i).manquant);
@@ -723,11 +720,8 @@ void TstSafetyPasse::dossiersDeNomsVoisins() {
   QCOMPARE(w.fileList->modele()->nbRangees(), 8);
   ctl<QCheckBox>(w, "CheckBoxSuffix")->setChecked(true);
   QVERIFY(attendreRepos(w));
-  const AD::Etat avant = AD::lire(t.root());
-  traiter(w);
-  QVERIFY(attendreRepos(w));
-  const AD::Etat apres = AD::lire(t.root());
-  QCOMPARE(AD::contenus(apres), AD::contenus(avant));
+  AD::Etat avant, apres;
+  PASSE(w, t.root(), avant, apres);
   for (const QByteArray& k : apres.keys()) QVERIFY2(k.split('/').last().contains('-'), k.constData());
   QVERIFY(!rapportProblemes());
   QCOMPARE(rangeesPerdues(w), QStringList());
