@@ -78,6 +78,22 @@ int rangeeDe(WinMain& w, const QString& nom) {
 
 QByteArray contenuDe(const AD::Etat& e, const QByteArray& nom) { return e.value(nom).donnees; }
 
+// Lists the named files of the tree and turns the prefix on; true once the
+// preview is done.
+bool listerAvecPrefixe(WinMain& w, const TempTree& t, const QStringList& noms, int memButDelList) {
+  w.fileList->MemButDelList = memButDelList;
+  for (const QString& n : noms) w.fileList->AddElt(t.path(n), false, false);
+  ctl<QCheckBox>(w, "CheckBoxPrefix")->setChecked(true);
+  return attendreRepos(w);
+}
+
+// Adds a folder through "Ajouter dossier"; true once its drop run is done.
+bool ajouterDossier(WinMain& w, const QString& chemin) {
+  Seams::pushFileAnswer(chemin);
+  QTest::mouseClick(ctl<QPushButton>(w, "PushButtAddDoss"), Qt::LeftButton);
+  return attendreRepos(w);
+}
+
 // Thirty files "f00".."f29" holding "0".."29", all in the list.
 void listerTrente(WinMain& w, TempTree& t) {
   for (int i = 0; i < 30; ++i)
@@ -180,11 +196,7 @@ void TstSafetyPasse::chaineNaturelle() {
   t.makeFile("a", "A");
   t.makeFile("01-a", "B");
   WinMain w;
-  w.fileList->MemButDelList = 0;
-  w.fileList->AddElt(t.path("a"), false, false);
-  w.fileList->AddElt(t.path("01-a"), false, false);
-  ctl<QCheckBox>(w, "CheckBoxPrefix")->setChecked(true);
-  QVERIFY(attendreRepos(w));
+  QVERIFY(listerAvecPrefixe(w, t, {"a", "01-a"}, 0));
   const FileListModel* m = w.fileList->modele();
   QCOMPARE(m->rangee(rangeeDe(w, "a")).statut, StatutProbleme);  // the name is taken now
   AD::Etat avant, apres;
@@ -361,10 +373,7 @@ void TstSafetyPasse::nomsTropLongs() {
   t.makeFile(n253, "253");
   t.makeFile(e127, "127");
   WinMain w;
-  w.fileList->MemButDelList = 0;
-  for (const QString& n : {n250, n253, e127}) w.fileList->AddElt(t.path(n), false, false);
-  ctl<QCheckBox>(w, "CheckBoxPrefix")->setChecked(true);
-  QVERIFY(attendreRepos(w));
+  QVERIFY(listerAvecPrefixe(w, t, {n250, n253, e127}, 0));
   const FileListModel* m = w.fileList->modele();
   // 253 + 3 bytes will not fit: a problem already in the preview.
   QCOMPARE(m->rangee(rangeeDe(w, n250)).statut, StatutChange);
@@ -385,10 +394,7 @@ void TstSafetyPasse::elementChangeApresApercu() {
   t.makeFile("c", "C");
   t.makeFile("cible/dedans", "D");
   WinMain w;
-  w.fileList->MemButDelList = 0;
-  for (const char* n : {"a", "b", "c"}) w.fileList->AddElt(t.path(n), false, false);
-  ctl<QCheckBox>(w, "CheckBoxPrefix")->setChecked(true);
-  QVERIFY(attendreRepos(w));
+  QVERIFY(listerAvecPrefixe(w, t, {"a", "b", "c"}, 0));
   // After the preview: "a" becomes a folder, "b" a link to a folder, "c" is gone.
   QVERIFY(QFile::remove(t.path("a")));
   t.makeFile("a/x", "X");
@@ -433,11 +439,7 @@ void TstSafetyPasse::dossierFige() {
   t.makeFile("d/a", "A");
   t.makeFile("d/b", "B");
   WinMain w;
-  w.fileList->MemButDelList = 1;
-  w.fileList->AddElt(t.path("d/a"), false, false);
-  w.fileList->AddElt(t.path("d/b"), false, false);
-  ctl<QCheckBox>(w, "CheckBoxPrefix")->setChecked(true);
-  QVERIFY(attendreRepos(w));
+  QVERIFY(listerAvecPrefixe(w, t, {"d/a", "d/b"}, 1));
   AD::DossierFige fige(t.path("d"));
   if (!fige.ok()) QSKIP("no way to make a folder read-only here");
   PASSE_SANS_EFFET(w, t.root());
@@ -552,9 +554,7 @@ void TstSafetyPasse::dossierAvantSesEnfants() {
   WinMain w;
   w.fileList->MemButDelList = 0;
   ctl<QCheckBox>(w, "CheckBoxContDoss")->setChecked(true);
-  Seams::pushFileAnswer(t.path("photos"));
-  QTest::mouseClick(ctl<QPushButton>(w, "PushButtAddDoss"), Qt::LeftButton);
-  QVERIFY(attendreRepos(w));
+  QVERIFY(ajouterDossier(w, t.path("photos")));
   QCOMPARE(w.fileList->modele()->nbRangees(), 3);
   ctl<QCheckBox>(w, "CheckBoxPrefix")->setChecked(true);
   QVERIFY(attendreRepos(w));
@@ -582,9 +582,7 @@ void TstSafetyPasse::depotNonUtf8() {
   WinMain w;
   w.fileList->MemButDelList = 0;
   ctl<QCheckBox>(w, "CheckBoxContDoss")->setChecked(true);
-  Seams::pushFileAnswer(t.path("d"));
-  QTest::mouseClick(ctl<QPushButton>(w, "PushButtAddDoss"), Qt::LeftButton);
-  QVERIFY(attendreRepos(w));
+  QVERIFY(ajouterDossier(w, t.path("d")));
   QCOMPARE(w.fileList->modele()->nbRangees(), 4);
   ctl<QCheckBox>(w, "CheckBoxSuffix")->setChecked(true);  // "-::"
   QVERIFY(attendreRepos(w));
@@ -619,9 +617,7 @@ void TstSafetyPasse::dossiersImbriques() {
   ctl<QCheckBox>(w, "CheckBoxContDoss")->setChecked(true);
   ctl<QCheckBox>(w, "CheckBoxListSsDoss")->setChecked(true);
   ctl<QLineEdit>(w, "TextFieldNivSsDoss")->setText("5");
-  Seams::pushFileAnswer(t.path("a"));
-  QTest::mouseClick(ctl<QPushButton>(w, "PushButtAddDoss"), Qt::LeftButton);
-  QVERIFY(attendreRepos(w));
+  QVERIFY(ajouterDossier(w, t.path("a")));
   const FileListModel* m = w.fileList->modele();
   QStringList chemins;
   for (int i = 0; i < m->nbRangees(); ++i) chemins << m->rangee(i).chemin.mid(t.root().size());
@@ -669,11 +665,7 @@ void TstSafetyPasse::verrouilleJamaisChange() {
   t.makeFile("b", "B");
   for (const char* n : {"a", "b"}) ::chmod(QFile::encodeName(t.path(n)).constData(), 0444);
   WinMain w;
-  w.fileList->MemButDelList = 1;
-  w.fileList->AddElt(t.path("a"), false, false);
-  w.fileList->AddElt(t.path("b"), false, false);
-  ctl<QCheckBox>(w, "CheckBoxPrefix")->setChecked(true);
-  QVERIFY(attendreRepos(w));
+  QVERIFY(listerAvecPrefixe(w, t, {"a", "b"}, 1));
   const FileListModel* m = w.fileList->modele();
   QCOMPARE(m->rangee(0).statut, StatutProbleme);
   const AD::Etat avant = AD::lire(t.root());
@@ -713,9 +705,7 @@ void TstSafetyPasse::dossiersDeNomsVoisins() {
   ctl<QCheckBox>(w, "CheckBoxListSsDoss")->setChecked(true);
   ctl<QLineEdit>(w, "TextFieldNivSsDoss")->setText("5");
   for (const char* d : {"a", "a b", "a.d"}) {
-    Seams::pushFileAnswer(t.path(d));
-    QTest::mouseClick(ctl<QPushButton>(w, "PushButtAddDoss"), Qt::LeftButton);
-    QVERIFY(attendreRepos(w));
+    QVERIFY(ajouterDossier(w, t.path(d)));
   }
   QCOMPARE(w.fileList->modele()->nbRangees(), 8);
   ctl<QCheckBox>(w, "CheckBoxSuffix")->setChecked(true);
