@@ -109,20 +109,6 @@ inline QString decrire(const Etat& e) {
   return l.join('\n');
 }
 
-// The names (raw) directly in one folder, sorted.
-inline QList<QByteArray> noms(const QString& dossier) {
-  QList<QByteArray> out;
-  DIR* d = ::opendir(QFile::encodeName(dossier).constData());
-  if (!d) return out;
-  while (struct dirent* e = ::readdir(d)) {
-    const QByteArray n(e->d_name);
-    if (n != "." && n != "..") out << n;
-  }
-  ::closedir(d);
-  std::sort(out.begin(), out.end());
-  return out;
-}
-
 // Empties a folder by raw names (Qt's own removal cannot reach names that
 // are not UTF-8), so a test leaves nothing behind.
 inline void effacerBrut(const QString& racine) {

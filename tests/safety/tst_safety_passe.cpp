@@ -31,12 +31,7 @@ using TestSupport::ctl;
 namespace AD = ArbreDisque;
 
 namespace {
-bool attendreRepos(WinMain& w) {
-  return QTest::qWaitFor([&] {
-    return Fncts::DrapMenu && !w.moteur->passe()->enCours() && !w.fileList->dropEnCours() &&
-           !w.moteur->traitEnCours();
-  }, 10000);
-}
+bool attendreRepos(const WinMain& w) { return TestSupport::waitIdle(w, 10000); }
 
 void traiter(WinMain& w) {
   Seams::pushMessageAnswer("Ok");  // for the report, should there be one
@@ -357,7 +352,7 @@ void TstSafetyPasse::nomsNonUtf8() {
   AD::Etat avant, apres;
   PASSE(w, t.root(), avant, apres);
   // Every byte that is not UTF-8 is kept as it was.
-  QCOMPARE(AD::noms(t.root()),
+  QCOMPARE(TestSupport::rawNames(t.root()),
            QList<QByteArray>({"01-CAF\xe9.txt", "02-\xff\xfe", "03-MI\xc3", "04-OK\xe2\x82"}));
   QCOMPARE(rangeesPerdues(w), QStringList());
   QVERIFY(!rapportProblemes());
@@ -490,7 +485,7 @@ void TstSafetyPasse::invisiblesIntacts() {
   QVERIFY(::stat(QFile::encodeName(t.path("cache")), &avantSt) == 0);
   traiter(w);
   QVERIFY(attendreRepos(w));
-  QCOMPARE(AD::noms(t.root()), QList<QByteArray>({".cache", ".hidden", "03-vu", "cache"}));
+  QCOMPARE(TestSupport::rawNames(t.root()), QList<QByteArray>({".cache", ".hidden", "03-vu", "cache"}));
   struct stat apresSt;
   QVERIFY(::stat(QFile::encodeName(t.path("cache")), &apresSt) == 0);
   QCOMPARE(apresSt.st_mode, avantSt.st_mode);

@@ -132,7 +132,7 @@ void TstSafetyPlatform::nomsLongs() {
   // 255 bytes is the longest name: given whole.
   const QString n255 = QString::fromLatin1(nomBrut(255));
   QVERIFY(platform::renameInPlace(t.path("court"), n255));
-  QCOMPARE(AD::noms(t.root()), QList<QByteArray>({nomBrut(255)}));
+  QCOMPARE(TestSupport::rawNames(t.root()), QList<QByteArray>({nomBrut(255)}));
   // 256 bytes: refused, nothing moves. Two-byte characters count double.
   const AD::Etat avant = AD::lire(t.root());
   QVERIFY(!platform::renameInPlace(t.path(n255), QString::fromLatin1(nomBrut(256))));
@@ -156,15 +156,15 @@ void TstSafetyPlatform::nomsNonUtf8() {
   QCOMPARE(l.entries.size(), 2);
   for (const platform::ChildEntry& e : l.entries)
     QVERIFY(platform::renameInPlace(t.root() + "/" + e.name, "ok-" + e.name));
-  QCOMPARE(AD::noms(t.root()), QList<QByteArray>({"ok-" + latin1, "ok-" + coupe}));
+  QCOMPARE(TestSupport::rawNames(t.root()), QList<QByteArray>({"ok-" + latin1, "ok-" + coupe}));
   QCOMPARE(AD::contenus(AD::lire(t.root())), AD::contenus(avant));
   // And back: the bytes are kept exactly.
   QVERIFY(platform::renameInPlace(t.root() + "/ok-" + platform::decodeName(latin1),
                                   platform::decodeName(latin1)));
-  QVERIFY(AD::noms(t.root()).contains(latin1));
+  QVERIFY(TestSupport::rawNames(t.root()).contains(latin1));
   // Two names that decode alike must not meet: the Latin-1 byte and U+FFFD.
   t.makeFile(QString("caf") + QChar(0xFFFD) + ".txt", "fffd");
-  QCOMPARE(AD::noms(t.root()).size(), 3);
+  QCOMPARE(TestSupport::rawNames(t.root()).size(), 3);
   QVERIFY(!platform::renameInPlace(t.root() + "/" + platform::decodeName(latin1),
                                    QString("caf") + QChar(0xFFFD) + ".txt"));
   QCOMPARE(AD::lire(t.root()).value(latin1).donnees, "contenu " + latin1);
@@ -185,7 +185,7 @@ void TstSafetyPlatform::casseSeulement() {
   QVERIFY2(AD::lire(t.root()) == avant, qPrintable(AD::decrire(AD::lire(t.root()))));
   // The two-step form, when free, leaves no temporary name behind.
   QVERIFY(platform::detail::renameThroughTemporary(t.path("a.txt"), t.path("b.TXT"), nullptr));
-  QCOMPARE(AD::noms(t.root()), QList<QByteArray>({"A.txt", "H.txt", "b.TXT", "h.txt"}));
+  QCOMPARE(TestSupport::rawNames(t.root()), QList<QByteArray>({"A.txt", "H.txt", "b.TXT", "h.txt"}));
 }
 
 void TstSafetyPlatform::renommerParLien() {
@@ -335,7 +335,7 @@ void TstSafetyPlatform::fichierHidden() {
   h = AD::lire(t.root()).value("d/.hidden").donnees;
   QCOMPARE(h, QByteArray("autre\nnon-utf8-\xff\na\n"));
   // No temporary file is left behind.
-  QCOMPARE(AD::noms(t.path("d")), QList<QByteArray>({".hidden", "a", "b"}));
+  QCOMPARE(TestSupport::rawNames(t.path("d")), QList<QByteArray>({".hidden", "a", "b"}));
   // A name holding a line end cannot be listed: refused, the list unchanged.
   t.makeFile("d/deux\nlignes", "2");
   QVERIFY(!platform::setHidden(t.path("d/deux\nlignes"), true));

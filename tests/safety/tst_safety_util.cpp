@@ -155,7 +155,7 @@ void TstSafetyUtil::preferencesEcrites() {
   QVERIFY(AD::lire(t.root()).isEmpty());
   t.makeDir("a");
   QVERIFY(PrefsFichier::ecrire(t.path("a"), d));
-  QCOMPARE(AD::noms(t.path("a")), QList<QByteArray>({nom}));
+  QCOMPARE(TestSupport::rawNames(t.path("a")), QList<QByteArray>({nom}));
   // A folder standing under the file's name is never replaced.
   t.makeFile("b/" + PrefsFichier::NomFichier + "/dedans", "D");
   const AD::Etat avantB = AD::lire(t.root());
@@ -167,7 +167,7 @@ void TstSafetyUtil::preferencesEcrites() {
     AD::DossierFige fige(t.path("c"));
     if (fige.ok()) {
       QVERIFY(!PrefsFichier::ecrire(t.path("c"), d));
-      QCOMPARE(AD::noms(t.path("c")), QList<QByteArray>({nom}));
+      QCOMPARE(TestSupport::rawNames(t.path("c")), QList<QByteArray>({nom}));
       QCOMPARE(AD::lire(t.root()).value("c/" + nom).donnees, QByteArray("anciens"));
     }
   }
