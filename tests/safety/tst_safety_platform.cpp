@@ -15,10 +15,12 @@
 #include "platform/NameCodec.h"
 #include "platform/Rename.h"
 #include "tests/safety/ArbreDisque.h"
+#include "tests/safety/ArbresSuppression.h"
 #include "tests/support/TestSupport.h"
 
 using TestSupport::TempTree;
 namespace AD = ArbreDisque;
+namespace AS = ArbresSuppression;
 
 namespace {
 // One of each kind of item a name can be taken by.
@@ -262,23 +264,15 @@ void TstSafetyPlatform::copieLiens() {
 
 void TstSafetyPlatform::suppressionNEntreJamaisDansUnLien() {
   TempTree t;
-  t.makeFile("garder/precieux", "P");
-  t.makeFile("garder/sous/aussi", "A");
-  t.makeFile("jeter/x", "X");
-  t.makeLink("jeter/vers-garder", t.path("garder"));
-  t.makeLink("jeter/sous/vers-precieux", t.path("garder/precieux"));
-  t.makeLink("lien-seul", t.path("garder"));
+  AS::liensVersGarder(t);
   QVERIFY(platform::deleteTree(t.path("jeter")));
   QVERIFY(platform::deleteTree(t.path("lien-seul")));
-  const AD::Etat e = AD::lire(t.root());
-  QCOMPARE(e.keys(), QList<QByteArray>({"garder", "garder/precieux", "garder/sous", "garder/sous/aussi"}));
-  QCOMPARE(AD::contenus(e), QList<QByteArray>({"f:A", "f:P"}));
+  AS::seulGarderReste(t);
 }
 
 void TstSafetyPlatform::suppressionNomsPointes() {
   TempTree t;
-  t.makeFile("haut/garder", "G");
-  t.makeFile("haut/sous/f", "F");
+  AS::hautEtSous(t);
   const AD::Etat avant = AD::lire(t.root());
   QVERIFY(!platform::deleteTree(t.path("haut/sous/..")));
   QVERIFY(!platform::deleteTree(t.path("haut/sous/../")));
@@ -292,17 +286,12 @@ void TstSafetyPlatform::suppressionNomsPointes() {
 
 void TstSafetyPlatform::suppressionPartielle() {
   TempTree t;
-  t.makeFile("garder/x", "X");
-  t.makeFile("jeter/a", "A");
-  t.makeFile("jeter/fige/b", "B");
+  AS::jeterAvecFige(t);
   t.makeFile("jeter/z", "Z");
   AD::DossierFige fige(t.path("jeter/fige"));
   if (!fige.ok()) QSKIP("no way to make a folder read-only here");
   QVERIFY(!platform::deleteTree(t.path("jeter")));
-  const AD::Etat e = AD::lire(t.root());
-  // What could not go stays, with its path; nothing outside is touched.
-  QVERIFY(e.contains("jeter/fige/b"));
-  QCOMPARE(e.value("garder/x").donnees, QByteArray("X"));
+  AS::figeEtGarderRestent(t);
 }
 
 void TstSafetyPlatform::liensNeRemplacentJamais() {
@@ -372,12 +361,10 @@ void TstSafetyPlatform::suppressionBarreFinaleSurUnLien() {
   // folder, the system then follows the link. The target's contents must
   // not be deleted through it.
   TempTree t;
-  t.makeFile("garder/precieux", "P");
-  t.makeLink("lien", t.path("garder"));
+  AS::lienVersGarder(t);
   platform::deleteTree(t.path("lien") + "/");
   platform::deleteItem(t.path("lien") + "/");
-  const AD::Etat e = AD::lire(t.root());
-  QVERIFY2(e.contains("garder/precieux"), qPrintable(AD::decrire(e)));
+  AS::precieuxReste(t);
 }
 
 void TstSafetyPlatform::hiddenEnLien() {

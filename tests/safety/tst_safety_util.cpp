@@ -7,6 +7,7 @@
 #include "platform/Seams.h"
 #include "prefs/PrefsFichier.h"
 #include "tests/safety/ArbreDisque.h"
+#include "tests/safety/ArbresSuppression.h"
 #include "tests/support/TestSupport.h"
 #include "util/DataFolder.h"
 #include "util/FnctsFlags.h"
@@ -15,6 +16,7 @@
 
 using TestSupport::TempTree;
 namespace AD = ArbreDisque;
+namespace AS = ArbresSuppression;
 
 class TstSafetyUtil : public QObject {
   Q_OBJECT
@@ -37,18 +39,11 @@ class TstSafetyUtil : public QObject {
 
 void TstSafetyUtil::suppressionNEntreJamaisDansUnLien() {
   TempTree t;
-  t.makeFile("garder/precieux", "P");
-  t.makeFile("garder/sous/aussi", "A");
-  t.makeFile("jeter/x", "X");
-  t.makeLink("jeter/vers-garder", t.path("garder"));
-  t.makeLink("jeter/sous/vers-precieux", t.path("garder/precieux"));
+  AS::liensVersGarder(t);
   t.makeLink("jeter/sous/perdu", t.path("rien"));
-  t.makeLink("lien-seul", t.path("garder"));
   QVERIFY(!Fncts::RemoveFileOrFolder(t.path("jeter"), false));
   QVERIFY(!Fncts::RemoveFileOrFolder(t.path("lien-seul"), false));
-  const AD::Etat e = AD::lire(t.root());
-  QCOMPARE(e.keys(), QList<QByteArray>({"garder", "garder/precieux", "garder/sous", "garder/sous/aussi"}));
-  QCOMPARE(AD::contenus(e), QList<QByteArray>({"f:A", "f:P"}));
+  AS::seulGarderReste(t);
 }
 
 void TstSafetyUtil::suppressionNomsNonUtf8() {
@@ -76,17 +71,13 @@ void TstSafetyUtil::suppressionArretee() {
 
 void TstSafetyUtil::suppressionPartielle() {
   TempTree t;
-  t.makeFile("garder/x", "X");
-  t.makeFile("jeter/a", "A");
-  t.makeFile("jeter/fige/b", "B");
+  AS::jeterAvecFige(t);
   AD::DossierFige fige(t.path("jeter/fige"));
   if (!fige.ok()) QSKIP("no way to make a folder read-only here");
   // Reported as not deleted, and the stop flag is raised for the caller.
   QVERIFY(Fncts::RemoveFileOrFolder(t.path("jeter"), true));
   QVERIFY(Fncts::ArretUrg);
-  const AD::Etat e = AD::lire(t.root());
-  QVERIFY(e.contains("jeter/fige/b"));
-  QCOMPARE(e.value("garder/x").donnees, QByteArray("X"));
+  AS::figeEtGarderRestent(t);
 }
 
 void TstSafetyUtil::liensEtRaccourcis() {
@@ -175,19 +166,16 @@ void TstSafetyUtil::preferencesEcrites() {
 
 void TstSafetyUtil::suppressionRecursiveBarreFinaleSurUnLien() {
   TempTree t;
-  t.makeFile("garder/precieux", "P");
-  t.makeLink("lien", t.path("garder"));
+  AS::lienVersGarder(t);
   Fncts::RemoveFileOrFolder(t.path("lien") + "/", false);
-  const AD::Etat e = AD::lire(t.root());
-  QVERIFY2(e.contains("garder/precieux"), qPrintable(AD::decrire(e)));
+  AS::precieuxReste(t);
 }
 
 void TstSafetyUtil::suppressionRecursiveNomsPointes() {
   // A path whose last name is "." or ".." names another folder than it
   // seems to: refused, as the platform's recursive delete does.
   TempTree t;
-  t.makeFile("haut/garder", "G");
-  t.makeFile("haut/sous/f", "F");
+  AS::hautEtSous(t);
   const AD::Etat avant = AD::lire(t.root());
   QVERIFY(Fncts::RemoveFileOrFolder(t.path("haut/sous/.."), false));
   QVERIFY(Fncts::RemoveFileOrFolder(t.path("haut/sous/."), false));
