@@ -120,9 +120,10 @@ void passeSansEffet(WinMain& w, const QString& racine) {
   QCOMPARE(AD::lire(racine), avant);
 }
 
-// The end of a pass with problems: they are reported, and every row still
-// names its element.
-void problemesSignales(WinMain& w) {
+// The end of a pass with problems (so many rows of them, when given): they
+// are reported, and every row still names its element.
+void problemesSignales(WinMain& w, int nbProblemes = -1) {
+  if (nbProblemes >= 0) QCOMPARE(nbStatut(w, StatutProbleme), nbProblemes);
   QVERIFY(rapportProblemes());
   QCOMPARE(rangeesPerdues(w), QStringList());
 }
@@ -139,9 +140,9 @@ void problemesSignales(WinMain& w) {
     passeSansEffet(w, racine);              \
     if (QTest::currentTestFailed()) return; \
   } while (0)
-#define PROBLEMES_SIGNALES(w)               \
+#define PROBLEMES_SIGNALES(...)             \
   do {                                      \
-    problemesSignales(w);                   \
+    problemesSignales(__VA_ARGS__);         \
     if (QTest::currentTestFailed()) return; \
   } while (0)
 
@@ -225,10 +226,8 @@ void TstSafetyPasse::memeNomPourPlusieurs() {
   QCOMPARE(apres.size(), 4);
   QVERIFY(apres.contains("foo.txt"));
   // One got the name; the three others are reported, and the list is kept.
-  QCOMPARE(nbStatut(w, StatutProbleme), 3);
-  QVERIFY(rapportProblemes());
   QCOMPARE(w.fileList->modele()->nbRangees(), 4);
-  QCOMPARE(rangeesPerdues(w), QStringList());
+  PROBLEMES_SIGNALES(w, 3);
 }
 
 void TstSafetyPasse::casseSeuleSurUnNomPris() {
@@ -425,8 +424,7 @@ void TstSafetyPasse::nomPrisApresApercu() {
   t.makeDir("02-d");
   t.makeLink("01-a", t.path("nowhere"));
   PASSE_SANS_EFFET(w, t.root());
-  QCOMPARE(nbStatut(w, StatutProbleme), 2);
-  PROBLEMES_SIGNALES(w);
+  PROBLEMES_SIGNALES(w, 2);
 }
 
 void TstSafetyPasse::dossierFige() {
@@ -438,10 +436,8 @@ void TstSafetyPasse::dossierFige() {
   AD::DossierFige fige(t.path("d"));
   if (!fige.ok()) QSKIP("no way to make a folder read-only here");
   PASSE_SANS_EFFET(w, t.root());
-  QCOMPARE(nbStatut(w, StatutProbleme), 2);
-  QVERIFY(rapportProblemes());
   QCOMPARE(w.fileList->modele()->nbRangees(), 2);
-  QCOMPARE(rangeesPerdues(w), QStringList());
+  PROBLEMES_SIGNALES(w, 2);
 }
 
 void TstSafetyPasse::tablesExterieures() {
@@ -624,8 +620,7 @@ void TstSafetyPasse::dossiersImbriques() {
   PASSE(w, t.root(), avant, apres);
   QCOMPARE(apres.size(), 6);
   for (const QByteArray& k : apres.keys()) QVERIFY2(k.split('/').last().contains('-'), k.constData());
-  QCOMPARE(nbStatut(w, StatutProbleme), 3);  // the three folders cannot be locked
-  PROBLEMES_SIGNALES(w);
+  PROBLEMES_SIGNALES(w, 3);  // the three folders cannot be locked
   w.moteur->ChangeReglage();
   QVERIFY(attendreRepos(w));
   for (int i = 0; i < m->nbRangees(); ++i) QVERIFY(!m->rangee(i).manquant);
