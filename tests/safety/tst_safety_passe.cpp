@@ -303,11 +303,9 @@ void TstSafetyPasse::arretApercuPuisTraiter() {
   QVERIFY(attendreRepos(w));
   const AD::Etat apres = AD::lire(t.root());
   QCOMPARE(AD::contenus(apres), AD::contenus(avant));
-  const int renommes = nbRenommes(apres);
-  QCOMPARE(renommes, atteintes);
-  QVERIFY(rapportProblemes());
+  QCOMPARE(nbRenommes(apres), atteintes);
   QCOMPARE(m->nbRangees(), 30);
-  QCOMPARE(rangeesPerdues(w), QStringList());
+  PROBLEMES_SIGNALES(w);
 }
 
 void TstSafetyPasse::renommeAlorsEchecPlusTard() {
