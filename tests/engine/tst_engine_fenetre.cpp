@@ -43,12 +43,7 @@ class TstEngineFenetre : public QObject {
   Q_OBJECT
  private slots:
   void init() {
-    Seams::resetAll();
-    Seams::installSoundSink();
-    Fncts::DrapMenu = true;
-    Fncts::AinitProg = true;
-    Fncts::ArretUrg = false;
-    Fncts::DrapDiagBox = false;
+    TestSupport::resetToStartedIdle();
   }
   void boutEnBout();
   void champsTexte();

@@ -73,11 +73,14 @@ int rangeeDe(WinMain& w, const QString& nom) {
 
 QByteArray contenuDe(const AD::Etat& e, const QByteArray& nom) { return e.value(nom).donnees; }
 
-// Lists the named files of the tree and turns the prefix on; true once the
-// preview is done.
+// Lists the named items of the tree (a name ending in "/" is a folder) and
+// turns the prefix on; true once the preview is done.
 bool listerAvecPrefixe(WinMain& w, const TempTree& t, const QStringList& noms, int memButDelList) {
   w.fileList->MemButDelList = memButDelList;
-  for (const QString& n : noms) w.fileList->AddElt(t.path(n), false, false);
+  for (const QString& n : noms) {
+    const bool doss = n.endsWith('/');
+    w.fileList->AddElt(t.path(doss ? n.chopped(1) : n), doss, false);
+  }
   ctl<QCheckBox>(w, "CheckBoxPrefix")->setChecked(true);
   return attendreRepos(w);
 }
@@ -150,12 +153,7 @@ class TstSafetyPasse : public QObject {
   Q_OBJECT
  private slots:
   void init() {
-    Seams::resetAll();
-    Seams::installSoundSink();
-    Fncts::DrapMenu = true;
-    Fncts::AinitProg = true;
-    Fncts::ArretUrg = false;
-    Fncts::DrapDiagBox = false;
+    TestSupport::resetToStartedIdle();
     App* app = App::instance();
     app->CarFindWeb.clear();
     app->CarReplWeb.clear();
@@ -411,11 +409,7 @@ void TstSafetyPasse::nomPrisApresApercu() {
   t.makeFile("a", "A");
   t.makeFile("d/x", "X");
   WinMain w;
-  w.fileList->MemButDelList = 0;
-  w.fileList->AddElt(t.path("a"), false, false);
-  w.fileList->AddElt(t.path("d"), true, false);
-  ctl<QCheckBox>(w, "CheckBoxPrefix")->setChecked(true);
-  QVERIFY(attendreRepos(w));
+  QVERIFY(listerAvecPrefixe(w, t, {"a", "d/"}, 0));
   QCOMPARE(nbStatut(w, StatutChange), 2);
   // Other programs take the new names after the preview: an empty folder
   // (which a plain rename of a folder would replace) and a dangling link.

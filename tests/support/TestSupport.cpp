@@ -17,6 +17,7 @@
 #include "mainwindow/engine/PasseMoteur.h"
 #include "mainwindow/filelist/FileList.h"
 #include "platform/Listing.h"
+#include "platform/Seams.h"
 #include "util/FnctsFlags.h"
 
 namespace TestSupport {
@@ -152,6 +153,15 @@ QList<QByteArray> treeContents(const QString& root) {
     if (it.value() != "<dir>") v << it.value();
   std::sort(v.begin(), v.end());
   return v;
+}
+
+void resetToStartedIdle() {
+  Seams::resetAll();
+  Seams::installSoundSink();
+  Fncts::DrapMenu = true;
+  Fncts::AinitProg = true;
+  Fncts::ArretUrg = false;
+  Fncts::DrapDiagBox = false;
 }
 
 bool programIdle(const WinMain& w) {

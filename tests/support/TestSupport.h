@@ -72,6 +72,10 @@ QMap<QByteArray, QByteArray> treeState(const QString& root);
 // batch of renames.
 QList<QByteArray> treeContents(const QString& root);
 
+// Every seam cleared, sounds counted instead of played, and the program
+// started and idle: no stop asked, no dialog open.
+void resetToStartedIdle();
+
 // No drop run, no pass, the interface free.
 bool programIdle(const WinMain& w);
 bool waitIdle(const WinMain& w, int ms);
