@@ -13,6 +13,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <filesystem>
+#include <malloc.h>
 #include <memory>
 
 #include "mainwindow/filelist/FileList.h"
@@ -49,6 +50,12 @@ long rssKo(const char* champ) {
   return 0;
 }
 
+// Bytes the allocator has handed out and not taken back.
+size_t tasUtilise() {
+  const struct mallinfo2 mi = mallinfo2();
+  return mi.uordblks + mi.hblkhd;
+}
+
 struct Fenetre {
   std::unique_ptr<QWidget> win = std::make_unique<QWidget>();
   QTableView* vue;
@@ -66,7 +73,7 @@ struct Fenetre {
     fl = new FileList(win.get());
     fl->attacherVue(vue);
     // A stand-in for the engine's row preview: the columns it fills, with texts of typical length.
-    fl->hooks.TraiterLigne = [this](const QString&, const QString& nom, bool, bool, bool, bool, int row) {
+    fl->hooks.TraiterLigne = [this](const QString&, const QString& nom, bool, bool, bool, int row) {
       FileListRow& r = fl->modele()->rangeeMut(row);
       const int p = nom.lastIndexOf('.');
       r.verr = QStringLiteral("☐");
@@ -110,24 +117,52 @@ double marcheNue() {
   return t.nsecsElapsed() / 1e9;
 }
 
+// First of the file: the resident figure is only meaningful before other
+// runs have grown the heap. The heap figure (bytes in use) holds either way.
+void BM_MemoireParRangee(benchmark::State& state) {
+  arbre();
+  for (auto _ : state) {
+    const long avant = rssKo("VmRSS:");
+    const long picAvant = rssKo("VmHWM:");
+    const size_t tasAvant = tasUtilise();
+    Fenetre f;
+    f.ajouterArbre();
+    const size_t tas = tasUtilise();
+    const long apres = rssKo("VmRSS:");
+    const long pic = rssKo("VmHWM:");
+    const double n = f.fl->modele()->rowCount();
+    state.counters["rss_bytes_per_row"] = (apres - avant) * 1024.0 / n;
+    state.counters["peak_growth_bytes_per_row"] = (pic - std::max(avant, picAvant)) * 1024.0 / n;
+    state.counters["heap_bytes_per_row"] = (double(tas) - double(tasAvant)) / n;
+  }
+}
+BENCHMARK(BM_MemoireParRangee)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Walk and add alternate, so both see the same machine; the ratio is taken
+// over the sums (one slow moment does not decide it) and per run for the worst.
 void BM_AjoutArbre100k(benchmark::State& state) {
   arbre();
-  double ratioMax = 0, sliceMax = 0;
+  double sommeNu = 0, sommeAjout = 0, ratioMax = 0, sliceMax = 0;
   for (auto _ : state) {
     const double nu = marcheNue();
     Fenetre f;
     const double ajout = f.ajouterArbre();
     state.SetIterationTime(ajout);
+    sommeNu += nu;
+    sommeAjout += ajout;
     ratioMax = std::max(ratioMax, ajout / nu);
     sliceMax = std::max(sliceMax, f.fl->trancheMaxNs() / 1e6);
-    state.counters["walk_s"] = nu;
-    state.counters["first_slice_s"] = f.premier;
+    state.counters["first_rows_s"] = f.premier;
     state.counters["rows"] = f.fl->modele()->rowCount();
   }
+  const double n = double(state.iterations());
+  state.counters["walk_s"] = sommeNu / n;
+  state.counters["add_s"] = sommeAjout / n;
+  state.counters["ratio_to_walk"] = sommeAjout / sommeNu;
   state.counters["ratio_to_walk_max"] = ratioMax;
   state.counters["longest_slice_ms"] = sliceMax;
 }
-BENCHMARK(BM_AjoutArbre100k)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AjoutArbre100k)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 // The worker's part alone: the expansion of the same tree.
 void BM_ExpansionSeule(benchmark::State& state) {
@@ -141,22 +176,6 @@ void BM_ExpansionSeule(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ExpansionSeule)->Unit(benchmark::kMillisecond);
-
-void BM_MemoireParRangee(benchmark::State& state) {
-  arbre();
-  for (auto _ : state) {
-    const long avant = rssKo("VmRSS:");
-    const long picAvant = rssKo("VmHWM:");
-    Fenetre f;
-    f.ajouterArbre();
-    const long apres = rssKo("VmRSS:");
-    const long pic = rssKo("VmHWM:");
-    const double n = f.fl->modele()->rowCount();
-    state.counters["rss_bytes_per_row"] = (apres - avant) * 1024.0 / n;
-    state.counters["peak_growth_bytes_per_row"] = (pic - std::max(avant, picAvant)) * 1024.0 / n;
-  }
-}
-BENCHMARK(BM_MemoireParRangee)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_Tri100k(benchmark::State& state) {
   const int col = int(state.range(0));

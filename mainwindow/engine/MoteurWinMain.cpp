@@ -50,9 +50,10 @@ MoteurWinMain::MoteurWinMain(WinMain* win)
   if (!win_->DateModifFich.isValid()) win_->DateModifFich = QDateTime::currentDateTime();
 
   FileListHooks& h = liste_->hooks;
-  h.TraiterLigne = [this](const QString& elt, const QString& nom, bool doss, bool alias, bool verr,
-                          bool invis, int row) {
-    return TraiterLigne(elt, nom, doss, alias, verr, invis, row);
+  // A new row's lock flag is the element's, read with the information its preview needs.
+  h.TraiterLigne = [this](const QString& elt, const QString& nom, bool doss, bool alias, bool invis, int row) {
+    const Disque::Info info = Disque::LireInfo(elt);
+    return apercu(elt, nom, doss, alias, info.verrouille, invis, row, info);
   };
   h.ChangeReglage = [this] { ChangeReglage(); };
   // The list's job flag and the interface gating are the application's.

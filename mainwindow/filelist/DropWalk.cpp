@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
-#include <thread>
 #include <unistd.h>
+#include <string>
+#include <string_view>
 #include <sys/stat.h>
 
 #include "platform/ItemFlags.h"
@@ -14,26 +16,12 @@
 
 namespace {
 
-QString joindre(const QString& dir, const QString& name) {
-  if (dir.endsWith(u'/')) return dir + name;
-  return dir + u'/' + name;
-}
-
 QString sansSlashFinal(QString p) {
   while (p.size() > 1 && p.endsWith(u'/')) p.chop(1);
   return p;
 }
 
-// Names are mostly plain ASCII: those need no byte-by-byte decoding.
-QString nomDecode(const QByteArray& n) {
-  for (char ch : n)
-    if (static_cast<unsigned char>(ch) >= 0x80) return platform::decodeName(n);
-  return QString::fromLatin1(n);
-}
-
 bool lstatQ(const QString& p, struct stat* st) { return ::lstat(platform::encodeName(p).constData(), st) == 0; }
-
-bool verrouille(const struct stat& st) { return S_ISREG(st.st_mode) && !(st.st_mode & S_IWUSR); }
 
 struct DevIno {
   dev_t dev;
@@ -41,21 +29,39 @@ struct DevIno {
   bool operator==(const DevIno& o) const { return dev == o.dev && ino == o.ino; }
 };
 
-// A child as read from its folder, with its lstat taken relative to the folder.
+// A child as read from its folder. The folder entry's own type says what a child
+// is; only folders, links and entries of unknown type need their lstat (taken
+// relative to the folder), so a folder of plain files costs no call per file.
 struct Enfant {
-  QString name;
+  size_t debut = 0;   // name: bytes [debut, debut + taille) of the folder's name buffer
+  size_t taille = 0;
+  mode_t mode = 0;    // file type bits (S_IFMT)
+  DevIno id{};        // for a folder
   bool isHidden = false;
   bool statOk = false;
-  bool absent = false;
-  struct stat st;
 };
 
 // One folder being listed: its children, read once, and where we are.
 struct Cadre {
-  QString dir;
-  std::vector<Enfant> enfants;
+  QString prefixe;               // the folder's path followed by "/"
+  std::string noms;              // the children's names, each followed by a NUL
+  std::vector<Enfant> enfants;   // in name order (bytes)
   size_t next = 0;
   int depth = 0;
+
+  std::string_view nom(const Enfant& e) const { return {noms.data() + e.debut, e.taille}; }
+  // The child's path. Names are mostly plain ASCII: those need no byte-by-byte decoding.
+  QString chemin(const Enfant& e) const {
+    const std::string_view n = nom(e);
+    if (std::all_of(n.begin(), n.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x80; })) {
+      QString p;
+      p.reserve(prefixe.size() + qsizetype(n.size()));
+      p += prefixe;
+      p += QLatin1StringView(n.data(), qsizetype(n.size()));
+      return p;
+    }
+    return prefixe + platform::decodeName(QByteArray(n.data(), qsizetype(n.size())));
+  }
 };
 
 class Walker {
@@ -87,35 +93,30 @@ class Walker {
         ++res.beeps;  // could not be fetched: skipped, not reported
         continue;
       }
-      const QString path = joindre(c.dir, ce.name);
-      const bool isLink = S_ISLNK(ce.st.st_mode);
-
       DropElement e;
       e.invisible = ce.isHidden;
-      e.chemin = path;
-      struct stat st2 = ce.st;
-      if (isLink && !opts.aliasOrg) {
-        // Resolve the link; a missing or looping target leaves it a link.
-        const QString cible = platform::resolveLink(path);
-        if (!cible.isEmpty() && lstatQ(cible, &st2)) {
-          e.chemin = cible;
-          e.invisible = ce.isHidden || platform::isHidden(cible);
-          if (e.invisible && !opts.listInvis) continue;
-        } else {
+      e.chemin = c.chemin(ce);
+      mode_t mode = ce.mode;
+      DevIno id = ce.id;
+      if (S_ISLNK(mode)) {
+        // Kept as a link, or resolved; a missing or looping target leaves it a link.
+        const QString cible = opts.aliasOrg ? QString() : platform::resolveLink(e.chemin);
+        struct stat st2;
+        if (cible.isEmpty() || !lstatQ(cible, &st2)) {
           e.alias = true;
           res.elts.push_back(std::move(e));
           continue;
         }
-      } else if (isLink) {
-        e.alias = true;
-        res.elts.push_back(std::move(e));
-        continue;
+        mode = st2.st_mode & S_IFMT;
+        id = DevIno{st2.st_dev, st2.st_ino};
+        e.chemin = cible;
+        e.invisible = ce.isHidden || platform::isHidden(cible);
+        if (e.invisible && !opts.listInvis) continue;
       }
-      if (S_ISDIR(st2.st_mode)) {
+      if (S_ISDIR(mode)) {
         e.doss = true;
         if (opts.listSsDoss) res.elts.push_back(e);
         if (c.depth > 0) {
-          const DevIno id{st2.st_dev, st2.st_ino};
           // A link leading back to a folder above would repeat the walk: never enter it.
           if (std::find(ancetres.begin(), ancetres.end(), id) != ancetres.end()) continue;
           const int d = c.depth - 1;
@@ -124,13 +125,13 @@ class Walker {
         }
         continue;
       }
-      e.verrouille = verrouille(st2);
       res.elts.push_back(std::move(e));
     }
   }
 
  private:
-  // Reads a folder's children and their lstat; an unreadable folder is a failure of that folder.
+  // Reads a folder's children and, where their entry type is not enough, their lstat;
+  // an unreadable folder is a failure of that folder.
   bool ouvrir(const QString& dir, int depth, std::vector<Cadre>& pile) {
     const int fd = ::open(platform::encodeName(dir).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     DIR* d = fd >= 0 ? ::fdopendir(fd) : nullptr;
@@ -140,12 +141,11 @@ class Walker {
       res.errGen = true;
       return false;
     }
-    const QSet<QString> caches = platform::hiddenNamesIn(dir);
     Cadre c;
-    c.dir = dir;
+    c.prefixe = dir.endsWith(u'/') ? dir : dir + u'/';
     c.depth = depth;
+    std::vector<unsigned char> types;
     bool ok = true;
-    std::vector<QByteArray> noms;
     for (;;) {
       errno = 0;
       struct dirent* de = ::readdir(d);
@@ -155,7 +155,12 @@ class Walker {
       }
       const char* n = de->d_name;
       if (n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0))) continue;
-      noms.emplace_back(n);
+      Enfant e;
+      e.debut = c.noms.size();
+      e.taille = strlen(n);
+      c.noms.append(n, e.taille + 1);  // with its NUL, for the calls that take the name
+      c.enfants.push_back(e);
+      types.push_back(de->d_type);
     }
     if (!ok) {
       ::closedir(d);
@@ -163,42 +168,36 @@ class Walker {
       res.errGen = true;
       return false;
     }
-    c.enfants.resize(noms.size());
-    for (size_t i = 0; i < noms.size(); ++i) {
+    const QSet<QString> caches = platform::hiddenNamesIn(dir);
+    // A folder that can be listed but not searched gives names whose items cannot be reached.
+    const bool cherchable = ::faccessat(fd, ".", X_OK, AT_EACCESS) == 0;
+    std::vector<bool> absents(c.enfants.size(), false);
+    for (size_t i = 0; i < c.enfants.size(); ++i) {
       Enfant& e = c.enfants[i];
-      e.name = nomDecode(noms[i]);
-      e.isHidden = noms[i].startsWith('.') || caches.contains(e.name);
-    }
-    std::vector<size_t> ordre(noms.size());
-    for (size_t i = 0; i < ordre.size(); ++i) ordre[i] = i;
-    std::sort(ordre.begin(), ordre.end(),
-              [&](size_t x, size_t y) { return c.enfants[x].name < c.enfants[y].name; });
-    // The lstat of the children, relative to the folder; a big folder is shared among a few threads.
-    auto statPlage = [&](size_t debut, size_t fin) {
-      for (size_t i = debut; i < fin; ++i) {
-        Enfant& e = c.enfants[i];
-        e.statOk = ::fstatat(fd, noms[i].constData(), &e.st, AT_SYMLINK_NOFOLLOW) == 0;
-        e.absent = !e.statOk && errno == ENOENT;
+      const std::string_view n = c.nom(e);
+      e.isHidden = n.front() == '.' ||
+                   (!caches.isEmpty() && caches.contains(platform::decodeName(QByteArray(n.data(), qsizetype(n.size())))));
+      if (cherchable && types[i] != DT_DIR && types[i] != DT_LNK && types[i] != DT_UNKNOWN) {
+        // A file (or a device, pipe or socket): its type is all the walk needs.
+        e.statOk = true;
+        e.mode = S_IFREG;
+        continue;
       }
-    };
-    const size_t n = noms.size();
-    const size_t nThreads = n >= 512 ? std::min<size_t>(4, std::max(1u, std::thread::hardware_concurrency())) : 1;
-    if (nThreads > 1) {
-      std::vector<std::thread> aides;
-      const size_t part = (n + nThreads - 1) / nThreads;
-      for (size_t t = 1; t < nThreads; ++t)
-        aides.emplace_back(statPlage, std::min(n, t * part), std::min(n, (t + 1) * part));
-      statPlage(0, std::min(n, part));
-      for (auto& th : aides) th.join();
-    } else {
-      statPlage(0, n);
+      struct stat st;
+      e.statOk = ::fstatat(fd, n.data(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+      absents[i] = !e.statOk && errno == ENOENT;  // gone meanwhile: skipped without a sound
+      if (e.statOk) {
+        e.mode = st.st_mode & S_IFMT;
+        e.id = DevIno{st.st_dev, st.st_ino};
+      }
     }
     ::closedir(d);
-    std::vector<Enfant> tries;
-    tries.reserve(n);
-    for (size_t i : ordre)
-      if (!c.enfants[i].absent) tries.push_back(std::move(c.enfants[i]));  // gone meanwhile: no sound
-    c.enfants.swap(tries);
+    std::vector<Enfant> gardes;
+    gardes.reserve(c.enfants.size());
+    for (size_t i = 0; i < c.enfants.size(); ++i)
+      if (!absents[i]) gardes.push_back(c.enfants[i]);
+    std::sort(gardes.begin(), gardes.end(), [&](const Enfant& x, const Enfant& y) { return c.nom(x) < c.nom(y); });
+    c.enfants.swap(gardes);
     pile.push_back(std::move(c));
     return true;
   }
@@ -239,7 +238,6 @@ DropRunResult ThreadDropElts_Run(const std::vector<QString>& queue, const DropOp
     e.chemin = path;
     e.alias = S_ISLNK(st.st_mode);
     e.doss = S_ISDIR(st.st_mode);
-    e.verrouille = verrouille(st);
     e.invisible = EltInvisible(path);
     res.elts.push_back(e);
     if (e.doss && opts.contDoss) w.ContentDoss(path, st, std::clamp(opts.depth, 0, 9999));

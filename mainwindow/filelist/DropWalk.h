@@ -22,7 +22,6 @@ struct DropElement {
   QString chemin;           // native path, no trailing "/"
   bool alias = false;       // a symbolic link (kept, or whose target is missing)
   bool doss = false;        // a folder
-  bool verrouille = false;  // a regular file whose owner-write bit is clear
   bool invisible = false;   // hidden: name begins with "." or listed in the parent's ".hidden"
 };
 

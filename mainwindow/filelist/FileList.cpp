@@ -188,18 +188,16 @@ void FileList::AddElt(const QString& elt, bool doss, bool alias) {
   while (e.chemin.size() > 1 && e.chemin.endsWith(u'/')) e.chemin.chop(1);
   e.doss = doss;
   e.alias = alias;
-  struct stat st;
-  if (lstatChemin(e.chemin, &st)) e.verrouille = S_ISREG(st.st_mode) && !(st.st_mode & S_IWUSR);
   e.invisible = EltInvisible(e.chemin);
-  ajouter(e);
+  ajouter(std::move(e));
 }
 
-void FileList::ajouter(const DropElement& e) {
-  const QString upath = cheminAffiche(e.chemin, e.doss);
+void FileList::ajouter(DropElement&& e) {
+  // The element's path is moved, not copied, into its places: at 100,000 rows
+  // each needless reference count change shows in the time of a drop.
+  QString upath = cheminAffiche(e.chemin, e.doss);
   // One hash of the key: the set grows unless the element is already there.
-  const qsizetype avant = indexUpath_.size();
-  indexUpath_.insert(upath);
-  if (indexUpath_.size() == avant) {
+  if (!indexUpath_.inserer(upath)) {
     ThErrDbl = true;
     if (platform::controlKeyDown()) {
       beep(1);
@@ -208,14 +206,14 @@ void FileList::ajouter(const DropElement& e) {
     return;
   }
   ++NoElt;
-  TabElts.push_back(e.chemin);
+  TabElts.push_back(std::move(e.chemin));
   TabUpathElts.push_back(upath);
   FileListRow r;
   r.no = NoElt;
-  r.chemin = upath;
+  r.chemin = std::move(upath);
   const int idx = modele_->ajouterRangee(std::move(r));
-  if (hooks.TraiterLigne &&
-      hooks.TraiterLigne(e.chemin, nomElt(e.chemin), e.doss, e.alias, e.verrouille, e.invisible, idx))
+  const QString& elt = TabElts.back();
+  if (hooks.TraiterLigne && hooks.TraiterLigne(elt, nomElt(elt), e.doss, e.alias, e.invisible, idx))
     ThErrGen = true;
   else
     modele_->rangeeModifiee(idx);
@@ -226,7 +224,7 @@ void FileList::ResetListe(bool clearRows) {
   NoElt = 0;
   std::vector<QString>().swap(TabElts);
   std::vector<QString>().swap(TabUpathElts);
-  indexUpath_ = {};
+  indexUpath_.vider();
   if (clearRows) {
     modele_->vider();
     modele_->setTri(0, Qt::AscendingOrder);
@@ -245,12 +243,12 @@ void FileList::suivreRenommage(quint32 index, const QString& nouveauChemin) {
   if (index >= TabElts.size() || index >= TabUpathElts.size()) return;
   QString p = nouveauChemin;
   while (p.size() > 1 && p.endsWith(u'/')) p.chop(1);
-  if (!TabUpathElts[index].isEmpty()) indexUpath_.remove(TabUpathElts[index]);
+  if (!TabUpathElts[index].isEmpty()) indexUpath_.retirer(TabUpathElts[index]);
   struct stat st;
   const bool doss = lstatChemin(p, &st) && S_ISDIR(st.st_mode);
   TabElts[index] = p;
   TabUpathElts[index] = cheminAffiche(p, doss);
-  indexUpath_.insert(TabUpathElts[index]);
+  indexUpath_.inserer(TabUpathElts[index]);
 }
 
 QString FileList::eltDeRangee(int row) const {
@@ -273,7 +271,7 @@ void FileList::SupprimerRangees(const std::vector<int>& indexes) {
     if (i < 0 || i >= modele_->nbRangees()) continue;
     const quint32 n = modele_->rangee(i).no;
     if (n >= 1 && n <= TabElts.size()) {
-      indexUpath_.remove(TabUpathElts[n - 1]);
+      indexUpath_.retirer(TabUpathElts[n - 1]);
       TabElts[n - 1].clear();
       TabUpathElts[n - 1].clear();
     }
@@ -340,7 +338,7 @@ void FileList::TimerDropElts_Action() {
     ThrPn1 = 0;
     TabElts.reserve(TabElts.size() + size_t(Nb_Elts));
     TabUpathElts.reserve(TabUpathElts.size() + size_t(Nb_Elts));
-    indexUpath_.reserve(indexUpath_.size() + Nb_Elts);
+    indexUpath_.reserver(indexUpath_.taille() + size_t(Nb_Elts));
     modele_->reserver(modele_->nbRangees() + Nb_Elts);
   }
   const bool arret = Fncts::ArretUrg.load();
@@ -360,10 +358,10 @@ void FileList::TimerDropElts_Action() {
     const bool aliasOrg = aliasOrgCoche();
     modele_->debutLot();
     while (ThrPn1 < Nb_Elts) {
-      const DropElement& e = ThTabFichs[size_t(ThrPn1)];
+      DropElement& e = ThTabFichs[size_t(ThrPn1)];
       if (!e.chemin.isEmpty()) {
         if (aliasOrg || !e.alias) {
-          ajouter(e);
+          ajouter(std::move(e));
         } else {
           ThErrAlias = true;
           if (platform::controlKeyDown()) {
@@ -628,9 +626,9 @@ void FileList::PushButtReordNoList_Pressed() {
   // Entries past the last row are left blank: their elements are no longer in the list.
   TabElts.swap(elts);
   TabUpathElts.swap(upaths);
-  indexUpath_.clear();
+  indexUpath_.vider();
   for (size_t i = 0; i < TabUpathElts.size(); ++i)
-    if (!TabUpathElts[i].isEmpty()) indexUpath_.insert(TabUpathElts[i]);
+    if (!TabUpathElts[i].isEmpty()) indexUpath_.inserer(TabUpathElts[i]);
   if (n > 0) emit modele_->dataChanged(modele_->index(0, 0), modele_->index(n - 1, 0));
   modele_->setTri(0, Qt::AscendingOrder);
   if (vue_) {

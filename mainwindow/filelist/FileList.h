@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "mainwindow/filelist/DropWalk.h"
+#include "mainwindow/filelist/EnsembleTextes.h"
 #include "mainwindow/filelist/FileListHooks.h"
 #include "mainwindow/filelist/FileListModel.h"
 
@@ -118,7 +119,7 @@ class FileList : public QObject {
 
  private:
   struct Ajout;
-  void ajouter(const DropElement& e);
+  void ajouter(DropElement&& e);
   void ajouterChoisi(const QString& item, bool dossier);
   void threadFini();
   void fermerRun();
@@ -145,7 +146,7 @@ class FileList : public QObject {
   QWidget* win_;
   QPointer<QTableView> vue_;
   FileListModel* modele_;
-  QSet<QString> indexUpath_;  // display paths of the elements in the list: the duplicate test
+  EnsembleTextes indexUpath_;  // display paths of the elements in the list: the duplicate test
   QTimer* timerDropElts_;
   ThreadDropElts* thread_ = nullptr;
   std::vector<DropElement> ThTabFichs;  // results of the worker (with their flags)

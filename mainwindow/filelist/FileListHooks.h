@@ -11,8 +11,8 @@
 
 struct FileListHooks {
   // Row preview: fills columns 2 to 8 of row `row`; True when the row has a problem.
-  std::function<bool(const QString& elt, const QString& nom, bool doss, bool alias, bool verrouille,
-                     bool invisible, int row)>
+  // The element's lock state is read by the preview with the rest of its information.
+  std::function<bool(const QString& elt, const QString& nom, bool doss, bool alias, bool invisible, int row)>
       TraiterLigne;
   // Starts a preview pass (the end of the pass hands EltsDrop to L_ThreadDropElts).
   std::function<void()> ChangeReglage;

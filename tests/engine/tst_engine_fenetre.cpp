@@ -59,7 +59,26 @@ class TstEngineFenetre : public QObject {
   void collisionApercu();
   void renommeMaisEchecEnsuite();
   void verrouillerPuisDeverrouiller();
+  void marquesVerrouAjout();
 };
+
+// Rows added by a folder run carry the lock state their element has on disk.
+void TstEngineFenetre::marquesVerrouAjout() {
+  TempTree t;
+  const QString verr = t.makeFile("d/verr.txt", "V");
+  t.makeFile("d/libre.txt", "L");
+  QVERIFY(QFile::setPermissions(verr, QFile::ReadOwner));
+  WinMain w;
+  ctl<QCheckBox>(w, "CheckBoxContDoss")->setChecked(true);
+  Seams::pushFileAnswer(t.path("d"));
+  QTest::mouseClick(ctl<QPushButton>(w, "PushButtAddDoss"), Qt::LeftButton);
+  QVERIFY(attendreRepos(w));
+  const FileListModel* m = w.fileList->modele();
+  const int iVerr = rangeeDe(w, "verr.txt"), iLibre = rangeeDe(w, "libre.txt");
+  QVERIFY(iVerr >= 0 && iLibre >= 0);
+  QCOMPARE(m->rangee(iVerr).verr, MarqueVerrou);
+  QCOMPARE(m->rangee(iLibre).verr, MarqueOuvert);
+}
 
 void TstEngineFenetre::verrouillerPuisDeverrouiller() {
   TempTree t;

@@ -18,8 +18,7 @@ namespace {
 
 // A stand-in row preview: base name and extension, "ƒ" for folders, a date from the file.
 void previewSimple(FenetreListe& f) {
-  f.fl->hooks.TraiterLigne = [&f](const QString& elt, const QString& nom, bool doss, bool alias, bool,
-                                  bool, int row) {
+  f.fl->hooks.TraiterLigne = [&f](const QString& elt, const QString& nom, bool doss, bool alias, bool, int row) {
     FileListRow& r = f.m()->rangeeMut(row);
     const int p = nom.lastIndexOf('.');
     r.nom = doss || alias || p <= 0 ? nom : nom.left(p);

@@ -78,11 +78,9 @@ class TstFileListWalk : public QObject {
     QCOMPARE(r.derEltSelect, t.path("a"));
   }
 
-  void hiddenFlagsAndLockedFiles() {
+  void hiddenFlags() {
     TempTree t;
     arbre(t);
-    const QString verr = t.makeFile("a/verr");
-    QFile::setPermissions(verr, QFile::ReadOwner);
     DropOptions o;
     o.depth = 0;
     o.listInvis = true;
@@ -93,8 +91,6 @@ class TstFileListWalk : public QObject {
     QVERIFY(par.value(t.path("a/g")).invisible);
     QVERIFY(par.value(t.path("a/.cachee")).invisible);
     QVERIFY(!par.value(t.path("a/f1")).invisible);
-    if (!TestSupport::runningAsRoot()) QVERIFY(par.value(verr).verrouille);
-    QVERIFY(!par.value(t.path("a/f1")).verrouille);
   }
 
   void queuedHiddenItemIsAlwaysTaken() {
@@ -185,6 +181,21 @@ class TstFileListWalk : public QObject {
     QCOMPARE(relatifs(r, t.root()), (QStringList{"a/", "a/f", "a/ferme/"}));
     QVERIFY(r.errGen);
     QCOMPARE(r.beeps, 1);
+  }
+
+  // Names can be read, items cannot be reached: each child is a failed fetch.
+  void folderListedButNotSearchable() {
+    if (TestSupport::runningAsRoot()) QSKIP("root searches every folder");
+    TempTree t;
+    t.makeFile("a/f");
+    t.makeFile("a/g");
+    QVERIFY(QFile::setPermissions(t.path("a"), QFile::ReadOwner));
+    std::atomic<bool> arret{false};
+    const DropRunResult r = ThreadDropElts_Run({t.path("a")}, DropOptions{}, arret);
+    QFile::setPermissions(t.path("a"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QCOMPARE(relatifs(r, t.root()), (QStringList{"a/"}));
+    QCOMPARE(r.beeps, 2);
+    QVERIFY(!r.errGen);
   }
 
   void stopFlagEndsTheWalk() {
