@@ -7,10 +7,12 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <fcntl.h>
+#include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -86,6 +88,55 @@ void BM_PasseApercuFenetre100k(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_PasseApercuFenetre100k)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A folder of 100 folders of 1,000 files dropped on the real main window at
+// depth 1: drop to last row in the model, each new row previewed by the engine,
+// against a bare walk of the same tree in the same run.
+void BM_DepotFenetre100k(benchmark::State& state) {
+  QTemporaryDir dir(QDir::tempPath() + "/bench-engine-drop-XXXXXX");
+  for (int d = 0; d < 100; ++d) {
+    const QString sous = dir.path() + QString("/dossier_%1").arg(d, 3, 10, QChar('0'));
+    QDir().mkpath(sous);
+    for (int f = 0; f < 1000; ++f) {
+      const QByteArray p = (sous + QString("/photo_%1.jpg").arg(f, 5, 10, QChar('0'))).toUtf8();
+      const int fd = ::open(p.constData(), O_CREAT | O_WRONLY, 0644);
+      if (fd >= 0) ::close(fd);
+    }
+  }
+  Fncts::AinitProg = true;
+  double sommeNu = 0, sommeDepot = 0;
+  for (auto _ : state) {
+    QElapsedTimer t;
+    t.start();
+    size_t vus = 0;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(dir.path().toStdString())) {
+      benchmark::DoNotOptimize(e.path());
+      ++vus;
+    }
+    const double nu = t.nsecsElapsed() / 1e9;
+    WinMain w;
+    w.CheckBoxContDoss->setChecked(true);
+    w.TextFieldNivSsDoss->setText("1");
+    Fncts::DrapMenu = true;
+    FileListModel* m = w.fileList->modele();
+    double dernier = 0;
+    QObject::connect(m, &QAbstractItemModel::rowsInserted, m, [&] {
+      if (m->rowCount() == 100001) dernier = t.nsecsElapsed() / 1e9;
+    });
+    QEventLoop boucle;
+    QObject::connect(w.fileList, &FileList::dropRunTermine, &boucle, &QEventLoop::quit);
+    t.restart();
+    w.fileList->ActButtAddDoss(dir.path());
+    boucle.exec();
+    state.SetIterationTime(dernier);
+    sommeNu += nu;
+    sommeDepot += dernier;
+    state.counters["rows"] = m->rowCount();
+  }
+  state.counters["walk_s"] = sommeNu / double(state.iterations());
+  state.counters["ratio_to_walk"] = sommeDepot / sommeNu;
+}
+BENCHMARK(BM_DepotFenetre100k)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 }  // namespace
 
 int main(int argc, char** argv) {

@@ -4,7 +4,11 @@
 #include <bit>
 
 namespace {
-size_t hacher(const QString& t) { return qHash(t, QHashSeed::globalSeed()); }
+// A 32-bit hash mixed from all 64 bits of Qt's: the low bits of qHash alone
+// repeat too often on paths that differ only in a few characters.
+size_t hacher(const QString& t) {
+  return size_t((quint64(qHash(t, QHashSeed::globalSeed())) * 0x9E3779B97F4A7C15ULL) >> 32);
+}
 }  // namespace
 
 size_t EnsembleTextes::chercher(const QString& t, size_t hash, bool* trouve) const {
