@@ -52,8 +52,18 @@ MoteurWinMain::MoteurWinMain(WinMain* win)
   FileListHooks& h = liste_->hooks;
   // A new row's lock flag is the element's, read with the information its preview needs.
   h.TraiterLigne = [this](const QString& elt, const QString& nom, bool doss, bool alias, bool invis, int row) {
-    const Disque::Info info = Disque::LireInfo(elt);
+    const Disque::Info info = lireInfoApercu(elt);
     return apercu(elt, nom, doss, alias, info.verrouille, invis, row, info);
+  };
+  h.LotLignes = [this](bool debut) {
+    if (debut) {
+      optionsLot_ = optionsNom();
+      reglagesLot_ = reglagesApercu();
+    } else {
+      optionsLot_.reset();
+      reglagesLot_.reset();
+      fermerDossier();
+    }
   };
   h.ChangeReglage = [this] { ChangeReglage(); };
   // The list's job flag and the interface gating are the application's.
@@ -222,15 +232,16 @@ bool MoteurWinMain::apercu(const QString& elt, const QString& nom, bool doss, bo
   if (info.existe) e.mtime = info.mtimeSec;
   e.numero = r.no;
   e.statutActuel = r.statut;
-  const ReglagesApercu ra = reglagesPasse_ ? *reglagesPasse_ : reglagesApercu();
-  const bool enPasse = optionsPasse_.has_value();
+  std::optional<ReglagesApercu> reglagesLus;
+  const ReglagesApercu& ra = reglagesPasse_ ? *reglagesPasse_
+                             : reglagesLot_ ? *reglagesLot_
+                                            : reglagesLus.emplace(reglagesApercu());
   preparerDossier(parentDe(elt));
   const QByteArray& dossier = dernierDossierEnc_;
-  const int dossierFd = enPasse ? dernierDossierFd_ : -1;
-  // Outside a pass (rows added by a drop run) the options are read afresh.
+  const int dossierFd = dossierOuvert() ? dernierDossierFd_ : -1;
+  // Outside a pass or a batch of new rows the options are read afresh.
   std::optional<OptionsNom> lues;
-  if (!optionsPasse_) lues = optionsNom();
-  const OptionsNom& options = optionsPasse_ ? *optionsPasse_ : *lues;
+  const OptionsNom& options = optionsPasse_ ? *optionsPasse_ : optionsLot_ ? *optionsLot_ : lues.emplace(optionsNom());
   const ColonnesLigne c = ApercuLigne(e, options, ra, [&](const QString& f, bool casseSeule) {
     if (casseSeule) {
       // Only another item (not the element seen through a case-folding disk) collides.
@@ -253,14 +264,30 @@ bool MoteurWinMain::apercu(const QString& elt, const QString& nom, bool doss, bo
 
 void MoteurWinMain::preparerDossier(const QString& parent) {
   // Rows of one folder follow each other: keep the last folder's encoded path,
-  // and within a preview pass keep the folder open for the lookups of its items.
-  const bool enPasse = optionsPasse_.has_value();
-  if (parent == dernierDossier_ && (!enPasse || dernierDossierFd_ >= 0)) return;
+  // and within a preview pass or a batch of new rows keep the folder open for
+  // the lookups of its items.
+  const bool ouvert = dossierOuvert();
+  if (parent == dernierDossier_ && (!ouvert || dernierDossierFd_ >= 0)) return;
   dernierDossier_ = parent;
   dernierDossierEnc_ = Disque::Encoder(parent);
   if (!dernierDossierEnc_.endsWith('/')) dernierDossierEnc_ += '/';
   Disque::FermerDossier(dernierDossierFd_);
-  dernierDossierFd_ = enPasse ? Disque::OuvrirDossier(dernierDossierEnc_) : -1;
+  dernierDossierFd_ = ouvert ? Disque::OuvrirDossier(dernierDossierEnc_) : -1;
+}
+
+Disque::Info MoteurWinMain::lireInfoApercu(const QString& elt) {
+  if (!dossierOuvert()) return Disque::LireInfo(elt);
+  // One path step in the open folder rather than the whole path.
+  preparerDossier(parentDe(elt));
+  return dernierDossierFd_ >= 0 ? Disque::LireInfoDans(dernierDossierFd_, Disque::Encoder(nomDe(elt)))
+                                : Disque::LireInfo(elt);
+}
+
+void MoteurWinMain::fermerDossier() {
+  // The folder may be renamed or removed once the work ends: do not keep it open.
+  Disque::FermerDossier(dernierDossierFd_);
+  dernierDossierFd_ = -1;
+  dernierDossier_.clear();
 }
 
 ReglagesApercu MoteurWinMain::reglagesApercu() const {
@@ -305,10 +332,7 @@ void MoteurWinMain::finTranche() {
 
 void MoteurWinMain::finPasse() {
   finTranche();
-  // The folder may be renamed or removed between passes: do not keep it open.
-  Disque::FermerDossier(dernierDossierFd_);
-  dernierDossierFd_ = -1;
-  dernierDossier_.clear();
+  fermerDossier();
   optionsPasse_.reset();
   reglagesPasse_.reset();
   enfants_.clear();
@@ -401,10 +425,7 @@ bool MoteurWinMain::traiterPosition(int p, bool traitement) {
   Disque::Info info;
   if (!elt.isEmpty()) {
     if (!traitement && optionsPasse_) {
-      // A preview pass looks the item up in its open folder: one path step.
-      preparerDossier(parentDe(elt));
-      info = dernierDossierFd_ >= 0 ? Disque::LireInfoDans(dernierDossierFd_, Disque::Encoder(nomDe(elt)))
-                                    : Disque::LireInfo(elt);
+      info = lireInfoApercu(elt);
     } else {
       info = Disque::LireInfo(elt);
     }

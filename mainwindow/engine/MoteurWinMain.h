@@ -110,6 +110,10 @@ class MoteurWinMain : public QObject, public HotePasse {
   void connecter();
   ReglagesApercu reglagesApercu() const;
   void preparerDossier(const QString& parent);
+  // Within a preview pass or a batch of new rows, items are looked up in their open folder.
+  bool dossierOuvert() const { return optionsPasse_.has_value() || optionsLot_.has_value(); }
+  Disque::Info lireInfoApercu(const QString& elt);
+  void fermerDossier();
   void rangeeTouchee(int p);
   void suivreDescendants(const QString& ancien, const QString& nouveau);
   OptionsNom optionsNom() const;
@@ -133,6 +137,9 @@ class MoteurWinMain : public QObject, public HotePasse {
   // While a pass runs the options cannot change: read once at its start.
   std::optional<OptionsNom> optionsPasse_;
   std::optional<ReglagesApercu> reglagesPasse_;
+  // Likewise while the list adds a batch of rows.
+  std::optional<OptionsNom> optionsLot_;
+  std::optional<ReglagesApercu> reglagesLot_;
   QHash<QString, QList<int>> enfants_;  // processing pass: folder -> rows of its items
   QString dernierDossier_;
   QByteArray dernierDossierEnc_;

@@ -3,6 +3,7 @@
 #include <QLocale>
 #include <time.h>
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -29,11 +30,6 @@ const Format& format() {
   return f;
 }
 
-QString deuxChiffres(int v) {
-  const QChar c[2] = {QChar(char16_t(u'0' + v / 10)), QChar(char16_t(u'0' + v % 10))};
-  return QString(c, 2);
-}
-
 QString assembler(const QDate& d, const QTime& t) {
   const Format& f = format();
   // Rows of one folder often share a day: keep the last day's text.
@@ -43,13 +39,18 @@ QString assembler(const QDate& d, const QTime& t) {
     dernierJour = d.toJulianDay();
     dernierTexte = f.locale.toString(d, f.date);
   }
-  QString heure;
-  if (f.heureSimple)
-    heure = deuxChiffres(t.hour()) + QLatin1Char(':') + deuxChiffres(t.minute()) + QLatin1Char(':') +
-            deuxChiffres(t.second());
-  else
-    heure = f.locale.toString(t, f.heure);
-  return dernierTexte + QLatin1Char(' ') + heure;
+  if (!f.heureSimple) return dernierTexte + QLatin1Char(' ') + f.locale.toString(t, f.heure);
+  // "day HH:mm:ss" written in place: one allocation per date, as every row has one.
+  const qsizetype n = dernierTexte.size();
+  QString texte(n + 9, Qt::Uninitialized);
+  QChar* p = std::copy_n(dernierTexte.constData(), n, texte.data());
+  const int champs[3] = {t.hour(), t.minute(), t.second()};
+  for (int i = 0; i < 3; ++i) {
+    *p++ = i == 0 ? u' ' : u':';
+    *p++ = QChar(char16_t(u'0' + champs[i] / 10));
+    *p++ = QChar(char16_t(u'0' + champs[i] % 10));
+  }
+  return texte;
 }
 }  // namespace
 

@@ -133,8 +133,20 @@ void FileList::jouer(const QString& son) {
 }
 
 void FileList::dialogue(const QString& message, const QString& explication) {
-  if (hooks.MyDialogBox) return hooks.MyDialogBox(message, explication);
-  Fncts::MyDialogBox(message, explication, T::Btn_Ok(), QString(), QString(), 0, win_, true);
+  // While the dialog is open the user may change options: the batch ends before it.
+  const bool enLot = lotOuvert_;
+  if (enLot) lot(false);
+  if (hooks.MyDialogBox) hooks.MyDialogBox(message, explication);
+  else Fncts::MyDialogBox(message, explication, T::Btn_Ok(), QString(), QString(), 0, win_, true);
+  if (enLot) lot(true);
+}
+
+void FileList::lot(bool debut) {
+  if (debut == lotOuvert_) return;
+  lotOuvert_ = debut;
+  if (debut) modele_->debutLot();
+  else modele_->finLot();
+  if (hooks.LotLignes) hooks.LotLignes(debut);
 }
 
 void FileList::msgInterne(const QString& texte) {
@@ -356,7 +368,7 @@ void FileList::TimerDropElts_Action() {
     // At most 6 ticks (100 ms) of work, and at least one element.
     const qint64 fin = ticks() + 6;
     const bool aliasOrg = aliasOrgCoche();
-    modele_->debutLot();
+    lot(true);
     while (ThrPn1 < Nb_Elts) {
       DropElement& e = ThTabFichs[size_t(ThrPn1)];
       if (!e.chemin.isEmpty()) {
@@ -366,16 +378,14 @@ void FileList::TimerDropElts_Action() {
           ThErrAlias = true;
           if (platform::controlKeyDown()) {
             beep(1);
-            modele_->finLot();
             dialogue(T::Txt_AlertAliasVide(), cheminAffiche(e.chemin, false));
-            modele_->debutLot();
           }
         }
       }
       ++ThrPn1;
       if (ticks() >= fin) break;
     }
-    modele_->finLot();
+    lot(false);
     trancheMaxNs_ = std::max(trancheMaxNs_, duree.nsecsElapsed());
   }
   if (ThrPn1 < Nb_Elts) {

@@ -133,6 +133,8 @@ class FileList : public QObject {
   void beep(int n = 1);
   void jouer(const QString& son);
   void dialogue(const QString& message, const QString& explication = {});
+  // Opens or closes a batch of new rows: one model notification, options read once.
+  void lot(bool debut);
   void msgInterne(const QString& texte);
   QWidget* enfant(const char* nom) const;
   QWidget* voile();
@@ -154,6 +156,7 @@ class FileList : public QObject {
   qint32 Nb_Elts = 0;
   int periode_ = 10;
   bool runActif_ = false;
+  bool lotOuvert_ = false;
   qint64 trancheMaxNs_ = 0;
   bool traitEnCours_ = false;
   QString derEltSelect_;

@@ -14,6 +14,9 @@ struct FileListHooks {
   // The element's lock state is read by the preview with the rest of its information.
   std::function<bool(const QString& elt, const QString& nom, bool doss, bool alias, bool invisible, int row)>
       TraiterLigne;
+  // A batch of new rows begins (true) or ends (false). Nothing can change the
+  // options in between, so the preview may read them once per batch.
+  std::function<void(bool debut)> LotLignes;
   // Starts a preview pass (the end of the pass hands EltsDrop to L_ThreadDropElts).
   std::function<void()> ChangeReglage;
   // App.EnableMenuBoutons.

@@ -60,7 +60,38 @@ class TstEngineFenetre : public QObject {
   void renommeMaisEchecEnsuite();
   void verrouillerPuisDeverrouiller();
   void marquesVerrouAjout();
+  void optionsChangeesPendantAjout();
 };
+
+// An option changed in a dialog opened while rows are being added (Control
+// held on a duplicate) applies to the rows added after it.
+void TstEngineFenetre::optionsChangeesPendantAjout() {
+  TempTree t;
+  const QString a1 = t.makeFile("d/a1", "1");
+  t.makeFile("d/a2", "2");
+  WinMain w;
+  ctl<QCheckBox>(w, "CheckBoxContDoss")->setChecked(true);
+  ctl<QLineEdit>(w, "TextFieldPrefix")->setText("x-");
+  ctl<QCheckBox>(w, "CheckBoxPrefix")->setChecked(true);
+  QVERIFY(attendreRepos(w));
+  w.fileList->AddElt(a1, false, false);
+  const FileListModel* m = w.fileList->modele();
+  QCOMPARE(m->rangee(0).nom, QStringLiteral("x-a1"));
+  int dialogues = 0;
+  w.fileList->hooks.MyDialogBox = [&](const QString&, const QString&) {
+    ++dialogues;
+    ctl<QLineEdit>(w, "TextFieldPrefix")->setText("y-");
+  };
+  Seams::setKeyState(Qt::ControlModifier);
+  Seams::pushFileAnswer(t.path("d"));
+  QTest::mouseClick(ctl<QPushButton>(w, "PushButtAddDoss"), Qt::LeftButton);
+  QVERIFY(attendreRepos(w));
+  Seams::setKeyState(std::nullopt);
+  QVERIFY(dialogues >= 1);  // the duplicate, then the end report
+  const int i2 = rangeeDe(w, "a2");
+  QVERIFY(i2 >= 0);
+  QCOMPARE(m->rangee(i2).nom, QStringLiteral("y-a2"));
+}
 
 // Rows added by a folder run carry the lock state their element has on disk.
 void TstEngineFenetre::marquesVerrouAjout() {

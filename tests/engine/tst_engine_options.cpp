@@ -1,7 +1,9 @@
-// Number fields, date offset text, sub-folder level and extension table check.
+// Number fields, date offset text, sub-folder level, extension table check
+// and the date text of the list.
 #include <QtTest>
 
 #include "mainwindow/engine/OptionsNombre.h"
+#include "mainwindow/engine/TexteDate.h"
 
 Q_DECLARE_METATYPE(ChampNombre)
 
@@ -18,7 +20,32 @@ class TstEngineOptions : public QObject {
   void listeExt_data();
   void listeExt();
   void listeExtPartielle();
+  void texteDate_data();
+  void texteDate();
 };
+
+// The tests run in UTC: the day as the locale writes it, then HH:mm:ss. Rows
+// come in order, so consecutive cases also cross the cached day.
+void TstEngineOptions::texteDate_data() {
+  QTest::addColumn<qint64>("secondes");
+  QTest::addColumn<QDate>("jour");
+  QTest::addColumn<QString>("heure");
+  QTest::newRow("epoch") << qint64(0) << QDate(1970, 1, 1) << "00:00:00";
+  QTest::newRow("a photo") << qint64(1236970982) << QDate(2009, 3, 13) << "19:03:02";
+  QTest::newRow("same day") << qint64(1236985199) << QDate(2009, 3, 13) << "22:59:59";
+  QTest::newRow("last second of a day") << qint64(1236988799) << QDate(2009, 3, 13) << "23:59:59";
+  QTest::newRow("next day") << qint64(1236988800) << QDate(2009, 3, 14) << "00:00:00";
+  QTest::newRow("before 1970") << qint64(-1) << QDate(1969, 12, 31) << "23:59:59";
+}
+
+void TstEngineOptions::texteDate() {
+  QFETCH(qint64, secondes);
+  QFETCH(QDate, jour);
+  QFETCH(QString, heure);
+  const QLocale l;
+  QCOMPARE(TexteDateSec(secondes), l.toString(jour, l.dateFormat(QLocale::ShortFormat)) + " " + heure);
+  QCOMPARE(TexteDate(QDateTime::fromSecsSinceEpoch(secondes)), TexteDateSec(secondes));
+}
 
 void TstEngineOptions::champ_data() {
   QTest::addColumn<ChampNombre>("champ");
