@@ -21,4 +21,13 @@ export LC_ALL=C.UTF-8
 export LANGUAGE=
 unset DISPLAY WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS
 cd "$sandbox/tmp"
+# As root, permission checks pass whatever the mode bits say, and the tests of
+# refused access would be skipped: run as an unprivileged user when it can
+# reach the test executable.
+if [ "$(id -u)" = 0 ] && [ -z "${BM_TEST_AS_ROOT:-}" ] && command -v setpriv >/dev/null &&
+   setpriv --reuid=65534 --regid=65534 --clear-groups test -x "$1"; then
+  chown -R 65534:65534 "$sandbox"
+  setpriv --reuid=65534 --regid=65534 --clear-groups "$@"
+  exit $?
+fi
 "$@"
