@@ -5,9 +5,9 @@
 
 #include <cerrno>
 
-#include "platform/Listing.h"
 #include "platform/NameCodec.h"
 #include "platform/PosixSupport.h"
+#include "platform/SafeTree.h"
 
 namespace platform {
 
@@ -30,6 +30,37 @@ bool deleteItem(const QString& path, QString* error) {
   return true;
 }
 
+namespace {
+// A folder's contents first, then the item; goes on after a failed child.
+bool deleteIn(const SafeTree& tree, const QString& path, QString* error) {
+  struct stat st;
+  if (!tree.lstat(path, st)) {
+    posix::setError(error, errno, path);
+    return false;
+  }
+  if (S_ISDIR(st.st_mode)) {
+    const Listing list = tree.list(path);
+    if (!list.ok) {
+      posix::setError(error, list.error, path);
+      return false;
+    }
+    bool allGone = true;
+    for (const ChildEntry& e : list.entries)
+      if (!deleteIn(tree, path + u'/' + e.name, allGone ? error : nullptr)) allGone = false;
+    if (!allGone) return false;
+  }
+  if (!tree.remove(path)) {
+    posix::setError(error, errno, path);
+    return false;
+  }
+  if (tree.exists(path)) {
+    posix::setError(error, EEXIST, path);
+    return false;
+  }
+  return true;
+}
+}  // namespace
+
 bool deleteTree(const QString& path, QString* error) {
   const QString name = posix::nameOf(path);
   if (name == "/" || name == "." || name == ".." || path.isEmpty()) {
@@ -37,24 +68,12 @@ bool deleteTree(const QString& path, QString* error) {
     posix::setError(error, EPERM, path);
     return false;
   }
-  struct stat st;
-  if (!posix::lstatPath(posix::itemPath(path), st)) {
-    posix::setError(error, errno, path);
-    return false;
-  }
-  if (S_ISDIR(st.st_mode)) {
-    const Listing list = listChildren(path);
-    if (!list.ok) {
-      posix::setError(error, list.error, path);
-      return false;
-    }
-    const QString prefix = path.endsWith('/') ? path : path + '/';
-    bool allGone = true;
-    for (const ChildEntry& e : list.entries)
-      if (!deleteTree(prefix + e.name, allGone ? error : nullptr)) allGone = false;
-    if (!allGone) return false;
-  }
-  return deleteItem(path, error);
+  // Walked from the top one name at a time, never through a link: a folder
+  // swapped for a link meanwhile cannot send the deletion elsewhere.
+  QString top = path;
+  while (top.size() > 1 && top.endsWith(u'/')) top.chop(1);
+  const SafeTree tree(top);
+  return deleteIn(tree, top, error);
 }
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -14,10 +15,21 @@
 namespace platform {
 
 Listing listChildren(const QString& folder) {
+  const int fd = ::open(encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) {
+    Listing out;
+    out.error = errno;
+    return out;
+  }
+  return listChildrenAt(fd, folder);
+}
+
+Listing listChildrenAt(int folderFd, const QString& folder) {
   Listing out;
-  DIR* dir = ::opendir(encodeName(folder).constData());
+  DIR* dir = ::fdopendir(folderFd);
   if (!dir) {
     out.error = errno;
+    ::close(folderFd);
     return out;
   }
   const QSet<QString> listedHidden = hiddenNamesIn(folder);

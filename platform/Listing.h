@@ -22,5 +22,8 @@ struct Listing {
 };
 
 Listing listChildren(const QString& folder);
+// The same for a folder already open: takes `folderFd` and closes it. The
+// folder's path is used only for the names its ".hidden" lists.
+Listing listChildrenAt(int folderFd, const QString& folder);
 
 }  // namespace platform

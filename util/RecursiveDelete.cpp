@@ -2,8 +2,8 @@
 
 #include <QDir>
 
-#include "platform/Delete.h"
 #include "platform/ItemInfo.h"
+#include "platform/SafeTree.h"
 #include "util/FnctsFlags.h"
 
 namespace Fncts {
@@ -36,10 +36,11 @@ bool removeLevel(const QString& item, bool stoppable, const DeleteOps& ops) {
 }
 }  // namespace
 
-DeleteOps OperationsSuppressionSysteme() {
-  return {[](const QString& f) { return platform::listChildren(f); },
-          [](const QString& p) { return platform::deleteItem(p); },
-          [](const QString& p) { return platform::exists(p); }};
+DeleteOps OperationsSuppressionSysteme(const QString& top) {
+  const auto tree = std::make_shared<platform::SafeTree>(top);
+  return {[tree](const QString& f) { return tree->list(f); },
+          [tree](const QString& p) { return tree->remove(p); },
+          [tree](const QString& p) { return tree->exists(p); }};
 }
 
 bool RemoveFileOrFolderAvec(const QString& item, bool stoppable, const DeleteOps& ops) {
@@ -63,7 +64,7 @@ bool RemoveFileOrFolderAvec(const QString& item, bool stoppable, const DeleteOps
 }
 
 bool RemoveFileOrFolder(const QString& item, bool stoppable) {
-  return RemoveFileOrFolderAvec(item, stoppable, OperationsSuppressionSysteme());
+  return RemoveFileOrFolderAvec(item, stoppable, OperationsSuppressionSysteme(item));
 }
 
 }  // namespace Fncts

@@ -27,7 +27,9 @@ struct DeleteOps {
   std::function<bool(const QString&)> remove;  // false: the system refused (an error)
   std::function<bool(const QString&)> exists;  // links not followed
 };
-DeleteOps OperationsSuppressionSysteme();
+// The system's, for the tree under `top` (the item to delete): every item is
+// reached from the top one name at a time, never through a link.
+DeleteOps OperationsSuppressionSysteme(const QString& top);
 bool RemoveFileOrFolderAvec(const QString& item, bool stoppable, const DeleteOps& ops);
 
 }  // namespace Fncts

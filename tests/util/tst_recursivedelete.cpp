@@ -17,8 +17,8 @@ struct Scripted {
   QStringList refused;  // the system refuses with an error
   QStringList attempts; // names, in order
   QStringList listed;   // folders entered
-  DeleteOps ops() {
-    DeleteOps sys = OperationsSuppressionSysteme();
+  DeleteOps ops(const QString& top) {
+    DeleteOps sys = OperationsSuppressionSysteme(top);
     return {[this, sys](const QString& f) {
               listed << QFileInfo(f).fileName();
               return sys.list(f);
@@ -121,7 +121,7 @@ class TstRecursiveDelete : public QObject {
     for (const char* f : {"R/a", "R/b", "R/c", "R/X/x1", "R/Y/y1"}) t.makeFile(f);
     Scripted s;
     s.stays = {"b"};
-    QVERIFY(RemoveFileOrFolderAvec(t.path("R"), true, s.ops()));
+    QVERIFY(RemoveFileOrFolderAvec(t.path("R"), true, s.ops(t.path("R"))));
     QCOMPARE(s.attempts, (QStringList{"a", "b", "c", "R"}));
     QVERIFY(!platform::exists(t.path("R/a")));
     QVERIFY(!platform::exists(t.path("R/c")));
@@ -136,7 +136,7 @@ class TstRecursiveDelete : public QObject {
     for (const char* f : {"R/f1", "R/X/x1", "R/X/x2", "R/Y/y1", "R/Z/z1"}) t.makeFile(f);
     Scripted s;
     s.stays = {"x1"};
-    QVERIFY(RemoveFileOrFolderAvec(t.path("R"), false, s.ops()));
+    QVERIFY(RemoveFileOrFolderAvec(t.path("R"), false, s.ops(t.path("R"))));
     QVERIFY(!platform::exists(t.path("R/f1")));
     QVERIFY(!platform::exists(t.path("R/X/x2")));  // every file of X got its deletion
     QVERIFY(platform::exists(t.path("R/Y/y1")));
@@ -150,7 +150,7 @@ class TstRecursiveDelete : public QObject {
     for (const char* f : {"R/a", "R/S/p", "R/S/q", "R/S/r", "R/T/t1", "R/U/u1"}) t.makeFile(f);
     Scripted s;
     s.refused = {"q"};
-    QVERIFY(RemoveFileOrFolderAvec(t.path("R"), true, s.ops()));
+    QVERIFY(RemoveFileOrFolderAvec(t.path("R"), true, s.ops(t.path("R"))));
     QVERIFY(ArretUrg);
     QVERIFY(!platform::exists(t.path("R/S/p")));
     QVERIFY(platform::exists(t.path("R/S/r")));  // listed after q: not attempted
@@ -165,14 +165,14 @@ class TstRecursiveDelete : public QObject {
     t.makeFile("R/a");
     Scripted s;
     s.refused = {"a"};
-    QVERIFY(RemoveFileOrFolderAvec(t.path("R"), false, s.ops()));
+    QVERIFY(RemoveFileOrFolderAvec(t.path("R"), false, s.ops(t.path("R"))));
     QVERIFY(!ArretUrg);
   }
 
   void unreadableFolderIsAFailure() {
     TestSupport::TempTree t;
     t.makeFile("R/S/s1");
-    DeleteOps ops = OperationsSuppressionSysteme();
+    DeleteOps ops = OperationsSuppressionSysteme(t.path("R"));
     auto sys = ops.list;
     ops.list = [sys](const QString& f) {
       if (f.endsWith("/S")) return platform::Listing{false, EACCES, {}};
@@ -183,12 +183,47 @@ class TstRecursiveDelete : public QObject {
     QVERIFY(platform::exists(t.path("R/S/s1")));
   }
 
+  // Another program swaps a folder of the tree for a link to a folder outside
+  // (holding files of the same names) just before it is listed, or after it
+  // was listed and before its files go: nothing outside is touched.
+  void folderSwappedForALink_data() {
+    QTest::addColumn<bool>("afterListing");
+    QTest::newRow("before it is listed") << false;
+    QTest::newRow("after it was listed") << true;
+  }
+  void folderSwappedForALink() {
+    QFETCH(bool, afterListing);
+    TestSupport::TempTree t;
+    for (const char* f : {"R/S/p", "R/S/q", "dehors/p", "dehors/q"}) t.makeFile(f, "x");
+    bool fait = false;
+    auto echanger = [&] {
+      if (fait) return;
+      fait = true;
+      QVERIFY(QDir().rename(t.path("R/S"), t.path("ailleurs")));
+      t.makeLink("R/S", t.path("dehors"));
+    };
+    DeleteOps ops = OperationsSuppressionSysteme(t.path("R"));
+    auto list = ops.list;
+    auto remove = ops.remove;
+    ops.list = [&, list](const QString& f) {
+      if (!afterListing && f.endsWith("/S")) echanger();
+      return list(f);
+    };
+    ops.remove = [&, remove](const QString& p) {
+      if (afterListing && p.endsWith("/S/p")) echanger();
+      return remove(p);
+    };
+    RemoveFileOrFolderAvec(t.path("R"), false, ops);
+    QVERIFY(fait);
+    QCOMPARE(TestSupport::listedNames(t.path("dehors")), (QStringList{"p", "q"}));
+  }
+
   void brokenLinkThatStaysIsAFailure() {
     TestSupport::TempTree t;
     t.makeLink("R/broken", t.path("nowhere"));
     Scripted s;
     s.stays = {"broken"};
-    QVERIFY(RemoveFileOrFolderAvec(t.path("R"), false, s.ops()));
+    QVERIFY(RemoveFileOrFolderAvec(t.path("R"), false, s.ops(t.path("R"))));
     QVERIFY(platform::exists(t.path("R/broken")));
   }
 };

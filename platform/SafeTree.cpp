@@ -1,0 +1,99 @@
+#include "platform/SafeTree.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "platform/NameCodec.h"
+#include "platform/PosixSupport.h"
+
+namespace platform {
+
+SafeTree::SafeTree(const QString& top) {
+  top_ = top;
+  while (top_.size() > 1 && top_.endsWith(u'/')) top_.chop(1);
+  topParent_ = posix::parentOf(top_);
+}
+
+SafeTree::~SafeTree() { forget(); }
+
+void SafeTree::forget() const {
+  if (keptFd_ >= 0) ::close(keptFd_);
+  keptFd_ = -1;
+  keptFolder_.clear();
+}
+
+int SafeTree::folderOf(const QString& path, QByteArray* name) const {
+  QStringList below;  // the names from the top's own name down to the item
+  if (path == top_) {
+    below << posix::nameOf(top_);
+  } else if (path.startsWith(top_) && path.size() > top_.size() + 1 &&
+             (top_.endsWith(u'/') || path.at(top_.size()) == u'/')) {
+    below << posix::nameOf(top_);
+    below += path.mid(top_.size() + (top_.endsWith(u'/') ? 0 : 1)).split(u'/');
+  } else {
+    errno = EINVAL;
+    return -1;
+  }
+  for (const QString& n : below)
+    if (n.isEmpty() || n == QLatin1String(".") || n == QLatin1String("..")) {
+      errno = EINVAL;
+      return -1;
+    }
+  *name = encodeName(below.last());
+  below.removeLast();
+  const QString folder = posix::parentOf(path);
+  if (keptFd_ >= 0 && keptFolder_ == folder) return keptFd_;
+  forget();
+  // The top's folder is taken as named; below it, never through a link.
+  int fd = ::open(encodeName(topParent_).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  for (const QString& n : std::as_const(below)) {
+    if (fd < 0) return -1;
+    const int next = ::openat(fd, encodeName(n).constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    const int err = errno;
+    ::close(fd);
+    errno = err;
+    fd = next;
+  }
+  if (fd < 0) return -1;
+  keptFd_ = fd;
+  keptFolder_ = folder;
+  return fd;
+}
+
+bool SafeTree::lstat(const QString& path, struct stat& st) const {
+  QByteArray name;
+  const int fd = folderOf(path, &name);
+  return fd >= 0 && ::fstatat(fd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+bool SafeTree::exists(const QString& path) const {
+  struct stat st;
+  return lstat(path, st);
+}
+
+Listing SafeTree::list(const QString& folder) const {
+  QByteArray name;
+  const int parent = folderOf(folder, &name);
+  const int fd = parent < 0 ? -1 : ::openat(parent, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) {
+    Listing out;
+    out.error = errno;
+    return out;
+  }
+  return listChildrenAt(fd, folder);
+}
+
+bool SafeTree::remove(const QString& path) const {
+  QByteArray name;
+  const int fd = folderOf(path, &name);
+  struct stat st;
+  if (fd < 0 || ::fstatat(fd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) return false;
+  const bool folder = S_ISDIR(st.st_mode);
+  if (::unlinkat(fd, name.constData(), folder ? AT_REMOVEDIR : 0) != 0) return false;
+  // The kept descriptor may be the folder just removed.
+  if (folder) forget();
+  return true;
+}
+
+}  // namespace platform
