@@ -36,7 +36,7 @@ int SafeTree::folderOf(const QString& path, QByteArray* name) const {
     return -1;
   }
   for (const QString& n : below)
-    if (n.isEmpty() || n == QLatin1String(".") || n == QLatin1String("..")) {
+    if (n.isEmpty() || n == QLatin1String(".") || n == QLatin1String("..") || n.contains(u'/')) {
       errno = EINVAL;
       return -1;
     }
@@ -69,7 +69,9 @@ bool SafeTree::lstat(const QString& path, struct stat& st) const {
 
 bool SafeTree::exists(const QString& path) const {
   struct stat st;
-  return lstat(path, st);
+  if (lstat(path, st)) return true;
+  // Only "no such entry" says it is gone: an item that cannot be reached may still be there.
+  return errno != ENOENT;
 }
 
 Listing SafeTree::list(const QString& folder) const {

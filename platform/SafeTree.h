@@ -23,6 +23,7 @@ class SafeTree {
 
   // lstat of an item of the tree; false with errno set on failure.
   bool lstat(const QString& path, struct stat& st) const;
+  // False only when the item is known to be gone.
   bool exists(const QString& path) const;
   // The children of a folder of the tree; a link in its place is a failure.
   Listing list(const QString& folder) const;

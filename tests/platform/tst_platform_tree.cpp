@@ -245,8 +245,11 @@ class TstPlatformTree : public QObject {
     t.makeFile("other/f");
     t.makeFile("topx/f");
     platform::SafeTree tree(t.path("top"));
-    QVERIFY(!tree.exists(t.path(relative)));
     QVERIFY(!tree.remove(t.path(relative)));
+    QCOMPARE(errno, EINVAL);
+    QVERIFY(tree.exists(t.path(relative)));  // not reachable is not gone
+    const platform::SafeTree racine("/");
+    QVERIFY(!racine.remove("/"));
     QCOMPARE(errno, EINVAL);
     QVERIFY(QFile::exists(t.path("other/f")));
     QVERIFY(QFile::exists(t.path("topx/f")));

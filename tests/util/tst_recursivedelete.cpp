@@ -213,7 +213,7 @@ class TstRecursiveDelete : public QObject {
       if (afterListing && p.endsWith("/S/p")) echanger();
       return remove(p);
     };
-    RemoveFileOrFolderAvec(t.path("R"), false, ops);
+    QVERIFY(RemoveFileOrFolderAvec(t.path("R"), false, ops));  // reported as failed
     QVERIFY(fait);
     QCOMPARE(TestSupport::listedNames(t.path("dehors")), (QStringList{"p", "q"}));
   }
