@@ -11,7 +11,6 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPointer>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QTableView>
 #include <QThread>
@@ -19,8 +18,10 @@
 
 #include "mainwindow/AncrageForm.h"
 #include "mainwindow/BoutonSegment.h"
+#include "mainwindow/BulleAide.h"
 #include "mainwindow/FlechesHautBas.h"
 #include "mainwindow/GroupeRadio.h"
+#include "mainwindow/RoueProgression.h"
 #include "mainwindow/TexteLoc.h"
 #include "app/App.h"
 #include "mainwindow/filelist/FileList.h"
@@ -51,6 +52,7 @@ WinMain* WinMain::instance() { return gInstance.data(); }
 
 WinMain::WinMain(QWidget* parent) : QMainWindow(parent) {
   gInstance = this;
+  BulleAide::installer();  // long help tags wrap, in this window and every later one
   Layout();
   CreateControls();
   fileList = new FileList(this);
@@ -274,9 +276,7 @@ void WinMain::_CreateControls0() {
 
 void WinMain::_CreateControls1() {
   QWidget* w = contenu_;
-  ProgWheelTt = creer<QProgressBar>(this, ancrage_, "ProgWheelTt", w, {621, 532, 16, 16}, R | B, 30);
-  ProgWheelTt->setRange(0, 0);
-  ProgWheelTt->setTextVisible(false);
+  ProgWheelTt = creer<RoueProgression>(this, ancrage_, "ProgWheelTt", w, {621, 532, 16, 16}, R | B, 30);
   ProgWheelTt->setVisible(false);
   CheckBoxMajIcFinder = creer<QCheckBox>(this, ancrage_, "CheckBoxMajIcFinder", w, {20, 550, 350, 20}, L | B, 29);
   CheckBoxMajIcFinder->setText(loc("ChBoxMajIcFinder", "‡Rafraîchir les fenêtres du Finder après traitement."));

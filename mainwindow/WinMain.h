@@ -20,7 +20,6 @@ class QLabel;
 class QLineEdit;
 class QNetworkAccessManager;
 class QNetworkReply;
-class QProgressBar;
 class QPushButton;
 class QTableView;
 class QThread;
@@ -30,6 +29,7 @@ class FileList;
 class BoutonSegment;
 class FlechesHautBas;
 class GroupeRadio;
+class RoueProgression;
 
 class WinMain : public QMainWindow {
   Q_OBJECT
@@ -123,7 +123,7 @@ class WinMain : public QMainWindow {
   QPushButton* PushButtTraiter = nullptr;
 
   // --- Controls of the second builder ---------------------------------------
-  QProgressBar* ProgWheelTt = nullptr;  // busy indicator (no range)
+  RoueProgression* ProgWheelTt = nullptr;  // busy indicator
   QCheckBox* CheckBoxMajIcFinder = nullptr;
   QLabel* StaticTextNivSsDoss = nullptr;
   QCheckBox* CheckBoxEffTypeCreat = nullptr;

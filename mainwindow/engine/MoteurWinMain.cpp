@@ -6,7 +6,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTableView>
@@ -16,6 +15,7 @@
 #include "mainwindow/BoutonSegment.h"
 #include "mainwindow/FlechesHautBas.h"
 #include "mainwindow/GroupeRadio.h"
+#include "mainwindow/RoueProgression.h"
 #include "mainwindow/WinMain.h"
 #include "mainwindow/engine/Apercu.h"
 #include "mainwindow/engine/Disque.h"

@@ -5,13 +5,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QNetworkAccessManager>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QTableView>
 #include <QThread>
 #include <QTimer>
+#include <QToolTip>
 
 #include "mainwindow/BoutonSegment.h"
+#include "mainwindow/BulleAide.h"
 #include "mainwindow/FlechesHautBas.h"
 #include "mainwindow/GroupeRadio.h"
 #include "mainwindow/WinMain.h"
@@ -77,7 +78,7 @@ class TstWinMainForm : public QObject {
     row("TextFieldNivSsDoss", "QLineEdit", "", {264, 228, 50, 22}, {264, 328, 50, 22});
     row("PushButtTraiter", "QPushButton", "", {680, 530, 120, 20}, {880, 630, 120, 20});
     // Second builder
-    row("ProgWheelTt", "QProgressBar", "", {621, 532, 16, 16}, {821, 632, 16, 16});
+    row("ProgWheelTt", "RoueProgression", "", {621, 532, 16, 16}, {821, 632, 16, 16});
     row("CheckBoxMajIcFinder", "QCheckBox", "", {20, 550, 350, 20}, {20, 650, 350, 20});
     row("StaticTextNivSsDoss", "QLabel", "", {20, 229, 240, 20}, {20, 329, 240, 20});
     row("CheckBoxEffTypeCreat", "QCheckBox", "", {404, 491, 206, 20}, {404, 591, 206, 20});
@@ -221,6 +222,22 @@ class TstWinMainForm : public QObject {
       QVERIFY2(!c->toolTip().contains(mark), qPrintable(c->objectName()));
     }
     for (const QString& t : w.TitresColonnes) QVERIFY(!t.contains(mark));
+  }
+
+  // The window makes long help tags wrap, once for however many windows.
+  void longHelpTagsWrap() {
+    WinMain w;
+    WinMain autre;
+    QCOMPARE(qApp->findChildren<BulleAide*>(QString(), Qt::FindDirectChildrenOnly).size(), 1);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    const QString texte = w.CheckBoxListInvis->toolTip();
+    QLabel* bulle = TestSupport::showToolTip(w.CheckBoxListInvis);
+    QVERIFY(bulle);
+    QVERIFY(bulle->text() != texte);
+    QCOMPARE(bulle->text(), BulleAide::texteAffiche(texte));
+    QCOMPARE(w.CheckBoxListInvis->toolTip(), texte);
+    QToolTip::hideText();
   }
 
   void tabOrder() {

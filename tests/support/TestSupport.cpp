@@ -1,7 +1,10 @@
 #include "tests/support/TestSupport.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QHelpEvent>
+#include <QLabel>
 #include <QProcess>
 
 #include <dirent.h>
@@ -171,6 +174,14 @@ bool programIdle(const WinMain& w) {
 
 bool waitIdle(const WinMain& w, int ms) {
   return QTest::qWaitFor([&w] { return programIdle(w); }, ms);
+}
+
+QLabel* showToolTip(QWidget* w) {
+  QHelpEvent e(QEvent::ToolTip, QPoint(2, 2), w->mapToGlobal(QPoint(2, 2)));
+  QApplication::sendEvent(w, &e);
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (top->inherits("QTipLabel") && top->isVisible()) return qobject_cast<QLabel*>(top);
+  return nullptr;
 }
 
 }  // namespace TestSupport

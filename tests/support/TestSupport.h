@@ -12,6 +12,8 @@
 #include <QStringList>
 #include <QtTest>
 
+class QLabel;
+class QWidget;
 class WinMain;
 
 namespace TestSupport {
@@ -79,5 +81,9 @@ void resetToStartedIdle();
 // No drop run, no pass, the interface free.
 bool programIdle(const WinMain& w);
 bool waitIdle(const WinMain& w, int ms);
+
+// Asks `w` for its help tag as a mouse resting on it does (w's window shown);
+// the tag on screen, or null when none shows.
+QLabel* showToolTip(QWidget* w);
 
 }  // namespace TestSupport
