@@ -300,9 +300,20 @@ ReglagesApercu MoteurWinMain::reglagesApercu() const {
   return ra;
 }
 
+ReglagesTraitement MoteurWinMain::reglagesTraitement() const {
+  ReglagesTraitement rt;
+  rt.verrouil = indexRadio(win_->RadGrpVerrouil);
+  rt.masqueExt = indexRadio(win_->RadGrpMasqueExt);
+  rt.modifDate = indexRadio(win_->RadGrpModifDate);
+  rt.dateMs = win_->DateModifFich.toMSecsSinceEpoch();  // a mktime: once per pass, not per row
+  rt.ajSec = win_->AjSec;
+  return rt;
+}
+
 void MoteurWinMain::debutPasse(bool traitement) {
   optionsPasse_ = optionsNom();
   reglagesPasse_ = reglagesApercu();
+  if (traitement) traitementPasse_ = reglagesTraitement();
   premiereTouchee_ = derniereTouchee_ = -1;
   enfants_.clear();
   if (!traitement) return;
@@ -335,18 +346,15 @@ void MoteurWinMain::finPasse() {
   fermerDossier();
   optionsPasse_.reset();
   reglagesPasse_.reset();
+  traitementPasse_.reset();
   enfants_.clear();
 }
 
 bool MoteurWinMain::TraiterFich(const QString& elt, bool doss, bool, bool verrouille, int row, int index) {
   FileListModel* m = liste_->modele();
   if (row < 0 || row >= m->nbRangees()) return true;
-  ReglagesTraitement rt;
-  rt.verrouil = indexRadio(win_->RadGrpVerrouil);
-  rt.masqueExt = indexRadio(win_->RadGrpMasqueExt);
-  rt.modifDate = indexRadio(win_->RadGrpModifDate);
-  rt.dateMs = win_->DateModifFich.toMSecsSinceEpoch();
-  rt.ajSec = win_->AjSec;
+  ReglagesTraitement rt = traitementPasse_ ? *traitementPasse_ : reglagesTraitement();
+  // The appearance window can be shown or hidden while a pass runs.
   rt.appelerHookDossier = win_->SegButtWinIcDoss && win_->SegButtWinIcDoss->segmentSelectionne();
   const QString W = m->rangee(row).nomComplet;
   const ResultatTraitement res = TraiterFichDisque(elt, W, doss, verrouille, rt, [this](const QString& d) {

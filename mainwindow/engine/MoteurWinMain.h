@@ -17,6 +17,7 @@
 #include "mainwindow/engine/OptionsNombre.h"
 #include "mainwindow/engine/Apercu.h"
 #include "mainwindow/engine/PasseMoteur.h"
+#include "mainwindow/engine/Traitement.h"
 
 class QMenu;
 class QLineEdit;
@@ -109,6 +110,7 @@ class MoteurWinMain : public QObject, public HotePasse {
  private:
   void connecter();
   ReglagesApercu reglagesApercu() const;
+  ReglagesTraitement reglagesTraitement() const;
   void preparerDossier(const QString& parent);
   // Within a preview pass or a batch of new rows, items are looked up in their open folder.
   bool dossierOuvert() const { return optionsPasse_.has_value() || optionsLot_.has_value(); }
@@ -137,6 +139,7 @@ class MoteurWinMain : public QObject, public HotePasse {
   // While a pass runs the options cannot change: read once at its start.
   std::optional<OptionsNom> optionsPasse_;
   std::optional<ReglagesApercu> reglagesPasse_;
+  std::optional<ReglagesTraitement> traitementPasse_;
   // Likewise while the list adds a batch of rows.
   std::optional<OptionsNom> optionsLot_;
   std::optional<ReglagesApercu> reglagesLot_;
