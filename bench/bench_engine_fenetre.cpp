@@ -12,11 +12,11 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <fcntl.h>
-#include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "app/App.h"
+#include "bench/ArbreBench.h"
 #include "mainwindow/GroupeRadio.h"
 #include "mainwindow/WinMain.h"
 #include "mainwindow/engine/MoteurWinMain.h"
@@ -93,27 +93,12 @@ BENCHMARK(BM_PasseApercuFenetre100k)->UseManualTime()->Unit(benchmark::kMillisec
 // depth 1: drop to last row in the model, each new row previewed by the engine,
 // against a bare walk of the same tree in the same run.
 void BM_DepotFenetre100k(benchmark::State& state) {
-  QTemporaryDir dir(QDir::tempPath() + "/bench-engine-drop-XXXXXX");
-  for (int d = 0; d < 100; ++d) {
-    const QString sous = dir.path() + QString("/dossier_%1").arg(d, 3, 10, QChar('0'));
-    QDir().mkpath(sous);
-    for (int f = 0; f < 1000; ++f) {
-      const QByteArray p = (sous + QString("/photo_%1.jpg").arg(f, 5, 10, QChar('0'))).toUtf8();
-      const int fd = ::open(p.constData(), O_CREAT | O_WRONLY, 0644);
-      if (fd >= 0) ::close(fd);
-    }
-  }
+  arbre_bench::arbre();
   Fncts::AinitProg = true;
   double sommeNu = 0, sommeDepot = 0;
   for (auto _ : state) {
+    const double nu = arbre_bench::marcheNue();
     QElapsedTimer t;
-    t.start();
-    size_t vus = 0;
-    for (const auto& e : std::filesystem::recursive_directory_iterator(dir.path().toStdString())) {
-      benchmark::DoNotOptimize(e.path());
-      ++vus;
-    }
-    const double nu = t.nsecsElapsed() / 1e9;
     WinMain w;
     w.CheckBoxContDoss->setChecked(true);
     w.TextFieldNivSsDoss->setText("1");
@@ -121,12 +106,12 @@ void BM_DepotFenetre100k(benchmark::State& state) {
     FileListModel* m = w.fileList->modele();
     double dernier = 0;
     QObject::connect(m, &QAbstractItemModel::rowsInserted, m, [&] {
-      if (m->rowCount() == 100001) dernier = t.nsecsElapsed() / 1e9;
+      if (m->rowCount() == arbre_bench::kRangees) dernier = t.nsecsElapsed() / 1e9;
     });
     QEventLoop boucle;
     QObject::connect(w.fileList, &FileList::dropRunTermine, &boucle, &QEventLoop::quit);
-    t.restart();
-    w.fileList->ActButtAddDoss(dir.path());
+    t.start();
+    w.fileList->ActButtAddDoss(arbre_bench::arbre());
     boucle.exec();
     state.SetIterationTime(dernier);
     sommeNu += nu;

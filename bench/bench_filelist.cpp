@@ -4,43 +4,23 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QLineEdit>
 #include <QRandomGenerator>
 #include <QTableView>
-#include <QTemporaryDir>
-#include <filesystem>
 #include <malloc.h>
 #include <memory>
 
+#include "bench/ArbreBench.h"
 #include "mainwindow/filelist/FileList.h"
 #include "util/FnctsFlags.h"
 
 namespace {
 
-constexpr int kDossiers = 100, kFichiers = 1000;
-
-// 100 folders of 1,000 files, made once per process.
-const QString& arbre() {
-  static QTemporaryDir dir(QDir::tempPath() + "/bench-filelist-XXXXXX");
-  static bool fait = false;
-  if (!fait) {
-    for (int d = 0; d < kDossiers; ++d) {
-      const QString sous = dir.path() + QString("/dossier_%1").arg(d, 3, 10, QChar('0'));
-      QDir().mkpath(sous);
-      for (int f = 0; f < kFichiers; ++f) {
-        QFile fi(sous + QString("/photo_%1.jpg").arg(f, 5, 10, QChar('0')));
-        fi.open(QIODevice::WriteOnly);
-      }
-    }
-    fait = true;
-  }
-  static const QString p = dir.path();
-  return p;
-}
+using arbre_bench::arbre;
+using arbre_bench::marcheNue;
 
 long rssKo(const char* champ) {
   QFile f("/proc/self/status");
@@ -91,7 +71,7 @@ struct Fenetre {
   double ajouterArbre() {
     QElapsedTimer t;
     double dernier = 0;
-    const int attendu = 1 + kDossiers * kFichiers;
+    const int attendu = arbre_bench::kRangees;
     QObject::connect(fl->modele(), &QAbstractItemModel::rowsInserted, fl, [&] {
       if (premier == 0) premier = t.nsecsElapsed() / 1e9;
       if (fl->modele()->rowCount() == attendu) dernier = t.nsecsElapsed() / 1e9;
@@ -104,18 +84,6 @@ struct Fenetre {
     return dernier;
   }
 };
-
-double marcheNue() {
-  QElapsedTimer t;
-  t.start();
-  size_t n = 0;
-  for (const auto& e : std::filesystem::recursive_directory_iterator(arbre().toStdString())) {
-    benchmark::DoNotOptimize(e.path());
-    ++n;
-  }
-  benchmark::DoNotOptimize(n);
-  return t.nsecsElapsed() / 1e9;
-}
 
 // First of the file: the resident figure is only meaningful before other
 // runs have grown the heap. The heap figure (bytes in use) holds either way.

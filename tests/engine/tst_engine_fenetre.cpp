@@ -30,6 +30,13 @@ namespace {
 // Waits until no job runs and the interface is idle again.
 bool attendreRepos(WinMain& w) { return TestSupport::waitIdle(w, 10000); }
 
+// Adds a folder as the folder button does, the dialog answered with `dossier`.
+bool ajouterDossier(WinMain& w, const QString& dossier) {
+  Seams::pushFileAnswer(dossier);
+  QTest::mouseClick(ctl<QPushButton>(w, "PushButtAddDoss"), Qt::LeftButton);
+  return attendreRepos(w);
+}
+
 int rangeeDe(WinMain& w, const QString& nomFin) {
   const FileListModel* m = w.fileList->modele();
   for (int i = 0; i < m->nbRangees(); ++i)
@@ -82,9 +89,7 @@ void TstEngineFenetre::optionsChangeesPendantAjout() {
     ctl<QLineEdit>(w, "TextFieldPrefix")->setText("y-");
   };
   Seams::setKeyState(Qt::ControlModifier);
-  Seams::pushFileAnswer(t.path("d"));
-  QTest::mouseClick(ctl<QPushButton>(w, "PushButtAddDoss"), Qt::LeftButton);
-  QVERIFY(attendreRepos(w));
+  QVERIFY(ajouterDossier(w, t.path("d")));
   Seams::setKeyState(std::nullopt);
   QVERIFY(dialogues >= 1);  // the duplicate, then the end report
   const int i2 = rangeeDe(w, "a2");
@@ -100,9 +105,7 @@ void TstEngineFenetre::marquesVerrouAjout() {
   QVERIFY(QFile::setPermissions(verr, QFile::ReadOwner));
   WinMain w;
   ctl<QCheckBox>(w, "CheckBoxContDoss")->setChecked(true);
-  Seams::pushFileAnswer(t.path("d"));
-  QTest::mouseClick(ctl<QPushButton>(w, "PushButtAddDoss"), Qt::LeftButton);
-  QVERIFY(attendreRepos(w));
+  QVERIFY(ajouterDossier(w, t.path("d")));
   const FileListModel* m = w.fileList->modele();
   const int iVerr = rangeeDe(w, "verr.txt"), iLibre = rangeeDe(w, "libre.txt");
   QVERIFY(iVerr >= 0 && iLibre >= 0);
@@ -192,9 +195,7 @@ void TstEngineFenetre::dossierEtContenu() {
   w.MemButResReg = 0;
   ctl<QCheckBox>(w, "CheckBoxContDoss")->setChecked(true);
   ctl<QCheckBox>(w, "CheckBoxListSsDoss")->setChecked(true);
-  Seams::pushFileAnswer(t.path("photos"));
-  QTest::mouseClick(ctl<QPushButton>(w, "PushButtAddDoss"), Qt::LeftButton);
-  QVERIFY(attendreRepos(w));
+  QVERIFY(ajouterDossier(w, t.path("photos")));
   const FileListModel* m = w.fileList->modele();
   QVERIFY(m->nbRangees() >= 3);
   ctl<QLineEdit>(w, "TextFieldPrefix")->setText("x-");
@@ -306,9 +307,7 @@ void TstEngineFenetre::boutEnBout() {
   w.fileList->MemButDelList = 0;
   w.MemButResReg = 2;
   ctl<QCheckBox>(w, "CheckBoxContDoss")->setChecked(true);
-  Seams::pushFileAnswer(t.path("d"));
-  QTest::mouseClick(ctl<QPushButton>(w, "PushButtAddDoss"), Qt::LeftButton);
-  QVERIFY(attendreRepos(w));
+  QVERIFY(ajouterDossier(w, t.path("d")));
   // The folder and its three files.
   QCOMPARE(w.fileList->modele()->nbRangees(), 4);
 
