@@ -41,15 +41,19 @@ MiseEnPageChemin::Mesure mesure(const QLabel& label) {
       f.setPointSize(std::max(1, taille));
       it = m->parTaille.emplace(taille, QFontMetricsF(f, m->appareil)).first;
     }
-    return it->second.horizontalAdvance(texte.toString());
+    return texte.size() == 1 ? it->second.horizontalAdvance(texte.front())
+                             : it->second.horizontalAdvance(texte.toString());
   };
 }
 
 void ecrire(QLabel& label, EtatLibelleChemin& etat, const QString& texte) {
   const MiseEnPageChemin::Resultat r = etat.ecrire(texte, label.width(), taillePoints(label), mesure(label));
-  QFont f = label.font();
-  f.setPointSize(std::max(1, r.taille));
-  label.setFont(f);
+  const int taille = std::max(1, r.taille);
+  if (label.font().pointSize() != taille) {
+    QFont f = label.font();
+    f.setPointSize(taille);
+    label.setFont(f);
+  }
   label.setText(r.texte());
   if (r.reliquatVide)
     Fncts::MsgBoxDev(QStringLiteral("Error ! Please contact the authors.\nEcrireStText, CeDossPath shouldn't be '' !"));
