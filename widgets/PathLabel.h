@@ -24,7 +24,8 @@ void preparer(QLabel& label);
 // shown, as the layout has nowhere to put it.
 void ecrire(QLabel& label, EtatLibelleChemin& etat, const QString& texte);
 
-// Width measure in the label's font (any size), on the label's own device.
+// Width measure in the label's font (any size), on the label's own device;
+// valid while the label lives.
 MiseEnPageChemin::Mesure mesure(const QLabel& label);
 
 }  // namespace LibelleChemin
