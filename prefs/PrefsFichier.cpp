@@ -1,38 +1,17 @@
 #include "prefs/PrefsFichier.h"
 
 #include "prefs/PrefsCles.h"
-#include "util/EncodingRepair.h"
+#include "util/ListFile.h"
+#include "util/SafeFileWriter.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace PrefsFichier {
 
-namespace {
-
-QString decoder(const QByteArray& ligne, const std::function<QByteArray(const QByteArray&)>& reparer) {
-  if (Fncts::EncodageValide(ligne)) return QString::fromUtf8(ligne);
-  QByteArray repare = reparer ? reparer(ligne) : Fncts::NettoiBadEncod(ligne);
-  if (!Fncts::EncodageValide(repare)) repare.clear();
-  return QString::fromUtf8(repare);
-}
-
-}  // namespace
-
 QStringList lignes(const QByteArray& octets, const std::function<QByteArray(const QByteArray&)>& reparer) {
-  QStringList resultat;
-  qsizetype i = octets.startsWith("\xEF\xBB\xBF") ? 3 : 0;
-  const qsizetype n = octets.size();
-  while (i < n) {
-    qsizetype fin = i;
-    while (fin < n && octets[fin] != '\n' && octets[fin] != '\r') ++fin;
-    resultat << decoder(octets.mid(i, fin - i), reparer);
-    if (fin < n && octets[fin] == '\r' && fin + 1 < n && octets[fin + 1] == '\n') ++fin;
-    i = fin + 1;
-  }
-  return resultat;
+  return FichierListe::decouper(octets, reparer);
 }
 
 void appliquer(const QStringList& lignes, PrefsDonnees& d, const PrefsContexte& ctx, PrefsResultat& res) {
@@ -132,14 +111,7 @@ QByteArray texte(const PrefsDonnees& d) {
 
 bool ecrire(const QString& dossier, const PrefsDonnees& d) {
   if (dossier.isEmpty()) return false;
-  QSaveFile f(QDir(dossier).filePath(NomFichier));
-  if (!f.open(QIODevice::WriteOnly)) return false;
-  const QByteArray octets = texte(d);
-  if (f.write(octets) != octets.size()) {
-    f.cancelWriting();
-    return false;
-  }
-  return f.commit();
+  return Fncts::EcrireFichierSur(QDir(dossier).filePath(NomFichier), texte(d)).ok;
 }
 
 }  // namespace PrefsFichier

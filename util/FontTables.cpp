@@ -5,13 +5,13 @@
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QImage>
-#include <QSaveFile>
 
 #include "util/DevMessage.h"
 #include "util/EncodingRepair.h"
 #include "util/FnctsFlags.h"
 #include "util/FontList.h"
 #include "util/ItemPaths.h"
+#include "util/SafeFileWriter.h"
 
 namespace Fncts {
 namespace {
@@ -59,9 +59,8 @@ qint16 CreerTabFonts(const QString& name, qint16 mode) {
       const QString path = cheminCache();
       const QString text = TexteCacheFonts(TabFontNoms);
       if (path.isEmpty() || text == tpListText()) return 0;
-      QSaveFile out(path);
-      if (!out.open(QIODevice::WriteOnly) || out.write(text.toUtf8()) < 0 || !out.commit())
-        qWarning("Font list not saved: %s", qPrintable(out.errorString()));
+      const ResultatEcriture ecrit = EcrireFichierSur(path, text.toUtf8());
+      if (!ecrit.ok) qWarning("Font list not saved: %s", qPrintable(ecrit.erreur));
       return 0;
     }
     case 2: {

@@ -6,10 +6,13 @@
 
 #include <QtTest>
 
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/TestSupport.h"
 
 using TestSupport::TempTree;
 using TestSupport::fileLines;
+using TestSupport::entryNames;
+using TestSupport::readFile;
 
 class TstAppPrefs : public QObject {
   Q_OBJECT
@@ -20,6 +23,7 @@ class TstAppPrefs : public QObject {
   void allerRetour();
   void fenetreAttachee();
   void echecs();
+  void disquePlein();
   void fenetreDejaOuverte();
   void polices();
 };
@@ -165,6 +169,44 @@ void TstAppPrefs::echecs() {
   App::instance()->PrefsCharger();
   QTRY_COMPARE(Seams::soundSink()->beeps, 7);
   QCOMPARE(App::instance()->CarReplWeb, (QStringList{"oe", "ae"}));
+}
+
+void TstAppPrefs::disquePlein() {
+  // A full disk at quit: both files stay exactly as they were, and the
+  // writing error is said (it used to leave an empty preferences file).
+  TempTree arbre;
+  Fncts::DossierPref = arbre.root();
+  arbre.makeFile("FontsList Prefs.txt", QString("⍯System\n⌸Courier New\n").toUtf8());
+  App* app = App::instance();
+  app->PrefsCharger();
+  app->PrefsSauver(false, false, false);
+  const QString prefs = arbre.path("Brindlemorrow Prefs.txt");
+  const QString polices = arbre.path("FontsList Prefs.txt");
+  const QByteArray prefsAvant = readFile(prefs);
+  const QByteArray policesAvant = readFile(polices);
+  QVERIFY(prefsAvant.size() > 1000);
+  const QStringList noms = entryNames(arbre.root());
+
+  app->WinClConfSupp = !app->WinClConfSupp;
+  Fncts::TabFontNoms << "⌸Autre";
+  const int bips = Seams::soundSink()->beeps;
+  {
+    TestSupport::LimiteTailleFichiers disque{8};
+    QVERIFY(disque.active());
+    app->PrefsSauver(false, false, false);
+  }
+  QCOMPARE(readFile(prefs), prefsAvant);
+  QCOMPARE(readFile(polices), policesAvant);
+  QCOMPARE(entryNames(arbre.root()), noms);
+  QTRY_COMPARE(Seams::soundSink()->beeps, bips + 3);
+  QCOMPARE(Seams::shownMessages().size(), 1);
+  QCOMPARE(Seams::shownMessages().last().message,
+           QString("Error ! Please contact the authors.\nPrefsSauver, problem while writing file!"));
+
+  // With room again, both are written.
+  app->PrefsSauver(false, false, false);
+  QVERIFY(readFile(prefs) != prefsAvant);
+  QVERIFY(readFile(polices).contains("Autre"));
 }
 
 void TstAppPrefs::fenetreDejaOuverte() {

@@ -1,0 +1,81 @@
+#include "util/ListFile.h"
+
+#include "platform/RegularFile.h"
+#include "util/EncodingRepair.h"
+
+namespace FichierListe {
+
+namespace {
+
+QString decoder(const QByteArray& ligne, const std::function<QByteArray(const QByteArray&)>& reparer) {
+  if (Fncts::EncodageValide(ligne)) return QString::fromUtf8(ligne);
+  QByteArray repare = reparer ? reparer(ligne) : Fncts::NettoiBadEncod(ligne);
+  if (!Fncts::EncodageValide(repare)) repare.clear();
+  return QString::fromUtf8(repare);
+}
+
+}  // namespace
+
+QStringList decouper(const QByteArray& octets, const std::function<QByteArray(const QByteArray&)>& reparer,
+                     qsizetype lignesMax, bool* complet) {
+  QStringList resultat;
+  qsizetype i = octets.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+  const qsizetype n = octets.size();
+  while (i < n) {
+    if (lignesMax >= 0 && resultat.size() >= lignesMax) {
+      if (complet) *complet = false;
+      return resultat;
+    }
+    qsizetype fin = i;
+    while (fin < n && octets[fin] != '\n' && octets[fin] != '\r') ++fin;
+    resultat << decoder(octets.mid(i, fin - i), reparer);
+    if (fin < n && octets[fin] == '\r' && fin + 1 < n && octets[fin + 1] == '\n') ++fin;
+    i = fin + 1;
+  }
+  if (complet) *complet = true;
+  return resultat;
+}
+
+Lecture lire(const QString& chemin, qint64 tailleMax, qsizetype lignesMax) {
+  Lecture l;
+  const platform::RegularFileRead lu = platform::readRegularFile(chemin, tailleMax);
+  if (lu.status != platform::RegularFileRead::Status::Read) {
+    l.etat = lu.status == platform::RegularFileRead::Status::TooLarge ? Lecture::Etat::TropGrand
+                                                                       : Lecture::Etat::Illisible;
+    l.erreur = lu.error;
+    return l;
+  }
+  bool complet = true;
+  QStringList lignes = decouper(lu.bytes, {}, lignesMax, &complet);
+  if (!complet) {
+    l.etat = Lecture::Etat::TropGrand;
+    l.erreur = QStringLiteral("Too many lines");
+    return l;
+  }
+  l.etat = Lecture::Etat::Lu;
+  l.lignes = std::move(lignes);
+  return l;
+}
+
+QByteArray texte(const QStringList& lignes, FinDeLigne fin) {
+  const QString separateur = fin == FinDeLigne::CrLf ? QStringLiteral("\r\n") : QStringLiteral("\n");
+  QString t;
+  qsizetype longueur = 0;
+  for (const QString& ligne : lignes) longueur += ligne.size() + separateur.size();
+  t.reserve(longueur);
+  for (const QString& ligne : lignes) {
+    t += ligne;
+    t += separateur;
+  }
+  return t.toUtf8();
+}
+
+Fncts::ResultatEcriture ecrire(const QString& chemin, const QStringList& lignes, FinDeLigne fin) {
+  for (qsizetype i = 0; i < lignes.size(); ++i) {
+    if (lignes[i].contains(u'\n') || lignes[i].contains(u'\r'))
+      return {false, QStringLiteral("Line %1 holds a line break").arg(i + 1)};
+  }
+  return Fncts::EcrireFichierSur(chemin, texte(lignes, fin));
+}
+
+}  // namespace FichierListe

@@ -1,0 +1,53 @@
+#pragma once
+// The program's list files (alias lists, checksum files): UTF-8 text, one
+// entry per line. Reading repairs bytes that are not valid UTF-8 (the
+// program's encoding repair), skips a UTF-8 byte-order mark and accepts CR LF,
+// CR and LF line ends alike. Writing goes through the safe writer, so a failed
+// save never leaves half a list.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+#include "util/SafeFileWriter.h"
+
+namespace FichierListe {
+
+// Beyond these a file is refused rather than read: a hostile or mistaken file
+// must not take the memory (a list of a million lines is already far beyond
+// any tree the program walks).
+inline constexpr qint64 TailleMax = 32 * 1024 * 1024;
+inline constexpr qsizetype LignesMax = 1024 * 1024;
+
+enum class FinDeLigne { CrLf, Lf };
+
+struct Lecture {
+  enum class Etat { Lu, Illisible, TropGrand };
+  Etat etat = Etat::Illisible;
+  QStringList lignes;  // empty unless Lu
+  QString erreur;      // the reason unless Lu
+  bool ok() const { return etat == Etat::Lu; }
+};
+
+// Lines of a file's bytes: a leading byte-order mark skipped, cut at CR LF, CR
+// or LF; no line after a final line end. Each line that is not valid UTF-8 is
+// repaired by `reparer`, or by the program's encoding repair when none is
+// given. At most `lignesMax` lines are taken; `complet`, when given, tells
+// whether there were more.
+QStringList decouper(const QByteArray& octets, const std::function<QByteArray(const QByteArray&)>& reparer = {},
+                     qsizetype lignesMax = -1, bool* complet = nullptr);
+
+// Reads the list file at `chemin` (a link is followed; only a regular file is
+// read). More than `tailleMax` bytes or `lignesMax` lines is TropGrand.
+Lecture lire(const QString& chemin, qint64 tailleMax = TailleMax, qsizetype lignesMax = LignesMax);
+
+// The file's bytes: UTF-8, no byte-order mark, every line followed by `fin`,
+// the last one included.
+QByteArray texte(const QStringList& lignes, FinDeLigne fin);
+
+// Writes the lines as the whole new file at `chemin`. A line that holds CR or
+// LF is refused (it would read back as two lines) and nothing is written.
+Fncts::ResultatEcriture ecrire(const QString& chemin, const QStringList& lignes, FinDeLigne fin);
+
+}  // namespace FichierListe
