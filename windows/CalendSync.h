@@ -57,7 +57,8 @@ struct Actualisation {
 //    comes back to the initial date's day (days of month compared; a
 //    difference above 15 days is a month's end crossed);
 // 2. a date before 1904-01-01 00:00:00 or after 2039-12-31 23:59:59 (in its
-//    own zone) is clamped with one beep, and every control is then rewritten;
+//    own zone) is clamped with one beep, and every control is then rewritten
+//    (an invalid date counts as before the range);
 // 3. the pop-ups, fields and label follow the date, except the source control.
 Actualisation ActualisTout(qint16 code, const Controles& c, const QLocale& locale = QLocale());
 

@@ -13,4 +13,6 @@ struct DialogueDecrit {
   QString alterne;    // answer 3
   qint16 genre = 0;   // Fncts::DialogKind
   qint16 bips = 1;    // beeps before the dialog
+
+  friend bool operator==(const DialogueDecrit&, const DialogueDecrit&) = default;
 };

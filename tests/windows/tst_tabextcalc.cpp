@@ -9,6 +9,12 @@ Q_DECLARE_METATYPE(LigneExt)
 
 using namespace TabExtCalc;
 
+namespace {
+LigneExt L(const char* e, const char* t, const char* c) {
+  return {QString::fromUtf8(e), QString::fromUtf8(t), QString::fromUtf8(c)};
+}
+}  // namespace
+
 class TstTabExtCalc : public QObject {
   Q_OBJECT
  private slots:
@@ -165,14 +171,9 @@ class TstTabExtCalc : public QObject {
   }
 
   void dialogueDuReset() {
-    const DialogueDecrit d = dialogueReset();
-    QCOMPARE(d.message, QStringLiteral("Voulez-vous réinitialiser la liste à ses valeurs par défaut ?"));
-    QCOMPARE(d.explication, QString());
-    QCOMPARE(d.action, QStringLiteral("Reset Liste"));
-    QCOMPARE(d.annuler, QStringLiteral("Annuler"));
-    QCOMPARE(d.alterne, QString());
-    QCOMPARE(d.genre, qint16(0));
-    QCOMPARE(d.bips, qint16(1));
+    const DialogueDecrit attendu{QStringLiteral("Voulez-vous réinitialiser la liste à ses valeurs par défaut ?"),
+                                 QString(), QStringLiteral("Reset Liste"), QStringLiteral("Annuler"), QString(), 0, 1};
+    QVERIFY(dialogueReset() == attendu);
   }
 
   void monFormat3_data() {
@@ -247,9 +248,6 @@ class TstTabExtCalc : public QObject {
     QTest::addColumn<LigneExt>("dessus");
     QTest::addColumn<LigneExt>("testee");
     QTest::addColumn<bool>("conflit");
-    auto L = [](const char* e, const char* t, const char* c) {
-      return LigneExt{QString::fromUtf8(e), QString::fromUtf8(t), QString::fromUtf8(c)};
-    };
     QTest::newRow("rule 1: wildcards") << L(".txt", "TEXT", "ttxt") << L(".txt", "****", "****") << true;
     QTest::newRow("rule 1: creator wildcard") << L(".txt", "TEXT", "ttxt") << L(".txt", "TEXT", "****") << true;
     QTest::newRow("rule 1: identical") << L(".taz", "ZIVU", "SITx") << L(".taz", "ZIVU", "SITx") << true;
@@ -284,9 +282,6 @@ class TstTabExtCalc : public QObject {
     QTest::addColumn<LigneExt>("ligne1");
     QTest::addColumn<LigneExt>("ligne2");
     QTest::addColumn<bool>("deuxieme");
-    auto L = [](const char* e, const char* t, const char* c) {
-      return LigneExt{QString::fromUtf8(e), QString::fromUtf8(t), QString::fromUtf8(c)};
-    };
     QTest::newRow("row 1 all wildcards") << L(".txt", "****", "****") << L(".txt", "TEXT", "ttxt") << true;
     QTest::newRow("row 2 all wildcards") << L(".txt", "TEXT", "ttxt") << L(".txt", "****", "****") << false;
     QTest::newRow("row 1 one wildcard") << L(".txt", "TEXT", "****") << L(".txt", "TEXT", "ttxt") << true;

@@ -91,14 +91,10 @@ class TstValidationTabExt : public QObject {
     QFETCH(QString, texteLigne);
     const Deroulement d = derouler({L(".ok", "OKOK", ""), ligne}, {1});
     QCOMPARE(d.dialogues.size(), 1);
-    const DialogueDecrit& dlg = d.dialogues.first();
-    QCOMPARE(dlg.message, PasConf + Entete + QStringLiteral("      ") + texteLigne);
-    QCOMPARE(dlg.explication, QString());
-    QCOMPARE(dlg.action, QStringLiteral("Supprimer"));
-    QCOMPARE(dlg.annuler, QStringLiteral("Éditer"));
-    QCOMPARE(dlg.alterne, QString());
-    QCOMPARE(dlg.genre, qint16(0));
-    QCOMPARE(dlg.bips, qint16(1));
+    QCOMPARE(d.dialogues.first().message, PasConf + Entete + QStringLiteral("      ") + texteLigne);
+    const DialogueDecrit attendu{d.dialogues.first().message, QString(), QStringLiteral("Supprimer"),
+                                 QStringLiteral("Éditer"), QString(), 0, 1};
+    QVERIFY(d.dialogues.first() == attendu);
     QCOMPARE(d.retirees, QList<int>{1});
     QCOMPARE(d.fin, Etat::Terminee);
     QCOMPARE(d.liste, QList<LigneExt>{L(".ok", "OKOK", "")});
@@ -168,10 +164,9 @@ class TstValidationTabExt : public QObject {
       const DialogueDecrit& dlg = d.dialogues.first();
       QCOMPARE(dlg.message, DoubleEmploi + Entete + QStringLiteral("1-   ") + ligne1);
       QCOMPARE(dlg.explication, QStringLiteral(" 2-     ") + ligne2);
-      QCOMPARE(dlg.action, QStringLiteral("Supprimer 2"));
-      QCOMPARE(dlg.annuler, QStringLiteral("Éditer"));
-      QCOMPARE(dlg.alterne, QStringLiteral("Supprimer 1"));
-      QCOMPARE(dlg.bips, qint16(1));
+      const DialogueDecrit attendu{dlg.message, dlg.explication, QStringLiteral("Supprimer 2"),
+                                   QStringLiteral("Éditer"), QStringLiteral("Supprimer 1"), 0, 1};
+      QVERIFY(dlg == attendu);
       QCOMPARE(d.retirees, QList<int>{reponse == 1 ? retireeParAction : retireeParAlterne});
       QCOMPARE(d.fin, Etat::Terminee);
       QCOMPARE(d.liste.size(), 1);
