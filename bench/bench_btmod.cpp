@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <algorithm>
 
 #include "tools/btmod/ListesComptes.h"
 
@@ -67,6 +68,19 @@ static void BM_SortDesMemesLignes(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kComptes);
 }
 BENCHMARK(BM_SortDesMemesLignes)->Unit(benchmark::kMillisecond);
+
+// For reference: the same names sorted in memory, without the list rules.
+static void BM_TriEnMemoire(benchmark::State& state) {
+  QStringList noms;
+  for (const auto& u : comptes().users) noms << u.name;
+  for (auto _ : state) {
+    QStringList copie = noms;
+    std::sort(copie.begin(), copie.end());
+    benchmark::DoNotOptimize(copie);
+  }
+  state.SetItemsProcessed(state.iterations() * kComptes);
+}
+BENCHMARK(BM_TriEnMemoire)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);

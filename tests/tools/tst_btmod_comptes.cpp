@@ -38,6 +38,7 @@ class TstBtmodComptes : public QObject {
                                         {"_amavisd", 83},
                                         {"alice", 1000},  // a second database repeats her
                                         {"Carl", 1500},
+                                        {"Guest", 201},  // a real Guest account: listed once
                                         {"adm", 3}}));
     QCOMPARE(l.TabUsers, (QStringList{"Carl", "alice", "bob", "zed",  // regular accounts, sorted
                                       "root", "Guest",                // then these two
