@@ -1,58 +1,27 @@
 // The batch-permissions pieces of the platform: reading an item's owner,
 // group and bits (a link replaced by its target), and the three steps the
 // program does itself, on real items, never through a link.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <QFileInfo>
 
 #include "platform/PermItem.h"
 #include "platform/PermSteps.h"
-#include "platform/ShellRunner.h"
+#include "tests/support/ItemBits.h"
 #include "tests/support/TestSupport.h"
 
 using platform::PermStep;
 using TestSupport::TempTree;
+using TestSupport::attributeNames;
+using TestSupport::modeOf;
 
 namespace {
-QByteArray enc(const QString& p) { return QFile::encodeName(p); }
-
-mode_t modeDe(const QString& p) {
-  struct stat st {};
-  ::lstat(enc(p).constData(), &st);
-  return st.st_mode & 07777;
-}
-
-void fixerMode(const QString& p, mode_t m) { QVERIFY(::chmod(enc(p).constData(), m) == 0); }
-
-// Names of the item's own extended attributes, sorted.
-QStringList attributs(const QString& p) {
-  QByteArray buf(65536, '\0');
-  const ssize_t n = ::llistxattr(enc(p).constData(), buf.data(), buf.size());
-  QStringList noms;
-  if (n <= 0) return noms;
-  for (const QByteArray& a : buf.left(n).split('\0'))
-    if (!a.isEmpty()) noms << QString::fromUtf8(a);
-  noms.sort();
-  return noms;
-}
-
-bool poserAttribut(const QString& p, const char* nom) { return ::lsetxattr(enc(p).constData(), nom, "v", 1, 0) == 0; }
-
-void setfacl(const QStringList& args) {
-  const auto r = platform::runCommand("setfacl", args);
-  QVERIFY2(r.exitCode == 0, qPrintable(r.output));
-}
+void fixerMode(const QString& p, mode_t m) { QVERIFY(TestSupport::setMode(p, m)); }
 
 // The step through a descriptor of the folder that holds the item, as a tree walk calls it.
 bool dansDossier(PermStep etape, const QString& item, QString* erreur = nullptr) {
-  const int fd = ::open(enc(QFileInfo(item).path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return false;
-  const bool ok = platform::applyPermStepAt(etape, fd, enc(QFileInfo(item).fileName()), erreur);
-  ::close(fd);
-  return ok;
+  return TestSupport::throughFolder(
+      item, [&](int fd, const QByteArray& nom) { return platform::applyPermStepAt(etape, fd, nom, erreur); });
 }
 }  // namespace
 
@@ -134,27 +103,27 @@ class TstPlatformPerm : public QObject {
       QString erreur;
       QVERIFY2(dansDossier(PermStep::Unlock, p, &erreur), qPrintable(erreur));
     }
-    QCOMPARE(modeDe(verrouille), mode_t(0644));
-    QCOMPARE(modeDe(special), mode_t(04755));
-    QCOMPARE(modeDe(ouvert), mode_t(0640));
-    QCOMPARE(modeDe(dossier), mode_t(0555));
+    QCOMPARE(modeOf(verrouille), mode_t(0644));
+    QCOMPARE(modeOf(special), mode_t(04755));
+    QCOMPARE(modeOf(ouvert), mode_t(0640));
+    QCOMPARE(modeOf(dossier), mode_t(0555));
   }
 
   // No step reaches a link's target, whichever way the link is named.
   void lesLiensNeSontPasSuivis() {
     TempTree t;
     const QString cible = t.makeFile("dehors/cible");
-    QVERIFY(poserAttribut(cible, "user.garde"));
-    setfacl({"-m", "u:0:r", cible});
+    QVERIFY(TestSupport::setAttribute(cible, "user.garde"));
+    QVERIFY(TestSupport::setfacl({"-m", "u:0:r", cible}));
     fixerMode(cible, 0444);
-    const QStringList avant = ::attributs(cible);
+    const QStringList avant = attributeNames(cible);
     const QString lien = t.makeLink("arbre/lien", cible);
     for (PermStep etape : {PermStep::Unlock, PermStep::ClearXattrs, PermStep::ClearAccessLists}) {
       QVERIFY(platform::applyPermStep(etape, lien));
       QVERIFY(dansDossier(etape, lien));
     }
-    QCOMPARE(modeDe(cible), mode_t(0444));
-    QCOMPARE(::attributs(cible), avant);
+    QCOMPARE(modeOf(cible), mode_t(0444));
+    QCOMPARE(attributeNames(cible), avant);
     QVERIFY(avant.contains("system.posix_acl_access"));
   }
 
@@ -162,15 +131,15 @@ class TstPlatformPerm : public QObject {
     TempTree t;
     const QString f = t.makeFile("f");
     const QString d = t.makeDir("d");
-    QVERIFY(poserAttribut(f, "user.a") && poserAttribut(f, "user.b") && poserAttribut(d, "user.c"));
-    setfacl({"-m", "u:0:rw", f});
-    QCOMPARE(attributs(f), (QStringList{"system.posix_acl_access", "user.a", "user.b"}));
+    QVERIFY(TestSupport::setAttribute(f, "user.a") && TestSupport::setAttribute(f, "user.b") && TestSupport::setAttribute(d, "user.c"));
+    QVERIFY(TestSupport::setfacl({"-m", "u:0:rw", f}));
+    QCOMPARE(attributeNames(f), (QStringList{"system.posix_acl_access", "user.a", "user.b"}));
     QString erreur;
     QVERIFY2(platform::applyPermStep(PermStep::ClearXattrs, f, &erreur), qPrintable(erreur));
     QVERIFY2(dansDossier(PermStep::ClearXattrs, d, &erreur), qPrintable(erreur));
     // The access list is the other option's.
-    QCOMPARE(attributs(f), (QStringList{"system.posix_acl_access"}));
-    QCOMPARE(attributs(d), QStringList());
+    QCOMPARE(attributeNames(f), (QStringList{"system.posix_acl_access"}));
+    QCOMPARE(attributeNames(d), QStringList());
     // Nothing to remove: success.
     QVERIFY(platform::applyPermStep(PermStep::ClearXattrs, d));
   }
@@ -181,12 +150,12 @@ class TstPlatformPerm : public QObject {
     if (TestSupport::runningAsRoot()) QSKIP("root removes attributes whatever the mode");
     TempTree t;
     const QString f = t.makeFile("lecture seule");
-    QVERIFY(poserAttribut(f, "user.reste"));
+    QVERIFY(TestSupport::setAttribute(f, "user.reste"));
     fixerMode(f, 0444);
     QString erreur;
     QVERIFY(!platform::applyPermStep(PermStep::ClearXattrs, f, &erreur));
     QVERIFY2(erreur.contains("lecture seule") && erreur.contains("user.reste"), qPrintable(erreur));
-    QCOMPARE(attributs(f), (QStringList{"user.reste"}));
+    QCOMPARE(attributeNames(f), (QStringList{"user.reste"}));
   }
 
   // The owning group keeps the rights of its own entry within the mask, as
@@ -196,22 +165,22 @@ class TstPlatformPerm : public QObject {
     TempTree t;
     const QString f = t.makeFile("f");
     fixerMode(f, 0640);
-    setfacl({"-m", "u:0:rw", f});
-    QCOMPARE(modeDe(f), mode_t(0660));  // the mask shows as group rights
+    QVERIFY(TestSupport::setfacl({"-m", "u:0:rw", f}));
+    QCOMPARE(modeOf(f), mode_t(0660));  // the mask shows as group rights
     const QString d = t.makeDir("d");
     fixerMode(d, 02750);
-    setfacl({"-m", "u:0:rwx,g::r-x,m::rwx", d});
-    setfacl({"-d", "-m", "u:0:rwx", d});
-    QVERIFY(poserAttribut(d, "user.garde"));
-    QCOMPARE(attributs(d), (QStringList{"system.posix_acl_access", "system.posix_acl_default", "user.garde"}));
+    QVERIFY(TestSupport::setfacl({"-m", "u:0:rwx,g::r-x,m::rwx", d}));
+    QVERIFY(TestSupport::setfacl({"-d", "-m", "u:0:rwx", d}));
+    QVERIFY(TestSupport::setAttribute(d, "user.garde"));
+    QCOMPARE(attributeNames(d), (QStringList{"system.posix_acl_access", "system.posix_acl_default", "user.garde"}));
 
     QString erreur;
     QVERIFY2(platform::applyPermStep(PermStep::ClearAccessLists, f, &erreur), qPrintable(erreur));
     QVERIFY2(dansDossier(PermStep::ClearAccessLists, d, &erreur), qPrintable(erreur));
-    QCOMPARE(modeDe(f), mode_t(0640));
-    QCOMPARE(attributs(f), QStringList());
-    QCOMPARE(modeDe(d), mode_t(02750));
-    QCOMPARE(attributs(d), (QStringList{"user.garde"}));
+    QCOMPARE(modeOf(f), mode_t(0640));
+    QCOMPARE(attributeNames(f), QStringList());
+    QCOMPARE(modeOf(d), mode_t(02750));
+    QCOMPARE(attributeNames(d), (QStringList{"user.garde"}));
     // No list left: nothing to do.
     QVERIFY(platform::applyPermStep(PermStep::ClearAccessLists, f));
   }

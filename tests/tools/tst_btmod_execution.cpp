@@ -4,9 +4,6 @@
 // failures reported, nothing run after a failure, links never followed). The
 // clipboard lines are run by a real shell on a twin tree and must leave it
 // as the run step leaves the first one.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <QMap>
@@ -16,22 +13,17 @@
 #include "platform/PermItem.h"
 #include "platform/Seams.h"
 #include "platform/ShellRunner.h"
+#include "tests/support/ItemBits.h"
 #include "tests/support/TestSupport.h"
 #include "tools/btmod/ExecutionPerm.h"
 
 using namespace Btmod;
 using TestSupport::TempTree;
+using TestSupport::attributeNames;
+using TestSupport::modeOf;
 
 namespace {
-QByteArray enc(const QString& p) { return QFile::encodeName(p); }
-
-mode_t modeDe(const QString& p) {
-  struct stat st {};
-  ::lstat(enc(p).constData(), &st);
-  return st.st_mode & 07777;
-}
-
-void fixerMode(const QString& p, mode_t m) { QVERIFY(::chmod(enc(p).constData(), m) == 0); }
+void fixerMode(const QString& p, mode_t m) { QVERIFY(TestSupport::setMode(p, m)); }
 
 CommandePerm programme(const QString& nom, const QStringList& args) {
   CommandePerm c;
@@ -58,13 +50,13 @@ struct Arbre {
   QStringList elements;  // relative paths, the top "" first
 
   explicit Arbre(const QString& nom) : racine(t.makeDir(nom)) {
-    ::chmod(enc(racine).constData(), 0755);
+    TestSupport::setMode(racine, 0755);
     elements << QString();
   }
   QString chemin(const QString& rel) const { return rel.isEmpty() ? racine : racine + "/" + rel; }
   QString fichier(const QString& rel, mode_t mode = 0644) {
     const QString p = t.makeFile(QFileInfo(racine).fileName() + "/" + rel, "x");
-    ::chmod(enc(p).constData(), mode);
+    TestSupport::setMode(p, mode);
     elements << rel;
     return p;
   }
@@ -82,10 +74,9 @@ struct Arbre {
       for (const QString& rel : elements) {
         if (arret()) return false;
         const QString p = rel.isEmpty() ? sommet : sommet + "/" + rel;
-        const int fd = ::open(enc(QFileInfo(p).path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         QString e;
-        const bool fait = fd >= 0 && etape(fd, enc(QFileInfo(p).fileName()), &e);
-        if (fd >= 0) ::close(fd);
+        const bool fait =
+            TestSupport::throughFolder(p, [&](int fd, const QByteArray& nom) { return etape(fd, nom, &e); });
         if (!fait && ok) *erreur = e;
         ok = ok && fait;
       }
@@ -97,23 +88,12 @@ struct Arbre {
     QMap<QString, QString> m;
     for (const QString& rel : elements) {
       const QString p = chemin(rel);
-      QByteArray buf(65536, '\0');
-      const ssize_t n = ::llistxattr(enc(p).constData(), buf.data(), buf.size());
-      QList<QByteArray> noms = n > 0 ? buf.left(n).split('\0') : QList<QByteArray>{};
-      noms.removeAll(QByteArray());
-      std::sort(noms.begin(), noms.end());
-      m.insert(rel, QString::number(modeDe(p), 8) + " " + QString::fromUtf8(noms.join(' ')));
+      m.insert(rel, QString::number(modeOf(p), 8) + " " + attributeNames(p).join(u' '));
     }
     return m;
   }
 };
 
-bool poserAttribut(const QString& p, const char* nom) { return ::lsetxattr(enc(p).constData(), nom, "v", 1, 0) == 0; }
-
-void setfacl(const QStringList& args) {
-  const auto r = platform::runCommand("setfacl", args);
-  QVERIFY2(r.exitCode == 0, qPrintable(r.output));
-}
 }  // namespace
 
 class TstBtmodExecution : public QObject {
@@ -228,9 +208,9 @@ class TstBtmodExecution : public QObject {
     o.cases = CasesPerm::depuisMode(0755);
     const auto r = executerListe(ChgtUsrGrpPerm(o), kJamais, {});
     QVERIFY2(r.succes, qPrintable(r.erreur));
-    QCOMPARE(modeDe(outil), mode_t(04755));
-    QCOMPARE(modeDe(texte), mode_t(0755));
-    QCOMPARE(modeDe(a.racine) & 0777, mode_t(0755));
+    QCOMPARE(modeOf(outil), mode_t(04755));
+    QCOMPARE(modeOf(texte), mode_t(0755));
+    QCOMPARE(modeOf(a.racine) & 0777, mode_t(0755));
   }
 
   // A recursive chmod that meets a folder it cannot read exits 1: a failure,
@@ -249,7 +229,7 @@ class TstBtmodExecution : public QObject {
     QVERIFY(!r.succes);
     QCOMPARE(r.terminees, 0);
     QVERIFY2(r.erreur.contains("ferme"), qPrintable(r.erreur));
-    QCOMPARE(modeDe(temoin), mode_t(0600));
+    QCOMPARE(modeOf(temoin), mode_t(0600));
   }
 
   // chown to the current user goes through; to another, an unprivileged user
@@ -284,10 +264,10 @@ class TstBtmodExecution : public QObject {
   void liensNonSuivis() {
     TempTree dehors;
     const QString cible = dehors.makeFile("cible");
-    QVERIFY(poserAttribut(cible, "user.garde"));
-    setfacl({"-m", "u:0:r", cible});
+    QVERIFY(TestSupport::setAttribute(cible, "user.garde"));
+    QVERIFY(TestSupport::setfacl({"-m", "u:0:r", cible}));
     fixerMode(cible, 0444);
-    const QString etatCible = QString::number(modeDe(cible), 8);
+    const QString etatCible = QString::number(modeOf(cible), 8);
     Arbre a("arbre");
     a.fichier("f", 0444);
     a.lien("lien", cible);
@@ -298,13 +278,9 @@ class TstBtmodExecution : public QObject {
     o.cases.fixer(2, 1, Qt::Checked);  // o+w
     const auto r = executerListe(ChgtUsrGrpPerm(o), kJamais, a.visite());
     QVERIFY2(r.succes, qPrintable(r.erreur));
-    QCOMPARE(modeDe(a.chemin("f")), mode_t(0646));  // unlocked, o+w
-    QCOMPARE(QString::number(modeDe(cible), 8), etatCible);
-    QByteArray buf(4096, '\0');
-    const ssize_t n = ::llistxattr(enc(cible).constData(), buf.data(), buf.size());
-    QVERIFY(n > 0);
-    QVERIFY(buf.left(n).contains("user.garde"));
-    QVERIFY(buf.left(n).contains("system.posix_acl_access"));
+    QCOMPARE(modeOf(a.chemin("f")), mode_t(0646));  // unlocked, o+w
+    QCOMPARE(QString::number(modeOf(cible), 8), etatCible);
+    QCOMPARE(attributeNames(cible), (QStringList{"system.posix_acl_access", "user.garde"}));
   }
 
   // The clipboard lines, run by a shell on a twin tree, leave it as the run
@@ -323,10 +299,10 @@ class TstBtmodExecution : public QObject {
       const QString g = a->fichier("sub/liste", 0640);
       const QString h = a->fichier("sub/o'dd name", 0600);
       a->lien("sub/lien", "../verrou");
-      QVERIFY(poserAttribut(a->racine, "user.a") && poserAttribut(f, "user.b") && poserAttribut(h, "user.c"));
-      setfacl({"-m", "u:0:rw", g});
-      setfacl({"-m", "u:0:rwx", a->racine});
-      setfacl({"-d", "-m", "u:0:rwx", a->racine});
+      QVERIFY(TestSupport::setAttribute(a->racine, "user.a") && TestSupport::setAttribute(f, "user.b") && TestSupport::setAttribute(h, "user.c"));
+      QVERIFY(TestSupport::setfacl({"-m", "u:0:rw", g}));
+      QVERIFY(TestSupport::setfacl({"-m", "u:0:rwx", a->racine}));
+      QVERIFY(TestSupport::setfacl({"-d", "-m", "u:0:rwx", a->racine}));
       fixerMode(f, 04555);
     }
     QCOMPARE(execute.etat(), copie.etat());
@@ -346,7 +322,7 @@ class TstBtmodExecution : public QObject {
     QVERIFY(sh.waitForFinished());
     QVERIFY2(sh.exitCode() == 0, sh.readAll().constData());
     QCOMPARE(execute.etat(), copie.etat());
-    QCOMPARE(modeDe(execute.chemin("verrou")), mode_t(recursif ? 04755 : 04555));
+    QCOMPARE(modeOf(execute.chemin("verrou")), mode_t(recursif ? 04755 : 04555));
     QCOMPARE(execute.etat().value(""), QStringLiteral("755 "));
     QCOMPARE(execute.etat().value("sub/liste"), recursif ? QStringLiteral("640 ") : QStringLiteral("660 system.posix_acl_access"));
   }

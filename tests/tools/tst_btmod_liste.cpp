@@ -1,17 +1,17 @@
 // The permission command list: its entries, order and clause forms; the
 // quoting of paths and account names, checked by a real shell; and the
 // clauses checked against GNU chmod on real files, special bits kept.
-#include <sys/stat.h>
-
 #include <QProcess>
 
 #include "platform/ShellRunner.h"
+#include "tests/support/ItemBits.h"
 #include "tests/support/TestSupport.h"
 #include "tools/btmod/CasesPerm.h"
 #include "tools/btmod/ListePerm.h"
 
 using namespace Btmod;
 using TestSupport::TempTree;
+using TestSupport::modeOf;
 
 namespace {
 // Nine boxes written as three triplets "rwx": the letter for checked, "-" for
@@ -37,12 +37,6 @@ QString parShell(const QString& mot) {
   sh.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("printf %s ") + mot});
   sh.waitForFinished();
   return QString::fromUtf8(sh.readAllStandardOutput());
-}
-
-mode_t modeDe(const QString& path) {
-  struct stat st {};
-  ::lstat(QFile::encodeName(path).constData(), &st);
-  return st.st_mode & 07777;
 }
 }  // namespace
 
@@ -239,8 +233,8 @@ class TstBtmodListe : public QObject {
     TempTree t;
     const QString f = t.makeFile("f");
     const mode_t depart = 07654;
-    QVERIFY(::chmod(QFile::encodeName(f).constData(), depart) == 0);
-    QCOMPARE(modeDe(f), depart);
+    QVERIFY(TestSupport::setMode(f, depart));
+    QCOMPARE(modeOf(f), depart);
     QString neuf = QStringLiteral(".........");
     neuf.replace(3 * classe, 3, boites);
     const QString clause = RetCodePerm(classe, cases(neuf));
@@ -254,7 +248,7 @@ class TstBtmodListe : public QObject {
       const auto r = platform::runCommand("chmod", {"--", clause, f});
       QVERIFY2(r.exitCode == 0, qPrintable(r.output));
     }
-    QCOMPARE(modeDe(f), attendu);
+    QCOMPARE(modeOf(f), attendu);
   }
 
   // The whole clause of a window read from a set-user-ID 4755 file, on a
@@ -263,16 +257,16 @@ class TstBtmodListe : public QObject {
     TempTree t;
     const QString f = t.makeFile("f");
     const QString d = t.makeDir("d");
-    QVERIFY(::chmod(QFile::encodeName(f).constData(), 04755) == 0);
-    QVERIFY(::chmod(QFile::encodeName(d).constData(), 03775) == 0);
+    QVERIFY(TestSupport::setMode(f, 04755));
+    QVERIFY(TestSupport::setMode(d, 03775));
     OptionsPerm o;
     o.cases = CasesPerm::depuisMode(0755);
     QString mode;
     for (int classe = 0; classe < 3; ++classe) mode += (classe ? "," : "") + RetCodePerm(classe, o.cases);
     QCOMPARE(mode, QStringLiteral("u+rwx,g+rx-w,o+rx-w"));
     QCOMPARE(platform::runCommand("chmod", {"--", mode, f, d}).exitCode, 0);
-    QCOMPARE(modeDe(f), mode_t(04755));
-    QCOMPARE(modeDe(d), mode_t(03755));
+    QCOMPARE(modeOf(f), mode_t(04755));
+    QCOMPARE(modeOf(d), mode_t(03755));
   }
 };
 
