@@ -128,7 +128,7 @@ class TstBtmodExecution : public QObject {
       return Seams::ShellResult{0, "bavard"};
     });
     const auto r = executerListe(liste({programme("chown", {"--", "a", "/x"}), programme("chmod", {"--", "u+r", "/x"})}),
-                                 kJamais, {});
+                                 {}, {});  // no stop token at all
     QCOMPARE(appels, 2);
     QVERIFY(r.succes);
     QCOMPARE(r.terminees, 2);

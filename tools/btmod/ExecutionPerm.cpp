@@ -44,10 +44,11 @@ QString marqueurSucces() { return QStringLiteral("#Succes Cde Shell#"); }
 QString marqueurEchec() { return QStringLiteral("#Echec Cde Shell#"); }
 QString ResultatExecution::marqueur() const { return succes ? marqueurSucces() : marqueurEchec(); }
 
-ResultatExecution executerListe(const ListePerm& liste, const DemandeArret& arret, const ParcoursArbre& parcours) {
+ResultatExecution executerListe(const ListePerm& liste, const DemandeArret& demande, const ParcoursArbre& parcours) {
+  const DemandeArret arret = demande ? demande : [] { return false; };
   ResultatExecution r;
   for (const CommandePerm& c : liste.commandes) {
-    if (arret && arret()) {
+    if (arret()) {
       r.arrete = true;
       return r;
     }
@@ -55,7 +56,7 @@ ResultatExecution executerListe(const ListePerm& liste, const DemandeArret& arre
     if (!executer(c, arret, parcours, &erreur)) {
       r.ligneEchouee = c.ligne;
       r.erreur = erreur;
-      r.arrete = arret && arret();
+      r.arrete = arret();
       return r;
     }
     ++r.terminees;

@@ -47,6 +47,8 @@ struct ResultatExecution {
 QString marqueurSucces();
 QString marqueurEchec();
 
+// `arret` may be empty (no stop); `parcours` may be empty when the list holds
+// no recursive step of the program's own (such a step then fails).
 ResultatExecution executerListe(const ListePerm& liste, const DemandeArret& arret, const ParcoursArbre& parcours);
 
 }  // namespace Btmod
