@@ -174,9 +174,17 @@ class TstPlatformPerm : public QObject {
     QVERIFY(TestSupport::setAttribute(d, "user.garde"));
     QCOMPARE(attributeNames(d), (QStringList{"system.posix_acl_access", "system.posix_acl_default", "user.garde"}));
 
+    // A mask narrower than the group's entry: the group keeps what the mask let through.
+    const QString masque = t.makeFile("masque");
+    QVERIFY(TestSupport::setfacl({"-m", "u:0:rw,g::rwx,m::r", masque}));
+    QCOMPARE(modeOf(masque) & 070, mode_t(040));
+
     QString erreur;
     QVERIFY2(platform::applyPermStep(PermStep::ClearAccessLists, f, &erreur), qPrintable(erreur));
     QVERIFY2(dansDossier(PermStep::ClearAccessLists, d, &erreur), qPrintable(erreur));
+    QVERIFY2(platform::applyPermStep(PermStep::ClearAccessLists, masque, &erreur), qPrintable(erreur));
+    QCOMPARE(modeOf(masque) & 070, mode_t(040));
+    QCOMPARE(attributeNames(masque), QStringList());
     QCOMPARE(modeOf(f), mode_t(0640));
     QCOMPARE(attributeNames(f), QStringList());
     QCOMPARE(modeOf(d), mode_t(02750));
