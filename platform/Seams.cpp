@@ -14,6 +14,7 @@ struct State {
   std::optional<SoundSink> sink;
   std::optional<QList<QUrl>> urls;
   ShellRunner shell;
+  AccountSource accounts;
 };
 State& state() {
   static State s;
@@ -47,6 +48,9 @@ QList<QUrl>* openedUrls() { return state().urls ? &*state().urls : nullptr; }
 
 void setShellRunner(ShellRunner runner) { state().shell = std::move(runner); }
 const ShellRunner& shellRunner() { return state().shell; }
+
+void setAccountSource(AccountSource source) { state().accounts = std::move(source); }
+const AccountSource& accountSource() { return state().accounts; }
 
 void resetAll() { state() = State{}; }
 

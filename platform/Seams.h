@@ -74,6 +74,23 @@ using ShellRunner = std::function<ShellResult(const QString& program, const QStr
 void setShellRunner(ShellRunner runner);
 const ShellRunner& shellRunner();
 
+// --- Account databases -------------------------------------------------------
+// The users (name and uid) and group names of the system, and the uid range of
+// regular login accounts. When a source is installed, it is asked instead.
+struct SystemAccounts {
+  struct User {
+    QString name;
+    qint64 uid = 0;
+  };
+  QList<User> users;
+  QStringList groups;
+  qint64 uidMin = 1000;
+  qint64 uidMax = 60000;
+};
+using AccountSource = std::function<SystemAccounts()>;
+void setAccountSource(AccountSource source);
+const AccountSource& accountSource();
+
 // Removes every seam (tests call it in cleanup()).
 void resetAll();
 
