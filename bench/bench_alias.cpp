@@ -1,0 +1,119 @@
+// Re-creating the links of a copied tree: 100,000 links (100 folders of
+// 1,000) that point into the old tree, re-created to point inside the copy.
+// Measured against a bare loop of symlinkat + renameat2 on the same names,
+// in the same run: the re-creation routine alone, then the whole restore
+// step (the list parsed and resolved, each link examined, looked up and
+// re-created).
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <stdio.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <vector>
+
+#include "platform/AliasRacine.h"
+#include "platform/Listing.h"
+#include "tools/AliasRun.h"
+
+namespace {
+
+constexpr int kDossiers = 100, kLiens = 1000;
+
+QString nomDossier(int d) { return QString("dossier_%1").arg(d, 3, 10, QChar('0')); }
+QString nomLien(int l) { return QString("lien_%1").arg(l, 5, 10, QChar('0')); }
+
+// A copy of the tree: its links still lead into the old tree.
+void faireCopie(const QString& racine, const QByteArray& ancienneCible) {
+  QDir().mkpath(racine + "/cible");
+  for (int d = 0; d < kDossiers; ++d) {
+    const QString dossier = racine + '/' + nomDossier(d);
+    QDir().mkpath(dossier);
+    for (int l = 0; l < kLiens; ++l)
+      ::symlink(ancienneCible.constData(), QFile::encodeName(dossier + '/' + nomLien(l)).constData());
+  }
+}
+
+long rssKo() {
+  QFile f("/proc/self/statm");
+  if (!f.open(QIODevice::ReadOnly)) return 0;
+  const QList<QByteArray> champs = f.readAll().split(' ');
+  return champs.size() > 1 ? champs.at(1).toLong() * (::sysconf(_SC_PAGESIZE) / 1024) : 0;
+}
+
+void BM_Restauration100k(benchmark::State& state) {
+  const int n = kDossiers * kLiens;
+  for (auto _ : state) {
+    QTemporaryDir tmp(QDir::tempPath() + "/bench-alias-XXXXXX");
+    QDir().mkpath(tmp.path() + "/ancien/cible");
+    const QByteArray ancienne = QFile::encodeName(tmp.path() + "/ancien/cible");
+    const QString base = tmp.path() + "/base", routine = tmp.path() + "/routine", complete = tmp.path() + "/complete";
+    for (const QString& r : {base, routine, complete}) faireCopie(r, ancienne);
+
+    // Bare loop: a new link under a temporary name, renamed over the old one.
+    const QByteArray cibleBase = QFile::encodeName(base + "/cible");
+    QElapsedTimer t;
+    t.start();
+    for (int d = 0; d < kDossiers; ++d) {
+      const int fd = ::open(QFile::encodeName(base + '/' + nomDossier(d)).constData(), O_PATH | O_DIRECTORY);
+      for (int l = 0; l < kLiens; ++l) {
+        ::symlinkat(cibleBase.constData(), fd, ".tmp");
+        ::renameat2(fd, ".tmp", fd, QFile::encodeName(nomLien(l)).constData(), 0);
+      }
+      ::close(fd);
+    }
+    const qint64 tBase = t.nsecsElapsed();
+
+    // The re-creation routine, from relative paths as the run gives them.
+    int echecs = 0;
+    {
+      const platform::AliasRacine racine(routine);
+      const QString cible = racine.chemin() + "/cible";
+      t.restart();
+      for (int d = 0; d < kDossiers; ++d)
+        for (int l = 0; l < kLiens; ++l)
+          echecs += racine.recreerLien(QString('/' + nomDossier(d) + '/' + nomLien(l)), cible) != 0;
+    }
+    const qint64 tRoutine = t.nsecsElapsed();
+
+    // The whole restore step: the list, then every link met by the walk.
+    QStringList lignes;
+    for (int d = 0; d < kDossiers; ++d)
+      for (int l = 0; l < kLiens; ++l) lignes.append(':' + nomDossier(d) + ':' + nomLien(l) + "\t:cible:");
+    long memoire = 0;
+    QStringList rapport;
+    t.restart();
+    {
+      const platform::AliasRacine racine(complete);
+      AliasRun run(racine, false, false, {});
+      const long avant = rssKo();
+      for (const QString& ligne : std::as_const(lignes)) run.ligneListe(ligne);
+      memoire = rssKo() - avant;
+      for (const platform::ChildEntry& e : platform::listChildren(racine.chemin()).entries) {
+        if (!run.enfant(racine.chemin(), e.name, e.isLink, e.isFolder)) continue;
+        const QString dossier = racine.chemin() + '/' + e.name;
+        for (const platform::ChildEntry& f : platform::listChildren(dossier).entries)
+          run.enfant(dossier, f.name, f.isLink, f.isFolder);
+      }
+      rapport = run.lignes();
+    }
+    const qint64 tComplete = t.nsecsElapsed();
+
+    state.SetIterationTime(double(tRoutine) / 1e9);
+    state.counters["ns_base"] = double(tBase) / n;
+    state.counters["ns_routine"] = double(tRoutine) / n;
+    state.counters["ns_restauration"] = double(tComplete) / n;
+    state.counters["ratio_routine"] = double(tRoutine) / double(tBase);
+    state.counters["ratio_restauration"] = double(tComplete) / double(tBase);
+    state.counters["ko_liste"] = double(memoire);
+    state.counters["problemes"] = echecs + int(rapport.size());
+  }
+}
+BENCHMARK(BM_Restauration100k)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+BENCHMARK_MAIN();
