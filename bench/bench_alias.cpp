@@ -6,6 +6,7 @@
 // re-created).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <malloc.h>
 #include <stdio.h>
 #include <unistd.h>
 
@@ -37,12 +38,8 @@ void faireCopie(const QString& racine, const QByteArray& ancienneCible) {
   }
 }
 
-long rssKo() {
-  QFile f("/proc/self/statm");
-  if (!f.open(QIODevice::ReadOnly)) return 0;
-  const QList<QByteArray> champs = f.readAll().split(' ');
-  return champs.size() > 1 ? champs.at(1).toLong() * (::sysconf(_SC_PAGESIZE) / 1024) : 0;
-}
+// Bytes the program holds on its heap.
+size_t tasOccupe() { return ::mallinfo2().uordblks; }
 
 void BM_Restauration100k(benchmark::State& state) {
   const int n = kDossiers * kLiens;
@@ -83,15 +80,15 @@ void BM_Restauration100k(benchmark::State& state) {
     QStringList lignes;
     for (int d = 0; d < kDossiers; ++d)
       for (int l = 0; l < kLiens; ++l) lignes.append(':' + nomDossier(d) + ':' + nomLien(l) + "\t:cible:");
-    long memoire = 0;
+    size_t memoire = 0;
     QStringList rapport;
     t.restart();
     {
       const platform::AliasRacine racine(complete);
       AliasRun run(racine, false, false, {});
-      const long avant = rssKo();
+      const size_t avant = tasOccupe();
       for (const QString& ligne : std::as_const(lignes)) run.ligneListe(ligne);
-      memoire = rssKo() - avant;
+      memoire = tasOccupe() - avant;
       for (const platform::ChildEntry& e : platform::listChildren(racine.chemin()).entries) {
         if (!run.enfant(racine.chemin(), e.name, e.isLink, e.isFolder)) continue;
         const QString dossier = racine.chemin() + '/' + e.name;
@@ -108,7 +105,7 @@ void BM_Restauration100k(benchmark::State& state) {
     state.counters["ns_restauration"] = double(tComplete) / n;
     state.counters["ratio_routine"] = double(tRoutine) / double(tBase);
     state.counters["ratio_restauration"] = double(tComplete) / double(tBase);
-    state.counters["ko_liste"] = double(memoire);
+    state.counters["Mo_liste"] = double(memoire) / (1024 * 1024);
     state.counters["problemes"] = echecs + int(rapport.size());
   }
 }

@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 
 #include "platform/NameCodec.h"
@@ -107,10 +108,24 @@ int AliasRacine::recreerLien(QStringView relLien, const QString& cible) const {
 }
 
 std::optional<CibleLien> AliasRacine::cibleLien(const QString& lien) {
+  // Opening the item the link leads to (O_PATH: nothing is read, a FIFO does
+  // not block) and asking the kernel for the path it reached costs a few
+  // calls, where resolving the path name by name costs one per name.
+  const int fd = ::open(encodeName(lien).constData(), O_PATH | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  struct stat st;
+  const bool vu = ::fstat(fd, &st) == 0;
+  char buf[PATH_MAX];
+  const ssize_t n = vu ? ::readlink(QByteArray("/proc/self/fd/" + QByteArray::number(fd)).constData(), buf,
+                                    sizeof buf)
+                       : -1;
+  ::close(fd);
+  if (!vu) return std::nullopt;
+  if (n > 0 && n < ssize_t(sizeof buf) && buf[0] == '/')
+    return CibleLien{decodeName(QByteArray(buf, int(n))), S_ISDIR(st.st_mode)};
+  // Without /proc: the same answer, name by name.
   const auto c = canonique(lien);
   if (!c) return std::nullopt;
-  struct stat st;
-  if (::stat(encodeName(*c).constData(), &st) != 0) return std::nullopt;
   return CibleLien{*c, S_ISDIR(st.st_mode)};
 }
 
