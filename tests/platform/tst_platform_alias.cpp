@@ -7,10 +7,10 @@
 
 #include <QRandomGenerator>
 #include <cerrno>
-#include <climits>
 
 #include "platform/AliasRacine.h"
 #include "platform/RecreationLien.h"
+#include "tests/support/LiensTest.h"
 #include "tests/support/TestSupport.h"
 
 using TestSupport::TempTree;
@@ -18,23 +18,9 @@ using TestSupport::TempTree;
 namespace {
 const QString Aucun = QStringLiteral("<none>");
 
-QString reel(const QString& p) {
-  char* r = ::realpath(QFile::encodeName(p).constData(), nullptr);
-  const QString out = r ? QFile::decodeName(r) : Aucun;
-  std::free(r);
-  return out;
-}
-
-QString texteLien(const QString& p) {
-  char buf[PATH_MAX];
-  const ssize_t n = ::readlink(QFile::encodeName(p).constData(), buf, sizeof buf);
-  return n < 0 ? Aucun : QFile::decodeName(QByteArray(buf, int(n)));
-}
-
-ino_t inode(const QString& p) {
-  struct stat st;
-  return ::lstat(QFile::encodeName(p).constData(), &st) == 0 ? st.st_ino : 0;
-}
+using LiensTest::inode;
+using LiensTest::reel;
+using LiensTest::texteLien;
 
 // The fixture: a chosen folder "Choisi" beside a folder "Dehors".
 struct Arbre {

@@ -8,11 +8,11 @@
 
 #include <QProcess>
 #include <QRandomGenerator>
-#include <climits>
 
 #include "platform/AliasRacine.h"
 #include "platform/Listing.h"
 #include "platform/Seams.h"
+#include "tests/support/LiensTest.h"
 #include "tests/support/TestSupport.h"
 #include "tools/AliasRun.h"
 
@@ -32,23 +32,9 @@ void parcourir(AliasRun& run, const QString& dossier) {
   for (const QString& s : std::as_const(sous)) parcourir(run, dossier + '/' + s);
 }
 
-QString reel(const QString& p) {
-  char* r = ::realpath(QFile::encodeName(p).constData(), nullptr);
-  const QString out = r ? QFile::decodeName(r) : QStringLiteral("<broken>");
-  std::free(r);
-  return out;
-}
-
-QString texteLien(const QString& p) {
-  char buf[PATH_MAX];
-  const ssize_t n = ::readlink(QFile::encodeName(p).constData(), buf, sizeof buf);
-  return n < 0 ? QStringLiteral("<none>") : QFile::decodeName(QByteArray(buf, int(n)));
-}
-
-ino_t inode(const QString& p) {
-  struct stat st;
-  return ::lstat(QFile::encodeName(p).constData(), &st) == 0 ? st.st_ino : 0;
-}
+using LiensTest::inode;
+using LiensTest::reel;
+using LiensTest::texteLien;
 
 // A tree "Photos" with links of every kind, beside "Photos 2023" and "Dehors".
 struct Photos {
