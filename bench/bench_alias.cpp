@@ -50,63 +50,59 @@ void BM_Restauration100k(benchmark::State& state) {
     const QString base = tmp.path() + "/base", routine = tmp.path() + "/routine", complete = tmp.path() + "/complete";
     for (const QString& r : {base, routine, complete}) faireCopie(r, ancienne);
 
-    // Bare loop: a new link under a temporary name, renamed over the old one.
+    // Folder by folder, in turn, so that a change of the machine's load
+    // weighs on the three the same way.
     const QByteArray cibleBase = QFile::encodeName(base + "/cible");
+    const platform::AliasRacine racineRoutine(routine);
+    const QString cibleRoutine = racineRoutine.chemin() + "/cible";
+    const platform::AliasRacine racine(complete);
+    AliasRun run(racine, false, false, {});
+    qint64 tBase = 0, tRoutine = 0, tComplete = 0, tListe = 0;
+    size_t memoire = 0;
+    int echecs = 0;
     QElapsedTimer t;
-    t.start();
     for (int d = 0; d < kDossiers; ++d) {
+      // Bare loop: a new link under a temporary name, renamed over the old one.
+      t.start();
       const int fd = ::open(QFile::encodeName(base + '/' + nomDossier(d)).constData(), O_PATH | O_DIRECTORY);
       for (int l = 0; l < kLiens; ++l) {
         ::symlinkat(cibleBase.constData(), fd, ".tmp");
         ::renameat2(fd, ".tmp", fd, QFile::encodeName(nomLien(l)).constData(), 0);
       }
       ::close(fd);
-    }
-    const qint64 tBase = t.nsecsElapsed();
+      tBase += t.nsecsElapsed();
 
-    // The re-creation routine, from relative paths as the run gives them.
-    int echecs = 0;
-    {
-      const platform::AliasRacine racine(routine);
-      const QString cible = racine.chemin() + "/cible";
-      t.restart();
-      for (int d = 0; d < kDossiers; ++d)
-        for (int l = 0; l < kLiens; ++l)
-          echecs += racine.recreerLien(QString('/' + nomDossier(d) + '/' + nomLien(l)), cible) != 0;
-    }
-    const qint64 tRoutine = t.nsecsElapsed();
+      // The re-creation routine, from relative paths as the run gives them.
+      t.start();
+      for (int l = 0; l < kLiens; ++l)
+        echecs += racineRoutine.recreerLien(QString('/' + nomDossier(d) + '/' + nomLien(l)), cibleRoutine) != 0;
+      tRoutine += t.nsecsElapsed();
 
-    // The whole restore step: the list, then every link met by the walk.
-    QStringList lignes;
-    for (int d = 0; d < kDossiers; ++d)
+      // The whole restore step: the folder's lines of the list, then every
+      // link of the folder as the walk meets it.
+      QStringList lignes;
       for (int l = 0; l < kLiens; ++l) lignes.append(':' + nomDossier(d) + ':' + nomLien(l) + "\t:cible:");
-    size_t memoire = 0;
-    QStringList rapport;
-    t.restart();
-    {
-      const platform::AliasRacine racine(complete);
-      AliasRun run(racine, false, false, {});
+      t.start();
       const size_t avant = tasOccupe();
       for (const QString& ligne : std::as_const(lignes)) run.ligneListe(ligne);
-      memoire = tasOccupe() - avant;
-      for (const platform::ChildEntry& e : platform::listChildren(racine.chemin()).entries) {
-        if (!run.enfant(racine.chemin(), e.name, e.isLink, e.isFolder)) continue;
-        const QString dossier = racine.chemin() + '/' + e.name;
-        for (const platform::ChildEntry& f : platform::listChildren(dossier).entries)
-          run.enfant(dossier, f.name, f.isLink, f.isFolder);
-      }
-      rapport = run.lignes();
+      memoire += tasOccupe() - avant;
+      tListe += t.nsecsElapsed();
+      const QString dossier = racine.chemin() + '/' + nomDossier(d);
+      for (const platform::ChildEntry& f : platform::listChildren(dossier).entries)
+        run.enfant(dossier, f.name, f.isLink, f.isFolder);
+      tComplete += t.nsecsElapsed();
     }
-    const qint64 tComplete = t.nsecsElapsed();
+    echecs += int(run.lignes().size());
 
     state.SetIterationTime(double(tRoutine) / 1e9);
     state.counters["ns_base"] = double(tBase) / n;
     state.counters["ns_routine"] = double(tRoutine) / n;
     state.counters["ns_restauration"] = double(tComplete) / n;
+    state.counters["ns_liste"] = double(tListe) / n;
     state.counters["ratio_routine"] = double(tRoutine) / double(tBase);
     state.counters["ratio_restauration"] = double(tComplete) / double(tBase);
     state.counters["Mo_liste"] = double(memoire) / (1024 * 1024);
-    state.counters["problemes"] = echecs + int(rapport.size());
+    state.counters["problemes"] = echecs;
   }
 }
 BENCHMARK(BM_Restauration100k)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -88,13 +88,22 @@ int AliasRacine::dossierDe(QStringView relatif, QByteArray* nom) const {
   return fd;
 }
 
-std::optional<QString> AliasRacine::GetSsElt(QStringView relatif) const {
+std::optional<IdItem> AliasRacine::resoudre(QStringView relatif) const {
+  struct stat st;
   if (fd_ < 0) return std::nullopt;
-  if (relatif == u"/") return chemin_;
+  if (relatif == u"/") {
+    if (::fstat(fd_, &st) != 0) return std::nullopt;
+    return IdItem{st.st_dev, st.st_ino};
+  }
   QByteArray nom;
   const int dfd = dossierDe(relatif, &nom);
-  struct stat st;
   if (dfd < 0 || ::fstatat(dfd, nom.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) return std::nullopt;
+  return IdItem{st.st_dev, st.st_ino};
+}
+
+std::optional<QString> AliasRacine::GetSsElt(QStringView relatif) const {
+  if (!resoudre(relatif)) return std::nullopt;
+  if (relatif == u"/") return chemin_;
   QStringView r = relatif;
   if (r.endsWith(u'/')) r.chop(1);
   return chemin_ == QLatin1String("/") ? r.toString() : QString(chemin_).append(r);
@@ -116,9 +125,8 @@ std::optional<CibleLien> AliasRacine::cibleLien(const QString& lien) {
   struct stat st;
   const bool vu = ::fstat(fd, &st) == 0;
   char buf[PATH_MAX];
-  const ssize_t n = vu ? ::readlink(QByteArray("/proc/self/fd/" + QByteArray::number(fd)).constData(), buf,
-                                    sizeof buf)
-                       : -1;
+  const ssize_t n =
+      vu ? ::readlink(QByteArray("/proc/self/fd/" + QByteArray::number(fd)).constData(), buf, sizeof buf) : -1;
   ::close(fd);
   if (!vu) return std::nullopt;
   if (n > 0 && n < ssize_t(sizeof buf) && buf[0] == '/')
@@ -127,6 +135,12 @@ std::optional<CibleLien> AliasRacine::cibleLien(const QString& lien) {
   const auto c = canonique(lien);
   if (!c) return std::nullopt;
   return CibleLien{*c, S_ISDIR(st.st_mode)};
+}
+
+std::optional<IdItem> AliasRacine::idCible(const QString& lien) {
+  struct stat st;
+  if (::stat(encodeName(lien).constData(), &st) != 0) return std::nullopt;
+  return IdItem{st.st_dev, st.st_ino};
 }
 
 }  // namespace platform

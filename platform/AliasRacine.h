@@ -6,12 +6,22 @@
 // nothing outside the chosen folder is ever created, replaced or removed.
 // Not for use from two threads at once (one descriptor is kept between calls).
 
+#include <sys/types.h>
+
 #include <QByteArray>
 #include <QString>
 #include <QStringView>
 #include <optional>
 
 namespace platform {
+
+// An item's identity on the system: two paths with the same identity lead
+// to the same item.
+struct IdItem {
+  dev_t dev = 0;
+  ino_t ino = 0;
+  bool operator==(const IdItem&) const = default;
+};
 
 // The item a link leads to, every link on the way followed.
 struct CibleLien {
@@ -39,6 +49,8 @@ class AliasRacine {
   // name before the last must be a real folder (a link to one is refused);
   // the last must exist (a link is the link itself, never followed).
   std::optional<QString> GetSsElt(QStringView relatif) const;
+  // The same resolution, giving the identity of the item itself.
+  std::optional<IdItem> resoudre(QStringView relatif) const;
 
   // Re-creates the symbolic link at relLien (a relative path, checked as by
   // GetSsElt) as a link holding `cible` (see recreerLienAt). 0 when done,
@@ -48,6 +60,8 @@ class AliasRacine {
   // The current target of the link at `lien` (native path), canonical; nothing
   // when it is broken, loops, or `lien` is not there.
   static std::optional<CibleLien> cibleLien(const QString& lien);
+  // The identity of that target, in one call; nothing when broken.
+  static std::optional<IdItem> idCible(const QString& lien);
 
  private:
   // Descriptor of the folder holding the last name of relatif, reached from

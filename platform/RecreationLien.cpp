@@ -38,8 +38,8 @@ int recreerLienAt(int dfd, const QByteArray& nom, const QByteArray& cible) {
   // A short name of our own, whatever the length of the link's name.
   QByteArray temp;
   for (int essai = 0;; ++essai) {
-    temp = QByteArrayLiteral(".bm-lien-") + QByteArray::number(::getpid()) + '-' +
-           QByteArray::number(compteur.fetch_add(1, std::memory_order_relaxed));
+    static const QByteArray prefixe = QByteArrayLiteral(".bm-lien-") + QByteArray::number(::getpid()) + '-';
+    temp = prefixe + QByteArray::number(compteur.fetch_add(1, std::memory_order_relaxed));
     if (::symlinkat(cible.constData(), dfd, temp.constData()) == 0) break;
     if (errno != EEXIST || essai == 100) return errno;
   }

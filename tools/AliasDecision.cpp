@@ -21,16 +21,22 @@ QString cheminAffiche(const LienVu& l) { return dossierAffiche(l.chemin, l.estDo
 
 QString cheminAffiche(const platform::CibleLien& c) { return dossierAffiche(c.chemin, c.estDossier); }
 
+QString cibleAffichee(const LienVu& l) {
+  const auto c = l.cible ? l.cible() : std::nullopt;
+  return c ? cheminAffiche(*c) : QString();
+}
+
 Memorisation memoriser(QStringView racine, const LienVu& l, bool vrifExtLnk) {
   Memorisation m;
   const QString m4 = vrifExtLnk && !finLnk(l.nom) ? QStringLiteral(" #M4") : QString();
-  if (!l.cible) {
+  const auto c = l.cible ? l.cible() : std::nullopt;
+  if (!c) {
     m.rapport = Puce + "#M2" + m4 + u'\t' + cheminAffiche(l);
     return m;
   }
-  const QString cible = cheminAffiche(*l.cible);
+  const QString cible = cheminAffiche(*c);
   const auto relLien = AliasLigne::relatifDedans(racine, l.chemin, false);
-  const auto relCible = AliasLigne::relatifDedans(racine, l.cible->chemin, l.cible->estDossier);
+  const auto relCible = AliasLigne::relatifDedans(racine, c->chemin, c->estDossier);
   if (!relLien || !relCible) {
     m.rapport = Puce + "#M3" + m4 + u'\t' + cheminAffiche(l) + u'\t' + cible;
     return m;
@@ -46,22 +52,35 @@ Memorisation memoriser(QStringView racine, const LienVu& l, bool vrifExtLnk) {
 Restauration restaurer(QStringView racine, const LienVu& l, const ListeAlias& liste) {
   Restauration r;
   const auto relLien = AliasLigne::relatifDedans(racine, l.chemin, false);
-  const QString* relCible = relLien ? liste.cible(*relLien) : nullptr;
-  if (!relCible) {
+  const ListeAlias::Entree* e = relLien ? liste.entree(*relLien) : nullptr;
+  if (!e) {
+    const QString cible = l.idCible ? cibleAffichee(l) : QString();
     r.action = Action::Rapport;
-    r.rapport = l.cible ? Puce + "#R6\t" + cheminAffiche(l) + u'\t' + cheminAffiche(*l.cible)
-                        : Puce + "#R3\t" + cheminAffiche(l);
+    r.rapport = cible.isEmpty() ? Puce + "#R3\t" + cheminAffiche(l) : Puce + "#R6\t" + cheminAffiche(l) + u'\t' + cible;
     return r;
   }
-  const QString listee = AliasLigne::absolu(racine, *relCible);
-  if (l.cible && l.cible->chemin == listee) return r;  // the link is right
+  const QString listee = AliasLigne::absolu(racine, e->cible);
+  if (l.idCible && *l.idCible == e->id) {
+    // The same item: the same path too, unless it is reached another way
+    // (a hard link of a file of the old tree, for one).
+    const auto c = l.cible ? l.cible() : std::nullopt;
+    if (c && c->chemin == listee) return r;
+  }
   r.action = Action::Recreer;
-  r.rapport =
-      l.cible ? Puce + "#R7\t" + cheminAffiche(l) + u'\t' + cheminAffiche(*l.cible) : Puce + "#R4\t" + cheminAffiche(l);
   r.relLien = *relLien;
   r.cible = listee;
-  r.question = cheminAffiche(l) + u'\n' + dossierAffiche(listee, relCible->endsWith(u'/'));
+  r.cibleDossier = e->cible.endsWith(u'/');
+  r.casse = !l.idCible;
   return r;
+}
+
+QString question(const LienVu& l, const Restauration& r) {
+  return cheminAffiche(l) + u'\n' + dossierAffiche(r.cible, r.cibleDossier);
+}
+
+QString ligneEchec(const LienVu& l, const Restauration& r) {
+  const QString cible = r.casse ? QString() : cibleAffichee(l);
+  return cible.isEmpty() ? Puce + "#R4\t" + cheminAffiche(l) : Puce + "#R7\t" + cheminAffiche(l) + u'\t' + cible;
 }
 
 }  // namespace AliasDecision

@@ -13,6 +13,7 @@
 
 #include <QString>
 #include <QStringView>
+#include <functional>
 #include <optional>
 
 #include "platform/AliasRacine.h"
@@ -30,14 +31,20 @@ bool estAlias(QStringView nom, bool estLien);
 struct LienVu {
   QString chemin;  // native path, below the canonical root, no trailing "/"
   QString nom;
-  bool estLien = false;                      // a symbolic link (else an item named "*.lnk")
-  bool estDossier = false;                   // a real folder (only an item named "*.lnk" can be one)
-  std::optional<platform::CibleLien> cible;  // current target; nothing: broken
+  bool estLien = false;     // a symbolic link (else an item named "*.lnk")
+  bool estDossier = false;  // a real folder (only an item named "*.lnk" can be one)
+  // The current target, canonical; nothing: broken. Memorising reads it;
+  // restoring only for a report line, or to confirm a link that seems right.
+  std::function<std::optional<platform::CibleLien>()> cible;
+  // Restoring: the identity of the current target; nothing: broken.
+  std::optional<platform::IdItem> idCible;
 };
 
 // Display paths: a folder's ends with "/".
 QString cheminAffiche(const LienVu& l);
 QString cheminAffiche(const platform::CibleLien& c);
+// The current target's display path ("" when broken).
+QString cibleAffichee(const LienVu& l);
 
 struct Memorisation {
   std::optional<QString> ligne;  // the list line (file form, no line end)
@@ -49,11 +56,18 @@ Memorisation memoriser(QStringView racine, const LienVu& l, bool vrifExtLnk);
 enum class Action { Rien, Rapport, Recreer };
 struct Restauration {
   Action action = Action::Rien;
-  QString rapport;   // Rapport: the line; Recreer: the line when the re-creation fails
-  QString relLien;   // Recreer: the link's relative path
-  QString cible;     // Recreer: the native path the new link holds (the listed target)
-  QString question;  // Recreer: the confirmation's text: the link, a line break, the target
+  QString rapport;            // Rapport: the line
+  QString relLien;            // Recreer: the link's relative path
+  QString cible;              // Recreer: the native path the new link holds (the listed target)
+  bool cibleDossier = false;  // Recreer: the listed target is a folder
+  bool casse = false;         // Recreer: the link is broken (else it leads elsewhere)
 };
+// A link that leads to another item than the listed one is re-created at
+// once; one that leads to the same item is confirmed by its canonical path.
 Restauration restaurer(QStringView racine, const LienVu& l, const ListeAlias& liste);
+// Recreer: the confirmation's text (the link, a line break, the listed
+// target) and the report line when the re-creation fails (#R4 or #R7).
+QString question(const LienVu& l, const Restauration& r);
+QString ligneEchec(const LienVu& l, const Restauration& r);
 
 }  // namespace AliasDecision

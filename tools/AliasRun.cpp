@@ -11,7 +11,7 @@ AliasRun::AliasRun(const platform::AliasRacine& racine, bool memoriser, bool vri
     : racine_(racine), memoriser_(memoriser), vrifExtLnk_(vrifExtLnk), ops_(std::move(ops)) {}
 
 void AliasRun::ligneListe(QStringView ligne) {
-  const QString refus = liste_.ajouterLigne(ligne, [this](QStringView relatif) { return racine_.GetSsElt(relatif); });
+  const QString refus = liste_.ajouterLigne(ligne, [this](QStringView relatif) { return racine_.resoudre(relatif); });
   if (!refus.isEmpty()) lignes_.append(refus);
 }
 
@@ -22,7 +22,12 @@ bool AliasRun::enfant(const QString& dossier, const QString& nom, bool estLien, 
   l.nom = nom;
   l.estLien = estLien;
   l.estDossier = estDossierReel;
-  if (estLien) l.cible = platform::AliasRacine::cibleLien(l.chemin);
+  // The canonical target costs several calls: asked once, and only when needed.
+  std::optional<std::optional<platform::CibleLien>> cible;
+  l.cible = [&cible, &l, estLien]() -> std::optional<platform::CibleLien> {
+    if (!cible) cible = estLien ? platform::AliasRacine::cibleLien(l.chemin) : std::nullopt;
+    return *cible;
+  };
 
   if (memoriser_) {
     AliasDecision::Memorisation m = AliasDecision::memoriser(racine_.chemin(), l, vrifExtLnk_);
@@ -30,13 +35,14 @@ bool AliasRun::enfant(const QString& dossier, const QString& nom, bool estLien, 
     if (!m.rapport.isEmpty()) lignes_.append(std::move(m.rapport));
     return false;
   }
+  if (estLien) l.idCible = platform::AliasRacine::idCible(l.chemin);
   AliasDecision::Restauration r = AliasDecision::restaurer(racine_.chemin(), l, liste_);
   if (r.action == AliasDecision::Action::Rapport) {
     lignes_.append(std::move(r.rapport));
   } else if (r.action == AliasDecision::Action::Recreer) {
-    const ReponseAlias rep = ops_.confirmer ? ops_.confirmer(r.question) : ReponseAlias::CreerAlias;
+    const ReponseAlias rep = ops_.confirmer ? ops_.confirmer(AliasDecision::question(l, r)) : ReponseAlias::CreerAlias;
     if (rep == ReponseAlias::CreerAlias) {
-      if (racine_.recreerLien(r.relLien, r.cible) != 0) lignes_.append(std::move(r.rapport));
+      if (racine_.recreerLien(r.relLien, r.cible) != 0) lignes_.append(AliasDecision::ligneEchec(l, r));
     } else if (rep == ReponseAlias::Arreter && ops_.demanderArret) {
       ops_.demanderArret();
     }

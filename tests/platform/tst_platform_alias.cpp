@@ -67,20 +67,14 @@ class TstPlatformAlias : public QObject {
   void GetSsElt_data() {
     QTest::addColumn<QString>("relatif");
     QTest::addColumn<QString>("attendu");  // relative to the chosen folder
-    QTest::newRow("the chosen folder") << "/"
-                                       << "";
-    QTest::newRow("folder") << "/a"
-                            << "/a";
-    QTest::newRow("folder with its separator") << "/a/"
-                                               << "/a";
+    QTest::newRow("the chosen folder") << "/" << "";
+    QTest::newRow("folder") << "/a" << "/a";
+    QTest::newRow("folder with its separator") << "/a/" << "/a";
     QTest::newRow("two separators at the end") << "/a//" << Aucun;
     QTest::newRow("two separators inside") << "//a" << Aucun;
-    QTest::newRow("file") << "/a/f"
-                          << "/a/f";
-    QTest::newRow("link, itself") << "/a/l"
-                                  << "/a/l";
-    QTest::newRow("link to outside, itself") << "/lienDehors"
-                                             << "/lienDehors";
+    QTest::newRow("file") << "/a/f" << "/a/f";
+    QTest::newRow("link, itself") << "/a/l" << "/a/l";
+    QTest::newRow("link to outside, itself") << "/lienDehors" << "/lienDehors";
     QTest::newRow("through a link inside") << "/a/l/f" << Aucun;
     QTest::newRow("through a link outside") << "/lienDehors/x" << Aucun;
     QTest::newRow("under a file") << "/fichier/x" << Aucun;
@@ -151,6 +145,11 @@ class TstPlatformAlias : public QObject {
     c = platform::AliasRacine::cibleLien(t.path("d/relatif"));
     QVERIFY(c && c->chemin == reel(t.path("d/f")));
     QVERIFY(!platform::AliasRacine::cibleLien(t.path("casse")));
+    struct stat st;
+    QVERIFY(::stat(QFile::encodeName(t.path("d/f")).constData(), &st) == 0);
+    QCOMPARE(platform::AliasRacine::idCible(t.path("d/relatif")), (platform::IdItem{st.st_dev, st.st_ino}));
+    QVERIFY(!platform::AliasRacine::idCible(t.path("b1")));
+    QVERIFY(!platform::AliasRacine::idCible(t.path("casse")));
     QVERIFY(!platform::AliasRacine::cibleLien(t.path("b1")));
     QVERIFY(!platform::AliasRacine::cibleLien(t.path("absent")));
   }

@@ -132,6 +132,22 @@ class TstAliasRun : public QObject {
     QCOMPARE(inode(C + "/2023/Best.lnk"), fait);
   }
 
+  // A copy made of hard links shares its files with the old tree: a link to
+  // a file of the old tree leads to the same file, yet it is re-created so
+  // that it leads inside the copy.
+  void copieParLiensDurs() {
+    TempTree t;
+    t.makeFile("P/img.jpg", "img");
+    t.makeLink("P/photo", t.path("P/img.jpg"));
+    const QStringList lignes = memoriser(t.path("P"));
+    QCOMPARE(lignes, QStringList{":photo\t:img.jpg"});
+    QCOMPARE(QProcess::execute("cp", {"-al", t.path("P"), t.path("C")}), 0);
+    const QString C = reel(t.path("C"));
+    QCOMPARE(inode(C + "/img.jpg"), inode(t.path("P/img.jpg")));
+    QVERIFY(restaurer(t.path("C"), lignes).rapport.isEmpty());
+    QCOMPARE(texteLien(C + "/photo"), C + "/img.jpg");
+  }
+
   // The old tree gone: the links of the copy are broken, and re-created.
   void liensCassesRecrees() {
     Photos p;

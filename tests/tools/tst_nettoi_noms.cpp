@@ -67,26 +67,16 @@ class TstNettoiNoms : public QObject {
     QTest::addColumn<QString>("tape");
     QTest::addColumn<QString>("attendu");
     QTest::addColumn<bool>("bip");
-    QTest::newRow("plain name") << "Thumbs.db"
-                                << "Thumbs.db" << false;
-    QTest::newRow("spaces and case kept") << " Desktop.INI "
-                                          << " Desktop.INI " << false;
-    QTest::newRow("pattern kept as text") << "*.tmp"
-                                          << "*.tmp" << false;
-    QTest::newRow("empty") << ""
-                           << "" << false;
-    QTest::newRow("tab removed") << "a\tb"
-                                 << "ab" << true;
-    QTest::newRow("cr lf removed") << "a\r\nb\n"
-                                   << "ab" << true;
-    QTest::newRow("Icon LF becomes the built-in name") << "Icon\n"
-                                                       << "Icon\r" << false;
-    QTest::newRow("Icon CR stays") << "Icon\r"
-                                   << "Icon\r" << false;
-    QTest::newRow("Icon CR LF is only Icon") << "Icon\r\n"
-                                             << "Icon" << true;
-    QTest::newRow("icon in lower case is a plain name") << "icon\n"
-                                                        << "icon" << true;
+    QTest::newRow("plain name") << "Thumbs.db" << "Thumbs.db" << false;
+    QTest::newRow("spaces and case kept") << " Desktop.INI " << " Desktop.INI " << false;
+    QTest::newRow("pattern kept as text") << "*.tmp" << "*.tmp" << false;
+    QTest::newRow("empty") << "" << "" << false;
+    QTest::newRow("tab removed") << "a\tb" << "ab" << true;
+    QTest::newRow("cr lf removed") << "a\r\nb\n" << "ab" << true;
+    QTest::newRow("Icon LF becomes the built-in name") << "Icon\n" << "Icon\r" << false;
+    QTest::newRow("Icon CR stays") << "Icon\r" << "Icon\r" << false;
+    QTest::newRow("Icon CR LF is only Icon") << "Icon\r\n" << "Icon" << true;
+    QTest::newRow("icon in lower case is a plain name") << "icon\n" << "icon" << true;
   }
   void regleCellule() {
     QFETCH(QString, tape);
@@ -112,28 +102,28 @@ class TstNettoiNoms : public QObject {
     QTest::addColumn<QStringList>("attendu");
     QTest::newRow("empty list") << QStringList{} << QStringList{"-^", "-.DS_Store"};
     QTest::newRow("in order") << QStringList{"+^", "-.DS_Store", "+a"} << QStringList{"+^", "-.DS_Store", "+a"};
-    QTest::newRow("store dragged to the end")
-        << QStringList{"+^", "-a", "+b", "+.DS_Store"} << QStringList{"+^", "+.DS_Store", "-a", "+b"};
-    QTest::newRow("both built-ins dragged down")
-        << QStringList{"-a", "+.DS_Store", "-b", "+^"} << QStringList{"+^", "+.DS_Store", "-a", "-b"};
+    QTest::newRow("store dragged to the end") << QStringList{"+^", "-a", "+b", "+.DS_Store"}
+        << QStringList{"+^", "+.DS_Store", "-a", "+b"};
+    QTest::newRow("both built-ins dragged down") << QStringList{"-a", "+.DS_Store", "-b", "+^"}
+        << QStringList{"+^", "+.DS_Store", "-a", "-b"};
     QTest::newRow("row 1 renamed") << QStringList{"-^", "+x", "-a"} << QStringList{"-^", "-.DS_Store", "+x", "-a"};
     QTest::newRow("empty rows dropped") << QStringList{"-^", "-.DS_Store", "+", "-a", "-"}
-                                        << QStringList{"-^", "-.DS_Store", "-a"};
+        << QStringList{"-^", "-.DS_Store", "-a"};
     QTest::newRow("copies merged at the first, ticked by a later copy")
         << QStringList{"-^", "-.DS_Store", "-x", "-a", "-y", "-z", "+a"}
         << QStringList{"-^", "-.DS_Store", "-x", "+a", "-y", "-z"};
     QTest::newRow("three copies") << QStringList{"-^", "-.DS_Store", "-a", "+a", "-a"}
-                                  << QStringList{"-^", "-.DS_Store", "+a"};
-    QTest::newRow("second Icon row dropped with its tick")
-        << QStringList{"-^", "-.DS_Store", "+^"} << QStringList{"-^", "-.DS_Store"};
-    QTest::newRow("second store row merged with its tick")
-        << QStringList{"-^", "-.DS_Store", "+.DS_Store"} << QStringList{"-^", "+.DS_Store"};
-    QTest::newRow("Icon LF row is the built-in name")
-        << QStringList{"+^n", "-.DS_Store"} << QStringList{"+^", "-.DS_Store"};
-    QTest::newRow("plain Icon is a user name")
-        << QStringList{"-^", "-.DS_Store", "+Icon"} << QStringList{"-^", "-.DS_Store", "+Icon"};
-    QTest::newRow("case differs, no merge")
-        << QStringList{"-^", "-.DS_Store", "+a", "-A"} << QStringList{"-^", "-.DS_Store", "+a", "-A"};
+        << QStringList{"-^", "-.DS_Store", "+a"};
+    QTest::newRow("second Icon row dropped with its tick") << QStringList{"-^", "-.DS_Store", "+^"}
+        << QStringList{"-^", "-.DS_Store"};
+    QTest::newRow("second store row merged with its tick") << QStringList{"-^", "-.DS_Store", "+.DS_Store"}
+        << QStringList{"-^", "+.DS_Store"};
+    QTest::newRow("Icon LF row is the built-in name") << QStringList{"+^n", "-.DS_Store"}
+        << QStringList{"+^", "-.DS_Store"};
+    QTest::newRow("plain Icon is a user name") << QStringList{"-^", "-.DS_Store", "+Icon"}
+        << QStringList{"-^", "-.DS_Store", "+Icon"};
+    QTest::newRow("case differs, no merge") << QStringList{"-^", "-.DS_Store", "+a", "-A"}
+        << QStringList{"-^", "-.DS_Store", "+a", "-A"};
   }
   void depuisListe() {
     QFETCH(QStringList, rangees);
@@ -153,18 +143,18 @@ class TstNettoiNoms : public QObject {
     QTest::addColumn<int>("messages");
     QTest::newRow("nothing yet") << QStringList{} << -1 << QStringList{"-^", "-.DS_Store"} << 0;
     QTest::newRow("as stored") << QStringList{"+^", "-.DS_Store", "+a"} << 2 << QStringList{"+^", "-.DS_Store", "+a"}
-                               << 0;
+        << 0;
     QTest::newRow("plain Icon later merged into entry 0 with its tick")
         << QStringList{"-^", "-.DS_Store", "-a", "-b", "+Icon"} << 4 << QStringList{"+^", "-.DS_Store", "-a", "-b"}
         << 0;
-    QTest::newRow("one entry Icon? stays a user name")
-        << QStringList{"+Icon?"} << 0 << QStringList{"-^", "-.DS_Store", "+Icon?"} << 0;
-    QTest::newRow("store out of place: message 2, order kept")
-        << QStringList{"-a", "-b", "-c", "+.DS_Store"} << 3 << QStringList{"-^", "-a", "-b", "-c", "+.DS_Store"} << 1;
-    QTest::newRow("count beyond the arrays: message 1, nothing read past them")
-        << QStringList{"-^", "-.DS_Store", "+a"} << 40 << QStringList{"-^", "-.DS_Store", "+a"} << 1;
-    QTest::newRow("count below the arrays: message 1, every entry kept")
-        << QStringList{"-^", "-.DS_Store", "+a", "+b"} << 1 << QStringList{"-^", "-.DS_Store", "+a", "+b"} << 1;
+    QTest::newRow("one entry Icon? stays a user name") << QStringList{"+Icon?"} << 0
+        << QStringList{"-^", "-.DS_Store", "+Icon?"} << 0;
+    QTest::newRow("store out of place: message 2, order kept") << QStringList{"-a", "-b", "-c", "+.DS_Store"} << 3
+        << QStringList{"-^", "-a", "-b", "-c", "+.DS_Store"} << 1;
+    QTest::newRow("count beyond the arrays: message 1, nothing read past them") << QStringList{"-^", "-.DS_Store", "+a"}
+        << 40 << QStringList{"-^", "-.DS_Store", "+a"} << 1;
+    QTest::newRow("count below the arrays: message 1, every entry kept") << QStringList{"-^", "-.DS_Store", "+a", "+b"}
+        << 1 << QStringList{"-^", "-.DS_Store", "+a", "+b"} << 1;
   }
   void depuisTableaux() {
     QFETCH(QStringList, avant);
@@ -195,9 +185,9 @@ class TstNettoiNoms : public QObject {
     QTest::addColumn<QStringList>("attendu");
     QTest::addColumn<int>("dernier");
     QTest::newRow("5 ticks for 3 names") << QStringList{"Icon?", ".DS_Store", "a"} << 5
-                                         << QStringList{"Icon\r", ".DS_Store", "a"} << 2;
+        << QStringList{"Icon\r", ".DS_Store", "a"} << 2;
     QTest::newRow("2 ticks for 3 names") << QStringList{"Icon?", ".DS_Store", "a"} << 2
-                                         << QStringList{"Icon\r", ".DS_Store"} << 1;
+        << QStringList{"Icon\r", ".DS_Store"} << 1;
     QTest::newRow("both empty") << QStringList{} << 0 << QStringList{} << -1;
     QTest::newRow("one array empty") << QStringList{"Icon?", ".DS_Store"} << 0 << QStringList{} << -1;
     QTest::newRow("one entry Icon? not converted") << QStringList{"Icon?"} << 1 << QStringList{"Icon?"} << 0;
@@ -297,10 +287,10 @@ class TstNettoiNoms : public QObject {
     QTest::newRow("user row named .DS_Store refused, the other removed")
         << QStringList{"-^", "-.DS_Store", "-.DS_Store", "-a", "-b"} << QList<int>{2, 3} << QList<int>{3} << true << 3
         << false;
-    QTest::newRow("user row named Icon refused alone")
-        << QStringList{"-^", "-.DS_Store", "-Icon"} << QList<int>{2} << QList<int>{} << true << -1 << false;
-    QTest::newRow("built-in Icon dragged below is removed")
-        << QStringList{"-.DS_Store", "-a", "-^"} << QList<int>{2} << QList<int>{2} << false << 1 << false;
+    QTest::newRow("user row named Icon refused alone") << QStringList{"-^", "-.DS_Store", "-Icon"} << QList<int>{2}
+        << QList<int>{} << true << -1 << false;
+    QTest::newRow("built-in Icon dragged below is removed") << QStringList{"-.DS_Store", "-a", "-^"} << QList<int>{2}
+        << QList<int>{2} << false << 1 << false;
   }
   void regleSupprimer() {
     QFETCH(QStringList, rangees);
