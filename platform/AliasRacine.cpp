@@ -1,0 +1,146 @@
+#include "platform/AliasRacine.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QList>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+
+#include "platform/NameCodec.h"
+#include "platform/RecreationLien.h"
+
+namespace platform {
+
+namespace {
+std::optional<QString> canonique(const QString& chemin) {
+  char* r = ::realpath(encodeName(chemin).constData(), nullptr);
+  if (!r) return std::nullopt;
+  const QString out = decodeName(QByteArray(r));
+  std::free(r);
+  return out;
+}
+
+bool nomAccepte(QStringView nom) {
+  return !nom.isEmpty() && nom != u"." && nom != u".." && !nom.contains(QChar(u'\0'));
+}
+}  // namespace
+
+AliasRacine::AliasRacine(const QString& dossierChoisi) {
+  const auto c = canonique(dossierChoisi);
+  if (!c) {
+    erreur_ = errno;
+    return;
+  }
+  chemin_ = *c;
+  fd_ = ::open(encodeName(chemin_).constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd_ < 0) erreur_ = errno;
+}
+
+AliasRacine::~AliasRacine() {
+  oublier();
+  if (fd_ >= 0) ::close(fd_);
+}
+
+void AliasRacine::oublier() const {
+  if (fdGarde_ >= 0) ::close(fdGarde_);
+  fdGarde_ = -1;
+  dossierGarde_.clear();
+}
+
+int AliasRacine::dossierDe(QStringView relatif, QByteArray* nom) const {
+  QStringView r = relatif;
+  if (r.endsWith(u'/')) r.chop(1);
+  if (fd_ < 0 || r.isEmpty() || !r.startsWith(u'/')) {
+    errno = fd_ < 0 ? EBADF : EINVAL;
+    return -1;
+  }
+  const qsizetype dernier = r.lastIndexOf(u'/');
+  const QStringView dossier = r.left(dernier);
+  const QStringView fin = r.mid(dernier + 1);
+  if (!nomAccepte(fin)) {
+    errno = EINVAL;
+    return -1;
+  }
+  *nom = encodeName(fin.toString());
+  if (dossier.isEmpty()) return fd_;
+  if (fdGarde_ >= 0 && dossierGarde_ == dossier) return fdGarde_;
+  oublier();
+  for (const QStringView n : dossier.mid(1).split(u'/'))
+    if (!nomAccepte(n)) {
+      errno = EINVAL;
+      return -1;
+    }
+  int fd = fd_;
+  for (const QStringView n : dossier.mid(1).split(u'/')) {
+    const int suivant =
+        ::openat(fd, encodeName(n.toString()).constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    const int err = errno;
+    if (fd != fd_) ::close(fd);
+    errno = err;
+    if (suivant < 0) return -1;
+    fd = suivant;
+  }
+  fdGarde_ = fd;
+  dossierGarde_ = dossier.toString();
+  return fd;
+}
+
+std::optional<IdItem> AliasRacine::resoudre(QStringView relatif) const {
+  struct stat st;
+  if (fd_ < 0) return std::nullopt;
+  if (relatif == u"/") {
+    if (::fstat(fd_, &st) != 0) return std::nullopt;
+    return IdItem{st.st_dev, st.st_ino};
+  }
+  QByteArray nom;
+  const int dfd = dossierDe(relatif, &nom);
+  if (dfd < 0 || ::fstatat(dfd, nom.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) return std::nullopt;
+  return IdItem{st.st_dev, st.st_ino};
+}
+
+std::optional<QString> AliasRacine::GetSsElt(QStringView relatif) const {
+  if (!resoudre(relatif)) return std::nullopt;
+  if (relatif == u"/") return chemin_;
+  QStringView r = relatif;
+  if (r.endsWith(u'/')) r.chop(1);
+  return chemin_ == QLatin1String("/") ? r.toString() : QString(chemin_).append(r);
+}
+
+int AliasRacine::recreerLien(QStringView relLien, const QString& cible) const {
+  QByteArray nom;
+  const int dfd = dossierDe(relLien, &nom);
+  if (dfd < 0) return errno;
+  return recreerLienAt(dfd, nom, encodeName(cible));
+}
+
+std::optional<CibleLien> AliasRacine::cibleLien(const QString& lien) {
+  // Opening the item the link leads to (O_PATH: nothing is read, a FIFO does
+  // not block) and asking the kernel for the path it reached costs a few
+  // calls, where resolving the path name by name costs one per name.
+  const int fd = ::open(encodeName(lien).constData(), O_PATH | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  struct stat st;
+  const bool vu = ::fstat(fd, &st) == 0;
+  char buf[PATH_MAX];
+  const ssize_t n =
+      vu ? ::readlink(QByteArray("/proc/self/fd/" + QByteArray::number(fd)).constData(), buf, sizeof buf) : -1;
+  ::close(fd);
+  if (!vu) return std::nullopt;
+  if (n > 0 && n < ssize_t(sizeof buf) && buf[0] == '/')
+    return CibleLien{decodeName(QByteArray(buf, int(n))), S_ISDIR(st.st_mode)};
+  // Without /proc: the same answer, name by name.
+  const auto c = canonique(lien);
+  if (!c) return std::nullopt;
+  return CibleLien{*c, S_ISDIR(st.st_mode)};
+}
+
+std::optional<IdItem> AliasRacine::idCible(const QString& lien) {
+  struct stat st;
+  if (::stat(encodeName(lien).constData(), &st) != 0) return std::nullopt;
+  return IdItem{st.st_dev, st.st_ino};
+}
+
+}  // namespace platform

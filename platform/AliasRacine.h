@@ -1,0 +1,80 @@
+#pragma once
+// The chosen folder of an alias run, made canonical once (a chosen path that
+// goes through a link gives the folder it leads to), and every item of the
+// run reached from it without following a link: relative paths from a list
+// file are resolved here (GetSsElt), and links are re-created here, so that
+// nothing outside the chosen folder is ever created, replaced or removed.
+// Not for use from two threads at once (one descriptor is kept between calls).
+
+#include <sys/types.h>
+
+#include <QByteArray>
+#include <QString>
+#include <QStringView>
+#include <optional>
+
+namespace platform {
+
+// An item's identity on the system: two paths with the same identity lead
+// to the same item.
+struct IdItem {
+  dev_t dev = 0;
+  ino_t ino = 0;
+  bool operator==(const IdItem&) const = default;
+};
+
+// The item a link leads to, every link on the way followed.
+struct CibleLien {
+  QString chemin;  // canonical native path
+  bool estDossier = false;
+};
+
+class AliasRacine {
+ public:
+  explicit AliasRacine(const QString& dossierChoisi);
+  ~AliasRacine();
+  AliasRacine(const AliasRacine&) = delete;
+  AliasRacine& operator=(const AliasRacine&) = delete;
+
+  // False when the chosen folder cannot be resolved or opened (erreur()).
+  bool valide() const { return fd_ >= 0; }
+  int erreur() const { return erreur_; }
+  // The canonical path of the chosen folder, without trailing "/" ("/" for the root).
+  const QString& chemin() const { return chemin_; }
+
+  // A relative path of a list file ("/"-separated, see AliasLigne) -> the
+  // native path of the item it names, or nothing. "/" alone is the chosen
+  // folder; one trailing "/" is ignored. Refused: an empty path, one without
+  // the leading "/", an empty, "." or ".." name, a NUL inside a name. Every
+  // name before the last must be a real folder (a link to one is refused);
+  // the last must exist (a link is the link itself, never followed).
+  std::optional<QString> GetSsElt(QStringView relatif) const;
+  // The same resolution, giving the identity of the item itself.
+  std::optional<IdItem> resoudre(QStringView relatif) const;
+
+  // Re-creates the symbolic link at relLien (a relative path, checked as by
+  // GetSsElt) as a link holding `cible` (see recreerLienAt). 0 when done,
+  // else the system's error number; the chosen folder itself is never replaced.
+  int recreerLien(QStringView relLien, const QString& cible) const;
+
+  // The current target of the link at `lien` (native path), canonical; nothing
+  // when it is broken, loops, or `lien` is not there.
+  static std::optional<CibleLien> cibleLien(const QString& lien);
+  // The identity of that target, in one call; nothing when broken.
+  static std::optional<IdItem> idCible(const QString& lien);
+
+ private:
+  // Descriptor of the folder holding the last name of relatif, reached from
+  // the chosen folder one real folder at a time; -1 with errno set. *nom
+  // receives the last name's bytes.
+  int dossierDe(QStringView relatif, QByteArray* nom) const;
+  void oublier() const;
+
+  QString chemin_;
+  int fd_ = -1;
+  int erreur_ = 0;
+  mutable QString dossierGarde_;  // relative path of the folder kept open
+  mutable int fdGarde_ = -1;
+};
+
+}  // namespace platform

@@ -1,0 +1,213 @@
+// The chosen folder of an alias run: made canonical once, relative paths of
+// a list file resolved from it without following links (hostile paths
+// included), link targets, and the atomic re-creation of a link.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QRandomGenerator>
+#include <cerrno>
+
+#include "platform/AliasRacine.h"
+#include "platform/RecreationLien.h"
+#include "tests/support/LiensTest.h"
+#include "tests/support/TestSupport.h"
+
+using TestSupport::TempTree;
+
+namespace {
+const QString Aucun = QStringLiteral("<none>");
+
+using LiensTest::inode;
+using LiensTest::reel;
+using LiensTest::texteLien;
+
+// The fixture: a chosen folder "Choisi" beside a folder "Dehors".
+struct Arbre {
+  TempTree t;
+  QString racine;
+  Arbre() {
+    t.makeFile("Choisi/a/f", "f");
+    t.makeFile("Choisi/fichier", "fichier");
+    t.makeLink("Choisi/a/l", t.path("Choisi/a"));
+    t.makeFile("Dehors/x", "dehors");
+    t.makeLink("Choisi/lienDehors", t.path("Dehors"));
+    racine = reel(t.path("Choisi"));
+  }
+};
+
+// A folder whose entries cannot be changed (read-only for a user).
+struct LectureSeule {
+  QByteArray chemin;
+  explicit LectureSeule(const QString& p) : chemin(QFile::encodeName(p)) { ::chmod(chemin.constData(), 0555); }
+  ~LectureSeule() { ::chmod(chemin.constData(), 0755); }
+};
+}  // namespace
+
+class TstPlatformAlias : public QObject {
+  Q_OBJECT
+ private slots:
+  void racineCanonique() {
+    TempTree t;
+    t.makeDir("vrai/Photos");
+    t.makeLink("via", t.path("vrai"));
+    const platform::AliasRacine r(t.path("via/Photos/"));
+    QVERIFY(r.valide());
+    QCOMPARE(r.chemin(), reel(t.path("vrai/Photos")));
+    QCOMPARE(r.GetSsElt(u"/").value_or(Aucun), r.chemin());
+    const platform::AliasRacine absent(t.path("absent"));
+    QVERIFY(!absent.valide());
+    QCOMPARE(absent.erreur(), ENOENT);
+    QVERIFY(!absent.GetSsElt(u"/"));
+    const platform::AliasRacine racineSysteme("/");
+    QCOMPARE(racineSysteme.chemin(), QString("/"));
+    QCOMPARE(racineSysteme.GetSsElt(u"/etc").value_or(Aucun), QString("/etc"));
+  }
+
+  void GetSsElt_data() {
+    QTest::addColumn<QString>("relatif");
+    QTest::addColumn<QString>("attendu");  // relative to the chosen folder
+    QTest::newRow("the chosen folder") << "/" << "";
+    QTest::newRow("folder") << "/a" << "/a";
+    QTest::newRow("folder with its separator") << "/a/" << "/a";
+    QTest::newRow("two separators at the end") << "/a//" << Aucun;
+    QTest::newRow("two separators inside") << "//a" << Aucun;
+    QTest::newRow("file") << "/a/f" << "/a/f";
+    QTest::newRow("link, itself") << "/a/l" << "/a/l";
+    QTest::newRow("link to outside, itself") << "/lienDehors" << "/lienDehors";
+    QTest::newRow("through a link inside") << "/a/l/f" << Aucun;
+    QTest::newRow("through a link outside") << "/lienDehors/x" << Aucun;
+    QTest::newRow("under a file") << "/fichier/x" << Aucun;
+    QTest::newRow("missing") << "/manque" << Aucun;
+    QTest::newRow("missing below") << "/a/manque" << Aucun;
+    QTest::newRow("empty") << "" << Aucun;
+    QTest::newRow("no leading separator") << "a/f" << Aucun;
+    QTest::newRow("dot dot") << "/../Dehors/x" << Aucun;
+    QTest::newRow("dot dot inside") << "/a/../a/f" << Aucun;
+    QTest::newRow("dot dot at the end") << "/a/.." << Aucun;
+    QTest::newRow("dot") << "/./a" << Aucun;
+    QTest::newRow("absolute path of the system") << "/etc/passwd" << Aucun;
+    QTest::newRow("nul in a name") << QString("/a/f") + QChar(u'\0') + "x" << Aucun;
+    QTest::newRow("nul as a folder") << QString("/") + QChar(u'\0') + "/f" << Aucun;
+    QTest::newRow("very long name") << "/" + QString(100000, 'x') << Aucun;
+    QTest::newRow("very many names") << QString("/a").repeated(200000) << Aucun;
+  }
+  void GetSsElt() {
+    QFETCH(QString, relatif);
+    QFETCH(QString, attendu);
+    Arbre a;
+    const platform::AliasRacine r(a.t.path("Choisi"));
+    QCOMPARE(r.GetSsElt(relatif).value_or(Aucun), attendu == Aucun ? Aucun : a.racine + attendu);
+  }
+
+  // Random text: never a crash, never an item outside the chosen folder.
+  void GetSsEltAleatoire() {
+    Arbre a;
+    const platform::AliasRacine r(a.t.path("Choisi"));
+    QRandomGenerator gen(13);
+    const QList<QString> morceaux{"/",
+                                  "a",
+                                  "f",
+                                  "l",
+                                  "..",
+                                  ".",
+                                  "x",
+                                  "lienDehors",
+                                  "Dehors",
+                                  QString(QChar(u'\0')),
+                                  QString(QChar(char16_t(0xDC80))),
+                                  "é",
+                                  ":",
+                                  "\t"};
+    for (int i = 0; i < 20000; ++i) {
+      QString s;
+      const int n = gen.bounded(10);
+      for (int k = 0; k < n; ++k) s += morceaux.at(gen.bounded(morceaux.size()));
+      const auto res = r.GetSsElt(s);
+      if (res) QVERIFY2(*res == a.racine || res->startsWith(a.racine + '/'), qPrintable(s));
+    }
+  }
+
+  void cibleLien() {
+    TempTree t;
+    t.makeFile("d/f");
+    t.makeLink("versFichier", t.path("d/f"));
+    t.makeLink("versDossier", "d");
+    t.makeLink("chaine", "versDossier");
+    t.makeLink("casse", t.path("nulle"));
+    t.makeLink("b1", "b2");
+    t.makeLink("b2", "b1");
+    t.makeLink("d/relatif", "../d/./f");
+    auto c = platform::AliasRacine::cibleLien(t.path("versFichier"));
+    QVERIFY(c && c->chemin == reel(t.path("d/f")) && !c->estDossier);
+    c = platform::AliasRacine::cibleLien(t.path("chaine"));
+    QVERIFY(c && c->chemin == reel(t.path("d")) && c->estDossier);
+    c = platform::AliasRacine::cibleLien(t.path("d/relatif"));
+    QVERIFY(c && c->chemin == reel(t.path("d/f")));
+    QVERIFY(!platform::AliasRacine::cibleLien(t.path("casse")));
+    struct stat st;
+    QVERIFY(::stat(QFile::encodeName(t.path("d/f")).constData(), &st) == 0);
+    QCOMPARE(platform::AliasRacine::idCible(t.path("d/relatif")), (platform::IdItem{st.st_dev, st.st_ino}));
+    QVERIFY(!platform::AliasRacine::idCible(t.path("b1")));
+    QVERIFY(!platform::AliasRacine::idCible(t.path("casse")));
+    QVERIFY(!platform::AliasRacine::cibleLien(t.path("b1")));
+    QVERIFY(!platform::AliasRacine::cibleLien(t.path("absent")));
+  }
+
+  void recreer() {
+    Arbre a;
+    a.t.makeLink("Choisi/a/vieux", "/ancien/arbre/x");
+    const QStringList avant = TestSupport::entryNames(a.t.path("Choisi/a"));
+    const platform::AliasRacine r(a.t.path("Choisi"));
+    QCOMPARE(r.recreerLien(u"/a/vieux", a.racine + "/fichier"), 0);
+    QCOMPARE(texteLien(a.t.path("Choisi/a/vieux")), a.racine + "/fichier");
+    QCOMPARE(TestSupport::entryNames(a.t.path("Choisi/a")), avant);  // no temporary left
+    // Directly on a descriptor, a link at the chosen folder's top.
+    a.t.makeLink("Choisi/haut", "x");
+    const int fd = ::open(QFile::encodeName(a.racine).constData(), O_PATH | O_DIRECTORY);
+    QCOMPARE(platform::recreerLienAt(fd, "haut", "y"), 0);
+    ::close(fd);
+    QCOMPARE(texteLien(a.t.path("Choisi/haut")), QString("y"));
+  }
+
+  // Only a link is ever replaced; a refusal changes nothing and leaves no
+  // temporary behind.
+  void recreerRefus_data() {
+    QTest::addColumn<QString>("relatif");
+    QTest::addColumn<int>("erreur");
+    QTest::newRow("folder") << "/a" << int(EISDIR);
+    QTest::newRow("file") << "/fichier" << int(EPERM);
+    QTest::newRow("missing") << "/manque" << int(ENOENT);
+    QTest::newRow("the chosen folder") << "/" << int(EINVAL);
+    QTest::newRow("dot dot") << "/a/../fichier" << int(EINVAL);
+    QTest::newRow("through a link to outside") << "/lienDehors/x" << int(ENOTDIR);
+  }
+  void recreerRefus() {
+    QFETCH(QString, relatif);
+    QFETCH(int, erreur);
+    Arbre a;
+    const auto avant = TestSupport::treeState(a.t.root());
+    const platform::AliasRacine r(a.t.path("Choisi"));
+    const int err = r.recreerLien(relatif, "/cible");
+    QCOMPARE(err == ELOOP ? ENOTDIR : err, erreur);
+    QCOMPARE(TestSupport::treeState(a.t.root()), avant);
+  }
+
+  void recreerDossierEnLectureSeule() {
+    if (TestSupport::runningAsRoot()) QSKIP("root writes in read-only folders");
+    Arbre a;
+    a.t.makeLink("Choisi/ro/lien", "/ancien");
+    const ino_t ino = inode(a.t.path("Choisi/ro/lien"));
+    const platform::AliasRacine r(a.t.path("Choisi"));
+    {
+      LectureSeule ro(a.t.path("Choisi/ro"));
+      QCOMPARE(r.recreerLien(u"/ro/lien", "/nouveau"), EACCES);
+    }
+    QCOMPARE(texteLien(a.t.path("Choisi/ro/lien")), QString("/ancien"));
+    QCOMPARE(inode(a.t.path("Choisi/ro/lien")), ino);
+    QCOMPARE(TestSupport::entryNames(a.t.path("Choisi/ro")), QStringList{"lien"});
+  }
+};
+
+QTEST_GUILESS_MAIN(TstPlatformAlias)
+#include "tst_platform_alias.moc"

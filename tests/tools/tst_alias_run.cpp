@@ -1,0 +1,282 @@
+// An alias run on real trees: memorise the links of a tree, copy the tree,
+// restore the links of the copy so that they lead inside it; what the
+// confirmation answers do; hostile list files; links that cannot be replaced.
+// A few lines below stand in for the shared tree walker: they list a folder
+// without following links and enter the folders the run returns.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QProcess>
+#include <QRandomGenerator>
+
+#include "platform/AliasRacine.h"
+#include "platform/Listing.h"
+#include "platform/Seams.h"
+#include "tests/support/LiensTest.h"
+#include "tests/support/TestSupport.h"
+#include "tools/AliasRun.h"
+
+using TestSupport::TempTree;
+
+namespace {
+const QString Puce = QStringLiteral(" \u2022 ");
+
+void parcourir(AliasRun& run, const QString& dossier) {
+  const platform::Listing l = platform::listChildren(dossier);
+  if (!l.ok) run.dossierIllisible(dossier);
+  QStringList sous;
+  for (const platform::ChildEntry& e : l.entries) {
+    if (!run.continuer()) break;
+    if (run.enfant(dossier, e.name, e.isLink, e.isFolder)) sous.append(e.name);
+  }
+  for (const QString& s : std::as_const(sous)) parcourir(run, dossier + '/' + s);
+}
+
+using LiensTest::inode;
+using LiensTest::reel;
+using LiensTest::texteLien;
+
+// A tree "Photos" with links of every kind, beside "Photos 2023" and "Dehors".
+struct Photos {
+  TempTree t;
+  Photos() {
+    t.makeFile("Photos/Albums/img.jpg", "img");
+    t.makeFile("Photos/doc.txt", "doc");
+    t.makeLink("Photos/2023/Best.lnk", t.path("Photos/Albums"));
+    t.makeLink("Photos/2023/rel", "../Albums/img.jpg");
+    t.makeLink("Photos/racine", t.path("Photos"));
+    t.makeLink("Photos/Albums/chaine", "../2023/Best.lnk");
+    t.makeLink("Photos/dehors", t.path("Dehors"));
+    t.makeLink("Photos/voisin", t.path("Photos 2023/x"));
+    t.makeLink("Photos/casse", t.path("Photos/nulle-part"));
+    t.makeLink("Photos/boucle1", "boucle2");
+    t.makeLink("Photos/boucle2", "boucle1");
+    t.makeLink("Photos/a:b", "doc.txt");
+    t.makeFile("Photos/f.lnk", "pas un lien");
+    t.makeFile("Photos 2023/x");
+    t.makeFile("Dehors/y");
+    t.makeLink("via", t.root());
+  }
+};
+
+QStringList memoriser(const QString& choisi, QStringList* rapport = nullptr, bool vrif = false) {
+  const platform::AliasRacine racine(choisi);
+  AliasRun run(racine, true, vrif, {});
+  parcourir(run, racine.chemin());
+  if (rapport) *rapport = run.rapportTrie();
+  return run.lignesListe();
+}
+
+struct Restauration {
+  QStringList rapport;
+};
+
+Restauration restaurer(const QString& choisi, const QStringList& lignes, AliasOps ops = {}) {
+  const platform::AliasRacine racine(choisi);
+  AliasRun run(racine, false, false, std::move(ops));
+  for (const QString& l : lignes) run.ligneListe(l);
+  parcourir(run, racine.chemin());
+  return {run.rapportTrie()};
+}
+}  // namespace
+
+class TstAliasRun : public QObject {
+  Q_OBJECT
+ private slots:
+  // Memorising through a chosen path that holds a link: every link inside
+  // the tree is still inside.
+  void memoriserArbre() {
+    Photos p;
+    QStringList rapport;
+    const QStringList lignes = memoriser(p.t.path("via/Photos"), &rapport, true);
+    QCOMPARE(lignes, (QStringList{":racine\t:", ":2023:Best.lnk\t:Albums:", ":2023:rel\t:Albums:img.jpg",
+                                  ":Albums:chaine\t:Albums:"}));
+    const QString R = reel(p.t.path("Photos"));
+    // Sorted: "#M2" TAB comes before "#M2 #M4".
+    QCOMPARE(rapport, (QStringList{Puce + "#M2\t" + R + "/f.lnk", Puce + "#M2 #M4\t" + R + "/boucle1",
+                                   Puce + "#M2 #M4\t" + R + "/boucle2", Puce + "#M2 #M4\t" + R + "/casse",
+                                   Puce + "#M3 #M4\t" + R + "/dehors\t" + reel(p.t.path("Dehors")) + "/",
+                                   Puce + "#M3 #M4\t" + R + "/voisin\t" + reel(p.t.path("Photos 2023/x")),
+                                   Puce + "#M4\t" + R + "/2023/rel\t" + R + "/Albums/img.jpg",
+                                   Puce + "#M4\t" + R + "/Albums/chaine\t" + R + "/Albums/",
+                                   Puce + "#M4\t" + R + "/racine\t" + R + "/", Puce + "#M5\t" + R + "/a:b"}));
+  }
+
+  // Memorise, copy the tree elsewhere, restore: every listed link of the copy
+  // leads inside the copy; a link already right is left as it is.
+  void copieRestauree() {
+    Photos p;
+    const QStringList lignes = memoriser(p.t.path("Photos"));
+    TempTree copie;
+    QCOMPARE(QProcess::execute("cp", {"-a", p.t.path("Photos"), copie.path("Photos")}), 0);
+    const QString C = reel(copie.path("Photos"));
+    const ino_t rel = inode(C + "/2023/rel");
+    const ino_t best = inode(C + "/2023/Best.lnk");
+    const Restauration r = restaurer(copie.path("Photos"), lignes);
+
+    QCOMPARE(reel(C + "/2023/Best.lnk"), C + "/Albums");
+    QCOMPARE(texteLien(C + "/2023/Best.lnk"), C + "/Albums");
+    QVERIFY(inode(C + "/2023/Best.lnk") != best);
+    QCOMPARE(reel(C + "/racine"), C);
+    QCOMPARE(reel(C + "/Albums/chaine"), C + "/Albums");
+    QCOMPARE(inode(C + "/2023/rel"), rel);  // relative: already inside the copy
+    QCOMPARE(reel(C + "/2023/rel"), C + "/Albums/img.jpg");
+    QCOMPARE(r.rapport, (QStringList{Puce + "#R3\t" + C + "/boucle1", Puce + "#R3\t" + C + "/boucle2",
+                                     Puce + "#R3\t" + C + "/casse", Puce + "#R3\t" + C + "/f.lnk",
+                                     Puce + "#R6\t" + C + "/a:b\t" + C + "/doc.txt",
+                                     Puce + "#R6\t" + C + "/dehors\t" + reel(p.t.path("Dehors")) + "/",
+                                     Puce + "#R6\t" + C + "/voisin\t" + reel(p.t.path("Photos 2023/x"))}));
+    // A second restore finds nothing to do.
+    const ino_t fait = inode(C + "/2023/Best.lnk");
+    restaurer(copie.path("Photos"), lignes);
+    QCOMPARE(inode(C + "/2023/Best.lnk"), fait);
+  }
+
+  // A copy made of hard links shares its files with the old tree: a link to
+  // a file of the old tree leads to the same file, yet it is re-created so
+  // that it leads inside the copy.
+  void copieParLiensDurs() {
+    TempTree t;
+    t.makeFile("P/img.jpg", "img");
+    t.makeLink("P/photo", t.path("P/img.jpg"));
+    const QStringList lignes = memoriser(t.path("P"));
+    QCOMPARE(lignes, QStringList{":photo\t:img.jpg"});
+    QCOMPARE(QProcess::execute("cp", {"-al", t.path("P"), t.path("C")}), 0);
+    const QString C = reel(t.path("C"));
+    QCOMPARE(inode(C + "/img.jpg"), inode(t.path("P/img.jpg")));
+    QVERIFY(restaurer(t.path("C"), lignes).rapport.isEmpty());
+    QCOMPARE(texteLien(C + "/photo"), C + "/img.jpg");
+  }
+
+  // The old tree gone: the links of the copy are broken, and re-created.
+  void liensCassesRecrees() {
+    Photos p;
+    const QStringList lignes = memoriser(p.t.path("Photos"));
+    TempTree copie;
+    QCOMPARE(QProcess::execute("cp", {"-a", p.t.path("Photos"), copie.path("Photos")}), 0);
+    QCOMPARE(QProcess::execute("rm", {"-rf", p.t.path("Photos")}), 0);
+    const QString C = reel(copie.path("Photos"));
+    QCOMPARE(reel(C + "/racine"), QString("<broken>"));
+    restaurer(copie.path("Photos"), lignes);
+    QCOMPARE(reel(C + "/racine"), C);
+    QCOMPARE(reel(C + "/2023/Best.lnk"), C + "/Albums");
+  }
+
+  void confirmation() {
+    TempTree t;
+    t.makeDir("P/cible");
+    for (const char* n : {"P/l1", "P/l2", "P/l3", "P/l4"}) t.makeLink(n, "/ancien");
+    const QStringList lignes{":l1\t:cible:", ":l2\t:cible:", ":l3\t:cible:", ":l4\t:cible:"};
+    QStringList questions;
+    QList<ReponseAlias> reponses{ReponseAlias::NePasCreer, ReponseAlias::CreerAlias, ReponseAlias::Arreter};
+    bool arret = false;
+    AliasOps ops;
+    ops.arretDemande = [&] { return arret; };
+    ops.demanderArret = [&] { arret = true; };
+    ops.confirmer = [&](const QString& q) {
+      questions.append(q);
+      return reponses.takeFirst();
+    };
+    const Restauration r = restaurer(t.path("P"), lignes, ops);
+    const QString P = reel(t.path("P"));
+    QCOMPARE(questions,
+             (QStringList{P + "/l1\n" + P + "/cible/", P + "/l2\n" + P + "/cible/", P + "/l3\n" + P + "/cible/"}));
+    QCOMPARE(texteLien(P + "/l1"), QString("/ancien"));
+    QCOMPARE(texteLien(P + "/l2"), P + "/cible");
+    QCOMPARE(texteLien(P + "/l3"), QString("/ancien"));
+    QCOMPARE(texteLien(P + "/l4"), QString("/ancien"));  // after the stop
+    QVERIFY(r.rapport.isEmpty());
+  }
+
+  // A link that cannot be replaced stays exactly as it was and is reported;
+  // a listed folder or file is never replaced.
+  void nonRemplacable() {
+    if (TestSupport::runningAsRoot()) QSKIP("root writes in read-only folders");
+    TempTree t;
+    t.makeDir("P/cible");
+    t.makeDir("Ailleurs");
+    t.makeLink("P/ro/ailleurs", t.path("Ailleurs"));
+    t.makeLink("P/ro/casse", t.path("P/manque"));
+    t.makeFile("P/d.lnk/contenu", "garde");
+    t.makeFile("P/f.lnk", "garde");
+    const QString P = reel(t.path("P"));
+    const ino_t ino = inode(P + "/ro/ailleurs");
+    QVERIFY(::chmod(QFile::encodeName(P + "/ro").constData(), 0555) == 0);
+    const Restauration r =
+        restaurer(P, {":ro:ailleurs\t:cible:", ":ro:casse\t:cible:", ":d.lnk\t:cible:", ":f.lnk\t:cible:"});
+    ::chmod(QFile::encodeName(P + "/ro").constData(), 0755);
+    QCOMPARE(texteLien(P + "/ro/ailleurs"), t.path("Ailleurs"));
+    QCOMPARE(inode(P + "/ro/ailleurs"), ino);
+    QCOMPARE(TestSupport::entryNames(P + "/ro"), (QStringList{"ailleurs", "casse"}));
+    QCOMPARE(TestSupport::readFile(P + "/d.lnk/contenu"), QByteArray("garde"));
+    QCOMPARE(TestSupport::readFile(P + "/f.lnk"), QByteArray("garde"));
+    QCOMPARE(r.rapport, (QStringList{Puce + "#R4\t" + P + "/d.lnk/", Puce + "#R4\t" + P + "/f.lnk",
+                                     Puce + "#R4\t" + P + "/ro/casse",
+                                     Puce + "#R7\t" + P + "/ro/ailleurs\t" + reel(t.path("Ailleurs")) + "/"}));
+  }
+
+  // A hostile list file: every line either refused (#R2) or kept inside the
+  // chosen folder; nothing outside is touched.
+  void listeHostile() {
+    TempTree t;
+    t.makeDir("P/cible");
+    t.makeLink("P/lien", "/ancien");
+    t.makeLink("P/versDehors", t.path("Dehors"));
+    t.makeLink("Dehors/lien", "/ancien-dehors");
+    t.makeFile("Dehors/f", "dehors");
+    const auto dehorsAvant = TestSupport::treeState(t.path("Dehors"));
+    QStringList lignes{":..:Dehors:lien\t:cible",
+                       ":lien\t:..:Dehors:f",
+                       ":versDehors:lien\t:cible",
+                       ":lien\t:versDehors:f",
+                       t.path("Dehors/lien").replace('/', ':') + "\t:cible",
+                       QString(":lien") + QChar(u'\0') + "x\t:cible",
+                       "::lien\t:cible",
+                       ":lien\t" + QString(200000, 'x'),
+                       QString(":a").repeated(100000) + "\t:cible",
+                       ":.:lien\t:cible"};
+    QRandomGenerator gen(17);
+    for (int i = 0; i < 2000; ++i) {
+      QString l;
+      const int n = gen.bounded(40);
+      for (int k = 0; k < n; ++k) {
+        const char16_t c = char16_t(gen.bounded(0, 0x110));
+        l += QChar(c == 0x100 ? u':' : c == 0x101 ? u'\t' : c);
+      }
+      lignes.append(l);
+    }
+    const Restauration r = restaurer(t.path("P"), lignes);
+    QCOMPARE(TestSupport::treeState(t.path("Dehors")), dehorsAvant);
+    QCOMPARE(texteLien(t.path("P/lien")), QString("/ancien"));
+    QCOMPARE(texteLien(t.path("P/versDehors")), t.path("Dehors"));
+    int r2 = 0;
+    for (const QString& l : r.rapport) r2 += l.startsWith(Puce + "#R2\t");
+    QVERIFY(r2 >= 10);
+  }
+
+  void dossierIllisible() {
+    if (TestSupport::runningAsRoot()) QSKIP("root reads every folder");
+    TempTree t;
+    t.makeFile("P/ferme/x");
+    QVERIFY(::chmod(QFile::encodeName(t.path("P/ferme")).constData(), 0) == 0);
+    QStringList rapport;
+    memoriser(t.path("P"), &rapport);
+    const QString P = reel(t.path("P"));
+    QCOMPARE(rapport, QStringList{Puce + "#M1\t" + P + "/ferme/"});
+    const Restauration r = restaurer(t.path("P"), {});
+    QCOMPARE(r.rapport, QStringList{Puce + "#R1\t" + P + "/ferme/"});
+    ::chmod(QFile::encodeName(t.path("P/ferme")).constData(), 0755);
+  }
+
+  void reponsesDuDialogue() {
+    QCOMPARE(AliasRun::reponseDialogue(1), ReponseAlias::CreerAlias);
+    QCOMPARE(AliasRun::reponseDialogue(2), ReponseAlias::NePasCreer);
+    QCOMPARE(AliasRun::reponseDialogue(3), ReponseAlias::Arreter);
+    Seams::resetAll();
+    QCOMPARE(AliasRun::reponseDialogue(7), ReponseAlias::NePasCreer);
+    QVERIFY(Seams::shownMessages().constLast().message.endsWith("TimerConfAlias which case?"));
+  }
+};
+
+QTEST_GUILESS_MAIN(TstAliasRun)
+#include "tst_alias_run.moc"

@@ -1,0 +1,277 @@
+// The cleaning run's step for one folder, on real trees: what is deleted,
+// what is never entered, what the confirmation answers do, and the report.
+// A few lines below stand in for the shared tree walker: they list a folder
+// without following links and enter the subfolders the step returns.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/Listing.h"
+#include "platform/Seams.h"
+#include "tests/support/TestSupport.h"
+#include "tools/NettoiDossier.h"
+#include "tools/NettoiRun.h"
+#include "tools/NomsAeffacer.h"
+#include "util/FnctsFlags.h"
+
+using TestSupport::TempTree;
+
+namespace {
+void parcourir(NettoiRun& run, const QString& dossier) {
+  const platform::Listing l = platform::listChildren(dossier);
+  for (const QString& n : run.traiterDossier(dossier, l)) parcourir(run, dossier + '/' + n);
+}
+
+bool existe(const QString& p) {
+  struct stat st;
+  return ::lstat(QFile::encodeName(p).constData(), &st) == 0;
+}
+
+// Scripted confirmations: each question is recorded, answered in turn.
+struct Confirmations {
+  QStringList questions;
+  QList<ReponseSupp> reponses;
+  ReponseSupp operator()(const QString& q) {
+    questions.append(q);
+    return reponses.isEmpty() ? ReponseSupp::Supprimer : reponses.takeFirst();
+  }
+};
+
+NettoiOps ops(const QString& racine, Confirmations* conf = nullptr) {
+  NettoiOps o;
+  o.arretDemande = [] { return Fncts::ArretUrg.load(); };
+  o.demanderArret = [] { Fncts::ArretUrg = true; };
+  if (conf) o.confirmer = [conf](const QString& q) { return (*conf)(q); };
+  o.supprimer = NettoiRun::suppressionSysteme(racine);
+  return o;
+}
+
+NomsAeffacer noms(const QStringList& coches) {
+  QStringList txt{"Icon\r", ".DS_Store"};
+  QList<bool> drp{coches.contains("Icon\r"), coches.contains(".DS_Store")};
+  for (const QString& n : coches)
+    if (n != "Icon\r" && n != ".DS_Store") txt.append(n), drp.append(true);
+  return NomsAeffacer(txt, drp);
+}
+}  // namespace
+
+class TstNettoiRun : public QObject {
+  Q_OBJECT
+ private slots:
+  void init() { Fncts::ArretUrg = false; }
+  void cleanup() { Fncts::ArretUrg = false; }
+
+  void arbreComplet() {
+    TempTree t;
+    TempTree dehors;
+    dehors.makeFile("garde/.DS_Store", "outside");
+    const QString r = t.makeDir("Choisi");
+    t.makeFile("Choisi/.DS_Store");
+    t.makeFile("Choisi/a/.DS_Store");
+    t.makeFile("Choisi/a/Icon\r");
+    t.makeFile("Choisi/a/Icon\n");
+    t.makeFile("Choisi/a/icon\r");
+    t.makeFile("Choisi/a/*.tmp");
+    t.makeFile("Choisi/a/x.tmp");
+    t.makeFile("Choisi/a/Thumbs.db.bak");
+    t.makeFile("Choisi/b/.DS_Store/.DS_Store");  // a matched folder, deleted whole
+    t.makeFile("Choisi/b/.DS_Store/sous/doc.txt");
+    t.makeLink("Choisi/lienDehors", dehors.path("garde"));   // never entered
+    t.makeLink("Choisi/c/.DS_Store", t.path("nulle-part"));  // broken link, removed itself
+    t.makeLink("Choisi/d/.DS_Store", dehors.path("garde"));  // link to a folder, removed itself
+
+    Confirmations conf;
+    NettoiRun run(noms({"Icon\r", ".DS_Store", "*.tmp"}), ops(r, &conf));
+    parcourir(run, r);
+
+    QVERIFY(!existe(r + "/.DS_Store"));
+    QVERIFY(!existe(r + "/a/.DS_Store"));
+    QVERIFY(!existe(r + "/a/Icon\r"));
+    QVERIFY(!existe(r + "/a/Icon\n"));
+    QVERIFY(!existe(r + "/a/*.tmp"));
+    QVERIFY(existe(r + "/a/icon\r"));
+    QVERIFY(existe(r + "/a/x.tmp"));
+    QVERIFY(existe(r + "/a/Thumbs.db.bak"));
+    QVERIFY(!existe(r + "/b/.DS_Store"));
+    QVERIFY(existe(r + "/b"));
+    QVERIFY(!existe(r + "/c/.DS_Store"));
+    QVERIFY(!existe(r + "/d/.DS_Store"));
+    QVERIFY(existe(r + "/lienDehors"));
+    QCOMPARE(TestSupport::readFile(dehors.path("garde/.DS_Store")), QByteArray("outside"));
+    QVERIFY(run.lignes().isEmpty());
+    // One question per match; nothing asked inside the matched folder, nothing behind links.
+    QVERIFY(conf.questions.contains(r + "/b/.DS_Store/"));
+    QVERIFY(conf.questions.contains(r + "/c/.DS_Store"));
+    QCOMPARE(conf.questions.size(), 8);
+    for (const QString& q : std::as_const(conf.questions))
+      QVERIFY(q == r + "/b/.DS_Store/" || !q.startsWith(r + "/b/.DS_Store/"));
+  }
+
+  void dossierChoisiJamaisCompare() {
+    TempTree t;
+    const QString r = t.makeDir("Thumbs.db");
+    t.makeFile("Thumbs.db/Thumbs.db");
+    NettoiRun run(noms({"Thumbs.db"}), ops(r));
+    parcourir(run, r);
+    QVERIFY(existe(r));
+    QVERIFY(!existe(r + "/Thumbs.db"));
+  }
+
+  // Files are compared only with the names of their own folder: every child
+  // of a folder is examined before any is deleted, then the folders kept are
+  // entered in order.
+  void ordreDesQuestions() {
+    TempTree t;
+    const QString r = t.root();
+    t.makeFile("m");
+    t.makeFile("s1/m");
+    t.makeFile("z/m");
+    Confirmations conf;
+    conf.reponses = {ReponseSupp::Supprimer, ReponseSupp::NePasSupprimer, ReponseSupp::Supprimer};
+    NettoiRun run(noms({"m"}), ops(r, &conf));
+    parcourir(run, r);
+    QCOMPARE(conf.questions, (QStringList{r + "/m", r + "/s1/m", r + "/z/m"}));
+    QVERIFY(!existe(r + "/m"));
+    QVERIFY(existe(r + "/s1/m"));
+    QVERIFY(!existe(r + "/z/m"));
+  }
+
+  // "Ne pas supprimer" on a matched folder: kept, and not entered either.
+  void dossierGardeNonVisite() {
+    TempTree t;
+    const QString r = t.root();
+    t.makeFile("m/m/m");
+    Confirmations conf;
+    conf.reponses = {ReponseSupp::NePasSupprimer};
+    NettoiRun run(noms({"m"}), ops(r, &conf));
+    parcourir(run, r);
+    QCOMPARE(conf.questions, QStringList{r + "/m/"});
+    QVERIFY(existe(r + "/m/m/m"));
+  }
+
+  // "Arrêter" after two "Supprimer" in one folder: the two queued items stay
+  // and are reported; nothing more is asked, no subfolder is entered.
+  void arreterApresDeuxReponses() {
+    TempTree t;
+    const QString r = t.root();
+    t.makeFile("a1");
+    t.makeDir("a2");
+    t.makeFile("a3");
+    t.makeFile("a4");
+    t.makeFile("sous/a1");
+    Confirmations conf;
+    conf.reponses = {ReponseSupp::Supprimer, ReponseSupp::Supprimer, ReponseSupp::Arreter};
+    NettoiRun run(noms({"a1", "a2", "a3", "a4"}), ops(r, &conf));
+    parcourir(run, r);
+    QCOMPARE(conf.questions, (QStringList{r + "/a1", r + "/a2/", r + "/a3"}));
+    for (const char* n : {"a1", "a2", "a3", "a4", "sous/a1"}) QVERIFY(existe(r + '/' + n));
+    QCOMPARE(run.rapportTrie(), (QStringList{" \u2022 #E2\t" + r + "/a1", " \u2022 #E2\t" + r + "/a2/"}));
+    QVERIFY(Fncts::ArretUrg.load());
+  }
+
+  void arretAvantLeDossier() {
+    TempTree t;
+    t.makeFile(".DS_Store");
+    t.makeFile("sous/.DS_Store");
+    NettoiRun run(noms({".DS_Store"}), ops(t.root()));
+    Fncts::ArretUrg = true;
+    QCOMPARE(run.traiterDossier(t.root(), platform::listChildren(t.root())), QStringList{});
+    QVERIFY(existe(t.path(".DS_Store")));
+    QVERIFY(run.lignes().isEmpty());
+  }
+
+  // Unreadable folder: its #E1 line, the run goes on; the lines come out
+  // sorted, every #E1 before every #E2.
+  void dossierIllisibleEtOrdreDuRapport() {
+    if (TestSupport::runningAsRoot()) QSKIP("root reads every folder");
+    TempTree t;
+    const QString r = t.root();
+    t.makeFile("a/.DS_Store");
+    t.makeFile("z/ferme/x");
+    t.makeFile("z/.DS_Store/interieur/y");
+    t.makeFile("zz/.DS_Store");
+    QVERIFY(::chmod(QFile::encodeName(t.path("z/ferme")).constData(), 0) == 0);
+    // The matched folder's contents cannot be removed: its deletion fails.
+    QVERIFY(::chmod(QFile::encodeName(t.path("z/.DS_Store/interieur")).constData(), 0555) == 0);
+    NettoiOps o = ops(r);
+    // Keep going after the failed deletion, which asks the stop.
+    o.supprimer = [supprimer = o.supprimer](const QString& p) {
+      const bool fait = supprimer(p);
+      Fncts::ArretUrg = false;
+      return fait;
+    };
+    NettoiRun run(noms({".DS_Store"}), o);
+    parcourir(run, r);
+    ::chmod(QFile::encodeName(t.path("z/ferme")).constData(), 0755);
+    ::chmod(QFile::encodeName(t.path("z/.DS_Store/interieur")).constData(), 0755);
+    QVERIFY(!existe(r + "/a/.DS_Store"));
+    QVERIFY(!existe(r + "/zz/.DS_Store"));
+    QVERIFY(existe(r + "/z/.DS_Store/interieur/y"));
+    QCOMPARE(run.lignes(), (QStringList{" \u2022 #E2\t" + r + "/z/.DS_Store/", " \u2022 #E1\t" + r + "/z/ferme/"}));
+    QCOMPARE(run.rapportTrie(),
+             (QStringList{" \u2022 #E1\t" + r + "/z/ferme/", " \u2022 #E2\t" + r + "/z/.DS_Store/"}));
+  }
+
+  // A deletion that fails asks the stop (as the program-wide delete does):
+  // the run ends there, with the item reported.
+  void echecDeSuppressionArrete() {
+    if (TestSupport::runningAsRoot()) QSKIP("root removes from read-only folders");
+    TempTree t;
+    const QString r = t.root();
+    t.makeFile("a/.DS_Store");
+    t.makeFile("b/.DS_Store");
+    QVERIFY(::chmod(QFile::encodeName(t.path("a")).constData(), 0555) == 0);
+    NettoiRun run(noms({".DS_Store"}), ops(r));
+    parcourir(run, r);
+    ::chmod(QFile::encodeName(t.path("a")).constData(), 0755);
+    QCOMPARE(run.lignes(), QStringList{" \u2022 #E2\t" + r + "/a/.DS_Store"});
+    QVERIFY(Fncts::ArretUrg.load());
+    QVERIFY(existe(r + "/b/.DS_Store"));
+  }
+
+  // Child by child: a read that fails half-way still deletes what was queued.
+  void lectureInterrompue() {
+    TempTree t;
+    t.makeFile("sous/.DS_Store");
+    NettoiRun run(noms({".DS_Store"}), ops(t.root()));
+    NettoiDossier d(run, t.path("sous"));
+    QVERIFY(d.continuer());
+    QVERIFY(!d.enfant(".DS_Store", false));
+    QVERIFY(d.enfant("dossier", true));
+    QVERIFY(!d.enfant("fichier", false));
+    d.illisible();
+    d.terminer();
+    QVERIFY(!existe(t.path("sous/.DS_Store")));
+    QCOMPARE(run.lignes(), QStringList{" \u2022 #E1\t" + t.path("sous") + "/"});
+  }
+
+  // A folder swapped for a link to another place after it was examined: the
+  // deletion reaches its item from the chosen folder without following the
+  // link, so the other place is untouched.
+  void dossierRemplaceParUnLien() {
+    TempTree t;
+    TempTree dehors;
+    dehors.makeFile(".DS_Store", "outside");
+    t.makeFile("s/.DS_Store");
+    NettoiRun run(noms({".DS_Store"}), ops(t.root()));
+    NettoiDossier d(run, t.path("s"));
+    QVERIFY(!d.enfant(".DS_Store", false));
+    QVERIFY(::rename(QFile::encodeName(t.path("s")).constData(), QFile::encodeName(t.path("s-old")).constData()) == 0);
+    t.makeLink("s", dehors.root());
+    d.terminer();
+    QCOMPARE(TestSupport::readFile(dehors.path(".DS_Store")), QByteArray("outside"));
+    QCOMPARE(run.lignes(), QStringList{" \u2022 #E2\t" + t.path("s/.DS_Store")});
+  }
+
+  void reponsesDuDialogue() {
+    QCOMPARE(NettoiRun::reponseDialogue(1), ReponseSupp::Supprimer);
+    QCOMPARE(NettoiRun::reponseDialogue(2), ReponseSupp::NePasSupprimer);
+    QCOMPARE(NettoiRun::reponseDialogue(3), ReponseSupp::Arreter);
+    Seams::resetAll();
+    QCOMPARE(NettoiRun::reponseDialogue(0), ReponseSupp::NePasSupprimer);
+    QCOMPARE(Seams::shownMessages().size(), 1);
+    QVERIFY(Seams::shownMessages().first().message.endsWith("TimerConfSupp which case?"));
+  }
+};
+
+QTEST_GUILESS_MAIN(TstNettoiRun)
+#include "tst_nettoi_run.moc"

@@ -1,0 +1,76 @@
+#include "tools/AliasRun.h"
+
+#include <algorithm>
+
+#include "platform/AliasRacine.h"
+#include "tools/AliasDecision.h"
+#include "tools/CheminAffiche.h"
+#include "util/DevMessage.h"
+
+AliasRun::AliasRun(const platform::AliasRacine& racine, bool memoriser, bool vrifExtLnk, AliasOps ops)
+    : racine_(racine), memoriser_(memoriser), vrifExtLnk_(vrifExtLnk), ops_(std::move(ops)) {}
+
+void AliasRun::ligneListe(QStringView ligne) {
+  const QString refus = liste_.ajouterLigne(ligne, [this](QStringView relatif) { return racine_.resoudre(relatif); });
+  if (!refus.isEmpty()) lignes_.append(refus);
+}
+
+bool AliasRun::enfant(const QString& dossier, const QString& nom, bool estLien, bool estDossierReel) {
+  if (!AliasDecision::estAlias(nom, estLien)) return estDossierReel;
+  AliasDecision::LienVu l;
+  l.chemin = CheminAffiche::enfant(dossier, nom);
+  l.nom = nom;
+  l.estLien = estLien;
+  l.estDossier = estDossierReel;
+  // The canonical target costs several calls: asked once, and only when needed.
+  std::optional<std::optional<platform::CibleLien>> cible;
+  l.cible = [&cible, &l, estLien]() -> std::optional<platform::CibleLien> {
+    if (!cible) cible = estLien ? platform::AliasRacine::cibleLien(l.chemin) : std::nullopt;
+    return *cible;
+  };
+
+  if (memoriser_) {
+    AliasDecision::Memorisation m = AliasDecision::memoriser(racine_.chemin(), l, vrifExtLnk_);
+    if (m.ligne) lignesListe_.append(std::move(*m.ligne));
+    if (!m.rapport.isEmpty()) lignes_.append(std::move(m.rapport));
+    return false;
+  }
+  if (estLien) l.idCible = platform::AliasRacine::idCible(l.chemin);
+  AliasDecision::Restauration r = AliasDecision::restaurer(racine_.chemin(), l, liste_);
+  if (r.action == AliasDecision::Action::Rapport) {
+    lignes_.append(std::move(r.rapport));
+  } else if (r.action == AliasDecision::Action::Recreer) {
+    const ReponseAlias rep = ops_.confirmer ? ops_.confirmer(AliasDecision::question(l, r)) : ReponseAlias::CreerAlias;
+    if (rep == ReponseAlias::CreerAlias) {
+      if (racine_.recreerLien(r.relLien, r.cible) != 0) lignes_.append(AliasDecision::ligneEchec(l, r));
+    } else if (rep == ReponseAlias::Arreter && ops_.demanderArret) {
+      ops_.demanderArret();
+    }
+  }
+  return false;
+}
+
+void AliasRun::dossierIllisible(const QString& dossier) {
+  lignes_.append((memoriser_ ? QStringLiteral(" \u2022 #M1\t") : QStringLiteral(" \u2022 #R1\t")) +
+                 CheminAffiche::dossier(dossier));
+}
+
+QStringList AliasRun::rapportTrie() const {
+  QStringList l = lignes_;
+  std::sort(l.begin(), l.end());
+  return l;
+}
+
+ReponseAlias AliasRun::reponseDialogue(int resultat) {
+  switch (resultat) {
+    case 1:
+      return ReponseAlias::CreerAlias;
+    case 2:
+      return ReponseAlias::NePasCreer;
+    case 3:
+      return ReponseAlias::Arreter;
+    default:
+      Fncts::MsgBoxDev(QStringLiteral("Error ! Please contact the authors.\nTimerConfAlias which case?"));
+      return ReponseAlias::NePasCreer;
+  }
+}

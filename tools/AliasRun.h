@@ -1,0 +1,69 @@
+#pragma once
+// One alias run (memorise or restore), for the tree walker's callbacks and
+// the job runner. The walker starts at racine.chemin() (the canonical chosen
+// folder), never follows a link, and hands every child to enfant(); it
+// enters the children for which enfant() says so, after the whole folder.
+// A restore run first takes the list file's lines through ligneListe().
+// The run gathers the list lines (memorise) and the report lines; the list
+// file writer and the report text are the caller's.
+
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+#include <functional>
+
+#include "tools/ListeAlias.h"
+
+namespace platform {
+class AliasRacine;
+}
+
+// The answers of the confirmation ("Créer Alias" / "Ne pas créer Alias" / "Arrêter").
+enum class ReponseAlias { CreerAlias, NePasCreer, Arreter };
+
+struct AliasOps {
+  std::function<bool()> arretDemande;   // the stop request, read before each child
+  std::function<void()> demanderArret;  // the answer "Arrêter"
+  // Asks before each re-creation with the question text (the link's display
+  // path, a line break, the listed target's); blocking (the job runner's
+  // bridge). Empty: no confirmation.
+  std::function<ReponseAlias(const QString& question)> confirmer;
+};
+
+class AliasRun {
+ public:
+  // memoriser: memorise mode, else restore. vrifExtLnk: the ".lnk" check of memorise mode.
+  AliasRun(const platform::AliasRacine& racine, bool memoriser, bool vrifExtLnk, AliasOps ops);
+
+  // Restore: the parse step for one line of the list file (no line end).
+  void ligneListe(QStringView ligne);
+
+  // The walker, before each child of a folder: false once a stop is asked.
+  bool continuer() const { return !arretDemande(); }
+  // One child of `dossier` (native path), as listed: a link is never a
+  // folder. Aliases are memorised or restored here. True: a real folder to enter.
+  bool enfant(const QString& dossier, const QString& nom, bool estLien, bool estDossierReel);
+  // A folder that could not be read: " • #M1" or " • #R1" TAB its display path.
+  void dossierIllisible(const QString& dossier);
+
+  bool arretDemande() const { return ops_.arretDemande && ops_.arretDemande(); }
+  // Memorise: the list lines, in the order met (file form, without line end).
+  const QStringList& lignesListe() const { return lignesListe_; }
+  // The report lines in the order met (TabLogErr), and sorted as shown.
+  const QStringList& lignes() const { return lignes_; }
+  QStringList rapportTrie() const;
+  const ListeAlias& liste() const { return liste_; }
+
+  // The confirmation dialog's result (1, 2, 3) as an answer; any other result
+  // is an internal check and leaves the link.
+  static ReponseAlias reponseDialogue(int resultat);
+
+ private:
+  const platform::AliasRacine& racine_;
+  bool memoriser_;
+  bool vrifExtLnk_;
+  AliasOps ops_;
+  ListeAlias liste_;
+  QStringList lignesListe_;
+  QStringList lignes_;
+};

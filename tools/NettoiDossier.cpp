@@ -1,0 +1,33 @@
+#include "tools/NettoiDossier.h"
+
+#include "tools/CheminAffiche.h"
+#include "tools/NettoiRun.h"
+
+NettoiDossier::NettoiDossier(NettoiRun& run, const QString& dossier) : run_(run), dossier_(dossier) {}
+
+bool NettoiDossier::continuer() const { return !run_.arretDemande(); }
+
+bool NettoiDossier::enfant(const QString& nom, bool estDossierReel) {
+  if (!run_.noms_.contient(nom)) return estDossierReel;
+  ReponseSupp r = ReponseSupp::Supprimer;
+  if (run_.ops_.confirmer) r = run_.ops_.confirmer(CheminAffiche::enfant(dossier_, nom, estDossierReel));
+  if (r == ReponseSupp::Supprimer) {
+    aSupprimer_.append({nom, estDossierReel});
+  } else if (r == ReponseSupp::Arreter && run_.ops_.demanderArret) {
+    run_.ops_.demanderArret();
+  }
+  return false;  // a matched folder is never entered, whatever the answer
+}
+
+void NettoiDossier::illisible() { run_.dossierIllisible(dossier_); }
+
+void NettoiDossier::terminer() {
+  for (const auto& [nom, estDossier] : std::as_const(aSupprimer_)) {
+    // A stop asked meanwhile leaves every queued item in place.
+    const bool supprime =
+        !run_.arretDemande() && run_.ops_.supprimer && run_.ops_.supprimer(CheminAffiche::enfant(dossier_, nom));
+    if (!supprime)
+      run_.lignes_.append(QStringLiteral(" \u2022 #E2\t") + CheminAffiche::enfant(dossier_, nom, estDossier));
+  }
+  aSupprimer_.clear();
+}

@@ -1,0 +1,13 @@
+#include "tools/NomsAeffacer.h"
+
+#include <algorithm>
+
+#include "tools/NomsNettoyage.h"
+
+NomsAeffacer::NomsAeffacer(const QStringList& txt, const QList<bool>& drp) {
+  const qsizetype n = std::min(txt.size(), drp.size());
+  if (n > 0 && drp.at(0)) noms_.append(NomsNettoyage::nomIconLf());
+  for (qsizetype i = 0; i < n; ++i)
+    if (drp.at(i)) noms_.append(txt.at(i));
+  ensemble_ = QSet<QString>(noms_.cbegin(), noms_.cend());
+}
