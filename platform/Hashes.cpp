@@ -35,23 +35,69 @@ BM_CLMUL inline __m128i fold16(__m128i acc, __m128i k, __m128i next) {
   return _mm_xor_si128(_mm_xor_si128(_mm_clmulepi64_si128(acc, k, 0x11), next), lo);
 }
 
+#define BM_CLMUL512 __attribute__((target("avx512f,vpclmulqdq,pclmul,sse4.1")))
+
+// Folding constants of the reflected CRC-32 polynomial: x^(d+32) and
+// x^(d-32) modulo P, for a fold over d bits.
+#define BM_K(lo, hi) _mm_set_epi64x(hi, lo)
+#define BM_K_64B BM_K(0x0154442bd4, 0x01c6e41596)   // 64 bytes (256 bytes: 0x011542778a, 0x01322d1430)
+#define BM_K_16B BM_K(0x01751997d0, 0x00ccaa009e)   // 16 bytes
+
+BM_CLMUL512 inline __m512i load64(const unsigned char* p) { return _mm512_loadu_si512(p); }
+BM_CLMUL512 inline __m512i fold64(__m512i acc, __m512i k, __m512i next) {
+  return _mm512_ternarylogic_epi64(_mm512_clmulepi64_epi128(acc, k, 0x00), _mm512_clmulepi64_epi128(acc, k, 0x11),
+                                   next, 0x96);
+}
+
+// The first blocks taken by four 512-bit registers (sixteen 128-bit lanes,
+// 256 bytes a turn), folded down to the four lanes of the last 64 bytes.
+// Needs len >= 256; consumes a multiple of 256.
+BM_CLMUL512 void startWide(const unsigned char*& buf, size_t& len, uint32_t crc, __m128i x[4]) {
+  const __m512i k256 = _mm512_set_epi64(0x01322d1430, 0x011542778a, 0x01322d1430, 0x011542778a, 0x01322d1430,
+                                        0x011542778a, 0x01322d1430, 0x011542778a);
+  const __m512i k64 = _mm512_set_epi64(0x01c6e41596, 0x0154442bd4, 0x01c6e41596, 0x0154442bd4, 0x01c6e41596,
+                                       0x0154442bd4, 0x01c6e41596, 0x0154442bd4);
+  __m512i z0 = _mm512_xor_si512(load64(buf), _mm512_set_epi64(0, 0, 0, 0, 0, 0, 0, crc));
+  __m512i z1 = load64(buf + 64), z2 = load64(buf + 128), z3 = load64(buf + 192);
+  buf += 256;
+  len -= 256;
+  while (len >= 256) {
+    z0 = fold64(z0, k256, load64(buf));
+    z1 = fold64(z1, k256, load64(buf + 64));
+    z2 = fold64(z2, k256, load64(buf + 128));
+    z3 = fold64(z3, k256, load64(buf + 192));
+    buf += 256;
+    len -= 256;
+  }
+  z3 = fold64(fold64(fold64(z0, k64, z1), k64, z2), k64, z3);
+  _mm512_storeu_si512(x, z3);
+}
+
+bool hasWideCarrylessMultiply() {
+  static const bool yes = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("vpclmulqdq");
+  return yes;
+}
+
 // CRC-32 of a block whose length is a multiple of 16 and at least 64, by
-// carry-less multiplication (four 128-bit lanes folded, then a Barrett
-// reduction). zlib's table loop is about twice as slow as reading the file
-// from the page cache; this one is several times faster than the read.
+// carry-less multiplication (lanes of 128 bits folded, then a Barrett
+// reduction), with 512-bit registers where the processor has them. zlib's
+// table loop is about twice as slow as reading the file from the page cache.
 // `crc` and the result are the raw register values (pre- and post-inverted
 // by the caller), as in zlib's own accelerated paths.
 BM_CLMUL uint32_t crc32Folded(const unsigned char* buf, size_t len, uint32_t crc) {
-  alignas(16) static const uint64_t k1k2[] = {0x0154442bd4, 0x01c6e41596};
-  alignas(16) static const uint64_t k3k4[] = {0x01751997d0, 0x00ccaa009e};
-  alignas(16) static const uint64_t k5k0[] = {0x0163cd6124, 0x0000000000};
-  alignas(16) static const uint64_t poly[] = {0x01db710641, 0x01f7011641};
-
-  __m128i x1 = _mm_xor_si128(load16(buf), _mm_cvtsi32_si128(int(crc)));
-  __m128i x2 = load16(buf + 16), x3 = load16(buf + 32), x4 = load16(buf + 48);
-  __m128i k = _mm_load_si128(reinterpret_cast<const __m128i*>(k1k2));
-  buf += 64;
-  len -= 64;
+  __m128i x[4];
+  if (len >= 512 && hasWideCarrylessMultiply()) {
+    startWide(buf, len, crc, x);
+  } else {
+    x[0] = _mm_xor_si128(load16(buf), _mm_cvtsi32_si128(int(crc)));
+    x[1] = load16(buf + 16);
+    x[2] = load16(buf + 32);
+    x[3] = load16(buf + 48);
+    buf += 64;
+    len -= 64;
+  }
+  __m128i k = BM_K_64B;
+  __m128i x1 = x[0], x2 = x[1], x3 = x[2], x4 = x[3];
   while (len >= 64) {
     x1 = fold16(x1, k, load16(buf));
     x2 = fold16(x2, k, load16(buf + 16));
@@ -61,21 +107,21 @@ BM_CLMUL uint32_t crc32Folded(const unsigned char* buf, size_t len, uint32_t crc
     len -= 64;
   }
   // Four lanes into one, then the remaining 16-byte blocks.
-  k = _mm_load_si128(reinterpret_cast<const __m128i*>(k3k4));
+  k = BM_K_16B;
   x1 = fold16(fold16(fold16(x1, k, x2), k, x3), k, x4);
   while (len >= 16) {
     x1 = fold16(x1, k, load16(buf));
     buf += 16;
     len -= 16;
   }
-  // 128 bits to 64, then Barrett reduction to 32.
+  // 128 bits to 64 (x^64), then Barrett reduction to 32 (P and its quotient).
   const __m128i mask = _mm_setr_epi32(~0, 0, ~0, 0);
   x2 = _mm_clmulepi64_si128(x1, k, 0x10);
   x1 = _mm_xor_si128(_mm_srli_si128(x1, 8), x2);
-  k = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(k5k0));
+  k = BM_K(0x0163cd6124, 0);
   x2 = _mm_srli_si128(x1, 4);
   x1 = _mm_xor_si128(_mm_clmulepi64_si128(_mm_and_si128(x1, mask), k, 0x00), x2);
-  k = _mm_load_si128(reinterpret_cast<const __m128i*>(poly));
+  k = BM_K(0x01db710641, 0x01f7011641);
   x2 = _mm_and_si128(_mm_clmulepi64_si128(_mm_and_si128(x1, mask), k, 0x10), mask);
   x2 = _mm_clmulepi64_si128(x2, k, 0x00);
   x1 = _mm_xor_si128(x1, x2);
@@ -169,9 +215,10 @@ ssize_t readChunk(int fd, unsigned char* buf, size_t size) {
 
 bool stopped(const std::atomic<bool>* stop) { return stop && stop->load(std::memory_order_relaxed); }
 
-// Small files: read and digest on this thread.
-FileHashes::Status digestInline(int fd, std::vector<std::unique_ptr<Digest>>& digests,
-                                const std::atomic<bool>* stop, int* error) {
+using DigestList = std::vector<Digest*>;
+
+// Small files, and digests as quick as the read: read and digest on this thread.
+FileHashes::Status digestInline(int fd, const DigestList& digests, const std::atomic<bool>* stop, int* error) {
   std::unique_ptr<unsigned char[]> buf(new unsigned char[kChunk]);
   for (;;) {
     if (stopped(stop)) return FileHashes::Status::Stopped;
@@ -181,23 +228,24 @@ FileHashes::Status digestInline(int fd, std::vector<std::unique_ptr<Digest>>& di
       return FileHashes::Status::Failed;
     }
     if (n == 0) return FileHashes::Status::Ok;
-    for (auto& d : digests) d->add(buf.get(), size_t(n));
+    for (Digest* d : digests) d->add(buf.get(), size_t(n));
   }
 }
 
-// Large files: this thread reads into a ring of chunks, one thread per
-// digest consumes them in order; a chunk is read again only once every
-// digest has taken it.
+// Large files with slow digests: this thread reads into a ring of chunks and
+// takes the quick digests itself while the chunk is hot in its cache; one
+// thread per slow digest consumes the chunks in order. A chunk is read again
+// only once every digest has taken it.
 class ReadPipeline {
  public:
-  explicit ReadPipeline(std::vector<std::unique_ptr<Digest>>& digests) : digests_(digests) {
+  ReadPipeline(DigestList quick, DigestList slow) : quick_(std::move(quick)), slow_(std::move(slow)) {
     for (auto& s : slots_) s.buf.reset(new unsigned char[kChunk]);
   }
 
   FileHashes::Status run(int fd, const std::atomic<bool>* stop, int* error) {
     std::vector<std::thread> workers;
-    workers.reserve(digests_.size());
-    for (auto& d : digests_) workers.emplace_back([this, dg = d.get()] { consume(*dg); });
+    workers.reserve(slow_.size());
+    for (Digest* d : slow_) workers.emplace_back([this, d] { consume(*d); });
     FileHashes::Status status = FileHashes::Status::Ok;
     for (qint64 seq = 0;; ++seq) {
       if (stopped(stop)) {
@@ -215,22 +263,22 @@ class ReadPipeline {
         status = FileHashes::Status::Failed;
         break;
       }
-      std::lock_guard lock(mutex_);
-      if (n == 0) {
-        ended_ = true;
-        break;
+      if (n == 0) break;
+      {
+        std::lock_guard lock(mutex_);
+        s.size = size_t(n);
+        s.pending = int(slow_.size());
+        published_ = seq + 1;
       }
-      s.size = size_t(n);
-      s.pending = int(digests_.size());
-      published_ = seq + 1;
       filled_.notify_all();
+      for (Digest* d : quick_) d->add(s.buf.get(), s.size);
     }
     {
       std::lock_guard lock(mutex_);
       if (status != FileHashes::Status::Ok) aborted_ = true;
       ended_ = true;
-      filled_.notify_all();
     }
+    filled_.notify_all();
     for (auto& w : workers) w.join();
     return status;
   }
@@ -239,7 +287,7 @@ class ReadPipeline {
   struct Slot {
     std::unique_ptr<unsigned char[]> buf;
     size_t size = 0;
-    int pending = 0;  // digests still to take this chunk
+    int pending = 0;  // slow digests still to take this chunk
   };
 
   void consume(Digest& digest) {
@@ -251,16 +299,20 @@ class ReadPipeline {
         if (aborted_ || published_ <= seq) return;
       }
       digest.add(s.buf.get(), s.size);
-      std::lock_guard lock(mutex_);
-      if (--s.pending == 0) freed_.notify_one();
+      bool last;
+      {
+        std::lock_guard lock(mutex_);
+        last = --s.pending == 0;
+      }
+      if (last) freed_.notify_one();
     }
   }
 
-  std::vector<std::unique_ptr<Digest>>& digests_;
+  DigestList quick_, slow_;
   Slot slots_[kSlots];
   std::mutex mutex_;
   std::condition_variable filled_, freed_;
-  qint64 published_ = 0;  // chunks handed to the digests
+  qint64 published_ = 0;  // chunks handed to the slow digests
   bool ended_ = false;
   bool aborted_ = false;
 };
@@ -301,11 +353,17 @@ FileHashes hashFileMany(const QList<HashKind>& kinds, const QString& path, const
     for (const auto& d : digests) known = known || d->kind() == k;
     if (!known) digests.push_back(std::make_unique<Digest>(k));
   }
+  // CRC32 runs faster than the read: it is taken on the reading thread.
+  DigestList all, quick, slow;
+  for (auto& d : digests) {
+    all.push_back(d.get());
+    (d->kind() == HashKind::Crc32 ? quick : slow).push_back(d.get());
+  }
   FileHashes out;
-  if (st.st_size <= qint64(2 * kChunk) || digests.empty())
-    out.status = digestInline(fd, digests, stop, &out.error);
+  if (st.st_size <= qint64(2 * kChunk) || slow.empty())
+    out.status = digestInline(fd, all, stop, &out.error);
   else
-    out.status = ReadPipeline(digests).run(fd, stop, &out.error);
+    out.status = ReadPipeline(quick, slow).run(fd, stop, &out.error);
   ::close(fd);
   if (out.status != FileHashes::Status::Ok) return out;
 

@@ -70,10 +70,11 @@ class TstPlatformHashes : public QObject {
   }
 
   void crc32MatchesZlibAtEveryLengthAndOffset() {
-    // The folded path takes 64 bytes and more, in 16-byte blocks; zlib the rest.
+    // The folded paths take 64 bytes and more (512 and more: wide registers where
+    // the processor has them), in 16-byte blocks; zlib the rest.
     QByteArray data;
     for (int i = 0; i < 4100; ++i) data.append(char(i * 131 + (i >> 3)));
-    for (qsizetype len : {0, 1, 15, 16, 63, 64, 65, 79, 80, 127, 128, 129, 255, 1000, 4096, 4099})
+    for (qsizetype len : {0, 1, 15, 16, 63, 64, 65, 79, 80, 127, 128, 129, 255, 511, 512, 527, 575, 767, 768, 1000, 4096, 4099})
       for (qsizetype off : {0, 1, 3})
         if (off + len <= data.size()) {
           const QByteArray part = data.mid(off, len);
