@@ -1,5 +1,6 @@
 #include "elementops/InfoElement.h"
 
+#include <QDir>
 #include <QStringList>
 
 #include "elementops/LigneElement.h"
@@ -27,7 +28,11 @@ InfoElement lireInfoElement(const QString& element, bool alias) {
   InfoElement out;
   out.dossier = i.isFolder;
   out.alias = alias;
-  if (alias && !out.dossier) out.cible = Fncts::GetItemMoT_f(element, true);
+  if (alias && !out.dossier) {
+    // No target: a broken link, or an element that leads to nothing but itself.
+    out.cible = Fncts::GetItemMoT_f(element, true);
+    if (out.cible == QDir::cleanPath(element)) out.cible.clear();
+  }
   out.verrouille = i.isLocked;
   out.invisible = i.isHidden;
   out.cree = i.created;

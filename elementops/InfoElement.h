@@ -12,7 +12,7 @@ namespace ElementOps {
 struct InfoElement {
   bool dossier = false;        // a folder on disk (a link to one is a link)
   bool alias = false;          // the row's alias flag (a symbolic link)
-  QString cible;               // an alias's target when it exists, else empty
+  QString cible;               // an alias's target when it exists (and is not itself), else empty
   bool verrouille = false;
   bool invisible = false;
   QDateTime cree;

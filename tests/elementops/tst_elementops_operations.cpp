@@ -341,6 +341,13 @@ class TstElementOpsOperations : public QObject {
     QCOMPARE(lignes.at(8), QString("Invisible : ☑"));
   }
 
+  void anAliasFlagOnAPlainFileHasNoTarget() {
+    TempTree t;
+    const ElementOps::InfoElement info = ElementOps::lireInfoElement(t.makeFile("plain", "x"), true);
+    QVERIFY(info.cible.isEmpty());
+    QCOMPARE(ElementOps::texteGenre(info), QString("Alias (sans cible)"));
+  }
+
   void datesWithSecondsInTheCurrentZone() {
     const QDateTime quand = QDateTime::fromSecsSinceEpoch(1700000000, Qt::UTC);  // 2023-11-14 22:13:20
     const QString texte = ElementOps::texteDate(quand, QLocale::c());
