@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 #include <cstring>
 #include <functional>
+#include <map>
 
 #include "elementops/AlgosHash.h"
 #include "elementops/ChecksumFichier.h"
@@ -226,38 +227,55 @@ static void BM_SuppressionArbre10000(benchmark::State& state) {
 }
 BENCHMARK(BM_SuppressionArbre10000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// One folder of n empty files, made once; the paths of its elements and the
+// whole list as ".hidden" would hold it.
+struct DossierCacher {
+  QString dossier;
+  QStringList chemins;
+  QByteArray liste;
+};
+static const DossierCacher& dossierCacher(int n) {
+  static std::map<int, DossierCacher> faits;
+  DossierCacher& d = faits[n];
+  if (d.dossier.isEmpty()) {
+    d.dossier = racine() + QString("/cacher-%1").arg(n);
+    QDir().mkpath(d.dossier);
+    for (int i = 0; i < n; ++i) {
+      const QString nom = QString("element_%1.jpg").arg(i, 6, 10, QChar('0'));
+      d.chemins << d.dossier + "/" + nom;
+      QFile f(d.chemins.last());
+      f.open(QIODevice::WriteOnly);
+      d.liste += nom.toUtf8() + '\n';
+    }
+    ::sync();
+  }
+  return d;
+}
+
 // Hiding every element of one folder of n files: seconds of the switch and of
 // the reference (one write of the whole list, one lstat per element).
 static std::pair<double, double> cacher(int n) {
-  const QString dossier = racine() + QString("/cacher-%1").arg(n);
-  QStringList chemins;
-  QByteArray liste;
-  QDir().mkpath(dossier);
-  for (int i = 0; i < n; ++i) {
-    const QString nom = QString("element_%1.jpg").arg(i, 6, 10, QChar('0'));
-    chemins << dossier + "/" + nom;
-    QFile f(chemins.last());
-    f.open(QIODevice::WriteOnly);
-    liste += nom.toUtf8() + '\n';
-  }
-  QFile::remove(dossier + "/.hidden");
+  const DossierCacher& d = dossierCacher(n);
+  QFile::remove(d.dossier + "/.hidden");
   bool ok = true;
   const double t = secondes([&] {
-    for (const platform::HiddenSwitch& s : platform::switchHidden(chemins)) ok = ok && s.ok();
+    for (const platform::HiddenSwitch& s : platform::switchHidden(d.chemins)) ok = ok && s.ok();
   });
   const double ref = secondes([&] {
-    const int fd = ::open(QFile::encodeName(dossier + "/.hidden-ref").constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    benchmark::DoNotOptimize(::write(fd, liste.constData(), size_t(liste.size())));
+    const int fd = ::open(QFile::encodeName(d.dossier + "/.hidden-ref").constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    benchmark::DoNotOptimize(::write(fd, d.liste.constData(), size_t(d.liste.size())));
     ::close(fd);
     struct stat st;
-    for (const QString& c : chemins) benchmark::DoNotOptimize(::lstat(QFile::encodeName(c).constData(), &st));
+    for (const QString& c : d.chemins) benchmark::DoNotOptimize(::lstat(QFile::encodeName(c).constData(), &st));
   });
   if (!ok) return {-1, ref};
   return {t, ref};
 }
 
 static void BM_Cacher10000(benchmark::State& state) {
-  double t1 = 0, r1 = 0, t2 = 0;
+  dossierCacher(10000);
+  dossierCacher(20000);
+  double t1 = 0, r1 = 0, t2 = 0, r2 = 0;
   for (auto _ : state) {
     const auto [a, ra] = cacher(10000);
     const auto [b, rb] = cacher(20000);
@@ -265,12 +283,14 @@ static void BM_Cacher10000(benchmark::State& state) {
     t1 += a;
     r1 += ra;
     t2 += b;
+    r2 += rb;
     state.SetIterationTime(a);
   }
   state.counters["ratio"] = t1 / r1;
   state.counters["doublement"] = t2 / t1;
+  state.counters["doublement_ref"] = r2 / r1;  // what the folder's own size costs the lookups
 }
-BENCHMARK(BM_Cacher10000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Cacher10000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);

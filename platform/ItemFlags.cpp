@@ -199,14 +199,19 @@ QList<HiddenSwitch> switchHidden(const QStringList& paths) {
     const bool readable = readSmallFile(file, content, missing);
     QSet<QByteArray> listed;
     for (const QByteArray& l : hiddenLines(content)) listed.insert(l);
+    // Every item looked up from its folder by name: one lookup, not a whole path each.
+    const int folderFd = ::open(encodeName(folder).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    const auto exists = [folderFd](const QByteArray& raw) {
+      struct stat st;
+      return folderFd >= 0 && ::fstatat(folderFd, raw.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+    };
     QList<QByteArray> added;
     QSet<QByteArray> removed;
     for (qsizetype i : items) {
       HiddenSwitch& r = out[i];
-      struct stat st;
-      r.exists = posix::lstatPath(posix::itemPath(paths.at(i)), st);
       const QString name = posix::nameOf(paths.at(i));
       const QByteArray raw = encodeName(name);
+      r.exists = exists(raw);
       r.hiddenNow = name.startsWith('.') || listed.contains(raw);
       r.wanted = !r.hiddenNow;
       // Left as it is: a name beginning with "." cannot be made visible, a
@@ -224,12 +229,12 @@ QList<HiddenSwitch> switchHidden(const QStringList& paths) {
       const QSet<QString> now = hiddenNamesIn(folder);
       for (qsizetype i : items) {
         HiddenSwitch& r = out[i];
-        struct stat st;
-        r.exists = posix::lstatPath(posix::itemPath(paths.at(i)), st);
         const QString name = posix::nameOf(paths.at(i));
+        r.exists = exists(encodeName(name));
         r.hiddenNow = name.startsWith('.') || now.contains(name);
       }
     }
+    if (folderFd >= 0) ::close(folderFd);
   }
   for (qsizetype i = 0; i < paths.size(); ++i)
     if (sameAs.at(i) >= 0) out[i] = out.at(sameAs.at(i));
