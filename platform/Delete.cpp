@@ -31,8 +31,15 @@ bool deleteItem(const QString& path, QString* error) {
 }
 
 namespace {
+bool stopAsked(const std::atomic<bool>* stop, const QString& path, QString* error) {
+  if (!stop || !stop->load(std::memory_order_relaxed)) return false;
+  posix::setError(error, ECANCELED, path);
+  return true;
+}
+
 // A folder's contents first, then the item; goes on after a failed child.
-bool deleteIn(const SafeTree& tree, const QString& path, QString* error) {
+bool deleteIn(const SafeTree& tree, const QString& path, QString* error, const std::atomic<bool>* stop) {
+  if (stopAsked(stop, path, error)) return false;
   struct stat st;
   if (!tree.lstat(path, st)) {
     posix::setError(error, errno, path);
@@ -45,8 +52,10 @@ bool deleteIn(const SafeTree& tree, const QString& path, QString* error) {
       return false;
     }
     bool allGone = true;
-    for (const ChildEntry& e : list.entries)
-      if (!deleteIn(tree, path + u'/' + e.name, allGone ? error : nullptr)) allGone = false;
+    for (const ChildEntry& e : list.entries) {
+      if (!deleteIn(tree, path + u'/' + e.name, allGone ? error : nullptr, stop)) allGone = false;
+      if (stopAsked(stop, path, allGone ? error : nullptr)) return false;
+    }
     if (!allGone) return false;
   }
   if (!tree.remove(path)) {
@@ -61,7 +70,7 @@ bool deleteIn(const SafeTree& tree, const QString& path, QString* error) {
 }
 }  // namespace
 
-bool deleteTree(const QString& path, QString* error) {
+bool deleteTree(const QString& path, QString* error, const std::atomic<bool>* stop) {
   const QString name = posix::nameOf(path);
   if (name == "/" || name == "." || name == ".." || path.isEmpty()) {
     // Never the whole system, nor a folder named through "." or "..".
@@ -73,7 +82,7 @@ bool deleteTree(const QString& path, QString* error) {
   QString top = path;
   while (top.size() > 1 && top.endsWith(u'/')) top.chop(1);
   const SafeTree tree(top);
-  return deleteIn(tree, top, error);
+  return deleteIn(tree, top, error, stop);
 }
 
 }  // namespace platform

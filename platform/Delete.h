@@ -4,6 +4,7 @@
 // afterwards is a failure.
 
 #include <QString>
+#include <atomic>
 
 namespace platform {
 
@@ -13,7 +14,9 @@ bool deleteItem(const QString& path, QString* error = nullptr);
 
 // A file, a link, or a folder with everything inside it. Goes on after a
 // failed child and removes what it can; true only when the item is gone.
-// The root "/" and a path ending in "." or ".." are refused.
-bool deleteTree(const QString& path, QString* error = nullptr);
+// The root "/" and a path ending in "." or ".." are refused. `stop` is
+// checked before each item: a stop leaves the rest in place and fails
+// (ECANCELED).
+bool deleteTree(const QString& path, QString* error = nullptr, const std::atomic<bool>* stop = nullptr);
 
 }  // namespace platform

@@ -1,7 +1,13 @@
 #pragma once
-// Checksums as lowercase hexadecimal text. Files are read in chunks, never whole.
+// Checksums as lowercase hexadecimal text (CRC32: 8 digits, big-endian).
+// Digests come from libcrypto, CRC32 from zlib. Only regular files are read
+// (a link leads to its target, as checksum tools do); a pipe, a device or a
+// folder is a failure, found before any read, so nothing ever waits on it.
+// Files are read in chunks, never whole, and one read feeds every digest
+// asked for: while a chunk is digested the next one is read.
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <atomic>
 #include <optional>
@@ -11,6 +17,20 @@ namespace platform {
 enum class HashKind { Crc32, Md5, Sha1, Sha256, Sha512, Sha3_256, Sha3_512 };
 
 QString hashBytes(HashKind kind, const QByteArray& data);
+
+struct FileHashes {
+  enum class Status { Ok, Failed, Stopped };
+  Status status = Status::Failed;
+  int error = 0;     // errno of a failure (EINVAL: not a regular file)
+  QList<QString> hex;  // Ok: one checksum per kind asked, in the order asked
+  bool ok() const { return status == Status::Ok; }
+};
+
+// The checksums of one file, all from a single read. A kind asked twice is
+// computed once. `stop` is checked between chunks.
+FileHashes hashFileMany(const QList<HashKind>& kinds, const QString& path,
+                        const std::atomic<bool>* stop = nullptr);
+
 // nullopt when the file cannot be read, or when *stop became true on the way.
 std::optional<QString> hashFile(HashKind kind, const QString& path, const std::atomic<bool>* stop = nullptr);
 

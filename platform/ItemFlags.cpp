@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QHash>
 #include <cerrno>
 
 #include "platform/NameCodec.h"
@@ -91,6 +92,30 @@ bool writeHiddenFile(const QByteArray& target, const QByteArray& content, QStrin
   }
   return true;
 }
+
+// The list with `removed` taken out and `added` put at the end; other lines
+// are kept as they stand.
+QByteArray editedHiddenList(const QByteArray& content, const QList<QByteArray>& added,
+                            const QSet<QByteArray>& removed) {
+  QByteArray out = content;
+  if (!removed.isEmpty()) {
+    QList<QByteArray> lines = hiddenLines(content);
+    lines.removeIf([&removed](const QByteArray& l) { return removed.contains(l); });
+    while (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+    out = lines.join('\n');
+    if (!out.isEmpty()) out += '\n';
+  }
+  for (const QByteArray& name : added) {
+    if (!out.isEmpty() && !out.endsWith('\n')) out += '\n';
+    out += name + '\n';
+  }
+  return out;
+}
+
+// A name that can be listed in ".hidden": one line, not the root.
+bool listableName(const QString& name) {
+  return !name.isEmpty() && name != QLatin1String("/") && !name.contains('\n') && !name.contains('\r');
+}
 }  // namespace
 
 QSet<QString> hiddenNamesIn(const QString& folder) {
@@ -139,19 +164,81 @@ bool setHidden(const QString& path, bool hidden, QString* error) {
     return false;
   }
   const QByteArray raw = encodeName(name);
-  QList<QByteArray> lines = hiddenLines(content);
-  const bool listed = lines.contains(raw);
+  const bool listed = hiddenLines(content).contains(raw);
   if (listed == hidden) return true;
-  if (hidden) {
-    if (!content.isEmpty() && !content.endsWith('\n')) content += '\n';
-    content += raw + '\n';
-  } else {
-    lines.removeAll(raw);
-    while (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
-    content = lines.join('\n');
-    if (!content.isEmpty()) content += '\n';
+  if (hidden) return writeHiddenFile(file, editedHiddenList(content, {raw}, {}), error);
+  return writeHiddenFile(file, editedHiddenList(content, {}, {raw}), error);
+}
+
+QList<HiddenSwitch> switchHidden(const QStringList& paths) {
+  QList<HiddenSwitch> out(paths.size());
+  // Items by folder; an item given twice is switched once.
+  QHash<QString, QList<qsizetype>> byFolder;
+  QStringList folders;
+  QHash<QByteArray, qsizetype> firstOf;
+  QList<qsizetype> sameAs(paths.size(), -1);
+  for (qsizetype i = 0; i < paths.size(); ++i) {
+    const QByteArray key = posix::itemPath(paths.at(i));
+    const auto seen = firstOf.constFind(key);
+    if (seen != firstOf.constEnd()) {
+      sameAs[i] = *seen;
+      continue;
+    }
+    firstOf.insert(key, i);
+    const QString folder = posix::parentOf(paths.at(i));
+    auto& group = byFolder[folder];
+    if (group.isEmpty()) folders.append(folder);
+    group.append(i);
   }
-  return writeHiddenFile(file, content, error);
+
+  for (const QString& folder : std::as_const(folders)) {
+    const QList<qsizetype>& items = byFolder.value(folder);
+    const QByteArray file = hiddenFileOf(folder);
+    QByteArray content;
+    bool missing;
+    const bool readable = readSmallFile(file, content, missing);
+    QSet<QByteArray> listed;
+    for (const QByteArray& l : hiddenLines(content)) listed.insert(l);
+    // Every item looked up from its folder by name: one lookup, not a whole path each.
+    const int folderFd = ::open(encodeName(folder).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    const auto exists = [folderFd](const QByteArray& raw) {
+      struct stat st;
+      return folderFd >= 0 && ::fstatat(folderFd, raw.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+    };
+    QList<QByteArray> added;
+    QSet<QByteArray> removed;
+    for (qsizetype i : items) {
+      HiddenSwitch& r = out[i];
+      const QString name = posix::nameOf(paths.at(i));
+      const QByteArray raw = encodeName(name);
+      r.exists = exists(raw);
+      r.hiddenNow = name.startsWith('.') || listed.contains(raw);
+      r.wanted = !r.hiddenNow;
+      // Left as it is: a name beginning with "." cannot be made visible, a
+      // name holding a line end cannot be listed, and a list that cannot be
+      // read is never written over.
+      if (!r.exists || !readable || !listableName(name) || name.startsWith('.')) continue;
+      if (r.wanted)
+        added.append(raw);
+      else
+        removed.insert(raw);
+    }
+    if ((!added.isEmpty() || !removed.isEmpty()) &&
+        writeHiddenFile(file, editedHiddenList(content, added, removed), nullptr)) {
+      // Every item read back from the list as it now stands.
+      const QSet<QString> now = hiddenNamesIn(folder);
+      for (qsizetype i : items) {
+        HiddenSwitch& r = out[i];
+        const QString name = posix::nameOf(paths.at(i));
+        r.exists = exists(encodeName(name));
+        r.hiddenNow = name.startsWith('.') || now.contains(name);
+      }
+    }
+    if (folderFd >= 0) ::close(folderFd);
+  }
+  for (qsizetype i = 0; i < paths.size(); ++i)
+    if (sameAs.at(i) >= 0) out[i] = out.at(sameAs.at(i));
+  return out;
 }
 
 bool isLocked(const QString& path) {

@@ -3,8 +3,10 @@
 // extension visibility, type and creator codes. A refused change returns false
 // and leaves the item as it was.
 
+#include <QList>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 namespace platform {
 
@@ -15,6 +17,19 @@ QSet<QString> hiddenNamesIn(const QString& folder);  // the names listed in fold
 // Adds or removes the name in the parent's ".hidden" (rewritten whole, never
 // half-written). A name that begins with "." cannot be made visible: false.
 bool setHidden(const QString& path, bool hidden, QString* error = nullptr);
+
+// The hidden flag of many items switched at once: each hidden item is to
+// become visible, each visible one hidden. Items are grouped by folder and a
+// folder's ".hidden" is rewritten once for all of its items; then every item
+// is read back. The rules of setHidden hold; an item given twice is switched
+// once. One answer per path, in order.
+struct HiddenSwitch {
+  bool exists = false;     // the item was there (links not followed)
+  bool wanted = false;     // the value asked: hidden
+  bool hiddenNow = false;  // the value read back
+  bool ok() const { return exists && hiddenNow == wanted; }
+};
+QList<HiddenSwitch> switchHidden(const QStringList& paths);
 
 // Locked: a regular file whose owner-write bit is clear. Lock clears every
 // write bit, unlock sets the owner-write bit. Folders and links are never

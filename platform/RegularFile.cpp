@@ -14,16 +14,22 @@ namespace platform {
 
 namespace {
 
-RegularFileRead failure(RegularFileRead::Status status, const QString& error) {
+RegularFileRead failure(RegularFileRead::Status status, const QString& error, int code) {
   RegularFileRead r;
   r.status = status;
   r.error = error;
+  r.errorCode = code;
   return r;
+}
+
+RegularFileRead tooLarge() {
+  return failure(RegularFileRead::Status::TooLarge, QStringLiteral("File too large"), EFBIG);
 }
 
 RegularFileRead systemFailure(int err) {
   RegularFileRead r;
   posix::setError(&r.error, err);
+  r.errorCode = err;
   return r;
 }
 
@@ -43,15 +49,16 @@ class Fd {
 
 }  // namespace
 
-RegularFileRead readRegularFile(const QString& path, qint64 maxBytes) {
+RegularFileRead readRegularFile(const QString& path, qint64 maxBytes, RegularFileLinks links) {
   // O_NONBLOCK: opening a pipe with no writer must not hang; it does nothing
   // to the reads of a regular file.
-  const Fd fd(::open(encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+  const int noFollow = links == RegularFileLinks::NoFollow ? O_NOFOLLOW : 0;
+  const Fd fd(::open(encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | noFollow));
   if (fd.get() < 0) return systemFailure(errno);
   struct stat st {};
   if (::fstat(fd.get(), &st) != 0) return systemFailure(errno);
-  if (!S_ISREG(st.st_mode)) return failure(RegularFileRead::Status::Unreadable, QStringLiteral("Not a regular file"));
-  if (st.st_size > maxBytes) return failure(RegularFileRead::Status::TooLarge, QStringLiteral("File too large"));
+  if (!S_ISREG(st.st_mode)) return failure(RegularFileRead::Status::Unreadable, QStringLiteral("Not a regular file"), EINVAL);
+  if (st.st_size > maxBytes) return tooLarge();
 
   // The size read may be stale (the file may grow): the limit is checked on
   // what is actually read, one byte past it telling that there is more.
@@ -60,7 +67,7 @@ RegularFileRead readRegularFile(const QString& path, qint64 maxBytes) {
   qint64 got = 0;
   for (;;) {
     if (got == bytes.size()) {
-      if (got > maxBytes) return failure(RegularFileRead::Status::TooLarge, QStringLiteral("File too large"));
+      if (got > maxBytes) return tooLarge();
       bytes.resize(qsizetype(std::min<qint64>(maxBytes + 1, std::max<qint64>(got * 2, 4096))));
     }
     const ssize_t n = ::read(fd.get(), bytes.data() + got, size_t(bytes.size() - got));
@@ -69,7 +76,7 @@ RegularFileRead readRegularFile(const QString& path, qint64 maxBytes) {
     if (n == 0) break;
     got += n;
   }
-  if (got > maxBytes) return failure(RegularFileRead::Status::TooLarge, QStringLiteral("File too large"));
+  if (got > maxBytes) return tooLarge();
   bytes.truncate(qsizetype(got));
   RegularFileRead r;
   r.status = RegularFileRead::Status::Read;

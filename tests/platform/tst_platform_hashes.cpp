@@ -1,6 +1,8 @@
 // Checksums of texts and of files read in chunks.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include "platform/Delete.h"
 #include "platform/Hashes.h"
@@ -65,6 +67,87 @@ class TstPlatformHashes : public QObject {
     const QString f = t.makeFile("f", "x");
     std::atomic<bool> stop{true};
     QCOMPARE(platform::hashFile(HashKind::Md5, f, &stop), std::nullopt);
+  }
+
+  void crc32MatchesZlibAtEveryLengthAndOffset() {
+    // The folded paths take 64 bytes and more (512 and more: wide registers where
+    // the processor has them), in 16-byte blocks; zlib the rest.
+    QByteArray data;
+    for (int i = 0; i < 4100; ++i) data.append(char(i * 131 + (i >> 3)));
+    for (qsizetype len : {0, 1, 15, 16, 63, 64, 65, 79, 80, 127, 128, 129, 255, 511, 512, 527, 575, 767, 768, 1000, 4096, 4099})
+      for (qsizetype off : {0, 1, 3})
+        if (off + len <= data.size()) {
+          const QByteArray part = data.mid(off, len);
+          const uLong z = ::crc32(0, reinterpret_cast<const Bytef*>(part.constData()), uInt(part.size()));
+          QCOMPARE(platform::hashBytes(HashKind::Crc32, part), QString::asprintf("%08lx", z));
+        }
+  }
+
+  void manyDigestsFromOneReadMatchSingleOnes_data() {
+    QTest::addColumn<int>("size");
+    QTest::newRow("small, read on the caller's thread") << 100000;
+    QTest::newRow("large, read while digesting") << 5 * 1024 * 1024 + 333;
+  }
+  void manyDigestsFromOneReadMatchSingleOnes() {
+    QFETCH(int, size);
+    QByteArray data(size, Qt::Uninitialized);
+    for (int i = 0; i < size; ++i) data[i] = char((i * 2654435761u) >> 13);
+    TempTree t;
+    const QString f = t.makeFile("f.bin", data);
+    const QList<HashKind> kinds{HashKind::Sha256, HashKind::Crc32, HashKind::Sha3_256, HashKind::Sha256,
+                                HashKind::Md5,    HashKind::Sha1,  HashKind::Sha512,   HashKind::Sha3_512};
+    const platform::FileHashes h = platform::hashFileMany(kinds, f);
+    QVERIFY(h.ok());
+    QCOMPARE(h.hex.size(), kinds.size());
+    for (qsizetype i = 0; i < kinds.size(); ++i) QCOMPARE(h.hex.at(i), platform::hashBytes(kinds.at(i), data));
+  }
+
+  void onlyRegularFilesAreRead_data() {
+    QTest::addColumn<QString>("what");
+    QTest::newRow("named pipe") << "fifo";
+    QTest::newRow("device") << "/dev/zero";
+    QTest::newRow("folder") << "dir";
+    QTest::newRow("link to a pipe") << "link-fifo";
+    QTest::newRow("broken link") << "broken";
+  }
+  void onlyRegularFilesAreRead() {
+    // A pipe with no writer would block a plain read for ever: it fails at once.
+    QFETCH(QString, what);
+    TempTree t;
+    QCOMPARE(::mkfifo(QFile::encodeName(t.path("fifo")).constData(), 0644), 0);
+    t.makeDir("dir");
+    t.makeLink("link-fifo", t.path("fifo"));
+    t.makeLink("broken", t.path("gone"));
+    const QString path = what.startsWith('/') ? what : t.path(what);
+    const platform::FileHashes h = platform::hashFileMany({HashKind::Sha256, HashKind::Crc32}, path);
+    QVERIFY(!h.ok());
+    QVERIFY(h.hex.isEmpty());
+  }
+
+  void aLinkIsFollowedToItsFile() {
+    TempTree t;
+    t.makeFile("real", "123456789");
+    t.makeLink("link", t.path("real"));
+    QCOMPARE(platform::hashFile(HashKind::Crc32, t.path("link")), std::optional<QString>("cbf43926"));
+  }
+
+  void anUnreadableFileNeverGivesAChecksum() {
+    if (TestSupport::runningAsRoot()) QSKIP("root reads every file");
+    TempTree t;
+    const QString f = t.makeFile("secret", "content");
+    QVERIFY(QFile::setPermissions(f, QFileDevice::WriteOwner));
+    const platform::FileHashes h = platform::hashFileMany({HashKind::Sha256}, f);
+    QCOMPARE(h.status, platform::FileHashes::Status::Failed);
+    QCOMPARE(h.error, EACCES);
+    QVERIFY(h.hex.isEmpty());
+  }
+
+  void aStopBetweenChunksEndsALargeRead() {
+    TempTree t;
+    const QString f = t.makeFile("big.bin", QByteArray(8 * 1024 * 1024, 'x'));
+    std::atomic<bool> stop{true};
+    QCOMPARE(platform::hashFileMany({HashKind::Sha256, HashKind::Md5}, f, &stop).status,
+             platform::FileHashes::Status::Stopped);
   }
 
   void fileWithANameThatIsNotUtf8() {

@@ -1,0 +1,1 @@
+bm_add_bench(bench_elementops bench_elementops.cpp)

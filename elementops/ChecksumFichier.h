@@ -1,0 +1,32 @@
+#pragma once
+// The checksums of one file by the program's algorithm names. Every checksum
+// of the program comes from here. The file is read once in chunks, whatever
+// the number of names; only a regular file gives a checksum (a link gives its
+// target's), and a file that cannot be opened or read gives none: never the
+// checksum of the bytes read so far, nor that of an empty file.
+
+#include <QString>
+#include <QStringList>
+#include <atomic>
+
+#include "platform/Hashes.h"
+
+namespace ElementOps {
+
+struct ChecksumsFichier {
+  platform::FileHashes::Status statut = platform::FileHashes::Status::Failed;
+  QStringList hex;  // one checksum (lower-case hex) per name asked, in order; empty unless read whole
+  bool ok() const { return statut == platform::FileHashes::Status::Ok; }
+};
+
+// Unknown names count as "SHA-256" (see AlgosHash::connu: the caller maps
+// them first, so that it can beep and name the digest really made).
+ChecksumsFichier checksumsFichier(const QString& fichier, const QStringList& algos,
+                                  const std::atomic<bool>* stop = nullptr);
+
+// One checksum; empty when the file could not be read whole or the stop
+// came first. premiereLigne is False at every call and changes nothing.
+QString FichPkgInfo_Hash(const QString& fichier, bool premiereLigne, const QString& algo,
+                         const std::atomic<bool>* stop = nullptr);
+
+}  // namespace ElementOps

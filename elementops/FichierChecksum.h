@@ -1,0 +1,66 @@
+#pragma once
+// Checksum files: "<new base name>-cs.txt" in a folder the user picks, three
+// lines with LF ends: "<algorithm>_Checksum <base name>", an empty line, the
+// checksum in lower-case hexadecimal. They are checked against the element's
+// checksum and rewritten when the stored one differs; never created, never
+// written through a link, never left half-written.
+
+#include <QByteArray>
+#include <QString>
+#include <atomic>
+
+namespace ElementOps {
+
+// The new base name (column 3) must be one plain name: not empty, not the
+// missing-item marker "##########", no "/", not "." or "..", no line end.
+bool nomBaseValide(const QString& nouveauNomBase);
+
+// "<base>-cs.txt".
+QString nomFichierChecksum(const QString& nouveauNomBase);
+
+// The whole file: "<algo>_Checksum <base>\n\n<checksum>\n".
+QByteArray contenuFichierChecksum(const QString& algo, const QString& nomBase, const QString& checksum);
+
+// The checksum stored on the third line (a UTF-8 byte-order mark skipped,
+// CR LF, CR or LF ends, spaces around it dropped); empty when there is none.
+QString checksumStocke(const QByteArray& contenu);
+
+// Whether a file with this content must be rewritten to hold `checksum`:
+// its stored checksum differs (letter case does not count).
+bool aReecrire(const QByteArray& contenu, const QString& checksum);
+
+enum class IssueFichierChecksum {
+  Inchange,         // the stored checksum is the element's
+  Reecrit,          // rewritten with the element's checksum
+  NomInvalide,      // column 3 is not one plain name
+  Absent,           // no checksum file of that name: none is created
+  PasUnFichier,     // a link, a folder or a special file stands under that name
+  Illisible,        // the checksum file cannot be read
+  Verrouille,       // the checksum file may not be written (its write bit is off)
+  ChecksumEchoue,   // the element could not be read whole: nothing written
+  EcritureEchouee,  // the rewrite failed; the old file stays as it was
+  Arrete,           // stopped before the end
+};
+
+struct ResultatFichierChecksum {
+  IssueFichierChecksum issue = IssueFichierChecksum::NomInvalide;
+  QString fichier;   // the checksum file's path (empty when the name was refused)
+  QString checksum;  // the element's checksum, when it was computed
+  bool echec() const { return issue != IssueFichierChecksum::Inchange && issue != IssueFichierChecksum::Reecrit; }
+};
+
+// The whole check of one element: its checksum file in `dossier` is found,
+// read, compared with the element's checksum by `algo` (a known name, see
+// AlgosHash::connu) and rewritten when it differs. Line 1 names the new base
+// name. The checksum file is looked at before the element is read, so a
+// missing one costs no read of a large element. `stop` is checked while the
+// element is read.
+ResultatFichierChecksum verifierFichierChecksum(const QString& element, const QString& nouveauNomBase,
+                                                const QString& dossier, const QString& algo,
+                                                const std::atomic<bool>* stop = nullptr);
+
+// Writes the content over the existing checksum file at once (a temporary
+// file renamed into place through the safe writer).
+bool ecrireFichierChecksum(const QString& chemin, const QByteArray& contenu);
+
+}  // namespace ElementOps

@@ -1,0 +1,24 @@
+#pragma once
+// Operations on one element that are not a plain platform call: the
+// shortcut or symbolic link made in a chosen folder. (Copy, delete and the
+// hidden flag are platform::copyInto, platform::deleteTree and
+// platform::switchHidden.)
+
+#include <QString>
+
+namespace ElementOps {
+
+// The name of what is made in the destination folder. A shortcut replaces
+// the name's extension with ".lnk" (report.pdf -> report.lnk, archive.tar.gz
+// -> archive.tar.lnk, Photos.2023 -> Photos.lnk, notes. -> notes.lnk, Makefile
+// -> Makefile.lnk, .profile -> .profile.lnk); a symbolic link bears the
+// element's own name.
+QString nomLien(const QString& nomElement, bool raccourci);
+
+// A shortcut (raccourci True: a symbolic link named as above) or a symbolic
+// link to `element` in `dossier`. 0: made. 1: an item of that name is
+// already there (it is never replaced, and no other name is tried) or the
+// element has no name to give. Otherwise the system's error number.
+int creerAlias(const QString& element, const QString& dossier, bool raccourci);
+
+}  // namespace ElementOps
