@@ -1,0 +1,18 @@
+#pragma once
+// A message dialog as a computation describes it, for the window to show with
+// Fncts::MyDialogBox after `bips` beeps. Empty cancel or alternate captions
+// hide those buttons.
+
+#include <QString>
+
+struct DialogueDecrit {
+  QString message;
+  QString explication;
+  QString action;     // answer 1
+  QString annuler;    // answer 2
+  QString alterne;    // answer 3
+  qint16 genre = 0;   // Fncts::DialogKind
+  qint16 bips = 1;    // beeps before the dialog
+
+  friend bool operator==(const DialogueDecrit&, const DialogueDecrit&) = default;
+};
