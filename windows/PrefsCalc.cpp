@@ -51,6 +51,18 @@ qint16 suivreFont(const QStringList& avant, const QStringList& apres, qint16 ind
   return Fncts::IndexFont(apres, nomSimple(avant, index), true);
 }
 
+PoliceListe policeListe(const std::array<qint16, 3>& ind, const QStringList& tabFontNoms,
+                        const QStringList& tabFontTailles, const QStringList& tabFontHauts) {
+  auto entree = [](const QStringList& table, qint16 i) { return i > 0 && i < table.size() ? table.at(i) : QString(); };
+  PoliceListe p;
+  p.famille = entree(tabFontNoms, ind[0]).mid(1);
+  bool ok = false;
+  const double taille = entree(tabFontTailles, ind[1]).toDouble(&ok);
+  if (ok && taille > 0) p.taille = taille;
+  p.hauteurEnPlus = int(entree(tabFontHauts, ind[2]).toDouble());
+  return p;
+}
+
 const QStringList& nomsHash() {
   static const QStringList noms{QStringLiteral("CRC32"),    QStringLiteral("MD5"),
                                 QStringLiteral("SHA1"),     QStringLiteral("SHA-256"),

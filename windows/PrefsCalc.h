@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <functional>
 
 namespace PrefsCalc {
@@ -51,6 +52,18 @@ QString nomSimple(const QStringList& tabFontNoms, int index);
 // no longer listed gives 0. Both the window's choice and the application
 // object's must follow, since the list is shared and changes at once.
 qint16 suivreFont(const QStringList& avant, const QStringList& apres, qint16 index);
+
+// What the three indexes ask of a list control (WinMain's list, WinExt's).
+// Index 0, or one outside its table, keeps the design value: start from the
+// design font each time, so that going back to 0 really goes back.
+struct PoliceListe {
+  QString famille;        // "": the design font
+  double taille = 0;      // 0: the design size (points)
+  int hauteurEnPlus = 0;  // added to the automatic row height
+  friend bool operator==(const PoliceListe&, const PoliceListe&) = default;
+};
+PoliceListe policeListe(const std::array<qint16, 3>& ind, const QStringList& tabFontNoms,
+                        const QStringList& tabFontTailles, const QStringList& tabFontHauts);
 
 // ---- Hash type ----
 // The nine names the pop-up offers, in its order.

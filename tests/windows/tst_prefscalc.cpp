@@ -248,6 +248,36 @@ class TstPrefsCalc : public QObject {
     QCOMPARE(int(PrefsCalc::suivreFont(avant, apres, qint16(index))), attendu);
   }
 
+  void policeListe_data() {
+    QTest::addColumn<int>("nom");
+    QTest::addColumn<int>("taille");
+    QTest::addColumn<int>("haut");
+    QTest::addColumn<QString>("famille");
+    QTest::addColumn<double>("points");
+    QTest::addColumn<int>("enPlus");
+    QTest::newRow("all design values") << 0 << 0 << 0 << "" << 0.0 << 0;
+    QTest::newRow("font, 12 pt, +2") << 1 << 7 << 2 << "Courier New" << 12.0 << 2;
+    QTest::newRow("smallest and largest") << 2 << 1 << 6 << "Sans" << 6.0 << 6;
+    QTest::newRow("indexes beyond the tables") << 3 << 12 << 7 << "" << 0.0 << 0;
+    QTest::newRow("negative indexes") << -1 << -1 << -1 << "" << 0.0 << 0;
+  }
+  void policeListe() {
+    QFETCH(int, nom);
+    QFETCH(int, taille);
+    QFETCH(int, haut);
+    QFETCH(QString, famille);
+    QFETCH(double, points);
+    QFETCH(int, enPlus);
+    const QStringList noms{"⍯System", "⌸Courier New", "⍯Sans"};
+    const QStringList tailles{"0", "6", "7", "8", "9", "10", "11", "12", "13", "14", "15", "16"};
+    const QStringList hauts{"0", "+1", "+2", "+3", "+4", "+5", "+6"};
+    const PrefsCalc::PoliceListe p =
+        PrefsCalc::policeListe({qint16(nom), qint16(taille), qint16(haut)}, noms, tailles, hauts);
+    QCOMPARE(p.famille, famille);
+    QCOMPARE(p.taille, points);
+    QCOMPARE(p.hauteurEnPlus, enPlus);
+  }
+
   void nomsHash() {
     QCOMPARE(PrefsCalc::nomsHash(), (QStringList{"CRC32", "MD5", "SHA1", "SHA-256", "SHA-512", "SHA2-256",
                                                   "SHA2-512", "SHA3-256", "SHA3-512"}));
