@@ -25,7 +25,9 @@
 #include "util/TextHelpers.h"
 #include "util/WindowHelpers.h"
 
-const QString App::LongVersion = QStringLiteral("© 2024 The Brindlemorrow authors. All rights reserved.");
+// Copyright and authors only: the About window follows it with its own
+// localised "all rights reserved".
+const QString App::LongVersion = QStringLiteral("© 2024 The Brindlemorrow authors");
 const QString App::BuildDate = QStringLiteral("2024-02-25\u00A010:52\u00A0CET");
 
 namespace {

@@ -66,7 +66,7 @@ class App : public QObject {
 
   // ---- Version data ----
   static inline const QString ShortVersion = QStringLiteral("1.8.0");
-  static const QString LongVersion;               // rights notice
+  static const QString LongVersion;               // copyright and authors
   static inline const QString ProductName = QStringLiteral("Brindlemorrow");
   static const QString BuildDate;                 // "2024-02-25 10:52 CET" with no-break spaces
 
