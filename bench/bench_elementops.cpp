@@ -21,7 +21,7 @@
 #include <functional>
 #include <map>
 
-#include "elementops/AlgosHash.h"
+#include "util/AlgosHash.h"
 #include "elementops/ChecksumFichier.h"
 #include "elementops/ChecksumPressPap.h"
 #include "platform/Copy.h"

@@ -1,6 +1,6 @@
 #include "elementops/ChecksumFichier.h"
 
-#include "elementops/AlgosHash.h"
+#include "util/AlgosHash.h"
 
 namespace ElementOps {
 

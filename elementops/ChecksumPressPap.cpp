@@ -1,6 +1,6 @@
 #include "elementops/ChecksumPressPap.h"
 
-#include "elementops/AlgosHash.h"
+#include "util/AlgosHash.h"
 #include "texts/Localisation.h"
 #include "util/FracTexte.h"
 

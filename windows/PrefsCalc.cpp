@@ -1,6 +1,6 @@
 #include "windows/PrefsCalc.h"
 
-#include "elementops/AlgosHash.h"
+#include "util/AlgosHash.h"
 
 #include "app/AppHelpers.h"
 #include "texts/Localisation.h"

@@ -2,7 +2,7 @@
 // file's checksum against a checksum held in the clipboard.
 #include <sys/stat.h>
 
-#include "elementops/AlgosHash.h"
+#include "util/AlgosHash.h"
 #include "elementops/ChecksumFichier.h"
 #include "elementops/ChecksumPressPap.h"
 #include "tests/support/TestSupport.h"

@@ -1,4 +1,4 @@
-#include "elementops/AlgosHash.h"
+#include "util/AlgosHash.h"
 
 namespace AlgosHash {
 
