@@ -25,6 +25,19 @@ mode_t droits(const QString& chemin) {
   return ::lstat(octets(chemin).constData(), &st) == 0 ? st.st_mode & 07777 : 0;
 }
 
+// A server with its reception, and what the reception hands over.
+struct Banc {
+  QLocalServer serveur;
+  ReceptionDocs reception{&serveur};
+  QSignalSpy recu{&reception, &ReceptionDocs::recu};
+  explicit Banc(const QString& nom) { serveur.listen(QDir::tempPath() + "/" + nom); }
+  std::unique_ptr<QLocalSocket> connecter() {
+    auto s = std::make_unique<QLocalSocket>();
+    s->connectToServer(serveur.fullServerName());
+    return s;
+  }
+};
+
 // Paths as a second launch sends them, `taille` bytes in all.
 QByteArray cheminsDe(qsizetype taille) {
   QByteArray d;
@@ -216,16 +229,10 @@ class TstAppSocket : public QObject {
   // ---- What a connection may hold ----
 
   void tropDeConnexions() {
-    QLocalServer serveur;
-    QVERIFY(serveur.listen(QDir::tempPath() + "/foule"));
-    ReceptionDocs reception(&serveur);
-    QSignalSpy recu(&reception, &ReceptionDocs::recu);
+    Banc banc("foule");
     std::vector<std::unique_ptr<QLocalSocket>> foule;
-    for (int i = 0; i < 3 * ReceptionDocs::MaxConnexions; ++i) {
-      foule.push_back(std::make_unique<QLocalSocket>());
-      foule.back()->connectToServer(serveur.fullServerName());
-    }
-    QTRY_COMPARE(reception.connexionsOuvertes(), ReceptionDocs::MaxConnexions);
+    for (int i = 0; i < 3 * ReceptionDocs::MaxConnexions; ++i) foule.push_back(banc.connecter());
+    QTRY_COMPARE(banc.reception.connexionsOuvertes(), ReceptionDocs::MaxConnexions);
     auto ouvertes = [&] {
       return std::count_if(foule.begin(), foule.end(),
                            [](const auto& s) { return s->state() == QLocalSocket::ConnectedState; });
@@ -233,75 +240,63 @@ class TstAppSocket : public QObject {
     QTRY_COMPARE(ouvertes(), ReceptionDocs::MaxConnexions);
     // Once they are gone, a second launch is heard again.
     foule.clear();
-    QTRY_COMPARE(reception.connexionsOuvertes(), 0);
-    QCOMPARE(recu.size(), ReceptionDocs::MaxConnexions);  // each one ended with nothing sent
-    QVERIFY(OpenDocsServer::transmettre({"/a"}, serveur.fullServerName()));
-    QTRY_COMPARE(recu.size(), ReceptionDocs::MaxConnexions + 1);
-    QCOMPARE(recu.last()[0].toByteArray(), QByteArray("/a\0", 3));
+    QTRY_COMPARE(banc.reception.connexionsOuvertes(), 0);
+    QCOMPARE(banc.recu.size(), ReceptionDocs::MaxConnexions);  // each one ended with nothing sent
+    QVERIFY(OpenDocsServer::transmettre({"/a"}, banc.serveur.fullServerName()));
+    QTRY_COMPARE(banc.recu.size(), ReceptionDocs::MaxConnexions + 1);
+    QCOMPARE(banc.recu.last()[0].toByteArray(), QByteArray("/a\0", 3));
   }
 
   // Paths past the budget: the connection is cut and nothing of it is read.
   void tropDOctets() {
-    QLocalServer serveur;
-    QVERIFY(serveur.listen(QDir::tempPath() + "/gros"));
-    ReceptionDocs reception(&serveur);
-    QSignalSpy recu(&reception, &ReceptionDocs::recu);
-    QLocalSocket s;
-    s.connectToServer(serveur.fullServerName());
-    QVERIFY(s.waitForConnected(1000));
-    s.write(cheminsDe(ReceptionDocs::MaxOctets + 1));
-    QTRY_COMPARE_WITH_TIMEOUT(s.state(), QLocalSocket::UnconnectedState, 15000);
+    Banc banc("gros");
+    auto s = banc.connecter();
+    QVERIFY(s->waitForConnected(1000));
+    s->write(cheminsDe(ReceptionDocs::MaxOctets + 1));
+    QTRY_COMPARE_WITH_TIMEOUT(s->state(), QLocalSocket::UnconnectedState, 15000);
     QTest::qWait(50);
-    QCOMPARE(recu.size(), 0);
-    QCOMPARE(reception.connexionsOuvertes(), 0);
-    QCOMPARE(reception.octetsRetenus(), 0);
+    QCOMPARE(banc.recu.size(), 0);
+    QCOMPARE(banc.reception.connexionsOuvertes(), 0);
+    QCOMPARE(banc.reception.octetsRetenus(), 0);
   }
 
   // The budget is shared: of two connections that together pass it, one is
   // cut; the other one is read whole.
   void budgetCommun() {
-    QLocalServer serveur;
-    QVERIFY(serveur.listen(QDir::tempPath() + "/partage"));
-    ReceptionDocs reception(&serveur);
-    QSignalSpy recu(&reception, &ReceptionDocs::recu);
+    Banc banc("partage");
     const QByteArray moitie = cheminsDe(ReceptionDocs::MaxOctets / 2 + 1024);
-    QLocalSocket a, b;
-    for (QLocalSocket* s : {&a, &b}) {
-      s->connectToServer(serveur.fullServerName());
+    auto a = banc.connecter(), b = banc.connecter();
+    for (QLocalSocket* s : {a.get(), b.get()}) {
       QVERIFY(s->waitForConnected(1000));
       s->write(moitie);
     }
-    QTRY_VERIFY_WITH_TIMEOUT(a.state() == QLocalSocket::UnconnectedState ||
-                                 b.state() == QLocalSocket::UnconnectedState, 15000);
-    for (QLocalSocket* s : {&a, &b})
+    QTRY_VERIFY_WITH_TIMEOUT(a->state() == QLocalSocket::UnconnectedState ||
+                                 b->state() == QLocalSocket::UnconnectedState, 15000);
+    for (QLocalSocket* s : {a.get(), b.get()})
       if (s->state() == QLocalSocket::ConnectedState) {
         QTRY_COMPARE_WITH_TIMEOUT(s->bytesToWrite(), 0, 15000);
         s->disconnectFromServer();
       }
-    QTRY_COMPARE(recu.size(), 1);
-    QCOMPARE(recu[0][0].toByteArray(), moitie);
-    QCOMPARE(reception.octetsRetenus(), 0);
+    QTRY_COMPARE(banc.recu.size(), 1);
+    QCOMPARE(banc.recu[0][0].toByteArray(), moitie);
+    QCOMPARE(banc.reception.octetsRetenus(), 0);
   }
 
   // A connection that goes quiet is dropped, and what it sent is not read.
   void silenceCoupe() {
     Seams::setTickSource([this] { return tick_; });
-    QLocalServer serveur;
-    QVERIFY(serveur.listen(QDir::tempPath() + "/muet"));
-    ReceptionDocs reception(&serveur);
-    QSignalSpy recu(&reception, &ReceptionDocs::recu);
-    QLocalSocket s;
-    s.connectToServer(serveur.fullServerName());
-    QVERIFY(s.waitForConnected(1000));
-    s.write(QByteArray("/a/b.txt\0/c", 11));
-    QTRY_COMPARE(reception.octetsRetenus(), 11);
+    Banc banc("muet");
+    auto s = banc.connecter();
+    QVERIFY(s->waitForConnected(1000));
+    s->write(QByteArray("/a/b.txt\0/c", 11));
+    QTRY_COMPARE(banc.reception.octetsRetenus(), 11);
     tick_ += ReceptionDocs::TicksSilence;
     QTest::qWait(600);  // more than one sweep: not yet past the limit
-    QCOMPARE(s.state(), QLocalSocket::ConnectedState);
+    QCOMPARE(s->state(), QLocalSocket::ConnectedState);
     tick_ += 1;
-    QTRY_COMPARE(s.state(), QLocalSocket::UnconnectedState);
-    QCOMPARE(recu.size(), 0);
-    QCOMPARE(reception.octetsRetenus(), 0);
+    QTRY_COMPARE(s->state(), QLocalSocket::UnconnectedState);
+    QCOMPARE(banc.recu.size(), 0);
+    QCOMPARE(banc.reception.octetsRetenus(), 0);
   }
 };
 

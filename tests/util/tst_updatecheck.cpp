@@ -102,6 +102,14 @@ class TstUpdateCheck : public QObject {
     AlertVerAjour = alert;
   }
 
+  // Points the check at `srv`, listening on 127.0.0.1, with `confiance` trusted.
+  bool viser(Serveur& srv, const QList<QSslCertificate>& confiance) {
+    if (!srv.server.listen(QHostAddress::LocalHost, 0)) return false;
+    setBaseVerMaJ(QString("https://127.0.0.1:%1").arg(srv.server.serverPort()));
+    setCertificatsTestVerMaJ(confiance);
+    return true;
+  }
+
   QString fetch(QNetworkAccessManager& nam) {
     bool done = false;
     TexteVerMaJ.clear();
@@ -256,9 +264,7 @@ class TstUpdateCheck : public QObject {
 
   void httpsAgainstLocalServer() {
     Serveur srv(cert_, key_);
-    QVERIFY(srv.server.listen(QHostAddress::LocalHost, 0));
-    setBaseVerMaJ(QString("https://127.0.0.1:%1").arg(srv.server.serverPort()));
-    setCertificatsTestVerMaJ({cert_});
+    QVERIFY(viser(srv, {cert_}));
     QNetworkAccessManager nam;
 
     // A version file, with one damaged byte.
@@ -284,9 +290,7 @@ class TstUpdateCheck : public QObject {
   // A certificate the program trusts, but issued for another name.
   void certificateForAnotherHostIsRefused() {
     Serveur srv(certAutre_, keyAutre_);
-    QVERIFY(srv.server.listen(QHostAddress::LocalHost, 0));
-    setBaseVerMaJ(QString("https://127.0.0.1:%1").arg(srv.server.serverPort()));
-    setCertificatsTestVerMaJ({certAutre_});
+    QVERIFY(viser(srv, {certAutre_}));
     srv.body = kBody.toUtf8();
     QNetworkAccessManager nam;
     const QString got = fetch(nam);
@@ -310,9 +314,7 @@ class TstUpdateCheck : public QObject {
     QFETCH(qsizetype, taille);
     QFETCH(bool, accepte);
     Serveur srv(cert_, key_);
-    QVERIFY(srv.server.listen(QHostAddress::LocalHost, 0));
-    setBaseVerMaJ(QString("https://127.0.0.1:%1").arg(srv.server.serverPort()));
-    setCertificatsTestVerMaJ({cert_});
+    QVERIFY(viser(srv, {cert_}));
     srv.sansLongueur = sansLongueur;
     srv.body = kBody.toUtf8();
     srv.body += QByteArray(taille - srv.body.size(), 'x');
@@ -329,9 +331,7 @@ class TstUpdateCheck : public QObject {
   // The time limit holds for the whole request, not only between two bytes.
   void drippingServerHitsTheLimit() {
     Serveur srv(cert_, key_);
-    QVERIFY(srv.server.listen(QHostAddress::LocalHost, 0));
-    setBaseVerMaJ(QString("https://127.0.0.1:%1").arg(srv.server.serverPort()));
-    setCertificatsTestVerMaJ({cert_});
+    QVERIFY(viser(srv, {cert_}));
     setDelaiVerMaJ(1500);
     srv.goutte = true;
     srv.body = kBody.toUtf8();  // some 100 bytes: 5 s at 50 ms each
@@ -354,11 +354,9 @@ class TstUpdateCheck : public QObject {
     QFETCH(QString, vers);
     QFETCH(bool, suivie);
     Serveur srv(cert_, key_), autre(cert_, key_);
-    QVERIFY(srv.server.listen(QHostAddress::LocalHost, 0));
+    QVERIFY(viser(srv, {cert_}));
     QVERIFY(autre.server.listen(QHostAddress(QStringLiteral("127.0.0.2")), 0) ||
             autre.server.listen(QHostAddress::LocalHost, 0));
-    setBaseVerMaJ(QString("https://127.0.0.1:%1").arg(srv.server.serverPort()));
-    setCertificatsTestVerMaJ({cert_});
     srv.redirection = vers.replace("<ici>", QString::number(srv.server.serverPort()))
                           .replace("<autre>", QString::number(autre.server.serverPort()))
                           .toLatin1();
@@ -377,8 +375,7 @@ class TstUpdateCheck : public QObject {
 
   void untrustedCertificateIsRefused() {
     Serveur srv(cert_, key_);
-    QVERIFY(srv.server.listen(QHostAddress::LocalHost, 0));
-    setBaseVerMaJ(QString("https://127.0.0.1:%1").arg(srv.server.serverPort()));
+    QVERIFY(viser(srv, {}));
     srv.body = kBody.toUtf8();
     QNetworkAccessManager nam;
     const QString got = fetch(nam);
