@@ -10,13 +10,14 @@
 #include <QUrl>
 
 #include "app/App.h"
+#include "app/ReceptionDocs.h"
 #include "platform/NameCodec.h"
+#include "platform/PrivateSocket.h"
 #include "util/FnctsFlags.h"
 
-#include <unistd.h>
-
 QString OpenDocsServer::nomServeur() {
-  return QStringLiteral("fr.Quenby.Brindlemorrow-%1").arg(static_cast<qulonglong>(::getuid()));
+  const QString dossier = platform::privateSocketFolder();
+  return dossier.isEmpty() ? QString() : dossier + QStringLiteral("/fr.Quenby.Brindlemorrow");
 }
 
 QStringList OpenDocsServer::cheminsArguments(const QStringList& arguments) {
@@ -37,9 +38,14 @@ QStringList OpenDocsServer::cheminsArgv(int argc, char** argv) {
 }
 
 bool OpenDocsServer::transmettre(const QStringList& paths, const QString& serverName) {
+  if (serverName.isEmpty()) return false;
   QLocalSocket socket;
   socket.connectToServer(serverName);
   if (!socket.waitForConnected(1000)) return false;
+  if (!platform::peerIsSameUser(socket.socketDescriptor())) {
+    socket.abort();
+    return false;
+  }
   // Paths never hold a NUL: each one is sent in UTF-8 followed by a NUL.
   QByteArray data;
   for (const QString& p : paths) data += platform::encodeName(p) + '\0';
@@ -68,6 +74,7 @@ OpenDocsServer::OpenDocsServer(QObject* parent) : QObject(parent) {
 }
 
 bool OpenDocsServer::ecouter(const QString& serverName) {
+  if (serverName.isEmpty()) return false;
   server_ = new QLocalServer(this);
   server_->setSocketOptions(QLocalServer::UserAccessOption);
   if (!server_->listen(serverName)) {
@@ -75,29 +82,19 @@ bool OpenDocsServer::ecouter(const QString& serverName) {
     QLocalServer::removeServer(serverName);
     if (!server_->listen(serverName)) return false;
   }
-  connect(server_, &QLocalServer::newConnection, this, [this] {
-    while (QLocalSocket* s = server_->nextPendingConnection()) {
-      auto* buffer = new QByteArray;
-      connect(s, &QLocalSocket::readyRead, s, [s, buffer] {
-        buffer->append(s->readAll());
-        if (buffer->size() > (1 << 24)) s->abort();  // nobody hands over 16 MB of paths
-      });
-      connect(s, &QLocalSocket::disconnected, this, [this, s, buffer] {
-        buffer->append(s->readAll());
-        QStringList absolus;
-        const QList<QByteArray> morceaux = buffer->split('\0');
-        for (qsizetype i = 0; i + 1 < morceaux.size(); ++i) {  // the last piece is what follows the final NUL
-          const QString p = platform::decodeName(morceaux[i]);
-          if (QDir::isAbsolutePath(p)) absolus << QDir::cleanPath(p);
-        }
-        if (!absolus.isEmpty()) livrerApresDemarrage(absolus);
-        else if (buffer->isEmpty()) emit lancementSansDocument();
-        delete buffer;
-        s->deleteLater();
-      });
-    }
-  });
+  connect(new ReceptionDocs(server_, server_), &ReceptionDocs::recu, this, &OpenDocsServer::recevoir);
   return true;
+}
+
+void OpenDocsServer::recevoir(const QByteArray& donnees) {
+  QStringList absolus;
+  const QList<QByteArray> morceaux = donnees.split('\0');
+  for (qsizetype i = 0; i + 1 < morceaux.size(); ++i) {  // the last piece is what follows the final NUL
+    const QString p = platform::decodeName(morceaux[i]);
+    if (QDir::isAbsolutePath(p)) absolus << QDir::cleanPath(p);
+  }
+  if (!absolus.isEmpty()) livrerApresDemarrage(absolus);
+  else if (donnees.isEmpty()) emit lancementSansDocument();
 }
 
 void OpenDocsServer::livrerApresDemarrage(const QStringList& paths) {

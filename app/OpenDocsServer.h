@@ -1,7 +1,7 @@
 #pragma once
 // Documents handed over by the system: the paths of the command line, and
 // those a second launch forwards to the running program through a local
-// socket that only this user can reach.
+// socket that only this user can reach (ReceptionDocs takes its connections).
 #include <QObject>
 #include <QStringList>
 
@@ -10,9 +10,11 @@ class QLocalServer;
 class OpenDocsServer : public QObject {
   Q_OBJECT
  public:
-  // Name of the local socket for this user.
+  // Full path of this user's socket, in a folder only this user can enter;
+  // "" when there is none (the program then runs without hand-over).
   static QString nomServeur();
-  // Sends `paths` (absolute) to a running program; true when one took them.
+  // Sends `paths` (absolute) to a running program of this user; true when one
+  // took them. A socket held by another user gets nothing.
   static bool transmettre(const QStringList& paths, const QString& serverName = nomServeur());
   // Paths of the arguments, made absolute against the current folder.
   static QStringList cheminsArguments(const QStringList& arguments);
@@ -31,6 +33,8 @@ class OpenDocsServer : public QObject {
   void lancementSansDocument();
 
  private:
+  void recevoir(const QByteArray& donnees);
+
   QLocalServer* server_ = nullptr;
   QStringList attente_;             // paths waiting for the end of start-up
   class QTimer* attenteTimer_ = nullptr;

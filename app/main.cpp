@@ -5,6 +5,7 @@
 #include <QMenuBar>
 
 #include "app/App.h"
+#include "app/ArgumentsQt.h"
 #include "app/FileTypes.h"
 #include "app/MenuBar1.h"
 #include "app/OpenDocsServer.h"
@@ -17,7 +18,8 @@
 int main(int argc, char* argv[]) {
   // High-resolution displays (Qt 6 scales by itself; keep fractional factors).
   QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
-  QApplication qtApp(argc, argv);
+  ArgumentsQt argumentsQt(argv[0]);
+  QApplication qtApp(argumentsQt.argc, argumentsQt.argv);
   QGuiApplication::setDesktopFileName(QStringLiteral("brindlemorrow"));
   QApplication::setWindowIcon(Resources::iconApp());
   Fncts::InstallGuiHooks();

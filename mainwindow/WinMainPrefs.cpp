@@ -10,6 +10,7 @@
 #include "mainwindow/WinMain.h"
 #include "mainwindow/filelist/FileList.h"
 #include "prefs/PrefsLien.h"
+#include "tools/RePosCalc.h"
 #include "tools/WinIcDoss.h"
 
 PrefsFenetres WinMain::recueillirPrefs() const {
@@ -136,7 +137,8 @@ void WinMain::appliquerPrefs(const PrefsFenetres& v) {
     ic->RadGrpTaillicon->setSelectedIndex(v.taillicon);
     ic->CheckBoxTicIgQDoss->setChecked(v.ticIgQDoss);
     // Placed once the main window's own frame is in force.
-    if (v.cadreWinIcDossLu) ic->setGeometry(QRect(QPoint(v.winIcDossLeft, v.winIcDossTop), ic->size()));
+    if (v.cadreWinIcDossLu)
+      ic->setGeometry(QRect(RePosCalc::origineBornee(v.winIcDossLeft, v.winIcDossTop), ic->size()));
     ic->RePosFenetr(false, !v.cadreWinIcDossLu);
   }
 }

@@ -1,6 +1,8 @@
 #include "platform/Sound.h"
 
+#include <QCoreApplication>
 #include <QHash>
+#include <QPointer>
 #include <QSoundEffect>
 #include <QUrl>
 
@@ -22,9 +24,14 @@ const QStringList& knownNames() {
 
 Sound* Sound::named(const QString& name) {
   if (!knownNames().contains(name)) return nullptr;
-  static QHash<QString, Sound*> sounds;  // live for the whole run
-  Sound*& s = sounds[name];
-  if (!s) s = new Sound(name);
+  // Owned by the application object: they end with it, and with them what
+  // waits on them (copies, timers).
+  static QHash<QString, QPointer<Sound>> sounds;
+  QPointer<Sound>& s = sounds[name];
+  if (!s) {
+    s = new Sound(name);
+    s->setParent(QCoreApplication::instance());
+  }
   return s;
 }
 
@@ -59,6 +66,10 @@ bool Sound::play() {
   return true;
 }
 
-std::unique_ptr<Sound> Sound::clone() const { return std::unique_ptr<Sound>(new Sound(name_)); }
+Sound* Sound::clone() {
+  auto* copy = new Sound(name_);
+  copy->setParent(this);
+  return copy;
+}
 
 }  // namespace platform

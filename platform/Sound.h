@@ -6,7 +6,6 @@
 
 #include <QObject>
 #include <QString>
-#include <memory>
 
 class QSoundEffect;
 
@@ -16,7 +15,8 @@ namespace platform {
 class Sound : public QObject {
   Q_OBJECT
  public:
-  // The shared sound of that name (nullptr for an unknown name).
+  // The shared sound of that name (nullptr for an unknown name), a child of
+  // the application object.
   static Sound* named(const QString& name);
   // Common volume, 0 to 100, of every sound, the copies included.
   static void setCommonVolume(int volume);
@@ -28,8 +28,8 @@ class Sound : public QObject {
   bool isPlaying() const;
   // Starts the sound; false when it cannot start (nothing is reported).
   bool play();
-  // A copy that can sound over this one while it plays.
-  std::unique_ptr<Sound> clone() const;
+  // A copy that can sound over this one while it plays (a child of this one).
+  Sound* clone();
 
   ~Sound() override;
 

@@ -1,10 +1,18 @@
 #include "tools/RePosCalc.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace RePosCalc {
 
 namespace {
 qint16 cut16(qint64 v) { return static_cast<qint16>(static_cast<quint16>(v & 0xFFFF)); }
 }  // namespace
+
+QPoint origineBornee(qint64 gauche, qint64 haut) {
+  constexpr qint64 bas = std::numeric_limits<qint16>::min(), haute = std::numeric_limits<qint16>::max();
+  return QPoint(int(std::clamp(gauche, bas, haute)), int(std::clamp(haut, bas, haute)));
+}
 
 Resultat placer(bool suivre, bool ancrer, const QRect& m, const QRect& f, const QSize& ecran, Memoire& mem) {
   Resultat r;

@@ -24,6 +24,11 @@ struct Resultat {
   bool memoriser = false;  // the memory was updated
 };
 
+// A stored corner made safe to place: each coordinate brought within the 16
+// bits every frame of the program keeps, so that no sum with a size can
+// overflow; placer() then pulls the window onto the display.
+QPoint origineBornee(qint64 gauche, qint64 haut);
+
 // `principale` and `fenetre` are Left, Top, Width, Height; `ecran` the first display's full size.
 Resultat placer(bool suivre, bool ancrer, const QRect& principale, const QRect& fenetre, const QSize& ecran,
                 Memoire& memoire);

@@ -203,7 +203,9 @@ QSize WinIcDoss::tailleEcran() const {
 void WinIcDoss::RePosFenetr(bool follow, bool dock) {
   WinMain* m = WinMain::instance();
   if (!m) return;
-  const QRect fen(geometry().topLeft(), QSize(width(), height()));
+  // Bounded like a stored corner: the window may stand anywhere a frame put it.
+  const QRect g = geometry();
+  const QRect fen(RePosCalc::origineBornee(g.x(), g.y()), g.size());
   const auto r = RePosCalc::placer(follow, dock, m->geometry(), fen, tailleEcran(), memoire());
   if (r.deplacer) {
     placementEnCours_ = true;

@@ -828,6 +828,7 @@ void FileList::attacherVue(QTableView* v) {
   v->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   v->verticalHeader()->setDefaultSectionSize(QFontMetrics(v->font()).height() + 4);
   v->installEventFilter(this);
+  vueFiltree_ = v;
   v->setWordWrap(false);
   QHeaderView* h = v->horizontalHeader();
   h->setMinimumSectionSize(10);
@@ -842,6 +843,7 @@ void FileList::attacherVue(QTableView* v) {
   const QColor fond = v->palette().color(QPalette::Window);
   modele_->setApparenceSombre(fond.lightness() < 128);
   v->viewport()->installEventFilter(this);
+  viewportFiltre_ = v->viewport();
 
   auto bouton = [&](const char* nom) { return qobject_cast<QAbstractButton*>(enfant(nom)); };
   if (auto* b = bouton("PushButtAddFich"))
@@ -869,7 +871,7 @@ void FileList::attacherVue(QTableView* v) {
 }
 
 bool FileList::eventFilter(QObject* obj, QEvent* ev) {
-  if (vue_ && obj == vue_->viewport()) {
+  if (obj == viewportFiltre_) {
     switch (ev->type()) {
       case QEvent::DragEnter: {
         auto* e = static_cast<QDragEnterEvent*>(ev);
@@ -906,12 +908,12 @@ bool FileList::eventFilter(QObject* obj, QEvent* ev) {
     }
     return false;
   }
-  if (vue_ && obj == vue_ && ev->type() == QEvent::PaletteChange) {
+  if (obj == vueFiltree_ && ev->type() == QEvent::PaletteChange) {
     // Light or dark appearance: the lightness of the window colour.
     modele_->setApparenceSombre(vue_->palette().color(QPalette::Window).lightness() < 128);
     return false;
   }
-  if (vue_ && obj == vue_ && ev->type() == QEvent::FontChange) {
+  if (obj == vueFiltree_ && ev->type() == QEvent::FontChange) {
     // The user's list font: rows follow its height.
     vue_->verticalHeader()->setDefaultSectionSize(QFontMetrics(vue_->font()).height() + 4);
     return false;

@@ -147,6 +147,10 @@ class FileList : public QObject {
 
   QWidget* win_;
   QPointer<QTableView> vue_;
+  // The view and its viewport as plain objects, for the event filter: their
+  // last events come while the view is being destroyed, no longer a QTableView.
+  QPointer<QObject> vueFiltree_;
+  QPointer<QObject> viewportFiltre_;
   FileListModel* modele_;
   EnsembleTextes indexUpath_;  // display paths of the elements in the list: the duplicate test
   QTimer* timerDropElts_;

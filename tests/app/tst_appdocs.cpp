@@ -151,19 +151,31 @@ class TstAppDocs : public QObject {
     QCOMPARE(Seams::soundSink()->beeps, 0);
   }
 
+  void garbageFromTheSocketIsIgnored_data() {
+    QTest::addColumn<QByteArray>("donnees");
+    // Literals may hold NUL bytes: their whole length, without the final NUL.
+    auto octets = [](const auto& litteral) { return QByteArray(litteral, sizeof litteral - 1); };
+    QTest::newRow("bytes, no NUL") << octets("\xff\xff\xff\x7f not a list");
+    QTest::newRow("an absolute path without its final NUL") << octets("/etc/passwd");
+    QTest::newRow("NUL-separated pieces, none absolute")
+        << octets("\xff\xfe\0relative/path\0\0..\0~/x\0\x7f");
+  }
   void garbageFromTheSocketIsIgnored() {
+    QFETCH(QByteArray, donnees);
     const QString nom = QStringLiteral("bm-test-garbage-%1").arg(QCoreApplication::applicationPid());
     OpenDocsServer serveur;
     QVERIFY(serveur.ecouter(nom));
     QSignalSpy recu(&serveur, &OpenDocsServer::cheminsRecus);
+    QSignalSpy vide(&serveur, &OpenDocsServer::lancementSansDocument);
     QLocalSocket s;
     s.connectToServer(nom);
     QVERIFY(s.waitForConnected(1000));
-    s.write(QByteArray("\xff\xff\xff\x7f not a list", 18));
+    s.write(donnees);
     QVERIFY(s.waitForBytesWritten(1000));
     s.disconnectFromServer();
     QTest::qWait(50);
     QCOMPARE(recu.size(), 0);
+    QCOMPARE(vide.size(), 0);
     QVERIFY(lots_.isEmpty());
   }
 

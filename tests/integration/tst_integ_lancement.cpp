@@ -48,6 +48,27 @@ class TstIntegLancement : public QObject {
     QVERIFY(prog.rangeeDe(t.path("lancement/un.txt")) >= 0);
   }
 
+  // Names that Qt would take for its own options are paths like any other:
+  // "-platform aucune" would stop a launch that gave them to Qt.
+  void secondLancementNomsCommeOptionsQt() {
+    t.makeFile("options/-reverse", "r");
+    t.makeFile("options/-platform", "p");
+    t.makeFile("options/aucune", "a");
+    const int avant = prog.modele().nbRangees();
+    QProcess p;
+    p.setProcessChannelMode(QProcess::ForwardedChannels);
+    p.setWorkingDirectory(t.path("options"));
+    p.start(QStringLiteral(BM_PROGRAMME), {"-reverse", "-platform", "aucune"});
+    QVERIFY(p.waitForStarted(5000));
+    QTRY_VERIFY_WITH_TIMEOUT(p.state() == QProcess::NotRunning, 20000);
+    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(p.exitCode(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(prog.modele().nbRangees(), avant + 3, 10000);
+    QVERIFY(prog.attendreRepos());
+    for (const char* nom : {"options/-reverse", "options/-platform", "options/aucune"})
+      QVERIFY2(prog.rangeeDe(t.path(nom)) >= 0, nom);
+  }
+
   // A second launch hands over a name that is not UTF-8: the row finds the file.
   void secondLancementNomNonUtf8() {
     TempTree t;

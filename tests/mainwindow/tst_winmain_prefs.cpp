@@ -153,6 +153,30 @@ class TstWinMainPrefs : public QObject {
     }, false);
   }
 
+  // Whatever the file holds, the appearance window ends up on the screen, and
+  // no sum on the way overflows (the sanitizer run fails on one).
+  void extremeAppearanceWindowFrameIsPulledOnScreen_data() {
+    QTest::addColumn<QString>("cadre");
+    QTest::newRow("32-bit maximum") << "2147483647,2147483647";
+    QTest::newRow("32-bit minimum") << "-2147483648,-2147483648";
+    QTest::newRow("beyond 16 bits") << "70000,-70000";
+    QTest::newRow("near the 16-bit edge") << "32767,32767";
+  }
+  void extremeAppearanceWindowFrameIsPulledOnScreen() {
+    QFETCH(QString, cadre);
+    QFile::remove(Fncts::DossierPref.isEmpty() ? QString() : fichierPrefs());
+    lancer([](WinMain& w) { w.SegButtWinIcDoss->setSegmentSelectionne(true); },
+           !QFile::exists(Fncts::DossierPref + "/" + PrefsFichier::NomFichier));
+    ajouterLignes({ligne("Fenetre WinIcDoss", cadre.toLatin1().constData())});
+    lancer([](WinMain&) {
+      WinIcDoss* ic = WinIcDoss::instance(false);
+      QVERIFY(ic && ic->isVisible());
+      const QRect ecran(0, 0, 1920, 1080);
+      QVERIFY2(ecran.contains(ic->geometry()), qPrintable(QString("%1,%2 %3x%4").arg(ic->x()).arg(ic->y())
+                                                             .arg(ic->width()).arg(ic->height())));
+    }, false);
+  }
+
   void resetModeAtQuitStoresTheResetValues() {
     QFile::remove(Fncts::DossierPref.isEmpty() ? QString() : fichierPrefs());
     lancer([](WinMain& w) {

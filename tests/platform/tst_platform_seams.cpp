@@ -88,8 +88,9 @@ class TstPlatformSeams : public QObject {
     // No audio device in the test run: playing and copying must not fail loudly.
     platform::Sound* bop = platform::Sound::named("Bop");
     bop->play();
-    std::unique_ptr<platform::Sound> copy = bop->clone();
+    std::unique_ptr<platform::Sound> copy(bop->clone());
     QVERIFY(copy);
+    QCOMPARE(copy->parent(), bop);  // it ends with the shared sound at the latest
     QCOMPARE(copy->name(), QString("Bop"));
     copy->play();
   }

@@ -7,6 +7,22 @@ using RePosCalc::Memoire;
 class TstRePosCalc : public QObject {
   Q_OBJECT
  private slots:
+  void origineBornee_data() {
+    QTest::addColumn<qint64>("gauche");
+    QTest::addColumn<qint64>("haut");
+    QTest::addColumn<QPoint>("attendu");
+    QTest::newRow("inside") << qint64(900) << qint64(-30) << QPoint(900, -30);
+    QTest::newRow("16-bit edges") << qint64(32767) << qint64(-32768) << QPoint(32767, -32768);
+    QTest::newRow("32-bit extremes") << qint64(INT_MAX) << qint64(INT_MIN) << QPoint(32767, -32768);
+    QTest::newRow("beyond 16 bits") << qint64(70000) << qint64(-70000) << QPoint(32767, -32768);
+  }
+  void origineBornee() {
+    QFETCH(qint64, gauche);
+    QFETCH(qint64, haut);
+    QFETCH(QPoint, attendu);
+    QCOMPARE(RePosCalc::origineBornee(gauche, haut), attendu);
+  }
+
   void placer_data() {
     QTest::addColumn<bool>("suivre");
     QTest::addColumn<bool>("ancrer");

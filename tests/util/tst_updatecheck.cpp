@@ -21,12 +21,17 @@ const QString kBody =
     "Release Notes 1.9\nhttps://h.test/brindlemorrow.html\nv.1.9.0\n"
     "-- First item -- Second item\n\n\nOlder versions\nv.1.0\n";
 
-// A small HTTPS server on 127.0.0.1 answering every request with one status and body.
+// A small HTTPS server on a loopback address answering every request with
+// one status and body; or sending a redirect to requests outside "/moved/";
+// or dripping its body one byte at a time.
 class Serveur : public QObject {
  public:
   QSslServer server;
   QByteArray status = "200 OK";
   QByteArray body;
+  QByteArray redirection;   // Location for requests outside "/moved/"
+  bool sansLongueur = false;  // no Content-Length: the body ends with the connection
+  bool goutte = false;        // one byte every 50 ms
   int requests = 0;
   Serveur(const QSslCertificate& cert, const QSslKey& key) {
     QSslConfiguration conf = QSslConfiguration::defaultConfiguration();
@@ -42,26 +47,67 @@ class Serveur : public QObject {
           buffer->append(s->readAll());
           if (!buffer->contains("\r\n\r\n")) return;
           ++requests;
-          s->write("HTTP/1.1 " + status + "\r\nContent-Type: text/plain\r\nContent-Length: " +
-                   QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
-          s->disconnectFromHost();
+          const QByteArray ligne = buffer->left(buffer->indexOf("\r\n"));
+          if (!redirection.isEmpty() && !ligne.contains(" /moved/")) {
+            s->write("HTTP/1.1 302 Found\r\nLocation: " + redirection +
+                     "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+            s->disconnectFromHost();
+            return;
+          }
+          QByteArray entete = "HTTP/1.1 " + status + "\r\nContent-Type: text/plain\r\n";
+          if (!sansLongueur) entete += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
+          s->write(entete + "Connection: close\r\n\r\n");
+          if (!goutte) {
+            s->write(body);
+            s->disconnectFromHost();
+            return;
+          }
+          auto* t = new QTimer(s);
+          connect(t, &QTimer::timeout, s, [this, s, t, n = qsizetype(0)]() mutable {
+            if (n < body.size()) s->write(body.mid(n++, 1));
+            else t->stop();
+          });
+          t->start(50);
         });
         connect(s, &QSslSocket::disconnected, s, &QObject::deleteLater);
       }
     });
   }
 };
+
+// A self-signed certificate and its key for `names` ("IP:127.0.0.1,DNS:x").
+bool certificat(const QString& dossier, const QString& cn, const QString& noms, QSslCertificate& cert,
+                QSslKey& key) {
+  const QString c = dossier + "/" + cn + ".pem", k = dossier + "/" + cn + ".key";
+  const int rc = QProcess::execute(
+      "openssl", {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes",
+                  "-days", "2", "-subj", "/CN=" + cn, "-addext", "subjectAltName=" + noms, "-keyout", k,
+                  "-out", c});
+  QFile fc(c), fk(k);
+  if (rc != 0 || !fc.open(QIODevice::ReadOnly) || !fk.open(QIODevice::ReadOnly)) return false;
+  cert = QSslCertificate(&fc, QSsl::Pem);
+  key = QSslKey(&fk, QSsl::Ec, QSsl::Pem);
+  return !cert.isNull() && !key.isNull();
+}
 }  // namespace
 
 class TstUpdateCheck : public QObject {
   Q_OBJECT
   QTemporaryDir certDir_;
-  QSslCertificate cert_;
-  QSslKey key_;
+  QSslCertificate cert_, certAutre_;
+  QSslKey key_, keyAutre_;
 
   void drapeaux(bool alert) {
     DrapMenu = true;
     AlertVerAjour = alert;
+  }
+
+  // Points the check at `srv`, listening on 127.0.0.1, with `confiance` trusted.
+  bool viser(Serveur& srv, const QList<QSslCertificate>& confiance) {
+    if (!srv.server.listen(QHostAddress::LocalHost, 0)) return false;
+    setBaseVerMaJ(QString("https://127.0.0.1:%1").arg(srv.server.serverPort()));
+    setCertificatsTestVerMaJ(confiance);
+    return true;
   }
 
   QString fetch(QNetworkAccessManager& nam) {
@@ -76,18 +122,8 @@ class TstUpdateCheck : public QObject {
   void initTestCase() {
     if (!QSslSocket::supportsSsl()) QSKIP("no TLS backend");
     if (QStandardPaths::findExecutable("openssl").isEmpty()) QSKIP("openssl not installed");
-    const int rc = QProcess::execute(
-        "openssl", {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1",
-                    "-nodes", "-days", "2", "-subj", "/CN=127.0.0.1", "-addext",
-                    "subjectAltName=IP:127.0.0.1", "-keyout", certDir_.filePath("key.pem"), "-out",
-                    certDir_.filePath("cert.pem")});
-    QCOMPARE(rc, 0);
-    QFile c(certDir_.filePath("cert.pem")), k(certDir_.filePath("key.pem"));
-    QVERIFY(c.open(QIODevice::ReadOnly) && k.open(QIODevice::ReadOnly));
-    cert_ = QSslCertificate(&c, QSsl::Pem);
-    key_ = QSslKey(&k, QSsl::Ec, QSsl::Pem);
-    QVERIFY(!cert_.isNull());
-    QVERIFY(!key_.isNull());
+    QVERIFY(certificat(certDir_.path(), "127.0.0.1", "IP:127.0.0.1,IP:127.0.0.2", cert_, key_));
+    QVERIFY(certificat(certDir_.path(), "autre.test", "DNS:autre.test", certAutre_, keyAutre_));
   }
   void init() {
     Seams::installUrlRecorder();
@@ -98,6 +134,7 @@ class TstUpdateCheck : public QObject {
     TexteVerMaJ.clear();
     setCertificatsTestVerMaJ({});
     setBaseVerMaJ("https://" BM_UPDATE_HOST);
+    setDelaiVerMaJ(10000);
   }
 
   void analysis_data() {
@@ -227,9 +264,7 @@ class TstUpdateCheck : public QObject {
 
   void httpsAgainstLocalServer() {
     Serveur srv(cert_, key_);
-    QVERIFY(srv.server.listen(QHostAddress::LocalHost, 0));
-    setBaseVerMaJ(QString("https://127.0.0.1:%1").arg(srv.server.serverPort()));
-    setCertificatsTestVerMaJ({cert_});
+    QVERIFY(viser(srv, {cert_}));
     QNetworkAccessManager nam;
 
     // A version file, with one damaged byte.
@@ -252,10 +287,95 @@ class TstUpdateCheck : public QObject {
     QCOMPARE(srv.requests, 3);
   }
 
+  // A certificate the program trusts, but issued for another name.
+  void certificateForAnotherHostIsRefused() {
+    Serveur srv(certAutre_, keyAutre_);
+    QVERIFY(viser(srv, {certAutre_}));
+    srv.body = kBody.toUtf8();
+    QNetworkAccessManager nam;
+    const QString got = fetch(nam);
+    QVERIFY2(got.startsWith(QString::number(int(QNetworkReply::SslHandshakeFailedError)) + " "), qPrintable(got));
+    QCOMPARE(srv.requests, 0);
+  }
+
+  // The version file is small: a larger answer is refused, whether or not it
+  // says its length.
+  void answerLargerThan64KBIsRefused_data() {
+    QTest::addColumn<bool>("sansLongueur");
+    QTest::addColumn<qsizetype>("taille");
+    QTest::addColumn<bool>("accepte");
+    QTest::newRow("64 KB with its length") << false << qsizetype(TailleMaxVerMaJ) << true;
+    QTest::newRow("64 KB + 1 with its length") << false << qsizetype(TailleMaxVerMaJ + 1) << false;
+    QTest::newRow("64 KB without length") << true << qsizetype(TailleMaxVerMaJ) << true;
+    QTest::newRow("1 MB without length") << true << qsizetype(1 << 20) << false;
+  }
+  void answerLargerThan64KBIsRefused() {
+    QFETCH(bool, sansLongueur);
+    QFETCH(qsizetype, taille);
+    QFETCH(bool, accepte);
+    Serveur srv(cert_, key_);
+    QVERIFY(viser(srv, {cert_}));
+    srv.sansLongueur = sansLongueur;
+    srv.body = kBody.toUtf8();
+    srv.body += QByteArray(taille - srv.body.size(), 'x');
+    QNetworkAccessManager nam;
+    const QString got = fetch(nam);
+    if (accepte) {
+      QCOMPARE(got.size(), AdresseFichierVersion().toString().size() + 1 + taille);
+    } else {
+      QVERIFY2(got.startsWith(QString::number(int(QNetworkReply::UnknownContentError)) + " "), qPrintable(got));
+      QVERIFY(!got.contains('\n'));
+    }
+  }
+
+  // The time limit holds for the whole request, not only between two bytes.
+  void drippingServerHitsTheLimit() {
+    Serveur srv(cert_, key_);
+    QVERIFY(viser(srv, {cert_}));
+    setDelaiVerMaJ(1500);
+    srv.goutte = true;
+    srv.body = kBody.toUtf8();  // some 100 bytes: 5 s at 50 ms each
+    QNetworkAccessManager nam;
+    const QString got = fetch(nam);
+    QVERIFY2(got.startsWith(QString::number(int(QNetworkReply::TimeoutError)) + " "), qPrintable(got));
+  }
+
+  // Redirects are followed on the same server over https only.
+  void redirects_data() {
+    QTest::addColumn<QString>("vers");  // <ici>: this server's port, <autre>: the other server's
+    QTest::addColumn<bool>("suivie");
+    QTest::newRow("same server") << "https://127.0.0.1:<ici>/moved/v.txt" << true;
+    QTest::newRow("relative") << "/moved/v.txt" << true;
+    QTest::newRow("another host") << "https://127.0.0.2:<autre>/moved/v.txt" << false;
+    QTest::newRow("same host, another port") << "https://127.0.0.1:<autre>/moved/v.txt" << false;
+    QTest::newRow("plain http") << "http://127.0.0.1:<ici>/moved/v.txt" << false;
+  }
+  void redirects() {
+    QFETCH(QString, vers);
+    QFETCH(bool, suivie);
+    Serveur srv(cert_, key_), autre(cert_, key_);
+    QVERIFY(viser(srv, {cert_}));
+    QVERIFY(autre.server.listen(QHostAddress(QStringLiteral("127.0.0.2")), 0) ||
+            autre.server.listen(QHostAddress::LocalHost, 0));
+    srv.redirection = vers.replace("<ici>", QString::number(srv.server.serverPort()))
+                          .replace("<autre>", QString::number(autre.server.serverPort()))
+                          .toLatin1();
+    srv.body = autre.body = kBody.toUtf8();
+    QNetworkAccessManager nam;
+    const QString got = fetch(nam);
+    if (suivie) {
+      QCOMPARE(got, AdresseFichierVersion().toString() + "\n" + kBody);
+      QCOMPARE(srv.requests, 2);
+    } else {
+      QVERIFY2(got.startsWith(QString::number(int(QNetworkReply::InsecureRedirectError)) + " "), qPrintable(got));
+      QCOMPARE(srv.requests, 1);
+    }
+    QCOMPARE(autre.requests, 0);
+  }
+
   void untrustedCertificateIsRefused() {
     Serveur srv(cert_, key_);
-    QVERIFY(srv.server.listen(QHostAddress::LocalHost, 0));
-    setBaseVerMaJ(QString("https://127.0.0.1:%1").arg(srv.server.serverPort()));
+    QVERIFY(viser(srv, {}));
     srv.body = kBody.toUtf8();
     QNetworkAccessManager nam;
     const QString got = fetch(nam);
