@@ -17,13 +17,13 @@
 #include "platform/Sound.h"
 #include "platform/UrlOpener.h"
 #include "util/DevMessage.h"
-#include "util/Dialogs.h"
+#include "widgets/Dialogs.h"
 #include "util/FnctsFlags.h"
 #include "util/FracTexte.h"
 #include "util/ItemPaths.h"
 #include "util/Sounds.h"
 #include "util/TextHelpers.h"
-#include "util/WindowHelpers.h"
+#include "widgets/WindowHelpers.h"
 
 const QString App::LongVersion = QStringLiteral("© 2024 The Brindlemorrow authors. All rights reserved.");
 const QString App::BuildDate = QStringLiteral("2024-02-25\u00A010:52\u00A0CET");

@@ -9,7 +9,7 @@
 #include "app/MenuBar1.h"
 #include "app/OpenDocsServer.h"
 #include "resources/Resources.h"
-#include "util/Dialogs.h"
+#include "widgets/Dialogs.h"
 #include "mainwindow/WinMain.h"
 #include "mainwindow/filelist/FileList.h"
 #include "util/FnctsFlags.h"

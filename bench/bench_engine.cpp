@@ -13,10 +13,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "mainwindow/engine/Apercu.h"
-#include "mainwindow/engine/Disque.h"
-#include "mainwindow/engine/TexteDate.h"
-#include "mainwindow/engine/Traitement.h"
+#include "engine/Apercu.h"
+#include "engine/Disque.h"
+#include "engine/TexteDate.h"
+#include "engine/Traitement.h"
 
 namespace {
 QString nomFichier(int i) { return QString("Photo de l'été %1 (copie).JPG").arg(i); }

@@ -17,9 +17,9 @@
 
 #include "app/App.h"
 #include "bench/ArbreBench.h"
-#include "mainwindow/GroupeRadio.h"
+#include "widgets/GroupeRadio.h"
 #include "mainwindow/WinMain.h"
-#include "mainwindow/engine/MoteurWinMain.h"
+#include "mainwindow/MoteurWinMain.h"
 #include "mainwindow/filelist/FileList.h"
 #include "util/FnctsFlags.h"
 

@@ -16,16 +16,16 @@
 #include <QThread>
 #include <QTimer>
 
-#include "mainwindow/AncrageForm.h"
-#include "mainwindow/BoutonSegment.h"
-#include "mainwindow/BulleAide.h"
-#include "mainwindow/FlechesHautBas.h"
-#include "mainwindow/GroupeRadio.h"
-#include "mainwindow/RoueProgression.h"
+#include "widgets/AncrageForm.h"
+#include "widgets/BoutonSegment.h"
+#include "widgets/BulleAide.h"
+#include "widgets/FlechesHautBas.h"
+#include "widgets/GroupeRadio.h"
+#include "widgets/RoueProgression.h"
 #include "mainwindow/TexteLoc.h"
 #include "app/App.h"
 #include "mainwindow/filelist/FileList.h"
-#include "mainwindow/engine/MoteurWinMain.h"
+#include "mainwindow/MoteurWinMain.h"
 #include "prefs/PrefsLien.h"
 #include "tools/WinIcDoss.h"
 

@@ -5,8 +5,8 @@
 #include <QLineEdit>
 #include <QSlider>
 
-#include "mainwindow/BoutonSegment.h"
-#include "mainwindow/GroupeRadio.h"
+#include "widgets/BoutonSegment.h"
+#include "widgets/GroupeRadio.h"
 #include "mainwindow/WinMain.h"
 #include "mainwindow/filelist/FileList.h"
 #include "prefs/PrefsLien.h"

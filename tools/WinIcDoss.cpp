@@ -13,15 +13,15 @@
 #include <QTimer>
 
 #include "app/App.h"
-#include "mainwindow/BoutonSegment.h"
-#include "mainwindow/GroupeRadio.h"
+#include "widgets/BoutonSegment.h"
+#include "widgets/GroupeRadio.h"
 #include "mainwindow/TexteLoc.h"
 #include "mainwindow/WinMain.h"
 #include "platform/KeyState.h"
 #include "texts/Localisation.h"
-#include "util/BlockLabel.h"
+#include "widgets/BlockLabel.h"
 #include "util/FnctsFlags.h"
-#include "util/WindowHelpers.h"
+#include "widgets/WindowHelpers.h"
 
 namespace {
 QPointer<WinIcDoss> gInstance;

@@ -5,7 +5,6 @@
 
 #include "platform/ItemInfo.h"
 #include "platform/Links.h"
-#include "platform/Reveal.h"
 
 namespace Fncts {
 
@@ -37,10 +36,6 @@ qint64 MakeSymbLk(const QString& target, const QString& folder, const QString& n
   if (platform::makeSymLink(link, t)) return 0;
   const int e = errno;
   return e > 1 ? e : 2;  // 0 and 1 have their own meaning
-}
-
-void RevealEltFinder(const QString& item) {
-  if (!item.isEmpty()) platform::revealInFileManager(item);
 }
 
 }  // namespace Fncts

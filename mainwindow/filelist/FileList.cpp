@@ -32,7 +32,7 @@
 #include "platform/TickClock.h"
 #include "platform/Seams.h"
 #include "util/DevMessage.h"
-#include "util/Dialogs.h"
+#include "widgets/Dialogs.h"
 #include "util/FnctsFlags.h"
 #include "util/Sounds.h"
 

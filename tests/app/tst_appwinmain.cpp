@@ -7,7 +7,7 @@
 
 #include "app/App.h"
 #include "app/MenuBar1.h"
-#include "mainwindow/GroupeRadio.h"
+#include "widgets/GroupeRadio.h"
 #include "mainwindow/WinMain.h"
 #include "platform/Seams.h"
 #include "tools/WinIcDoss.h"

@@ -4,9 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "mainwindow/engine/Apercu.h"
-#include "mainwindow/engine/Disque.h"
-#include "mainwindow/engine/Traitement.h"
+#include "engine/Apercu.h"
+#include "engine/Disque.h"
+#include "engine/Traitement.h"
 #include "tests/support/TestSupport.h"
 
 using TestSupport::TempTree;

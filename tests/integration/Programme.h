@@ -19,14 +19,14 @@
 #include "app/FileTypes.h"
 #include "app/MenuBar1.h"
 #include "app/OpenDocsServer.h"
-#include "mainwindow/GroupeRadio.h"
+#include "widgets/GroupeRadio.h"
 #include "mainwindow/WinMain.h"
-#include "mainwindow/engine/MoteurWinMain.h"
-#include "mainwindow/engine/PasseMoteur.h"
+#include "mainwindow/MoteurWinMain.h"
+#include "mainwindow/PasseMoteur.h"
 #include "mainwindow/filelist/FileList.h"
 #include "platform/Seams.h"
 #include "tests/support/TestSupport.h"
-#include "util/Dialogs.h"
+#include "widgets/Dialogs.h"
 #include "util/FnctsFlags.h"
 
 namespace Integ {

@@ -5,7 +5,7 @@
 #include <QTableView>
 
 #include "Programme.h"
-#include "mainwindow/engine/Apercu.h"
+#include "engine/Apercu.h"
 
 using TestSupport::treeContents;
 using TestSupport::readFile;

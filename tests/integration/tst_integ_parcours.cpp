@@ -8,7 +8,7 @@
 #include <QTableView>
 
 #include "Programme.h"
-#include "mainwindow/engine/Apercu.h"
+#include "engine/Apercu.h"
 
 using TestSupport::readFile;
 using TestSupport::entryNames;

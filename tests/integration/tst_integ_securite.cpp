@@ -8,7 +8,7 @@
 
 
 #include "Programme.h"
-#include "mainwindow/engine/Apercu.h"
+#include "engine/Apercu.h"
 #include "platform/NameCodec.h"
 #include "texts/Localisation.h"
 

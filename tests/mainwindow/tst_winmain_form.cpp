@@ -11,10 +11,10 @@
 #include <QTimer>
 #include <QToolTip>
 
-#include "mainwindow/BoutonSegment.h"
-#include "mainwindow/BulleAide.h"
-#include "mainwindow/FlechesHautBas.h"
-#include "mainwindow/GroupeRadio.h"
+#include "widgets/BoutonSegment.h"
+#include "widgets/BulleAide.h"
+#include "widgets/FlechesHautBas.h"
+#include "widgets/GroupeRadio.h"
 #include "mainwindow/WinMain.h"
 #include "tests/support/TestSupport.h"
 

@@ -6,8 +6,8 @@
 #include <QSlider>
 
 #include "app/App.h"
-#include "mainwindow/BoutonSegment.h"
-#include "mainwindow/GroupeRadio.h"
+#include "widgets/BoutonSegment.h"
+#include "widgets/GroupeRadio.h"
 #include "mainwindow/WinMain.h"
 #include "mainwindow/filelist/FileList.h"
 #include "platform/Seams.h"
@@ -16,7 +16,7 @@
 #include "tests/support/TestSupport.h"
 #include "tools/WinIcDoss.h"
 #include "util/FnctsFlags.h"
-#include "util/UpdateCheck.h"
+#include "app/UpdateCheck.h"
 
 namespace {
 const QDateTime kJour(QDate(2026, 3, 10), QTime(9, 0), Qt::UTC);

@@ -8,14 +8,14 @@
 #include <QtTest>
 
 #include "app/App.h"
-#include "mainwindow/BoutonSegment.h"
-#include "mainwindow/GroupeRadio.h"
+#include "widgets/BoutonSegment.h"
+#include "widgets/GroupeRadio.h"
 #include "mainwindow/WinMain.h"
 #include "platform/Seams.h"
 #include "tests/support/TestSupport.h"
 #include "tools/WinIcDoss.h"
 #include "util/FnctsFlags.h"
-#include "util/UpdateCheck.h"
+#include "app/UpdateCheck.h"
 
 namespace {
 QString fichierPrefs() {

@@ -13,12 +13,12 @@
 #include <QtTest>
 
 #include "app/App.h"
-#include "mainwindow/GroupeRadio.h"
+#include "widgets/GroupeRadio.h"
 #include "mainwindow/WinMain.h"
-#include "mainwindow/engine/Apercu.h"
-#include "mainwindow/engine/Disque.h"
-#include "mainwindow/engine/MoteurWinMain.h"
-#include "mainwindow/engine/NouveauNom.h"
+#include "engine/Apercu.h"
+#include "engine/Disque.h"
+#include "mainwindow/MoteurWinMain.h"
+#include "engine/NouveauNom.h"
 #include "mainwindow/filelist/FileList.h"
 #include "platform/NameCodec.h"
 #include "platform/Seams.h"

@@ -16,8 +16,8 @@
 
 #include "app/App.h"
 #include "mainwindow/WinMain.h"
-#include "mainwindow/engine/MoteurWinMain.h"
-#include "mainwindow/engine/PasseMoteur.h"
+#include "mainwindow/MoteurWinMain.h"
+#include "mainwindow/PasseMoteur.h"
 #include "mainwindow/filelist/FileList.h"
 #include "platform/Listing.h"
 #include "platform/Seams.h"

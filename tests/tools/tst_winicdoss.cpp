@@ -7,8 +7,8 @@
 #include <QSlider>
 
 #include "app/App.h"
-#include "mainwindow/BoutonSegment.h"
-#include "mainwindow/GroupeRadio.h"
+#include "widgets/BoutonSegment.h"
+#include "widgets/GroupeRadio.h"
 #include "mainwindow/WinMain.h"
 #include "tests/support/TestSupport.h"
 #include "tools/WinIcDoss.h"

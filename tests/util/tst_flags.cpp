@@ -5,7 +5,7 @@
 #include "platform/Seams.h"
 #include "util/DevMessage.h"
 #include "util/FnctsFlags.h"
-#include "util/PressPap.h"
+#include "app/PressPap.h"
 
 class TstFlags : public QObject {
   Q_OBJECT

@@ -6,7 +6,7 @@
 #include "tests/support/TestSupport.h"
 #include "util/FnctsFlags.h"
 #include "util/FontList.h"
-#include "util/FontTables.h"
+#include "app/FontTables.h"
 
 using namespace Fncts;
 

@@ -1,0 +1,14 @@
+#include "widgets/BoutonSegment.h"
+
+BoutonSegment::BoutonSegment(QWidget* parent) : QToolButton(parent) {
+  setCheckable(true);
+  setFocusPolicy(Qt::NoFocus);
+  setToolButtonStyle(Qt::ToolButtonTextOnly);
+  connect(this, &QToolButton::clicked, this, [this] { emit Pressed(0); });
+}
+
+void BoutonSegment::setSegmentSelectionne(bool on) {
+  const bool was = blockSignals(true);
+  setChecked(on);
+  blockSignals(was);
+}
