@@ -8,7 +8,6 @@
 #include <QUrl>
 
 #include "app/AppHelpers.h"
-#include "app/AppTextes.h"
 #include "app/MenuBar1.h"
 #include "app/MenuState.h"
 #include "app/TabExtDef.h"
@@ -16,6 +15,7 @@
 #include "platform/KeyState.h"
 #include "platform/Sound.h"
 #include "platform/UrlOpener.h"
+#include "texts/Localisation.h"
 #include "util/DevMessage.h"
 #include "widgets/Dialogs.h"
 #include "util/FnctsFlags.h"
@@ -288,8 +288,8 @@ void App::EnableMenuBoutons() {
   QWidget* focus = QApplication::focusWidget();
   if (!D && focus && !d->focusAvant) d->focusAvant = focus;
   QWidget* m = fenetre("WinMain");
-  const QString arreter = AppTextes::texte("Btn_Arreter", "‡Arrêter");
-  const QString traiter = AppTextes::texte("Btn_Traiter", "‡Traiter");
+  const QString arreter = Localisation::Btn_Arreter();
+  const QString traiter = Localisation::Btn_Traiter();
 
   setEn(m, "PushButtPressPapList", D);
   setEn(m, "PushButtReordNoList", D);
@@ -334,7 +334,7 @@ void App::EnableMenuBoutons() {
     if (QWidget* cl = fenetre("WinClDoss")) {
       for (const char* n : {"PushButtClDoss", "PushButtAdd", "PushButtSupp", "ListboxNoms", "CheckBoxConfSupp"})
         setEn(cl, n, D);
-      setCaption(cl, "PushButtNettoyer", D ? AppTextes::texte("Btn_Nettoyer", "‡Nettoyer") : arreter);
+      setCaption(cl, "PushButtNettoyer", D ? Localisation::Btn_Nettoyer() : arreter);
     }
 
   setEn(m, "SegButtWinAlDoss", D);
@@ -471,14 +471,13 @@ bool App::_AideAide_Action() {
   if (!entreeActive(this, "AideAide")) return true;
   // Four placeholders: product, About item, build description, build date.
   const QString message = Fncts::FracRemplir(
-      AppTextes::texte("Txt_AideNonDispo", "‡L'aide n'est pas disponible pour ¿%.\nVeuillez lire “¿%”.\n \n"
-                                           "Cette version a été compilée pour ¿% le ¿%."),
-      {ProductName, AppTextes::texte("Menu_AppleApropos", "‡À propos de Brindlemorrow"), Fncts::TypeCompil(),
+      Localisation::Txt_AideNonDispo(),
+      {ProductName, Localisation::Menu_AppleApropos(), Fncts::TypeCompil(),
        BuildDate});
 
-  const QString lire = AppTextes::texte("Btn_LireAbout", "‡Lire À propos");
-  const QString fermer = AppTextes::texte("Btn_Fermer", "‡Fermer");
-  const QString faq = AppTextes::texte("Btn_FAQ", "‡FAQ");
+  const QString lire = Localisation::Btn_LireAbout();
+  const QString fermer = Localisation::Btn_Fermer();
+  const QString faq = Localisation::Btn_FAQ();
   const qint16 reponse = Fncts::MyDialogBox(message, QString(), lire, fermer, faq, Fncts::DlgInfo, nullptr, true);
   if (reponse == 1) {
     if (auto f = d->modals.value("WinInfos")) f();

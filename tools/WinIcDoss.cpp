@@ -15,7 +15,6 @@
 #include "app/App.h"
 #include "widgets/BoutonSegment.h"
 #include "widgets/GroupeRadio.h"
-#include "mainwindow/TexteLoc.h"
 #include "mainwindow/WinMain.h"
 #include "platform/KeyState.h"
 #include "texts/Localisation.h"
@@ -36,7 +35,6 @@ W* creer(QWidget* container, const char* nom, QRect cadreFenetre, const QPoint& 
   return w;
 }
 
-QString loc(const char* nom, const QString& defaut) { return TexteLoc::txt(nom, defaut); }
 }  // namespace
 
 RePosCalc::Memoire& WinIcDoss::memoire() {
@@ -57,7 +55,7 @@ WinIcDoss::WinIcDoss() : QWidget(nullptr, Qt::Window | Qt::WindowTitleHint | Qt:
                                               Qt::CustomizeWindowHint) {
   setObjectName("WinIcDoss");
   setAttribute(Qt::WA_DeleteOnClose, false);
-  setWindowTitle(loc("Btn_WinIc", "‡Icônes fenêtres"));
+  setWindowTitle(Localisation::Btn_WinIc());
   setFixedSize(Largeur, Hauteur);
   const QPoint o0(0, 0);
 
@@ -74,9 +72,9 @@ WinIcDoss::WinIcDoss() : QWidget(nullptr, Qt::Window | Qt::WindowTitleHint | Qt:
   };
   const QStringList laisserMasquerAfficher{"Laisser", "Masquer", "Afficher"};
 
-  GroupBoxWinTB = groupe("GroupBoxWinTB", {20, 7, 220, 98}, loc("GrBoxWinTB", "‡Barre d'outils fenêtre"));
+  GroupBoxWinTB = groupe("GroupBoxWinTB", {20, 7, 220, 98}, Localisation::GrBoxWinTB());
   RadGrpBarOutilsF = radios(GroupBoxWinTB, "RadGrpBarOutilsF", {34, 32, 120, 67}, laisserMasquerAfficher);
-  GroupBoxTaillicon = groupe("GroupBoxTaillicon", {20, 315, 454, 76}, loc("GrBoxTaillicon", "‡Taille des icônes"));
+  GroupBoxTaillicon = groupe("GroupBoxTaillicon", {20, 315, 454, 76}, Localisation::GrBoxTaillicon());
   RadGrpTaillicon = radios(GroupBoxTaillicon, "RadGrpTaillicon", {34, 340, 120, 45}, {"Laisser", " "});
   SliderTaillicon = creer<QSlider>(GroupBoxTaillicon, "SliderTaillicon", {84, 362, 371, 23},
                                    GroupBoxTaillicon->geometry().topLeft());
@@ -89,24 +87,24 @@ WinIcDoss::WinIcDoss() : QWidget(nullptr, Qt::Window | Qt::WindowTitleHint | Qt:
   SliderTaillicon->setValue(16);
   CheckBoxTicIgQDoss = creer<QCheckBox>(GroupBoxTaillicon, "CheckBoxTicIgQDoss", {166, 340, 289, 20},
                                         GroupBoxTaillicon->geometry().topLeft());
-  CheckBoxTicIgQDoss->setText(loc("ChBoxTicIgQDoss", "‡Laisser si ne contient que des dossiers"));
-  GroupBoxPosTxt = groupe("GroupBoxPosTxt", {254, 7, 220, 98}, loc("GrBoxPosTxt", "‡Position du texte"));
+  CheckBoxTicIgQDoss->setText(Localisation::ChBoxTicIgQDoss());
+  GroupBoxPosTxt = groupe("GroupBoxPosTxt", {254, 7, 220, 98}, Localisation::GrBoxPosTxt());
   RadGrpPosTxt = radios(GroupBoxPosTxt, "RadGrpPosTxt", {268, 32, 120, 67}, {"Laisser", "En Bas", "À droite"});
-  GroupBoxTaillTxt = groupe("GroupBoxTaillTxt", {20, 227, 180, 76}, loc("GrBoxTaillTxt", "‡Taille du texte"));
+  GroupBoxTaillTxt = groupe("GroupBoxTaillTxt", {20, 227, 180, 76}, Localisation::GrBoxTaillTxt());
   RadGrpTaillTxt = radios(GroupBoxTaillTxt, "RadGrpTaillTxt", {34, 252, 120, 45}, {"Laisser", " "});
   PopupTaillTxt = creer<QComboBox>(GroupBoxTaillTxt, "PopupTaillTxt", {61, 274, 60, 20},
                                    GroupBoxTaillTxt->geometry().topLeft());
   PopupTaillTxt->addItems({"10", "11", "12", "13", "14", "15", "16"});
   PopupTaillTxt->setCurrentIndex(2);
-  GroupBoxRang = groupe("GroupBoxRang", {214, 227, 260, 76}, loc("GrBoxRang", "‡Rangement"));
+  GroupBoxRang = groupe("GroupBoxRang", {214, 227, 260, 76}, Localisation::GrBoxRang());
   RadGrpRang = radios(GroupBoxRang, "RadGrpRang", {228, 252, 120, 45}, {"Laisser", " "});
   PopupRang = creer<QComboBox>(GroupBoxRang, "PopupRang", {255, 274, 200, 20}, GroupBoxRang->geometry().topLeft());
   PopupRang->addItems(Localisation::PopMenuRang().split('\r'));
   PopupRang->setCurrentIndex(0);
   GroupBoxAffInfoF =
-      groupe("GroupBoxAffInfoF", {20, 117, 220, 98}, loc("GrBoxAffInfoF", "‡Afficher les informations"));
+      groupe("GroupBoxAffInfoF", {20, 117, 220, 98}, Localisation::GrBoxAffInfoF());
   RadGrpAffInfoF = radios(GroupBoxAffInfoF, "RadGrpAffInfoF", {34, 142, 120, 67}, laisserMasquerAfficher);
-  GroupBoxApIcon = groupe("GroupBoxApIcon", {254, 117, 220, 98}, loc("GrBoxApIcon", "‡Aperçu à la place de l'icône"));
+  GroupBoxApIcon = groupe("GroupBoxApIcon", {254, 117, 220, 98}, Localisation::GrBoxApIcon());
   RadGrpApIcon = radios(GroupBoxApIcon, "RadGrpApIcon", {268, 142, 120, 67}, laisserMasquerAfficher);
   {
     auto* lab = creer<QLabel>(this, "LabBlockUI", {0, 0, 16, 16}, o0);

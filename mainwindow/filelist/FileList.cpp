@@ -21,7 +21,6 @@
 #include <algorithm>
 #include <sys/stat.h>
 
-#include "mainwindow/filelist/FileListTextes.h"
 #include "mainwindow/filelist/ThreadDropElts.h"
 #include "platform/Beep.h"
 #include "platform/ItemInfo.h"
@@ -30,13 +29,12 @@
 #include "platform/Reveal.h"
 #include "platform/Sound.h"
 #include "platform/TickClock.h"
+#include "texts/Localisation.h"
 #include "platform/Seams.h"
 #include "util/DevMessage.h"
 #include "widgets/Dialogs.h"
 #include "util/FnctsFlags.h"
 #include "util/Sounds.h"
-
-namespace T = FileListTextes;
 
 namespace {
 
@@ -90,7 +88,7 @@ class VoileDrag : public QWidget {
 
 FileList::FileList(QWidget* winMain) : QObject(winMain), win_(winMain) {
   modele_ = new FileListModel(this);
-  modele_->setTitres(T::ListBoxFichTitre());
+  modele_->setTitres(Localisation::ListBoxFichTitre().split(u'\t'));
   timerDropElts_ = new QTimer(this);
   timerDropElts_->setSingleShot(true);
   timerDropElts_->setInterval(10);
@@ -137,7 +135,7 @@ void FileList::dialogue(const QString& message, const QString& explication) {
   const bool enLot = lotOuvert_;
   if (enLot) lot(false);
   if (hooks.MyDialogBox) hooks.MyDialogBox(message, explication);
-  else Fncts::MyDialogBox(message, explication, T::Btn_Ok(), QString(), QString(), 0, win_, true);
+  else Fncts::MyDialogBox(message, explication, Localisation::Btn_Ok(), QString(), QString(), 0, win_, true);
   if (enLot) lot(true);
 }
 
@@ -213,7 +211,7 @@ void FileList::ajouter(DropElement&& e) {
     ThErrDbl = true;
     if (platform::controlKeyDown()) {
       beep(1);
-      dialogue(T::Txt_AlertFichEnDouble(), upath);
+      dialogue(Localisation::Txt_AlertFichEnDouble(), upath);
     }
     return;
   }
@@ -378,7 +376,7 @@ void FileList::TimerDropElts_Action() {
           ThErrAlias = true;
           if (platform::controlKeyDown()) {
             beep(1);
-            dialogue(T::Txt_AlertAliasVide(), cheminAffiche(e.chemin, false));
+            dialogue(Localisation::Txt_AlertAliasVide(), cheminAffiche(e.chemin, false));
           }
         }
       }
@@ -415,12 +413,12 @@ void FileList::fermerRun() {
   enableMenuBoutons();
 
   QStringList parts;
-  if (ThErrDbl) parts << T::Txt_CertainsFichEnDouble();
-  if (ThErrAlias) parts << T::Txt_CertainsFichAliasVide();
-  if (ThErrGen) parts << T::Txt_CertainsFichPasTraites();
+  if (ThErrDbl) parts << Localisation::Txt_CertainsFichEnDouble();
+  if (ThErrAlias) parts << Localisation::Txt_CertainsFichAliasVide();
+  if (ThErrGen) parts << Localisation::Txt_CertainsFichPasTraites();
   if (!parts.isEmpty()) {
     beep(1);
-    dialogue(parts.join(QStringLiteral("\n \n")) + QStringLiteral("\n \n") + T::Txt_TipsErrChqElt());
+    dialogue(parts.join(QStringLiteral("\n \n")) + QStringLiteral("\n \n") + Localisation::Txt_TipsErrChqElt());
   }
   emit dropRunTermine();
 }
@@ -489,7 +487,7 @@ void FileList::ListBoxFich_DropObject(const QList<QUrl>& urls) {
   }
   if (refuses > 0) {
     beep(1);
-    dialogue(T::Txt_CertainsDropPasTraites());
+    dialogue(Localisation::Txt_CertainsDropPasTraites());
   }
   passerLaMain(true);
 }
@@ -507,7 +505,7 @@ void FileList::ajouterChoisi(const QString& item, bool dossier) {
   QString chemin = item;
   if (chemin.isEmpty()) {
     const QString depart = hooks.DerEltSelect ? hooks.DerEltSelect() : derEltSelect_;
-    const QString titre = dossier ? T::Txt_SelectDossier() : T::Txt_SelectFichier();
+    const QString titre = dossier ? Localisation::Txt_SelectDossier() : Localisation::Txt_SelectFichier();
     std::optional<QString> choix;
     if (hooks.DialogChoix) {
       choix = hooks.DialogChoix(dossier, depart, titre);
@@ -650,8 +648,8 @@ void FileList::PushButtReordNoList_Pressed() {
 
 QMenu* FileList::PushButtDelList_ConstructContextualMenu(QWidget* parent) {
   auto* menu = new QMenu(parent);
-  QAction* a0 = menu->addAction(T::Btn_Reset0());
-  QAction* a1 = menu->addAction(T::Btn_Reset2());
+  QAction* a0 = menu->addAction(Localisation::Btn_Reset0());
+  QAction* a1 = menu->addAction(Localisation::Btn_Reset2());
   a0->setData(0);
   a1->setData(1);
   a0->setCheckable(true);

@@ -4,10 +4,11 @@
 #include <algorithm>
 
 #include "mainwindow/filelist/FileListSort.h"
+#include "texts/Localisation.h"
 #include "util/FnctsFlags.h"
 
 FileListModel::FileListModel(QObject* parent) : QAbstractTableModel(parent) {
-  titres_ = QStringList{"No", "Chemin", "Verr", "Nouveau Nom", "Ext", "Modifié", "•", "7", "8", "9"};
+  titres_ = Localisation::ListBoxFichTitre().split(u'\t');
 }
 
 int FileListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : shown_; }
