@@ -10,6 +10,7 @@
 #include "platform/ItemDates.h"
 #include "platform/ItemFlags.h"
 #include "platform/NameCodec.h"
+#include "platform/PathText.h"
 #include "platform/Rename.h"
 
 namespace Disque {
@@ -94,9 +95,6 @@ bool FixerDateModif(const QString& path, qint64 msecs) {
   return platform::setModificationDate(path, QDateTime::fromMSecsSinceEpoch(msecs));
 }
 
-QString CheminAffiche(const QString& path, bool dossier) {
-  if (dossier && !path.endsWith(QLatin1Char('/'))) return path + QLatin1Char('/');
-  return path;
-}
+QString CheminAffiche(const QString& path, bool dossier) { return platform::displayPathFor(path, dossier); }
 
 }  // namespace Disque

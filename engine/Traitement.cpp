@@ -4,20 +4,10 @@
 
 #include "engine/Disque.h"
 #include "engine/NouveauNom.h"
+#include "platform/PathText.h"
 
 namespace {
-QString parentDe(const QString& chemin) {
-  const qsizetype at = chemin.lastIndexOf(QLatin1Char('/'));
-  if (at <= 0) return QStringLiteral("/");
-  return chemin.left(at);
-}
-QString nomDe(const QString& chemin) {
-  return chemin.mid(chemin.lastIndexOf(QLatin1Char('/')) + 1);
-}
 qint64 floorDiv(qint64 a, qint64 b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
-QString joindre(const QString& dir, const QString& nom) {
-  return dir.endsWith(QLatin1Char('/')) ? dir + nom : dir + QLatin1Char('/') + nom;
-}
 }  // namespace
 
 ResultatTraitement TraiterFichDisque(const QString& chemin, const QString& W, bool dossier,
@@ -29,8 +19,8 @@ ResultatTraitement TraiterFichDisque(const QString& chemin, const QString& W, bo
     res.probleme = true;
     return res;
   }
-  const QString dir = parentDe(chemin);
-  QString N = nomDe(chemin);
+  const QString dir = platform::parentPath(chemin);
+  QString N = platform::itemName(chemin);
   QByteArray p = Disque::Encoder(chemin);
   const Disque::Info avant = Disque::LireInfo(p);
   bool probleme = !avant.existe;
@@ -47,7 +37,7 @@ ResultatTraitement TraiterFichDisque(const QString& chemin, const QString& W, bo
       // "/", "." and ".." are refused by Renommer as well; nothing is ever replaced.
       if (!Disque::Renommer(res.chemin, W)) return false;
       res.renomme = true;
-      res.chemin = joindre(dir, W);
+      res.chemin = platform::joinPath(dir, W);
       p = Disque::Encoder(res.chemin);
       const Disque::Info apres = Disque::LireInfo(p);
       N = apres.existe && apres.ino == avant.ino && apres.dev == avant.dev ? W : QString();

@@ -24,6 +24,7 @@
 #include "mainwindow/filelist/FileList.h"
 #include "platform/ItemFlags.h"
 #include "platform/KeyState.h"
+#include "platform/PathText.h"
 #include "platform/Sound.h"
 #include "texts/Localisation.h"
 #include "tools/WinIcDoss.h"
@@ -33,11 +34,6 @@
 #include "util/Sounds.h"
 
 namespace {
-QString nomDe(const QString& chemin) { return chemin.mid(chemin.lastIndexOf(QLatin1Char('/')) + 1); }
-QString parentDe(const QString& chemin) {
-  const qsizetype at = chemin.lastIndexOf(QLatin1Char('/'));
-  return at <= 0 ? QStringLiteral("/") : chemin.left(at);
-}
 int indexRadio(const GroupeRadio* g) { return g ? g->selectedIndex() : 0; }
 bool coche(const QCheckBox* c) { return c && c->isChecked(); }
 }  // namespace
@@ -236,7 +232,7 @@ bool MoteurWinMain::apercu(const QString& elt, const QString& nom, bool doss, bo
   const ReglagesApercu& ra = reglagesPasse_ ? *reglagesPasse_
                              : reglagesLot_ ? *reglagesLot_
                                             : reglagesLus.emplace(reglagesApercu());
-  preparerDossier(parentDe(elt));
+  preparerDossier(platform::parentPath(elt));
   const QByteArray& dossier = dernierDossierEnc_;
   const int dossierFd = dossierOuvert() ? dernierDossierFd_ : -1;
   // Outside a pass or a batch of new rows the options are read afresh.
@@ -278,8 +274,8 @@ void MoteurWinMain::preparerDossier(const QString& parent) {
 Disque::Info MoteurWinMain::lireInfoApercu(const QString& elt) {
   if (!dossierOuvert()) return Disque::LireInfo(elt);
   // One path step in the open folder rather than the whole path.
-  preparerDossier(parentDe(elt));
-  return dernierDossierFd_ >= 0 ? Disque::LireInfoDans(dernierDossierFd_, Disque::Encoder(nomDe(elt)))
+  preparerDossier(platform::parentPath(elt));
+  return dernierDossierFd_ >= 0 ? Disque::LireInfoDans(dernierDossierFd_, Disque::Encoder(platform::itemName(elt)))
                                 : Disque::LireInfo(elt);
 }
 
@@ -323,7 +319,7 @@ void MoteurWinMain::debutPasse(bool traitement) {
   for (int p = 0; p < m->nbRangees(); ++p) {
     const qint64 i = qint64(m->rangee(p).no) - 1;
     if (i < 0 || size_t(i) >= liste_->TabElts.size() || liste_->TabElts[size_t(i)].isEmpty()) continue;
-    enfants_[parentDe(liste_->TabElts[size_t(i)])].append(p);
+    enfants_[platform::parentPath(liste_->TabElts[size_t(i)])].append(p);
   }
 }
 
@@ -384,9 +380,7 @@ bool MoteurWinMain::TraiterFich(const QString& elt, bool doss, bool, bool verrou
 }
 
 void MoteurWinMain::suivreDescendants(const QString& ancien, const QString& nouveau) {
-  QString ancienSans = ancien, nouveauSans = nouveau;
-  while (ancienSans.size() > 1 && ancienSans.endsWith(QLatin1Char('/'))) ancienSans.chop(1);
-  while (nouveauSans.size() > 1 && nouveauSans.endsWith(QLatin1Char('/'))) nouveauSans.chop(1);
+  const QString ancienSans = platform::withoutFinalSlash(ancien), nouveauSans = platform::withoutFinalSlash(nouveau);
   const QString avant = ancienSans + QLatin1Char('/');
   const QString apres = nouveauSans + QLatin1Char('/');
   FileListModel* m = liste_->modele();
@@ -468,7 +462,7 @@ bool MoteurWinMain::traiterPosition(int p, bool traitement) {
     invis = r.verr.size() > 1;
   }
   bool probleme = false;
-  if (!traitement) probleme = apercu(elt, nomDe(elt), doss, alias, verr, invis, p, info);
+  if (!traitement) probleme = apercu(elt, platform::itemName(elt), doss, alias, verr, invis, p, info);
   else if (!invis) probleme = TraiterFich(elt, doss, alias, verr, p, int(i));
   rangeeTouchee(p);
   return probleme;

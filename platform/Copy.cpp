@@ -11,6 +11,7 @@
 #include "platform/Delete.h"
 #include "platform/Listing.h"
 #include "platform/NameCodec.h"
+#include "platform/PathText.h"
 #include "platform/PosixSupport.h"
 
 namespace platform {
@@ -136,9 +137,9 @@ bool copyItem(const QString& from, const QString& to, QString* error) {
   // Inside the source: the destination's folder, resolved, is the source or below it.
   if (S_ISDIR(src.st_mode)) {
     const QByteArray s = canonicalOf(f);
-    const QByteArray destFolder = canonicalOf(encodeName(posix::parentOf(to)));
+    const QByteArray destFolder = canonicalOf(encodeName(parentPath(to)));
     if (destFolder.isEmpty()) {
-      posix::setError(error, ENOENT, posix::parentOf(to));
+      posix::setError(error, ENOENT, parentPath(to));
       return false;
     }
     if (s.isEmpty() || s == "/" || destFolder == s || destFolder.startsWith(s + '/')) {

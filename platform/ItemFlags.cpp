@@ -7,6 +7,7 @@
 #include <cerrno>
 
 #include "platform/NameCodec.h"
+#include "platform/PathText.h"
 #include "platform/PosixSupport.h"
 
 namespace platform {
@@ -104,14 +105,14 @@ QSet<QString> hiddenNamesIn(const QString& folder) {
 }
 
 bool isHidden(const QString& path) {
-  const QString name = posix::nameOf(path);
+  const QString name = itemName(path);
   if (name.startsWith('.')) return name != "/";
   if (name == "/") return false;
-  return hiddenNamesIn(posix::parentOf(path)).contains(name);
+  return hiddenNamesIn(parentPath(path)).contains(name);
 }
 
 bool setHidden(const QString& path, bool hidden, QString* error) {
-  const QString name = posix::nameOf(path);
+  const QString name = itemName(path);
   struct stat st;
   if (!posix::lstatPath(posix::itemPath(path), st)) {
     posix::setError(error, ENOENT);
@@ -131,7 +132,7 @@ bool setHidden(const QString& path, bool hidden, QString* error) {
     posix::setError(error, EINVAL, "a name holding a line end cannot be listed in \".hidden\"");
     return false;
   }
-  const QByteArray file = hiddenFileOf(posix::parentOf(path));
+  const QByteArray file = hiddenFileOf(parentPath(path));
   QByteArray content;
   bool missing;
   if (!readSmallFile(file, content, missing)) {

@@ -13,13 +13,9 @@
 #include "platform/ItemFlags.h"
 #include "platform/ItemInfo.h"
 #include "platform/NameCodec.h"
+#include "platform/PathText.h"
 
 namespace {
-
-QString sansSlashFinal(QString p) {
-  while (p.size() > 1 && p.endsWith(u'/')) p.chop(1);
-  return p;
-}
 
 bool lstatQ(const QString& p, struct stat* st) { return ::lstat(platform::encodeName(p).constData(), st) == 0; }
 
@@ -142,7 +138,7 @@ class Walker {
       return false;
     }
     Cadre c;
-    c.prefixe = dir.endsWith(u'/') ? dir : dir + u'/';
+    c.prefixe = platform::joinPath(dir, QString());
     c.depth = depth;
     std::vector<unsigned char> types;
     bool ok = true;
@@ -209,7 +205,7 @@ class Walker {
 
 }  // namespace
 
-bool EltInvisible(const QString& chemin) { return platform::isHidden(sansSlashFinal(chemin)); }
+bool EltInvisible(const QString& chemin) { return platform::isHidden(platform::withoutFinalSlash(chemin)); }
 
 DropRunResult ThreadDropElts_Run(const std::vector<QString>& queue, const DropOptions& opts,
                                  const std::atomic<bool>& arret) {
@@ -225,7 +221,7 @@ DropRunResult ThreadDropElts_Run(const std::vector<QString>& queue, const DropOp
       res.errGen = true;
       continue;
     }
-    const QString path = sansSlashFinal(entry);
+    const QString path = platform::withoutFinalSlash(entry);
     struct stat st;
     if (!lstatQ(path, &st)) {
       // Gone since it was queued: counted like an empty entry.

@@ -26,6 +26,7 @@
 #include "platform/ItemInfo.h"
 #include "platform/KeyState.h"
 #include "platform/NameCodec.h"
+#include "platform/PathText.h"
 #include "platform/Reveal.h"
 #include "platform/Sound.h"
 #include "platform/TickClock.h"
@@ -38,23 +39,13 @@
 
 namespace {
 
+// The name a new row's preview starts from (the root has none).
 QString nomElt(const QString& chemin) {
-  QString p = chemin;
-  while (p.size() > 1 && p.endsWith(u'/')) p.chop(1);
-  const int i = p.lastIndexOf(u'/');
-  return i < 0 ? p : p.mid(i + 1);
-}
-
-// Display path: the native path, a folder's ending with "/".
-QString cheminAffiche(const QString& chemin, bool doss) {
-  if (doss && !chemin.endsWith(u'/')) return chemin + u'/';
-  return chemin;
+  return chemin == u'/' ? QString() : platform::itemName(chemin);
 }
 
 bool lstatChemin(const QString& chemin, struct stat* st) {
-  QByteArray p = platform::encodeName(chemin);
-  while (p.size() > 1 && p.endsWith('/')) p.chop(1);
-  return ::lstat(p.constData(), st) == 0;
+  return ::lstat(platform::encodeName(platform::withoutFinalSlash(chemin)).constData(), st) == 0;
 }
 
 // The shell form of a path: as is when it holds only safe characters, else single-quoted.
@@ -194,8 +185,7 @@ DropOptions FileList::lireOptions() const {
 
 void FileList::AddElt(const QString& elt, bool doss, bool alias) {
   DropElement e;
-  e.chemin = elt;
-  while (e.chemin.size() > 1 && e.chemin.endsWith(u'/')) e.chemin.chop(1);
+  e.chemin = platform::withoutFinalSlash(elt);
   e.doss = doss;
   e.alias = alias;
   e.invisible = EltInvisible(e.chemin);
@@ -205,7 +195,7 @@ void FileList::AddElt(const QString& elt, bool doss, bool alias) {
 void FileList::ajouter(DropElement&& e) {
   // The element's path is moved, not copied, into its places: at 100,000 rows
   // each needless reference count change shows in the time of a drop.
-  QString upath = cheminAffiche(e.chemin, e.doss);
+  QString upath = platform::displayPathFor(e.chemin, e.doss);
   // One hash of the key: the set grows unless the element is already there.
   if (!indexUpath_.inserer(upath)) {
     ThErrDbl = true;
@@ -251,13 +241,12 @@ int FileList::indexDeNo(quint32 n) const {
 
 void FileList::suivreRenommage(quint32 index, const QString& nouveauChemin) {
   if (index >= TabElts.size() || index >= TabUpathElts.size()) return;
-  QString p = nouveauChemin;
-  while (p.size() > 1 && p.endsWith(u'/')) p.chop(1);
+  const QString p = platform::withoutFinalSlash(nouveauChemin);
   if (!TabUpathElts[index].isEmpty()) indexUpath_.retirer(TabUpathElts[index]);
   struct stat st;
   const bool doss = lstatChemin(p, &st) && S_ISDIR(st.st_mode);
   TabElts[index] = p;
-  TabUpathElts[index] = cheminAffiche(p, doss);
+  TabUpathElts[index] = platform::displayPathFor(p, doss);
   indexUpath_.inserer(TabUpathElts[index]);
 }
 
@@ -273,7 +262,7 @@ bool FileList::rangeeEnPlace(int row) const {
   if (elt.isEmpty()) return false;
   struct stat st;
   if (!lstatChemin(elt, &st)) return false;
-  return cheminAffiche(elt, S_ISDIR(st.st_mode)) == modele_->rangee(row).chemin;
+  return platform::displayPathFor(elt, S_ISDIR(st.st_mode)) == modele_->rangee(row).chemin;
 }
 
 void FileList::SupprimerRangees(const std::vector<int>& indexes) {
@@ -376,7 +365,7 @@ void FileList::TimerDropElts_Action() {
           ThErrAlias = true;
           if (platform::controlKeyDown()) {
             beep(1);
-            dialogue(Localisation::Txt_AlertAliasVide(), cheminAffiche(e.chemin, false));
+            dialogue(Localisation::Txt_AlertAliasVide(), platform::displayPathFor(e.chemin, false));
           }
         }
       }
@@ -434,8 +423,7 @@ void FileList::rendreOccupe() {
 
 QString FileList::entreeDepuisChemin(const QString& chemin, bool* refuse) const {
   *refuse = false;
-  QString p = chemin;
-  while (p.size() > 1 && p.endsWith(u'/')) p.chop(1);
+  const QString p = platform::withoutFinalSlash(chemin);
   struct stat st;
   if (p.isEmpty() || !lstatChemin(p, &st)) {
     *refuse = true;
