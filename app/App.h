@@ -36,7 +36,6 @@ class App : public QObject {
   QString LargeColListTabExt;                     // WinExt list column widths
   QString DerEltSelect;                           // element last chosen or handled (item or none)
   QString CarAutorisesWeb;                        // characters the web purge keeps
-  bool TraitEnCours = false;                      // a main-list job runs (not stored)
   bool AutoCheckUpdt = false;                     // daily automatic update check
   QDateTime DateDuJour;                           // this launch (none at creation)
   QDateTime DateDerLaunch;                        // previous launch (none at creation)
@@ -130,7 +129,8 @@ class App : public QObject {
   // Whether text is valid for kind "Nom", "Ext", "TypeCreat", "RechTxt",
   // "RemplTxt" or "PreSuffix"; an unknown kind shows the internal-error box.
   static bool VerifTexte(const QString& text, const QString& kind);
-  // Applies Fncts::DrapMenu to the controls of every window that exists.
+  // Applies the busy state (Fncts::DrapMenu): every window enables its own
+  // controls from Occupation::etatApplique, then the menu entries follow.
   void EnableMenuBoutons();
   // Preferences reader and writer (defined by the preferences store).
   bool PrefsCharger();
@@ -174,8 +174,9 @@ class App : public QObject {
   QAction* MenuAction(const QString& entryName) const;
 
  signals:
-  // Emitted after EnableMenuBoutons applied a busy-state change.
-  void busyStateApplied(bool idle);
+  // Documents handed over by the system are being gathered (the interface
+  // has just gone busy for them): the main window shows its wheel.
+  void documentsEnCollecte();
 
  private:
   explicit App(QObject* parent = nullptr);

@@ -5,6 +5,7 @@
 #include <QNetworkRequest>
 #include <QSslConfiguration>
 
+#include "util/Occupation.h"
 #include "platform/UrlOpener.h"
 #include "widgets/Dialogs.h"
 #include "util/EncodingRepair.h"
@@ -72,7 +73,7 @@ bool VrfVerMaJ(const QString& version, const QString& txtAJour, const QString& t
                const QString& txtImpossible, const QString& btnOk, const QString& btnHistorique,
                const QString& btnSiteWeb, const QString& btnFermer) {
   if (!DrapMenu) return true;
-  DrapMenu = false;
+  Occupation::instance().setLibre(false);
   const AnalyseVerMaJ a = AnalyserVerMaJ(TexteVerMaJ, version);
   const auto ouvrir = [](const QString& page) { platform::openUrl(QUrl(page)); };
   switch (a.issue) {
@@ -109,7 +110,7 @@ bool VrfVerMaJ(const QString& version, const QString& txtAJour, const QString& t
   }
   AlertVerAjour = true;
   TexteVerMaJ.clear();
-  DrapMenu = true;
+  Occupation::instance().setLibre(true);
   return false;
 }
 

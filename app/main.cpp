@@ -7,6 +7,7 @@
 #include "app/App.h"
 #include "app/FileTypes.h"
 #include "app/MenuBar1.h"
+#include "util/Occupation.h"
 #include "app/OpenDocsServer.h"
 #include "resources/Resources.h"
 #include "widgets/Dialogs.h"
@@ -41,7 +42,7 @@ int main(int argc, char* argv[]) {
   auto* winMain = new WinMain;
   winMain->setMenuBar(MenuBar1::instance()->creerPour(winMain));
   app->OpenDocsReceiver = [](const QStringList& p) {
-    Fncts::DrapMenu = true;
+    Occupation::instance().setLibre(true);
     WinMain::instance()->fileList->OuvrirDocuments(p);
   };
   app->DropWorkerRunning = [] { return WinMain::instance()->fileList->dropEnCours(); };

@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include "app/App.h"
+#include "util/Occupation.h"
 #include "widgets/BoutonSegment.h"
 #include "widgets/FlechesHautBas.h"
 #include "widgets/GroupeRadio.h"
@@ -62,22 +63,12 @@ MoteurWinMain::MoteurWinMain(WinMain* win)
     }
   };
   h.ChangeReglage = [this] { ChangeReglage(); };
-  // The list's job flag and the interface gating are the application's.
-  if (!h.TraitEnCours) {
-    h.TraitEnCours = [] { return App::instance()->TraitEnCours; };
-    h.SetTraitEnCours = [](bool v) { App::instance()->TraitEnCours = v; };
-  }
+  // The interface gating is the application's.
   if (!h.EnableMenuBoutons) h.EnableMenuBoutons = [] { App::instance()->EnableMenuBoutons(); };
   if (!h.RadGrpModifDate) h.RadGrpModifDate = [this] { return indexRadio(win_->RadGrpModifDate); };
   if (!h.RedessTxtFdate) h.RedessTxtFdate = [this](int m) { RedessTxtFdate(m); };
   if (!h.SetDateModifFich) h.SetDateModifFich = [this](const QDateTime& d) { win_->DateModifFich = d; };
   connect(liste_, &FileList::dropRunTermine, passe_, &PasseMoteur::dropTermine);
-  // The extension table and calendar toggles open windows this program does
-  // not have yet: they stay disabled whatever the busy state says.
-  connect(App::instance(), &App::busyStateApplied, this, [this] {
-    for (QWidget* c : {static_cast<QWidget*>(win_->SegButtListExt), static_cast<QWidget*>(win_->SegButtCalend)})
-      if (c) c->setEnabled(false);
-  });
 
   connecter();
 }
@@ -476,18 +467,7 @@ void MoteurWinMain::marquerNonAtteinte(int p) {
 }
 
 bool MoteurWinMain::autreTravailEnCours() const {
-  // A cleaning or alias run of a side window that is shown (segment 0 of its
-  // toggle selected); the windows expose their run flag as a property.
-  App* app = App::instance();
-  const std::pair<BoutonSegment*, const char*> fenetres[] = {{win_->SegButtWinClDoss, "WinClDoss"},
-                                                             {win_->SegButtWinAlDoss, "WinAlDoss"}};
-  const char* drapeaux[] = {"NettoiEnCours", "AliasEnCours"};
-  for (int i = 0; i < 2; ++i) {
-    if (!fenetres[i].first || !fenetres[i].first->segmentSelectionne()) continue;
-    if (QWidget* f = app->fenetre(QString::fromLatin1(fenetres[i].second)))
-      if (f->property(drapeaux[i]).toBool()) return true;
-  }
-  return false;
+  return Occupation::instance().autreTravail(Occupation::Travail::Liste);
 }
 
 bool MoteurWinMain::drapTraitFich() const { return liste_->DrapTraitFich; }
@@ -498,17 +478,9 @@ void MoteurWinMain::setDrapTraitFich(bool v) {
 int MoteurWinMain::memButDelList() const { return liste_->MemButDelList; }
 int MoteurWinMain::memButResReg() const { return win_->MemButResReg; }
 bool MoteurWinMain::majIcFinder() const { return coche(win_->CheckBoxMajIcFinder); }
-bool MoteurWinMain::traitEnCours() const {
-  return liste_->hooks.TraitEnCours ? liste_->hooks.TraitEnCours() : traitEnCours_;
-}
-void MoteurWinMain::setTraitEnCours(bool v) {
-  traitEnCours_ = v;
-  if (liste_->hooks.SetTraitEnCours) liste_->hooks.SetTraitEnCours(v);
-}
-void MoteurWinMain::enableMenuBoutons() {
-  if (liste_->hooks.EnableMenuBoutons) liste_->hooks.EnableMenuBoutons();
-  else EnableMenuBoutonsWinMain();
-}
+bool MoteurWinMain::traitEnCours() const { return Occupation::instance().enCours(Occupation::Travail::Liste); }
+void MoteurWinMain::setTraitEnCours(bool v) { Occupation::instance().setEnCours(Occupation::Travail::Liste, v); }
+void MoteurWinMain::enableMenuBoutons() { App::instance()->EnableMenuBoutons(); }
 void MoteurWinMain::afficherRoue(bool v) {
   if (win_->ProgWheelTt) win_->ProgWheelTt->setVisible(v);
 }
@@ -544,36 +516,6 @@ bool MoteurWinMain::ctrlEnfonce() const { return platform::controlKeyDown(); }
 
 void MoteurWinMain::ChangeReglage() { passe_->ChangeReglage(); }
 void MoteurWinMain::ActButtTraiter() { passe_->ActButtTraiter(); }
-
-void MoteurWinMain::EnableMenuBoutonsWinMain() {
-  WinMain* w = win_;
-  const bool idle = Fncts::DrapMenu;
-  const QList<QWidget*> controles = {
-      w->ListBoxFich, w->CheckBoxEpureNom, w->CheckBoxPrefix, w->CheckBoxSuffix, w->CheckBoxRemplTxt,
-      w->CheckBoxCasseSbl, w->TextFieldPrefix, w->TextFieldSuffix, w->TextFieldRechTxt, w->TextFieldRemplTxt,
-      w->TextFieldAjPSfix, w->UpDwnArrAjPSfix, w->TextFieldMtPSfix, w->UpDwnArrMtPSfix, w->RadGrpCasseNom,
-      w->RadGrpCasseExt, w->RadGrpMasqueExt, w->RadGrpAjoutExt, w->TextFieldAjoutExt, w->RadGrpModifDate,
-      w->TextFieldSec, w->UpDwnArrSec, w->RadGrpVerrouil, w->CheckBoxContDoss, w->CheckBoxAliasOrg,
-      w->CheckBoxMajIcFinder, w->PushButtAddFich, w->PushButtAddDoss, w->PushButtReordNoList,
-      w->PushButtPressPapList, w->PushButtDelElt, w->PushButtDelList, w->PushButtResetReg,
-      w->SegButtWinClDoss, w->SegButtWinAlDoss};
-  for (QWidget* c : controles)
-    if (c) c->setEnabled(idle);
-  const bool dep = idle && coche(w->CheckBoxContDoss);
-  for (QWidget* c : {static_cast<QWidget*>(w->TextFieldNivSsDoss), static_cast<QWidget*>(w->CheckBoxListSsDoss),
-                     static_cast<QWidget*>(w->CheckBoxListInvis)})
-    if (c) c->setEnabled(dep);
-  for (QLabel* l : {w->LabPopArwDelList, w->LabPopArwResetReg}) {
-    if (!l) continue;
-    l->setEnabled(idle);
-    l->setVisible(idle);
-  }
-  // Their windows come later: the extension table and calendar toggles stay off.
-  for (QWidget* c : {static_cast<QWidget*>(w->SegButtListExt), static_cast<QWidget*>(w->SegButtCalend)})
-    if (c) c->setEnabled(false);
-  if (w->PushButtTraiter)
-    w->PushButtTraiter->setText(idle ? Localisation::Btn_Traiter() : Localisation::Btn_Arreter());
-}
 
 // ---------------------------------------------------------------------------
 // Option handlers

@@ -47,8 +47,6 @@ class MoteurWinMain : public QObject, public HotePasse {
                     bool invisible, int row);
   bool TraiterFich(const QString& elt, bool doss, bool alias, bool verrouille, int row, int index);
   void Manage_Fenetr(const QString& dossier);
-  // The App.EnableMenuBoutons part for the main window, used while no other is installed.
-  void EnableMenuBoutonsWinMain();
 
   PasseMoteur* passe() const { return passe_; }
 
@@ -133,7 +131,6 @@ class MoteurWinMain : public QObject, public HotePasse {
   PasseMoteur* passe_;
   MasqueNumero masquePrefix_;
   MasqueNumero masqueSuffix_;
-  bool traitEnCours_ = false;
   mutable CarAutorises carAutorisesCache_;
   mutable TableExt tableExt_;  // the application's extension table, as last read
   // While a pass runs the options cannot change: read once at its start.

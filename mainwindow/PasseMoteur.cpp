@@ -2,6 +2,7 @@
 
 #include <QTimer>
 
+#include "util/Occupation.h"
 #include "platform/TickClock.h"
 #include "util/FnctsFlags.h"
 
@@ -47,7 +48,7 @@ void PasseMoteur::ChangeReglage() {
                       QStringLiteral("ChangeReglage : DrapMenu is False !  Reactivate Menus."));
     hote_->afficherRoue(false);
     hote_->setTraitEnCours(false);
-    Fncts::DrapMenu = true;
+    Occupation::instance().setLibre(true);
     hote_->enableMenuBoutons();
   }
 }
@@ -85,7 +86,7 @@ void PasseMoteur::L_TimerTrait() {
     Fncts::ArretUrg = false;
   }
   if (Fncts::DrapMenu) {
-    Fncts::DrapMenu = false;
+    Occupation::instance().setLibre(false);
     hote_->enableMenuBoutons();
     hote_->afficherRoue(true);
   }
@@ -162,7 +163,7 @@ void PasseMoteur::finDePasse() {
     hote_->resetReglages();
     Fncts::AinitProg = true;
   }
-  Fncts::DrapMenu = true;
+  Occupation::instance().setLibre(true);
   hote_->trierListe();
   enCours_ = false;
   if (arretee) {
@@ -173,7 +174,7 @@ void PasseMoteur::finDePasse() {
   } else if (!hote_->eltsEnAttente()) {
     hote_->enableMenuBoutons();
   } else {
-    Fncts::DrapMenu = false;
+    Occupation::instance().setLibre(false);
     hote_->setTraitEnCours(true);
     hote_->afficherRoue(true);
     dropLance_ = true;

@@ -23,6 +23,7 @@
 #include "widgets/GroupeRadio.h"
 #include "widgets/RoueProgression.h"
 #include "app/App.h"
+#include "util/Occupation.h"
 #include "mainwindow/filelist/FileList.h"
 #include "mainwindow/MoteurWinMain.h"
 #include "prefs/PrefsLien.h"
@@ -56,8 +57,6 @@ WinMain::WinMain(QWidget* parent) : QMainWindow(parent) {
   fileList = new FileList(this);
   fileList->attacherVue(ListBoxFich);
   fileList->modele()->setTitres(TitresColonnes);
-  fileList->hooks.TraitEnCours = [] { return App::exists() && App::instance()->TraitEnCours; };
-  fileList->hooks.SetTraitEnCours = [](bool v) { if (App::exists()) App::instance()->TraitEnCours = v; };
   fileList->hooks.DerEltSelect = [] { return App::exists() ? App::instance()->DerEltSelect : QString(); };
   fileList->hooks.SetDerEltSelect = [](const QString& e) { if (App::exists()) App::instance()->DerEltSelect = e; };
   moteur = new MoteurWinMain(this);  // the renaming engine (mainwindow/engine), after the list
@@ -71,6 +70,26 @@ WinMain::WinMain(QWidget* parent) : QMainWindow(parent) {
   PrefsLien::installer([this] { return recueillirPrefs(); },
                        [this](const PrefsFenetres& v) { appliquerPrefs(v); });
   App* app = App::instance();
+  Occupation& occupation = Occupation::instance();
+  connect(&occupation, &Occupation::etatApplique, this, &WinMain::appliquerOccupation);
+  // The tool windows' toggles tell which of them are open.
+  const std::pair<BoutonSegment*, Occupation::Travail> outils[] = {{SegButtWinClDoss, Occupation::Travail::Nettoyage},
+                                                                  {SegButtWinAlDoss, Occupation::Travail::Alias},
+                                                                  {SegButtWinBtmod, Occupation::Travail::Permissions}};
+  for (const auto& [bouton, travail] : outils) {
+    occupation.setFenetreOuverte(travail, bouton->segmentSelectionne());
+    connect(bouton, &BoutonSegment::selectionChangee, this,
+            [travail](bool ouverte) { Occupation::instance().setFenetreOuverte(travail, ouverte); });
+  }
+  connect(app, &App::documentsEnCollecte, this, [this] { ProgWheelTt->setVisible(true); });
+  // The folder-window appearance window lives as long as this window, docked beside it.
+  WinIcDoss* ic = WinIcDoss::instance(true);
+  ic->setFenetreSuivie(this);
+  connect(ic, &WinIcDoss::fermee, this, [this] { SegButtWinIcDoss->setSegmentSelectionne(false); });
+  connect(ic, &WinIcDoss::quitterDemande, this, [this] {
+    TimerQuit->setSingleShot(true);
+    TimerQuit->start();
+  });
   app->setWindowAccess("WinMain", [this](bool) -> QWidget* { return this; });
   app->setWindowAccess("WinIcDoss", [](bool creer) -> QWidget* { return WinIcDoss::instance(creer); });
 }
@@ -474,3 +493,35 @@ void WinMain::LabPopArw_MouseExit(QLabel* label) {
 void WinMain::ActButtAddFich(const QString& item) { fileList->ActButtAddFich(item); }
 void WinMain::ActButtAddDoss(const QString& item) { fileList->ActButtAddDoss(item); }
 void WinMain::ActButtTraiter() { moteur->ActButtTraiter(); }
+
+void WinMain::appliquerOccupation(bool D) {
+  for (QWidget* c : {static_cast<QWidget*>(PushButtPressPapList), static_cast<QWidget*>(PushButtReordNoList),
+                     static_cast<QWidget*>(PushButtHash), static_cast<QWidget*>(PushButtInfo),
+                     static_cast<QWidget*>(PushButtAddDoss), static_cast<QWidget*>(PushButtAddFich),
+                     static_cast<QWidget*>(PushButtDelElt), static_cast<QWidget*>(PushButtDelList),
+                     static_cast<QWidget*>(CheckBoxAliasOrg), static_cast<QWidget*>(CheckBoxContDoss)})
+    c->setEnabled(D);
+  // The folder-window appearance toggle and its refresh option stay off on this platform.
+  SegButtWinIcDoss->setEnabled(false);
+  CheckBoxMajIcFinder->setEnabled(false);
+  const bool X = D && CheckBoxContDoss->isChecked();
+  for (QWidget* c : {static_cast<QWidget*>(TextFieldNivSsDoss), static_cast<QWidget*>(CheckBoxListSsDoss),
+                     static_cast<QWidget*>(CheckBoxListInvis)})
+    c->setEnabled(X);
+  for (QWidget* c : std::initializer_list<QWidget*>{
+           CheckBoxRemplTxt, TextFieldRechTxt, TextFieldRemplTxt, UpDwnArrMtPSfix, TextFieldMtPSfix, UpDwnArrAjPSfix,
+           TextFieldAjPSfix, CheckBoxPrefix, TextFieldPrefix, CheckBoxSuffix, TextFieldSuffix, CheckBoxEpureNom,
+           CheckBoxCasseSbl, RadGrpCasseNom, RadGrpModifDate, RadGrpAjoutExt, RadGrpCasseExt, RadGrpMasqueExt,
+           RadGrpVerrouil, TextFieldAjoutExt, UpDwnArrSec, TextFieldSec, PushButtResetReg, SegButtWinClDoss,
+           SegButtWinAlDoss, SegButtWinBtmod})
+    c->setEnabled(D);
+  // The extension table and calendar windows are not part of this program
+  // yet: their toggles stay disabled whatever the busy state.
+  SegButtListExt->setEnabled(false);
+  SegButtCalend->setEnabled(false);
+  for (QLabel* l : {LabPopArwDelList, LabPopArwResetReg}) {
+    l->setEnabled(D);
+    l->setVisible(D);
+  }
+  PushButtTraiter->setText(D ? Localisation::Btn_Traiter() : Localisation::Btn_Arreter());
+}

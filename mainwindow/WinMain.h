@@ -180,8 +180,6 @@ class WinMain : public QMainWindow {
     std::function<QString(const QString&, int)> MemPrefix;     // empty: the field keeps its text
     std::function<QString(const QString&, int)> MemSuffix;
     std::function<void(int)> RedessTxtFdate;                   // empty: nothing
-    std::function<bool()> NettoiEnCours;                        // cleaner job runs; empty: false
-    std::function<bool()> AliasEnCours;                         // alias keeper job runs; empty: false
     std::function<bool()> PrefsCharger;                         // empty: App::PrefsCharger
     std::function<void(bool, bool, bool)> PrefsSauver;          // empty: App::PrefsSauver
     std::function<bool()> VrfVerMaJ;                            // reader of the update answer: true = busy
@@ -240,6 +238,10 @@ class WinMain : public QMainWindow {
   void moveEvent(QMoveEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private slots:
+  // The busy state on this window's controls (Occupation::etatApplique).
+  void appliquerOccupation(bool libre);
 
  private:
   void Layout();

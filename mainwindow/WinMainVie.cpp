@@ -15,6 +15,7 @@
 #include <QTimer>
 
 #include "app/App.h"
+#include "util/Occupation.h"
 #include "widgets/AncrageForm.h"
 #include "widgets/BoutonSegment.h"
 #include "mainwindow/DemarrageCalc.h"
@@ -72,7 +73,7 @@ void WinMain::Event_Opening() {
   DefLargeColListFich = ColumnWidths;
 
   app->FenetrFront = this;
-  app->TraitEnCours = false;
+  Occupation::instance().setEnCours(Occupation::Travail::Liste, false);
   Fncts::ArretUrg = false;
   DrapTraitFich = false;
   VideListeFin = false;
@@ -94,7 +95,7 @@ void WinMain::Event_Opening() {
   if (!echec.isEmpty()) {
     Fncts::BeepNbT(1);
     Fncts::MyDialogBox(echec, "", Localisation::Btn_Quit(), "", "", Fncts::DlgFatal, nullptr, true);
-    Fncts::DrapMenu = true;
+    Occupation::instance().setLibre(true);
     Fncts::DossierPref.clear();
     close();
     return;
@@ -166,7 +167,7 @@ void WinMain::Event_Opening() {
     Fncts::MyDialogBox(lire, "", Localisation::Btn_Ok(), "", "", Fncts::DlgWarning, nullptr, true);
   }
 
-  Fncts::DrapMenu = true;
+  Occupation::instance().setLibre(true);
   app->EnableMenuBoutons();
 
   if (crochets.VerifListeExt && !crochets.VerifListeExt()) {
@@ -261,12 +262,13 @@ bool WinMain::Event_CancelClosing(bool appQuitting) {
     TimerQuit->start();
     return true;
   }
-  if (app->TraitEnCours) {
+  const bool traitEnCours = Occupation::instance().enCours(Occupation::Travail::Liste);
+  if (traitEnCours) {
     Fncts::BeepNbT(1);
     const qint16 r = Fncts::MyDialogBox(Localisation::Txt_TraitEnCours(), "", Localisation::Btn_Cont(),
                                         Localisation::Btn_Arreter(), "", Fncts::DlgInfo, this, true);
     if (r == 2) {
-      Fncts::ArretUrg = app->TraitEnCours;
+      Fncts::ArretUrg = traitEnCours;
       jouer("Zoum");
     }
     return true;
@@ -293,7 +295,7 @@ bool WinMain::Event_CancelClosing(bool appQuitting) {
     else app->PrefsSauver(ouvertes[0], ouvertes[1], ouvertes[2]);
   }
   app->DrapOkQuit = true;
-  Fncts::DrapMenu = false;
+  Occupation::instance().setLibre(false);
   TimerQuit->setSingleShot(true);
   TimerQuit->start();
   return true;
@@ -323,20 +325,8 @@ void WinMain::closeEvent(QCloseEvent* event) {
 
 bool WinMain::Event_KeyDown(int key) {
   if (key == Qt::Key_Escape) {
-    App* app = App::instance();
-    // A side window's job flag is its own property, read only while its toggle is on.
-    auto enCours = [this](BoutonSegment* b, const std::function<bool()>& crochet, const char* nom, const char* prop) {
-      if (!b->segmentSelectionne()) return false;
-      if (crochet) return crochet();
-      QWidget* f = fenetreLaterale(nom, false);
-      return f && f->property(prop).toBool();
-    };
-    const bool nettoie = enCours(SegButtWinClDoss, crochets.NettoiEnCours, "WinClDoss", "NettoiEnCours");
-    const bool alias = enCours(SegButtWinAlDoss, crochets.AliasEnCours, "WinAlDoss", "AliasEnCours");
-    if ((app->TraitEnCours || nettoie || alias) && !Fncts::ArretUrg) {
-      Fncts::ArretUrg = true;
-      jouer("Zoum");
-    }
+    // Any job that runs (a tool window's only while its window is open).
+    if (Occupation::instance().demanderArret()) jouer("Zoum");
   }
   return key != Qt::Key_Tab;
 }
@@ -410,7 +400,7 @@ void WinMain::SegButtWinAlDoss_Pressed(int) { basculerFenetre(SegButtWinAlDoss, 
 void WinMain::SegButtWinBtmod_Pressed(int) { basculerFenetre(SegButtWinBtmod, "WinBtmod"); }
 
 void WinMain::PushButtDebug_Pressed() {
-  Fncts::DrapMenu = !Fncts::DrapMenu;
+  Occupation::instance().setLibre(!Occupation::instance().libre());
   App::instance()->EnableMenuBoutons();
 }
 

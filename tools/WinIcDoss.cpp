@@ -13,9 +13,9 @@
 #include <QTimer>
 
 #include "app/App.h"
-#include "widgets/BoutonSegment.h"
+#include "util/Occupation.h"
+#include "app/PlaySound.h"
 #include "widgets/GroupeRadio.h"
-#include "mainwindow/WinMain.h"
 #include "platform/KeyState.h"
 #include "texts/Localisation.h"
 #include "widgets/BlockLabel.h"
@@ -132,6 +132,7 @@ WinIcDoss::WinIcDoss() : QWidget(nullptr, Qt::Window | Qt::WindowTitleHint | Qt:
   RadGrpTaillTxt_SelectionChanged(RadGrpTaillTxt->selectedIndex());
   RadGrpRang_SelectionChanged(RadGrpRang->selectedIndex());
   Event_Opening();
+  connect(&Occupation::instance(), &Occupation::etatApplique, this, &WinIcDoss::appliquerEtatOccupe);
 }
 
 void WinIcDoss::Event_Opening() {
@@ -198,8 +199,10 @@ QSize WinIcDoss::tailleEcran() const {
   return ecrans.isEmpty() ? QSize(1920, 1080) : ecrans.first()->geometry().size();
 }
 
+void WinIcDoss::setFenetreSuivie(QWidget* principale) { suivie_ = principale; }
+
 void WinIcDoss::RePosFenetr(bool follow, bool dock) {
-  WinMain* m = WinMain::instance();
+  QWidget* m = suivie_.data();
   if (!m) return;
   const QRect fen(geometry().topLeft(), QSize(width(), height()));
   const auto r = RePosCalc::placer(follow, dock, m->geometry(), fen, tailleEcran(), memoire());
@@ -219,14 +222,10 @@ bool WinIcDoss::Event_CancelClosing(bool appQuitting) {
       Fncts::WAcrashWinClose(this);
       return false;
     }
-    if (WinMain* m = WinMain::instance()) {
-      m->TimerQuit->setSingleShot(true);
-      m->TimerQuit->start();
-    }
+    emit quitterDemande();
     return true;
   }
-  if (WinMain* m = WinMain::instance())
-    if (m->SegButtWinIcDoss->segmentSelectionne()) m->SegButtWinIcDoss->setSegmentSelectionne(false);
+  emit fermee();
   hide();
   return true;
 }
@@ -259,8 +258,9 @@ void WinIcDoss::changeEvent(QEvent* event) {
 }
 
 void WinIcDoss::keyPressEvent(QKeyEvent* event) {
-  if (WinMain* m = WinMain::instance(); m && event->key() == Qt::Key_Escape) {
-    m->Event_KeyDown(Qt::Key_Escape);
+  if (event->key() == Qt::Key_Escape) {
+    // As in the main window: the running job is asked to stop, once.
+    if (Occupation::instance().demanderArret()) Fncts::PlayT(QStringLiteral("Zoum"), true);
     event->accept();
     return;
   }

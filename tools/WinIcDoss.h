@@ -2,8 +2,11 @@
 // The folder-window appearance window: eleven icon-view settings that a
 // processing pass would apply to each folder it renames. It lives for the
 // whole run, its close box only hides it, and it stays docked beside the
-// main window. On this platform the settings are kept and saved, not applied.
+// window it follows (the main window). It follows the busy state itself and
+// tells its owner by signals when the user closes it and when a quit asks it
+// to close. On this platform the settings are kept and saved, not applied.
 
+#include <QPointer>
 #include <QWidget>
 
 #include "tools/RePosCalc.h"
@@ -44,10 +47,13 @@ class WinIcDoss : public QWidget {
   GroupeRadio* RadGrpApIcon = nullptr;
   QList<QLabel*> LabBlockUI;
 
-  // Places the window against the main window: follow = keep the remembered
-  // offset; otherwise dock = docking place, else the current place.
+  // The window it docks beside (the main window); none: it stays where it is.
+  void setFenetreSuivie(QWidget* principale);
+  // Places the window against the window it follows: follow = keep the
+  // remembered offset; otherwise dock = docking place, else the current place.
   void RePosFenetr(bool follow, bool dock);
-  // Enables the eleven settings for the busy state (idle = Fncts::DrapMenu).
+  // Enables the eleven settings for the busy state (idle = Fncts::DrapMenu);
+  // connected to Occupation::etatApplique.
   void appliquerEtatOccupe(bool idle);
   // The settings put back as the reset leaves them.
   void ResetReglages();
@@ -67,6 +73,13 @@ class WinIcDoss : public QWidget {
   void RadGrpTaillTxt_SelectionChanged(int index);
   void RadGrpRang_SelectionChanged(int index);
 
+ signals:
+  // The user closed the window (it is hidden): its toggle goes off.
+  void fermee();
+  // The application quits and the window was asked to close first: the
+  // owner starts its quit protocol.
+  void quitterDemande();
+
  protected:
   void closeEvent(QCloseEvent* event) override;
   void moveEvent(QMoveEvent* event) override;
@@ -78,4 +91,5 @@ class WinIcDoss : public QWidget {
   void Event_Opening();
   QSize tailleEcran() const;
   bool placementEnCours_ = false;
+  QPointer<QWidget> suivie_;
 };

@@ -1,6 +1,7 @@
 #pragma once
 // A button with one segment that a click selects and the next click
-// deselects; it reports each press with the segment index (always 0).
+// deselects; it reports each press with the segment index (always 0), and
+// every change of its selection, by a click or by the program.
 
 #include <QToolButton>
 
@@ -14,4 +15,5 @@ class BoutonSegment : public QToolButton {
 
  signals:
   void Pressed(int segment);
+  void selectionChangee(bool selectionne);
 };

@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <sys/stat.h>
 
+#include "util/Occupation.h"
 #include "mainwindow/filelist/ThreadDropElts.h"
 #include "platform/Beep.h"
 #include "platform/ItemInfo.h"
@@ -103,12 +104,9 @@ QWidget* FileList::enfant(const char* nom) const {
   return win_ ? win_->findChild<QWidget*>(QString::fromLatin1(nom)) : nullptr;
 }
 
-bool FileList::traitEnCours() const { return hooks.TraitEnCours ? hooks.TraitEnCours() : traitEnCours_; }
+bool FileList::traitEnCours() const { return Occupation::instance().enCours(Occupation::Travail::Liste); }
 
-void FileList::setTraitEnCours(bool v) {
-  traitEnCours_ = v;
-  if (hooks.SetTraitEnCours) hooks.SetTraitEnCours(v);
-}
+void FileList::setTraitEnCours(bool v) { Occupation::instance().setEnCours(Occupation::Travail::Liste, v); }
 
 void FileList::beep(int n) {
   if (n <= 0) return;
@@ -396,7 +394,7 @@ void FileList::fermerRun() {
   }
   afficherRoue(false);
   setTraitEnCours(false);
-  Fncts::DrapMenu = true;
+  Occupation::instance().setLibre(true);
   runActif_ = false;
   trierListe();
   enableMenuBoutons();
@@ -416,7 +414,7 @@ void FileList::fermerRun() {
 // Element entry
 
 void FileList::rendreOccupe() {
-  Fncts::DrapMenu = false;
+  Occupation::instance().setLibre(false);
   enableMenuBoutons();
   afficherRoue(true);
 }

@@ -158,7 +158,6 @@ class FileList : public QObject {
   bool runActif_ = false;
   bool lotOuvert_ = false;
   qint64 trancheMaxNs_ = 0;
-  bool traitEnCours_ = false;
   QString derEltSelect_;
   QPointer<QWidget> canvDrag_;
   QStringList specLargeurs_;

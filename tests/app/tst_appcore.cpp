@@ -9,6 +9,7 @@
 #include "platform/Seams.h"
 #include "platform/Sound.h"
 #include "tests/support/TestSupport.h"
+#include "util/Occupation.h"
 
 class TstAppCore : public QObject {
   Q_OBJECT
@@ -259,7 +260,7 @@ class TstAppCore : public QObject {
     QCOMPARE(app->IndLstBxFont, (std::array<qint16, 3>{0, 0, 0}));
     QVERIFY(!app->DateDuJour.isValid());
     QVERIFY(app->DerEltSelect.isEmpty());
-    QVERIFY(!app->TraitEnCours && !app->DrapOkQuit && !app->LaunchedAdmin && !app->WinClConfSupp);
+    QVERIFY(!Occupation::instance().enCours(Occupation::Travail::Liste) && !app->DrapOkQuit && !app->LaunchedAdmin && !app->WinClConfSupp);
     QVERIFY(app->FenetrFront.isNull());
     QCOMPARE(App::ShortVersion, "1.8.0");
   }

@@ -14,6 +14,7 @@
 #include "platform/Seams.h"
 #include "tests/support/TestSupport.h"
 #include "util/FnctsFlags.h"
+#include "util/Occupation.h"
 
 using TestSupport::TempTree;
 
@@ -44,9 +45,9 @@ class TstFileListWinMain : public QObject {
     QVERIFY(entre.isAccepted());
     QDropEvent depot(QPoint(30, 30), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(w.ListBoxFich->viewport(), &depot);
-    QVERIFY(App::instance()->TraitEnCours);
+    QVERIFY(Occupation::instance().enCours(Occupation::Travail::Liste));
     QVERIFY(fin.wait(10000));
-    QVERIFY(!App::instance()->TraitEnCours);
+    QVERIFY(!Occupation::instance().enCours(Occupation::Travail::Liste));
     QCOMPARE(App::instance()->DerEltSelect, b);
     const FileListModel* m = w.fileList->modele();
     QCOMPARE(m->rowCount(), 2);

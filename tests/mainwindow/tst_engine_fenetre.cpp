@@ -9,6 +9,7 @@
 #include <QtTest>
 
 #include "app/App.h"
+#include "util/Occupation.h"
 #include "widgets/BoutonSegment.h"
 #include "widgets/FlechesHautBas.h"
 #include "widgets/GroupeRadio.h"
@@ -239,16 +240,14 @@ void TstEngineFenetre::autresTravaux() {
   QVERIFY(!ctl<BoutonSegment>(w, "SegButtCalend")->isEnabled());
   QVERIFY(ctl<QLineEdit>(w, "TextFieldSec")->isEnabled());
   // A cleaning run of the shown cleaner window: "Traiter" is a stop request.
-  QWidget cleaner;
-  cleaner.setObjectName("WinClDoss");
-  cleaner.setProperty("NettoiEnCours", true);
+  Occupation::instance().setEnCours(Occupation::Travail::Nettoyage, true);
   ctl<BoutonSegment>(w, "SegButtWinClDoss")->setSegmentSelectionne(true);
   QTest::mouseClick(ctl<QPushButton>(w, "PushButtTraiter"), Qt::LeftButton);
   QVERIFY(Fncts::ArretUrg);
   QVERIFY(!w.moteur->passe()->enCours());
   QCOMPARE(Seams::soundSink()->sounds, QStringList({"Zoum"}));
   Fncts::ArretUrg = false;
-  cleaner.setProperty("NettoiEnCours", false);
+  Occupation::instance().setEnCours(Occupation::Travail::Nettoyage, false);
   // A pass without problems with the list-emptying mode on and Control held:
   // the list is emptied, the settings are kept.
   w.fileList->MemButDelList = 1;
@@ -325,7 +324,7 @@ void TstEngineFenetre::boutEnBout() {
 
   QTest::mouseClick(ctl<QPushButton>(w, "PushButtTraiter"), Qt::LeftButton);
   QVERIFY(!Fncts::DrapMenu);
-  QVERIFY(App::instance()->TraitEnCours);
+  QVERIFY(Occupation::instance().enCours(Occupation::Travail::Liste));
   QCOMPARE(ctl<QPushButton>(w, "PushButtTraiter")->text(), QString("Arrêter"));
   QVERIFY(attendreRepos(w));
   QCOMPARE(ctl<QPushButton>(w, "PushButtTraiter")->text(), QString("Traiter"));

@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include "app/App.h"
+#include "util/Occupation.h"
 #include "widgets/BoutonSegment.h"
 #include "widgets/GroupeRadio.h"
 #include "mainwindow/WinMain.h"
@@ -341,7 +342,7 @@ class TstWinMainVie : public QObject {
     brancher(w);
     Fncts::DrapMenu = false;
     Fncts::AinitProg = true;
-    App::instance()->TraitEnCours = true;
+    Occupation::instance().setEnCours(Occupation::Travail::Liste, true);
     Seams::pushMessageAnswer(reponse);
     QVERIFY(w.Event_CancelClosing(false));
     QCOMPARE(Seams::shownMessages().last().buttons, (QStringList{"Continuer", "Arrêter"}));
@@ -367,7 +368,7 @@ class TstWinMainVie : public QObject {
   void escapeStopsTheRunningJobOnce() {
     WinMain w;
     w.show();
-    App::instance()->TraitEnCours = true;
+    Occupation::instance().setEnCours(Occupation::Travail::Liste, true);
     QTest::keyClick(&w, Qt::Key_Escape);
     QVERIFY(Fncts::ArretUrg);
     QTest::keyClick(&w, Qt::Key_Escape);
@@ -386,7 +387,7 @@ class TstWinMainVie : public QObject {
     w.show();
     QWidget* c = w.findChild<QWidget*>(controle);
     c->setFocus();
-    App::instance()->TraitEnCours = true;
+    Occupation::instance().setEnCours(Occupation::Travail::Liste, true);
     QTest::keyClick(c, Qt::Key_Escape);
     QVERIFY(Fncts::ArretUrg);
     QCOMPARE(Seams::soundSink()->sounds, QStringList{"Zoum"});
@@ -399,25 +400,24 @@ class TstWinMainVie : public QObject {
     QVERIFY(!w.Event_KeyDown(Qt::Key_Tab));
     QVERIFY(w.Event_KeyDown(Qt::Key_Return));
     // The cleaner's job counts only while its toggle is on.
-    w.crochets.NettoiEnCours = [] { return true; };
+    Occupation::instance().setEnCours(Occupation::Travail::Nettoyage, true);
     w.Event_KeyDown(Qt::Key_Escape);
     QVERIFY(!Fncts::ArretUrg);
     w.SegButtWinClDoss->setSegmentSelectionne(true);
     w.Event_KeyDown(Qt::Key_Escape);
     QVERIFY(Fncts::ArretUrg);
+    Occupation::instance().setEnCours(Occupation::Travail::Nettoyage, false);
   }
 
   void escapeStopsAnAliasRunOfAnOpenKeeper() {
-    QWidget al;
-    al.setProperty("AliasEnCours", true);
-    App::instance()->setWindowAccess("WinAlDoss", [&](bool) -> QWidget* { return &al; });
+    Occupation::instance().setEnCours(Occupation::Travail::Alias, true);
     WinMain w;
     w.Event_KeyDown(Qt::Key_Escape);
-    QVERIFY(!Fncts::ArretUrg);  // toggle off: the keeper is not looked at
+    QVERIFY(!Fncts::ArretUrg);  // toggle off: the keeper's run does not count
     w.SegButtWinAlDoss->setSegmentSelectionne(true);
     w.Event_KeyDown(Qt::Key_Escape);
     QVERIFY(Fncts::ArretUrg);
-    App::instance()->setWindowAccess("WinAlDoss", {});
+    Occupation::instance().setEnCours(Occupation::Travail::Alias, false);
   }
 
   void updateAnswerHandOff() {

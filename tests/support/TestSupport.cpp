@@ -22,6 +22,7 @@
 #include "platform/Listing.h"
 #include "platform/Seams.h"
 #include "util/FnctsFlags.h"
+#include "util/Occupation.h"
 
 namespace TestSupport {
 
@@ -165,11 +166,12 @@ void resetToStartedIdle() {
   Fncts::AinitProg = true;
   Fncts::ArretUrg = false;
   Fncts::DrapDiagBox = false;
+  Occupation::instance().reinitialiser();
 }
 
 bool programIdle(const WinMain& w) {
   return Fncts::DrapMenu && !w.fileList->dropEnCours() && !w.moteur->passe()->enCours() &&
-         !w.moteur->traitEnCours() && !App::instance()->TraitEnCours;
+         !Occupation::instance().enCours(Occupation::Travail::Liste);
 }
 
 bool waitIdle(const WinMain& w, int ms) {
