@@ -1,9 +1,7 @@
 #include "mainwindow/PasseMoteur.h"
 
-#include <QTimer>
 
 #include "util/Occupation.h"
-#include "platform/TickClock.h"
 #include "util/FnctsFlags.h"
 
 namespace {
@@ -11,19 +9,10 @@ const QString ErreurAuteurs = QStringLiteral("Error ! Please contact the authors
 }
 
 PasseMoteur::PasseMoteur(HotePasse* hote, QTimer* timer, QObject* parent)
-    : QObject(parent), hote_(hote), timer_(timer ? timer : new QTimer(this)) {
-  timer_->setSingleShot(true);
-  timer_->setInterval(PeriodeNormale);
-  connect(timer_, &QTimer::timeout, this, &PasseMoteur::TimerTrait_Action);
-}
-
-void PasseMoteur::armer(int periode) {
-  periode_ = periode;
-  timer_->start(periode);
-}
+    : QObject(parent), hote_(hote), tranches_(this, PeriodeAttente, timer, this) {}
 
 void PasseMoteur::ChangeReglage() {
-  if (enCours_) {
+  if (enCours()) {
     // A pass is running (a handler fired by a change the program made): the
     // new preview follows it instead of restarting it midway.
     apercuEnAttente_ = true;
@@ -54,7 +43,7 @@ void PasseMoteur::ChangeReglage() {
 }
 
 void PasseMoteur::ActButtTraiter() {
-  if (hote_->traitEnCours() || enCours_ || hote_->autreTravailEnCours()) {
+  if (hote_->traitEnCours() || enCours() || hote_->autreTravailEnCours()) {
     if (!Fncts::ArretUrg) {
       Fncts::ArretUrg = true;
       hote_->jouer(QStringLiteral("Zoum"));
@@ -72,7 +61,7 @@ void PasseMoteur::ActButtTraiter() {
 }
 
 void PasseMoteur::L_TimerTrait() {
-  if (enCours_) {
+  if (enCours()) {
     // Never re-entered: the running pass goes on and a preview follows it.
     apercuEnAttente_ = true;
     return;
@@ -90,49 +79,32 @@ void PasseMoteur::L_TimerTrait() {
     hote_->enableMenuBoutons();
     hote_->afficherRoue(true);
   }
-  enCours_ = true;
   dropLance_ = false;
   traitFich_ = hote_->drapTraitFich();
   hote_->debutPasse(traitFich_);
   drapThrAlerte_ = false;
-  thrPn1_ = 0;
-  nbElts_ = 0;
-  armer(PeriodeNormale);
+  tranches_.demarrer();
 }
 
-void PasseMoteur::TimerTrait_Action() {
-  if (!enCours_) return;
-  if (thrPn1_ == 0) nbElts_ = hote_->nombreLignes();
-  if ((Fncts::ArretUrg && periode_ != PeriodeAttente) || Fncts::DrapDiagBox) {
-    armer(PeriodeAttente);
-    return;
-  }
-  periode_ = PeriodeNormale;
-  if (Fncts::ArretUrg) {
-    if (!traitFich_) {
-      for (; thrPn1_ < nbElts_; ++thrPn1_)
-        if (thrPn1_ < hote_->nombreLignes()) hote_->marquerNonAtteinte(thrPn1_);
-    }
-    thrPn1_ = nbElts_;
-  } else {
-    const qint64 t0 = platform::ticks();
-    while (thrPn1_ < nbElts_) {
-      // Rows removed under a running pass are simply not there any more.
-      if (thrPn1_ < hote_->nombreLignes() && hote_->traiterPosition(thrPn1_, traitFich_))
-        drapThrAlerte_ = true;
-      ++thrPn1_;
-      if (platform::ticks() > t0 + TicksParTranche) break;
-    }
-  }
+int PasseMoteur::nombreElements() { return hote_->nombreLignes(); }
+
+void PasseMoteur::traiterElement(int p) {
+  // Rows removed under a running pass are simply not there any more.
+  if (p < hote_->nombreLignes() && hote_->traiterPosition(p, traitFich_)) drapThrAlerte_ = true;
+}
+
+void PasseMoteur::finTranche() { hote_->finTranche(); }
+
+void PasseMoteur::arretDemande(int suivant, int nombre) {
+  // A stopped preview marks the rows it did not reach.
+  if (!traitFich_)
+    for (int p = suivant; p < nombre; ++p)
+      if (p < hote_->nombreLignes()) hote_->marquerNonAtteinte(p);
   hote_->finTranche();
-  if (thrPn1_ < nbElts_) {
-    armer(PeriodeNormale);
-    return;
-  }
-  finDePasse();
 }
 
-void PasseMoteur::finDePasse() {
+void PasseMoteur::finTravail() {
+  finEnCours_ = true;
   hote_->finPasse();
   if (hote_->roueVisible()) {
     hote_->afficherRoue(false);
@@ -165,7 +137,7 @@ void PasseMoteur::finDePasse() {
   }
   Occupation::instance().setLibre(true);
   hote_->trierListe();
-  enCours_ = false;
+  finEnCours_ = false;
   if (arretee) {
     hote_->enableMenuBoutons();
     Fncts::ArretUrg = false;

@@ -1,13 +1,14 @@
 #pragma once
 // The pass driver: preview and processing passes over the main list, in time
-// slices on the interface thread (single-shot timer: about 6 ticks of work,
-// then 10 ms to the event loop; 500 ms polls while a dialog is open or a stop
-// is pending), the stop request, the end-of-pass outcomes and the hand-over of
-// queued elements to a drop run. What a row is and what the window does is
-// the host's business.
+// slices on the interface thread (the shared slice runner, 500 ms polls while
+// a dialog is open or a stop is pending), the stop request, the end-of-pass
+// outcomes and the hand-over of queued elements to a drop run. What a row is
+// and what the window does is the host's business.
 
 #include <QObject>
 #include <QString>
+
+#include "jobs/Tranches.h"
 
 class QTimer;
 
@@ -57,7 +58,7 @@ class HotePasse {
   virtual void finPasse() {}
 };
 
-class PasseMoteur : public QObject {
+class PasseMoteur : public QObject, private TravailEnTranches {
   Q_OBJECT
  public:
   // timer: the window's TimerTrait (made single-shot here); null makes one.
@@ -70,38 +71,38 @@ class PasseMoteur : public QObject {
   // Starts a pass of the kind DrapTraitFich gives.
   void L_TimerTrait();
   // One slice of the running pass.
-  void TimerTrait_Action();
+  void TimerTrait_Action() { tranches_.tranche(); }
   // The drop run that a pass handed over has ended.
   void dropTermine();
 
-  bool enCours() const { return enCours_; }
+  // From the launch until the end of the pass is reported and the list sorted.
+  bool enCours() const { return tranches_.enCours() || finEnCours_; }
   bool passeTraitement() const { return traitFich_; }
   bool drapThrAlerte() const { return drapThrAlerte_; }
   bool videListeFin() const { return videListeFin_; }
   bool reInitReg() const { return reInitReg_; }
-  int thrPn1() const { return thrPn1_; }
-  int periode() const { return periode_; }
-  QTimer* timer() const { return timer_; }
+  int thrPn1() const { return tranches_.suivant(); }
+  int periode() const { return tranches_.periode(); }
+  QTimer* timer() const { return tranches_.minuterie(); }
 
-  static constexpr int PeriodeNormale = 10;
   static constexpr int PeriodeAttente = 500;
-  static constexpr int TicksParTranche = 6;
 
  signals:
   // Emitted when a pass has ended (after the hand-over of queued elements).
   void passeTerminee(bool traitement, bool arretee, bool problemes);
 
  private:
-  void armer(int periode);
-  void finDePasse();
+  // The slices of a pass.
+  int nombreElements() override;
+  void traiterElement(int p) override;
+  void finTranche() override;
+  void arretDemande(int suivant, int nombre) override;
+  void finTravail() override;
 
   HotePasse* hote_;
-  QTimer* timer_;
-  int periode_ = PeriodeNormale;
-  int thrPn1_ = 0;
-  int nbElts_ = 0;
-  bool enCours_ = false;
+  Tranches tranches_;
   bool traitFich_ = false;
+  bool finEnCours_ = false;
   bool drapThrAlerte_ = false;
   bool videListeFin_ = false;
   bool reInitReg_ = false;

@@ -62,7 +62,7 @@ struct Cadre {
 
 class Walker {
  public:
-  Walker(const DropOptions& o, const std::atomic<bool>& a, DropRunResult& r)
+  Walker(const DropOptions& o, const std::function<bool()>& a, DropRunResult& r)
       : opts(o), arret(a), res(r) {}
 
   // Lists a folder's contents down to `depth` further levels, depth first, with
@@ -74,7 +74,7 @@ class Walker {
     ancetres.push_back(DevIno{st.st_dev, st.st_ino});
     while (!pile.empty()) {
       Cadre& c = pile.back();
-      if (arret.load(std::memory_order_relaxed)) {
+      if (arret()) {
         res.arrete = true;
         return;
       }
@@ -199,7 +199,7 @@ class Walker {
   }
 
   const DropOptions& opts;
-  const std::atomic<bool>& arret;
+  const std::function<bool()>& arret;
   DropRunResult& res;
 };
 
@@ -208,11 +208,11 @@ class Walker {
 bool EltInvisible(const QString& chemin) { return platform::isHidden(platform::withoutFinalSlash(chemin)); }
 
 DropRunResult ThreadDropElts_Run(const std::vector<QString>& queue, const DropOptions& opts,
-                                 const std::atomic<bool>& arret) {
+                                 const std::function<bool()>& arret) {
   DropRunResult res;
   Walker w(opts, arret, res);
   for (const QString& entry : queue) {
-    if (arret.load()) {
+    if (arret()) {
       res.arrete = true;
       break;
     }

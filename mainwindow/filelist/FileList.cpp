@@ -22,7 +22,8 @@
 #include <sys/stat.h>
 
 #include "util/Occupation.h"
-#include "mainwindow/filelist/ThreadDropElts.h"
+#include "jobs/Tranches.h"
+#include "jobs/Travail.h"
 #include "platform/Beep.h"
 #include "platform/ItemInfo.h"
 #include "platform/KeyState.h"
@@ -81,21 +82,20 @@ class VoileDrag : public QWidget {
 FileList::FileList(QWidget* winMain) : QObject(winMain), win_(winMain) {
   modele_ = new FileListModel(this);
   modele_->setTitres(Localisation::ListBoxFichTitre().split(u'\t'));
-  timerDropElts_ = new QTimer(this);
-  timerDropElts_->setSingleShot(true);
-  timerDropElts_->setInterval(10);
-  connect(timerDropElts_, &QTimer::timeout, this, &FileList::TimerDropElts_Action);
+  // The drop worker; destroyed with the list, it is stopped by its own token.
+  drop_ = new Travail<EntreeDrop, DropRunResult>(
+      [](const EntreeDrop& e, ContexteTravail& ctx) {
+        return ThreadDropElts_Run(e.queue, e.opts, [&ctx] { return ctx.arret(); });
+      },
+      this);
+  drop_->setObjectName(QStringLiteral("ThreadDropElts"));
+  connect(drop_, &TravailBase::termine, this, &FileList::threadFini);
+  // The worker's results go into rows in slices; 100 ms polls while a dialog is open or a stop waits.
+  tranches_ = new Tranches(this, 100, nullptr, this);
+  tranches_->minuterie()->setObjectName(QStringLiteral("TimerDropElts"));
 }
 
-FileList::~FileList() {
-  if (thread_) {
-    // The window goes while the worker walks: stop it rather than wait for a whole tree.
-    thread_->disconnect(this);
-    const bool arret = Fncts::ArretUrg.exchange(true);
-    thread_->wait();
-    Fncts::ArretUrg = arret;
-  }
-}
+FileList::~FileList() = default;
 
 // ---------------------------------------------------------------------------
 // Neighbours, with plain fallbacks
@@ -304,17 +304,11 @@ void FileList::L_ThreadDropElts() {
   }
   ThErrDbl = ThErrAlias = ThErrGen = false;
   runActif_ = true;
-  thread_ = new ThreadDropElts(EltsDrop, lireOptions(), this);
-  connect(thread_, &QThread::finished, this, &FileList::threadFini, Qt::QueuedConnection);
-  thread_->start();
+  drop_->lancer(EntreeDrop{EltsDrop, lireOptions()});
 }
 
 void FileList::threadFini() {
-  ThreadDropElts* t = thread_;
-  thread_ = nullptr;
-  if (!t) return;
-  t->wait();
-  DropRunResult& r = t->resultat();
+  DropRunResult r = drop_->prendreResultat();
   ThTabFichs = std::move(r.elts);
   if (r.errGen) ThErrGen = true;
   beep(r.beeps);
@@ -322,71 +316,45 @@ void FileList::threadFini() {
     derEltSelect_ = r.derEltSelect;
     if (hooks.SetDerEltSelect) hooks.SetDerEltSelect(r.derEltSelect);
   }
-  t->deleteLater();
   EltsDrop.clear();
-  ThrPn1 = -1;
-  periode_ = 10;
-  timerDropElts_->start(periode_);
+  tranches_->demarrer();
 }
 
-void FileList::TimerDropElts_Action() {
-  if (ThrPn1 == -1) {
-    Nb_Elts = qint32(ThTabFichs.size());
-    ThrPn1 = 0;
-    TabElts.reserve(TabElts.size() + size_t(Nb_Elts));
-    TabUpathElts.reserve(TabUpathElts.size() + size_t(Nb_Elts));
-    indexUpath_.reserver(indexUpath_.taille() + size_t(Nb_Elts));
-    modele_->reserver(modele_->nbRangees() + Nb_Elts);
-  }
-  const bool arret = Fncts::ArretUrg.load();
-  if ((arret && periode_ == 10) || Fncts::DrapDiagBox) {
-    periode_ = 100;
-    timerDropElts_->start(periode_);
+qint64 FileList::trancheMaxNs() const { return tranches_->trancheMaxNs(); }
+
+int FileList::nombreElements() {
+  const size_t n = ThTabFichs.size();
+  TabElts.reserve(TabElts.size() + n);
+  TabUpathElts.reserve(TabUpathElts.size() + n);
+  indexUpath_.reserver(indexUpath_.taille() + n);
+  modele_->reserver(modele_->nbRangees() + int(n));
+  return int(n);
+}
+
+void FileList::debutTranche() {
+  aliasOrgTranche_ = aliasOrgCoche();
+  lot(true);
+}
+
+void FileList::traiterElement(int i) {
+  DropElement& e = ThTabFichs[size_t(i)];
+  if (e.chemin.isEmpty()) return;
+  if (aliasOrgTranche_ || !e.alias) {
+    ajouter(std::move(e));
     return;
   }
-  if (arret) {
-    ThrPn1 = std::max(ThrPn1, Nb_Elts);
-  } else {
-    periode_ = 10;
-    QElapsedTimer duree;
-    duree.start();
-    // At most 6 ticks (100 ms) of work, and at least one element.
-    const qint64 fin = ticks() + 6;
-    const bool aliasOrg = aliasOrgCoche();
-    lot(true);
-    while (ThrPn1 < Nb_Elts) {
-      DropElement& e = ThTabFichs[size_t(ThrPn1)];
-      if (!e.chemin.isEmpty()) {
-        if (aliasOrg || !e.alias) {
-          ajouter(std::move(e));
-        } else {
-          ThErrAlias = true;
-          if (platform::controlKeyDown()) {
-            beep(1);
-            dialogue(Localisation::Txt_AlertAliasVide(), platform::displayPathFor(e.chemin, false));
-          }
-        }
-      }
-      ++ThrPn1;
-      if (ticks() >= fin) break;
-    }
-    lot(false);
-    trancheMaxNs_ = std::max(trancheMaxNs_, duree.nsecsElapsed());
-  }
-  if (ThrPn1 < Nb_Elts) {
-    timerDropElts_->start(periode_);
-  } else if (ThrPn1 == Nb_Elts) {
-    periode_ = 100;
-    ThrPn1 = Nb_Elts + 1;
-    timerDropElts_->start(periode_);
-  } else {
-    fermerRun();
+  ThErrAlias = true;
+  if (platform::controlKeyDown()) {
+    beep(1);
+    dialogue(Localisation::Txt_AlertAliasVide(), platform::displayPathFor(e.chemin, false));
   }
 }
 
+void FileList::finTranche() { lot(false); }
+
+void FileList::finTravail() { fermerRun(); }
+
 void FileList::fermerRun() {
-  periode_ = 10;
-  timerDropElts_->stop();
   std::vector<DropElement>().swap(ThTabFichs);
   if (Fncts::ArretUrg.load()) {
     ResetListe(true);
@@ -452,7 +420,7 @@ void FileList::ListBoxFich_DropObject(const QList<QUrl>& urls) {
     beep(1);
     return;
   }
-  if (thread_ || runActif_) {
+  if (drop_->enCours() || runActif_) {
     beep(1);
     msgInterne(QStringLiteral("DropObj, ThreadDropElts is already running and DrapMenu is True !"));
     return;
@@ -510,7 +478,7 @@ void FileList::ajouterChoisi(const QString& item, bool dossier) {
 }
 
 void FileList::OuvrirDocuments(const QStringList& chemins) {
-  if (!Fncts::DrapMenu || thread_ || runActif_) {
+  if (!Fncts::DrapMenu || drop_->enCours() || runActif_) {
     beep(1);
     return;
   }

@@ -19,6 +19,8 @@
 #include <QUrl>
 #include <vector>
 
+#include "jobs/Tranches.h"
+#include "jobs/Travail.h"
 #include "mainwindow/filelist/DropWalk.h"
 #include "mainwindow/filelist/EnsembleTextes.h"
 #include "mainwindow/filelist/FileListHooks.h"
@@ -26,11 +28,9 @@
 
 class QMenu;
 
-class QTimer;
 class QWidget;
-class ThreadDropElts;
 
-class FileList : public QObject {
+class FileList : public QObject, private TravailEnTranches {
   Q_OBJECT
  public:
   explicit FileList(QWidget* winMain);
@@ -72,10 +72,10 @@ class FileList : public QObject {
   // --- Drop run ---------------------------------------------------------------
   std::vector<QString> EltsDrop;  // queue; "" stands for an element that could not be taken
   bool ThErrGen = false, ThErrDbl = false, ThErrAlias = false;
+  // Launches the drop worker on the queue (the interface is already busy).
   void L_ThreadDropElts();
-  void TimerDropElts_Action();
   bool dropEnCours() const;  // a drop run is between its launch and its close
-  qint64 trancheMaxNs() const { return trancheMaxNs_; }  // longest consumer slice so far (measure)
+  qint64 trancheMaxNs() const;  // longest slice of the rows so far (a measure)
 
   // --- Element entry ------------------------------------------------------------
   // Drop of URLs on the list (what a QDropEvent carries).
@@ -118,7 +118,18 @@ class FileList : public QObject {
   bool eventFilter(QObject* obj, QEvent* ev) override;
 
  private:
-  struct Ajout;
+  // What the drop worker is given.
+  struct EntreeDrop {
+    std::vector<QString> queue;
+    DropOptions opts;
+  };
+  // The slices that move the worker's results into rows.
+  int nombreElements() override;
+  void traiterElement(int i) override;
+  void debutTranche() override;
+  void finTranche() override;
+  void finTravail() override;
+
   void ajouter(DropElement&& e);
   void ajouterChoisi(const QString& item, bool dossier);
   void threadFini();
@@ -149,15 +160,12 @@ class FileList : public QObject {
   QPointer<QTableView> vue_;
   FileListModel* modele_;
   EnsembleTextes indexUpath_;  // display paths of the elements in the list: the duplicate test
-  QTimer* timerDropElts_;
-  ThreadDropElts* thread_ = nullptr;
-  std::vector<DropElement> ThTabFichs;  // results of the worker (with their flags)
-  qint32 ThrPn1 = 0;
-  qint32 Nb_Elts = 0;
-  int periode_ = 10;
+  Travail<EntreeDrop, DropRunResult>* drop_;  // the drop worker ("ThreadDropElts")
+  Tranches* tranches_;                        // its results into rows ("TimerDropElts")
+  std::vector<DropElement> ThTabFichs;        // results of the worker (with their flags)
+  bool aliasOrgTranche_ = false;              // CheckBoxAliasOrg, read once per slice
   bool runActif_ = false;
   bool lotOuvert_ = false;
-  qint64 trancheMaxNs_ = 0;
   QString derEltSelect_;
   QPointer<QWidget> canvDrag_;
   QStringList specLargeurs_;
