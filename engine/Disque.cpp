@@ -1,16 +1,12 @@
 #include "engine/Disque.h"
 
-#include <errno.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <QDateTime>
 
 #include "platform/ItemDates.h"
 #include "platform/ItemFlags.h"
 #include "platform/NameCodec.h"
 #include "platform/PathText.h"
+#include "platform/QuickStat.h"
 #include "platform/Rename.h"
 
 namespace Disque {
@@ -24,57 +20,34 @@ QByteArray Encoder(const QString& path) {
 }
 
 namespace {
-Info versInfo(const struct stat& st) {
+Info versInfo(const platform::QuickStat& q) {
   Info i;
-  i.existe = true;
-  i.dossier = S_ISDIR(st.st_mode);
-  i.lien = S_ISLNK(st.st_mode);
-  i.fichier = S_ISREG(st.st_mode);
-  i.verrouille = i.fichier && !(st.st_mode & S_IWUSR);
-  i.mtimeSec = st.st_mtim.tv_sec;
-  i.mtimeNsec = st.st_mtim.tv_nsec;
-  i.dev = st.st_dev;
-  i.ino = st.st_ino;
+  i.existe = q.exists;
+  i.dossier = q.isFolder;
+  i.lien = q.isLink;
+  i.fichier = q.isFile;
+  i.verrouille = q.isLocked;
+  i.mtimeSec = q.mtimeSec;
+  i.mtimeNsec = q.mtimeNsec;
+  i.dev = q.device;
+  i.ino = q.inode;
   return i;
 }
 }  // namespace
 
-Info LireInfo(const QByteArray& path) {
-  struct stat st;
-  if (::lstat(path.constData(), &st) != 0) return Info();
-  return versInfo(st);
-}
+Info LireInfo(const QByteArray& path) { return versInfo(platform::quickStat(path)); }
 
-Info LireInfoDans(int fd, const QByteArray& name) {
-  struct stat st;
-  if (::fstatat(fd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) return Info();
-  return versInfo(st);
-}
+Info LireInfoDans(int fd, const QByteArray& name) { return versInfo(platform::quickStatAt(fd, name)); }
 
-bool Existe(const QByteArray& path) {
-  struct stat st;
-  if (::lstat(path.constData(), &st) == 0) return true;
-  return errno != ENOENT && errno != ENOTDIR;
-}
+bool Existe(const QByteArray& path) { return platform::present(path); }
 
-bool ExisteDans(int fd, const QByteArray& name) {
-  struct stat st;
-  if (::fstatat(fd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0) return true;
-  return errno != ENOENT && errno != ENOTDIR;
-}
+bool ExisteDans(int fd, const QByteArray& name) { return platform::presentAt(fd, name); }
 
-int OuvrirDossier(const QByteArray& path) {
-  return ::open(path.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-}
+int OuvrirDossier(const QByteArray& path) { return platform::openFolderForLookups(path); }
 
-void FermerDossier(int fd) {
-  if (fd >= 0) ::close(fd);
-}
+void FermerDossier(int fd) { platform::closeFolder(fd); }
 
-bool CibleTrouvee(const QString& path) {
-  struct stat st;
-  return ::stat(Encoder(path).constData(), &st) == 0;
-}
+bool CibleTrouvee(const QString& path) { return platform::targetExists(Encoder(path)); }
 
 bool NomAcceptable(const QString& name) {
   if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")) return false;

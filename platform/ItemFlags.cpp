@@ -19,11 +19,12 @@ QByteArray hiddenFileOf(const QString& folder) {
   return f + ".hidden";
 }
 
-// Reads a whole small file; false when it cannot be read (missing is not an error).
-bool readSmallFile(const QByteArray& path, QByteArray& out, bool& missing) {
+// Reads a whole small file (relative to folderFd, or AT_FDCWD); false when it
+// cannot be read (missing is not an error).
+bool readSmallFile(int folderFd, const QByteArray& path, QByteArray& out, bool& missing) {
   out.clear();
   missing = false;
-  const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+  const int fd = ::openat(folderFd, path.constData(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     missing = errno == ENOENT;
     return missing;
@@ -94,15 +95,21 @@ bool writeHiddenFile(const QByteArray& target, const QByteArray& content, QStrin
 }
 }  // namespace
 
-QSet<QString> hiddenNamesIn(const QString& folder) {
+namespace {
+QSet<QString> hiddenNamesOf(int folderFd, const QByteArray& file) {
   QSet<QString> names;
   QByteArray content;
   bool missing;
-  if (!readSmallFile(hiddenFileOf(folder), content, missing)) return names;
+  if (!readSmallFile(folderFd, file, content, missing)) return names;
   for (const QByteArray& l : hiddenLines(content))
     if (!l.isEmpty()) names.insert(decodeName(l));
   return names;
 }
+}  // namespace
+
+QSet<QString> hiddenNamesIn(const QString& folder) { return hiddenNamesOf(AT_FDCWD, hiddenFileOf(folder)); }
+
+QSet<QString> hiddenNamesAt(int folderFd) { return hiddenNamesOf(folderFd, QByteArrayLiteral(".hidden")); }
 
 bool isHidden(const QString& path) {
   const QString name = itemName(path);
@@ -135,7 +142,7 @@ bool setHidden(const QString& path, bool hidden, QString* error) {
   const QByteArray file = hiddenFileOf(parentPath(path));
   QByteArray content;
   bool missing;
-  if (!readSmallFile(file, content, missing)) {
+  if (!readSmallFile(AT_FDCWD, file, content, missing)) {
     posix::setError(error, errno, "\".hidden\"");
     return false;
   }

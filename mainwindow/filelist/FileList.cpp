@@ -19,7 +19,6 @@
 #include <QTableView>
 #include <QTimer>
 #include <algorithm>
-#include <sys/stat.h>
 
 #include "util/Occupation.h"
 #include "jobs/Tranches.h"
@@ -29,6 +28,7 @@
 #include "platform/KeyState.h"
 #include "platform/NameCodec.h"
 #include "platform/PathText.h"
+#include "platform/QuickStat.h"
 #include "platform/Reveal.h"
 #include "platform/Sound.h"
 #include "platform/TickClock.h"
@@ -46,8 +46,8 @@ QString nomElt(const QString& chemin) {
   return chemin == u'/' ? QString() : platform::itemName(chemin);
 }
 
-bool lstatChemin(const QString& chemin, struct stat* st) {
-  return ::lstat(platform::encodeName(platform::withoutFinalSlash(chemin)).constData(), st) == 0;
+platform::QuickStat etat(const QString& chemin) {
+  return platform::quickStat(platform::encodeName(platform::withoutFinalSlash(chemin)));
 }
 
 // The shell form of a path: as is when it holds only safe characters, else single-quoted.
@@ -241,8 +241,7 @@ void FileList::suivreRenommage(quint32 index, const QString& nouveauChemin) {
   if (index >= TabElts.size() || index >= TabUpathElts.size()) return;
   const QString p = platform::withoutFinalSlash(nouveauChemin);
   if (!TabUpathElts[index].isEmpty()) indexUpath_.retirer(TabUpathElts[index]);
-  struct stat st;
-  const bool doss = lstatChemin(p, &st) && S_ISDIR(st.st_mode);
+  const bool doss = etat(p).isFolder;
   TabElts[index] = p;
   TabUpathElts[index] = platform::displayPathFor(p, doss);
   indexUpath_.inserer(TabUpathElts[index]);
@@ -258,9 +257,9 @@ QString FileList::eltDeRangee(int row) const {
 bool FileList::rangeeEnPlace(int row) const {
   const QString elt = eltDeRangee(row);
   if (elt.isEmpty()) return false;
-  struct stat st;
-  if (!lstatChemin(elt, &st)) return false;
-  return platform::displayPathFor(elt, S_ISDIR(st.st_mode)) == modele_->rangee(row).chemin;
+  const platform::QuickStat st = etat(elt);
+  if (!st.exists) return false;
+  return platform::displayPathFor(elt, st.isFolder) == modele_->rangee(row).chemin;
 }
 
 void FileList::SupprimerRangees(const std::vector<int>& indexes) {
@@ -390,12 +389,12 @@ void FileList::rendreOccupe() {
 QString FileList::entreeDepuisChemin(const QString& chemin, bool* refuse) const {
   *refuse = false;
   const QString p = platform::withoutFinalSlash(chemin);
-  struct stat st;
-  if (p.isEmpty() || !lstatChemin(p, &st)) {
+  const platform::QuickStat st = p.isEmpty() ? platform::QuickStat() : etat(p);
+  if (!st.exists) {
     *refuse = true;
     return {};
   }
-  if (S_ISLNK(st.st_mode) && !aliasOrgCoche()) {
+  if (st.isLink && !aliasOrgCoche()) {
     // A link is replaced by its target; a missing or looping target queues an empty entry.
     return platform::resolveLink(p);
   }
@@ -743,10 +742,10 @@ bool FileList::ListBoxFich_CellPressed(int row, int column, bool contextuel) {
     return false;
   }
   if (enPlace && (ctrl || contextuel)) {
-    struct stat st;
+    const platform::QuickStat st = etat(elt);
     QDateTime d;
-    if (lstatChemin(elt, &st)) {
-      d = QDateTime::fromSecsSinceEpoch(st.st_mtim.tv_sec);
+    if (st.exists) {
+      d = QDateTime::fromSecsSinceEpoch(st.mtimeSec);
     } else {
       beep(1);
       d = QDateTime::fromSecsSinceEpoch(0);
