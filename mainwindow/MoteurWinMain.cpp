@@ -208,7 +208,7 @@ bool MoteurWinMain::apercu(const QString& elt, const QString& nom, bool doss, bo
                            bool invisible, int row, const Disque::Info& info) {
   FileListModel* m = liste_->modele();
   if (row < 0 || row >= m->nbRangees()) return true;
-  FileListRow& r = m->rangeeMut(row);
+  const FileListRow& r = m->rangee(row);
   EntreeLigne e;
   e.nom = nom;
   e.dossier = doss;
@@ -239,13 +239,7 @@ bool MoteurWinMain::apercu(const QString& elt, const QString& nom, bool doss, bo
     if (dossierFd >= 0) return Disque::ExisteDans(dossierFd, Disque::Encoder(f));
     return Disque::Existe(dossier + Disque::Encoder(f));
   });
-  r.verr = c.c2;
-  r.nom = c.c3;
-  r.ext = c.c4;
-  r.date = c.c5;
-  r.statut = c.c6;
-  r.nomComplet = c.c7;
-  r.dateSec = c.dateSec;
+  m->appliquerColonnes(row, {c.c2, c.c3, c.c4, c.c5, c.c6, c.c7, c.dateSec});
   return c.probleme;
 }
 
@@ -301,35 +295,22 @@ void MoteurWinMain::debutPasse(bool traitement) {
   optionsPasse_ = optionsNom();
   reglagesPasse_ = reglagesApercu();
   if (traitement) traitementPasse_ = reglagesTraitement();
-  premiereTouchee_ = derniereTouchee_ = -1;
   enfants_.clear();
   if (!traitement) return;
   // Rows by the folder that holds their element, for the rows that must follow
   // a folder renamed by this pass.
-  const FileListModel* m = liste_->modele();
-  for (int p = 0; p < m->nbRangees(); ++p) {
-    const qint64 i = qint64(m->rangee(p).no) - 1;
-    if (i < 0 || size_t(i) >= liste_->TabElts.size() || liste_->TabElts[size_t(i)].isEmpty()) continue;
-    enfants_[platform::parentPath(liste_->TabElts[size_t(i)])].append(p);
+  const int n = liste_->modele()->nbRangees();
+  for (int p = 0; p < n; ++p) {
+    const QString elt = liste_->eltDeRangee(p);
+    if (!elt.isEmpty()) enfants_[platform::parentPath(elt)].append(p);
   }
 }
 
-void MoteurWinMain::rangeeTouchee(int p) {
-  if (premiereTouchee_ < 0 || p < premiereTouchee_) premiereTouchee_ = p;
-  if (p > derniereTouchee_) derniereTouchee_ = p;
-}
-
-void MoteurWinMain::finTranche() {
-  // One notification for the rows of the slice rather than one per row.
-  FileListModel* m = liste_->modele();
-  const int last = qMin(derniereTouchee_, m->rowCount() - 1);
-  if (premiereTouchee_ >= 0 && premiereTouchee_ <= last)
-    emit m->dataChanged(m->index(premiereTouchee_, 0), m->index(last, FileListRow::NbCols - 1));
-  premiereTouchee_ = derniereTouchee_ = -1;
-}
+// The rows a slice writes reach the view as one notification.
+void MoteurWinMain::debutTranche() { liste_->modele()->debutLot(); }
+void MoteurWinMain::finTranche() { liste_->modele()->finLot(); }
 
 void MoteurWinMain::finPasse() {
-  finTranche();
   fermerDossier();
   optionsPasse_.reset();
   reglagesPasse_.reset();
@@ -337,7 +318,7 @@ void MoteurWinMain::finPasse() {
   enfants_.clear();
 }
 
-bool MoteurWinMain::TraiterFich(const QString& elt, bool doss, bool, bool verrouille, int row, int index) {
+bool MoteurWinMain::TraiterFich(const QString& elt, bool doss, bool, bool verrouille, int row) {
   FileListModel* m = liste_->modele();
   if (row < 0 || row >= m->nbRangees()) return true;
   ReglagesTraitement rt = traitementPasse_ ? *traitementPasse_ : reglagesTraitement();
@@ -348,25 +329,23 @@ bool MoteurWinMain::TraiterFich(const QString& elt, bool doss, bool, bool verrou
     Manage_Fenetr(d);
     return true;
   });
-  FileListRow& r = m->rangeeMut(row);
   if (res.renomme) {
-    // The row and the arrays follow the element's new name even when a later
-    // step failed, so the next pass still finds it.
-    r.chemin = Disque::CheminAffiche(res.chemin, doss);
-    if (index >= 0) liste_->suivreRenommage(quint32(index), res.chemin);
+    // The row and the element follow the new name even when a later step
+    // failed, so the next pass still finds it.
+    m->modifierRangee(row, [&](FileListRow& r) { r.chemin = Disque::CheminAffiche(res.chemin, doss); });
+    liste_->suivreRenommage(row, res.chemin);
     // The rows of items inside a renamed folder follow it too, so that the
     // rest of the pass still finds them.
     if (doss) suivreDescendants(elt, res.chemin);
   }
-  if (res.marquer) r.statut = StatutProbleme;
   // The lock mark follows the element's real state after the lock steps, so
   // that the next pass unlocks or locks what really is locked or not.
   // (A row found missing keeps its "?" until a preview pass reads it again.)
   const Disque::Info apres = W == MarqueManquant ? Disque::Info() : Disque::LireInfo(res.chemin);
-  if (apres.existe) {
-    const QString invisible = r.verr.mid(1);
-    r.verr = (apres.verrouille ? MarqueVerrou : MarqueOuvert) + invisible;
-  }
+  m->modifierRangee(row, [&](FileListRow& r) {
+    if (res.marquer) r.statut = StatutProbleme;
+    if (apres.existe) r.verr = (apres.verrouille ? MarqueVerrou : MarqueOuvert) + r.verr.mid(1);
+  });
   return res.probleme;
 }
 
@@ -377,14 +356,12 @@ void MoteurWinMain::suivreDescendants(const QString& ancien, const QString& nouv
   FileListModel* m = liste_->modele();
   auto suivre = [&](int p) {
     if (p < 0 || p >= m->nbRangees()) return;
-    FileListRow& r = m->rangeeMut(p);
-    const qint64 i = qint64(r.no) - 1;
-    if (i < 0 || size_t(i) >= liste_->TabElts.size()) return;
-    const QString& elt = liste_->TabElts[size_t(i)];
+    const QString elt = liste_->eltDeRangee(p);
     if (!elt.startsWith(avant)) return;
-    liste_->suivreRenommage(quint32(i), apres + elt.mid(avant.size()));
-    if (r.chemin.startsWith(avant)) r.chemin = apres + r.chemin.mid(avant.size());
-    rangeeTouchee(p);
+    liste_->suivreRenommage(p, apres + elt.mid(avant.size()));
+    m->modifierRangee(p, [&](FileListRow& r) {
+      if (r.chemin.startsWith(avant)) r.chemin = apres + r.chemin.mid(avant.size());
+    });
   };
   // The rows are found through the folders that hold them (an index made when
   // the processing pass began), so the cost follows the folder's contents,
@@ -412,9 +389,8 @@ int MoteurWinMain::nombreLignes() const { return liste_->modele()->nbRangees(); 
 
 bool MoteurWinMain::traiterPosition(int p, bool traitement) {
   FileListModel* m = liste_->modele();
-  FileListRow& r = m->rangeeMut(p);
-  const qint64 i = qint64(r.no) - 1;
-  const QString elt = i >= 0 && size_t(i) < liste_->TabElts.size() ? liste_->TabElts[size_t(i)] : QString();
+  const FileListRow& r = m->rangee(p);
+  const QString elt = liste_->eltDeRangee(p);
   Disque::Info info;
   if (!elt.isEmpty()) {
     if (!traitement && optionsPasse_) {
@@ -425,21 +401,15 @@ bool MoteurWinMain::traiterPosition(int p, bool traitement) {
   }
   const bool present = info.existe && Disque::CheminAffiche(elt, info.dossier) == r.chemin;
   if (!present) {
-    r.manquant = true;
-    r.verr = QStringLiteral("?");
-    r.nom = MarqueManquant;
-    r.ext.clear();
-    r.date.clear();
-    r.statut = StatutProbleme;
-    r.nomComplet = MarqueManquant;
-    r.dateSec = 0;
-    rangeeTouchee(p);
+    m->modifierRangee(p, [](FileListRow& r) { r.manquant = true; });
+    m->appliquerColonnes(p, {QStringLiteral("?"), MarqueManquant, QString(), QString(), StatutProbleme,
+                             MarqueManquant, 0});
     return true;
   }
   bool doss, alias, verr, invis;
   if (r.manquant || r.verr == QLatin1String("?")) {
     // Back after having vanished: its marks were lost, read them from the disk.
-    r.manquant = false;
+    m->modifierRangee(p, [](FileListRow& r) { r.manquant = false; });
     doss = info.dossier;
     alias = info.lien;
     verr = info.verrouille;
@@ -454,28 +424,27 @@ bool MoteurWinMain::traiterPosition(int p, bool traitement) {
   }
   bool probleme = false;
   if (!traitement) probleme = apercu(elt, platform::itemName(elt), doss, alias, verr, invis, p, info);
-  else if (!invis) probleme = TraiterFich(elt, doss, alias, verr, p, int(i));
-  rangeeTouchee(p);
+  else if (!invis) probleme = TraiterFich(elt, doss, alias, verr, p);
   return probleme;
 }
 
 void MoteurWinMain::marquerNonAtteinte(int p) {
-  FileListRow& r = liste_->modele()->rangeeMut(p);
-  r.statut = StatutProbleme;
-  r.nomComplet = MarqueManquant;
-  rangeeTouchee(p);
+  liste_->modele()->modifierRangee(p, [](FileListRow& r) {
+    r.statut = StatutProbleme;
+    r.nomComplet = MarqueManquant;
+  });
 }
 
 bool MoteurWinMain::autreTravailEnCours() const {
   return Occupation::instance().autreTravail(Occupation::Travail::Liste);
 }
 
-bool MoteurWinMain::drapTraitFich() const { return liste_->DrapTraitFich; }
+bool MoteurWinMain::drapTraitFich() const { return liste_->drapTraitFich(); }
 void MoteurWinMain::setDrapTraitFich(bool v) {
-  liste_->DrapTraitFich = v;
+  liste_->setDrapTraitFich(v);
   win_->DrapTraitFich = v;
 }
-int MoteurWinMain::memButDelList() const { return liste_->MemButDelList; }
+int MoteurWinMain::memButDelList() const { return liste_->memButDelList(); }
 int MoteurWinMain::memButResReg() const { return win_->MemButResReg; }
 bool MoteurWinMain::majIcFinder() const { return coche(win_->CheckBoxMajIcFinder); }
 bool MoteurWinMain::traitEnCours() const { return Occupation::instance().enCours(Occupation::Travail::Liste); }
@@ -508,8 +477,8 @@ void MoteurWinMain::trierListe() {
     v->horizontalHeader()->setSortIndicator(m->colonneTri(), m->ordreTri());
   }
 }
-bool MoteurWinMain::eltsEnAttente() const { return !liste_->EltsDrop.empty(); }
-void MoteurWinMain::viderEltsEnAttente() { liste_->EltsDrop.clear(); }
+bool MoteurWinMain::eltsEnAttente() const { return !liste_->eltsEnAttente().empty(); }
+void MoteurWinMain::viderEltsEnAttente() { liste_->viderEltsEnAttente(); }
 void MoteurWinMain::lancerDrop() { liste_->L_ThreadDropElts(); }
 bool MoteurWinMain::altEnfonce() const { return platform::altKeyDown(); }
 bool MoteurWinMain::ctrlEnfonce() const { return platform::controlKeyDown(); }

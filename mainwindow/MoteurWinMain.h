@@ -45,7 +45,7 @@ class MoteurWinMain : public QObject, public HotePasse {
                         const QString& typeCode, const QString& creatorCode, int row) const;
   bool TraiterLigne(const QString& elt, const QString& nom, bool doss, bool alias, bool verrouille,
                     bool invisible, int row);
-  bool TraiterFich(const QString& elt, bool doss, bool alias, bool verrouille, int row, int index);
+  bool TraiterFich(const QString& elt, bool doss, bool alias, bool verrouille, int row);
   void Manage_Fenetr(const QString& dossier);
 
   PasseMoteur* passe() const { return passe_; }
@@ -102,6 +102,7 @@ class MoteurWinMain : public QObject, public HotePasse {
   bool altEnfonce() const override;
   bool ctrlEnfonce() const override;
   void debutPasse(bool traitement) override;
+  void debutTranche() override;
   void finTranche() override;
   void finPasse() override;
 
@@ -114,7 +115,6 @@ class MoteurWinMain : public QObject, public HotePasse {
   bool dossierOuvert() const { return optionsPasse_.has_value() || optionsLot_.has_value(); }
   Disque::Info lireInfoApercu(const QString& elt);
   void fermerDossier();
-  void rangeeTouchee(int p);
   void suivreDescendants(const QString& ancien, const QString& nouveau);
   OptionsNom optionsNom() const;
   QString memPreSuffix(MasqueNumero& masque, const QString& text, qint64 n);
@@ -144,5 +144,4 @@ class MoteurWinMain : public QObject, public HotePasse {
   QString dernierDossier_;
   QByteArray dernierDossierEnc_;
   int dernierDossierFd_ = -1;
-  int premiereTouchee_ = -1, derniereTouchee_ = -1;  // rows written in the current slice
 };

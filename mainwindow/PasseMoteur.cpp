@@ -93,10 +93,12 @@ void PasseMoteur::traiterElement(int p) {
   if (p < hote_->nombreLignes() && hote_->traiterPosition(p, traitFich_)) drapThrAlerte_ = true;
 }
 
+void PasseMoteur::debutTranche() { hote_->debutTranche(); }
 void PasseMoteur::finTranche() { hote_->finTranche(); }
 
 void PasseMoteur::arretDemande(int suivant, int nombre) {
   // A stopped preview marks the rows it did not reach.
+  hote_->debutTranche();
   if (!traitFich_)
     for (int p = suivant; p < nombre; ++p)
       if (p < hote_->nombreLignes()) hote_->marquerNonAtteinte(p);

@@ -54,6 +54,7 @@ class HotePasse {
   // A pass starts (options cannot change until it ends), a slice has ended,
   // the pass ends: the host may prepare, batch its notifications and clean up.
   virtual void debutPasse(bool /*traitement*/) {}
+  virtual void debutTranche() {}
   virtual void finTranche() {}
   virtual void finPasse() {}
 };
@@ -95,6 +96,7 @@ class PasseMoteur : public QObject, private TravailEnTranches {
   // The slices of a pass.
   int nombreElements() override;
   void traiterElement(int p) override;
+  void debutTranche() override;
   void finTranche() override;
   void arretDemande(int suivant, int nombre) override;
   void finTravail() override;

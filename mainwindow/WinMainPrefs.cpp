@@ -51,7 +51,7 @@ PrefsFenetres WinMain::recueillirPrefs() const {
   v.ajSec = AjSec;
   v.verrouil = RadGrpVerrouil->selectedIndex();
   v.majIcFinder = CheckBoxMajIcFinder->isChecked();
-  v.memButDelList = fileList ? fileList->MemButDelList : MemButDelList;
+  v.memButDelList = fileList ? fileList->memButDelList() : MemButDelList;
   v.memButResReg = MemButResReg;
 
   if (WinIcDoss* ic = WinIcDoss::instance()) {
@@ -119,7 +119,7 @@ void WinMain::appliquerPrefs(const PrefsFenetres& v) {
   RadGrpVerrouil->setSelectedIndex(v.verrouil);
   CheckBoxMajIcFinder->setChecked(v.majIcFinder);
   MemButDelList = qint16(v.memButDelList);
-  if (fileList) fileList->MemButDelList = qint16(v.memButDelList);
+  if (fileList) fileList->setMemButDelList(qint16(v.memButDelList));
   MemButResReg = qint16(v.memButResReg);
 
   if (WinIcDoss* ic = WinIcDoss::instance()) {

@@ -213,8 +213,6 @@ void FileList::ajouter(DropElement&& e) {
   const QString& elt = TabElts.back();
   if (hooks.TraiterLigne && hooks.TraiterLigne(elt, nomElt(elt), e.doss, e.alias, e.invisible, idx))
     ThErrGen = true;
-  else
-    modele_->rangeeModifiee(idx);
 }
 
 void FileList::ResetListe(bool clearRows) {
@@ -237,7 +235,11 @@ int FileList::indexDeNo(quint32 n) const {
   return -1;
 }
 
-void FileList::suivreRenommage(quint32 index, const QString& nouveauChemin) {
+void FileList::suivreRenommage(int row, const QString& nouveauChemin) {
+  if (row < 0 || row >= modele_->nbRangees()) return;
+  const quint32 no = modele_->rangee(row).no;
+  if (no == 0) return;
+  const quint32 index = no - 1;
   if (index >= TabElts.size() || index >= TabUpathElts.size()) return;
   const QString p = platform::withoutFinalSlash(nouveauChemin);
   if (!TabUpathElts[index].isEmpty()) indexUpath_.retirer(TabUpathElts[index]);
@@ -575,14 +577,13 @@ void FileList::PushButtReordNoList_Pressed() {
   }
   const size_t len = TabElts.size();
   std::vector<QString> elts(len), upaths(len);
-  const int n = modele_->nbRangees();
-  for (int i = 0; i < n; ++i) {
-    FileListRow& r = modele_->rangeeMut(i);
-    if (r.no >= 1 && r.no <= len && size_t(i) < len) {
-      elts[size_t(i)] = TabElts[r.no - 1];
-      upaths[size_t(i)] = TabUpathElts[r.no - 1];
+  const std::vector<quint32> anciens = modele_->renumeroter();
+  for (size_t i = 0; i < anciens.size() && i < len; ++i) {
+    const quint32 no = anciens[i];
+    if (no >= 1 && no <= len) {
+      elts[i] = TabElts[no - 1];
+      upaths[i] = TabUpathElts[no - 1];
     }
-    r.no = quint32(i + 1);
   }
   // Entries past the last row are left blank: their elements are no longer in the list.
   TabElts.swap(elts);
@@ -590,7 +591,6 @@ void FileList::PushButtReordNoList_Pressed() {
   indexUpath_.vider();
   for (size_t i = 0; i < TabUpathElts.size(); ++i)
     if (!TabUpathElts[i].isEmpty()) indexUpath_.inserer(TabUpathElts[i]);
-  if (n > 0) emit modele_->dataChanged(modele_->index(0, 0), modele_->index(n - 1, 0));
   modele_->setTri(0, Qt::AscendingOrder);
   if (vue_) {
     QSignalBlocker b(vue_->horizontalHeader());

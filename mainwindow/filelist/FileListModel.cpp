@@ -56,6 +56,7 @@ Qt::ItemFlags FileListModel::flags(const QModelIndex& index) const {
 }
 
 void FileListModel::sort(int column, Qt::SortOrder order) {
+  notifierChangements();
   sortCol_ = column;
   sortOrder_ = order;
   if (rows_.size() < 2) return;
@@ -83,8 +84,35 @@ void FileListModel::sort(int column, Qt::SortOrder order) {
   emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
-void FileListModel::rangeeModifiee(int i) {
+void FileListModel::rangeeChangee(int i) {
+  if (batch_ > 0) {
+    if (premiereChangee_ < 0 || i < premiereChangee_) premiereChangee_ = i;
+    derniereChangee_ = std::max(derniereChangee_, i);
+    return;
+  }
   if (i < shown_) emit dataChanged(index(i, 0), index(i, FileListRow::NbCols - 1));
+}
+
+void FileListModel::appliquerColonnes(int row, NouvellesColonnes c) {
+  FileListRow& r = rows_[size_t(row)];
+  r.verr = std::move(c.verr);
+  r.nom = std::move(c.nom);
+  r.ext = std::move(c.ext);
+  r.date = std::move(c.date);
+  r.statut = std::move(c.statut);
+  r.nomComplet = std::move(c.nomComplet);
+  r.dateSec = c.dateSec;
+  rangeeChangee(row);
+}
+
+std::vector<quint32> FileListModel::renumeroter() {
+  std::vector<quint32> anciens(rows_.size());
+  for (size_t i = 0; i < rows_.size(); ++i) {
+    anciens[i] = rows_[i].no;
+    rows_[i].no = quint32(i + 1);
+  }
+  if (shown_ > 0) emit dataChanged(index(0, 0), index(shown_ - 1, 0));
+  return anciens;
 }
 
 void FileListModel::setCelluleTexte(int row, int col, const QString& t) {
@@ -107,9 +135,20 @@ int FileListModel::ajouterRangee(FileListRow&& r) {
 
 void FileListModel::debutLot() { ++batch_; }
 
+void FileListModel::notifierChangements() {
+  // The rows the view knew of and that changed: redrawn together.
+  const int derniere = std::min(derniereChangee_, shown_ - 1);
+  const int premiere = premiereChangee_;
+  premiereChangee_ = derniereChangee_ = -1;
+  if (premiere >= 0 && premiere <= derniere)
+    emit dataChanged(index(premiere, 0), index(derniere, FileListRow::NbCols - 1));
+}
+
 void FileListModel::finLot() {
   if (batch_ > 0) --batch_;
-  if (batch_ == 0 && shown_ < int(rows_.size())) {
+  if (batch_ > 0) return;
+  notifierChangements();
+  if (shown_ < int(rows_.size())) {
     beginInsertRows({}, shown_, int(rows_.size()) - 1);
     shown_ = int(rows_.size());
     endInsertRows();
@@ -117,6 +156,7 @@ void FileListModel::finLot() {
 }
 
 void FileListModel::supprimerRangee(int i) {
+  notifierChangements();
   if (i < 0 || i >= int(rows_.size())) return;
   if (i >= shown_) {
     rows_.erase(rows_.begin() + i);
@@ -129,6 +169,7 @@ void FileListModel::supprimerRangee(int i) {
 }
 
 void FileListModel::supprimerRangees(std::vector<int> ix) {
+  notifierChangements();
   std::sort(ix.begin(), ix.end());
   ix.erase(std::unique(ix.begin(), ix.end()), ix.end());
   ix.erase(std::remove_if(ix.begin(), ix.end(), [&](int i) { return i < 0 || i >= int(rows_.size()); }),
@@ -169,6 +210,7 @@ void FileListModel::supprimerRangees(std::vector<int> ix) {
 }
 
 void FileListModel::vider() {
+  premiereChangee_ = derniereChangee_ = -1;
   beginResetModel();
   std::vector<FileListRow>().swap(rows_);
   shown_ = 0;

@@ -30,7 +30,7 @@ class TstIntegListe : public QObject {
   }
   void init() {
     QVERIFY(prog.commencerTest());
-    prog.win().fileList->MemButDelList = 0;
+    prog.win().fileList->setMemButDelList(0);
   }
   void cleanup() { prog.finirTest(); }
 
@@ -79,7 +79,7 @@ class TstIntegListe : public QObject {
     prog.cliquer("PushButtTraiter");
     QVERIFY(prog.attendreRepos());
     QCOMPARE(entryNames(t.path("d")), QStringList({"UN.txt", "deux.txt"}));
-    QVERIFY(prog.win().fileList->DrapTraitFich);
+    QVERIFY(prog.win().fileList->drapTraitFich());
 
     ajouter(t.path("d/deux.txt"));
     QCOMPARE(prog.modele().nbRangees(), 2);

@@ -124,7 +124,7 @@ class TstIntegParcours : public QObject {
   // At a first launch the clear-list mode is "after each processing pass":
   // the list is empty once the pass has succeeded.
   void listeVideeApresTraitement() {
-    QCOMPARE(prog.win().fileList->MemButDelList, qint16(1));
+    QCOMPARE(prog.win().fileList->memButDelList(), qint16(1));
     TempTree t;
     t.makeFile("d/A.TXT", "a");
     prog.win().fileList->ActButtAddFich(t.path("d/A.TXT"));
@@ -178,7 +178,7 @@ class TstIntegParcours : public QObject {
       QVERIFY(h.open(QIODevice::ReadWrite));
       QVERIFY(h.setFileTime(base, QFileDevice::FileModificationTime));
     }
-    prog.win().fileList->MemButDelList = 0;  // keep the rows between passes
+    prog.win().fileList->setMemButDelList(0);  // keep the rows between passes
     prog.win().fileList->ActButtAddFich(a);
     QVERIFY(prog.attendreRepos());
     prog.win().fileList->ActButtAddFich(b);
@@ -204,7 +204,7 @@ class TstIntegParcours : public QObject {
       QVERIFY(!(QFileInfo(f).permissions() & (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther)));
       QCOMPARE(readFile(f), QFileInfo(f).fileName().left(1).toUtf8());
     }
-    prog.win().fileList->MemButDelList = 1;
+    prog.win().fileList->setMemButDelList(1);
   }
 
   // Web purge and an added extension, set with the mouse, on accented names.

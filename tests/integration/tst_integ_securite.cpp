@@ -53,11 +53,11 @@ class TstIntegSecurite : public QObject {
     Seams::installSoundSink();
     prog.demarrer();
     // Keep the rows after a pass so their marks can be read.
-    prog.win().fileList->MemButDelList = 0;
+    prog.win().fileList->setMemButDelList(0);
   }
   void init() {
     QVERIFY(prog.commencerTest());
-    prog.win().fileList->MemButDelList = 0;
+    prog.win().fileList->setMemButDelList(0);
   }
   void cleanup() { prog.finirTest(); }
 
@@ -231,7 +231,7 @@ class TstIntegSecurite : public QObject {
     TempTree t;
     const QString a = t.makeFile("d/a.txt", "a");
     const QString b = t.makeFile("d/b.txt", "b");
-    prog.win().fileList->MemButDelList = 0;
+    prog.win().fileList->setMemButDelList(0);
     ajouterFichier(a);
     ajouterFichier(b);
     prog.choisir("RadGrpVerrouil", 2);

@@ -1,5 +1,6 @@
 // The engine on the real main window, offscreen: option handlers, previews
 // and processing passes driven through the controls, checked on disk.
+#include <QAbstractItemModelTester>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -117,7 +118,7 @@ void TstEngineFenetre::marquesVerrouAjout() {
 void TstEngineFenetre::verrouillerPuisDeverrouiller() {
   TempTree t;
   WinMain w;
-  w.fileList->MemButDelList = 0;
+  w.fileList->setMemButDelList(0);
   w.MemButResReg = 0;
   const QString f = t.makeFile("a.txt", "A");
   w.fileList->AddElt(f, false, false);
@@ -146,7 +147,7 @@ void TstEngineFenetre::verrouillerPuisDeverrouiller() {
 void TstEngineFenetre::renommeMaisEchecEnsuite() {
   TempTree t;
   WinMain w;
-  w.fileList->MemButDelList = 1;
+  w.fileList->setMemButDelList(1);
   w.fileList->AddElt(t.makeFile("a.txt", "A"), false, false);
   ctl<QLineEdit>(w, "TextFieldRechTxt")->setText("a");
   ctl<QLineEdit>(w, "TextFieldRemplTxt")->setText("z");
@@ -192,7 +193,7 @@ void TstEngineFenetre::dossierEtContenu() {
   t.makeFile("photos/IMG 001.JPG", "1");
   t.makeFile("photos/sub/IMG 002.JPG", "2");
   WinMain w;
-  w.fileList->MemButDelList = 0;
+  w.fileList->setMemButDelList(0);
   w.MemButResReg = 0;
   ctl<QCheckBox>(w, "CheckBoxContDoss")->setChecked(true);
   ctl<QCheckBox>(w, "CheckBoxListSsDoss")->setChecked(true);
@@ -212,7 +213,7 @@ void TstEngineFenetre::dossierEtContenu() {
   // Items listed before their folder: renamed first, then carried along with it.
   TempTree t2;
   WinMain w2;
-  w2.fileList->MemButDelList = 0;
+  w2.fileList->setMemButDelList(0);
   w2.fileList->AddElt(t2.makeFile("p/q/f", "F"), false, false);
   w2.fileList->AddElt(t2.path("p/q"), true, false);
   w2.fileList->AddElt(t2.path("p"), true, false);
@@ -222,7 +223,7 @@ void TstEngineFenetre::dossierEtContenu() {
   QTest::mouseClick(ctl<QPushButton>(w2, "PushButtTraiter"), Qt::LeftButton);
   QVERIFY(attendreRepos(w2));
   QCOMPARE(readFile(t2.path("y-p/y-q/y-f")), QByteArray("F"));
-  QCOMPARE(w2.fileList->TabElts[0], t2.path("y-p/y-q/y-f"));
+  QCOMPARE(w2.fileList->elts()[0], t2.path("y-p/y-q/y-f"));
   QCOMPARE(w2.fileList->modele()->rangee(0).chemin, t2.path("y-p/y-q/y-f"));
   // The list follows: a new preview finds every row in place.
   ctl<QCheckBox>(w, "CheckBoxPrefix")->setChecked(false);
@@ -250,7 +251,7 @@ void TstEngineFenetre::autresTravaux() {
   Occupation::instance().setEnCours(Occupation::Travail::Nettoyage, false);
   // A pass without problems with the list-emptying mode on and Control held:
   // the list is emptied, the settings are kept.
-  w.fileList->MemButDelList = 1;
+  w.fileList->setMemButDelList(1);
   w.MemButResReg = 2;
   ctl<QCheckBox>(w, "CheckBoxSuffix")->setChecked(true);
   QVERIFY(attendreRepos(w));
@@ -260,7 +261,7 @@ void TstEngineFenetre::autresTravaux() {
   QVERIFY(w.moteur->passe()->enCours());
   QVERIFY(attendreRepos(w));
   QCOMPARE(w.fileList->modele()->nbRangees(), 0);
-  QVERIFY(!w.fileList->DrapTraitFich);
+  QVERIFY(!w.fileList->drapTraitFich());
   QVERIFY(ctl<QCheckBox>(w, "CheckBoxSuffix")->isChecked());
   QVERIFY(QFile::exists(t.path("a-01")));
 }
@@ -272,6 +273,8 @@ void TstEngineFenetre::tableEtPrefixe() {
   app->TabType = {"", "****"};
   app->TabCreat = {"", ""};
   WinMain w;
+  // The rows the passes rewrite go through the model's checks.
+  QAbstractItemModelTester testeur(w.fileList->modele(), QAbstractItemModelTester::FailureReportingMode::QtTest);
   QVERIFY(w.moteur->VerifListeExt());
   QCOMPARE(app->TabExt, QStringList({".txt", ".bin"}));
   w.fileList->AddElt(t.makeFile("report.doc"), false, false);
@@ -303,7 +306,7 @@ void TstEngineFenetre::boutEnBout() {
   t.makeFile("d/photo.txt", "photo");
   t.makeFile("d/keep", "keep");
   WinMain w;
-  w.fileList->MemButDelList = 0;
+  w.fileList->setMemButDelList(0);
   w.MemButResReg = 2;
   ctl<QCheckBox>(w, "CheckBoxContDoss")->setChecked(true);
   QVERIFY(ajouterDossier(w, t.path("d")));
@@ -333,11 +336,11 @@ void TstEngineFenetre::boutEnBout() {
   QVERIFY(Seams::soundSink()->sounds.contains("Bop"));
   // The row and the arrays follow the new name; the settings were reset (mode 2).
   QCOMPARE(m->rangee(rb).chemin, t.path("d/" + attendu));
-  QCOMPARE(w.fileList->TabElts[m->rangee(rb).no - 1], t.path("d/" + attendu));
+  QCOMPARE(w.fileList->elts()[m->rangee(rb).no - 1], t.path("d/" + attendu));
   QVERIFY(!ctl<QCheckBox>(w, "CheckBoxRemplTxt")->isChecked());
   QCOMPARE(ctl<GroupeRadio>(w, "RadGrpCasseExt")->selectedIndex(), 0);
   QCOMPARE(ctl<QLineEdit>(w, "TextFieldRechTxt")->text(), QString(":a"));
-  QVERIFY(w.fileList->DrapTraitFich);
+  QVERIFY(w.fileList->drapTraitFich());
 
   // The next change plays "Whit" and previews the rows as they now are.
   App::instance()->CarAutorisesWeb = "abcdefghijklmnopqrstuvwxyz0123456789_-.";
@@ -345,7 +348,7 @@ void TstEngineFenetre::boutEnBout() {
   ctl<QCheckBox>(w, "CheckBoxEpureNom")->setChecked(true);
   QVERIFY(attendreRepos(w));
   QCOMPARE(Seams::soundSink()->sounds.value(0), QString("Whit"));
-  QVERIFY(!w.fileList->DrapTraitFich);
+  QVERIFY(!w.fileList->drapTraitFich());
   QCOMPARE(m->rangee(rb).statut, StatutInchange);
 }
 
@@ -538,12 +541,12 @@ void TstEngineFenetre::collisionsAuTraitement() {
   t.makeFile("e", "E");
   t.makeLink("E_", t.path("nowhere"));
   WinMain w;
-  w.fileList->MemButDelList = 1;
+  w.fileList->setMemButDelList(1);
   for (const char* n : {"a", "b", "c1", "c2", "e"}) w.fileList->AddElt(t.path(n), false, false);
   FileListModel* m = w.fileList->modele();
   auto nouveau = [&](const char* ancien, const char* neuf) {
     const int r = rangeeDe(w, ancien);
-    m->rangeeMut(r).nomComplet = neuf;
+    m->modifierRangee(r, [&](FileListRow& row) { row.nomComplet = neuf; });
   };
   nouveau("a", "b");
   nouveau("b", "a");

@@ -70,7 +70,7 @@ class TstWinMainPrefs : public QObject {
   void roundTripThroughTheFile() {
     lancer([](WinMain& w) {
       w.MemButResReg = 0;  // settings kept as they are at quit
-      w.fileList->MemButDelList = 1;
+      w.fileList->setMemButDelList(1);
       w.CheckBoxPrefix->setChecked(true);
       w.RadGrpCasseNom->setSelectedIndex(2);
       w.SegButtWinIcDoss->setSegmentSelectionne(true);
@@ -85,7 +85,7 @@ class TstWinMainPrefs : public QObject {
     lancer([](WinMain& w) {
       QVERIFY(Seams::shownMessages().isEmpty());
       QVERIFY(w.CheckBoxPrefix->isChecked());
-      QCOMPARE(w.fileList->MemButDelList, qint16(1));
+      QCOMPARE(w.fileList->memButDelList(), qint16(1));
       QCOMPARE(w.RadGrpCasseNom->selectedIndex(), 2);
       QVERIFY(w.SegButtWinIcDoss->segmentSelectionne());
       WinIcDoss* ic = WinIcDoss::instance(false);

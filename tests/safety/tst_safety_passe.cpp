@@ -50,7 +50,7 @@ QStringList rangeesPerdues(WinMain& w) {
   for (int i = 0; i < m->nbRangees(); ++i) {
     const FileListRow& r = m->rangee(i);
     if (r.manquant) continue;
-    const QString elt = w.fileList->TabElts.at(r.no - 1);
+    const QString elt = w.fileList->elts().at(r.no - 1);
     const Disque::Info info = Disque::LireInfo(elt);
     if (!info.existe || Disque::CheminAffiche(elt, info.dossier) != r.chemin) out << r.chemin;
   }
@@ -76,7 +76,7 @@ QByteArray contenuDe(const AD::Etat& e, const QByteArray& nom) { return e.value(
 // Lists the named items of the tree (a name ending in "/" is a folder) and
 // turns the prefix on; true once the preview is done.
 bool listerAvecPrefixe(WinMain& w, const TempTree& t, const QStringList& noms, int memButDelList) {
-  w.fileList->MemButDelList = memButDelList;
+  w.fileList->setMemButDelList(memButDelList);
   for (const QString& n : noms) {
     const bool doss = n.endsWith('/');
     w.fileList->AddElt(t.path(doss ? n.chopped(1) : n), doss, false);
@@ -214,7 +214,7 @@ void TstSafetyPasse::memeNomPourPlusieurs() {
   t.makeFile("foo.TXT", "3");
   t.makeFile("fOo.Txt", "4");
   WinMain w;
-  w.fileList->MemButDelList = 1;
+  w.fileList->setMemButDelList(1);
   for (const char* n : {"Foo.txt", "FOO.txt", "foo.TXT", "fOo.Txt"}) w.fileList->AddElt(t.path(n), false, false);
   ctl<GroupeRadio>(w, "RadGrpCasseNom")->setSelectedIndex(1);
   ctl<GroupeRadio>(w, "RadGrpCasseExt")->setSelectedIndex(1);
@@ -245,7 +245,7 @@ void TstSafetyPasse::casseSeuleSurUnNomPris() {
 void TstSafetyPasse::arretEnCoursDeTraitement() {
   TempTree t;
   WinMain w;
-  w.fileList->MemButDelList = 1;
+  w.fileList->setMemButDelList(1);
   listerTrente(w, t);
   ctl<QCheckBox>(w, "CheckBoxPrefix")->setChecked(true);
   QVERIFY(attendreRepos(w));
@@ -282,7 +282,7 @@ void TstSafetyPasse::arretApercuPuisTraiter() {
   // did not reach are not applied (their new names are not known).
   TempTree t;
   WinMain w;
-  w.fileList->MemButDelList = 1;
+  w.fileList->setMemButDelList(1);
   listerTrente(w, t);
   const AD::Etat avant = AD::lire(t.root());
   qint64 tick = 0;
@@ -312,7 +312,7 @@ void TstSafetyPasse::renommeAlorsEchecPlusTard() {
   t.makeFile("a.txt", "A");
   t.makeFile("b.txt", "B");
   WinMain w;
-  w.fileList->MemButDelList = 1;
+  w.fileList->setMemButDelList(1);
   w.fileList->AddElt(t.path("a.txt"), false, false);
   w.fileList->AddElt(t.path("b.txt"), false, false);
   ctl<QCheckBox>(w, "CheckBoxPrefix")->setChecked(true);
@@ -338,7 +338,7 @@ void TstSafetyPasse::nomsNonUtf8() {
   const QList<QByteArray> noms = {"caf\xe9.txt", "\xff\xfe", "mi\xc3", "ok\xe2\x82"};
   for (const QByteArray& n : noms) QVERIFY(AD::creerFichierBrut(racine + '/' + n, "<" + n + ">"));
   WinMain w;
-  w.fileList->MemButDelList = 0;
+  w.fileList->setMemButDelList(0);
   for (const QByteArray& n : noms) w.fileList->AddElt(platform::decodeName(racine + '/' + n), false, false);
   QCOMPARE(w.fileList->modele()->nbRangees(), 4);
   ctl<QCheckBox>(w, "CheckBoxPrefix")->setChecked(true);
@@ -445,7 +445,7 @@ void TstSafetyPasse::tablesExterieures() {
   app->CarReplWeb = {"/", "..", "."};
   app->CarAutorisesWeb = "abcdefghijklmnopqrstuvwxyz./_-";
   WinMain w;
-  w.fileList->MemButDelList = 0;
+  w.fileList->setMemButDelList(0);
   for (const char* n : {"axb", "y", "zz"}) w.fileList->AddElt(t.path(n), false, false);
   ctl<QCheckBox>(w, "CheckBoxEpureNom")->setChecked(true);
   QVERIFY(attendreRepos(w));
@@ -463,7 +463,7 @@ void TstSafetyPasse::invisiblesIntacts() {
   t.makeFile(".hidden", "cache\n");
   t.makeFile("vu", "W");
   WinMain w;
-  w.fileList->MemButDelList = 0;
+  w.fileList->setMemButDelList(0);
   for (const char* n : {".cache", "cache", "vu"}) w.fileList->AddElt(t.path(n), false, false);
   ctl<QCheckBox>(w, "CheckBoxPrefix")->setChecked(true);
   ctl<GroupeRadio>(w, "RadGrpVerrouil")->setSelectedIndex(2);
@@ -490,7 +490,7 @@ void TstSafetyPasse::lienTraite() {
   struct stat avantSt;
   QVERIFY(::stat(QFile::encodeName(t.path("cible.txt")), &avantSt) == 0);
   WinMain w;
-  w.fileList->MemButDelList = 0;
+  w.fileList->setMemButDelList(0);
   w.fileList->AddElt(t.path("lien.txt"), false, true);
   w.fileList->AddElt(t.path("perdu.txt"), false, true);
   ctl<QCheckBox>(w, "CheckBoxPrefix")->setChecked(true);
@@ -535,7 +535,7 @@ void TstSafetyPasse::dossierAvantSesEnfants() {
   t.makeFile("photos/IMG 001.JPG", "1");
   t.makeFile("photos/IMG 002.JPG", "2");
   WinMain w;
-  w.fileList->MemButDelList = 0;
+  w.fileList->setMemButDelList(0);
   ctl<QCheckBox>(w, "CheckBoxContDoss")->setChecked(true);
   QVERIFY(ajouterDossier(w, t.path("photos")));
   QCOMPARE(w.fileList->modele()->nbRangees(), 3);
@@ -563,7 +563,7 @@ void TstSafetyPasse::depotNonUtf8() {
   for (const QByteArray& n : {QByteArray("caf\xe9.txt"), QByteArray("\xff\xfe"), QByteArray("\xc3\xa9t\xe9")})
     QVERIFY(AD::creerFichierBrut(racine + '/' + n, n));
   WinMain w;
-  w.fileList->MemButDelList = 0;
+  w.fileList->setMemButDelList(0);
   ctl<QCheckBox>(w, "CheckBoxContDoss")->setChecked(true);
   QVERIFY(ajouterDossier(w, t.path("d")));
   QCOMPARE(w.fileList->modele()->nbRangees(), 4);
@@ -596,7 +596,7 @@ void TstSafetyPasse::dossiersImbriques() {
   t.makeFile("a/b/d/e.txt", "E");
   t.makeFile("a/f.txt", "F");
   WinMain w;
-  w.fileList->MemButDelList = 1;
+  w.fileList->setMemButDelList(1);
   ctl<QCheckBox>(w, "CheckBoxContDoss")->setChecked(true);
   ctl<QCheckBox>(w, "CheckBoxListSsDoss")->setChecked(true);
   ctl<QLineEdit>(w, "TextFieldNivSsDoss")->setText("5");
@@ -682,7 +682,7 @@ void TstSafetyPasse::dossiersDeNomsVoisins() {
   t.makeFile("a.d/z", "Z");
   t.makeFile("a/a/w", "W");
   WinMain w;
-  w.fileList->MemButDelList = 0;
+  w.fileList->setMemButDelList(0);
   ctl<QCheckBox>(w, "CheckBoxContDoss")->setChecked(true);
   ctl<QCheckBox>(w, "CheckBoxListSsDoss")->setChecked(true);
   ctl<QLineEdit>(w, "TextFieldNivSsDoss")->setText("5");
