@@ -102,6 +102,8 @@ struct App::Private {
 
 App::App(QObject* parent) : QObject(parent), d(new Private) {
   setObjectName("App");
+  d->timerOpenDoc.setParent(this);
+  d->timerOpenDoc.setObjectName(QStringLiteral("TimerOpenDoc"));
   for (const Registration& r : kHandlers) d->handlers.insert(QString::fromLatin1(r.name), r.handler);
   d->timerOpenDoc.setSingleShot(true);
   d->timerOpenDoc.setInterval(10);

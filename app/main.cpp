@@ -43,9 +43,9 @@ int main(int argc, char* argv[]) {
   winMain->setMenuBar(MenuBar1::instance()->creerPour(winMain));
   app->OpenDocsReceiver = [](const QStringList& p) {
     Occupation::instance().setLibre(true);
-    WinMain::instance()->fileList->OuvrirDocuments(p);
+    WinMain::instance()->fileList()->OuvrirDocuments(p);
   };
-  app->DropWorkerRunning = [] { return WinMain::instance()->fileList->dropEnCours(); };
+  app->DropWorkerRunning = [] { return WinMain::instance()->fileList()->dropEnCours(); };
   winMain->Event_Opening();
   // ---- end main window ----
 

@@ -40,7 +40,7 @@ bool coche(const QCheckBox* c) { return c && c->isChecked(); }
 }  // namespace
 
 MoteurWinMain::MoteurWinMain(WinMain* win)
-    : QObject(win), win_(win), liste_(win->fileList), passe_(new PasseMoteur(this, win->TimerTrait, this)) {
+    : QObject(win), win_(win), liste_(win->fileList()), passe_(new PasseMoteur(this, win->TimerTrait, this)) {
   masquePrefix_.Memoriser(QStringLiteral("::-"));
   masqueSuffix_.Memoriser(QStringLiteral("-::"));
   if (win_->MtPSfix == 0) win_->MtPSfix = 1;
@@ -440,10 +440,7 @@ bool MoteurWinMain::autreTravailEnCours() const {
 }
 
 bool MoteurWinMain::drapTraitFich() const { return liste_->drapTraitFich(); }
-void MoteurWinMain::setDrapTraitFich(bool v) {
-  liste_->setDrapTraitFich(v);
-  win_->DrapTraitFich = v;
-}
+void MoteurWinMain::setDrapTraitFich(bool v) { liste_->setDrapTraitFich(v); }
 int MoteurWinMain::memButDelList() const { return liste_->memButDelList(); }
 int MoteurWinMain::memButResReg() const { return win_->MemButResReg; }
 bool MoteurWinMain::majIcFinder() const { return coche(win_->CheckBoxMajIcFinder); }

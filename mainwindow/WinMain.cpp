@@ -13,7 +13,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTableView>
-#include <QThread>
 #include <QTimer>
 
 #include "widgets/AncrageForm.h"
@@ -54,18 +53,12 @@ WinMain::WinMain(QWidget* parent) : QMainWindow(parent) {
   BulleAide::installer();  // long help tags wrap, in this window and every later one
   Layout();
   CreateControls();
-  fileList = new FileList(this);
-  fileList->attacherVue(ListBoxFich);
-  fileList->modele()->setTitres(TitresColonnes);
-  fileList->hooks.DerEltSelect = [] { return App::exists() ? App::instance()->DerEltSelect : QString(); };
-  fileList->hooks.SetDerEltSelect = [](const QString& e) { if (App::exists()) App::instance()->DerEltSelect = e; };
-  moteur = new MoteurWinMain(this);  // the renaming engine (mainwindow/engine), after the list
-  crochets.ResetListe = [this](bool vider) { fileList->ResetListe(vider); };
-  crochets.MemPrefix = [this](const QString& t, int n) { return moteur->MemPrefix(t, n); };
-  crochets.MemSuffix = [this](const QString& t, int n) { return moteur->MemSuffix(t, n); };
-  crochets.RedessTxtFdate = [this](int mode) { moteur->RedessTxtFdate(mode); };
-  crochets.ResetReglages = [this] { moteur->ResetReglages(); };
-  crochets.VerifListeExt = [this] { return moteur->VerifListeExt(); };
+  fileList_ = new FileList(this);
+  fileList_->attacherVue(ListBoxFich);
+  fileList_->modele()->setTitres(TitresColonnes);
+  fileList_->hooks.DerEltSelect = [] { return App::exists() ? App::instance()->DerEltSelect : QString(); };
+  fileList_->hooks.SetDerEltSelect = [](const QString& e) { if (App::exists()) App::instance()->DerEltSelect = e; };
+  moteur_ = new MoteurWinMain(this);  // the renaming engine, after the list
   LabBlockUI_Opening(LabBlockUI.first());
   PrefsLien::installer([this] { return recueillirPrefs(); },
                        [this](const PrefsFenetres& v) { appliquerPrefs(v); });
@@ -101,10 +94,10 @@ WinMain::~WinMain() {
     repVerMaJ_->abort();
   }
   // The engine and the list watch some of the controls: they go before them.
-  delete moteur;
-  moteur = nullptr;
-  delete fileList;
-  fileList = nullptr;
+  delete moteur_;
+  moteur_ = nullptr;
+  delete fileList_;
+  fileList_ = nullptr;
   PrefsLien::retirer();
   if (App::exists()) {
     App::instance()->setWindowAccess("WinMain", {});
@@ -344,7 +337,6 @@ void WinMain::_CreateControls1() {
     return t;
   };
   TimerTrait = minuterie("TimerTrait", 10);
-  TimerOpenDoc = minuterie("TimerOpenDoc", 10);
   CanvDrag = creer<QWidget>(this, ancrage_, "CanvDrag", w, {591, 546, 20, 20}, Qt::Edges(), 35);
   CanvDrag->setVisible(false);
   CanvDrag->setEnabled(false);
@@ -367,9 +359,6 @@ void WinMain::_CreateControls1() {
   RadGrpVerrouil->setItems(QStringList{"Laisser", "Déverrouiller", "Verrouiller"});
   RadGrpVerrouil->setSelectedIndex(0);
   TimerQuit = minuterie("TimerQuit", 10);
-  TimerDropElts = minuterie("TimerDropElts", 10);
-  ThreadDropElts = new QThread(this);
-  ThreadDropElts->setObjectName("ThreadDropElts");
   {
     QLabel* lab = etiquette(creer<QLabel>(this, ancrage_, "LabBlockUI", w, {0, 0, 16, 16}, L | T, 34), "UI",
                             Qt::AlignHCenter, QColor(0xFF, 0, 0));
@@ -490,9 +479,9 @@ void WinMain::LabPopArw_MouseExit(QLabel* label) {
   if (label->isEnabled()) label->setVisible(true);
 }
 
-void WinMain::ActButtAddFich(const QString& item) { fileList->ActButtAddFich(item); }
-void WinMain::ActButtAddDoss(const QString& item) { fileList->ActButtAddDoss(item); }
-void WinMain::ActButtTraiter() { moteur->ActButtTraiter(); }
+void WinMain::ActButtAddFich(const QString& item) { fileList_->ActButtAddFich(item); }
+void WinMain::ActButtAddDoss(const QString& item) { fileList_->ActButtAddDoss(item); }
+void WinMain::ActButtTraiter() { moteur_->ActButtTraiter(); }
 
 void WinMain::appliquerOccupation(bool D) {
   for (QWidget* c : {static_cast<QWidget*>(PushButtPressPapList), static_cast<QWidget*>(PushButtReordNoList),

@@ -20,7 +20,9 @@
 #include "widgets/BoutonSegment.h"
 #include "mainwindow/DemarrageCalc.h"
 #include "widgets/GroupeRadio.h"
+#include "mainwindow/MoteurWinMain.h"
 #include "mainwindow/WinMain.h"
+#include "mainwindow/filelist/FileList.h"
 #include "platform/Seams.h"
 #include "texts/Localisation.h"
 #include "tools/WinIcDoss.h"
@@ -70,17 +72,10 @@ void WinMain::Event_Opening() {
   app->DateDuJour = maintenant();
 
   // The batch-permissions toggle stays shown: that tool works on this platform.
-  DefLargeColListFich = ColumnWidths;
 
   app->FenetrFront = this;
   Occupation::instance().setEnCours(Occupation::Travail::Liste, false);
   Fncts::ArretUrg = false;
-  DrapTraitFich = false;
-  VideListeFin = false;
-  ReInitReg = false;
-  ThTabFichs.clear();
-  ThTabFalias.clear();
-  ThTabFdoss.clear();
 
   // Screen and data folder.
   QSize ecran = gEcranTest;
@@ -116,13 +111,13 @@ void WinMain::Event_Opening() {
   if (!App::VerifTexte(MemTextArempl, "RemplTxt")) MemTextArempl = "_";
   TextFieldRemplTxt->setText(MemTextArempl);
 
-  if (crochets.MemPrefix) TextFieldPrefix->setText(crochets.MemPrefix("-", -2));
-  if (crochets.MemSuffix) TextFieldSuffix->setText(crochets.MemSuffix("-", -2));
+  TextFieldPrefix->setText(moteur_->MemPrefix("-", -2));
+  TextFieldSuffix->setText(moteur_->MemSuffix("-", -2));
   if (!App::VerifTexte(MemTextAjExt, "Ext")) MemTextAjExt = ".txt";
   TextFieldAjoutExt->setText(MemTextAjExt);
 
   DateModifFich = maintenant();
-  if (crochets.RedessTxtFdate) crochets.RedessTxtFdate(RadGrpModifDate->selectedIndex());
+  moteur_->RedessTxtFdate(RadGrpModifDate->selectedIndex());
   TextFieldSec->setText(DemarrageCalc::texteNombreSigne(AjSec));
 
   ListBoxFich->setAcceptDrops(true);
@@ -157,7 +152,7 @@ void WinMain::Event_Opening() {
     }
 
   show();
-  if (crochets.ResetListe) crochets.ResetListe(true);
+  fileList_->ResetListe(true);
 
   // The About window is not built yet: the first launch only gets the warning.
   if (premierLancement) {
@@ -170,9 +165,10 @@ void WinMain::Event_Opening() {
   Occupation::instance().setLibre(true);
   app->EnableMenuBoutons();
 
-  if (crochets.VerifListeExt && !crochets.VerifListeExt()) {
+  const auto verifListeExt = [this] { return crochets.VerifListeExt ? crochets.VerifListeExt() : moteur_->VerifListeExt(); };
+  if (!verifListeExt()) {
     if (crochets.AfficherWinExt) crochets.AfficherWinExt();
-    if (!crochets.VerifListeExt()) {
+    if (!verifListeExt()) {
       Fncts::BeepNbT(1);
       Fncts::MyDialogBox(Localisation::Txt_ApplicVaQuitter(), "", Localisation::Btn_Quit(), "", "",
                          Fncts::DlgFatal, nullptr, true);
@@ -287,10 +283,7 @@ bool WinMain::Event_CancelClosing(bool appQuitting) {
         if (QWidget* f = fenetreLaterale(laterales[i].second, false)) f->close();
     }
     Fncts::AinitProg = false;
-    if (MemButResReg > 0) {
-      if (crochets.ResetReglages) crochets.ResetReglages();
-      else if (WinIcDoss* ic = WinIcDoss::instance(false)) ic->ResetReglages();
-    }
+    if (MemButResReg > 0) moteur_->ResetReglages();
     if (crochets.PrefsSauver) crochets.PrefsSauver(ouvertes[0], ouvertes[1], ouvertes[2]);
     else app->PrefsSauver(ouvertes[0], ouvertes[1], ouvertes[2]);
   }
@@ -404,7 +397,4 @@ void WinMain::PushButtDebug_Pressed() {
   App::instance()->EnableMenuBoutons();
 }
 
-void WinMain::jouer(const QString& son) {
-  if (crochets.PlayT) crochets.PlayT(son, true);
-  else Fncts::PlayT(son, true);
-}
+void WinMain::jouer(const QString& son) { Fncts::PlayT(son, true); }

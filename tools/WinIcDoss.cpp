@@ -191,6 +191,49 @@ void WinIcDoss::ResetReglages() {
   CheckBoxTicIgQDoss->setChecked(false);
 }
 
+// --- Preferences ---------------------------------------------------------------
+
+void WinIcDoss::recueillirPrefs(PrefsFenetres& v) const {
+  const QRect f = geometry();
+  v.winIcDossLeft = f.left();
+  v.winIcDossTop = f.top();
+  v.winIcDossWidth = f.width();
+  v.winIcDossHeight = f.height();
+  v.barOutilsF = RadGrpBarOutilsF->selectedIndex();
+  v.posTxt = RadGrpPosTxt->selectedIndex();
+  v.affInfoF = RadGrpAffInfoF->selectedIndex();
+  v.apIcon = RadGrpApIcon->selectedIndex();
+  v.taillTxt = RadGrpTaillTxt->selectedIndex();
+  v.indTaillTxt = PopupTaillTxt->currentIndex();
+  v.nbRowsTaillTxt = PopupTaillTxt->count();
+  v.rang = RadGrpRang->selectedIndex();
+  v.indRang = PopupRang->currentIndex();
+  v.nbRowsRang = PopupRang->count();
+  v.taillicon = RadGrpTaillicon->selectedIndex();
+  v.valTaillicon = SliderTaillicon->value();
+  v.minTaillicon = SliderTaillicon->minimum();
+  v.maxTaillicon = SliderTaillicon->maximum();
+  v.ticIgQDoss = CheckBoxTicIgQDoss->isChecked();
+}
+
+void WinIcDoss::appliquerPrefs(const PrefsFenetres& v) {
+  RadGrpBarOutilsF->setSelectedIndex(v.barOutilsF);
+  RadGrpPosTxt->setSelectedIndex(v.posTxt);
+  RadGrpAffInfoF->setSelectedIndex(v.affInfoF);
+  RadGrpApIcon->setSelectedIndex(v.apIcon);
+  RadGrpTaillTxt->setSelectedIndex(v.taillTxt);
+  if (v.indTaillTxt >= 0 && v.indTaillTxt < PopupTaillTxt->count())
+    PopupTaillTxt->setCurrentIndex(v.indTaillTxt);
+  RadGrpRang->setSelectedIndex(v.rang);
+  if (v.indRang >= 0 && v.indRang < PopupRang->count()) PopupRang->setCurrentIndex(v.indRang);
+  SliderTaillicon->setValue(v.valTaillicon);
+  RadGrpTaillicon->setSelectedIndex(v.taillicon);
+  CheckBoxTicIgQDoss->setChecked(v.ticIgQDoss);
+  // Placed once the main window's own frame is in force.
+  if (v.cadreWinIcDossLu) setGeometry(QRect(QPoint(v.winIcDossLeft, v.winIcDossTop), size()));
+  RePosFenetr(false, !v.cadreWinIcDossLu);
+}
+
 // --- Placement ---------------------------------------------------------------
 
 QSize WinIcDoss::tailleEcran() const {

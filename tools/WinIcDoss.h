@@ -4,11 +4,13 @@
 // whole run, its close box only hides it, and it stays docked beside the
 // window it follows (the main window). It follows the busy state itself and
 // tells its owner by signals when the user closes it and when a quit asks it
-// to close. On this platform the settings are kept and saved, not applied.
+// to close. Its controls are private, found by objectName. On this platform
+// the settings are kept and saved, not applied.
 
 #include <QPointer>
 #include <QWidget>
 
+#include "prefs/PrefsFenetres.h"
 #include "tools/RePosCalc.h"
 
 class QCheckBox;
@@ -27,25 +29,9 @@ class WinIcDoss : public QWidget {
 
   static constexpr int Largeur = 488, Hauteur = 404;
 
-  QGroupBox* GroupBoxWinTB = nullptr;
-  GroupeRadio* RadGrpBarOutilsF = nullptr;
-  QGroupBox* GroupBoxTaillicon = nullptr;
-  GroupeRadio* RadGrpTaillicon = nullptr;
-  QSlider* SliderTaillicon = nullptr;
-  QCheckBox* CheckBoxTicIgQDoss = nullptr;
-  QGroupBox* GroupBoxPosTxt = nullptr;
-  GroupeRadio* RadGrpPosTxt = nullptr;
-  QGroupBox* GroupBoxTaillTxt = nullptr;
-  GroupeRadio* RadGrpTaillTxt = nullptr;
-  QComboBox* PopupTaillTxt = nullptr;
-  QGroupBox* GroupBoxRang = nullptr;
-  GroupeRadio* RadGrpRang = nullptr;
-  QComboBox* PopupRang = nullptr;
-  QGroupBox* GroupBoxAffInfoF = nullptr;
-  GroupeRadio* RadGrpAffInfoF = nullptr;
-  QGroupBox* GroupBoxApIcon = nullptr;
-  GroupeRadio* RadGrpApIcon = nullptr;
-  QList<QLabel*> LabBlockUI;
+  // The preferences kept in this window: gathered before a write, applied after a read.
+  void recueillirPrefs(PrefsFenetres& valeurs) const;
+  void appliquerPrefs(const PrefsFenetres& valeurs);
 
   // The window it docks beside (the main window); none: it stays where it is.
   void setFenetreSuivie(QWidget* principale);
@@ -88,6 +74,28 @@ class WinIcDoss : public QWidget {
 
  private:
   WinIcDoss();
+
+  // The controls; every objectName is the member's name.
+  QGroupBox* GroupBoxWinTB = nullptr;
+  GroupeRadio* RadGrpBarOutilsF = nullptr;
+  QGroupBox* GroupBoxTaillicon = nullptr;
+  GroupeRadio* RadGrpTaillicon = nullptr;
+  QSlider* SliderTaillicon = nullptr;
+  QCheckBox* CheckBoxTicIgQDoss = nullptr;
+  QGroupBox* GroupBoxPosTxt = nullptr;
+  GroupeRadio* RadGrpPosTxt = nullptr;
+  QGroupBox* GroupBoxTaillTxt = nullptr;
+  GroupeRadio* RadGrpTaillTxt = nullptr;
+  QComboBox* PopupTaillTxt = nullptr;
+  QGroupBox* GroupBoxRang = nullptr;
+  GroupeRadio* RadGrpRang = nullptr;
+  QComboBox* PopupRang = nullptr;
+  QGroupBox* GroupBoxAffInfoF = nullptr;
+  GroupeRadio* RadGrpAffInfoF = nullptr;
+  QGroupBox* GroupBoxApIcon = nullptr;
+  GroupeRadio* RadGrpApIcon = nullptr;
+  QList<QLabel*> LabBlockUI;
+
   void Event_Opening();
   QSize tailleEcran() const;
   bool placementEnCours_ = false;

@@ -50,9 +50,9 @@ class Programme {
     win_->setMenuBar(MenuBar1::instance()->creerPour(win_));
     app->OpenDocsReceiver = [](const QStringList& p) {
       Fncts::DrapMenu = true;
-      WinMain::instance()->fileList->OuvrirDocuments(p);
+      WinMain::instance()->fileList()->OuvrirDocuments(p);
     };
-    app->DropWorkerRunning = [] { return WinMain::instance()->fileList->dropEnCours(); };
+    app->DropWorkerRunning = [] { return WinMain::instance()->fileList()->dropEnCours(); };
     // A first launch shows one warning; a scripted answer keeps it from blocking.
     Seams::pushMessageAnswer(QStringLiteral("Ok"));
     win_->Event_Opening();
@@ -105,7 +105,7 @@ class Programme {
     f->insert(texte);
   }
 
-  const FileListModel& modele() const { return *win_->fileList->modele(); }
+  const FileListModel& modele() const { return *win_->fileList()->modele(); }
   int rangeeDe(const QString& chemin) const {
     for (int i = 0; i < modele().nbRangees(); ++i)
       if (modele().rangee(i).chemin == chemin) return i;
@@ -140,7 +140,7 @@ class Programme {
     if (modele().nbRangees() > 0) cliquer("PushButtDelList");
     attendreRepos();
     Fncts::AinitProg = false;
-    win_->moteur->ResetReglages();
+    win_->moteur()->ResetReglages();
     Fncts::AinitProg = true;
     saisir("TextFieldMtPSfix", "+1");
     saisir("TextFieldAjPSfix", "0");

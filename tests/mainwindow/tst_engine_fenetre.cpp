@@ -40,7 +40,7 @@ bool ajouterDossier(WinMain& w, const QString& dossier) {
 }
 
 int rangeeDe(WinMain& w, const QString& nomFin) {
-  const FileListModel* m = w.fileList->modele();
+  const FileListModel* m = w.fileList()->modele();
   for (int i = 0; i < m->nbRangees(); ++i)
     if (m->rangee(i).chemin.endsWith("/" + nomFin)) return i;
   return -1;
@@ -82,11 +82,11 @@ void TstEngineFenetre::optionsChangeesPendantAjout() {
   ctl<QLineEdit>(w, "TextFieldPrefix")->setText("x-");
   ctl<QCheckBox>(w, "CheckBoxPrefix")->setChecked(true);
   QVERIFY(attendreRepos(w));
-  w.fileList->AddElt(a1, false, false);
-  const FileListModel* m = w.fileList->modele();
+  w.fileList()->AddElt(a1, false, false);
+  const FileListModel* m = w.fileList()->modele();
   QCOMPARE(m->rangee(0).nom, QStringLiteral("x-a1"));
   int dialogues = 0;
-  w.fileList->hooks.MyDialogBox = [&](const QString&, const QString&) {
+  w.fileList()->hooks.MyDialogBox = [&](const QString&, const QString&) {
     ++dialogues;
     ctl<QLineEdit>(w, "TextFieldPrefix")->setText("y-");
   };
@@ -108,7 +108,7 @@ void TstEngineFenetre::marquesVerrouAjout() {
   WinMain w;
   ctl<QCheckBox>(w, "CheckBoxContDoss")->setChecked(true);
   QVERIFY(ajouterDossier(w, t.path("d")));
-  const FileListModel* m = w.fileList->modele();
+  const FileListModel* m = w.fileList()->modele();
   const int iVerr = rangeeDe(w, "verr.txt"), iLibre = rangeeDe(w, "libre.txt");
   QVERIFY(iVerr >= 0 && iLibre >= 0);
   QCOMPARE(m->rangee(iVerr).verr, MarqueVerrou);
@@ -118,11 +118,11 @@ void TstEngineFenetre::marquesVerrouAjout() {
 void TstEngineFenetre::verrouillerPuisDeverrouiller() {
   TempTree t;
   WinMain w;
-  w.fileList->setMemButDelList(0);
+  w.fileList()->setMemButDelList(0);
   w.MemButResReg = 0;
   const QString f = t.makeFile("a.txt", "A");
-  w.fileList->AddElt(f, false, false);
-  const FileListModel* m = w.fileList->modele();
+  w.fileList()->AddElt(f, false, false);
+  const FileListModel* m = w.fileList()->modele();
   ctl<GroupeRadio>(w, "RadGrpVerrouil")->setSelectedIndex(2);
   QVERIFY(attendreRepos(w));
   QTest::mouseClick(ctl<QPushButton>(w, "PushButtTraiter"), Qt::LeftButton);
@@ -147,8 +147,8 @@ void TstEngineFenetre::verrouillerPuisDeverrouiller() {
 void TstEngineFenetre::renommeMaisEchecEnsuite() {
   TempTree t;
   WinMain w;
-  w.fileList->setMemButDelList(1);
-  w.fileList->AddElt(t.makeFile("a.txt", "A"), false, false);
+  w.fileList()->setMemButDelList(1);
+  w.fileList()->AddElt(t.makeFile("a.txt", "A"), false, false);
   ctl<QLineEdit>(w, "TextFieldRechTxt")->setText("a");
   ctl<QLineEdit>(w, "TextFieldRemplTxt")->setText("z");
   ctl<QCheckBox>(w, "CheckBoxRemplTxt")->setChecked(true);
@@ -157,7 +157,7 @@ void TstEngineFenetre::renommeMaisEchecEnsuite() {
   Seams::pushMessageAnswer("Ok");
   QTest::mouseClick(ctl<QPushButton>(w, "PushButtTraiter"), Qt::LeftButton);
   QVERIFY(attendreRepos(w));
-  const FileListModel* m = w.fileList->modele();
+  const FileListModel* m = w.fileList()->modele();
   QCOMPARE(m->nbRangees(), 1);  // a problem: the list is kept
   QCOMPARE(m->rangee(0).statut, StatutProbleme);
   QCOMPARE(readFile(t.path("z.txt")), QByteArray("A"));
@@ -172,16 +172,16 @@ void TstEngineFenetre::renommeMaisEchecEnsuite() {
 void TstEngineFenetre::collisionApercu() {
   TempTree t;
   WinMain w;
-  w.fileList->AddElt(t.makeFile("d1/a.txt"), false, false);
+  w.fileList()->AddElt(t.makeFile("d1/a.txt"), false, false);
   t.makeFile("d1/b.txt");
-  w.fileList->AddElt(t.makeFile("d2/a.txt"), false, false);
+  w.fileList()->AddElt(t.makeFile("d2/a.txt"), false, false);
   t.makeLink("d2/b.txt", t.path("nowhere"));  // a dangling link is an existing item
-  w.fileList->AddElt(t.makeFile("d3/a.txt"), false, false);
+  w.fileList()->AddElt(t.makeFile("d3/a.txt"), false, false);
   ctl<QLineEdit>(w, "TextFieldRechTxt")->setText("a");
   ctl<QLineEdit>(w, "TextFieldRemplTxt")->setText("b");
   ctl<QCheckBox>(w, "CheckBoxRemplTxt")->setChecked(true);
   QVERIFY(attendreRepos(w));
-  const FileListModel* m = w.fileList->modele();
+  const FileListModel* m = w.fileList()->modele();
   QCOMPARE(m->rangee(rangeeDe(w, "d1/a.txt")).statut, StatutProbleme);
   QCOMPARE(m->rangee(rangeeDe(w, "d2/a.txt")).statut, StatutProbleme);
   QCOMPARE(m->rangee(rangeeDe(w, "d3/a.txt")).statut, StatutChange);
@@ -193,12 +193,12 @@ void TstEngineFenetre::dossierEtContenu() {
   t.makeFile("photos/IMG 001.JPG", "1");
   t.makeFile("photos/sub/IMG 002.JPG", "2");
   WinMain w;
-  w.fileList->setMemButDelList(0);
+  w.fileList()->setMemButDelList(0);
   w.MemButResReg = 0;
   ctl<QCheckBox>(w, "CheckBoxContDoss")->setChecked(true);
   ctl<QCheckBox>(w, "CheckBoxListSsDoss")->setChecked(true);
   QVERIFY(ajouterDossier(w, t.path("photos")));
-  const FileListModel* m = w.fileList->modele();
+  const FileListModel* m = w.fileList()->modele();
   QVERIFY(m->nbRangees() >= 3);
   ctl<QLineEdit>(w, "TextFieldPrefix")->setText("x-");
   ctl<QCheckBox>(w, "CheckBoxPrefix")->setChecked(true);
@@ -213,18 +213,18 @@ void TstEngineFenetre::dossierEtContenu() {
   // Items listed before their folder: renamed first, then carried along with it.
   TempTree t2;
   WinMain w2;
-  w2.fileList->setMemButDelList(0);
-  w2.fileList->AddElt(t2.makeFile("p/q/f", "F"), false, false);
-  w2.fileList->AddElt(t2.path("p/q"), true, false);
-  w2.fileList->AddElt(t2.path("p"), true, false);
+  w2.fileList()->setMemButDelList(0);
+  w2.fileList()->AddElt(t2.makeFile("p/q/f", "F"), false, false);
+  w2.fileList()->AddElt(t2.path("p/q"), true, false);
+  w2.fileList()->AddElt(t2.path("p"), true, false);
   ctl<QLineEdit>(w2, "TextFieldPrefix")->setText("y-");
   ctl<QCheckBox>(w2, "CheckBoxPrefix")->setChecked(true);
   QVERIFY(attendreRepos(w2));
   QTest::mouseClick(ctl<QPushButton>(w2, "PushButtTraiter"), Qt::LeftButton);
   QVERIFY(attendreRepos(w2));
   QCOMPARE(readFile(t2.path("y-p/y-q/y-f")), QByteArray("F"));
-  QCOMPARE(w2.fileList->elts()[0], t2.path("y-p/y-q/y-f"));
-  QCOMPARE(w2.fileList->modele()->rangee(0).chemin, t2.path("y-p/y-q/y-f"));
+  QCOMPARE(w2.fileList()->elts()[0], t2.path("y-p/y-q/y-f"));
+  QCOMPARE(w2.fileList()->modele()->rangee(0).chemin, t2.path("y-p/y-q/y-f"));
   // The list follows: a new preview finds every row in place.
   ctl<QCheckBox>(w, "CheckBoxPrefix")->setChecked(false);
   QVERIFY(attendreRepos(w));
@@ -234,7 +234,7 @@ void TstEngineFenetre::dossierEtContenu() {
 void TstEngineFenetre::autresTravaux() {
   TempTree t;
   WinMain w;
-  w.fileList->AddElt(t.makeFile("a"), false, false);
+  w.fileList()->AddElt(t.makeFile("a"), false, false);
   // The toggles whose windows do not exist stay disabled when the interface is idle.
   App::instance()->EnableMenuBoutons();
   QVERIFY(!ctl<BoutonSegment>(w, "SegButtListExt")->isEnabled());
@@ -245,23 +245,23 @@ void TstEngineFenetre::autresTravaux() {
   ctl<BoutonSegment>(w, "SegButtWinClDoss")->setSegmentSelectionne(true);
   QTest::mouseClick(ctl<QPushButton>(w, "PushButtTraiter"), Qt::LeftButton);
   QVERIFY(Fncts::ArretUrg);
-  QVERIFY(!w.moteur->passe()->enCours());
+  QVERIFY(!w.moteur()->passe()->enCours());
   QCOMPARE(Seams::soundSink()->sounds, QStringList({"Zoum"}));
   Fncts::ArretUrg = false;
   Occupation::instance().setEnCours(Occupation::Travail::Nettoyage, false);
   // A pass without problems with the list-emptying mode on and Control held:
   // the list is emptied, the settings are kept.
-  w.fileList->setMemButDelList(1);
+  w.fileList()->setMemButDelList(1);
   w.MemButResReg = 2;
   ctl<QCheckBox>(w, "CheckBoxSuffix")->setChecked(true);
   QVERIFY(attendreRepos(w));
   Seams::setKeyState(Qt::ControlModifier);
   QTest::mouseClick(ctl<QPushButton>(w, "PushButtTraiter"), Qt::LeftButton);
   Seams::setKeyState(Qt::KeyboardModifiers());
-  QVERIFY(w.moteur->passe()->enCours());
+  QVERIFY(w.moteur()->passe()->enCours());
   QVERIFY(attendreRepos(w));
-  QCOMPARE(w.fileList->modele()->nbRangees(), 0);
-  QVERIFY(!w.fileList->drapTraitFich());
+  QCOMPARE(w.fileList()->modele()->nbRangees(), 0);
+  QVERIFY(!w.fileList()->drapTraitFich());
   QVERIFY(ctl<QCheckBox>(w, "CheckBoxSuffix")->isChecked());
   QVERIFY(QFile::exists(t.path("a-01")));
 }
@@ -274,18 +274,18 @@ void TstEngineFenetre::tableEtPrefixe() {
   app->TabCreat = {"", ""};
   WinMain w;
   // The rows the passes rewrite go through the model's checks.
-  QAbstractItemModelTester testeur(w.fileList->modele(), QAbstractItemModelTester::FailureReportingMode::QtTest);
-  QVERIFY(w.moteur->VerifListeExt());
+  QAbstractItemModelTester testeur(w.fileList()->modele(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+  QVERIFY(w.moteur()->VerifListeExt());
   QCOMPARE(app->TabExt, QStringList({".txt", ".bin"}));
-  w.fileList->AddElt(t.makeFile("report.doc"), false, false);
-  w.fileList->AddElt(t.makeFile("notes"), false, false);
-  QSignalSpy notes(w.fileList->modele(), &QAbstractItemModel::dataChanged);
+  w.fileList()->AddElt(t.makeFile("report.doc"), false, false);
+  w.fileList()->AddElt(t.makeFile("notes"), false, false);
+  QSignalSpy notes(w.fileList()->modele(), &QAbstractItemModel::dataChanged);
   ctl<QLineEdit>(w, "TextFieldMtPSfix")->setText("2");
   ctl<QLineEdit>(w, "TextFieldAjPSfix")->setText("10");
   ctl<QCheckBox>(w, "CheckBoxPrefix")->setChecked(true);  // default mask "::-"
   ctl<GroupeRadio>(w, "RadGrpAjoutExt")->setSelectedIndex(2);
   QVERIFY(attendreRepos(w));
-  const FileListModel* m = w.fileList->modele();
+  const FileListModel* m = w.fileList()->modele();
   QCOMPARE(m->rangee(rangeeDe(w, "report.doc")).nomComplet, QString("12-report.doc.txt"));
   QCOMPARE(m->rangee(rangeeDe(w, "notes")).nomComplet, QString("14-notes.txt"));
   // The view is told about the rows a pass rewrote.
@@ -296,7 +296,7 @@ void TstEngineFenetre::tableEtPrefixe() {
   app->TabExt = {".A", "B", ".C"};
   app->TabType = {"", "", ""};
   app->TabCreat = {"", "", ""};
-  QVERIFY(!w.moteur->VerifListeExt());
+  QVERIFY(!w.moteur()->VerifListeExt());
   QCOMPARE(app->TabExt, QStringList({".a", "b", ".C"}));
 }
 
@@ -306,19 +306,19 @@ void TstEngineFenetre::boutEnBout() {
   t.makeFile("d/photo.txt", "photo");
   t.makeFile("d/keep", "keep");
   WinMain w;
-  w.fileList->setMemButDelList(0);
+  w.fileList()->setMemButDelList(0);
   w.MemButResReg = 2;
   ctl<QCheckBox>(w, "CheckBoxContDoss")->setChecked(true);
   QVERIFY(ajouterDossier(w, t.path("d")));
   // The folder and its three files.
-  QCOMPARE(w.fileList->modele()->nbRangees(), 4);
+  QCOMPARE(w.fileList()->modele()->nbRangees(), 4);
 
   ctl<QLineEdit>(w, "TextFieldRechTxt")->setText(":a");
   ctl<QLineEdit>(w, "TextFieldRemplTxt")->setText("o");
   ctl<QCheckBox>(w, "CheckBoxRemplTxt")->setChecked(true);
   ctl<GroupeRadio>(w, "RadGrpCasseExt")->setSelectedIndex(1);
   QVERIFY(attendreRepos(w));
-  const FileListModel* m = w.fileList->modele();
+  const FileListModel* m = w.fileList()->modele();
   const int rb = rangeeDe(w, "Banana.TXT");
   QVERIFY(rb >= 0);
   const QString attendu = "Bonono.txt";
@@ -336,11 +336,11 @@ void TstEngineFenetre::boutEnBout() {
   QVERIFY(Seams::soundSink()->sounds.contains("Bop"));
   // The row and the arrays follow the new name; the settings were reset (mode 2).
   QCOMPARE(m->rangee(rb).chemin, t.path("d/" + attendu));
-  QCOMPARE(w.fileList->elts()[m->rangee(rb).no - 1], t.path("d/" + attendu));
+  QCOMPARE(w.fileList()->elts()[m->rangee(rb).no - 1], t.path("d/" + attendu));
   QVERIFY(!ctl<QCheckBox>(w, "CheckBoxRemplTxt")->isChecked());
   QCOMPARE(ctl<GroupeRadio>(w, "RadGrpCasseExt")->selectedIndex(), 0);
   QCOMPARE(ctl<QLineEdit>(w, "TextFieldRechTxt")->text(), QString(":a"));
-  QVERIFY(w.fileList->drapTraitFich());
+  QVERIFY(w.fileList()->drapTraitFich());
 
   // The next change plays "Whit" and previews the rows as they now are.
   App::instance()->CarAutorisesWeb = "abcdefghijklmnopqrstuvwxyz0123456789_-.";
@@ -348,7 +348,7 @@ void TstEngineFenetre::boutEnBout() {
   ctl<QCheckBox>(w, "CheckBoxEpureNom")->setChecked(true);
   QVERIFY(attendreRepos(w));
   QCOMPARE(Seams::soundSink()->sounds.value(0), QString("Whit"));
-  QVERIFY(!w.fileList->drapTraitFich());
+  QVERIFY(!w.fileList()->drapTraitFich());
   QCOMPARE(m->rangee(rb).statut, StatutInchange);
 }
 
@@ -369,7 +369,7 @@ void TstEngineFenetre::champsTexte() {
   QCOMPARE(ext->text(), QString(".md"));
   QLineEdit* pre = ctl<QLineEdit>(w, "TextFieldPrefix");
   pre->setText("N°:::");
-  QCOMPARE(w.moteur->MemPrefix("a", -2), QString("N°:::"));
+  QCOMPARE(w.moteur()->MemPrefix("a", -2), QString("N°:::"));
   const int b = Seams::soundSink()->beeps;
   pre->setText("a:b:");
   QCOMPARE(pre->text(), QString("N°:::"));
@@ -453,7 +453,7 @@ void TstEngineFenetre::reinitialisation() {
   ctl<QLineEdit>(w, "TextFieldRemplTxt")->setText("zz");
   ctl<QLineEdit>(w, "TextFieldAjPSfix")->setText("5");
   // Asked for while start-up is complete: refused.
-  w.moteur->ResetReglages();
+  w.moteur()->ResetReglages();
   QVERIFY(ctl<QCheckBox>(w, "CheckBoxPrefix")->isChecked());
   QCOMPARE(Seams::shownMessages().size(), 1);
   ctl<GroupeRadio>(w, "RadGrpModifDate")->setSelectedIndex(2);
@@ -471,12 +471,12 @@ void TstEngineFenetre::reinitialisation() {
   // The mode menu: three items, the current one checked; a choice sets the mode.
   w.MemButResReg = 1;
   QMenu menu;
-  w.moteur->PushButtResetReg_ConstructContextualMenu(&menu);
+  w.moteur()->PushButtResetReg_ConstructContextualMenu(&menu);
   QCOMPARE(menu.actions().size(), 3);
   QCOMPARE(menu.actions().at(2)->text(), QString("Après traitement"));
   QVERIFY(menu.actions().at(1)->isChecked());
   QVERIFY(!menu.actions().at(0)->isChecked());
-  w.moteur->PushButtResetReg_ContextualMenuItemSelected(0);
+  w.moteur()->PushButtResetReg_ContextualMenuItemSelected(0);
   QCOMPARE(w.MemButResReg, 0);
 }
 
@@ -485,12 +485,12 @@ void TstEngineFenetre::disparuPuisRevenu() {
   const QString d = t.makeDir("dir");
   const QString f = t.makeFile("f.txt", "F");
   WinMain w;
-  w.fileList->AddElt(d, true, false);
-  w.fileList->AddElt(f, false, false);
-  const FileListModel* m = w.fileList->modele();
+  w.fileList()->AddElt(d, true, false);
+  w.fileList()->AddElt(f, false, false);
+  const FileListModel* m = w.fileList()->modele();
   QCOMPARE(m->rangee(0).ext, MarqueDossier);
   QVERIFY(QFile::rename(d, t.path("moved")));
-  w.moteur->ChangeReglage();
+  w.moteur()->ChangeReglage();
   QVERIFY(attendreRepos(w));
   QCOMPARE(m->rangee(0).verr, QString("?"));
   QCOMPARE(m->rangee(0).nomComplet, MarqueManquant);
@@ -499,12 +499,12 @@ void TstEngineFenetre::disparuPuisRevenu() {
   // A processing pass never applies the vanished row.
   Seams::pushMessageAnswer("Ok");
   QVERIFY(QFile::rename(t.path("moved"), d));
-  w.moteur->ActButtTraiter();
+  w.moteur()->ActButtTraiter();
   QVERIFY(attendreRepos(w));
   QVERIFY(QFileInfo(d).isDir());
   QCOMPARE(Seams::shownMessages().last().buttons, QStringList({"Ok"}));
   // Back in place: its flags are read again from the disk, it is a folder again.
-  w.moteur->ChangeReglage();
+  w.moteur()->ChangeReglage();
   QVERIFY(attendreRepos(w));
   QVERIFY(!m->rangee(0).manquant);
   QCOMPARE(m->rangee(0).ext, MarqueDossier);
@@ -514,16 +514,16 @@ void TstEngineFenetre::disparuPuisRevenu() {
 void TstEngineFenetre::arretApercu() {
   TempTree t;
   WinMain w;
-  for (int i = 0; i < 50; ++i) w.fileList->AddElt(t.makeFile(QString("f%1").arg(i)), false, false);
+  for (int i = 0; i < 50; ++i) w.fileList()->AddElt(t.makeFile(QString("f%1").arg(i)), false, false);
   qint64 tick = 0;
   Seams::setTickSource([&] { return tick += 2; });  // slices of four rows
-  w.moteur->ChangeReglage();
-  w.TimerTrait->stop();
-  w.moteur->passe()->TimerTrait_Action();
+  w.moteur()->ChangeReglage();
+  TestSupport::ctl<QTimer>(w, "TimerTrait")->stop();
+  w.moteur()->passe()->TimerTrait_Action();
   QTest::mouseClick(ctl<QPushButton>(w, "PushButtTraiter"), Qt::LeftButton);
   QVERIFY(Fncts::ArretUrg);
   QVERIFY(attendreRepos(w));
-  const FileListModel* m = w.fileList->modele();
+  const FileListModel* m = w.fileList()->modele();
   QCOMPARE(m->rangee(49).statut, StatutProbleme);
   QCOMPARE(m->rangee(49).nomComplet, MarqueManquant);
   QCOMPARE(m->rangee(0).nomComplet, QString("f0"));
@@ -541,9 +541,9 @@ void TstEngineFenetre::collisionsAuTraitement() {
   t.makeFile("e", "E");
   t.makeLink("E_", t.path("nowhere"));
   WinMain w;
-  w.fileList->setMemButDelList(1);
-  for (const char* n : {"a", "b", "c1", "c2", "e"}) w.fileList->AddElt(t.path(n), false, false);
-  FileListModel* m = w.fileList->modele();
+  w.fileList()->setMemButDelList(1);
+  for (const char* n : {"a", "b", "c1", "c2", "e"}) w.fileList()->AddElt(t.path(n), false, false);
+  FileListModel* m = w.fileList()->modele();
   auto nouveau = [&](const char* ancien, const char* neuf) {
     const int r = rangeeDe(w, ancien);
     m->modifierRangee(r, [&](FileListRow& row) { row.nomComplet = neuf; });
@@ -554,7 +554,7 @@ void TstEngineFenetre::collisionsAuTraitement() {
   nouveau("c2", "x");
   nouveau("e", "E_");
   Seams::pushMessageAnswer("Ok");
-  w.moteur->ActButtTraiter();
+  w.moteur()->ActButtTraiter();
   QVERIFY(attendreRepos(w));
   QCOMPARE(readFile(t.path("a")), QByteArray("A"));
   QCOMPARE(readFile(t.path("b")), QByteArray("B"));

@@ -170,7 +170,7 @@ void resetToStartedIdle() {
 }
 
 bool programIdle(const WinMain& w) {
-  return Fncts::DrapMenu && !w.fileList->dropEnCours() && !w.moteur->passe()->enCours() &&
+  return Fncts::DrapMenu && !w.fileList()->dropEnCours() && !w.moteur()->passe()->enCours() &&
          !Occupation::instance().enCours(Occupation::Travail::Liste);
 }
 
