@@ -384,7 +384,7 @@ bool App::_AideAide_Action() {
 
 bool App::_AppleDon_Action() {
   if (entreeActive(this, "AppleDon")) {
-    DejaDonne = true;
+    reglages_.DejaDonne = true;
     ouvrirUrl(QUrl(QStringLiteral("https://%1/site/PayPage.html?Brindlemorrow").arg(BM_UPDATE_HOST)));
   }
   return true;
@@ -477,7 +477,7 @@ int App::DefVolSon(int volume, bool apply) {
 }
 
 QString App::RetDefDoss(const QString& item) const {
-  const QString base = item.isEmpty() ? DerEltSelect : item;
+  const QString base = item.isEmpty() ? reglages_.DerEltSelect : item;
   if (base.isEmpty()) return {};
   // A folder opens on itself, as does the root; anything else on its parent.
   if (Fncts::DossPasPack_f(base) || Fncts::ParentPath(base).isEmpty()) return Fncts::GetItemMoT_f(base, false);

@@ -18,75 +18,75 @@ namespace {
 
 PrefsDonnees depuisApp(const App& a) {
   PrefsDonnees d;
-  d.dateDuJour = a.DateDuJour;
-  d.dateDerLaunch = a.DateDerLaunch;
-  d.dejaDonne = a.DejaDonne;
-  d.autoCheckUpdt = a.AutoCheckUpdt;
+  d.dateDuJour = a.reglages().DateDuJour;
+  d.dateDerLaunch = a.reglages().DateDerLaunch;
+  d.dejaDonne = a.reglages().DejaDonne;
+  d.autoCheckUpdt = a.reglages().AutoCheckUpdt;
   d.volume = App::DefVolSon(-1, false);
-  d.appNapHighCpu = a.AppNapHighCpu;
+  d.appNapHighCpu = a.reglages().AppNapHighCpu;
   d.affHelpTag = Fncts::AffHelpTag;
-  d.wExtPos = a.WExtPos;
-  d.wClDossPos = a.WClDossPos;
-  d.wAlDossPos = a.WAlDossPos;
-  d.wRozArovaPos = a.WRozArovaPos;
-  d.largeColListTabExt = a.LargeColListTabExt;
-  d.colTriListTabExt = a.ColTriListTabExt;
-  d.sortTriListTabExt = a.SortTriListTabExt;
-  d.fermCalClic = a.FermCalClic;
+  d.wExtPos = a.reglages().WExtPos;
+  d.wClDossPos = a.reglages().WClDossPos;
+  d.wAlDossPos = a.reglages().WAlDossPos;
+  d.wRozArovaPos = a.reglages().WRozArovaPos;
+  d.largeColListTabExt = a.reglages().LargeColListTabExt;
+  d.colTriListTabExt = a.reglages().ColTriListTabExt;
+  d.sortTriListTabExt = a.reglages().SortTriListTabExt;
+  d.fermCalClic = a.reglages().FermCalClic;
   d.policeTexte = PrefsFormes::texteFontEcrit(Fncts::TabFontNoms, Fncts::TabFontTailles, Fncts::TabFontHauts,
-                                              a.IndLstBxFont);
-  d.derEltSelect = a.DerEltSelect;
-  d.dossHashPath = a.DossHashPath;
-  d.carAutorisesWeb = a.CarAutorisesWeb;
-  d.carFindWeb = a.CarFindWeb;
-  d.carReplWeb = a.CarReplWeb;
-  d.tnrmCryptHash = a.TnrmCryptHash;
-  d.tspcCryptHash = a.TspcCryptHash;
-  d.tabExt = a.TabExt;
-  d.tabType = a.TabType;
-  d.tabCreat = a.TabCreat;
-  d.dossAnett = a.DossAnett;
-  d.nomsAnettDrp = a.NomsAnettDrp;
-  d.nomsAnettTxt = a.NomsAnettTxt;
-  d.winClConfSupp = a.WinClConfSupp;
-  d.dossTalias = a.DossTalias;
-  d.fichTalias = a.FichTalias;
-  d.winAlVrifExtLnk = a.WinAlVrifExtLnk;
-  d.winAlConfAlias = a.WinAlConfAlias;
+                                              a.reglages().IndLstBxFont);
+  d.derEltSelect = a.reglages().DerEltSelect;
+  d.dossHashPath = a.reglages().DossHashPath;
+  d.carAutorisesWeb = a.reglages().CarAutorisesWeb;
+  d.carFindWeb = a.reglages().CarFindWeb;
+  d.carReplWeb = a.reglages().CarReplWeb;
+  d.tnrmCryptHash = a.reglages().TnrmCryptHash;
+  d.tspcCryptHash = a.reglages().TspcCryptHash;
+  d.tabExt = a.reglages().TabExt;
+  d.tabType = a.reglages().TabType;
+  d.tabCreat = a.reglages().TabCreat;
+  d.dossAnett = a.reglages().DossAnett;
+  d.nomsAnettDrp = a.reglages().NomsAnettDrp;
+  d.nomsAnettTxt = a.reglages().NomsAnettTxt;
+  d.winClConfSupp = a.reglages().WinClConfSupp;
+  d.dossTalias = a.reglages().DossTalias;
+  d.fichTalias = a.reglages().FichTalias;
+  d.winAlVrifExtLnk = a.reglages().WinAlVrifExtLnk;
+  d.winAlConfAlias = a.reglages().WinAlConfAlias;
   return d;
 }
 
 void versApp(const PrefsDonnees& d, App& a) {
-  a.DateDerLaunch = d.dateDerLaunch;
-  a.DejaDonne = d.dejaDonne;
-  a.AutoCheckUpdt = d.autoCheckUpdt;
-  a.AppNapHighCpu = d.appNapHighCpu;
-  a.WExtPos = d.wExtPos;
-  a.WClDossPos = d.wClDossPos;
-  a.WAlDossPos = d.wAlDossPos;
-  a.WRozArovaPos = d.wRozArovaPos;
-  a.LargeColListTabExt = d.largeColListTabExt;
-  a.ColTriListTabExt = d.colTriListTabExt;
-  a.SortTriListTabExt = d.sortTriListTabExt;
-  a.FermCalClic = d.fermCalClic;
-  a.DerEltSelect = d.derEltSelect;
-  a.DossHashPath = d.dossHashPath;
-  a.CarAutorisesWeb = d.carAutorisesWeb;
-  a.CarFindWeb = d.carFindWeb;
-  a.CarReplWeb = d.carReplWeb;
-  a.TnrmCryptHash = d.tnrmCryptHash;
-  a.TspcCryptHash = d.tspcCryptHash;
-  a.TabExt = d.tabExt;
-  a.TabType = d.tabType;
-  a.TabCreat = d.tabCreat;
-  a.DossAnett = d.dossAnett;
-  a.NomsAnettDrp = d.nomsAnettDrp;
-  a.NomsAnettTxt = d.nomsAnettTxt;
-  a.WinClConfSupp = d.winClConfSupp;
-  a.DossTalias = d.dossTalias;
-  a.FichTalias = d.fichTalias;
-  a.WinAlVrifExtLnk = d.winAlVrifExtLnk;
-  a.WinAlConfAlias = d.winAlConfAlias;
+  a.reglages().DateDerLaunch = d.dateDerLaunch;
+  a.reglages().DejaDonne = d.dejaDonne;
+  a.reglages().AutoCheckUpdt = d.autoCheckUpdt;
+  a.reglages().AppNapHighCpu = d.appNapHighCpu;
+  a.reglages().WExtPos = d.wExtPos;
+  a.reglages().WClDossPos = d.wClDossPos;
+  a.reglages().WAlDossPos = d.wAlDossPos;
+  a.reglages().WRozArovaPos = d.wRozArovaPos;
+  a.reglages().LargeColListTabExt = d.largeColListTabExt;
+  a.reglages().ColTriListTabExt = d.colTriListTabExt;
+  a.reglages().SortTriListTabExt = d.sortTriListTabExt;
+  a.reglages().FermCalClic = d.fermCalClic;
+  a.reglages().DerEltSelect = d.derEltSelect;
+  a.reglages().DossHashPath = d.dossHashPath;
+  a.reglages().CarAutorisesWeb = d.carAutorisesWeb;
+  a.reglages().CarFindWeb = d.carFindWeb;
+  a.reglages().CarReplWeb = d.carReplWeb;
+  a.reglages().TnrmCryptHash = d.tnrmCryptHash;
+  a.reglages().TspcCryptHash = d.tspcCryptHash;
+  a.reglages().TabExt = d.tabExt;
+  a.reglages().TabType = d.tabType;
+  a.reglages().TabCreat = d.tabCreat;
+  a.reglages().DossAnett = d.dossAnett;
+  a.reglages().NomsAnettDrp = d.nomsAnettDrp;
+  a.reglages().NomsAnettTxt = d.nomsAnettTxt;
+  a.reglages().WinClConfSupp = d.winClConfSupp;
+  a.reglages().DossTalias = d.dossTalias;
+  a.reglages().FichTalias = d.fichTalias;
+  a.reglages().WinAlVrifExtLnk = d.winAlVrifExtLnk;
+  a.reglages().WinAlConfAlias = d.winAlConfAlias;
 }
 
 
@@ -127,9 +127,9 @@ bool App::PrefsCharger() {
   if (res.bipListesWeb) Fncts::BeepNbT(1);
   // Font step: builds the font tables (reading the font cache file) and
   // chooses the list fonts from the loaded text.
-  IndLstBxFont[0] = Fncts::CreerTabFonts(PrefsFormes::champ(d.policeTexte, u'\t', 1), 0);
-  IndLstBxFont[1] = qint16(PrefsFormes::indexDansTable(Fncts::TabFontTailles, PrefsFormes::champ(d.policeTexte, u'\t', 2)));
-  IndLstBxFont[2] = qint16(PrefsFormes::indexDansTable(Fncts::TabFontHauts, PrefsFormes::champ(d.policeTexte, u'\t', 3)));
+  reglages_.IndLstBxFont[0] = Fncts::CreerTabFonts(PrefsFormes::champ(d.policeTexte, u'\t', 1), 0);
+  reglages_.IndLstBxFont[1] = qint16(PrefsFormes::indexDansTable(Fncts::TabFontTailles, PrefsFormes::champ(d.policeTexte, u'\t', 2)));
+  reglages_.IndLstBxFont[2] = qint16(PrefsFormes::indexDansTable(Fncts::TabFontHauts, PrefsFormes::champ(d.policeTexte, u'\t', 3)));
   return res.resultat;
 }
 

@@ -38,9 +38,9 @@ void BM_PasseApercuFenetre100k(benchmark::State& state) {
   }
   Fncts::AinitProg = false;
   Fncts::DrapMenu = true;
-  App::instance()->CarAutorisesWeb = "abcdefghijklmnopqrstuvwxyz0123456789_-.()";
-  App::instance()->CarFindWeb = {"é", "è", "'"};
-  App::instance()->CarReplWeb = {"e", "e", "_"};
+  App::instance()->reglages().CarAutorisesWeb = "abcdefghijklmnopqrstuvwxyz0123456789_-.()";
+  App::instance()->reglages().CarFindWeb = {"é", "è", "'"};
+  App::instance()->reglages().CarReplWeb = {"e", "e", "_"};
   WinMain w;
   for (const QString& p : chemins) w.fileList()->AddElt(p, false, false);
   w.findChild<QLineEdit*>("TextFieldRechTxt")->setText(":copie");

@@ -165,14 +165,14 @@ OptionsNom MoteurWinMain::optionsNom() const {
   o.mtPSfix = w->MtPSfix;
   o.ajPSfix = w->AjPSfix;
   const App* app = App::instance();
-  tableExt_.ext = app->TabExt;
-  tableExt_.type = app->TabType;
-  tableExt_.creat = app->TabCreat;
+  tableExt_.ext = app->reglages().TabExt;
+  tableExt_.type = app->reglages().TabType;
+  tableExt_.creat = app->reglages().TabCreat;
   o.tableExt = &tableExt_;
-  o.carFindWeb = app->CarFindWeb;
-  o.carReplWeb = app->CarReplWeb;
-  if (carAutorisesCache_.Texte() != app->CarAutorisesWeb || app->CarAutorisesWeb.isEmpty())
-    carAutorisesCache_ = CarAutorises(app->CarAutorisesWeb);
+  o.carFindWeb = app->reglages().CarFindWeb;
+  o.carReplWeb = app->reglages().CarReplWeb;
+  if (carAutorisesCache_.Texte() != app->reglages().CarAutorisesWeb || app->reglages().CarAutorisesWeb.isEmpty())
+    carAutorisesCache_ = CarAutorises(app->reglages().CarAutorisesWeb);
   o.carAutorisesWeb = carAutorisesCache_;
   return o;
 }
@@ -190,9 +190,9 @@ QString MoteurWinMain::EpureNom(const QString& name, const QString& allowed) con
 
 bool MoteurWinMain::VerifListeExt() {
   App* app = App::instance();
-  TableExt t{app->TabExt, app->TabType, app->TabCreat};
+  TableExt t{app->reglages().TabExt, app->reglages().TabType, app->reglages().TabCreat};
   const bool ok = ::VerifListeExt(t);
-  app->TabExt = t.ext;  // the lower-casing stays, as far as the check went
+  app->reglages().TabExt = t.ext;  // the lower-casing stays, as far as the check went
   return ok;
 }
 

@@ -56,8 +56,8 @@ WinMain::WinMain(QWidget* parent) : QMainWindow(parent) {
   fileList_ = new FileList(this);
   fileList_->attacherVue(ListBoxFich);
   fileList_->modele()->setTitres(TitresColonnes);
-  fileList_->hooks.DerEltSelect = [] { return App::exists() ? App::instance()->DerEltSelect : QString(); };
-  fileList_->hooks.SetDerEltSelect = [](const QString& e) { if (App::exists()) App::instance()->DerEltSelect = e; };
+  fileList_->hooks.DerEltSelect = [] { return App::exists() ? App::instance()->reglages().DerEltSelect : QString(); };
+  fileList_->hooks.SetDerEltSelect = [](const QString& e) { if (App::exists()) App::instance()->reglages().DerEltSelect = e; };
   moteur_ = new MoteurWinMain(this);  // the renaming engine, after the list
   LabBlockUI_Opening(LabBlockUI.first());
   PrefsLien::installer([this] { return recueillirPrefs(); },

@@ -69,7 +69,7 @@ void WinMain::Event_Opening() {
       QStringList{laisser, Localisation::RdButtDeverrouill(), Localisation::RdButtVerrouiller()});
 
   app->DrapOkQuit = false;
-  app->DateDuJour = maintenant();
+  app->reglages().DateDuJour = maintenant();
 
   // The batch-permissions toggle stays shown: that tool works on this platform.
 
@@ -126,7 +126,7 @@ void WinMain::Event_Opening() {
   // List font from the user's choice (0 keeps the design value).
   {
     QFont f = ListBoxFich->font();
-    const auto& ind = app->IndLstBxFont;
+    const auto& ind = app->reglages().IndLstBxFont;
     if (ind[0] != 0 && ind[0] < Fncts::TabFontNoms.size()) f.setFamily(Fncts::TabFontNoms.at(ind[0]).mid(1));
     if (ind[1] != 0 && ind[1] < Fncts::TabFontTailles.size()) {
       bool ok = false;
@@ -179,7 +179,7 @@ void WinMain::Event_Opening() {
 
   Fncts::AinitProg = true;
 
-  if (DemarrageCalc::verMaJDue(app->AutoCheckUpdt, app->DateDuJour, app->DateDerLaunch)) {
+  if (DemarrageCalc::verMaJDue(app->reglages().AutoCheckUpdt, app->reglages().DateDuJour, app->reglages().DateDerLaunch)) {
     Fncts::AlertVerAjour = false;
     EnvoyerVerMaJ();
   } else {

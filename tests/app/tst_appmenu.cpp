@@ -343,7 +343,7 @@ class TstAppMenu : public QObject {
     QVERIFY(app()->_AppleDon_Action());
     QCOMPARE(main_->traiter + main_->addFich, 0);
     QVERIFY(elements_.isEmpty());
-    QVERIFY(!app()->DejaDonne);
+    QVERIFY(!app()->reglages().DejaDonne);
   }
 
   void commandsForward() {
@@ -421,7 +421,7 @@ class TstAppMenu : public QObject {
     Seams::installUrlRecorder();
     app()->Event_MenuBarSelected();
     app()->_AppleDon_Action();
-    QVERIFY(app()->DejaDonne);
+    QVERIFY(app()->reglages().DejaDonne);
     QCOMPARE(Seams::openedUrls()->size(), 1);
     QVERIFY(Seams::openedUrls()->first().toString().endsWith("/site/PayPage.html?Brindlemorrow"));
     QCOMPARE(Seams::openedUrls()->first().scheme(), "https");

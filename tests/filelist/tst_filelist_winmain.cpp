@@ -48,7 +48,7 @@ class TstFileListWinMain : public QObject {
     QVERIFY(Occupation::instance().enCours(Occupation::Travail::Liste));
     QVERIFY(fin.wait(10000));
     QVERIFY(!Occupation::instance().enCours(Occupation::Travail::Liste));
-    QCOMPARE(App::instance()->DerEltSelect, b);
+    QCOMPARE(App::instance()->reglages().DerEltSelect, b);
     const FileListModel* m = w.fileList()->modele();
     QCOMPARE(m->rowCount(), 2);
     QCOMPARE(m->rangee(0).chemin, a);

@@ -269,14 +269,14 @@ void TstEngineFenetre::autresTravaux() {
 void TstEngineFenetre::tableEtPrefixe() {
   TempTree t;
   App* app = App::instance();
-  app->TabExt = {".TXT", ".Bin"};
-  app->TabType = {"", "****"};
-  app->TabCreat = {"", ""};
+  app->reglages().TabExt = {".TXT", ".Bin"};
+  app->reglages().TabType = {"", "****"};
+  app->reglages().TabCreat = {"", ""};
   WinMain w;
   // The rows the passes rewrite go through the model's checks.
   QAbstractItemModelTester testeur(w.fileList()->modele(), QAbstractItemModelTester::FailureReportingMode::QtTest);
   QVERIFY(w.moteur()->VerifListeExt());
-  QCOMPARE(app->TabExt, QStringList({".txt", ".bin"}));
+  QCOMPARE(app->reglages().TabExt, QStringList({".txt", ".bin"}));
   w.fileList()->AddElt(t.makeFile("report.doc"), false, false);
   w.fileList()->AddElt(t.makeFile("notes"), false, false);
   QSignalSpy notes(w.fileList()->modele(), &QAbstractItemModel::dataChanged);
@@ -293,11 +293,11 @@ void TstEngineFenetre::tableEtPrefixe() {
   QCOMPARE(notes.last().at(0).toModelIndex().row(), 0);
   QCOMPARE(notes.last().at(1).toModelIndex().row(), 1);
   // A table that does not fit: refused, and the extensions before the bad row lower-cased.
-  app->TabExt = {".A", "B", ".C"};
-  app->TabType = {"", "", ""};
-  app->TabCreat = {"", "", ""};
+  app->reglages().TabExt = {".A", "B", ".C"};
+  app->reglages().TabType = {"", "", ""};
+  app->reglages().TabCreat = {"", "", ""};
   QVERIFY(!w.moteur()->VerifListeExt());
-  QCOMPARE(app->TabExt, QStringList({".a", "b", ".C"}));
+  QCOMPARE(app->reglages().TabExt, QStringList({".a", "b", ".C"}));
 }
 
 void TstEngineFenetre::boutEnBout() {
@@ -343,7 +343,7 @@ void TstEngineFenetre::boutEnBout() {
   QVERIFY(w.fileList()->drapTraitFich());
 
   // The next change plays "Whit" and previews the rows as they now are.
-  App::instance()->CarAutorisesWeb = "abcdefghijklmnopqrstuvwxyz0123456789_-.";
+  App::instance()->reglages().CarAutorisesWeb = "abcdefghijklmnopqrstuvwxyz0123456789_-.";
   Seams::soundSink()->sounds.clear();
   ctl<QCheckBox>(w, "CheckBoxEpureNom")->setChecked(true);
   QVERIFY(attendreRepos(w));

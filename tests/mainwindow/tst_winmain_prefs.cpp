@@ -78,7 +78,7 @@ class TstWinMainPrefs : public QObject {
       TestSupport::ctl<GroupeRadio>(*ic, "RadGrpBarOutilsF")->setSelectedIndex(2);
       TestSupport::ctl<QSlider>(*ic, "SliderTaillicon")->setValue(200);
       TestSupport::ctl<GroupeRadio>(*ic, "RadGrpTaillicon")->setSelectedIndex(1);
-      App::instance()->AutoCheckUpdt = true;
+      App::instance()->reglages().AutoCheckUpdt = true;
     }, true);
     QVERIFY(QFile::exists(fichierPrefs()));
     // Second run, same day: values back, no update request, no first-launch warning.

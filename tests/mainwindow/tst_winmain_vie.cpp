@@ -194,10 +194,10 @@ class TstWinMainVie : public QObject {
     WinMain::setHorlogeTest([] { return QDateTime(QDate(2026, 3, 10), QTime(9, 0), Qt::UTC); });
     WinMain w;
     brancher(w);
-    App::instance()->DejaDonne = true;
+    App::instance()->reglages().DejaDonne = true;
     w.crochets.PrefsCharger = [&] {
-      App::instance()->AutoCheckUpdt = autoCheck;
-      App::instance()->DateDerLaunch = derLancement;
+      App::instance()->reglages().AutoCheckUpdt = autoCheck;
+      App::instance()->reglages().DateDerLaunch = derLancement;
       return false;
     };
     w.Event_Opening();
@@ -221,7 +221,7 @@ class TstWinMainVie : public QObject {
     QFETCH(QStringList, attendus);
     WinMain w;
     brancher(w);
-    App::instance()->DejaDonne = true;
+    App::instance()->reglages().DejaDonne = true;
     w.crochets.PrefsCharger = [&] {
       w.MemTextArech = rech;
       w.MemTextArempl = rempl;
@@ -247,7 +247,7 @@ class TstWinMainVie : public QObject {
     App::instance()->setWindowAccess("WinClDoss", [&](bool) -> QWidget* { return &cl; });
     WinMain w;
     brancher(w);
-    App::instance()->DejaDonne = true;
+    App::instance()->reglages().DejaDonne = true;
     w.crochets.PrefsCharger = [&] {
       TestSupport::ctl<BoutonSegment>(w, "SegButtWinClDoss")->setSegmentSelectionne(true);
       TestSupport::ctl<BoutonSegment>(w, "SegButtWinIcDoss")->setSegmentSelectionne(true);

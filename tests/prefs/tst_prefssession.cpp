@@ -56,8 +56,8 @@ void TstPrefsSession::deuxLancements() {
     demarrer(w, &quitter);
     QVERIFY(QFileInfo::exists(QFileInfo(fichierPrefs()).path()));
     App* app = App::instance();
-    app->DejaDonne = true;  // no donation reminder at the next start
-    app->TnrmCryptHash = "MD5";
+    app->reglages().DejaDonne = true;  // no donation reminder at the next start
+    app->reglages().TnrmCryptHash = "MD5";
     w.MemButResReg = 0;  // keep the renaming settings at quit
     TestSupport::ctl<QCheckBox>(w, "CheckBoxAliasOrg")->setChecked(false);
     TestSupport::ctl<QCheckBox>(w, "CheckBoxContDoss")->setChecked(true);
@@ -86,7 +86,7 @@ void TstPrefsSession::deuxLancements() {
     const int messages = Seams::shownMessages().size();
     demarrer(w, &quitter);
     QCOMPARE(Seams::shownMessages().size(), messages);  // neither the warning nor the reminder
-    QCOMPARE(App::instance()->TnrmCryptHash, QString("MD5"));
+    QCOMPARE(App::instance()->reglages().TnrmCryptHash, QString("MD5"));
     QVERIFY(!TestSupport::ctl<QCheckBox>(w, "CheckBoxAliasOrg")->isChecked());
     QVERIFY(TestSupport::ctl<QCheckBox>(w, "CheckBoxContDoss")->isChecked());
     QCOMPARE(TestSupport::ctl<QLineEdit>(w, "TextFieldNivSsDoss")->text(), QString("3"));

@@ -155,8 +155,8 @@ class TstSafetyPasse : public QObject {
   void init() {
     TestSupport::resetToStartedIdle();
     App* app = App::instance();
-    app->CarFindWeb.clear();
-    app->CarReplWeb.clear();
+    app->reglages().CarFindWeb.clear();
+    app->reglages().CarReplWeb.clear();
   }
   void chaineNaturelle();
   void memeNomPourPlusieurs();
@@ -441,9 +441,9 @@ void TstSafetyPasse::tablesExterieures() {
   t.makeFile("zz", "3");
   t.makeDir("a");  // "a/b" would be a place to move to
   App* app = App::instance();
-  app->CarFindWeb = {"x", "y", "zz"};
-  app->CarReplWeb = {"/", "..", "."};
-  app->CarAutorisesWeb = "abcdefghijklmnopqrstuvwxyz./_-";
+  app->reglages().CarFindWeb = {"x", "y", "zz"};
+  app->reglages().CarReplWeb = {"/", "..", "."};
+  app->reglages().CarAutorisesWeb = "abcdefghijklmnopqrstuvwxyz./_-";
   WinMain w;
   w.fileList()->setMemButDelList(0);
   for (const char* n : {"axb", "y", "zz"}) w.fileList()->AddElt(t.path(n), false, false);
