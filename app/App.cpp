@@ -91,6 +91,7 @@ const QStringList kElementCommands = {
 struct App::Private {
   QHash<QString, WindowAccess> windows;
   QHash<QString, std::function<void()>> modals;
+  ChoixDate choixDate;
   QHash<QString, std::function<void()>> elementCommands;
   QHash<QString, Handler> handlers;
   // Focus taken away by going busy, given back when idle again unless the
@@ -501,6 +502,21 @@ QWidget* App::fenetre(const QString& name, bool create) const {
 void App::setModalWindow(const QString& name, std::function<void()> showModal) {
   if (showModal) d->modals.insert(name, std::move(showModal));
   else d->modals.remove(name);
+}
+
+bool App::aModale(const QString& name) const { return d->modals.contains(name); }
+
+void App::montrerModale(const QString& name) {
+  if (auto f = d->modals.value(name)) f();
+}
+
+void App::setChoixDate(ChoixDate choix) { d->choixDate = std::move(choix); }
+
+bool App::aChoixDate() const { return bool(d->choixDate); }
+
+std::optional<QDateTime> App::choisirDate(const QDateTime& initiale, bool fermeClic, const QPoint& position) {
+  if (!d->choixDate) return std::nullopt;
+  return d->choixDate(initiale, fermeClic, position);
 }
 
 void App::setElementCommand(const QString& entryName, std::function<void()> action) {

@@ -13,10 +13,12 @@
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <optional>
 
 #include "app/AppReglages.h"
 
 class QAction;
+class QPoint;
 
 class App : public QObject {
   Q_OBJECT
@@ -113,7 +115,7 @@ class App : public QObject {
   // Puts the check mark of the Window menu on the window in front.
   void CheckWinMenu();
 
-  // ---- Hooks for the windows (set at start-up by their owners) ----
+  // ---- The windows, registered at start-up (app/Demarrage.cpp) ----
   // Access to a window by its name ("WinMain", "WinIcDoss", "WinClDoss",
   // "WinAlDoss", "WinBtmod"): with create=false, the existing instance or
   // nullptr; with create=true the single instance, created when missing.
@@ -122,8 +124,21 @@ class App : public QObject {
   using WindowAccess = std::function<QWidget*(bool create)>;
   void setWindowAccess(const QString& name, WindowAccess access);
   QWidget* fenetre(const QString& name, bool create = false) const;
-  // Modal windows ("WinPrefs", "WinInfos"): show modally, return when closed.
+  // Modal windows: "WinPrefs", "WinInfos" (About), "WinInfosDon" (About as
+  // the donation reminder), "WinExt" (the extension table editor). Shown
+  // modally; montrerModale returns when the window is closed, and does
+  // nothing for a window this program does not have.
   void setModalWindow(const QString& name, std::function<void()> showModal);
+  bool aModale(const QString& name) const;
+  void montrerModale(const QString& name);
+  // The date and time chooser (WinCalend.GetDate): opens at `position` on
+  // `initiale`, closes on a click on a day when `fermeClic`; the date the
+  // user confirmed, or nothing when cancelled (or without a chooser).
+  using ChoixDate =
+      std::function<std::optional<QDateTime>(const QDateTime& initiale, bool fermeClic, const QPoint& position)>;
+  void setChoixDate(ChoixDate choix);
+  bool aChoixDate() const;
+  std::optional<QDateTime> choisirDate(const QDateTime& initiale, bool fermeClic, const QPoint& position);
   // Body of an element-operation command (entry names FichierCopiSelElts ...
   // FichierVisiblDoss); without one, the entry stays disabled.
   void setElementCommand(const QString& entryName, std::function<void()> action);

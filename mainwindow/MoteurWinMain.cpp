@@ -15,6 +15,7 @@
 #include "util/Occupation.h"
 #include "widgets/BoutonSegment.h"
 #include "widgets/FlechesHautBas.h"
+#include "widgets/WindowHelpers.h"
 #include "widgets/GroupeRadio.h"
 #include "widgets/RoueProgression.h"
 #include "mainwindow/WinMain.h"
@@ -548,12 +549,50 @@ void MoteurWinMain::TextFieldSuffix_TextChanged() {
 }
 
 void MoteurWinMain::SegButtListExt_Pressed() {
-  // The extension table editor is not part of this program yet.
-  if (win_->SegButtListExt) win_->SegButtListExt->setSegmentSelectionne(false);
+  App* app = App::instance();
+  BoutonSegment* b = win_->SegButtListExt;
+  if (!app->aModale(QStringLiteral("WinExt"))) {
+    // A program without the extension table editor: the toggle does nothing.
+    b->setSegmentSelectionne(false);
+    return;
+  }
+  if (b->segmentSelectionne()) {
+    app->montrerModale(QStringLiteral("WinExt"));
+    // The automatic extension depends on the table.
+    if (indexRadio(win_->RadGrpAjoutExt) == ExtAjoutAuto) ChangeReglage();
+    b->setSegmentSelectionne(false);
+  } else {
+    if (QWidget* ext = app->fenetre(QStringLiteral("WinExt"))) ext->close();
+    Fncts::MsgBoxDev(
+        QStringLiteral("Error ! Please contact the author, this button should not allow to close this window !"));
+  }
+  Fncts::WrkArrSegButBugF(win_);
 }
+
 void MoteurWinMain::SegButtCalend_Pressed() {
-  // The date chooser is not part of this program yet.
-  if (win_->SegButtCalend) win_->SegButtCalend->setSegmentSelectionne(false);
+  App* app = App::instance();
+  BoutonSegment* b = win_->SegButtCalend;
+  if (!app->aChoixDate()) {
+    // A program without the date chooser: the toggle does nothing.
+    b->setSegmentSelectionne(false);
+    return;
+  }
+  if (b->segmentSelectionne()) {
+    // The chooser opens up and left of the button.
+    const QPoint bouton = b->mapTo(win_, QPoint(0, 0));
+    const QPoint position(win_->x() + bouton.x() - 252, win_->y() + bouton.y() - 232);
+    if (const auto date = app->choisirDate(win_->DateModifFich, app->reglages().FermCalClic, position)) {
+      win_->DateModifFich = *date;
+      if (indexRadio(win_->RadGrpModifDate) == DateFixe) {
+        RedessTxtFdate(DateFixe);
+        ChangeReglage();
+      } else {
+        win_->RadGrpModifDate->setSelectedIndex(DateFixe);
+      }
+    }
+  }
+  b->setSegmentSelectionne(false);
+  Fncts::WrkArrSegButBugF(win_);
 }
 
 void MoteurWinMain::CheckBoxContDoss_ValueChanged() {

@@ -30,8 +30,6 @@
 #include "tools/WinIcDoss.h"
 
 namespace {
-QPointer<WinMain> gInstance;
-
 constexpr Qt::Edges L = Qt::LeftEdge, T = Qt::TopEdge, R = Qt::RightEdge, B = Qt::BottomEdge;
 
 // Tab position of each control within its container.
@@ -46,10 +44,7 @@ QHash<const WinMain*, QList<Tab>>& tabs() {
 }
 }  // namespace
 
-WinMain* WinMain::instance() { return gInstance.data(); }
-
 WinMain::WinMain(QWidget* parent) : QMainWindow(parent) {
-  gInstance = this;
   BulleAide::installer();  // long help tags wrap, in this window and every later one
   Layout();
   CreateControls();
@@ -83,8 +78,6 @@ WinMain::WinMain(QWidget* parent) : QMainWindow(parent) {
     TimerQuit->setSingleShot(true);
     TimerQuit->start();
   });
-  app->setWindowAccess("WinMain", [this](bool) -> QWidget* { return this; });
-  app->setWindowAccess("WinIcDoss", [](bool creer) -> QWidget* { return WinIcDoss::instance(creer); });
 }
 
 WinMain::~WinMain() {
@@ -99,10 +92,6 @@ WinMain::~WinMain() {
   delete fileList_;
   fileList_ = nullptr;
   PrefsLien::retirer();
-  if (App::exists()) {
-    App::instance()->setWindowAccess("WinMain", {});
-    App::instance()->setWindowAccess("WinIcDoss", {});
-  }
   delete WinIcDoss::instance(false);
   tabs().remove(this);
 }
@@ -504,10 +493,10 @@ void WinMain::appliquerOccupation(bool D) {
            RadGrpVerrouil, TextFieldAjoutExt, UpDwnArrSec, TextFieldSec, PushButtResetReg, SegButtWinClDoss,
            SegButtWinAlDoss, SegButtWinBtmod})
     c->setEnabled(D);
-  // The extension table and calendar windows are not part of this program
-  // yet: their toggles stay disabled whatever the busy state.
-  SegButtListExt->setEnabled(false);
-  SegButtCalend->setEnabled(false);
+  // The extension table and calendar toggles are usable only in a program
+  // that has those windows.
+  SegButtListExt->setEnabled(D && App::instance()->aModale(QStringLiteral("WinExt")));
+  SegButtCalend->setEnabled(D && App::instance()->aChoixDate());
   for (QLabel* l : {LabPopArwDelList, LabPopArwResetReg}) {
     l->setEnabled(D);
     l->setVisible(D);

@@ -39,9 +39,6 @@ class WinMain : public QMainWindow {
   explicit WinMain(QWidget* parent = nullptr);
   ~WinMain() override;
 
-  // The program's single main window (null before it is made or after it is gone).
-  static WinMain* instance();
-
   static constexpr int DesignWidth = 820, DesignHeight = 570;
   static constexpr int MinWidth = 820, MinHeight = 560;
 

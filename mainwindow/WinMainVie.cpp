@@ -154,12 +154,16 @@ void WinMain::Event_Opening() {
   show();
   fileList_->ResetListe(true);
 
-  // The About window is not built yet: the first launch only gets the warning.
+  // A first launch: the About window (when this program has it), then the warning.
+  // Later launches: the donation reminder while the user has not donated.
   if (premierLancement) {
+    app->montrerModale(QStringLiteral("WinInfos"));
     Fncts::BeepNbT(1);
     QString lire = Localisation::Txt_LireCeci();
     lire.replace('\r', '\n');
     Fncts::MyDialogBox(lire, "", Localisation::Btn_Ok(), "", "", Fncts::DlgWarning, nullptr, true);
+  } else if (!app->reglages().DejaDonne) {
+    app->montrerModale(QStringLiteral("WinInfosDon"));
   }
 
   Occupation::instance().setLibre(true);
@@ -168,6 +172,7 @@ void WinMain::Event_Opening() {
   const auto verifListeExt = [this] { return crochets.VerifListeExt ? crochets.VerifListeExt() : moteur_->VerifListeExt(); };
   if (!verifListeExt()) {
     if (crochets.AfficherWinExt) crochets.AfficherWinExt();
+    else app->montrerModale(QStringLiteral("WinExt"));
     if (!verifListeExt()) {
       Fncts::BeepNbT(1);
       Fncts::MyDialogBox(Localisation::Txt_ApplicVaQuitter(), "", Localisation::Btn_Quit(), "", "",

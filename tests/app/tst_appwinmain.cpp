@@ -9,6 +9,7 @@
 
 #include "app/App.h"
 #include "app/MenuBar1.h"
+#include "widgets/BoutonSegment.h"
 #include "widgets/GroupeRadio.h"
 #include "mainwindow/WinMain.h"
 #include "platform/Seams.h"
@@ -158,6 +159,36 @@ class TstAppWinMain : public QObject {
     Fncts::DrapMenu = true;
     App::instance()->EnableMenuBoutons();
     QVERIFY(bouton->hasFocus());
+  }
+
+  void windowsRegisteredLaterReachTheMainWindow() {
+    App* app = App::instance();
+    auto* ext = w_->findChild<BoutonSegment*>("SegButtListExt");
+    auto* cal = w_->findChild<BoutonSegment*>("SegButtCalend");
+    app->EnableMenuBoutons();
+    QVERIFY(!ext->isEnabled() && !cal->isEnabled());  // no such windows in this program
+    // The extension table editor and the date chooser, as the start-up registers them.
+    int editions = 0;
+    app->setModalWindow("WinExt", [&] { ++editions; });
+    const QDateTime choisie(QDate(2020, 2, 29), QTime(12, 34, 56));
+    QDateTime initiale;
+    app->setChoixDate([&](const QDateTime& d, bool, const QPoint&) -> std::optional<QDateTime> {
+      initiale = d;
+      return choisie;
+    });
+    app->EnableMenuBoutons();
+    QVERIFY(ext->isEnabled() && cal->isEnabled());
+    QTest::mouseClick(ext, Qt::LeftButton);
+    QCOMPARE(editions, 1);
+    QVERIFY(!ext->segmentSelectionne());
+    const QDateTime avant = w_->DateModifFich;
+    QTest::mouseClick(cal, Qt::LeftButton);
+    QCOMPARE(initiale, avant);
+    QCOMPARE(w_->DateModifFich, choisie);
+    QCOMPARE(w_->findChild<GroupeRadio*>("RadGrpModifDate")->selectedIndex(), 1);
+    QVERIFY(!cal->segmentSelectionne());
+    app->setModalWindow("WinExt", {});
+    app->setChoixDate({});
   }
 
   void mainWindowCommandsAreAvailable() {

@@ -40,7 +40,7 @@ class TstWinMainForm : public QObject {
     QVERIFY(!w.isVisible());
     QCOMPARE(w.contenu()->size(), QSize(820, 570));
     QCOMPARE(w.contenu()->minimumSize(), QSize(820, 560));
-    QCOMPARE(WinMain::instance(), &w);
+    QCOMPARE(App::instance()->fenetre("WinMain"), static_cast<QWidget*>(&w));  // found by the application
   }
 
   void controls_data() {
