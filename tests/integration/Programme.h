@@ -22,7 +22,7 @@
 #include "mainwindow/PasseMoteur.h"
 #include "mainwindow/filelist/FileList.h"
 #include "platform/Seams.h"
-#include "tests/support/TestSupport.h"
+#include "tests/support/TestSupportGui.h"
 #include "widgets/Dialogs.h"
 #include "util/FnctsFlags.h"
 

@@ -20,7 +20,7 @@
 #include "mainwindow/MoteurWinMain.h"
 #include "mainwindow/filelist/FileList.h"
 #include "platform/Seams.h"
-#include "tests/support/TestSupport.h"
+#include "tests/support/TestSupportGui.h"
 #include "util/FnctsFlags.h"
 
 using TestSupport::TempTree;

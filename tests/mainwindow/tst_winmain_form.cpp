@@ -22,7 +22,7 @@
 #include "mainwindow/PasseMoteur.h"
 #include "mainwindow/MoteurWinMain.h"
 #include "jobs/Travail.h"
-#include "tests/support/TestSupport.h"
+#include "tests/support/TestSupportGui.h"
 
 namespace {
 QRect cadreFenetre(WinMain& w, QWidget* c) {

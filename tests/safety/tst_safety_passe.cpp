@@ -23,7 +23,7 @@
 #include "platform/NameCodec.h"
 #include "platform/Seams.h"
 #include "tests/safety/ArbreDisque.h"
-#include "tests/support/TestSupport.h"
+#include "tests/support/TestSupportGui.h"
 #include "util/FnctsFlags.h"
 
 using TestSupport::TempTree;

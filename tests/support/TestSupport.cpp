@@ -1,10 +1,7 @@
 #include "tests/support/TestSupport.h"
 
-#include <QApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QHelpEvent>
-#include <QLabel>
 #include <QProcess>
 
 #include <dirent.h>
@@ -14,11 +11,6 @@
 
 #include <algorithm>
 
-#include "app/App.h"
-#include "mainwindow/WinMain.h"
-#include "mainwindow/MoteurWinMain.h"
-#include "mainwindow/PasseMoteur.h"
-#include "mainwindow/filelist/FileList.h"
 #include "platform/Listing.h"
 #include "platform/Seams.h"
 #include "util/FnctsFlags.h"
@@ -167,23 +159,6 @@ void resetToStartedIdle() {
   Fncts::ArretUrg = false;
   Fncts::DrapDiagBox = false;
   Occupation::instance().reinitialiser();
-}
-
-bool programIdle(const WinMain& w) {
-  return Fncts::DrapMenu && !w.fileList()->dropEnCours() && !w.moteur()->passe()->enCours() &&
-         !Occupation::instance().enCours(Occupation::Travail::Liste);
-}
-
-bool waitIdle(const WinMain& w, int ms) {
-  return QTest::qWaitFor([&w] { return programIdle(w); }, ms);
-}
-
-QLabel* showToolTip(QWidget* w) {
-  QHelpEvent e(QEvent::ToolTip, QPoint(2, 2), w->mapToGlobal(QPoint(2, 2)));
-  QApplication::sendEvent(w, &e);
-  for (QWidget* top : QApplication::topLevelWidgets())
-    if (top->inherits("QTipLabel") && top->isVisible()) return qobject_cast<QLabel*>(top);
-  return nullptr;
 }
 
 }  // namespace TestSupport

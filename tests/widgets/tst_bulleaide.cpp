@@ -4,7 +4,7 @@
 #include <QToolTip>
 
 #include "widgets/BulleAide.h"
-#include "tests/support/TestSupport.h"
+#include "tests/support/TestSupportGui.h"
 
 namespace {
 const QString kLong = QStringLiteral(
