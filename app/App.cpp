@@ -11,7 +11,7 @@
 #include "app/MenuState.h"
 #include "util/Occupation.h"
 #include "app/TabExtDef.h"
-#include "app/VerifTexte.h"
+#include "util/VerifTexte.h"
 #include "platform/KeyState.h"
 #include "platform/Sound.h"
 #include "platform/UrlOpener.h"

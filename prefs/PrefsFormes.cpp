@@ -1,6 +1,6 @@
 #include "prefs/PrefsFormes.h"
 
-#include "app/VerifTexte.h"
+#include "util/VerifTexte.h"
 #include "util/ItemPaths.h"
 
 #include <QDir>

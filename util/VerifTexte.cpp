@@ -1,4 +1,4 @@
-#include "app/VerifTexte.h"
+#include "util/VerifTexte.h"
 
 VerifTexte::Kind VerifTexte::kindFromName(const QString& kind) {
   if (kind == u"Nom") return Kind::Nom;
