@@ -2,11 +2,11 @@
 // settings (App, main window, WinIcDoss), runs the file's reader or writer
 // and gives the results back, with the beeps and messages of a failure.
 #include "app/App.h"
+#include "app/FontTables.h"
 #include "prefs/PrefsFichier.h"
 #include "prefs/PrefsLien.h"
 #include "util/DevMessage.h"
 #include "util/FnctsFlags.h"
-#include "app/FontTables.h"
 #include "util/ItemPaths.h"
 #include "util/Sounds.h"
 #include "widgets/WindowHelpers.h"

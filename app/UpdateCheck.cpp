@@ -5,13 +5,13 @@
 #include <QNetworkRequest>
 #include <QSslConfiguration>
 
-#include "util/Occupation.h"
 #include "platform/UrlOpener.h"
-#include "widgets/Dialogs.h"
 #include "util/EncodingRepair.h"
 #include "util/FnctsFlags.h"
+#include "util/Occupation.h"
 #include "util/Sounds.h"
 #include "util/VersionFile.h"
+#include "widgets/Dialogs.h"
 
 namespace Fncts {
 namespace {

@@ -17,11 +17,11 @@
 
 #include "app/App.h"
 #include "bench/ArbreBench.h"
-#include "widgets/GroupeRadio.h"
-#include "mainwindow/WinMain.h"
 #include "mainwindow/MoteurWinMain.h"
+#include "mainwindow/WinMain.h"
 #include "mainwindow/filelist/FileList.h"
 #include "util/FnctsFlags.h"
+#include "widgets/GroupeRadio.h"
 
 namespace {
 void BM_PasseApercuFenetre100k(benchmark::State& state) {

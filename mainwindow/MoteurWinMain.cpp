@@ -12,17 +12,11 @@
 #include <QTimer>
 
 #include "app/App.h"
-#include "util/Occupation.h"
-#include "widgets/BoutonSegment.h"
-#include "widgets/FlechesHautBas.h"
-#include "widgets/WindowHelpers.h"
-#include "widgets/GroupeRadio.h"
-#include "widgets/RoueProgression.h"
-#include "mainwindow/WinMain.h"
 #include "engine/Apercu.h"
 #include "engine/Disque.h"
 #include "engine/TexteDate.h"
 #include "engine/Traitement.h"
+#include "mainwindow/WinMain.h"
 #include "mainwindow/filelist/FileList.h"
 #include "platform/ItemFlags.h"
 #include "platform/KeyState.h"
@@ -31,9 +25,15 @@
 #include "texts/Localisation.h"
 #include "tools/WinIcDoss.h"
 #include "util/DevMessage.h"
-#include "widgets/Dialogs.h"
 #include "util/FnctsFlags.h"
+#include "util/Occupation.h"
 #include "util/Sounds.h"
+#include "widgets/BoutonSegment.h"
+#include "widgets/Dialogs.h"
+#include "widgets/FlechesHautBas.h"
+#include "widgets/GroupeRadio.h"
+#include "widgets/RoueProgression.h"
+#include "widgets/WindowHelpers.h"
 
 namespace {
 int indexRadio(const GroupeRadio* g) { return g ? g->selectedIndex() : 0; }

@@ -12,12 +12,12 @@
 #include <QStringList>
 #include <optional>
 
+#include "engine/Apercu.h"
 #include "engine/MasqueNumero.h"
 #include "engine/NouveauNom.h"
 #include "engine/OptionsNombre.h"
-#include "engine/Apercu.h"
-#include "mainwindow/PasseMoteur.h"
 #include "engine/Traitement.h"
+#include "mainwindow/PasseMoteur.h"
 
 class QMenu;
 class QLineEdit;

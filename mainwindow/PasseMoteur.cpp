@@ -1,8 +1,8 @@
 #include "mainwindow/PasseMoteur.h"
 
 
-#include "util/Occupation.h"
 #include "util/FnctsFlags.h"
+#include "util/Occupation.h"
 
 namespace {
 const QString ErreurAuteurs = QStringLiteral("Error ! Please contact the authors.\n");

@@ -15,19 +15,19 @@
 #include <QTableView>
 #include <QTimer>
 
+#include "app/App.h"
+#include "mainwindow/MoteurWinMain.h"
+#include "mainwindow/filelist/FileList.h"
+#include "prefs/PrefsLien.h"
+#include "texts/Localisation.h"
+#include "tools/WinIcDoss.h"
+#include "util/Occupation.h"
 #include "widgets/AncrageForm.h"
 #include "widgets/BoutonSegment.h"
 #include "widgets/BulleAide.h"
 #include "widgets/FlechesHautBas.h"
 #include "widgets/GroupeRadio.h"
 #include "widgets/RoueProgression.h"
-#include "app/App.h"
-#include "util/Occupation.h"
-#include "mainwindow/filelist/FileList.h"
-#include "mainwindow/MoteurWinMain.h"
-#include "prefs/PrefsLien.h"
-#include "texts/Localisation.h"
-#include "tools/WinIcDoss.h"
 
 namespace {
 constexpr Qt::Edges L = Qt::LeftEdge, T = Qt::TopEdge, R = Qt::RightEdge, B = Qt::BottomEdge;

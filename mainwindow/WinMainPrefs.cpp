@@ -3,13 +3,13 @@
 #include <QCheckBox>
 #include <QLineEdit>
 
-#include "widgets/BoutonSegment.h"
-#include "widgets/GroupeRadio.h"
-#include "mainwindow/WinMain.h"
 #include "mainwindow/MoteurWinMain.h"
+#include "mainwindow/WinMain.h"
 #include "mainwindow/filelist/FileList.h"
 #include "prefs/PrefsLien.h"
 #include "tools/WinIcDoss.h"
+#include "widgets/BoutonSegment.h"
+#include "widgets/GroupeRadio.h"
 
 PrefsFenetres WinMain::recueillirPrefs() const {
   PrefsFenetres v;

@@ -15,11 +15,9 @@
 #include <QTimer>
 
 #include "app/App.h"
-#include "util/Occupation.h"
-#include "widgets/AncrageForm.h"
-#include "widgets/BoutonSegment.h"
+#include "app/PlaySound.h"
+#include "app/UpdateCheck.h"
 #include "mainwindow/DemarrageCalc.h"
-#include "widgets/GroupeRadio.h"
 #include "mainwindow/MoteurWinMain.h"
 #include "mainwindow/WinMain.h"
 #include "mainwindow/filelist/FileList.h"
@@ -27,15 +25,17 @@
 #include "texts/Localisation.h"
 #include "tools/WinIcDoss.h"
 #include "util/DataFolder.h"
-#include "widgets/BlockLabel.h"
 #include "util/DevMessage.h"
-#include "app/PlaySound.h"
-#include "app/UpdateCheck.h"
-#include "widgets/WindowHelpers.h"
-#include "widgets/Dialogs.h"
 #include "util/FnctsFlags.h"
 #include "util/ItemPaths.h"
+#include "util/Occupation.h"
 #include "util/Sounds.h"
+#include "widgets/AncrageForm.h"
+#include "widgets/BlockLabel.h"
+#include "widgets/BoutonSegment.h"
+#include "widgets/Dialogs.h"
+#include "widgets/GroupeRadio.h"
+#include "widgets/WindowHelpers.h"
 
 namespace {
 QSize gEcranTest;

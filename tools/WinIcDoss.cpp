@@ -13,13 +13,13 @@
 #include <QTimer>
 
 #include "app/App.h"
-#include "util/Occupation.h"
 #include "app/PlaySound.h"
-#include "widgets/GroupeRadio.h"
 #include "platform/KeyState.h"
 #include "texts/Localisation.h"
-#include "widgets/BlockLabel.h"
 #include "util/FnctsFlags.h"
+#include "util/Occupation.h"
+#include "widgets/BlockLabel.h"
+#include "widgets/GroupeRadio.h"
 #include "widgets/WindowHelpers.h"
 
 namespace {

@@ -20,7 +20,6 @@
 #include <QTimer>
 #include <algorithm>
 
-#include "util/Occupation.h"
 #include "jobs/Tranches.h"
 #include "jobs/Travail.h"
 #include "platform/Beep.h"
@@ -30,14 +29,15 @@
 #include "platform/PathText.h"
 #include "platform/QuickStat.h"
 #include "platform/Reveal.h"
+#include "platform/Seams.h"
 #include "platform/Sound.h"
 #include "platform/TickClock.h"
 #include "texts/Localisation.h"
-#include "platform/Seams.h"
 #include "util/DevMessage.h"
-#include "widgets/Dialogs.h"
 #include "util/FnctsFlags.h"
+#include "util/Occupation.h"
 #include "util/Sounds.h"
+#include "widgets/Dialogs.h"
 
 namespace {
 

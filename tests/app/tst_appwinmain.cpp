@@ -9,12 +9,12 @@
 
 #include "app/App.h"
 #include "app/MenuBar1.h"
-#include "widgets/BoutonSegment.h"
-#include "widgets/GroupeRadio.h"
 #include "mainwindow/WinMain.h"
 #include "platform/Seams.h"
 #include "tools/WinIcDoss.h"
 #include "util/FnctsFlags.h"
+#include "widgets/BoutonSegment.h"
+#include "widgets/GroupeRadio.h"
 
 class TstAppWinMain : public QObject {
   Q_OBJECT

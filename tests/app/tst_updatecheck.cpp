@@ -7,9 +7,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "app/UpdateCheck.h"
 #include "platform/Seams.h"
 #include "util/FnctsFlags.h"
-#include "app/UpdateCheck.h"
 #include "util/VersionFile.h"
 
 using namespace Fncts;

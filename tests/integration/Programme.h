@@ -16,15 +16,15 @@
 
 #include "app/App.h"
 #include "app/Demarrage.h"
-#include "widgets/GroupeRadio.h"
-#include "mainwindow/WinMain.h"
 #include "mainwindow/MoteurWinMain.h"
 #include "mainwindow/PasseMoteur.h"
+#include "mainwindow/WinMain.h"
 #include "mainwindow/filelist/FileList.h"
 #include "platform/Seams.h"
 #include "tests/support/TestSupportGui.h"
-#include "widgets/Dialogs.h"
 #include "util/FnctsFlags.h"
+#include "widgets/Dialogs.h"
+#include "widgets/GroupeRadio.h"
 
 namespace Integ {
 

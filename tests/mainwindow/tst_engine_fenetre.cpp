@@ -10,18 +10,18 @@
 #include <QtTest>
 
 #include "app/App.h"
-#include "util/Occupation.h"
-#include "widgets/BoutonSegment.h"
-#include "widgets/FlechesHautBas.h"
-#include "widgets/GroupeRadio.h"
-#include "mainwindow/WinMain.h"
 #include "engine/Apercu.h"
 #include "engine/Disque.h"
 #include "mainwindow/MoteurWinMain.h"
+#include "mainwindow/WinMain.h"
 #include "mainwindow/filelist/FileList.h"
 #include "platform/Seams.h"
 #include "tests/support/TestSupportGui.h"
 #include "util/FnctsFlags.h"
+#include "util/Occupation.h"
+#include "widgets/BoutonSegment.h"
+#include "widgets/FlechesHautBas.h"
+#include "widgets/GroupeRadio.h"
 
 using TestSupport::TempTree;
 using TestSupport::ctl;

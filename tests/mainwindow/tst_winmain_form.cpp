@@ -13,16 +13,16 @@
 #include <QToolTip>
 
 #include "app/App.h"
+#include "jobs/Travail.h"
+#include "mainwindow/MoteurWinMain.h"
+#include "mainwindow/PasseMoteur.h"
+#include "mainwindow/WinMain.h"
+#include "mainwindow/filelist/FileList.h"
+#include "tests/support/TestSupportGui.h"
 #include "widgets/BoutonSegment.h"
 #include "widgets/BulleAide.h"
 #include "widgets/FlechesHautBas.h"
 #include "widgets/GroupeRadio.h"
-#include "mainwindow/WinMain.h"
-#include "mainwindow/filelist/FileList.h"
-#include "mainwindow/PasseMoteur.h"
-#include "mainwindow/MoteurWinMain.h"
-#include "jobs/Travail.h"
-#include "tests/support/TestSupportGui.h"
 
 namespace {
 QRect cadreFenetre(WinMain& w, QWidget* c) {

@@ -6,8 +6,7 @@
 #include <QSlider>
 
 #include "app/App.h"
-#include "widgets/BoutonSegment.h"
-#include "widgets/GroupeRadio.h"
+#include "app/UpdateCheck.h"
 #include "mainwindow/WinMain.h"
 #include "mainwindow/filelist/FileList.h"
 #include "platform/Seams.h"
@@ -16,7 +15,8 @@
 #include "tests/support/TestSupport.h"
 #include "tools/WinIcDoss.h"
 #include "util/FnctsFlags.h"
-#include "app/UpdateCheck.h"
+#include "widgets/BoutonSegment.h"
+#include "widgets/GroupeRadio.h"
 
 namespace {
 const QDateTime kJour(QDate(2026, 3, 10), QTime(9, 0), Qt::UTC);

@@ -8,16 +8,16 @@
 #include <QTimer>
 
 #include "app/App.h"
-#include "util/Occupation.h"
-#include "widgets/BoutonSegment.h"
-#include "widgets/GroupeRadio.h"
+#include "app/UpdateCheck.h"
 #include "mainwindow/WinMain.h"
 #include "mainwindow/filelist/FileList.h"
 #include "platform/Seams.h"
 #include "tests/support/TestSupport.h"
 #include "tools/WinIcDoss.h"
 #include "util/FnctsFlags.h"
-#include "app/UpdateCheck.h"
+#include "util/Occupation.h"
+#include "widgets/BoutonSegment.h"
+#include "widgets/GroupeRadio.h"
 
 namespace {
 // A side window that records its closing.

@@ -8,14 +8,14 @@
 #include <QtTest>
 
 #include "app/App.h"
-#include "widgets/BoutonSegment.h"
-#include "widgets/GroupeRadio.h"
+#include "app/UpdateCheck.h"
 #include "mainwindow/WinMain.h"
 #include "platform/Seams.h"
 #include "tests/support/TestSupport.h"
 #include "tools/WinIcDoss.h"
 #include "util/FnctsFlags.h"
-#include "app/UpdateCheck.h"
+#include "widgets/BoutonSegment.h"
+#include "widgets/GroupeRadio.h"
 
 namespace {
 QString fichierPrefs() {

@@ -13,18 +13,18 @@
 #include <QtTest>
 
 #include "app/App.h"
-#include "widgets/GroupeRadio.h"
-#include "mainwindow/WinMain.h"
 #include "engine/Apercu.h"
 #include "engine/Disque.h"
-#include "mainwindow/MoteurWinMain.h"
 #include "engine/NouveauNom.h"
+#include "mainwindow/MoteurWinMain.h"
+#include "mainwindow/WinMain.h"
 #include "mainwindow/filelist/FileList.h"
 #include "platform/NameCodec.h"
 #include "platform/Seams.h"
 #include "tests/safety/ArbreDisque.h"
 #include "tests/support/TestSupportGui.h"
 #include "util/FnctsFlags.h"
+#include "widgets/GroupeRadio.h"
 
 using TestSupport::TempTree;
 using TestSupport::ctl;

@@ -7,13 +7,13 @@
 #include <QSlider>
 
 #include "app/App.h"
-#include "widgets/BoutonSegment.h"
-#include "widgets/GroupeRadio.h"
 #include "mainwindow/WinMain.h"
+#include "platform/Seams.h"
 #include "tests/support/TestSupport.h"
 #include "tools/WinIcDoss.h"
 #include "util/FnctsFlags.h"
-#include "platform/Seams.h"
+#include "widgets/BoutonSegment.h"
+#include "widgets/GroupeRadio.h"
 
 class TstWinIcDoss : public QObject {
   Q_OBJECT

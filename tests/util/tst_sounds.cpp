@@ -1,7 +1,7 @@
 #include <QtTest>
 
-#include "platform/Seams.h"
 #include "app/PlaySound.h"
+#include "platform/Seams.h"
 #include "util/Sounds.h"
 
 using namespace Fncts;

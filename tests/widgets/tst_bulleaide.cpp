@@ -3,8 +3,8 @@
 #include <QTextDocument>
 #include <QToolTip>
 
-#include "widgets/BulleAide.h"
 #include "tests/support/TestSupportGui.h"
+#include "widgets/BulleAide.h"
 
 namespace {
 const QString kLong = QStringLiteral(

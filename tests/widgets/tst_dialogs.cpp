@@ -10,8 +10,8 @@
 #include "platform/Seams.h"
 #include "tests/support/TestSupport.h"
 #include "util/DialogFlags.h"
-#include "widgets/Dialogs.h"
 #include "util/FnctsFlags.h"
+#include "widgets/Dialogs.h"
 
 using namespace Fncts;
 

@@ -2,8 +2,8 @@
 // until a full turn comes back to the start, in the palette's text colour.
 #include <QImage>
 
-#include "widgets/RoueProgression.h"
 #include "tests/support/TestSupport.h"
+#include "widgets/RoueProgression.h"
 
 class TstRoueProgression : public QObject {
   Q_OBJECT
