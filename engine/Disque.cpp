@@ -19,25 +19,9 @@ QByteArray Encoder(const QString& path) {
   return path.toUtf8();
 }
 
-namespace {
-Info versInfo(const platform::QuickStat& q) {
-  Info i;
-  i.existe = q.exists;
-  i.dossier = q.isFolder;
-  i.lien = q.isLink;
-  i.fichier = q.isFile;
-  i.verrouille = q.isLocked;
-  i.mtimeSec = q.mtimeSec;
-  i.mtimeNsec = q.mtimeNsec;
-  i.dev = q.device;
-  i.ino = q.inode;
-  return i;
-}
-}  // namespace
+Info LireInfo(const QByteArray& path) { return platform::quickStat(path); }
 
-Info LireInfo(const QByteArray& path) { return versInfo(platform::quickStat(path)); }
-
-Info LireInfoDans(int fd, const QByteArray& name) { return versInfo(platform::quickStatAt(fd, name)); }
+Info LireInfoDans(int fd, const QByteArray& name) { return platform::quickStatAt(fd, name); }
 
 bool Existe(const QByteArray& path) { return platform::present(path); }
 

@@ -8,19 +8,13 @@
 #include <QtGlobal>
 #include <optional>
 
+#include "platform/QuickStat.h"
+
 namespace Disque {
 
-struct Info {
-  bool existe = false;
-  bool dossier = false;
-  bool lien = false;
-  bool fichier = false;     // regular file
-  bool verrouille = false;  // regular file whose owner-write bit is clear
-  qint64 mtimeSec = 0;
-  qint64 mtimeNsec = 0;
-  quint64 dev = 0;
-  quint64 ino = 0;
-};
+// What one lstat tells (no link followed): exists, kind, lock, modification
+// time, identity.
+using Info = platform::QuickStat;
 
 // Paths are encoded as the platform layer does (names that are not UTF-8 survive).
 QByteArray Encoder(const QString& path);

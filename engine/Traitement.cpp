@@ -23,11 +23,11 @@ ResultatTraitement TraiterFichDisque(const QString& chemin, const QString& W, bo
   QString N = platform::itemName(chemin);
   QByteArray p = Disque::Encoder(chemin);
   const Disque::Info avant = Disque::LireInfo(p);
-  bool probleme = !avant.existe;
+  bool probleme = !avant.exists;
   const bool change = W != N;
 
   auto guarded = [&]() -> bool {
-    if (!avant.existe) return false;
+    if (!avant.exists) return false;
     if (r.verrouil == VerrouOuvrir && verrouille && !Disque::Deverrouiller(res.chemin)) return false;
     // A locked element that is not unlocked first is not renamed nor dated:
     // what the preview promised ("∆"), even though this disk would let it be.
@@ -40,7 +40,7 @@ ResultatTraitement TraiterFichDisque(const QString& chemin, const QString& W, bo
       res.chemin = platform::joinPath(dir, W);
       p = Disque::Encoder(res.chemin);
       const Disque::Info apres = Disque::LireInfo(p);
-      N = apres.existe && apres.ino == avant.ino && apres.dev == avant.dev ? W : QString();
+      N = apres.exists && apres.inode == avant.inode && apres.device == avant.device ? W : QString();
     }
     if (!dossier) {
       // Extensions are always visible here: hiding one is refused.
@@ -58,7 +58,7 @@ ResultatTraitement TraiterFichDisque(const QString& chemin, const QString& W, bo
     } else if (r.modifDate == DateDecaler) {
       const Disque::Info d = Disque::LireInfo(p);
       const qint64 B = d.mtimeSec;
-      const bool ok = d.existe &&
+      const bool ok = d.exists &&
                       Disque::FixerDateModif(res.chemin, (d.mtimeSec + r.ajSec) * 1000 +
                                                              d.mtimeNsec / 1000000) &&
                       Disque::LireInfo(p).mtimeSec == B + r.ajSec;

@@ -51,7 +51,7 @@ MoteurWinMain::MoteurWinMain(WinMain* win)
   // A new row's lock flag is the element's, read with the information its preview needs.
   h.TraiterLigne = [this](const QString& elt, const QString& nom, bool doss, bool alias, bool invis, int row) {
     const Disque::Info info = lireInfoApercu(elt);
-    return apercu(elt, nom, doss, alias, info.verrouille, invis, row, info);
+    return apercu(elt, nom, doss, alias, info.isLocked, invis, row, info);
   };
   h.LotLignes = [this](bool debut) {
     if (debut) {
@@ -217,7 +217,7 @@ bool MoteurWinMain::apercu(const QString& elt, const QString& nom, bool doss, bo
   e.verrouille = verrouille;
   e.invisible = invisible;
   if (alias && !doss) e.cibleAliasTrouvee = Disque::CibleTrouvee(elt);
-  if (info.existe) e.mtime = info.mtimeSec;
+  if (info.exists) e.mtime = info.mtimeSec;
   e.numero = r.no;
   e.statutActuel = r.statut;
   std::optional<ReglagesApercu> reglagesLus;
@@ -234,7 +234,7 @@ bool MoteurWinMain::apercu(const QString& elt, const QString& nom, bool doss, bo
     if (casseSeule) {
       // Only another item (not the element seen through a case-folding disk) collides.
       const Disque::Info autre = Disque::LireInfo(dossier + Disque::Encoder(f));
-      return autre.existe && (autre.ino != info.ino || autre.dev != info.dev);
+      return autre.exists && (autre.inode != info.inode || autre.device != info.device);
     }
     // The probe looks the name up in the open folder: one path step, not the whole path.
     if (dossierFd >= 0) return Disque::ExisteDans(dossierFd, Disque::Encoder(f));
@@ -345,7 +345,7 @@ bool MoteurWinMain::TraiterFich(const QString& elt, bool doss, bool, bool verrou
   const Disque::Info apres = W == MarqueManquant ? Disque::Info() : Disque::LireInfo(res.chemin);
   m->modifierRangee(row, [&](FileListRow& r) {
     if (res.marquer) r.statut = StatutProbleme;
-    if (apres.existe) r.verr = (apres.verrouille ? MarqueVerrou : MarqueOuvert) + r.verr.mid(1);
+    if (apres.exists) r.verr = (apres.isLocked ? MarqueVerrou : MarqueOuvert) + r.verr.mid(1);
   });
   return res.probleme;
 }
@@ -400,7 +400,7 @@ bool MoteurWinMain::traiterPosition(int p, bool traitement) {
       info = Disque::LireInfo(elt);
     }
   }
-  const bool present = info.existe && Disque::CheminAffiche(elt, info.dossier) == r.chemin;
+  const bool present = info.exists && Disque::CheminAffiche(elt, info.isFolder) == r.chemin;
   if (!present) {
     m->modifierRangee(p, [](FileListRow& r) { r.manquant = true; });
     m->appliquerColonnes(p, {QStringLiteral("?"), MarqueManquant, QString(), QString(), StatutProbleme,
@@ -411,16 +411,16 @@ bool MoteurWinMain::traiterPosition(int p, bool traitement) {
   if (r.manquant || r.verr == QLatin1String("?")) {
     // Back after having vanished: its marks were lost, read them from the disk.
     m->modifierRangee(p, [](FileListRow& r) { r.manquant = false; });
-    doss = info.dossier;
-    alias = info.lien;
-    verr = info.verrouille;
+    doss = info.isFolder;
+    alias = info.isLink;
+    verr = info.isLocked;
     invis = platform::isHidden(elt);
   } else {
     doss = r.ext == MarqueDossier;
     alias = r.ext.startsWith(MarqueAlias);
     // The lock state is read from the disk, where it is free (the element was
     // just read): a lock changed by a pass or outside the program is seen.
-    verr = info.verrouille;
+    verr = info.isLocked;
     invis = r.verr.size() > 1;
   }
   bool probleme = false;

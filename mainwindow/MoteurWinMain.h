@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "engine/Apercu.h"
+#include "engine/Disque.h"
 #include "engine/MasqueNumero.h"
 #include "engine/NouveauNom.h"
 #include "engine/OptionsNombre.h"
@@ -24,7 +25,7 @@ class QLineEdit;
 class WinMain;
 class FileList;
 struct FileListRow;
-namespace Disque { struct Info; }
+
 
 class MoteurWinMain : public QObject, public HotePasse {
   Q_OBJECT

@@ -127,7 +127,7 @@ void TstEngineFenetre::verrouillerPuisDeverrouiller() {
   QVERIFY(attendreRepos(w));
   QTest::mouseClick(ctl<QPushButton>(w, "PushButtTraiter"), Qt::LeftButton);
   QVERIFY(attendreRepos(w));
-  QVERIFY(Disque::LireInfo(f).verrouille);
+  QVERIFY(Disque::LireInfo(f).isLocked);
   QCOMPARE(m->rangee(0).verr, MarqueVerrou);
   // Unlock chosen right after: the next processing pass unlocks the file.
   ctl<GroupeRadio>(w, "RadGrpVerrouil")->setSelectedIndex(1);
@@ -135,7 +135,7 @@ void TstEngineFenetre::verrouillerPuisDeverrouiller() {
   QCOMPARE(m->rangee(0).statut, StatutInchange);
   QTest::mouseClick(ctl<QPushButton>(w, "PushButtTraiter"), Qt::LeftButton);
   QVERIFY(attendreRepos(w));
-  QVERIFY(!Disque::LireInfo(f).verrouille);
+  QVERIFY(!Disque::LireInfo(f).isLocked);
   QCOMPARE(m->rangee(0).verr, MarqueOuvert);
   // Locked outside the program: the next preview sees it.
   QVERIFY(QFile::setPermissions(f, QFile::ReadOwner));
@@ -561,7 +561,7 @@ void TstEngineFenetre::collisionsAuTraitement() {
   QCOMPARE(readFile(t.path("x")), QByteArray("C1"));
   QCOMPARE(readFile(t.path("c2")), QByteArray("C2"));
   QCOMPARE(readFile(t.path("e")), QByteArray("E"));
-  QVERIFY(Disque::LireInfo(t.path("E_")).lien);
+  QVERIFY(Disque::LireInfo(t.path("E_")).isLink);
   int marques = 0;
   for (int i = 0; i < m->nbRangees(); ++i) marques += m->rangee(i).statut == StatutProbleme;
   QCOMPARE(marques, 4);

@@ -52,7 +52,7 @@ QStringList rangeesPerdues(WinMain& w) {
     if (r.manquant) continue;
     const QString elt = w.fileList()->elts().at(r.no - 1);
     const Disque::Info info = Disque::LireInfo(elt);
-    if (!info.existe || Disque::CheminAffiche(elt, info.dossier) != r.chemin) out << r.chemin;
+    if (!info.exists || Disque::CheminAffiche(elt, info.isFolder) != r.chemin) out << r.chemin;
   }
   return out;
 }
