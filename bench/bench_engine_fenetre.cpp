@@ -72,9 +72,12 @@ void BM_PasseApercuFenetre100k(benchmark::State& state) {
       tPasse += t.nsecsElapsed();
       ++tranches;
     }
-    // The rows alone, without the slicing and the final sort.
+    // The rows alone, without the slicing and the final sort (their
+    // notifications batched, as in a slice).
     t.restart();
+    w.fileList()->modele()->debutLot();
     for (int p = 0; p < n; ++p) w.moteur()->traiterPosition(p, false);
+    w.fileList()->modele()->finLot();
     const qint64 tLignes = t.nsecsElapsed();
     state.counters["ns_par_rangee_seule"] = double(tLignes) / n;
     // The sort that ends every pass, alone.

@@ -230,7 +230,7 @@ bool MoteurWinMain::apercu(const QString& elt, const QString& nom, bool doss, bo
   // Outside a pass or a batch of new rows the options are read afresh.
   std::optional<OptionsNom> lues;
   const OptionsNom& options = optionsPasse_ ? *optionsPasse_ : optionsLot_ ? *optionsLot_ : lues.emplace(optionsNom());
-  const ColonnesLigne c = ApercuLigne(e, options, ra, [&](const QString& f, bool casseSeule) {
+  ColonnesLigne c = ApercuLigne(e, options, ra, [&](const QString& f, bool casseSeule) {
     if (casseSeule) {
       // Only another item (not the element seen through a case-folding disk) collides.
       const Disque::Info autre = Disque::LireInfo(dossier + Disque::Encoder(f));
@@ -240,7 +240,8 @@ bool MoteurWinMain::apercu(const QString& elt, const QString& nom, bool doss, bo
     if (dossierFd >= 0) return Disque::ExisteDans(dossierFd, Disque::Encoder(f));
     return Disque::Existe(dossier + Disque::Encoder(f));
   });
-  m->appliquerColonnes(row, {c.c2, c.c3, c.c4, c.c5, c.c6, c.c7, c.dateSec});
+  m->appliquerColonnes(row, {std::move(c.c2), std::move(c.c3), std::move(c.c4), std::move(c.c5), std::move(c.c6),
+                             std::move(c.c7), c.dateSec});
   return c.probleme;
 }
 

@@ -7,29 +7,34 @@
 
 namespace platform {
 
-// The path without its final "/" (all of them); the root "/" stays "/".
-inline QString withoutFinalSlash(QString path) {
+// The length of the path without its final "/" (all of them; the root keeps its "/").
+inline qsizetype lengthWithoutFinalSlash(QStringView path) {
   qsizetype n = path.size();
   while (n > 1 && path.at(n - 1) == u'/') --n;
-  path.truncate(n);
+  return n;
+}
+
+// The path without its final "/"; the root "/" stays "/".
+inline QString withoutFinalSlash(QString path) {
+  path.truncate(lengthWithoutFinalSlash(path));
   return path;
 }
 
 // The folder holding the item: "/" for an item of the root and for the root
 // itself, "." for a bare name. Final "/" are ignored.
 inline QString parentPath(const QString& path) {
-  const QString p = withoutFinalSlash(path);
-  const qsizetype slash = p.lastIndexOf(u'/');
+  const qsizetype slash = QStringView(path).left(lengthWithoutFinalSlash(path)).lastIndexOf(u'/');
   if (slash < 0) return QStringLiteral(".");
   if (slash == 0) return QStringLiteral("/");
-  return p.left(slash);
+  return path.left(slash);
 }
 
 // The item's last name; "/" for the root. Final "/" are ignored.
 inline QString itemName(const QString& path) {
-  const QString p = withoutFinalSlash(path);
-  if (p.size() == 1 && p.at(0) == u'/') return p;
-  return p.mid(p.lastIndexOf(u'/') + 1);
+  const qsizetype n = lengthWithoutFinalSlash(path);
+  if (n == 1 && path.at(0) == u'/') return QStringLiteral("/");
+  const qsizetype debut = QStringView(path).left(n).lastIndexOf(u'/') + 1;
+  return path.mid(debut, n - debut);
 }
 
 // The path as the program shows an item it knows to be a folder or not: a
