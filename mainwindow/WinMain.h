@@ -73,7 +73,7 @@ class WinMain : public QMainWindow {
   // Empty: the built-in step noted.
   struct Crochets {
     std::function<bool()> VerifListeExt;                 // empty: the engine's check of the table
-    std::function<void()> AfficherWinExt;                // modal extension table editor; empty: nothing
+    std::function<void()> AfficherWinExt;                // empty: the registered editor "WinExt", if any
     std::function<bool()> PrefsCharger;                  // empty: App::PrefsCharger
     std::function<void(bool, bool, bool)> PrefsSauver;   // empty: App::PrefsSauver
     std::function<bool()> VrfVerMaJ;                     // reader of the update answer: true = busy

@@ -23,7 +23,8 @@ inline QString withoutFinalSlash(QString path) {
 // The folder holding the item: "/" for an item of the root and for the root
 // itself, "." for a bare name. Final "/" are ignored.
 inline QString parentPath(const QString& path) {
-  const qsizetype slash = QStringView(path).left(lengthWithoutFinalSlash(path)).lastIndexOf(u'/');
+  const qsizetype n = lengthWithoutFinalSlash(path);
+  const qsizetype slash = n > 0 ? path.lastIndexOf(u'/', n - 1) : -1;
   if (slash < 0) return QStringLiteral(".");
   if (slash == 0) return QStringLiteral("/");
   return path.left(slash);
@@ -33,7 +34,7 @@ inline QString parentPath(const QString& path) {
 inline QString itemName(const QString& path) {
   const qsizetype n = lengthWithoutFinalSlash(path);
   if (n == 1 && path.at(0) == u'/') return QStringLiteral("/");
-  const qsizetype debut = QStringView(path).left(n).lastIndexOf(u'/') + 1;
+  const qsizetype debut = n > 0 ? path.lastIndexOf(u'/', n - 1) + 1 : 0;
   return path.mid(debut, n - debut);
 }
 

@@ -249,13 +249,6 @@ void FileList::suivreRenommage(int row, const QString& nouveauChemin) {
   indexUpath_.inserer(TabUpathElts[index]);
 }
 
-QString FileList::eltDeRangee(int row) const {
-  if (row < 0 || row >= modele_->nbRangees()) return {};
-  const quint32 n = modele_->rangee(row).no;
-  if (n == 0 || n > TabElts.size()) return {};
-  return TabElts[n - 1];
-}
-
 bool FileList::rangeeEnPlace(int row) const {
   const QString elt = eltDeRangee(row);
   if (elt.isEmpty()) return false;

@@ -70,7 +70,11 @@ class FileList : public QObject, private TravailEnTranches {
   // path (the row's path column is the caller's), and the duplicate key moves with it.
   void suivreRenommage(int row, const QString& nouveauChemin);
   // The element (native path) of a display row ("" when removed or out of range).
-  QString eltDeRangee(int row) const;
+  QString eltDeRangee(int row) const {
+    if (row < 0 || row >= modele_->nbRangees()) return {};
+    const quint32 n = modele_->rangee(row).no;
+    return n == 0 || n > TabElts.size() ? QString() : TabElts[n - 1];
+  }
   // Whether a row's element is still in place (exists and its display path equals column 1).
   bool rangeeEnPlace(int row) const;
 

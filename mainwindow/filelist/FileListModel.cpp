@@ -84,12 +84,7 @@ void FileListModel::sort(int column, Qt::SortOrder order) {
   emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
-void FileListModel::rangeeChangee(int i) {
-  if (batch_ > 0) {
-    if (premiereChangee_ < 0 || i < premiereChangee_) premiereChangee_ = i;
-    derniereChangee_ = std::max(derniereChangee_, i);
-    return;
-  }
+void FileListModel::notifierRangee(int i) {
   if (i < shown_) emit dataChanged(index(i, 0), index(i, FileListRow::NbCols - 1));
 }
 

@@ -67,7 +67,13 @@ class FileListModel : public QAbstractTableModel {
   static QColor ListBoxFich_PaintCellBackground(int row, bool sombre);
 
  private:
-  void rangeeChangee(int row);
+  // A row changed: within a batch, noted for one notification at its end.
+  void rangeeChangee(int row) {
+    if (batch_ == 0) return notifierRangee(row);
+    if (premiereChangee_ < 0 || row < premiereChangee_) premiereChangee_ = row;
+    if (row > derniereChangee_) derniereChangee_ = row;
+  }
+  void notifierRangee(int row);
   void notifierChangements();
 
   std::vector<FileListRow> rows_;
