@@ -3,27 +3,27 @@
 #include <QAction>
 #include <QApplication>
 #include <QMetaMethod>
-#include <QRadioButton>
 #include <QTimer>
 #include <QUrl>
 
 #include "app/AppHelpers.h"
-#include "app/AppTextes.h"
 #include "app/MenuBar1.h"
 #include "app/MenuState.h"
 #include "app/TabExtDef.h"
-#include "app/VerifTexte.h"
 #include "platform/KeyState.h"
 #include "platform/Sound.h"
 #include "platform/UrlOpener.h"
+#include "texts/Localisation.h"
 #include "util/DevMessage.h"
-#include "util/Dialogs.h"
 #include "util/FnctsFlags.h"
 #include "util/FracTexte.h"
 #include "util/ItemPaths.h"
+#include "util/Occupation.h"
 #include "util/Sounds.h"
 #include "util/TextHelpers.h"
-#include "util/WindowHelpers.h"
+#include "util/VerifTexte.h"
+#include "widgets/Dialogs.h"
+#include "widgets/WindowHelpers.h"
 
 // Copyright and authors only: the About window follows it with its own
 // localised "all rights reserved".
@@ -72,42 +72,6 @@ const Registration kHandlers[] = {
     {"WinBtmodMenu", &App::_WinBtmodMenu_Action},
 };
 
-// ---- Small helpers over the windows' controls, found by objectName ----
-QWidget* ctl(QWidget* win, const char* name) {
-  return win ? win->findChild<QWidget*>(QString::fromLatin1(name)) : nullptr;
-}
-void setEn(QWidget* win, const char* name, bool on) {
-  if (QWidget* w = ctl(win, name)) w->setEnabled(on);
-}
-bool valeur(QWidget* win, const char* name) {
-  QWidget* w = ctl(win, name);
-  return w && w->property("checked").toBool();
-}
-// Segment 0 of a one-segment toggle: its checked state.
-bool segment0(QWidget* winMain, const char* name) { return valeur(winMain, name); }
-// Selected index of a radio group: its "selectedIndex" property, or the index
-// of its checked radio button.
-int indexRadio(QWidget* win, const char* name) {
-  QWidget* w = ctl(win, name);
-  if (!w) return -1;
-  const QVariant v = w->property("selectedIndex");
-  if (v.isValid()) return v.toInt();
-  const auto buttons = w->findChildren<QRadioButton*>();
-  for (int i = 0; i < buttons.size(); ++i)
-    if (buttons[i]->isChecked()) return i;
-  return -1;
-}
-void setCaption(QWidget* win, const char* name, const QString& text) {
-  if (QWidget* w = ctl(win, name)) w->setProperty("text", text);
-}
-// Every member of a control set ("ChBoxRd" members are named ChBoxRd...).
-void setEnSet(QWidget* win, const char* prefix, bool on) {
-  if (!win) return;
-  const QString p = QString::fromLatin1(prefix);
-  for (QWidget* w : win->findChildren<QWidget*>())
-    if (w->objectName().startsWith(p)) w->setEnabled(on);
-}
-
 void bip() { Fncts::BeepNbT(1); }
 
 // Internal checks: the plain developer box, then the caller goes on.
@@ -129,6 +93,7 @@ const QStringList kElementCommands = {
 struct App::Private {
   QHash<QString, WindowAccess> windows;
   QHash<QString, std::function<void()>> modals;
+  ChoixDate choixDate;
   QHash<QString, std::function<void()>> elementCommands;
   QHash<QString, Handler> handlers;
   // Focus taken away by going busy, given back when idle again unless the
@@ -140,6 +105,8 @@ struct App::Private {
 
 App::App(QObject* parent) : QObject(parent), d(new Private) {
   setObjectName("App");
+  d->timerOpenDoc.setParent(this);
+  d->timerOpenDoc.setObjectName(QStringLiteral("TimerOpenDoc"));
   for (const Registration& r : kHandlers) d->handlers.insert(QString::fromLatin1(r.name), r.handler);
   d->timerOpenDoc.setSingleShot(true);
   d->timerOpenDoc.setInterval(10);
@@ -151,7 +118,7 @@ App::App(QObject* parent) : QObject(parent), d(new Private) {
     }
     // Nobody takes the batch yet: keep it and free the interface.
     PendingOpenDocs += lot;
-    Fncts::DrapMenu = true;
+    Occupation::instance().setLibre(true);
     EnableMenuBoutons();
   });
   if (QCoreApplication* core = QCoreApplication::instance()) {
@@ -173,6 +140,7 @@ bool App::exists() { return gApp != nullptr; }
 void App::resetInstance() {
   delete gApp;
   gApp = nullptr;
+  Occupation::instance().reinitialiser();
 }
 
 App::~App() { delete d; }
@@ -189,9 +157,9 @@ void App::Event_DocumentOpened(const QString& path) {
   const auto dropRunning = [this] { return DropWorkerRunning && DropWorkerRunning(); };
   const QString err = QStringLiteral("Error ! Please contact the authors.\n");
   if (Fncts::DrapMenu) {
-    Fncts::DrapMenu = false;
+    Occupation::instance().setLibre(false);
     EnableMenuBoutons();
-    if (QWidget* wheel = ctl(fenetre("WinMain"), "ProgWheelTt")) wheel->setVisible(true);
+    emit documentsEnCollecte();
     if (d->timerOpenDoc.isActive()) {
       bip();
       erreurInterne(err + "App.OpenDocument, TimerOpenDoc should be Off = 0 !");
@@ -227,34 +195,33 @@ void App::Event_DocumentOpened(const QString& path) {
 }
 
 namespace {
-// The busy state as the menu rule reads it; a tool window counts only while
-// its toggle shows it open.
-MenuInputs entreesMenu(const App* app) {
-  QWidget* winMain = app->fenetre("WinMain");
+// The busy state as the menu rule reads it; a tool window's job counts only
+// while its window is open.
+MenuInputs entreesMenu() {
+  using T = Occupation::Travail;
+  const Occupation& o = Occupation::instance();
   MenuInputs in;
-  in.drapMenu = Fncts::DrapMenu;
+  in.drapMenu = o.libre();
   in.drapDiagBox = Fncts::DrapDiagBox;
-  in.traitEnCours = app->TraitEnCours;
-  in.clOuvert = segment0(winMain, "SegButtWinClDoss");
-  in.alOuvert = segment0(winMain, "SegButtWinAlDoss");
-  in.bmOuvert = segment0(winMain, "SegButtWinBtmod");
-  if (in.clOuvert)
-    if (QWidget* w = app->fenetre("WinClDoss")) in.nettoiEnCours = w->property("NettoiEnCours").toBool();
-  if (in.alOuvert)
-    if (QWidget* w = app->fenetre("WinAlDoss")) in.aliasEnCours = w->property("AliasEnCours").toBool();
+  in.traitEnCours = o.enCours(T::Liste);
+  in.clOuvert = o.fenetreOuverte(T::Nettoyage);
+  in.alOuvert = o.fenetreOuverte(T::Alias);
+  in.bmOuvert = o.fenetreOuverte(T::Permissions);
+  in.nettoiEnCours = in.clOuvert && o.enCours(T::Nettoyage);
+  in.aliasEnCours = in.alOuvert && o.enCours(T::Alias);
   return in;
 }
 }  // namespace
 
 void App::MajEtatCommandes() {
-  const QHash<QString, bool> etat = MenuState::calcul(entreesMenu(this));
+  const QHash<QString, bool> etat = MenuState::calcul(entreesMenu());
   for (auto it = etat.cbegin(); it != etat.cend(); ++it)
     if (QAction* a = MenuAction(it.key())) a->setEnabled(it.value() && CommandAvailable(it.key()));
 }
 
 void App::Event_MenuBarSelected() {
   MajEtatCommandes();
-  if (MenuState::fenetreUtilisable(entreesMenu(this))) CheckWinMenu();
+  if (MenuState::fenetreUtilisable(entreesMenu())) CheckWinMenu();
 }
 
 void App::CheckWinMenu() {
@@ -263,9 +230,11 @@ void App::CheckWinMenu() {
   QWidget* front = FenetrFront.data();
   QString nom;
   if (front) {
-    if (segment0(winMain, "SegButtWinClDoss") && front == fenetre("WinClDoss")) nom = "WinClDoss";
-    if (segment0(winMain, "SegButtWinAlDoss") && front == fenetre("WinAlDoss")) nom = "WinAlDoss";
-    if (segment0(winMain, "SegButtWinBtmod") && front == fenetre("WinBtmod")) nom = "WinBtmod";
+    using T = Occupation::Travail;
+    const Occupation& o = Occupation::instance();
+    if (o.fenetreOuverte(T::Nettoyage) && front == fenetre("WinClDoss")) nom = "WinClDoss";
+    if (o.fenetreOuverte(T::Alias) && front == fenetre("WinAlDoss")) nom = "WinAlDoss";
+    if (o.fenetreOuverte(T::Permissions) && front == fenetre("WinBtmod")) nom = "WinBtmod";
   }
   if (nom.isEmpty()) {
     if (winMain && front != winMain) {
@@ -289,81 +258,9 @@ void App::EnableMenuBoutons() {
   const bool D = Fncts::DrapMenu;
   QWidget* focus = QApplication::focusWidget();
   if (!D && focus && !d->focusAvant) d->focusAvant = focus;
-  QWidget* m = fenetre("WinMain");
-  const QString arreter = AppTextes::texte("Btn_Arreter", "‡Arrêter");
-  const QString traiter = AppTextes::texte("Btn_Traiter", "‡Traiter");
 
-  setEn(m, "PushButtPressPapList", D);
-  setEn(m, "PushButtReordNoList", D);
-  setEn(m, "SegButtWinIcDoss", false);
-  for (const char* n : {"PushButtHash", "PushButtInfo", "PushButtAddDoss", "PushButtAddFich", "PushButtDelElt",
-                        "PushButtDelList", "LabPopArwDelList"})
-    setEn(m, n, D);
-  if (QWidget* w = ctl(m, "LabPopArwDelList")) w->setVisible(D);
-  setEn(m, "CheckBoxAliasOrg", D);
-  setEn(m, "CheckBoxContDoss", D);
-  const bool X = D && valeur(m, "CheckBoxContDoss");
-  for (const char* n : {"TextFieldNivSsDoss", "CheckBoxListSsDoss", "CheckBoxListInvis"}) setEn(m, n, X);
-  for (const char* n : {"CheckBoxRemplTxt", "TextFieldRechTxt", "TextFieldRemplTxt", "UpDwnArrMtPSfix",
-                        "TextFieldMtPSfix", "UpDwnArrAjPSfix", "TextFieldAjPSfix", "CheckBoxPrefix",
-                        "TextFieldPrefix", "CheckBoxSuffix", "TextFieldSuffix", "CheckBoxEpureNom",
-                        "CheckBoxCasseSbl", "RadGrpCasseNom", "RadGrpModifDate", "RadGrpAjoutExt",
-                        "RadGrpCasseExt", "RadGrpMasqueExt", "RadGrpVerrouil"})
-    setEn(m, n, D);
-
-  // The folder-window appearance window, shown or hidden (created when missing).
-  if (QWidget* ic = fenetre("WinIcDoss", true)) {
-    for (const char* n : {"RadGrpBarOutilsF", "RadGrpPosTxt", "RadGrpAffInfoF", "RadGrpApIcon", "RadGrpTaillTxt"})
-      setEn(ic, n, D);
-    setEn(ic, "PopupTaillTxt", D && indexRadio(ic, "RadGrpTaillTxt") == 1);
-    setEn(ic, "RadGrpRang", D);
-    setEn(ic, "PopupRang", D && indexRadio(ic, "RadGrpRang") == 1);
-    setEn(ic, "RadGrpTaillicon", D);
-    const bool Y = D && indexRadio(ic, "RadGrpTaillicon") == 1;
-    setEn(ic, "CheckBoxTicIgQDoss", Y);
-    setEn(ic, "SliderTaillicon", Y);
-  }
-
-  for (const char* n : {"SegButtListExt", "TextFieldAjoutExt", "SegButtCalend", "UpDwnArrSec", "TextFieldSec"})
-    setEn(m, n, D);
-  setEn(m, "CheckBoxMajIcFinder", false);
-  setEn(m, "PushButtResetReg", D);
-  setEn(m, "LabPopArwResetReg", D);
-  if (QWidget* w = ctl(m, "LabPopArwResetReg")) w->setVisible(D);
-  setEn(m, "SegButtWinClDoss", D);
-
-  if (segment0(m, "SegButtWinClDoss"))
-    if (QWidget* cl = fenetre("WinClDoss")) {
-      for (const char* n : {"PushButtClDoss", "PushButtAdd", "PushButtSupp", "ListboxNoms", "CheckBoxConfSupp"})
-        setEn(cl, n, D);
-      setCaption(cl, "PushButtNettoyer", D ? AppTextes::texte("Btn_Nettoyer", "‡Nettoyer") : arreter);
-    }
-
-  setEn(m, "SegButtWinAlDoss", D);
-  if (segment0(m, "SegButtWinAlDoss"))
-    if (QWidget* al = fenetre("WinAlDoss")) {
-      setEn(al, "PushButtAlDoss", D);
-      setEn(al, "RadGrpAlias", D);
-      setEn(al, "CheckBoxVrifExtLnk", D && indexRadio(al, "RadGrpAlias") == 0);
-      setEn(al, "CheckBoxConfAlias", D && indexRadio(al, "RadGrpAlias") == 1);
-      setCaption(al, "PushButtTraitAlias", D ? traiter : arreter);
-    }
-
-  // Linux is a Unix-like system: the batch-permissions toggle is usable.
-  setEn(m, "SegButtWinBtmod", D);
-  if (segment0(m, "SegButtWinBtmod"))
-    if (QWidget* bm = fenetre("WinBtmod")) {
-      for (const char* n : {"PushButtBmFich", "PushButtBmDoss", "PopMenuUser", "PopMenuGroup"}) setEn(bm, n, D);
-      for (const char* n : {"ChBoxRd", "ChBoxWr", "ChBoxXc"}) setEnSet(bm, n, D);
-      setEn(bm, "PushButtPasUGrwx", D);
-      const bool Z = D && bm->property("DpEltPermDoss").toBool();
-      setEn(bm, "CheckBoxSsRep", Z);
-      setEn(bm, "CheckBoxDeVerr", Z && valeur(bm, "CheckBoxSsRep"));
-      for (const char* n : {"CheckBoxEffACL", "CheckBoxEffXattrs", "CheckBoxPressPap"}) setEn(bm, n, D);
-      setCaption(bm, "PushButtTrait", D ? traiter : arreter);
-    }
-
-  setCaption(m, "PushButtTraiter", D ? traiter : arreter);
+  // Every window enables its own controls.
+  Occupation::instance().diffuser();
 
   if (!D) {
     if (d->focusAvant) d->focusApres = QApplication::focusWidget();
@@ -378,7 +275,6 @@ void App::EnableMenuBoutons() {
   }
 
   MajEtatCommandes();
-  emit busyStateApplied(D);
 }
 
 // ---------------------------------------------------------------- menu commands
@@ -473,14 +369,13 @@ bool App::_AideAide_Action() {
   if (!entreeActive(this, "AideAide")) return true;
   // Four placeholders: product, About item, build description, build date.
   const QString message = Fncts::FracRemplir(
-      AppTextes::texte("Txt_AideNonDispo", "‡L'aide n'est pas disponible pour ¿%.\nVeuillez lire “¿%”.\n \n"
-                                           "Cette version a été compilée pour ¿% le ¿%."),
-      {ProductName, AppTextes::texte("Menu_AppleApropos", "‡À propos de Brindlemorrow"), Fncts::TypeCompil(),
+      Localisation::Txt_AideNonDispo(),
+      {ProductName, Localisation::Menu_AppleApropos(), Fncts::TypeCompil(),
        BuildDate});
 
-  const QString lire = AppTextes::texte("Btn_LireAbout", "‡Lire À propos");
-  const QString fermer = AppTextes::texte("Btn_Fermer", "‡Fermer");
-  const QString faq = AppTextes::texte("Btn_FAQ", "‡FAQ");
+  const QString lire = Localisation::Btn_LireAbout();
+  const QString fermer = Localisation::Btn_Fermer();
+  const QString faq = Localisation::Btn_FAQ();
   const qint16 reponse = Fncts::MyDialogBox(message, QString(), lire, fermer, faq, Fncts::DlgInfo, nullptr, true);
   if (reponse == 1) {
     if (auto f = d->modals.value("WinInfos")) f();
@@ -492,7 +387,7 @@ bool App::_AideAide_Action() {
 
 bool App::_AppleDon_Action() {
   if (entreeActive(this, "AppleDon")) {
-    DejaDonne = true;
+    reglages_.DejaDonne = true;
     ouvrirUrl(QUrl(QStringLiteral("https://%1/site/PayPage.html?Brindlemorrow").arg(BM_UPDATE_HOST)));
   }
   return true;
@@ -585,7 +480,7 @@ int App::DefVolSon(int volume, bool apply) {
 }
 
 QString App::RetDefDoss(const QString& item) const {
-  const QString base = item.isEmpty() ? DerEltSelect : item;
+  const QString base = item.isEmpty() ? reglages_.DerEltSelect : item;
   if (base.isEmpty()) return {};
   // A folder opens on itself, as does the root; anything else on its parent.
   if (Fncts::DossPasPack_f(base) || Fncts::ParentPath(base).isEmpty()) return Fncts::GetItemMoT_f(base, false);
@@ -609,6 +504,21 @@ QWidget* App::fenetre(const QString& name, bool create) const {
 void App::setModalWindow(const QString& name, std::function<void()> showModal) {
   if (showModal) d->modals.insert(name, std::move(showModal));
   else d->modals.remove(name);
+}
+
+bool App::aModale(const QString& name) const { return d->modals.contains(name); }
+
+void App::montrerModale(const QString& name) {
+  if (auto f = d->modals.value(name)) f();
+}
+
+void App::setChoixDate(ChoixDate choix) { d->choixDate = std::move(choix); }
+
+bool App::aChoixDate() const { return bool(d->choixDate); }
+
+std::optional<QDateTime> App::choisirDate(const QDateTime& initiale, bool fermeClic, const QPoint& position) {
+  if (!d->choixDate) return std::nullopt;
+  return d->choixDate(initiale, fermeClic, position);
 }
 
 void App::setElementCommand(const QString& entryName, std::function<void()> action) {

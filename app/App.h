@@ -1,13 +1,7 @@
 #pragma once
-// The one application object: program-wide settings restored from and saved to
-// the preferences file, state shared by the windows, the menu commands and a
-// few shared helpers. Reached from everywhere through App::instance().
-//
-// Conventions of the fields:
-//  - a "file-system item or none" is a QString holding the native absolute
-//    path; the empty string is none;
-//  - a "date-time or none" is a QDateTime; an invalid (null) QDateTime is none;
-//  - window frames are {left, top, width, height}.
+// The one application object: the program-wide settings (one value,
+// AppReglages) and the runtime state shared by the windows, the menu commands
+// and a few shared helpers. Reached from everywhere through App::instance().
 
 #include <QDateTime>
 #include <QHash>
@@ -19,50 +13,25 @@
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <optional>
+
+#include "app/AppReglages.h"
 
 class QAction;
+class QPoint;
 
 class App : public QObject {
   Q_OBJECT
 
  public:
-  // ---- Fields, in their declared order, with their values at creation ----
-  std::array<qint16, 4> WExtPos{0, 0, 0, 0};      // frame of WinExt
-  QStringList TabExt;                             // extension table: extensions (".txt")
-  QStringList TabCreat;                           //   creator codes
-  QStringList TabType;                            //   type codes
-  bool SortTriListTabExt = false;                 // WinExt list sort direction (true = ascending)
-  qint16 ColTriListTabExt = 0;                    // WinExt list sort column
-  QString LargeColListTabExt;                     // WinExt list column widths
-  QString DerEltSelect;                           // element last chosen or handled (item or none)
-  QString CarAutorisesWeb;                        // characters the web purge keeps
-  bool TraitEnCours = false;                      // a main-list job runs (not stored)
-  bool AutoCheckUpdt = false;                     // daily automatic update check
-  QDateTime DateDuJour;                           // this launch (none at creation)
-  QDateTime DateDerLaunch;                        // previous launch (none at creation)
-  bool DejaDonne = false;                         // the user said he has donated
-  bool FermCalClic = false;                       // date chooser closes on a day click
-  QStringList CarFindWeb;                         // web purge: texts replaced...
-  QStringList CarReplWeb;                         // ...by these (same count)
-  bool DrapOkQuit = false;                        // quitting accepted (not stored)
-  bool LaunchedAdmin = false;                     // always false on this platform
-  QString DossHashPath;                           // folder last chosen for checksum files
-  std::array<qint16, 4> WClDossPos{0, 0, 0, 0};   // frame of WinClDoss
-  QList<bool> NomsAnettDrp;                       // cleaning list: ticked flags...
-  QStringList NomsAnettTxt;                       // ...and names
-  bool WinClConfSupp = false;                     // cleaner asks before each deletion
-  QString DossAnett;                              // folder to clean (item or none)
-  QPointer<QWidget> FenetrFront;                  // program window activated last (not stored)
-  std::array<qint16, 4> WAlDossPos{0, 0, 0, 0};   // frame of WinAlDoss
-  QString DossTalias;                             // alias keeper folder (item or none)
-  QString FichTalias;                             // alias list file (item or none)
-  bool WinAlConfAlias = false;                    // alias keeper asks before each re-creation
-  bool WinAlVrifExtLnk = false;                   // alias keeper checks the ".lnk" extension
-  QString TnrmCryptHash;                          // algorithm of the checksum button
-  QString TspcCryptHash;                          // algorithm of the checksum text files
-  std::array<qint16, 3> IndLstBxFont{0, 0, 0};    // font name/size/height indexes of the lists
-  std::array<qint16, 4> WRozArovaPos{0, 0, 0, 0}; // frame of WinBtmod
-  bool AppNapHighCpu = false;                     // keep full speed during long runs
+  // ---- The settings (restored from and saved to the preferences file) ----
+  AppReglages& reglages() { return reglages_; }
+  const AppReglages& reglages() const { return reglages_; }
+
+  // ---- Runtime state (not stored) ----
+  bool DrapOkQuit = false;        // quitting accepted
+  bool LaunchedAdmin = false;     // always false on this platform
+  QPointer<QWidget> FenetrFront;  // program window activated last
 
   // ---- Version data ----
   static inline const QString ShortVersion = QStringLiteral("1.8.0");
@@ -130,7 +99,8 @@ class App : public QObject {
   // Whether text is valid for kind "Nom", "Ext", "TypeCreat", "RechTxt",
   // "RemplTxt" or "PreSuffix"; an unknown kind shows the internal-error box.
   static bool VerifTexte(const QString& text, const QString& kind);
-  // Applies Fncts::DrapMenu to the controls of every window that exists.
+  // Applies the busy state (Fncts::DrapMenu): every window enables its own
+  // controls from Occupation::etatApplique, then the menu entries follow.
   void EnableMenuBoutons();
   // Preferences reader and writer (defined by the preferences store).
   bool PrefsCharger();
@@ -145,7 +115,7 @@ class App : public QObject {
   // Puts the check mark of the Window menu on the window in front.
   void CheckWinMenu();
 
-  // ---- Hooks for the windows (set at start-up by their owners) ----
+  // ---- The windows, registered at start-up (app/Demarrage.cpp) ----
   // Access to a window by its name ("WinMain", "WinIcDoss", "WinClDoss",
   // "WinAlDoss", "WinBtmod"): with create=false, the existing instance or
   // nullptr; with create=true the single instance, created when missing.
@@ -154,8 +124,21 @@ class App : public QObject {
   using WindowAccess = std::function<QWidget*(bool create)>;
   void setWindowAccess(const QString& name, WindowAccess access);
   QWidget* fenetre(const QString& name, bool create = false) const;
-  // Modal windows ("WinPrefs", "WinInfos"): show modally, return when closed.
+  // Modal windows: "WinPrefs", "WinInfos" (About), "WinInfosDon" (About as
+  // the donation reminder), "WinExt" (the extension table editor). Shown
+  // modally; montrerModale returns when the window is closed, and does
+  // nothing for a window this program does not have.
   void setModalWindow(const QString& name, std::function<void()> showModal);
+  bool aModale(const QString& name) const;
+  void montrerModale(const QString& name);
+  // The date and time chooser (WinCalend.GetDate): opens at `position` on
+  // `initiale`, closes on a click on a day when `fermeClic`; the date the
+  // user confirmed, or nothing when cancelled (or without a chooser).
+  using ChoixDate =
+      std::function<std::optional<QDateTime>(const QDateTime& initiale, bool fermeClic, const QPoint& position)>;
+  void setChoixDate(ChoixDate choix);
+  bool aChoixDate() const;
+  std::optional<QDateTime> choisirDate(const QDateTime& initiale, bool fermeClic, const QPoint& position);
   // Body of an element-operation command (entry names FichierCopiSelElts ...
   // FichierVisiblDoss); without one, the entry stays disabled.
   void setElementCommand(const QString& entryName, std::function<void()> action);
@@ -174,11 +157,13 @@ class App : public QObject {
   QAction* MenuAction(const QString& entryName) const;
 
  signals:
-  // Emitted after EnableMenuBoutons applied a busy-state change.
-  void busyStateApplied(bool idle);
+  // Documents handed over by the system are being gathered (the interface
+  // has just gone busy for them): the main window shows its wheel.
+  void documentsEnCollecte();
 
  private:
   explicit App(QObject* parent = nullptr);
+  AppReglages reglages_;
   ~App() override;
   struct Private;
   Private* d;

@@ -9,15 +9,10 @@
 #include <QShortcut>
 
 #include "app/App.h"
-#include "app/AppTextes.h"
 #include "app/MenuEntries.h"
 
 namespace {
 QPointer<MenuBar1> gBar;
-
-QString caption(const MenuEntries::Entry& e) {
-  return e.textKey ? AppTextes::texte(e.textKey, e.caption) : QString::fromUtf8(e.caption);
-}
 
 // Edit commands act on the focused text control, as the platform's would.
 void actionEdition(const QString& name) {
@@ -41,7 +36,7 @@ MenuBar1::MenuBar1(QObject* parent) : QObject(parent) {
   for (const MenuEntries::Entry& e : MenuEntries::entries()) {
     const QString name = QString::fromLatin1(e.name);
     // A separator's "-" is its name in the table, not a text to draw.
-    auto* a = new QAction(e.isSeparator() ? QString() : caption(e), this);
+    auto* a = new QAction(e.isSeparator() ? QString() : e.caption(), this);
     a->setObjectName(name);
     order_ << name;
     actions_.insert(name, a);
@@ -88,7 +83,7 @@ QMenuBar* MenuBar1::creerPour(QWidget* window) {
   bar->setObjectName("MenuBar1");
   App* app = App::instance();
   for (const MenuEntries::Menu& m : MenuEntries::menus()) {
-    QMenu* menu = bar->addMenu(AppTextes::texte(m.textKey, m.defaultCaption));
+    QMenu* menu = bar->addMenu(m.texte(QString()));
     menu->setObjectName(QString::fromLatin1(m.name));
     menu->menuAction()->setObjectName(QString::fromLatin1(m.name));
     connect(menu, &QMenu::aboutToShow, app, &App::Event_MenuBarSelected);

@@ -1,6 +1,6 @@
 #pragma once
 // The menus and entries of the menu bar, in order: names, kinds, captions
-// (localised text name with its French default, or a literal), shortcuts.
+// (a localised text's accessor, or a literal), shortcuts.
 #include <QList>
 #include <QString>
 
@@ -8,24 +8,27 @@ namespace MenuEntries {
 
 enum class Kind { Command, Separator, AppCommand, PrefsCommand, QuitCommand, EditCommand };
 
+// A localised text's accessor (Localisation::Menu_Fichier and the like).
+using Texte = QString (*)(const QString& langue);
+
 struct Menu {
   const char* name;
-  const char* textKey;
-  const char* defaultCaption;
+  Texte texte;
 };
 
 struct Entry {
   const char* menu;            // name of the menu holding it
   const char* name;            // entry name = objectName of its action
   Kind kind;
-  const char* textKey;         // localised text name; nullptr for a literal
-  const char* caption;         // French default (with its leading mark) or the literal
+  Texte texte;                 // the caption's localised text; nullptr for a literal
+  const char* literal;         // the caption when it is not localised
   const char* shortcut;        // portable key sequence text; "" for none
   bool autoEnabled;            // enabled by the platform, never by the menu state
 
   bool isSeparator() const { return kind == Kind::Separator; }
   // An entry whose enabled state the program sets (one of the 29 commands).
   bool isCommand() const { return !autoEnabled; }
+  QString caption() const { return texte ? texte(QString()) : QString::fromUtf8(literal); }
 };
 
 const QList<Menu>& menus();     // File, Edit, Window, Help

@@ -13,10 +13,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "mainwindow/engine/Apercu.h"
-#include "mainwindow/engine/Disque.h"
-#include "mainwindow/engine/TexteDate.h"
-#include "mainwindow/engine/Traitement.h"
+#include "engine/Apercu.h"
+#include "engine/Disque.h"
+#include "engine/TexteDate.h"
+#include "engine/Traitement.h"
 
 namespace {
 QString nomFichier(int i) { return QString("Photo de l'été %1 (copie).JPG").arg(i); }
@@ -82,7 +82,7 @@ void BM_Apercu100k(benchmark::State& state) {
       const QString& chemin = a.chemins.at(i);
       // What a pass does per row: the element's state, the presence check, the preview.
       const Disque::Info info = Disque::LireInfo(chemin);
-      if (!info.existe || Disque::CheminAffiche(chemin, info.dossier) != chemin) ++problemes;
+      if (!info.exists || Disque::CheminAffiche(chemin, info.isFolder) != chemin) ++problemes;
       EntreeLigne e;
       e.nom = chemin.mid(chemin.lastIndexOf('/') + 1);
       e.mtime = info.mtimeSec;

@@ -17,11 +17,11 @@
 
 #include "app/App.h"
 #include "bench/ArbreBench.h"
-#include "mainwindow/GroupeRadio.h"
+#include "mainwindow/MoteurWinMain.h"
 #include "mainwindow/WinMain.h"
-#include "mainwindow/engine/MoteurWinMain.h"
 #include "mainwindow/filelist/FileList.h"
 #include "util/FnctsFlags.h"
+#include "widgets/GroupeRadio.h"
 
 namespace {
 void BM_PasseApercuFenetre100k(benchmark::State& state) {
@@ -38,20 +38,20 @@ void BM_PasseApercuFenetre100k(benchmark::State& state) {
   }
   Fncts::AinitProg = false;
   Fncts::DrapMenu = true;
-  App::instance()->CarAutorisesWeb = "abcdefghijklmnopqrstuvwxyz0123456789_-.()";
-  App::instance()->CarFindWeb = {"é", "è", "'"};
-  App::instance()->CarReplWeb = {"e", "e", "_"};
+  App::instance()->reglages().CarAutorisesWeb = "abcdefghijklmnopqrstuvwxyz0123456789_-.()";
+  App::instance()->reglages().CarFindWeb = {"é", "è", "'"};
+  App::instance()->reglages().CarReplWeb = {"e", "e", "_"};
   WinMain w;
-  for (const QString& p : chemins) w.fileList->AddElt(p, false, false);
-  w.TextFieldRechTxt->setText(":copie");
-  w.TextFieldRemplTxt->setText("double");
-  w.CheckBoxRemplTxt->setChecked(true);
-  w.CheckBoxCasseSbl->setChecked(false);
-  w.CheckBoxPrefix->setChecked(true);
-  w.CheckBoxEpureNom->setChecked(true);
-  w.RadGrpCasseNom->setSelectedIndex(1);
+  for (const QString& p : chemins) w.fileList()->AddElt(p, false, false);
+  w.findChild<QLineEdit*>("TextFieldRechTxt")->setText(":copie");
+  w.findChild<QLineEdit*>("TextFieldRemplTxt")->setText("double");
+  w.findChild<QCheckBox*>("CheckBoxRemplTxt")->setChecked(true);
+  w.findChild<QCheckBox*>("CheckBoxCasseSbl")->setChecked(false);
+  w.findChild<QCheckBox*>("CheckBoxPrefix")->setChecked(true);
+  w.findChild<QCheckBox*>("CheckBoxEpureNom")->setChecked(true);
+  w.findChild<GroupeRadio*>("RadGrpCasseNom")->setSelectedIndex(1);
   Fncts::AinitProg = true;
-  PasseMoteur* passe = w.moteur->passe();
+  PasseMoteur* passe = w.moteur()->passe();
   for (auto _ : state) {
     QElapsedTimer t;
     t.start();
@@ -63,7 +63,7 @@ void BM_PasseApercuFenetre100k(benchmark::State& state) {
     qint64 tPasse = 0;
     int tranches = 0;
     t.restart();
-    w.moteur->ChangeReglage();
+    w.moteur()->ChangeReglage();
     tPasse += t.nsecsElapsed();
     while (passe->enCours()) {
       passe->timer()->stop();
@@ -72,14 +72,17 @@ void BM_PasseApercuFenetre100k(benchmark::State& state) {
       tPasse += t.nsecsElapsed();
       ++tranches;
     }
-    // The rows alone, without the slicing and the final sort.
+    // The rows alone, without the slicing and the final sort (their
+    // notifications batched, as in a slice).
     t.restart();
-    for (int p = 0; p < n; ++p) w.moteur->traiterPosition(p, false);
+    w.fileList()->modele()->debutLot();
+    for (int p = 0; p < n; ++p) w.moteur()->traiterPosition(p, false);
+    w.fileList()->modele()->finLot();
     const qint64 tLignes = t.nsecsElapsed();
     state.counters["ns_par_rangee_seule"] = double(tLignes) / n;
     // The sort that ends every pass, alone.
     t.restart();
-    w.fileList->modele()->sort(w.fileList->modele()->colonneTri(), w.fileList->modele()->ordreTri());
+    w.fileList()->modele()->sort(w.fileList()->modele()->colonneTri(), w.fileList()->modele()->ordreTri());
     state.counters["ms_tri_final"] = double(t.nsecsElapsed()) / 1e6;
     state.SetIterationTime(double(tPasse) / 1e9);
     state.counters["ns_par_rangee"] = double(tPasse) / n;
@@ -100,18 +103,18 @@ void BM_DepotFenetre100k(benchmark::State& state) {
     const double nu = arbre_bench::marcheNue();
     QElapsedTimer t;
     WinMain w;
-    w.CheckBoxContDoss->setChecked(true);
-    w.TextFieldNivSsDoss->setText("1");
+    w.findChild<QCheckBox*>("CheckBoxContDoss")->setChecked(true);
+    w.findChild<QLineEdit*>("TextFieldNivSsDoss")->setText("1");
     Fncts::DrapMenu = true;
-    FileListModel* m = w.fileList->modele();
+    FileListModel* m = w.fileList()->modele();
     double dernier = 0;
     QObject::connect(m, &QAbstractItemModel::rowsInserted, m, [&] {
       if (m->rowCount() == arbre_bench::kRangees) dernier = t.nsecsElapsed() / 1e9;
     });
     QEventLoop boucle;
-    QObject::connect(w.fileList, &FileList::dropRunTermine, &boucle, &QEventLoop::quit);
+    QObject::connect(w.fileList(), &FileList::dropRunTermine, &boucle, &QEventLoop::quit);
     t.start();
-    w.fileList->ActButtAddDoss(arbre_bench::arbre());
+    w.fileList()->ActButtAddDoss(arbre_bench::arbre());
     boucle.exec();
     state.SetIterationTime(dernier);
     sommeNu += nu;

@@ -54,15 +54,10 @@ struct Fenetre {
     fl->attacherVue(vue);
     // A stand-in for the engine's row preview: the columns it fills, with texts of typical length.
     fl->hooks.TraiterLigne = [this](const QString&, const QString& nom, bool, bool, bool, int row) {
-      FileListRow& r = fl->modele()->rangeeMut(row);
       const int p = nom.lastIndexOf('.');
-      r.verr = QStringLiteral("☐");
-      r.nom = nom.left(p);
-      r.ext = nom.mid(p);
-      r.date = QStringLiteral("13/03/2009 19:03:02");
-      r.statut = QStringLiteral("•");
-      r.nomComplet = nom;
-      r.dateSec = 1236970982;
+      fl->modele()->appliquerColonnes(row, {QStringLiteral("☐"), nom.left(p), nom.mid(p),
+                                            QStringLiteral("13/03/2009 19:03:02"), QStringLiteral("•"), nom,
+                                            1236970982});
       return false;
     };
     Fncts::DrapMenu = true;

@@ -13,28 +13,24 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTableView>
-#include <QThread>
 #include <QTimer>
 
-#include "mainwindow/AncrageForm.h"
-#include "mainwindow/BoutonSegment.h"
-#include "mainwindow/BulleAide.h"
-#include "mainwindow/FlechesHautBas.h"
-#include "mainwindow/GroupeRadio.h"
-#include "mainwindow/RoueProgression.h"
-#include "mainwindow/TexteLoc.h"
 #include "app/App.h"
+#include "mainwindow/MoteurWinMain.h"
 #include "mainwindow/filelist/FileList.h"
-#include "mainwindow/engine/MoteurWinMain.h"
 #include "prefs/PrefsLien.h"
+#include "texts/Localisation.h"
 #include "tools/WinIcDoss.h"
+#include "util/Occupation.h"
+#include "widgets/AncrageForm.h"
+#include "widgets/BoutonSegment.h"
+#include "widgets/BulleAide.h"
+#include "widgets/FlechesHautBas.h"
+#include "widgets/GroupeRadio.h"
+#include "widgets/RoueProgression.h"
 
 namespace {
-QPointer<WinMain> gInstance;
-
 constexpr Qt::Edges L = Qt::LeftEdge, T = Qt::TopEdge, R = Qt::RightEdge, B = Qt::BottomEdge;
-
-QString loc(const char* nom, const QString& defaut) { return TexteLoc::txt(nom, defaut); }
 
 // Tab position of each control within its container.
 struct Tab {
@@ -48,33 +44,40 @@ QHash<const WinMain*, QList<Tab>>& tabs() {
 }
 }  // namespace
 
-WinMain* WinMain::instance() { return gInstance.data(); }
-
 WinMain::WinMain(QWidget* parent) : QMainWindow(parent) {
-  gInstance = this;
   BulleAide::installer();  // long help tags wrap, in this window and every later one
   Layout();
   CreateControls();
-  fileList = new FileList(this);
-  fileList->attacherVue(ListBoxFich);
-  fileList->modele()->setTitres(TitresColonnes);
-  fileList->hooks.TraitEnCours = [] { return App::exists() && App::instance()->TraitEnCours; };
-  fileList->hooks.SetTraitEnCours = [](bool v) { if (App::exists()) App::instance()->TraitEnCours = v; };
-  fileList->hooks.DerEltSelect = [] { return App::exists() ? App::instance()->DerEltSelect : QString(); };
-  fileList->hooks.SetDerEltSelect = [](const QString& e) { if (App::exists()) App::instance()->DerEltSelect = e; };
-  moteur = new MoteurWinMain(this);  // the renaming engine (mainwindow/engine), after the list
-  crochets.ResetListe = [this](bool vider) { fileList->ResetListe(vider); };
-  crochets.MemPrefix = [this](const QString& t, int n) { return moteur->MemPrefix(t, n); };
-  crochets.MemSuffix = [this](const QString& t, int n) { return moteur->MemSuffix(t, n); };
-  crochets.RedessTxtFdate = [this](int mode) { moteur->RedessTxtFdate(mode); };
-  crochets.ResetReglages = [this] { moteur->ResetReglages(); };
-  crochets.VerifListeExt = [this] { return moteur->VerifListeExt(); };
+  fileList_ = new FileList(this);
+  fileList_->attacherVue(ListBoxFich);
+  fileList_->modele()->setTitres(TitresColonnes);
+  fileList_->hooks.DerEltSelect = [] { return App::exists() ? App::instance()->reglages().DerEltSelect : QString(); };
+  fileList_->hooks.SetDerEltSelect = [](const QString& e) { if (App::exists()) App::instance()->reglages().DerEltSelect = e; };
+  moteur_ = new MoteurWinMain(this);  // the renaming engine, after the list
   LabBlockUI_Opening(LabBlockUI.first());
   PrefsLien::installer([this] { return recueillirPrefs(); },
                        [this](const PrefsFenetres& v) { appliquerPrefs(v); });
   App* app = App::instance();
-  app->setWindowAccess("WinMain", [this](bool) -> QWidget* { return this; });
-  app->setWindowAccess("WinIcDoss", [](bool creer) -> QWidget* { return WinIcDoss::instance(creer); });
+  Occupation& occupation = Occupation::instance();
+  connect(&occupation, &Occupation::etatApplique, this, &WinMain::appliquerOccupation);
+  // The tool windows' toggles tell which of them are open.
+  const std::pair<BoutonSegment*, Occupation::Travail> outils[] = {{SegButtWinClDoss, Occupation::Travail::Nettoyage},
+                                                                  {SegButtWinAlDoss, Occupation::Travail::Alias},
+                                                                  {SegButtWinBtmod, Occupation::Travail::Permissions}};
+  for (const auto& [bouton, travail] : outils) {
+    occupation.setFenetreOuverte(travail, bouton->segmentSelectionne());
+    connect(bouton, &BoutonSegment::selectionChangee, this,
+            [travail](bool ouverte) { Occupation::instance().setFenetreOuverte(travail, ouverte); });
+  }
+  connect(app, &App::documentsEnCollecte, this, [this] { ProgWheelTt->setVisible(true); });
+  // The folder-window appearance window lives as long as this window, docked beside it.
+  WinIcDoss* ic = WinIcDoss::instance(true);
+  ic->setFenetreSuivie(this);
+  connect(ic, &WinIcDoss::fermee, this, [this] { SegButtWinIcDoss->setSegmentSelectionne(false); });
+  connect(ic, &WinIcDoss::quitterDemande, this, [this] {
+    TimerQuit->setSingleShot(true);
+    TimerQuit->start();
+  });
 }
 
 WinMain::~WinMain() {
@@ -84,15 +87,11 @@ WinMain::~WinMain() {
     repVerMaJ_->abort();
   }
   // The engine and the list watch some of the controls: they go before them.
-  delete moteur;
-  moteur = nullptr;
-  delete fileList;
-  fileList = nullptr;
+  delete moteur_;
+  moteur_ = nullptr;
+  delete fileList_;
+  fileList_ = nullptr;
   PrefsLien::retirer();
-  if (App::exists()) {
-    App::instance()->setWindowAccess("WinMain", {});
-    App::instance()->setWindowAccess("WinIcDoss", {});
-  }
   delete WinIcDoss::instance(false);
   tabs().remove(this);
 }
@@ -175,10 +174,10 @@ void WinMain::CreateControls() {
 
 void WinMain::_CreateControls0() {
   QWidget* w = contenu_;
-  const QString upDownHT = loc("UpDownArr_HT", "‡Maintenir appuyée la touche ⌥ lors du clic pour faire des pas de 10");
+  const QString upDownHT = Localisation::UpDownArr_HT();
 
   ListBoxFich = creer<QTableView>(this, ancrage_, "ListBoxFich", w, {20, 14, 780, 156}, L | T | R | B, 0);
-  TitresColonnes = loc("ListBoxFichTitre", "‡No\tChemin\tVerr\tNouveau Nom\tExt\tModifié\t•\t7\t8\t9").split('\t');
+  TitresColonnes = Localisation::ListBoxFichTitre().split('\t');
   ListBoxFich->setSelectionBehavior(QAbstractItemView::SelectRows);
   ListBoxFich->setSelectionMode(QAbstractItemView::ExtendedSelection);
   ListBoxFich->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -198,14 +197,14 @@ void WinMain::_CreateControls0() {
   }
 
   GroupBoxNom = creer<QGroupBox>(this, ancrage_, "GroupBoxNom", w, {20, 259, 566, 120}, L | R | B, 20);
-  GroupBoxNom->setTitle(loc("GrBoxNom", "‡Noms"));
+  GroupBoxNom->setTitle(Localisation::GrBoxNom());
   QGroupBox* g = GroupBoxNom;
   CheckBoxEpureNom = creer<QCheckBox>(this, ancrage_, "CheckBoxEpureNom", g, {176, 350, 160, 20}, L | T, 9);
-  CheckBoxEpureNom->setText(loc("ChBoxEpureNom", "‡Épurer pour le web"));
+  CheckBoxEpureNom->setText(Localisation::ChBoxEpureNom());
   CheckBoxPrefix = creer<QCheckBox>(this, ancrage_, "CheckBoxPrefix", g, {176, 306, 104, 20}, L | T, 5);
-  CheckBoxPrefix->setText(loc("ChBoxPrefix", "‡Préfixer :"));
+  CheckBoxPrefix->setText(Localisation::ChBoxPrefix());
   CheckBoxSuffix = creer<QCheckBox>(this, ancrage_, "CheckBoxSuffix", g, {176, 328, 104, 20}, L | T, 7);
-  CheckBoxSuffix->setText(loc("ChBoxSuffix", "‡Suffixer :"));
+  CheckBoxSuffix->setText(Localisation::ChBoxSuffix());
   TextFieldPrefix = champ(creer<QLineEdit>(this, ancrage_, "TextFieldPrefix", g, {288, 305, 286, 22}, L | T | R, 6),
                           "A-", Qt::AlignLeft);
   TextFieldSuffix = champ(creer<QLineEdit>(this, ancrage_, "TextFieldSuffix", g, {288, 327, 286, 22}, L | T | R, 8),
@@ -213,10 +212,10 @@ void WinMain::_CreateControls0() {
   TextFieldRechTxt = champ(
       creer<QLineEdit>(this, ancrage_, "TextFieldRechTxt", g, {288, 283, 124, 22}, L | T | R, 2), "ABC", Qt::AlignLeft);
   CheckBoxRemplTxt = creer<QCheckBox>(this, ancrage_, "CheckBoxRemplTxt", g, {176, 284, 104, 20}, L | T, 1);
-  CheckBoxRemplTxt->setText(loc("ChBoxRemplTxt", "‡Remplacer :"));
+  CheckBoxRemplTxt->setText(Localisation::ChBoxRemplTxt());
   TextFieldAjPSfix =
       champ(creer<QLineEdit>(this, ancrage_, "TextFieldAjPSfix", g, {492, 349, 65, 22}, T | R, 12), "999", Qt::AlignRight);
-  TextFieldAjPSfix->setToolTip(loc("TxtFieldAjPSfix_HT", "‡Nombre à additionner au numéro en préfixe et/ou en suffixe"));
+  TextFieldAjPSfix->setToolTip(Localisation::TxtFieldAjPSfix_HT());
   UpDwnArrAjPSfix = creer<FlechesHautBas>(this, ancrage_, "UpDwnArrAjPSfix", g, {561, 349, 13, 23}, T | R, 13);
   UpDwnArrAjPSfix->setToolTip(upDownHT);
   LabelPlusMoins =
@@ -224,10 +223,10 @@ void WinMain::_CreateControls0() {
   TextFieldRemplTxt = champ(
       creer<QLineEdit>(this, ancrage_, "TextFieldRemplTxt", g, {450, 283, 124, 22}, T | R, 4), "ABC", Qt::AlignLeft);
   LabelPar = etiquette(creer<QLabel>(this, ancrage_, "LabelPar", g, {416, 284, 30, 20}, T | R, 3),
-                       loc("StTextPar", "‡par"), Qt::AlignHCenter);
+                       Localisation::StTextPar(), Qt::AlignHCenter);
   CheckBoxCasseSbl = creer<QCheckBox>(this, ancrage_, "CheckBoxCasseSbl", g, {345, 350, 45, 20}, L | T, 10);
-  CheckBoxCasseSbl->setText(loc("ChBoxCasseSbl", "‡Aa"));
-  CheckBoxCasseSbl->setToolTip(loc("ChBoxCasseSbl_HT", "‡Remplacer par … sensible à la casse"));
+  CheckBoxCasseSbl->setText(Localisation::ChBoxCasseSbl());
+  CheckBoxCasseSbl->setToolTip(Localisation::ChBoxCasseSbl_HT());
   CheckBoxCasseSbl->setChecked(true);
   RadGrpCasseNom = creer<GroupeRadio>(this, ancrage_, "RadGrpCasseNom", g, {34, 284, 120, 89}, L | T, 0);
   RadGrpCasseNom->setItems(QStringList{"Laisser", "Minuscule", "Majuscule", "Capitale"});
@@ -236,7 +235,7 @@ void WinMain::_CreateControls0() {
       etiquette(creer<QLabel>(this, ancrage_, "LabelMultip", g, {402, 350, 12, 20}, T | R, 14), "×", Qt::AlignRight);
   TextFieldMtPSfix =
       champ(creer<QLineEdit>(this, ancrage_, "TextFieldMtPSfix", g, {416, 349, 35, 22}, T | R, 15), "999", Qt::AlignRight);
-  TextFieldMtPSfix->setToolTip(loc("TxtFieldMtPSfix_HT", "‡Nombre à multiplier avec le numéro en préfixe et/ou en suffixe"));
+  TextFieldMtPSfix->setToolTip(Localisation::TxtFieldMtPSfix_HT());
   UpDwnArrMtPSfix = creer<FlechesHautBas>(this, ancrage_, "UpDwnArrMtPSfix", g, {455, 349, 13, 23}, T | R, 16);
   UpDwnArrMtPSfix->setToolTip(upDownHT);
 
@@ -253,25 +252,25 @@ void WinMain::_CreateControls0() {
   RadGrpMasqueExt->setItems(QStringList{"Laisser", "Masquer", "Afficher"});
   RadGrpMasqueExt->setSelectedIndex(0);
   GroupBoxExtAdd = creer<QGroupBox>(this, ancrage_, "GroupBoxExtAdd", w, {20, 391, 220, 120}, L | B, 22);
-  GroupBoxExtAdd->setTitle(loc("GrBoxExt", "‡Extensions"));
+  GroupBoxExtAdd->setTitle(Localisation::GrBoxExt());
   TextFieldAjoutExt = champ(
       creer<QLineEdit>(this, ancrage_, "TextFieldAjoutExt", GroupBoxExtAdd, {162, 437, 66, 22}, L | T, 1), ".txt",
       Qt::AlignLeft);
   SegButtListExt = creer<BoutonSegment>(this, ancrage_, "SegButtListExt", GroupBoxExtAdd, {160, 459, 24, 24}, L | T, 2);
-  SegButtListExt->setToolTip(loc("Btn_AffListExt_HT", "‡Afficher la liste des Extensions"));
+  SegButtListExt->setToolTip(Localisation::Btn_AffListExt_HT());
   segment(SegButtListExt, "☰");
   RadGrpAjoutExt = creer<GroupeRadio>(this, ancrage_, "RadGrpAjoutExt", GroupBoxExtAdd, {34, 416, 120, 89}, L | T, 0);
   RadGrpAjoutExt->setItems(QStringList{"Laisser", "Ajouter", "Ajout auto", "Supprimer"});
   RadGrpAjoutExt->setSelectedIndex(0);
 
   CheckBoxContDoss = creer<QCheckBox>(this, ancrage_, "CheckBoxContDoss", w, {20, 205, 240, 20}, L | B, 13);
-  CheckBoxContDoss->setText(loc("ChBoxContDoss", "‡Gérer le contenu si dossier"));
+  CheckBoxContDoss->setText(Localisation::ChBoxContDoss());
   TextFieldNivSsDoss = champ(
       creer<QLineEdit>(this, ancrage_, "TextFieldNivSsDoss", w, {264, 228, 50, 22}, L | B, 16), "10", Qt::AlignRight);
   TextFieldNivSsDoss->setInputMask("9999");
   TextFieldNivSsDoss->setText("10");
   PushButtTraiter = bouton(creer<QPushButton>(this, ancrage_, "PushButtTraiter", w, {680, 530, 120, 20}, R | B, 33),
-                           loc("Btn_Traiter", "‡Traiter"));
+                           Localisation::Btn_Traiter());
 }
 
 void WinMain::_CreateControls1() {
@@ -279,32 +278,32 @@ void WinMain::_CreateControls1() {
   ProgWheelTt = creer<RoueProgression>(this, ancrage_, "ProgWheelTt", w, {621, 532, 16, 16}, R | B, 30);
   ProgWheelTt->setVisible(false);
   CheckBoxMajIcFinder = creer<QCheckBox>(this, ancrage_, "CheckBoxMajIcFinder", w, {20, 550, 350, 20}, L | B, 29);
-  CheckBoxMajIcFinder->setText(loc("ChBoxMajIcFinder", "‡Rafraîchir les fenêtres du Finder après traitement."));
+  CheckBoxMajIcFinder->setText(Localisation::ChBoxMajIcFinder());
   CheckBoxMajIcFinder->setVisible(false);
   StaticTextNivSsDoss = etiquette(
       creer<QLabel>(this, ancrage_, "StaticTextNivSsDoss", w, {20, 229, 240, 20}, L | B, 15),
-      loc("StTextNivSsDoss", "‡Récursif jusqu'aux sous-dossiers niveau :"), Qt::AlignLeft);
+      Localisation::StTextNivSsDoss(), Qt::AlignLeft);
   CheckBoxEffTypeCreat = creer<QCheckBox>(this, ancrage_, "CheckBoxEffTypeCreat", w, {404, 491, 206, 20}, L | B, 25);
-  CheckBoxEffTypeCreat->setText(loc("ChBoxEffTypeCreat", "‡Effacer Type et Créateur"));
+  CheckBoxEffTypeCreat->setText(Localisation::ChBoxEffTypeCreat());
   CheckBoxEffTypeCreat->setEnabled(false);
   CheckBoxAliasOrg = creer<QCheckBox>(this, ancrage_, "CheckBoxAliasOrg", w, {335, 229, 240, 20}, L | B, 17);
-  CheckBoxAliasOrg->setText(loc("ChBoxAliasOrg", "‡Utiliser l'alias au lieu de l'original"));
+  CheckBoxAliasOrg->setText(Localisation::ChBoxAliasOrg());
   CheckBoxAliasOrg->setChecked(true);
   CheckBoxListSsDoss = creer<QCheckBox>(this, ancrage_, "CheckBoxListSsDoss", w, {335, 205, 240, 20}, L | B, 14);
-  CheckBoxListSsDoss->setText(loc("ChBoxListSsDoss", "‡Lister les sous-dossiers"));
+  CheckBoxListSsDoss->setText(Localisation::ChBoxListSsDoss());
 
   GroupBoxDateModif = creer<QGroupBox>(this, ancrage_, "GroupBoxDateModif", w, {600, 259, 200, 120}, R | B, 21);
-  GroupBoxDateModif->setTitle(loc("GrBoxDateModif", "‡Date de modification"));
+  GroupBoxDateModif->setTitle(Localisation::GrBoxDateModif());
   QGroupBox* g = GroupBoxDateModif;
   TextFieldSec =
       champ(creer<QLineEdit>(this, ancrage_, "TextFieldSec", g, {647, 327, 112, 22}, L | T, 2), "999", Qt::AlignRight);
   StaticTextSec = etiquette(creer<QLabel>(this, ancrage_, "StaticTextSec", g, {763, 328, 12, 20}, L | T, 3),
-                            loc("StTextSec", "‡s"), Qt::AlignLeft);
+                            Localisation::StTextSec(), Qt::AlignLeft);
   TextFieldDateH = champ(creer<QLineEdit>(this, ancrage_, "TextFieldDateH", g, {614, 350, 174, 22}, L | T, 5),
                          "13/03/2009 19:03:02", Qt::AlignLeft);
   TextFieldDateH->setReadOnly(true);
   UpDwnArrSec = creer<FlechesHautBas>(this, ancrage_, "UpDwnArrSec", g, {775, 327, 13, 23}, L | T, 4);
-  UpDwnArrSec->setToolTip(loc("UpDownArr_HT", "‡Maintenir appuyée la touche ⌥ lors du clic pour faire des pas de 10"));
+  UpDwnArrSec->setToolTip(Localisation::UpDownArr_HT());
   SegButtCalend = creer<BoutonSegment>(this, ancrage_, "SegButtCalend", g, {760, 305, 24, 24}, L | T, 1);
   // The form's "⧲" is in no font this platform ships: a calendar-like grid instead.
   segment(SegButtCalend, "▦");
@@ -327,7 +326,6 @@ void WinMain::_CreateControls1() {
     return t;
   };
   TimerTrait = minuterie("TimerTrait", 10);
-  TimerOpenDoc = minuterie("TimerOpenDoc", 10);
   CanvDrag = creer<QWidget>(this, ancrage_, "CanvDrag", w, {591, 546, 20, 20}, Qt::Edges(), 35);
   CanvDrag->setVisible(false);
   CanvDrag->setEnabled(false);
@@ -337,27 +335,19 @@ void WinMain::_CreateControls1() {
   PushButtPressPapList = bouton(
       // "⧉" is in no font this platform ships: a shadowed square reads as "copy".
       creer<QPushButton>(this, ancrage_, "PushButtPressPapList", w, {49, 175, 26, 20}, L | B, 3), "❐",
-      loc("Btn_PressPapList_HT",
-          "‡Copier les chemins des éléments sélectionnés de la liste dans le presse-papiers (+ ⌥ pour ShellPath "
-          "Terminal, + ⌥⇧ pour ShellPath Finder, + ⌘ pour les Nouveaux Noms, + ⌘⇧ pour les Nouveaux Noms sans les "
-          "extensions, + ⌃ pour les Nouvelles Extensions)"));
+      Localisation::Btn_PressPapList_HT());
   PushButtPressPapList->setFocusPolicy(Qt::ClickFocus);
   PushButtReordNoList = bouton(
       creer<QPushButton>(this, ancrage_, "PushButtReordNoList", w, {20, 175, 26, 20}, L | B, 2), "⇅",
-      loc("Btn_ReordNoList_HT",
-          "‡Réaffecter les numéro de ligne (1ère colonne) suivant le tri actuel\n(⌘ et ⌥ clic pour remettre les "
-          "largeurs de colonnes par défaut)"));
+      Localisation::Btn_ReordNoList_HT());
   PushButtReordNoList->setFocusPolicy(Qt::ClickFocus);
   GroupBoxVerrouill = creer<QGroupBox>(this, ancrage_, "GroupBoxVerrouill", w, {586, 391, 150, 98}, L | B, 26);
-  GroupBoxVerrouill->setTitle(loc("GrBoxVerrouill", "‡Verrouillage"));
+  GroupBoxVerrouill->setTitle(Localisation::GrBoxVerrouill());
   RadGrpVerrouil =
       creer<GroupeRadio>(this, ancrage_, "RadGrpVerrouil", GroupBoxVerrouill, {600, 416, 120, 67}, L | T, 3);
   RadGrpVerrouil->setItems(QStringList{"Laisser", "Déverrouiller", "Verrouiller"});
   RadGrpVerrouil->setSelectedIndex(0);
   TimerQuit = minuterie("TimerQuit", 10);
-  TimerDropElts = minuterie("TimerDropElts", 10);
-  ThreadDropElts = new QThread(this);
-  ThreadDropElts->setObjectName("ThreadDropElts");
   {
     QLabel* lab = etiquette(creer<QLabel>(this, ancrage_, "LabBlockUI", w, {0, 0, 16, 16}, L | T, 34), "UI",
                             Qt::AlignHCenter, QColor(0xFF, 0, 0));
@@ -365,23 +355,21 @@ void WinMain::_CreateControls1() {
     LabBlockUI.append(lab);
   }
   PushButtHash = bouton(creer<QPushButton>(this, ancrage_, "PushButtHash", w, {629, 175, 26, 20}, R | B, 6), "※",
-                        loc("Btn_Hash_HT",
-                            "‡Calculer le Checksum du fichier et le comparer à celui contenu dans le presse-papiers."
-                            "\n(⌘ et ⌥ clic pour fonction spéciale, voir FAQ)"));
+                        Localisation::Btn_Hash_HT());
   PushButtInfo = bouton(creer<QPushButton>(this, ancrage_, "PushButtInfo", w, {658, 175, 26, 20}, R | B, 7), "?",
-                        loc("Btn_Info_HT", "‡Lire les informations"));
+                        Localisation::Btn_Info_HT());
   PushButtAddDoss = bouton(creer<QPushButton>(this, ancrage_, "PushButtAddDoss", w, {687, 175, 26, 20}, R | B, 8), "ƒ",
-                           loc("Btn_AddDoss_HT", "‡Ajouter un dossier"));
+                           Localisation::Btn_AddDoss_HT());
   PushButtAddFich = bouton(creer<QPushButton>(this, ancrage_, "PushButtAddFich", w, {716, 175, 26, 20}, R | B, 9), "+",
-                           loc("Btn_AddFich_HT", "‡Ajouter un fichier"));
+                           Localisation::Btn_AddFich_HT());
   PushButtDelElt = bouton(creer<QPushButton>(this, ancrage_, "PushButtDelElt", w, {745, 175, 26, 20}, R | B, 10), "-",
-                          loc("Btn_Del_HT", "‡Supprimer les éléments sélectionnés de la liste"));
+                          Localisation::Btn_Del_HT());
 }
 
 void WinMain::_CreateControls2() {
   QWidget* w = contenu_;
   SegButtWinIcDoss = creer<BoutonSegment>(this, ancrage_, "SegButtWinIcDoss", w, {676, 228, 124, 24}, R | B, 19);
-  segment(SegButtWinIcDoss, loc("Btn_WinIc", "‡Icônes fenêtres"));
+  segment(SegButtWinIcDoss, Localisation::Btn_WinIc());
   connect(SegButtWinIcDoss, &BoutonSegment::Pressed, this, &WinMain::SegButtWinIcDoss_Pressed);
   PushButtDebug = bouton(creer<QPushButton>(this, ancrage_, "PushButtDebug", w, {100, 175, 80, 20}, L | B, 4),
                          "Debug Butt");
@@ -391,10 +379,10 @@ void WinMain::_CreateControls2() {
       champ(creer<QLineEdit>(this, ancrage_, "TextFieldTest", w, {190, 174, 411, 22}, L | R | B, 5), "", Qt::AlignLeft);
   TextFieldTest->setVisible(false);
   PushButtDelList = bouton(creer<QPushButton>(this, ancrage_, "PushButtDelList", w, {774, 175, 26, 20}, R | B, 11), "Ø",
-                           loc("Btn_DelList_HT", "‡Supprimer tous les éléments de la liste"));
+                           Localisation::Btn_DelList_HT());
   PushButtDelList->setContextMenuPolicy(Qt::CustomContextMenu);
   PushButtResetReg = bouton(creer<QPushButton>(this, ancrage_, "PushButtResetReg", w, {646, 529, 26, 20}, R | B, 31),
-                            "◀", loc("Btn_ResetReg_HT", "‡Réinitialiser les réglages"));
+                            "◀", Localisation::Btn_ResetReg_HT());
   PushButtResetReg->setContextMenuPolicy(Qt::CustomContextMenu);
   URLCnctVerMaJ = new QNetworkAccessManager(this);
   URLCnctVerMaJ->setObjectName("URLCnctVerMaJ");
@@ -413,18 +401,16 @@ void WinMain::_CreateControls2() {
   LabPopArwDelList = fleche("LabPopArwDelList", {791, 184, 8, 12}, 12);
   LabPopArwResetReg = fleche("LabPopArwResetReg", {663, 538, 8, 12}, 32);
   SegButtWinClDoss = creer<BoutonSegment>(this, ancrage_, "SegButtWinClDoss", w, {20, 529, 134, 24}, L | B, 27);
-  segment(SegButtWinClDoss, loc("Btn_WinCl", "‡Nettoyer dossiers"));
+  segment(SegButtWinClDoss, Localisation::Btn_WinCl());
   connect(SegButtWinClDoss, &BoutonSegment::Pressed, this, &WinMain::SegButtWinClDoss_Pressed);
   CheckBoxListInvis = creer<QCheckBox>(this, ancrage_, "CheckBoxListInvis", w, {600, 205, 200, 20}, L | B, 18);
-  CheckBoxListInvis->setText(loc("ChBoxListInvis", "‡Lister éléments invisibles"));
-  CheckBoxListInvis->setToolTip(loc("ChBoxListInvis_HT",
-                                    "‡Les éléments invisibles ne subiront aucune modification, ils seront simplement "
-                                    "listés avec un symbole dans la colonne “Verr”"));
+  CheckBoxListInvis->setText(Localisation::ChBoxListInvis());
+  CheckBoxListInvis->setToolTip(Localisation::ChBoxListInvis_HT());
   SegButtWinAlDoss = creer<BoutonSegment>(this, ancrage_, "SegButtWinAlDoss", w, {172, 529, 134, 24}, L | B, 28);
-  segment(SegButtWinAlDoss, loc("Btn_WinAl", "‡Mém/Rest Alias"));
+  segment(SegButtWinAlDoss, Localisation::Btn_WinAl());
   connect(SegButtWinAlDoss, &BoutonSegment::Pressed, this, &WinMain::SegButtWinAlDoss_Pressed);
   SegButtWinBtmod = creer<BoutonSegment>(this, ancrage_, "SegButtWinBtmod", w, {324, 529, 134, 24}, L | B, 36);
-  segment(SegButtWinBtmod, loc("Btn_WinBm", "‡RozArova"));
+  segment(SegButtWinBtmod, Localisation::Btn_WinBm());
   connect(SegButtWinBtmod, &BoutonSegment::Pressed, this, &WinMain::SegButtWinBtmod_Pressed);
   // The arrow labels lie over their buttons' corners.
   LabPopArwDelList->raise();
@@ -482,6 +468,38 @@ void WinMain::LabPopArw_MouseExit(QLabel* label) {
   if (label->isEnabled()) label->setVisible(true);
 }
 
-void WinMain::ActButtAddFich(const QString& item) { fileList->ActButtAddFich(item); }
-void WinMain::ActButtAddDoss(const QString& item) { fileList->ActButtAddDoss(item); }
-void WinMain::ActButtTraiter() { moteur->ActButtTraiter(); }
+void WinMain::ActButtAddFich(const QString& item) { fileList_->ActButtAddFich(item); }
+void WinMain::ActButtAddDoss(const QString& item) { fileList_->ActButtAddDoss(item); }
+void WinMain::ActButtTraiter() { moteur_->ActButtTraiter(); }
+
+void WinMain::appliquerOccupation(bool D) {
+  for (QWidget* c : {static_cast<QWidget*>(PushButtPressPapList), static_cast<QWidget*>(PushButtReordNoList),
+                     static_cast<QWidget*>(PushButtHash), static_cast<QWidget*>(PushButtInfo),
+                     static_cast<QWidget*>(PushButtAddDoss), static_cast<QWidget*>(PushButtAddFich),
+                     static_cast<QWidget*>(PushButtDelElt), static_cast<QWidget*>(PushButtDelList),
+                     static_cast<QWidget*>(CheckBoxAliasOrg), static_cast<QWidget*>(CheckBoxContDoss)})
+    c->setEnabled(D);
+  // The folder-window appearance toggle and its refresh option stay off on this platform.
+  SegButtWinIcDoss->setEnabled(false);
+  CheckBoxMajIcFinder->setEnabled(false);
+  const bool X = D && CheckBoxContDoss->isChecked();
+  for (QWidget* c : {static_cast<QWidget*>(TextFieldNivSsDoss), static_cast<QWidget*>(CheckBoxListSsDoss),
+                     static_cast<QWidget*>(CheckBoxListInvis)})
+    c->setEnabled(X);
+  for (QWidget* c : std::initializer_list<QWidget*>{
+           CheckBoxRemplTxt, TextFieldRechTxt, TextFieldRemplTxt, UpDwnArrMtPSfix, TextFieldMtPSfix, UpDwnArrAjPSfix,
+           TextFieldAjPSfix, CheckBoxPrefix, TextFieldPrefix, CheckBoxSuffix, TextFieldSuffix, CheckBoxEpureNom,
+           CheckBoxCasseSbl, RadGrpCasseNom, RadGrpModifDate, RadGrpAjoutExt, RadGrpCasseExt, RadGrpMasqueExt,
+           RadGrpVerrouil, TextFieldAjoutExt, UpDwnArrSec, TextFieldSec, PushButtResetReg, SegButtWinClDoss,
+           SegButtWinAlDoss, SegButtWinBtmod})
+    c->setEnabled(D);
+  // The extension table and calendar toggles are usable only in a program
+  // that has those windows.
+  SegButtListExt->setEnabled(D && App::instance()->aModale(QStringLiteral("WinExt")));
+  SegButtCalend->setEnabled(D && App::instance()->aChoixDate());
+  for (QLabel* l : {LabPopArwDelList, LabPopArwResetReg}) {
+    l->setEnabled(D);
+    l->setVisible(D);
+  }
+  PushButtTraiter->setText(D ? Localisation::Btn_Traiter() : Localisation::Btn_Arreter());
+}

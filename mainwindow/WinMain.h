@@ -1,8 +1,10 @@
 #pragma once
 // The main window: the element list, the renaming options, the list buttons,
-// "Traiter" and the side-window toggles. Every control is a public member
-// named as the control, whose objectName is that same name. Frames are in the
-// coordinates of the central widget, designed at 820 x 570.
+// "Traiter" and the side-window toggles. Every control is a private member
+// named as the control, whose objectName is that same name (tests and the
+// application find them by it). Frames are in the coordinates of the central
+// widget, designed at 820 x 570. The window follows the busy state itself
+// (Occupation::etatApplique).
 
 #include <QDateTime>
 #include <QList>
@@ -22,13 +24,13 @@ class QNetworkAccessManager;
 class QNetworkReply;
 class QPushButton;
 class QTableView;
-class QThread;
 class QTimer;
 class AncrageForm;
 class FileList;
 class BoutonSegment;
 class FlechesHautBas;
 class GroupeRadio;
+class MoteurWinMain;
 class RoueProgression;
 
 class WinMain : public QMainWindow {
@@ -36,9 +38,6 @@ class WinMain : public QMainWindow {
  public:
   explicit WinMain(QWidget* parent = nullptr);
   ~WinMain() override;
-
-  // The program's single main window (null before it is made or after it is gone).
-  static WinMain* instance();
 
   static constexpr int DesignWidth = 820, DesignHeight = 570;
   static constexpr int MinWidth = 820, MinHeight = 560;
@@ -48,145 +47,37 @@ class WinMain : public QMainWindow {
   // Anchors of the form, for tests and for code that moves a control.
   AncrageForm* ancrage() const { return ancrage_; }
 
-  // --- Own properties -------------------------------------------------------
-  QString MemTextAjExt;
-  bool DrapTraitFich = false;
-  bool VideListeFin = false;
-  quint32 NoElt = 0;
-  bool ReInitReg = false;
-  QStringList TabElts;        // native path of each row's element (row number - 1)
-  QString MemTextArempl;
-  QDateTime DateModifFich;
-  qint32 AjSec = 0;
-  bool DrapThrAlerte = false;
-  qint32 AjPSfix = 0;
-  QStringList EltsDrop;       // elements waiting for the drop worker
-  QStringList TabUpathElts;
-  qint16 MemButResReg = 0;
-  qint16 MemButDelList = 0;
+  // The file list (rows, drop run, row commands) and the renaming engine
+  // (options, passes) of this window.
+  FileList* fileList() const { return fileList_; }
+  MoteurWinMain* moteur() const { return moteur_; }
+
+  // --- The window's own properties ---------------------------------------------
+  // The last valid texts and numbers of the option fields, read and written
+  // by the engine and the preferences.
   QString MemTextArech;
-  qint32 ThrPn1 = 0;
-  QStringList ThTabFichs;
-  bool ThrPd1 = false;
-  bool ThErrGen = false;
-  bool ThErrDbl = false;
-  bool ThErrAlias = false;
-  QList<bool> ThTabFalias;
-  QList<bool> ThTabFdoss;
-  bool ThrPd2 = false;
-  qint16 ThrPn2 = 0;
-  bool ThrPd3 = false;
-  QString DefLargeColListFich;
-  bool ThrPd4 = false;
+  QString MemTextArempl;
+  QString MemTextAjExt;
   qint8 MtPSfix = 0;
+  qint32 AjPSfix = 0;
+  qint32 AjSec = 0;
+  QDateTime DateModifFich;
+  qint16 MemButResReg = 0;  // reset mode: 0 on demand, 1 at quit, 2 after processing
 
   // The element list's commands, found by name by the application.
   Q_INVOKABLE void ActButtAddFich(const QString& item);
   Q_INVOKABLE void ActButtAddDoss(const QString& item);
   Q_INVOKABLE void ActButtTraiter();
 
-  // Column widths of ListBoxFich as the form gives them ("*" = the rest, "25%" = a quarter).
-  QString ColumnWidths = "40,*,40,25%,60,140,20,0,0,0";
-  // Column titles of ListBoxFich, one per column.
-  QStringList TitresColonnes;
-
-  // --- Controls of the first builder ----------------------------------------
-  QTableView* ListBoxFich = nullptr;
-  QGroupBox* GroupBoxNom = nullptr;
-  QCheckBox* CheckBoxEpureNom = nullptr;
-  QCheckBox* CheckBoxPrefix = nullptr;
-  QCheckBox* CheckBoxSuffix = nullptr;
-  QLineEdit* TextFieldPrefix = nullptr;
-  QLineEdit* TextFieldSuffix = nullptr;
-  QLineEdit* TextFieldRechTxt = nullptr;
-  QCheckBox* CheckBoxRemplTxt = nullptr;
-  QLineEdit* TextFieldAjPSfix = nullptr;
-  FlechesHautBas* UpDwnArrAjPSfix = nullptr;
-  QLabel* LabelPlusMoins = nullptr;
-  QLineEdit* TextFieldRemplTxt = nullptr;
-  QLabel* LabelPar = nullptr;
-  QCheckBox* CheckBoxCasseSbl = nullptr;
-  GroupeRadio* RadGrpCasseNom = nullptr;
-  QLabel* LabelMultip = nullptr;
-  QLineEdit* TextFieldMtPSfix = nullptr;
-  FlechesHautBas* UpDwnArrMtPSfix = nullptr;
-  QGroupBox* GroupBoxExtCasse = nullptr;
-  GroupeRadio* RadGrpCasseExt = nullptr;
-  QGroupBox* GroupBoxExtMasq = nullptr;
-  GroupeRadio* RadGrpMasqueExt = nullptr;
-  QGroupBox* GroupBoxExtAdd = nullptr;
-  QLineEdit* TextFieldAjoutExt = nullptr;
-  BoutonSegment* SegButtListExt = nullptr;
-  GroupeRadio* RadGrpAjoutExt = nullptr;
-  QCheckBox* CheckBoxContDoss = nullptr;
-  QLineEdit* TextFieldNivSsDoss = nullptr;
-  QPushButton* PushButtTraiter = nullptr;
-
-  // --- Controls of the second builder ---------------------------------------
-  RoueProgression* ProgWheelTt = nullptr;  // busy indicator
-  QCheckBox* CheckBoxMajIcFinder = nullptr;
-  QLabel* StaticTextNivSsDoss = nullptr;
-  QCheckBox* CheckBoxEffTypeCreat = nullptr;
-  QCheckBox* CheckBoxAliasOrg = nullptr;
-  QCheckBox* CheckBoxListSsDoss = nullptr;
-  QGroupBox* GroupBoxDateModif = nullptr;
-  QLineEdit* TextFieldSec = nullptr;
-  QLabel* StaticTextSec = nullptr;
-  QLineEdit* TextFieldDateH = nullptr;
-  FlechesHautBas* UpDwnArrSec = nullptr;
-  BoutonSegment* SegButtCalend = nullptr;
-  GroupeRadio* RadGrpModifDate = nullptr;
-  QTimer* TimerTrait = nullptr;
-  QTimer* TimerOpenDoc = nullptr;
-  QWidget* CanvDrag = nullptr;
-  QTimer* TimerVerMaJ = nullptr;
-  QPushButton* PushButtPressPapList = nullptr;
-  QPushButton* PushButtReordNoList = nullptr;
-  QGroupBox* GroupBoxVerrouill = nullptr;
-  GroupeRadio* RadGrpVerrouil = nullptr;
-  QTimer* TimerQuit = nullptr;
-  QTimer* TimerDropElts = nullptr;
-  QThread* ThreadDropElts = nullptr;
-  FileList* fileList = nullptr;  // the file list: rows, drop run, row commands (mainwindow/filelist)
-  class MoteurWinMain* moteur = nullptr;  // the renaming engine: options, passes (mainwindow/engine)
-  QList<QLabel*> LabBlockUI;  // member 0 made by the form, member 1 at opening
-  QPushButton* PushButtHash = nullptr;
-  QPushButton* PushButtInfo = nullptr;
-  QPushButton* PushButtAddDoss = nullptr;
-  QPushButton* PushButtAddFich = nullptr;
-  QPushButton* PushButtDelElt = nullptr;
-
-  // --- Controls of the third builder ----------------------------------------
-  BoutonSegment* SegButtWinIcDoss = nullptr;
-  QPushButton* PushButtDebug = nullptr;
-  QLineEdit* TextFieldTest = nullptr;
-  QPushButton* PushButtDelList = nullptr;
-  QPushButton* PushButtResetReg = nullptr;
-  QNetworkAccessManager* URLCnctVerMaJ = nullptr;
-  QLabel* LabPopArwDelList = nullptr;
-  QLabel* LabPopArwResetReg = nullptr;
-  BoutonSegment* SegButtWinClDoss = nullptr;
-  QCheckBox* CheckBoxListInvis = nullptr;
-  BoutonSegment* SegButtWinAlDoss = nullptr;
-  BoutonSegment* SegButtWinBtmod = nullptr;
-
-  // --- What the list, the engine and the side windows provide ----------------
-  // Their owners fill these; an empty one falls back to the plain behaviour noted.
+  // --- Steps of the start-up and the quit that others may provide ---------------
+  // Empty: the built-in step noted.
   struct Crochets {
-    std::function<void(bool)> ResetListe;                       // empty: nothing
-    std::function<bool()> VerifListeExt;                        // empty: the table is valid
-    std::function<void()> AfficherWinExt;                       // modal extension table editor; empty: nothing
-    std::function<void()> ResetReglages;                        // empty: only WinIcDoss's reset
-    std::function<QString(const QString&, int)> MemPrefix;     // empty: the field keeps its text
-    std::function<QString(const QString&, int)> MemSuffix;
-    std::function<void(int)> RedessTxtFdate;                   // empty: nothing
-    std::function<bool()> NettoiEnCours;                        // cleaner job runs; empty: false
-    std::function<bool()> AliasEnCours;                         // alias keeper job runs; empty: false
-    std::function<bool()> PrefsCharger;                         // empty: App::PrefsCharger
-    std::function<void(bool, bool, bool)> PrefsSauver;          // empty: App::PrefsSauver
-    std::function<bool()> VrfVerMaJ;                            // reader of the update answer: true = busy
-    std::function<void(const QString&, bool)> PlayT;            // sound by name, wait to its end
-    std::function<void()> Quitter;                              // empty: QCoreApplication::quit
+    std::function<bool()> VerifListeExt;                 // empty: the engine's check of the table
+    std::function<void()> AfficherWinExt;                // empty: the registered editor "WinExt", if any
+    std::function<bool()> PrefsCharger;                  // empty: App::PrefsCharger
+    std::function<void(bool, bool, bool)> PrefsSauver;   // empty: App::PrefsSauver
+    std::function<bool()> VrfVerMaJ;                     // reader of the update answer: true = busy
+    std::function<void()> Quitter;                       // empty: QCoreApplication::quit
   };
   Crochets crochets;
 
@@ -241,7 +132,97 @@ class WinMain : public QMainWindow {
   void resizeEvent(QResizeEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
+ private slots:
+  // The busy state on this window's controls (Occupation::etatApplique).
+  void appliquerOccupation(bool libre);
+
  private:
+  // The engine drives the option controls it is the controller of.
+  friend class MoteurWinMain;
+
+  // --- Controls of the first builder (every objectName is the member's name)
+  QTableView* ListBoxFich = nullptr;
+  QGroupBox* GroupBoxNom = nullptr;
+  QCheckBox* CheckBoxEpureNom = nullptr;
+  QCheckBox* CheckBoxPrefix = nullptr;
+  QCheckBox* CheckBoxSuffix = nullptr;
+  QLineEdit* TextFieldPrefix = nullptr;
+  QLineEdit* TextFieldSuffix = nullptr;
+  QLineEdit* TextFieldRechTxt = nullptr;
+  QCheckBox* CheckBoxRemplTxt = nullptr;
+  QLineEdit* TextFieldAjPSfix = nullptr;
+  FlechesHautBas* UpDwnArrAjPSfix = nullptr;
+  QLabel* LabelPlusMoins = nullptr;
+  QLineEdit* TextFieldRemplTxt = nullptr;
+  QLabel* LabelPar = nullptr;
+  QCheckBox* CheckBoxCasseSbl = nullptr;
+  GroupeRadio* RadGrpCasseNom = nullptr;
+  QLabel* LabelMultip = nullptr;
+  QLineEdit* TextFieldMtPSfix = nullptr;
+  FlechesHautBas* UpDwnArrMtPSfix = nullptr;
+  QGroupBox* GroupBoxExtCasse = nullptr;
+  GroupeRadio* RadGrpCasseExt = nullptr;
+  QGroupBox* GroupBoxExtMasq = nullptr;
+  GroupeRadio* RadGrpMasqueExt = nullptr;
+  QGroupBox* GroupBoxExtAdd = nullptr;
+  QLineEdit* TextFieldAjoutExt = nullptr;
+  BoutonSegment* SegButtListExt = nullptr;
+  GroupeRadio* RadGrpAjoutExt = nullptr;
+  QCheckBox* CheckBoxContDoss = nullptr;
+  QLineEdit* TextFieldNivSsDoss = nullptr;
+  QPushButton* PushButtTraiter = nullptr;
+
+  // --- Controls of the second builder ---------------------------------------
+  RoueProgression* ProgWheelTt = nullptr;  // busy indicator
+  QCheckBox* CheckBoxMajIcFinder = nullptr;
+  QLabel* StaticTextNivSsDoss = nullptr;
+  QCheckBox* CheckBoxEffTypeCreat = nullptr;
+  QCheckBox* CheckBoxAliasOrg = nullptr;
+  QCheckBox* CheckBoxListSsDoss = nullptr;
+  QGroupBox* GroupBoxDateModif = nullptr;
+  QLineEdit* TextFieldSec = nullptr;
+  QLabel* StaticTextSec = nullptr;
+  QLineEdit* TextFieldDateH = nullptr;
+  FlechesHautBas* UpDwnArrSec = nullptr;
+  BoutonSegment* SegButtCalend = nullptr;
+  GroupeRadio* RadGrpModifDate = nullptr;
+  QTimer* TimerTrait = nullptr;
+  QWidget* CanvDrag = nullptr;
+  QTimer* TimerVerMaJ = nullptr;
+  QPushButton* PushButtPressPapList = nullptr;
+  QPushButton* PushButtReordNoList = nullptr;
+  QGroupBox* GroupBoxVerrouill = nullptr;
+  GroupeRadio* RadGrpVerrouil = nullptr;
+  QTimer* TimerQuit = nullptr;
+  QList<QLabel*> LabBlockUI;  // member 0 made by the form, member 1 at opening
+  QPushButton* PushButtHash = nullptr;
+  QPushButton* PushButtInfo = nullptr;
+  QPushButton* PushButtAddDoss = nullptr;
+  QPushButton* PushButtAddFich = nullptr;
+  QPushButton* PushButtDelElt = nullptr;
+
+  // --- Controls of the third builder ----------------------------------------
+  BoutonSegment* SegButtWinIcDoss = nullptr;
+  QPushButton* PushButtDebug = nullptr;
+  QLineEdit* TextFieldTest = nullptr;
+  QPushButton* PushButtDelList = nullptr;
+  QPushButton* PushButtResetReg = nullptr;
+  QNetworkAccessManager* URLCnctVerMaJ = nullptr;
+  QLabel* LabPopArwDelList = nullptr;
+  QLabel* LabPopArwResetReg = nullptr;
+  BoutonSegment* SegButtWinClDoss = nullptr;
+  QCheckBox* CheckBoxListInvis = nullptr;
+  BoutonSegment* SegButtWinAlDoss = nullptr;
+  BoutonSegment* SegButtWinBtmod = nullptr;
+
+  // Column widths of ListBoxFich as the form gives them ("*" = the rest, "25%" = a quarter).
+  QString ColumnWidths = "40,*,40,25%,60,140,20,0,0,0";
+  // Column titles of ListBoxFich, one per column.
+  QStringList TitresColonnes;
+
+  FileList* fileList_ = nullptr;
+  MoteurWinMain* moteur_ = nullptr;
+
   void Layout();
   void CreateControls();
   void _CreateControls0();
@@ -249,14 +230,11 @@ class WinMain : public QMainWindow {
   void _CreateControls2();
   void ordreTabulation();
 
-  void echecDemarrage(const QString& message);
   QWidget* fenetreLaterale(const char* nom, bool creer) const;
   void basculerFenetre(BoutonSegment* bouton, const char* nom);
   void jouer(const QString& son);
 
   QPointer<QNetworkReply> repVerMaJ_;
-  QString masquePrefix_ = QStringLiteral("::-");  // memorised masks while no engine holds them
-  QString masqueSuffix_ = QStringLiteral("-::");
   QWidget* contenu_ = nullptr;
   AncrageForm* ancrage_ = nullptr;
 };

@@ -1,17 +1,16 @@
 // The preferences keys kept in the main window's controls and in the
 // folder-window appearance window: gathered before a write, applied after a read.
 #include <QCheckBox>
-#include <QComboBox>
 #include <QLineEdit>
-#include <QSlider>
 
-#include "mainwindow/BoutonSegment.h"
-#include "mainwindow/GroupeRadio.h"
+#include "mainwindow/MoteurWinMain.h"
 #include "mainwindow/WinMain.h"
 #include "mainwindow/filelist/FileList.h"
 #include "prefs/PrefsLien.h"
 #include "tools/RePosCalc.h"
 #include "tools/WinIcDoss.h"
+#include "widgets/BoutonSegment.h"
+#include "widgets/GroupeRadio.h"
 
 PrefsFenetres WinMain::recueillirPrefs() const {
   PrefsFenetres v;
@@ -21,7 +20,7 @@ PrefsFenetres WinMain::recueillirPrefs() const {
   v.affWinClDoss = SegButtWinClDoss->segmentSelectionne();
   v.affWinAlDoss = SegButtWinAlDoss->segmentSelectionne();
   v.affWinBtmod = SegButtWinBtmod->segmentSelectionne();
-  v.largeurColListFich = fileList ? fileList->largeursColonnes() : ColumnWidths;
+  v.largeurColListFich = fileList_->largeursColonnes();
   v.nbColListFich = 10;
 
   v.aliasOrg = CheckBoxAliasOrg->isChecked();
@@ -36,9 +35,9 @@ PrefsFenetres WinMain::recueillirPrefs() const {
   v.mtPSfix = MtPSfix;
   v.ajPSfix = AjPSfix;
   v.prefixer = CheckBoxPrefix->isChecked();
-  v.masquePrefix = crochets.MemPrefix ? crochets.MemPrefix(":a:", -2) : masquePrefix_;
+  v.masquePrefix = moteur_->MemPrefix(":a:", -2);
   v.suffixer = CheckBoxSuffix->isChecked();
-  v.masqueSuffix = crochets.MemSuffix ? crochets.MemSuffix(":a:", -2) : masqueSuffix_;
+  v.masqueSuffix = moteur_->MemSuffix(":a:", -2);
   v.epureNom = CheckBoxEpureNom->isChecked();
   v.casseSbl = CheckBoxCasseSbl->isChecked();
 
@@ -52,31 +51,10 @@ PrefsFenetres WinMain::recueillirPrefs() const {
   v.ajSec = AjSec;
   v.verrouil = RadGrpVerrouil->selectedIndex();
   v.majIcFinder = CheckBoxMajIcFinder->isChecked();
-  v.memButDelList = fileList ? fileList->MemButDelList : MemButDelList;
+  v.memButDelList = fileList_->memButDelList();
   v.memButResReg = MemButResReg;
 
-  if (WinIcDoss* ic = WinIcDoss::instance()) {
-    const QRect f = ic->geometry();
-    v.winIcDossLeft = f.left();
-    v.winIcDossTop = f.top();
-    v.winIcDossWidth = f.width();
-    v.winIcDossHeight = f.height();
-    v.barOutilsF = ic->RadGrpBarOutilsF->selectedIndex();
-    v.posTxt = ic->RadGrpPosTxt->selectedIndex();
-    v.affInfoF = ic->RadGrpAffInfoF->selectedIndex();
-    v.apIcon = ic->RadGrpApIcon->selectedIndex();
-    v.taillTxt = ic->RadGrpTaillTxt->selectedIndex();
-    v.indTaillTxt = ic->PopupTaillTxt->currentIndex();
-    v.nbRowsTaillTxt = ic->PopupTaillTxt->count();
-    v.rang = ic->RadGrpRang->selectedIndex();
-    v.indRang = ic->PopupRang->currentIndex();
-    v.nbRowsRang = ic->PopupRang->count();
-    v.taillicon = ic->RadGrpTaillicon->selectedIndex();
-    v.valTaillicon = ic->SliderTaillicon->value();
-    v.minTaillicon = ic->SliderTaillicon->minimum();
-    v.maxTaillicon = ic->SliderTaillicon->maximum();
-    v.ticIgQDoss = ic->CheckBoxTicIgQDoss->isChecked();
-  }
+  if (WinIcDoss* ic = WinIcDoss::instance()) ic->recueillirPrefs(v);
   return v;
 }
 
@@ -87,7 +65,7 @@ void WinMain::appliquerPrefs(const PrefsFenetres& v) {
   SegButtWinAlDoss->setSegmentSelectionne(v.affWinAlDoss);
   SegButtWinBtmod->setSegmentSelectionne(v.affWinBtmod);
   ColumnWidths = v.largeurColListFich;
-  if (fileList) fileList->appliquerLargeurs(v.largeurColListFich);
+  fileList_->appliquerLargeurs(v.largeurColListFich);
 
   CheckBoxAliasOrg->setChecked(v.aliasOrg);
   CheckBoxContDoss->setChecked(v.contDoss);
@@ -101,11 +79,9 @@ void WinMain::appliquerPrefs(const PrefsFenetres& v) {
   MtPSfix = qint8(v.mtPSfix);
   AjPSfix = v.ajPSfix;
   CheckBoxPrefix->setChecked(v.prefixer);
-  masquePrefix_ = v.masquePrefix;
-  if (crochets.MemPrefix) crochets.MemPrefix(v.masquePrefix, -1);
+  moteur_->MemPrefix(v.masquePrefix, -1);
   CheckBoxSuffix->setChecked(v.suffixer);
-  masqueSuffix_ = v.masqueSuffix;
-  if (crochets.MemSuffix) crochets.MemSuffix(v.masqueSuffix, -1);
+  moteur_->MemSuffix(v.masqueSuffix, -1);
   CheckBoxEpureNom->setChecked(v.epureNom);
   CheckBoxCasseSbl->setChecked(v.casseSbl);
 
@@ -119,26 +95,8 @@ void WinMain::appliquerPrefs(const PrefsFenetres& v) {
   AjSec = v.ajSec;
   RadGrpVerrouil->setSelectedIndex(v.verrouil);
   CheckBoxMajIcFinder->setChecked(v.majIcFinder);
-  MemButDelList = qint16(v.memButDelList);
-  if (fileList) fileList->MemButDelList = qint16(v.memButDelList);
+  fileList_->setMemButDelList(qint16(v.memButDelList));
   MemButResReg = qint16(v.memButResReg);
 
-  if (WinIcDoss* ic = WinIcDoss::instance()) {
-    ic->RadGrpBarOutilsF->setSelectedIndex(v.barOutilsF);
-    ic->RadGrpPosTxt->setSelectedIndex(v.posTxt);
-    ic->RadGrpAffInfoF->setSelectedIndex(v.affInfoF);
-    ic->RadGrpApIcon->setSelectedIndex(v.apIcon);
-    ic->RadGrpTaillTxt->setSelectedIndex(v.taillTxt);
-    if (v.indTaillTxt >= 0 && v.indTaillTxt < ic->PopupTaillTxt->count())
-      ic->PopupTaillTxt->setCurrentIndex(v.indTaillTxt);
-    ic->RadGrpRang->setSelectedIndex(v.rang);
-    if (v.indRang >= 0 && v.indRang < ic->PopupRang->count()) ic->PopupRang->setCurrentIndex(v.indRang);
-    ic->SliderTaillicon->setValue(v.valTaillicon);
-    ic->RadGrpTaillicon->setSelectedIndex(v.taillicon);
-    ic->CheckBoxTicIgQDoss->setChecked(v.ticIgQDoss);
-    // Placed once the main window's own frame is in force.
-    if (v.cadreWinIcDossLu)
-      ic->setGeometry(QRect(RePosCalc::origineBornee(v.winIcDossLeft, v.winIcDossTop), ic->size()));
-    ic->RePosFenetr(false, !v.cadreWinIcDossLu);
-  }
+  if (WinIcDoss* ic = WinIcDoss::instance()) ic->appliquerPrefs(v);
 }

@@ -15,24 +15,27 @@
 #include <QTimer>
 
 #include "app/App.h"
-#include "mainwindow/AncrageForm.h"
-#include "mainwindow/BoutonSegment.h"
+#include "app/PlaySound.h"
+#include "app/UpdateCheck.h"
 #include "mainwindow/DemarrageCalc.h"
-#include "mainwindow/GroupeRadio.h"
+#include "mainwindow/MoteurWinMain.h"
 #include "mainwindow/WinMain.h"
+#include "mainwindow/filelist/FileList.h"
 #include "platform/Seams.h"
 #include "texts/Localisation.h"
 #include "tools/WinIcDoss.h"
 #include "util/DataFolder.h"
-#include "util/BlockLabel.h"
 #include "util/DevMessage.h"
-#include "util/PlaySound.h"
-#include "util/UpdateCheck.h"
-#include "util/WindowHelpers.h"
-#include "util/Dialogs.h"
 #include "util/FnctsFlags.h"
 #include "util/ItemPaths.h"
+#include "util/Occupation.h"
 #include "util/Sounds.h"
+#include "widgets/AncrageForm.h"
+#include "widgets/BlockLabel.h"
+#include "widgets/BoutonSegment.h"
+#include "widgets/Dialogs.h"
+#include "widgets/GroupeRadio.h"
+#include "widgets/WindowHelpers.h"
 
 namespace {
 QSize gEcranTest;
@@ -66,20 +69,13 @@ void WinMain::Event_Opening() {
       QStringList{laisser, Localisation::RdButtDeverrouill(), Localisation::RdButtVerrouiller()});
 
   app->DrapOkQuit = false;
-  app->DateDuJour = maintenant();
+  app->reglages().DateDuJour = maintenant();
 
   // The batch-permissions toggle stays shown: that tool works on this platform.
-  DefLargeColListFich = ColumnWidths;
 
   app->FenetrFront = this;
-  app->TraitEnCours = false;
+  Occupation::instance().setEnCours(Occupation::Travail::Liste, false);
   Fncts::ArretUrg = false;
-  DrapTraitFich = false;
-  VideListeFin = false;
-  ReInitReg = false;
-  ThTabFichs.clear();
-  ThTabFalias.clear();
-  ThTabFdoss.clear();
 
   // Screen and data folder.
   QSize ecran = gEcranTest;
@@ -94,7 +90,7 @@ void WinMain::Event_Opening() {
   if (!echec.isEmpty()) {
     Fncts::BeepNbT(1);
     Fncts::MyDialogBox(echec, "", Localisation::Btn_Quit(), "", "", Fncts::DlgFatal, nullptr, true);
-    Fncts::DrapMenu = true;
+    Occupation::instance().setLibre(true);
     Fncts::DossierPref.clear();
     close();
     return;
@@ -115,13 +111,13 @@ void WinMain::Event_Opening() {
   if (!App::VerifTexte(MemTextArempl, "RemplTxt")) MemTextArempl = "_";
   TextFieldRemplTxt->setText(MemTextArempl);
 
-  if (crochets.MemPrefix) TextFieldPrefix->setText(crochets.MemPrefix("-", -2));
-  if (crochets.MemSuffix) TextFieldSuffix->setText(crochets.MemSuffix("-", -2));
+  TextFieldPrefix->setText(moteur_->MemPrefix("-", -2));
+  TextFieldSuffix->setText(moteur_->MemSuffix("-", -2));
   if (!App::VerifTexte(MemTextAjExt, "Ext")) MemTextAjExt = ".txt";
   TextFieldAjoutExt->setText(MemTextAjExt);
 
   DateModifFich = maintenant();
-  if (crochets.RedessTxtFdate) crochets.RedessTxtFdate(RadGrpModifDate->selectedIndex());
+  moteur_->RedessTxtFdate(RadGrpModifDate->selectedIndex());
   TextFieldSec->setText(DemarrageCalc::texteNombreSigne(AjSec));
 
   ListBoxFich->setAcceptDrops(true);
@@ -130,7 +126,7 @@ void WinMain::Event_Opening() {
   // List font from the user's choice (0 keeps the design value).
   {
     QFont f = ListBoxFich->font();
-    const auto& ind = app->IndLstBxFont;
+    const auto& ind = app->reglages().IndLstBxFont;
     if (ind[0] != 0 && ind[0] < Fncts::TabFontNoms.size()) f.setFamily(Fncts::TabFontNoms.at(ind[0]).mid(1));
     if (ind[1] != 0 && ind[1] < Fncts::TabFontTailles.size()) {
       bool ok = false;
@@ -156,22 +152,28 @@ void WinMain::Event_Opening() {
     }
 
   show();
-  if (crochets.ResetListe) crochets.ResetListe(true);
+  fileList_->ResetListe(true);
 
-  // The About window is not built yet: the first launch only gets the warning.
+  // A first launch: the About window (when this program has it), then the warning.
+  // Later launches: the donation reminder while the user has not donated.
   if (premierLancement) {
+    app->montrerModale(QStringLiteral("WinInfos"));
     Fncts::BeepNbT(1);
     QString lire = Localisation::Txt_LireCeci();
     lire.replace('\r', '\n');
     Fncts::MyDialogBox(lire, "", Localisation::Btn_Ok(), "", "", Fncts::DlgWarning, nullptr, true);
+  } else if (!app->reglages().DejaDonne) {
+    app->montrerModale(QStringLiteral("WinInfosDon"));
   }
 
-  Fncts::DrapMenu = true;
+  Occupation::instance().setLibre(true);
   app->EnableMenuBoutons();
 
-  if (crochets.VerifListeExt && !crochets.VerifListeExt()) {
+  const auto verifListeExt = [this] { return crochets.VerifListeExt ? crochets.VerifListeExt() : moteur_->VerifListeExt(); };
+  if (!verifListeExt()) {
     if (crochets.AfficherWinExt) crochets.AfficherWinExt();
-    if (!crochets.VerifListeExt()) {
+    else app->montrerModale(QStringLiteral("WinExt"));
+    if (!verifListeExt()) {
       Fncts::BeepNbT(1);
       Fncts::MyDialogBox(Localisation::Txt_ApplicVaQuitter(), "", Localisation::Btn_Quit(), "", "",
                          Fncts::DlgFatal, nullptr, true);
@@ -182,7 +184,7 @@ void WinMain::Event_Opening() {
 
   Fncts::AinitProg = true;
 
-  if (DemarrageCalc::verMaJDue(app->AutoCheckUpdt, app->DateDuJour, app->DateDerLaunch)) {
+  if (DemarrageCalc::verMaJDue(app->reglages().AutoCheckUpdt, app->reglages().DateDuJour, app->reglages().DateDerLaunch)) {
     Fncts::AlertVerAjour = false;
     EnvoyerVerMaJ();
   } else {
@@ -261,12 +263,13 @@ bool WinMain::Event_CancelClosing(bool appQuitting) {
     TimerQuit->start();
     return true;
   }
-  if (app->TraitEnCours) {
+  const bool traitEnCours = Occupation::instance().enCours(Occupation::Travail::Liste);
+  if (traitEnCours) {
     Fncts::BeepNbT(1);
     const qint16 r = Fncts::MyDialogBox(Localisation::Txt_TraitEnCours(), "", Localisation::Btn_Cont(),
                                         Localisation::Btn_Arreter(), "", Fncts::DlgInfo, this, true);
     if (r == 2) {
-      Fncts::ArretUrg = app->TraitEnCours;
+      Fncts::ArretUrg = traitEnCours;
       jouer("Zoum");
     }
     return true;
@@ -285,15 +288,12 @@ bool WinMain::Event_CancelClosing(bool appQuitting) {
         if (QWidget* f = fenetreLaterale(laterales[i].second, false)) f->close();
     }
     Fncts::AinitProg = false;
-    if (MemButResReg > 0) {
-      if (crochets.ResetReglages) crochets.ResetReglages();
-      else if (WinIcDoss* ic = WinIcDoss::instance(false)) ic->ResetReglages();
-    }
+    if (MemButResReg > 0) moteur_->ResetReglages();
     if (crochets.PrefsSauver) crochets.PrefsSauver(ouvertes[0], ouvertes[1], ouvertes[2]);
     else app->PrefsSauver(ouvertes[0], ouvertes[1], ouvertes[2]);
   }
   app->DrapOkQuit = true;
-  Fncts::DrapMenu = false;
+  Occupation::instance().setLibre(false);
   TimerQuit->setSingleShot(true);
   TimerQuit->start();
   return true;
@@ -323,20 +323,8 @@ void WinMain::closeEvent(QCloseEvent* event) {
 
 bool WinMain::Event_KeyDown(int key) {
   if (key == Qt::Key_Escape) {
-    App* app = App::instance();
-    // A side window's job flag is its own property, read only while its toggle is on.
-    auto enCours = [this](BoutonSegment* b, const std::function<bool()>& crochet, const char* nom, const char* prop) {
-      if (!b->segmentSelectionne()) return false;
-      if (crochet) return crochet();
-      QWidget* f = fenetreLaterale(nom, false);
-      return f && f->property(prop).toBool();
-    };
-    const bool nettoie = enCours(SegButtWinClDoss, crochets.NettoiEnCours, "WinClDoss", "NettoiEnCours");
-    const bool alias = enCours(SegButtWinAlDoss, crochets.AliasEnCours, "WinAlDoss", "AliasEnCours");
-    if ((app->TraitEnCours || nettoie || alias) && !Fncts::ArretUrg) {
-      Fncts::ArretUrg = true;
-      jouer("Zoum");
-    }
+    // Any job that runs (a tool window's only while its window is open).
+    if (Occupation::instance().demanderArret()) jouer("Zoum");
   }
   return key != Qt::Key_Tab;
 }
@@ -410,11 +398,8 @@ void WinMain::SegButtWinAlDoss_Pressed(int) { basculerFenetre(SegButtWinAlDoss, 
 void WinMain::SegButtWinBtmod_Pressed(int) { basculerFenetre(SegButtWinBtmod, "WinBtmod"); }
 
 void WinMain::PushButtDebug_Pressed() {
-  Fncts::DrapMenu = !Fncts::DrapMenu;
+  Occupation::instance().setLibre(!Occupation::instance().libre());
   App::instance()->EnableMenuBoutons();
 }
 
-void WinMain::jouer(const QString& son) {
-  if (crochets.PlayT) crochets.PlayT(son, true);
-  else Fncts::PlayT(son, true);
-}
+void WinMain::jouer(const QString& son) { Fncts::PlayT(son, true); }

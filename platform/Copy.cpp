@@ -16,6 +16,7 @@
 
 #include "platform/Delete.h"
 #include "platform/NameCodec.h"
+#include "platform/PathText.h"
 #include "platform/PosixSupport.h"
 #include "platform/Rename.h"
 
@@ -251,7 +252,7 @@ QByteArray makeTemporary(Make make, int* err) {
 
 bool copyItem(const QString& from, const QString& to, QString* error, const std::atomic<bool>* stop) {
   const QByteArray f = posix::itemPath(from);
-  const QString name = posix::nameOf(to);
+  const QString name = itemName(to);
   if (name.isEmpty() || name == "/" || name == "." || name == ".." || to.isEmpty()) {
     posix::setError(error, EINVAL, to);
     return false;
@@ -261,7 +262,7 @@ bool copyItem(const QString& from, const QString& to, QString* error, const std:
     posix::setError(error, errno, from);
     return false;
   }
-  const QString folder = posix::parentOf(to);
+  const QString folder = parentPath(to);
   const Fd dstDir(::open(encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (!dstDir.ok()) {
     posix::setError(error, errno, folder);
@@ -308,8 +309,8 @@ bool copyItem(const QString& from, const QString& to, QString* error, const std:
     ok = S_ISREG(st.st_mode) ? copier.copyFile(in.get(), st, out.get(), {}) : copier.fail(ENOTSUP, {});
     if (ok && (err = out.close()) != 0) ok = copier.fail(err, {});
   } else if (S_ISLNK(src.st_mode)) {
-    const Fd srcDir(::open(encodeName(posix::parentOf(from)).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    const QByteArray srcName = encodeName(posix::nameOf(from));
+    const Fd srcDir(::open(encodeName(parentPath(from)).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const QByteArray srcName = encodeName(itemName(from));
     tmp = makeTemporary([&](const char* n) { return copier.copyLinkAt(srcDir.get(), srcName.constData(), dstDir.get(), n, {}) ? 0 : copier.error(); }, &err);
     if (tmp.isEmpty()) {
       posix::setError(error, err, from);
@@ -367,7 +368,7 @@ bool copyItem(const QString& from, const QString& to, QString* error, const std:
 }
 
 bool copyInto(const QString& item, const QString& folder, QString* error, const std::atomic<bool>* stop) {
-  const QString name = posix::nameOf(item);
+  const QString name = itemName(item);
   if (item.isEmpty() || name == "/") {
     posix::setError(error, EINVAL, item);
     return false;

@@ -6,6 +6,7 @@
 #include <cerrno>
 
 #include "platform/NameCodec.h"
+#include "platform/PathText.h"
 #include "platform/PosixSupport.h"
 #include "platform/SafeTree.h"
 
@@ -71,7 +72,7 @@ bool deleteIn(const SafeTree& tree, const QString& path, QString* error, const s
 }  // namespace
 
 bool deleteTree(const QString& path, QString* error, const std::atomic<bool>* stop) {
-  const QString name = posix::nameOf(path);
+  const QString name = itemName(path);
   if (name == "/" || name == "." || name == ".." || path.isEmpty()) {
     // Never the whole system, nor a folder named through "." or "..".
     posix::setError(error, EPERM, path);
@@ -79,8 +80,7 @@ bool deleteTree(const QString& path, QString* error, const std::atomic<bool>* st
   }
   // Walked from the top one name at a time, never through a link: a folder
   // swapped for a link meanwhile cannot send the deletion elsewhere.
-  QString top = path;
-  while (top.size() > 1 && top.endsWith(u'/')) top.chop(1);
+  const QString top = withoutFinalSlash(path);
   const SafeTree tree(top);
   return deleteIn(tree, top, error, stop);
 }

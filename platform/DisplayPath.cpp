@@ -5,6 +5,7 @@
 
 #include "platform/ItemInfo.h"
 #include "platform/NameCodec.h"
+#include "platform/PathText.h"
 #include "platform/PosixSupport.h"
 
 namespace platform {
@@ -40,7 +41,7 @@ std::optional<QString> fromDisplayPath(const QString& text, bool followLinkAtEnd
     if (!reached.isEmpty()) return reached;
     const QString target = linkTarget(current);
     return target.startsWith('/') ? QDir::cleanPath(target)
-                                  : QDir::cleanPath(posix::parentOf(current) + '/' + target);
+                                  : QDir::cleanPath(parentPath(current) + '/' + target);
   }
   return current;
 }

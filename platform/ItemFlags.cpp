@@ -8,6 +8,7 @@
 #include <cerrno>
 
 #include "platform/NameCodec.h"
+#include "platform/PathText.h"
 #include "platform/PosixSupport.h"
 
 namespace platform {
@@ -19,11 +20,12 @@ QByteArray hiddenFileOf(const QString& folder) {
   return f + ".hidden";
 }
 
-// Reads a whole small file; false when it cannot be read (missing is not an error).
-bool readSmallFile(const QByteArray& path, QByteArray& out, bool& missing) {
+// Reads a whole small file (relative to folderFd, or AT_FDCWD); false when it
+// cannot be read (missing is not an error).
+bool readSmallFile(int folderFd, const QByteArray& path, QByteArray& out, bool& missing) {
   out.clear();
   missing = false;
-  const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+  const int fd = ::openat(folderFd, path.constData(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     missing = errno == ENOENT;
     return missing;
@@ -118,25 +120,31 @@ bool listableName(const QString& name) {
 }
 }  // namespace
 
-QSet<QString> hiddenNamesIn(const QString& folder) {
+namespace {
+QSet<QString> hiddenNamesOf(int folderFd, const QByteArray& file) {
   QSet<QString> names;
   QByteArray content;
   bool missing;
-  if (!readSmallFile(hiddenFileOf(folder), content, missing)) return names;
+  if (!readSmallFile(folderFd, file, content, missing)) return names;
   for (const QByteArray& l : hiddenLines(content))
     if (!l.isEmpty()) names.insert(decodeName(l));
   return names;
 }
+}  // namespace
+
+QSet<QString> hiddenNamesIn(const QString& folder) { return hiddenNamesOf(AT_FDCWD, hiddenFileOf(folder)); }
+
+QSet<QString> hiddenNamesAt(int folderFd) { return hiddenNamesOf(folderFd, QByteArrayLiteral(".hidden")); }
 
 bool isHidden(const QString& path) {
-  const QString name = posix::nameOf(path);
+  const QString name = itemName(path);
   if (name.startsWith('.')) return name != "/";
   if (name == "/") return false;
-  return hiddenNamesIn(posix::parentOf(path)).contains(name);
+  return hiddenNamesIn(parentPath(path)).contains(name);
 }
 
 bool setHidden(const QString& path, bool hidden, QString* error) {
-  const QString name = posix::nameOf(path);
+  const QString name = itemName(path);
   struct stat st;
   if (!posix::lstatPath(posix::itemPath(path), st)) {
     posix::setError(error, ENOENT);
@@ -156,10 +164,10 @@ bool setHidden(const QString& path, bool hidden, QString* error) {
     posix::setError(error, EINVAL, "a name holding a line end cannot be listed in \".hidden\"");
     return false;
   }
-  const QByteArray file = hiddenFileOf(posix::parentOf(path));
+  const QByteArray file = hiddenFileOf(parentPath(path));
   QByteArray content;
   bool missing;
-  if (!readSmallFile(file, content, missing)) {
+  if (!readSmallFile(AT_FDCWD, file, content, missing)) {
     posix::setError(error, errno, "\".hidden\"");
     return false;
   }
@@ -185,7 +193,7 @@ QList<HiddenSwitch> switchHidden(const QStringList& paths) {
       continue;
     }
     firstOf.insert(key, i);
-    const QString folder = posix::parentOf(paths.at(i));
+    const QString folder = parentPath(paths.at(i));
     auto& group = byFolder[folder];
     if (group.isEmpty()) folders.append(folder);
     group.append(i);
@@ -196,7 +204,7 @@ QList<HiddenSwitch> switchHidden(const QStringList& paths) {
     const QByteArray file = hiddenFileOf(folder);
     QByteArray content;
     bool missing;
-    const bool readable = readSmallFile(file, content, missing);
+    const bool readable = readSmallFile(AT_FDCWD, file, content, missing);
     QSet<QByteArray> listed;
     for (const QByteArray& l : hiddenLines(content)) listed.insert(l);
     // Every item looked up from its folder by name: one lookup, not a whole path each.
@@ -209,7 +217,7 @@ QList<HiddenSwitch> switchHidden(const QStringList& paths) {
     QSet<QByteArray> removed;
     for (qsizetype i : items) {
       HiddenSwitch& r = out[i];
-      const QString name = posix::nameOf(paths.at(i));
+      const QString name = itemName(paths.at(i));
       const QByteArray raw = encodeName(name);
       r.exists = exists(raw);
       r.hiddenNow = name.startsWith('.') || listed.contains(raw);
@@ -229,7 +237,7 @@ QList<HiddenSwitch> switchHidden(const QStringList& paths) {
       const QSet<QString> now = hiddenNamesIn(folder);
       for (qsizetype i : items) {
         HiddenSwitch& r = out[i];
-        const QString name = posix::nameOf(paths.at(i));
+        const QString name = itemName(paths.at(i));
         r.exists = exists(encodeName(name));
         r.hiddenNow = name.startsWith('.') || now.contains(name);
       }

@@ -14,6 +14,7 @@ namespace platform {
 // (one name a line, the convention of the Linux file managers).
 bool isHidden(const QString& path);
 QSet<QString> hiddenNamesIn(const QString& folder);  // the names listed in folder/.hidden
+QSet<QString> hiddenNamesAt(int folderFd);           // the same for a folder already open
 // Adds or removes the name in the parent's ".hidden" (rewritten whole, never
 // half-written). A name that begins with "." cannot be made visible: false.
 bool setHidden(const QString& path, bool hidden, QString* error = nullptr);

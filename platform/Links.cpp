@@ -5,6 +5,7 @@
 #include <cerrno>
 
 #include "platform/NameCodec.h"
+#include "platform/PathText.h"
 #include "platform/PosixSupport.h"
 
 namespace platform {
@@ -29,7 +30,7 @@ QString shortcutNameFor(const QString& itemName) {
 }
 
 bool makeShortcut(const QString& target, const QString& shortcutPath, QString* error) {
-  const QString name = posix::nameOf(shortcutPath);
+  const QString name = itemName(shortcutPath);
   if (!name.endsWith(".lnk") || name.size() <= 4) {
     posix::setError(error, EINVAL, "a shortcut's name ends with \".lnk\"");
     return false;

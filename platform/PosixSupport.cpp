@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/NameCodec.h"
+#include "platform/PathText.h"
 
 namespace platform::posix {
 
@@ -12,27 +13,7 @@ void setError(QString* error, int err, const QString& what) {
   *error = what.isEmpty() ? text : what + ": " + text;
 }
 
-QString parentOf(const QString& path) {
-  QString p = path;
-  while (p.size() > 1 && p.endsWith('/')) p.chop(1);
-  const qsizetype slash = p.lastIndexOf('/');
-  if (slash < 0) return QStringLiteral(".");
-  if (slash == 0) return QStringLiteral("/");
-  return p.left(slash);
-}
-
-QString nameOf(const QString& path) {
-  QString p = path;
-  while (p.size() > 1 && p.endsWith('/')) p.chop(1);
-  if (p == "/") return p;
-  return p.mid(p.lastIndexOf('/') + 1);
-}
-
-QByteArray itemPath(const QString& path) {
-  QString p = path;
-  while (p.size() > 1 && p.endsWith('/')) p.chop(1);
-  return encodeName(p);
-}
+QByteArray itemPath(const QString& path) { return encodeName(withoutFinalSlash(path)); }
 
 bool lstatPath(const QByteArray& path, struct stat& st) { return ::lstat(path.constData(), &st) == 0; }
 

@@ -9,9 +9,6 @@
 namespace platform::posix {
 // Sets *error (when given) to the system's text for err, prefixed by what.
 void setError(QString* error, int err, const QString& what = {});
-// Path of the parent folder and last name, as native paths ("/" for the root).
-QString parentOf(const QString& path);
-QString nameOf(const QString& path);
 // Bytes of an item's path for the system calls, without trailing "/": with
 // one, the kernel follows a final symbolic link even where lstat is asked.
 QByteArray itemPath(const QString& path);

@@ -9,6 +9,7 @@
 #include <cerrno>
 
 #include "platform/NameCodec.h"
+#include "platform/PathText.h"
 #include "platform/PosixSupport.h"
 
 namespace platform {
@@ -45,7 +46,7 @@ bool renameByLink(const QString& from, const QString& to, QString* error) {
 bool renameThroughTemporary(const QString& from, const QString& to, QString* error) {
   const QByteArray f = posix::itemPath(from);
   const QByteArray t = posix::itemPath(to);
-  const QString folder = posix::parentOf(from);
+  const QString folder = parentPath(from);
   QByteArray tmp;
   int err = EEXIST;
   for (int attempt = 0; attempt < 20 && err == EEXIST; ++attempt) {
@@ -68,7 +69,7 @@ bool renameThroughTemporary(const QString& from, const QString& to, QString* err
 }  // namespace detail
 
 bool renameItem(const QString& from, const QString& to, QString* error) {
-  if (!validPlainName(posix::nameOf(to)) || posix::nameOf(from) == "/") {
+  if (!validPlainName(itemName(to)) || itemName(from) == "/") {
     posix::setError(error, EINVAL);
     return false;
   }
@@ -92,8 +93,8 @@ bool renameItem(const QString& from, const QString& to, QString* error) {
     // On a case-folding file system a case-only change finds the item itself
     // at the destination: same folder, same name but for case, same inode.
     struct stat a, b;
-    const bool caseOnly = posix::parentOf(from) == posix::parentOf(to) &&
-                          posix::nameOf(from).compare(posix::nameOf(to), Qt::CaseInsensitive) == 0;
+    const bool caseOnly = parentPath(from) == parentPath(to) &&
+                          itemName(from).compare(itemName(to), Qt::CaseInsensitive) == 0;
     if (caseOnly && posix::lstatPath(f, a) && posix::lstatPath(t, b) && a.st_dev == b.st_dev &&
         a.st_ino == b.st_ino)
       return detail::renameThroughTemporary(from, to, error);
@@ -107,9 +108,7 @@ bool renameInPlace(const QString& path, const QString& newName, QString* error) 
     posix::setError(error, EINVAL);
     return false;
   }
-  QString folder = posix::parentOf(path);
-  if (!folder.endsWith('/')) folder += '/';
-  return renameItem(path, folder + newName, error);
+  return renameItem(path, joinPath(parentPath(path), newName), error);
 }
 
 }  // namespace platform

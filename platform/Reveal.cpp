@@ -6,6 +6,7 @@
 
 #include "platform/ItemInfo.h"
 #include "platform/NameCodec.h"
+#include "platform/PathText.h"
 #include "platform/PosixSupport.h"
 #include "platform/UrlOpener.h"
 
@@ -31,6 +32,6 @@ bool showItemsOverDBus(const QString& path) {
 bool revealInFileManager(const QString& path) {
   if (path == "/" || path.isEmpty()) return isFolder("/") && openUrl(fileUrl("/"));
   if (showItemsOverDBus(path)) return true;
-  return openUrl(fileUrl(posix::parentOf(path)));
+  return openUrl(fileUrl(parentPath(path)));
 }
 }  // namespace platform

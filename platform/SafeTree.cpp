@@ -5,14 +5,14 @@
 #include <unistd.h>
 
 #include "platform/NameCodec.h"
+#include "platform/PathText.h"
 #include "platform/PosixSupport.h"
 
 namespace platform {
 
 SafeTree::SafeTree(const QString& top) {
-  top_ = top;
-  while (top_.size() > 1 && top_.endsWith(u'/')) top_.chop(1);
-  topParent_ = posix::parentOf(top_);
+  top_ = withoutFinalSlash(top);
+  topParent_ = parentPath(top_);
 }
 
 SafeTree::~SafeTree() { forget(); }
@@ -26,10 +26,10 @@ void SafeTree::forget() const {
 int SafeTree::folderOf(const QString& path, QByteArray* name) const {
   QStringList below;  // the names from the top's own name down to the item
   if (path == top_) {
-    below << posix::nameOf(top_);
+    below << itemName(top_);
   } else if (path.startsWith(top_) && path.size() > top_.size() + 1 &&
              (top_.endsWith(u'/') || path.at(top_.size()) == u'/')) {
-    below << posix::nameOf(top_);
+    below << itemName(top_);
     below += path.mid(top_.size() + (top_.endsWith(u'/') ? 0 : 1)).split(u'/');
   } else {
     errno = EINVAL;
@@ -42,7 +42,7 @@ int SafeTree::folderOf(const QString& path, QByteArray* name) const {
     }
   *name = encodeName(below.last());
   below.removeLast();
-  const QString folder = posix::parentOf(path);
+  const QString folder = parentPath(path);
   if (keptFd_ >= 0 && keptFolder_ == folder) return keptFd_;
   forget();
   // The top's folder is taken as named; below it, never through a link.

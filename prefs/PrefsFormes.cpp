@@ -1,7 +1,7 @@
 #include "prefs/PrefsFormes.h"
 
-#include "app/VerifTexte.h"
 #include "util/ItemPaths.h"
+#include "util/VerifTexte.h"
 
 #include <QDir>
 #include <QFileInfo>

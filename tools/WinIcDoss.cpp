@@ -13,15 +13,14 @@
 #include <QTimer>
 
 #include "app/App.h"
-#include "mainwindow/BoutonSegment.h"
-#include "mainwindow/GroupeRadio.h"
-#include "mainwindow/TexteLoc.h"
-#include "mainwindow/WinMain.h"
+#include "app/PlaySound.h"
 #include "platform/KeyState.h"
 #include "texts/Localisation.h"
-#include "util/BlockLabel.h"
 #include "util/FnctsFlags.h"
-#include "util/WindowHelpers.h"
+#include "util/Occupation.h"
+#include "widgets/BlockLabel.h"
+#include "widgets/GroupeRadio.h"
+#include "widgets/WindowHelpers.h"
 
 namespace {
 QPointer<WinIcDoss> gInstance;
@@ -36,7 +35,6 @@ W* creer(QWidget* container, const char* nom, QRect cadreFenetre, const QPoint& 
   return w;
 }
 
-QString loc(const char* nom, const QString& defaut) { return TexteLoc::txt(nom, defaut); }
 }  // namespace
 
 RePosCalc::Memoire& WinIcDoss::memoire() {
@@ -57,7 +55,7 @@ WinIcDoss::WinIcDoss() : QWidget(nullptr, Qt::Window | Qt::WindowTitleHint | Qt:
                                               Qt::CustomizeWindowHint) {
   setObjectName("WinIcDoss");
   setAttribute(Qt::WA_DeleteOnClose, false);
-  setWindowTitle(loc("Btn_WinIc", "‡Icônes fenêtres"));
+  setWindowTitle(Localisation::Btn_WinIc());
   setFixedSize(Largeur, Hauteur);
   const QPoint o0(0, 0);
 
@@ -74,9 +72,9 @@ WinIcDoss::WinIcDoss() : QWidget(nullptr, Qt::Window | Qt::WindowTitleHint | Qt:
   };
   const QStringList laisserMasquerAfficher{"Laisser", "Masquer", "Afficher"};
 
-  GroupBoxWinTB = groupe("GroupBoxWinTB", {20, 7, 220, 98}, loc("GrBoxWinTB", "‡Barre d'outils fenêtre"));
+  GroupBoxWinTB = groupe("GroupBoxWinTB", {20, 7, 220, 98}, Localisation::GrBoxWinTB());
   RadGrpBarOutilsF = radios(GroupBoxWinTB, "RadGrpBarOutilsF", {34, 32, 120, 67}, laisserMasquerAfficher);
-  GroupBoxTaillicon = groupe("GroupBoxTaillicon", {20, 315, 454, 76}, loc("GrBoxTaillicon", "‡Taille des icônes"));
+  GroupBoxTaillicon = groupe("GroupBoxTaillicon", {20, 315, 454, 76}, Localisation::GrBoxTaillicon());
   RadGrpTaillicon = radios(GroupBoxTaillicon, "RadGrpTaillicon", {34, 340, 120, 45}, {"Laisser", " "});
   SliderTaillicon = creer<QSlider>(GroupBoxTaillicon, "SliderTaillicon", {84, 362, 371, 23},
                                    GroupBoxTaillicon->geometry().topLeft());
@@ -89,24 +87,24 @@ WinIcDoss::WinIcDoss() : QWidget(nullptr, Qt::Window | Qt::WindowTitleHint | Qt:
   SliderTaillicon->setValue(16);
   CheckBoxTicIgQDoss = creer<QCheckBox>(GroupBoxTaillicon, "CheckBoxTicIgQDoss", {166, 340, 289, 20},
                                         GroupBoxTaillicon->geometry().topLeft());
-  CheckBoxTicIgQDoss->setText(loc("ChBoxTicIgQDoss", "‡Laisser si ne contient que des dossiers"));
-  GroupBoxPosTxt = groupe("GroupBoxPosTxt", {254, 7, 220, 98}, loc("GrBoxPosTxt", "‡Position du texte"));
+  CheckBoxTicIgQDoss->setText(Localisation::ChBoxTicIgQDoss());
+  GroupBoxPosTxt = groupe("GroupBoxPosTxt", {254, 7, 220, 98}, Localisation::GrBoxPosTxt());
   RadGrpPosTxt = radios(GroupBoxPosTxt, "RadGrpPosTxt", {268, 32, 120, 67}, {"Laisser", "En Bas", "À droite"});
-  GroupBoxTaillTxt = groupe("GroupBoxTaillTxt", {20, 227, 180, 76}, loc("GrBoxTaillTxt", "‡Taille du texte"));
+  GroupBoxTaillTxt = groupe("GroupBoxTaillTxt", {20, 227, 180, 76}, Localisation::GrBoxTaillTxt());
   RadGrpTaillTxt = radios(GroupBoxTaillTxt, "RadGrpTaillTxt", {34, 252, 120, 45}, {"Laisser", " "});
   PopupTaillTxt = creer<QComboBox>(GroupBoxTaillTxt, "PopupTaillTxt", {61, 274, 60, 20},
                                    GroupBoxTaillTxt->geometry().topLeft());
   PopupTaillTxt->addItems({"10", "11", "12", "13", "14", "15", "16"});
   PopupTaillTxt->setCurrentIndex(2);
-  GroupBoxRang = groupe("GroupBoxRang", {214, 227, 260, 76}, loc("GrBoxRang", "‡Rangement"));
+  GroupBoxRang = groupe("GroupBoxRang", {214, 227, 260, 76}, Localisation::GrBoxRang());
   RadGrpRang = radios(GroupBoxRang, "RadGrpRang", {228, 252, 120, 45}, {"Laisser", " "});
   PopupRang = creer<QComboBox>(GroupBoxRang, "PopupRang", {255, 274, 200, 20}, GroupBoxRang->geometry().topLeft());
   PopupRang->addItems(Localisation::PopMenuRang().split('\r'));
   PopupRang->setCurrentIndex(0);
   GroupBoxAffInfoF =
-      groupe("GroupBoxAffInfoF", {20, 117, 220, 98}, loc("GrBoxAffInfoF", "‡Afficher les informations"));
+      groupe("GroupBoxAffInfoF", {20, 117, 220, 98}, Localisation::GrBoxAffInfoF());
   RadGrpAffInfoF = radios(GroupBoxAffInfoF, "RadGrpAffInfoF", {34, 142, 120, 67}, laisserMasquerAfficher);
-  GroupBoxApIcon = groupe("GroupBoxApIcon", {254, 117, 220, 98}, loc("GrBoxApIcon", "‡Aperçu à la place de l'icône"));
+  GroupBoxApIcon = groupe("GroupBoxApIcon", {254, 117, 220, 98}, Localisation::GrBoxApIcon());
   RadGrpApIcon = radios(GroupBoxApIcon, "RadGrpApIcon", {268, 142, 120, 67}, laisserMasquerAfficher);
   {
     auto* lab = creer<QLabel>(this, "LabBlockUI", {0, 0, 16, 16}, o0);
@@ -134,6 +132,7 @@ WinIcDoss::WinIcDoss() : QWidget(nullptr, Qt::Window | Qt::WindowTitleHint | Qt:
   RadGrpTaillTxt_SelectionChanged(RadGrpTaillTxt->selectedIndex());
   RadGrpRang_SelectionChanged(RadGrpRang->selectedIndex());
   Event_Opening();
+  connect(&Occupation::instance(), &Occupation::etatApplique, this, &WinIcDoss::appliquerEtatOccupe);
 }
 
 void WinIcDoss::Event_Opening() {
@@ -192,6 +191,50 @@ void WinIcDoss::ResetReglages() {
   CheckBoxTicIgQDoss->setChecked(false);
 }
 
+// --- Preferences ---------------------------------------------------------------
+
+void WinIcDoss::recueillirPrefs(PrefsFenetres& v) const {
+  const QRect f = geometry();
+  v.winIcDossLeft = f.left();
+  v.winIcDossTop = f.top();
+  v.winIcDossWidth = f.width();
+  v.winIcDossHeight = f.height();
+  v.barOutilsF = RadGrpBarOutilsF->selectedIndex();
+  v.posTxt = RadGrpPosTxt->selectedIndex();
+  v.affInfoF = RadGrpAffInfoF->selectedIndex();
+  v.apIcon = RadGrpApIcon->selectedIndex();
+  v.taillTxt = RadGrpTaillTxt->selectedIndex();
+  v.indTaillTxt = PopupTaillTxt->currentIndex();
+  v.nbRowsTaillTxt = PopupTaillTxt->count();
+  v.rang = RadGrpRang->selectedIndex();
+  v.indRang = PopupRang->currentIndex();
+  v.nbRowsRang = PopupRang->count();
+  v.taillicon = RadGrpTaillicon->selectedIndex();
+  v.valTaillicon = SliderTaillicon->value();
+  v.minTaillicon = SliderTaillicon->minimum();
+  v.maxTaillicon = SliderTaillicon->maximum();
+  v.ticIgQDoss = CheckBoxTicIgQDoss->isChecked();
+}
+
+void WinIcDoss::appliquerPrefs(const PrefsFenetres& v) {
+  RadGrpBarOutilsF->setSelectedIndex(v.barOutilsF);
+  RadGrpPosTxt->setSelectedIndex(v.posTxt);
+  RadGrpAffInfoF->setSelectedIndex(v.affInfoF);
+  RadGrpApIcon->setSelectedIndex(v.apIcon);
+  RadGrpTaillTxt->setSelectedIndex(v.taillTxt);
+  if (v.indTaillTxt >= 0 && v.indTaillTxt < PopupTaillTxt->count())
+    PopupTaillTxt->setCurrentIndex(v.indTaillTxt);
+  RadGrpRang->setSelectedIndex(v.rang);
+  if (v.indRang >= 0 && v.indRang < PopupRang->count()) PopupRang->setCurrentIndex(v.indRang);
+  SliderTaillicon->setValue(v.valTaillicon);
+  RadGrpTaillicon->setSelectedIndex(v.taillicon);
+  CheckBoxTicIgQDoss->setChecked(v.ticIgQDoss);
+  // Placed once the main window's own frame is in force.
+  if (v.cadreWinIcDossLu)
+    setGeometry(QRect(RePosCalc::origineBornee(v.winIcDossLeft, v.winIcDossTop), size()));
+  RePosFenetr(false, !v.cadreWinIcDossLu);
+}
+
 // --- Placement ---------------------------------------------------------------
 
 QSize WinIcDoss::tailleEcran() const {
@@ -200,8 +243,10 @@ QSize WinIcDoss::tailleEcran() const {
   return ecrans.isEmpty() ? QSize(1920, 1080) : ecrans.first()->geometry().size();
 }
 
+void WinIcDoss::setFenetreSuivie(QWidget* principale) { suivie_ = principale; }
+
 void WinIcDoss::RePosFenetr(bool follow, bool dock) {
-  WinMain* m = WinMain::instance();
+  QWidget* m = suivie_.data();
   if (!m) return;
   // Bounded like a stored corner: the window may stand anywhere a frame put it.
   const QRect g = geometry();
@@ -223,14 +268,10 @@ bool WinIcDoss::Event_CancelClosing(bool appQuitting) {
       Fncts::WAcrashWinClose(this);
       return false;
     }
-    if (WinMain* m = WinMain::instance()) {
-      m->TimerQuit->setSingleShot(true);
-      m->TimerQuit->start();
-    }
+    emit quitterDemande();
     return true;
   }
-  if (WinMain* m = WinMain::instance())
-    if (m->SegButtWinIcDoss->segmentSelectionne()) m->SegButtWinIcDoss->setSegmentSelectionne(false);
+  emit fermee();
   hide();
   return true;
 }
@@ -263,8 +304,9 @@ void WinIcDoss::changeEvent(QEvent* event) {
 }
 
 void WinIcDoss::keyPressEvent(QKeyEvent* event) {
-  if (WinMain* m = WinMain::instance(); m && event->key() == Qt::Key_Escape) {
-    m->Event_KeyDown(Qt::Key_Escape);
+  if (event->key() == Qt::Key_Escape) {
+    // As in the main window: the running job is asked to stop, once.
+    if (Occupation::instance().demanderArret()) Fncts::PlayT(QStringLiteral("Zoum"), true);
     event->accept();
     return;
   }

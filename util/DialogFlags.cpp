@@ -2,6 +2,7 @@
 
 #include "util/FnctsFlags.h"
 #include "util/ItemPaths.h"
+#include "util/Occupation.h"
 
 namespace Fncts {
 namespace {
@@ -15,11 +16,11 @@ std::function<void()>& observer() {
 DialogGuard::DialogGuard() : savedDrapMenu_(DrapMenu) {
   ++gDepth;
   DrapDiagBox = true;
-  DrapMenu = false;
+  Occupation::instance().setLibre(false);
 }
 
 DialogGuard::~DialogGuard() {
-  DrapMenu = savedDrapMenu_;
+  Occupation::instance().setLibre(savedDrapMenu_);
   --gDepth;
   DrapDiagBox = gDepth > 0;
 }

@@ -5,6 +5,7 @@
 
 #include "platform/DisplayPath.h"
 #include "platform/ItemInfo.h"
+#include "platform/PathText.h"
 
 namespace Fncts {
 namespace {
@@ -14,15 +15,14 @@ QString clean(const QString& item) { return QDir::cleanPath(item); }
 QString NomItem(const QString& item) {
   const QString c = clean(item);
   if (c == QLatin1String("/")) return QString();
-  return c.mid(c.lastIndexOf(QLatin1Char('/')) + 1);
+  return platform::itemName(c);
 }
 
 QString ParentPath(const QString& item) {
   if (item.isEmpty()) return QString();
   const QString c = clean(item);
   if (c == QLatin1String("/") || !c.startsWith(QLatin1Char('/'))) return QString();
-  const int cut = c.lastIndexOf(QLatin1Char('/'));
-  return cut == 0 ? QStringLiteral("/") : c.left(cut);
+  return platform::parentPath(c);
 }
 
 bool ExisteLstat(const QString& item) { return !item.isEmpty() && platform::exists(item); }

@@ -5,7 +5,7 @@
 
 #include "platform/ItemInfo.h"
 #include "platform/Links.h"
-#include "platform/Reveal.h"
+#include "platform/PathText.h"
 
 namespace Fncts {
 
@@ -31,16 +31,10 @@ qint64 MakeSymbLk(const QString& target, const QString& folder, const QString& n
     return 1;
   const QString link = QDir(folder).filePath(n);
   if (platform::exists(link)) return 1;
-  QString t = target;
-  if (t.size() > 1 && t.endsWith(QLatin1Char('/'))) t.chop(1);
   errno = 0;
-  if (platform::makeSymLink(link, t)) return 0;
+  if (platform::makeSymLink(link, platform::withoutFinalSlash(target))) return 0;
   const int e = errno;
   return e > 1 ? e : 2;  // 0 and 1 have their own meaning
-}
-
-void RevealEltFinder(const QString& item) {
-  if (!item.isEmpty()) platform::revealInFileManager(item);
 }
 
 }  // namespace Fncts

@@ -1,6 +1,6 @@
 #pragma once
-// Shortcuts, symbolic links and the file-manager reveal. No shell is used,
-// and an existing item is never replaced.
+// Shortcuts and symbolic links. No shell is used, and an existing item is
+// never replaced.
 
 #include <QString>
 
@@ -18,8 +18,5 @@ QString MakeShortcut(const QString& target, const QString& folder, const QString
 // system's error number of the refusal.
 qint64 MakeSymbLk(const QString& target, const QString& folder, const QString& name,
                   const QString& suffix);
-
-// Shows the item selected in the file manager (or opens the root folder).
-void RevealEltFinder(const QString& item);
 
 }  // namespace Fncts

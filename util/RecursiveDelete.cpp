@@ -3,6 +3,7 @@
 #include <QDir>
 
 #include "platform/ItemInfo.h"
+#include "platform/PathText.h"
 #include "platform/SafeTree.h"
 #include "util/FnctsFlags.h"
 
@@ -46,11 +47,10 @@ DeleteOps OperationsSuppressionSysteme(const QString& top) {
 bool RemoveFileOrFolderAvec(const QString& item, bool stoppable, const DeleteOps& ops) {
   if (stoppable && ArretUrg.load()) return true;
   // A final "/" would make the tests follow a link: the item is the name itself.
-  QString path = item;
-  while (path.size() > 1 && path.endsWith(QLatin1Char('/'))) path.chop(1);
+  const QString path = platform::withoutFinalSlash(item);
   // Nothing, the root, and a last name "." or ".." (which names another
   // folder than it seems to) are refused, untouched.
-  const QStringView last = QStringView(path).mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+  const QString last = platform::itemName(path);
   if (path.isEmpty() || path == QLatin1String("/") || last == QLatin1String(".") ||
       last == QLatin1String(".."))
     return true;

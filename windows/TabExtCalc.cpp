@@ -1,6 +1,6 @@
 #include "windows/TabExtCalc.h"
 
-#include "app/VerifTexte.h"
+#include "util/VerifTexte.h"
 #include "texts/Localisation.h"
 #include "util/ItemPaths.h"
 

@@ -52,15 +52,15 @@ struct ValeursPrefs {
 template <class A>
 ValeursPrefs ValeursPrefs::depuisApp(const A& app) {
   ValeursPrefs v;
-  v.carFindWeb = joindre(app.CarFindWeb);
-  v.carReplWeb = sansBarre(joindre(app.CarReplWeb));
-  v.carAutorisesWeb = sansBarre(app.CarAutorisesWeb);
-  v.fermCalClic = app.FermCalClic;
-  v.autoCheckUpdt = app.AutoCheckUpdt;
-  v.appNapHighCpu = app.AppNapHighCpu;
-  v.tnrmCryptHash = app.TnrmCryptHash;
-  v.tspcCryptHash = app.TspcCryptHash;
-  v.indLstBxFont = app.IndLstBxFont;
+  v.carFindWeb = joindre(app.reglages().CarFindWeb);
+  v.carReplWeb = sansBarre(joindre(app.reglages().CarReplWeb));
+  v.carAutorisesWeb = sansBarre(app.reglages().CarAutorisesWeb);
+  v.fermCalClic = app.reglages().FermCalClic;
+  v.autoCheckUpdt = app.reglages().AutoCheckUpdt;
+  v.appNapHighCpu = app.reglages().AppNapHighCpu;
+  v.tnrmCryptHash = app.reglages().TnrmCryptHash;
+  v.tspcCryptHash = app.reglages().TspcCryptHash;
+  v.indLstBxFont = app.reglages().IndLstBxFont;
   v.volume = A::DefVolSon(-1, false);
   return v;
 }
@@ -74,14 +74,14 @@ ValeursPrefs ValeursPrefs::reglagesParDefaut() {
 
 template <class A>
 void ValeursPrefs::versApp(A& app) const {
-  app.CarFindWeb = decouper(carFindWeb);
-  app.CarReplWeb = decouper(carReplWeb);
-  app.CarAutorisesWeb = carAutorisesWeb;
-  app.FermCalClic = fermCalClic;
-  app.AutoCheckUpdt = autoCheckUpdt;
-  app.AppNapHighCpu = appNapHighCpu;
-  app.TnrmCryptHash = tnrmCryptHash;
-  app.TspcCryptHash = tspcCryptHash;
-  app.IndLstBxFont = indLstBxFont;
+  app.reglages().CarFindWeb = decouper(carFindWeb);
+  app.reglages().CarReplWeb = decouper(carReplWeb);
+  app.reglages().CarAutorisesWeb = carAutorisesWeb;
+  app.reglages().FermCalClic = fermCalClic;
+  app.reglages().AutoCheckUpdt = autoCheckUpdt;
+  app.reglages().AppNapHighCpu = appNapHighCpu;
+  app.reglages().TnrmCryptHash = tnrmCryptHash;
+  app.reglages().TspcCryptHash = tspcCryptHash;
+  app.reglages().IndLstBxFont = indLstBxFont;
   A::DefVolSon(volume, true);
 }

@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <atomic>
+#include <functional>
 #include <vector>
 
 // Snapshot of the folder options taken when the run is launched.
@@ -36,7 +37,11 @@ struct DropRunResult {
 // Expands the queue (an empty entry stands for an element that could not be taken).
 // Checks `arret` before every element and every child.
 DropRunResult ThreadDropElts_Run(const std::vector<QString>& queue, const DropOptions& opts,
-                                 const std::atomic<bool>& arret);
+                                 const std::function<bool()>& arret);
+inline DropRunResult ThreadDropElts_Run(const std::vector<QString>& queue, const DropOptions& opts,
+                                        const std::atomic<bool>& arret) {
+  return ThreadDropElts_Run(queue, opts, [&arret] { return arret.load(std::memory_order_relaxed); });
+}
 
 // Whether an item is hidden (name begins with "." or is listed in its folder's ".hidden").
 bool EltInvisible(const QString& chemin);

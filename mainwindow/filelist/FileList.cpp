@@ -19,44 +19,35 @@
 #include <QTableView>
 #include <QTimer>
 #include <algorithm>
-#include <sys/stat.h>
 
-#include "mainwindow/filelist/FileListTextes.h"
-#include "mainwindow/filelist/ThreadDropElts.h"
+#include "jobs/Tranches.h"
+#include "jobs/Travail.h"
 #include "platform/Beep.h"
 #include "platform/ItemInfo.h"
 #include "platform/KeyState.h"
 #include "platform/NameCodec.h"
+#include "platform/PathText.h"
+#include "platform/QuickStat.h"
 #include "platform/Reveal.h"
+#include "platform/Seams.h"
 #include "platform/Sound.h"
 #include "platform/TickClock.h"
-#include "platform/Seams.h"
+#include "texts/Localisation.h"
 #include "util/DevMessage.h"
-#include "util/Dialogs.h"
 #include "util/FnctsFlags.h"
+#include "util/Occupation.h"
 #include "util/Sounds.h"
-
-namespace T = FileListTextes;
+#include "widgets/Dialogs.h"
 
 namespace {
 
+// The name a new row's preview starts from (the root has none).
 QString nomElt(const QString& chemin) {
-  QString p = chemin;
-  while (p.size() > 1 && p.endsWith(u'/')) p.chop(1);
-  const int i = p.lastIndexOf(u'/');
-  return i < 0 ? p : p.mid(i + 1);
+  return chemin == u'/' ? QString() : platform::itemName(chemin);
 }
 
-// Display path: the native path, a folder's ending with "/".
-QString cheminAffiche(const QString& chemin, bool doss) {
-  if (doss && !chemin.endsWith(u'/')) return chemin + u'/';
-  return chemin;
-}
-
-bool lstatChemin(const QString& chemin, struct stat* st) {
-  QByteArray p = platform::encodeName(chemin);
-  while (p.size() > 1 && p.endsWith('/')) p.chop(1);
-  return ::lstat(p.constData(), st) == 0;
+platform::QuickStat etat(const QString& chemin) {
+  return platform::quickStat(platform::encodeName(platform::withoutFinalSlash(chemin)));
 }
 
 // The shell form of a path: as is when it holds only safe characters, else single-quoted.
@@ -90,22 +81,21 @@ class VoileDrag : public QWidget {
 
 FileList::FileList(QWidget* winMain) : QObject(winMain), win_(winMain) {
   modele_ = new FileListModel(this);
-  modele_->setTitres(T::ListBoxFichTitre());
-  timerDropElts_ = new QTimer(this);
-  timerDropElts_->setSingleShot(true);
-  timerDropElts_->setInterval(10);
-  connect(timerDropElts_, &QTimer::timeout, this, &FileList::TimerDropElts_Action);
+  modele_->setTitres(Localisation::ListBoxFichTitre().split(u'\t'));
+  // The drop worker; destroyed with the list, it is stopped by its own token.
+  drop_ = new Travail<EntreeDrop, DropRunResult>(
+      [](const EntreeDrop& e, ContexteTravail& ctx) {
+        return ThreadDropElts_Run(e.queue, e.opts, [&ctx] { return ctx.arret(); });
+      },
+      this);
+  drop_->setObjectName(QStringLiteral("ThreadDropElts"));
+  connect(drop_, &TravailBase::termine, this, &FileList::threadFini);
+  // The worker's results go into rows in slices; 100 ms polls while a dialog is open or a stop waits.
+  tranches_ = new Tranches(this, 100, nullptr, this);
+  tranches_->minuterie()->setObjectName(QStringLiteral("TimerDropElts"));
 }
 
-FileList::~FileList() {
-  if (thread_) {
-    // The window goes while the worker walks: stop it rather than wait for a whole tree.
-    thread_->disconnect(this);
-    const bool arret = Fncts::ArretUrg.exchange(true);
-    thread_->wait();
-    Fncts::ArretUrg = arret;
-  }
-}
+FileList::~FileList() = default;
 
 // ---------------------------------------------------------------------------
 // Neighbours, with plain fallbacks
@@ -114,12 +104,9 @@ QWidget* FileList::enfant(const char* nom) const {
   return win_ ? win_->findChild<QWidget*>(QString::fromLatin1(nom)) : nullptr;
 }
 
-bool FileList::traitEnCours() const { return hooks.TraitEnCours ? hooks.TraitEnCours() : traitEnCours_; }
+bool FileList::traitEnCours() const { return Occupation::instance().enCours(Occupation::Travail::Liste); }
 
-void FileList::setTraitEnCours(bool v) {
-  traitEnCours_ = v;
-  if (hooks.SetTraitEnCours) hooks.SetTraitEnCours(v);
-}
+void FileList::setTraitEnCours(bool v) { Occupation::instance().setEnCours(Occupation::Travail::Liste, v); }
 
 void FileList::beep(int n) {
   if (n <= 0) return;
@@ -137,7 +124,7 @@ void FileList::dialogue(const QString& message, const QString& explication) {
   const bool enLot = lotOuvert_;
   if (enLot) lot(false);
   if (hooks.MyDialogBox) hooks.MyDialogBox(message, explication);
-  else Fncts::MyDialogBox(message, explication, T::Btn_Ok(), QString(), QString(), 0, win_, true);
+  else Fncts::MyDialogBox(message, explication, Localisation::Btn_Ok(), QString(), QString(), 0, win_, true);
   if (enLot) lot(true);
 }
 
@@ -196,8 +183,7 @@ DropOptions FileList::lireOptions() const {
 
 void FileList::AddElt(const QString& elt, bool doss, bool alias) {
   DropElement e;
-  e.chemin = elt;
-  while (e.chemin.size() > 1 && e.chemin.endsWith(u'/')) e.chemin.chop(1);
+  e.chemin = platform::withoutFinalSlash(elt);
   e.doss = doss;
   e.alias = alias;
   e.invisible = EltInvisible(e.chemin);
@@ -207,13 +193,13 @@ void FileList::AddElt(const QString& elt, bool doss, bool alias) {
 void FileList::ajouter(DropElement&& e) {
   // The element's path is moved, not copied, into its places: at 100,000 rows
   // each needless reference count change shows in the time of a drop.
-  QString upath = cheminAffiche(e.chemin, e.doss);
+  QString upath = platform::displayPathFor(e.chemin, e.doss);
   // One hash of the key: the set grows unless the element is already there.
   if (!indexUpath_.inserer(upath)) {
     ThErrDbl = true;
     if (platform::controlKeyDown()) {
       beep(1);
-      dialogue(T::Txt_AlertFichEnDouble(), upath);
+      dialogue(Localisation::Txt_AlertFichEnDouble(), upath);
     }
     return;
   }
@@ -227,8 +213,6 @@ void FileList::ajouter(DropElement&& e) {
   const QString& elt = TabElts.back();
   if (hooks.TraiterLigne && hooks.TraiterLigne(elt, nomElt(elt), e.doss, e.alias, e.invisible, idx))
     ThErrGen = true;
-  else
-    modele_->rangeeModifiee(idx);
 }
 
 void FileList::ResetListe(bool clearRows) {
@@ -251,31 +235,26 @@ int FileList::indexDeNo(quint32 n) const {
   return -1;
 }
 
-void FileList::suivreRenommage(quint32 index, const QString& nouveauChemin) {
+void FileList::suivreRenommage(int row, const QString& nouveauChemin) {
+  if (row < 0 || row >= modele_->nbRangees()) return;
+  const quint32 no = modele_->rangee(row).no;
+  if (no == 0) return;
+  const quint32 index = no - 1;
   if (index >= TabElts.size() || index >= TabUpathElts.size()) return;
-  QString p = nouveauChemin;
-  while (p.size() > 1 && p.endsWith(u'/')) p.chop(1);
+  const QString p = platform::withoutFinalSlash(nouveauChemin);
   if (!TabUpathElts[index].isEmpty()) indexUpath_.retirer(TabUpathElts[index]);
-  struct stat st;
-  const bool doss = lstatChemin(p, &st) && S_ISDIR(st.st_mode);
+  const bool doss = etat(p).isFolder;
   TabElts[index] = p;
-  TabUpathElts[index] = cheminAffiche(p, doss);
+  TabUpathElts[index] = platform::displayPathFor(p, doss);
   indexUpath_.inserer(TabUpathElts[index]);
-}
-
-QString FileList::eltDeRangee(int row) const {
-  if (row < 0 || row >= modele_->nbRangees()) return {};
-  const quint32 n = modele_->rangee(row).no;
-  if (n == 0 || n > TabElts.size()) return {};
-  return TabElts[n - 1];
 }
 
 bool FileList::rangeeEnPlace(int row) const {
   const QString elt = eltDeRangee(row);
   if (elt.isEmpty()) return false;
-  struct stat st;
-  if (!lstatChemin(elt, &st)) return false;
-  return cheminAffiche(elt, S_ISDIR(st.st_mode)) == modele_->rangee(row).chemin;
+  const platform::QuickStat st = etat(elt);
+  if (!st.exists) return false;
+  return platform::displayPathFor(elt, st.isFolder) == modele_->rangee(row).chemin;
 }
 
 void FileList::SupprimerRangees(const std::vector<int>& indexes) {
@@ -319,17 +298,11 @@ void FileList::L_ThreadDropElts() {
   }
   ThErrDbl = ThErrAlias = ThErrGen = false;
   runActif_ = true;
-  thread_ = new ThreadDropElts(EltsDrop, lireOptions(), this);
-  connect(thread_, &QThread::finished, this, &FileList::threadFini, Qt::QueuedConnection);
-  thread_->start();
+  drop_->lancer(EntreeDrop{EltsDrop, lireOptions()});
 }
 
 void FileList::threadFini() {
-  ThreadDropElts* t = thread_;
-  thread_ = nullptr;
-  if (!t) return;
-  t->wait();
-  DropRunResult& r = t->resultat();
+  DropRunResult r = drop_->prendreResultat();
   ThTabFichs = std::move(r.elts);
   if (r.errGen) ThErrGen = true;
   beep(r.beeps);
@@ -337,71 +310,45 @@ void FileList::threadFini() {
     derEltSelect_ = r.derEltSelect;
     if (hooks.SetDerEltSelect) hooks.SetDerEltSelect(r.derEltSelect);
   }
-  t->deleteLater();
   EltsDrop.clear();
-  ThrPn1 = -1;
-  periode_ = 10;
-  timerDropElts_->start(periode_);
+  tranches_->demarrer();
 }
 
-void FileList::TimerDropElts_Action() {
-  if (ThrPn1 == -1) {
-    Nb_Elts = qint32(ThTabFichs.size());
-    ThrPn1 = 0;
-    TabElts.reserve(TabElts.size() + size_t(Nb_Elts));
-    TabUpathElts.reserve(TabUpathElts.size() + size_t(Nb_Elts));
-    indexUpath_.reserver(indexUpath_.taille() + size_t(Nb_Elts));
-    modele_->reserver(modele_->nbRangees() + Nb_Elts);
-  }
-  const bool arret = Fncts::ArretUrg.load();
-  if ((arret && periode_ == 10) || Fncts::DrapDiagBox) {
-    periode_ = 100;
-    timerDropElts_->start(periode_);
+qint64 FileList::trancheMaxNs() const { return tranches_->trancheMaxNs(); }
+
+int FileList::nombreElements() {
+  const size_t n = ThTabFichs.size();
+  TabElts.reserve(TabElts.size() + n);
+  TabUpathElts.reserve(TabUpathElts.size() + n);
+  indexUpath_.reserver(indexUpath_.taille() + n);
+  modele_->reserver(modele_->nbRangees() + int(n));
+  return int(n);
+}
+
+void FileList::debutTranche() {
+  aliasOrgTranche_ = aliasOrgCoche();
+  lot(true);
+}
+
+void FileList::traiterElement(int i) {
+  DropElement& e = ThTabFichs[size_t(i)];
+  if (e.chemin.isEmpty()) return;
+  if (aliasOrgTranche_ || !e.alias) {
+    ajouter(std::move(e));
     return;
   }
-  if (arret) {
-    ThrPn1 = std::max(ThrPn1, Nb_Elts);
-  } else {
-    periode_ = 10;
-    QElapsedTimer duree;
-    duree.start();
-    // At most 6 ticks (100 ms) of work, and at least one element.
-    const qint64 fin = ticks() + 6;
-    const bool aliasOrg = aliasOrgCoche();
-    lot(true);
-    while (ThrPn1 < Nb_Elts) {
-      DropElement& e = ThTabFichs[size_t(ThrPn1)];
-      if (!e.chemin.isEmpty()) {
-        if (aliasOrg || !e.alias) {
-          ajouter(std::move(e));
-        } else {
-          ThErrAlias = true;
-          if (platform::controlKeyDown()) {
-            beep(1);
-            dialogue(T::Txt_AlertAliasVide(), cheminAffiche(e.chemin, false));
-          }
-        }
-      }
-      ++ThrPn1;
-      if (ticks() >= fin) break;
-    }
-    lot(false);
-    trancheMaxNs_ = std::max(trancheMaxNs_, duree.nsecsElapsed());
-  }
-  if (ThrPn1 < Nb_Elts) {
-    timerDropElts_->start(periode_);
-  } else if (ThrPn1 == Nb_Elts) {
-    periode_ = 100;
-    ThrPn1 = Nb_Elts + 1;
-    timerDropElts_->start(periode_);
-  } else {
-    fermerRun();
+  ThErrAlias = true;
+  if (platform::controlKeyDown()) {
+    beep(1);
+    dialogue(Localisation::Txt_AlertAliasVide(), platform::displayPathFor(e.chemin, false));
   }
 }
 
+void FileList::finTranche() { lot(false); }
+
+void FileList::finTravail() { fermerRun(); }
+
 void FileList::fermerRun() {
-  periode_ = 10;
-  timerDropElts_->stop();
   std::vector<DropElement>().swap(ThTabFichs);
   if (Fncts::ArretUrg.load()) {
     ResetListe(true);
@@ -409,18 +356,18 @@ void FileList::fermerRun() {
   }
   afficherRoue(false);
   setTraitEnCours(false);
-  Fncts::DrapMenu = true;
+  Occupation::instance().setLibre(true);
   runActif_ = false;
   trierListe();
   enableMenuBoutons();
 
   QStringList parts;
-  if (ThErrDbl) parts << T::Txt_CertainsFichEnDouble();
-  if (ThErrAlias) parts << T::Txt_CertainsFichAliasVide();
-  if (ThErrGen) parts << T::Txt_CertainsFichPasTraites();
+  if (ThErrDbl) parts << Localisation::Txt_CertainsFichEnDouble();
+  if (ThErrAlias) parts << Localisation::Txt_CertainsFichAliasVide();
+  if (ThErrGen) parts << Localisation::Txt_CertainsFichPasTraites();
   if (!parts.isEmpty()) {
     beep(1);
-    dialogue(parts.join(QStringLiteral("\n \n")) + QStringLiteral("\n \n") + T::Txt_TipsErrChqElt());
+    dialogue(parts.join(QStringLiteral("\n \n")) + QStringLiteral("\n \n") + Localisation::Txt_TipsErrChqElt());
   }
   emit dropRunTermine();
 }
@@ -429,21 +376,20 @@ void FileList::fermerRun() {
 // Element entry
 
 void FileList::rendreOccupe() {
-  Fncts::DrapMenu = false;
+  Occupation::instance().setLibre(false);
   enableMenuBoutons();
   afficherRoue(true);
 }
 
 QString FileList::entreeDepuisChemin(const QString& chemin, bool* refuse) const {
   *refuse = false;
-  QString p = chemin;
-  while (p.size() > 1 && p.endsWith(u'/')) p.chop(1);
-  struct stat st;
-  if (p.isEmpty() || !lstatChemin(p, &st)) {
+  const QString p = platform::withoutFinalSlash(chemin);
+  const platform::QuickStat st = p.isEmpty() ? platform::QuickStat() : etat(p);
+  if (!st.exists) {
     *refuse = true;
     return {};
   }
-  if (S_ISLNK(st.st_mode) && !aliasOrgCoche()) {
+  if (st.isLink && !aliasOrgCoche()) {
     // A link is replaced by its target; a missing or looping target queues an empty entry.
     return platform::resolveLink(p);
   }
@@ -468,7 +414,7 @@ void FileList::ListBoxFich_DropObject(const QList<QUrl>& urls) {
     beep(1);
     return;
   }
-  if (thread_ || runActif_) {
+  if (drop_->enCours() || runActif_) {
     beep(1);
     msgInterne(QStringLiteral("DropObj, ThreadDropElts is already running and DrapMenu is True !"));
     return;
@@ -489,7 +435,7 @@ void FileList::ListBoxFich_DropObject(const QList<QUrl>& urls) {
   }
   if (refuses > 0) {
     beep(1);
-    dialogue(T::Txt_CertainsDropPasTraites());
+    dialogue(Localisation::Txt_CertainsDropPasTraites());
   }
   passerLaMain(true);
 }
@@ -507,7 +453,7 @@ void FileList::ajouterChoisi(const QString& item, bool dossier) {
   QString chemin = item;
   if (chemin.isEmpty()) {
     const QString depart = hooks.DerEltSelect ? hooks.DerEltSelect() : derEltSelect_;
-    const QString titre = dossier ? T::Txt_SelectDossier() : T::Txt_SelectFichier();
+    const QString titre = dossier ? Localisation::Txt_SelectDossier() : Localisation::Txt_SelectFichier();
     std::optional<QString> choix;
     if (hooks.DialogChoix) {
       choix = hooks.DialogChoix(dossier, depart, titre);
@@ -526,7 +472,7 @@ void FileList::ajouterChoisi(const QString& item, bool dossier) {
 }
 
 void FileList::OuvrirDocuments(const QStringList& chemins) {
-  if (!Fncts::DrapMenu || thread_ || runActif_) {
+  if (!Fncts::DrapMenu || drop_->enCours() || runActif_) {
     beep(1);
     return;
   }
@@ -624,14 +570,13 @@ void FileList::PushButtReordNoList_Pressed() {
   }
   const size_t len = TabElts.size();
   std::vector<QString> elts(len), upaths(len);
-  const int n = modele_->nbRangees();
-  for (int i = 0; i < n; ++i) {
-    FileListRow& r = modele_->rangeeMut(i);
-    if (r.no >= 1 && r.no <= len && size_t(i) < len) {
-      elts[size_t(i)] = TabElts[r.no - 1];
-      upaths[size_t(i)] = TabUpathElts[r.no - 1];
+  const std::vector<quint32> anciens = modele_->renumeroter();
+  for (size_t i = 0; i < anciens.size() && i < len; ++i) {
+    const quint32 no = anciens[i];
+    if (no >= 1 && no <= len) {
+      elts[i] = TabElts[no - 1];
+      upaths[i] = TabUpathElts[no - 1];
     }
-    r.no = quint32(i + 1);
   }
   // Entries past the last row are left blank: their elements are no longer in the list.
   TabElts.swap(elts);
@@ -639,7 +584,6 @@ void FileList::PushButtReordNoList_Pressed() {
   indexUpath_.vider();
   for (size_t i = 0; i < TabUpathElts.size(); ++i)
     if (!TabUpathElts[i].isEmpty()) indexUpath_.inserer(TabUpathElts[i]);
-  if (n > 0) emit modele_->dataChanged(modele_->index(0, 0), modele_->index(n - 1, 0));
   modele_->setTri(0, Qt::AscendingOrder);
   if (vue_) {
     QSignalBlocker b(vue_->horizontalHeader());
@@ -650,8 +594,8 @@ void FileList::PushButtReordNoList_Pressed() {
 
 QMenu* FileList::PushButtDelList_ConstructContextualMenu(QWidget* parent) {
   auto* menu = new QMenu(parent);
-  QAction* a0 = menu->addAction(T::Btn_Reset0());
-  QAction* a1 = menu->addAction(T::Btn_Reset2());
+  QAction* a0 = menu->addAction(Localisation::Btn_Reset0());
+  QAction* a1 = menu->addAction(Localisation::Btn_Reset2());
   a0->setData(0);
   a1->setData(1);
   a0->setCheckable(true);
@@ -791,10 +735,10 @@ bool FileList::ListBoxFich_CellPressed(int row, int column, bool contextuel) {
     return false;
   }
   if (enPlace && (ctrl || contextuel)) {
-    struct stat st;
+    const platform::QuickStat st = etat(elt);
     QDateTime d;
-    if (lstatChemin(elt, &st)) {
-      d = QDateTime::fromSecsSinceEpoch(st.st_mtim.tv_sec);
+    if (st.exists) {
+      d = QDateTime::fromSecsSinceEpoch(st.mtimeSec);
     } else {
       beep(1);
       d = QDateTime::fromSecsSinceEpoch(0);

@@ -19,6 +19,8 @@
 #include <QUrl>
 #include <vector>
 
+#include "jobs/Tranches.h"
+#include "jobs/Travail.h"
 #include "mainwindow/filelist/DropWalk.h"
 #include "mainwindow/filelist/EnsembleTextes.h"
 #include "mainwindow/filelist/FileListHooks.h"
@@ -26,11 +28,9 @@
 
 class QMenu;
 
-class QTimer;
 class QWidget;
-class ThreadDropElts;
 
-class FileList : public QObject {
+class FileList : public QObject, private TravailEnTranches {
   Q_OBJECT
  public:
   explicit FileList(QWidget* winMain);
@@ -44,13 +44,18 @@ class FileList : public QObject {
   QTableView* vue() const { return vue_; }
   FileListModel* modele() const { return modele_; }
 
-  // --- Rows and element arrays ---------------------------------------------
-  // Entry n-1 belongs to the row numbered n; removed rows leave "" (Nil).
-  std::vector<QString> TabElts;       // the element's native path
-  std::vector<QString> TabUpathElts;  // its display path: the duplicate key
-  quint32 NoElt = 0;                  // elements added since the list was emptied
-  bool DrapTraitFich = false;         // the rows show the result of a processing pass
-  qint16 MemButDelList = 0;           // 0 on demand only, 1 after each processing pass
+  // --- Rows and elements -----------------------------------------------------
+  // The list keeps, for the row numbered n, its element's native path and its
+  // display path (the duplicate key) at entry n-1; a removed row leaves "".
+  const std::vector<QString>& elts() const { return TabElts; }
+  const std::vector<QString>& upathElts() const { return TabUpathElts; }
+  quint32 noElt() const { return NoElt; }  // elements added since the list was emptied
+  // The rows show the result of a processing pass.
+  bool drapTraitFich() const { return DrapTraitFich; }
+  void setDrapTraitFich(bool v) { DrapTraitFich = v; }
+  // The clear mode: 0 on demand only, 1 after each processing pass.
+  qint16 memButDelList() const { return MemButDelList; }
+  void setMemButDelList(qint16 mode) { MemButDelList = mode; }
   static constexpr const char* DefLargeColListFich = "40,*,40,25%,60,140,20,0,0,0";
 
   // Adds one element (native path) as a new row, or refuses it as a duplicate.
@@ -61,21 +66,28 @@ class FileList : public QObject {
   int indexDeNo(quint32 n) const;
   // Removes rows by display index, blanking their array entries (element operations use it).
   void SupprimerRangees(const std::vector<int>& indexes);
-  // After a rename on disk: entry `index` (row number - 1) follows the element to its new path,
-  // and the duplicate key moves with it.
-  void suivreRenommage(quint32 index, const QString& nouveauChemin);
-  // Entry of TabElts of a display row ("" when removed or out of range).
-  QString eltDeRangee(int row) const;
+  // After a rename on disk: the element of a display row follows it to its new
+  // path (the row's path column is the caller's), and the duplicate key moves with it.
+  void suivreRenommage(int row, const QString& nouveauChemin);
+  // The element (native path) of a display row ("" when removed or out of range).
+  QString eltDeRangee(int row) const {
+    if (row < 0 || row >= modele_->nbRangees()) return {};
+    const quint32 n = modele_->rangee(row).no;
+    return n == 0 || n > TabElts.size() ? QString() : TabElts[n - 1];
+  }
   // Whether a row's element is still in place (exists and its display path equals column 1).
   bool rangeeEnPlace(int row) const;
 
   // --- Drop run ---------------------------------------------------------------
-  std::vector<QString> EltsDrop;  // queue; "" stands for an element that could not be taken
-  bool ThErrGen = false, ThErrDbl = false, ThErrAlias = false;
+  // Elements waiting for a drop run ("" stands for one that could not be taken).
+  const std::vector<QString>& eltsEnAttente() const { return EltsDrop; }
+  void viderEltsEnAttente() { EltsDrop.clear(); }
+  // The last run refused a duplicate, an alias without target, or failed on an element.
+  bool erreurDoublon() const { return ThErrDbl; }
+  // Launches the drop worker on the queue (the interface is already busy).
   void L_ThreadDropElts();
-  void TimerDropElts_Action();
   bool dropEnCours() const;  // a drop run is between its launch and its close
-  qint64 trancheMaxNs() const { return trancheMaxNs_; }  // longest consumer slice so far (measure)
+  qint64 trancheMaxNs() const;  // longest slice of the rows so far (a measure)
 
   // --- Element entry ------------------------------------------------------------
   // Drop of URLs on the list (what a QDropEvent carries).
@@ -118,7 +130,26 @@ class FileList : public QObject {
   bool eventFilter(QObject* obj, QEvent* ev) override;
 
  private:
-  struct Ajout;
+  std::vector<QString> TabElts;       // the element's native path, by row number - 1
+  std::vector<QString> TabUpathElts;  // its display path: the duplicate key
+  quint32 NoElt = 0;
+  bool DrapTraitFich = false;
+  qint16 MemButDelList = 0;
+  std::vector<QString> EltsDrop;      // the queue of the next drop run
+  bool ThErrGen = false, ThErrDbl = false, ThErrAlias = false;
+
+  // What the drop worker is given.
+  struct EntreeDrop {
+    std::vector<QString> queue;
+    DropOptions opts;
+  };
+  // The slices that move the worker's results into rows.
+  int nombreElements() override;
+  void traiterElement(int i) override;
+  void debutTranche() override;
+  void finTranche() override;
+  void finTravail() override;
+
   void ajouter(DropElement&& e);
   void ajouterChoisi(const QString& item, bool dossier);
   void threadFini();
@@ -153,16 +184,12 @@ class FileList : public QObject {
   QPointer<QObject> viewportFiltre_;
   FileListModel* modele_;
   EnsembleTextes indexUpath_;  // display paths of the elements in the list: the duplicate test
-  QTimer* timerDropElts_;
-  ThreadDropElts* thread_ = nullptr;
-  std::vector<DropElement> ThTabFichs;  // results of the worker (with their flags)
-  qint32 ThrPn1 = 0;
-  qint32 Nb_Elts = 0;
-  int periode_ = 10;
+  Travail<EntreeDrop, DropRunResult>* drop_;  // the drop worker ("ThreadDropElts")
+  Tranches* tranches_;                        // its results into rows ("TimerDropElts")
+  std::vector<DropElement> ThTabFichs;        // results of the worker (with their flags)
+  bool aliasOrgTranche_ = false;              // CheckBoxAliasOrg, read once per slice
   bool runActif_ = false;
   bool lotOuvert_ = false;
-  qint64 trancheMaxNs_ = 0;
-  bool traitEnCours_ = false;
   QString derEltSelect_;
   QPointer<QWidget> canvDrag_;
   QStringList specLargeurs_;

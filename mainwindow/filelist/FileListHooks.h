@@ -21,9 +21,6 @@ struct FileListHooks {
   std::function<void()> ChangeReglage;
   // App.EnableMenuBoutons.
   std::function<void()> EnableMenuBoutons;
-  // App.TraitEnCours (read and write). Empty: kept by the list itself.
-  std::function<bool()> TraitEnCours;
-  std::function<void(bool)> SetTraitEnCours;
   // App.DerEltSelect (start place of the next file or folder dialog).
   std::function<QString()> DerEltSelect;
   std::function<void(const QString&)> SetDerEltSelect;

@@ -4,10 +4,11 @@
 #include <algorithm>
 
 #include "mainwindow/filelist/FileListSort.h"
+#include "texts/Localisation.h"
 #include "util/FnctsFlags.h"
 
 FileListModel::FileListModel(QObject* parent) : QAbstractTableModel(parent) {
-  titres_ = QStringList{"No", "Chemin", "Verr", "Nouveau Nom", "Ext", "Modifié", "•", "7", "8", "9"};
+  titres_ = Localisation::ListBoxFichTitre().split(u'\t');
 }
 
 int FileListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : shown_; }
@@ -55,6 +56,7 @@ Qt::ItemFlags FileListModel::flags(const QModelIndex& index) const {
 }
 
 void FileListModel::sort(int column, Qt::SortOrder order) {
+  notifierChangements();
   sortCol_ = column;
   sortOrder_ = order;
   if (rows_.size() < 2) return;
@@ -82,8 +84,30 @@ void FileListModel::sort(int column, Qt::SortOrder order) {
   emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
-void FileListModel::rangeeModifiee(int i) {
+void FileListModel::notifierRangee(int i) {
   if (i < shown_) emit dataChanged(index(i, 0), index(i, FileListRow::NbCols - 1));
+}
+
+void FileListModel::appliquerColonnes(int row, NouvellesColonnes c) {
+  FileListRow& r = rows_[size_t(row)];
+  r.verr = std::move(c.verr);
+  r.nom = std::move(c.nom);
+  r.ext = std::move(c.ext);
+  r.date = std::move(c.date);
+  r.statut = std::move(c.statut);
+  r.nomComplet = std::move(c.nomComplet);
+  r.dateSec = c.dateSec;
+  rangeeChangee(row);
+}
+
+std::vector<quint32> FileListModel::renumeroter() {
+  std::vector<quint32> anciens(rows_.size());
+  for (size_t i = 0; i < rows_.size(); ++i) {
+    anciens[i] = rows_[i].no;
+    rows_[i].no = quint32(i + 1);
+  }
+  if (shown_ > 0) emit dataChanged(index(0, 0), index(shown_ - 1, 0));
+  return anciens;
 }
 
 void FileListModel::setCelluleTexte(int row, int col, const QString& t) {
@@ -106,9 +130,20 @@ int FileListModel::ajouterRangee(FileListRow&& r) {
 
 void FileListModel::debutLot() { ++batch_; }
 
+void FileListModel::notifierChangements() {
+  // The rows the view knew of and that changed: redrawn together.
+  const int derniere = std::min(derniereChangee_, shown_ - 1);
+  const int premiere = premiereChangee_;
+  premiereChangee_ = derniereChangee_ = -1;
+  if (premiere >= 0 && premiere <= derniere)
+    emit dataChanged(index(premiere, 0), index(derniere, FileListRow::NbCols - 1));
+}
+
 void FileListModel::finLot() {
   if (batch_ > 0) --batch_;
-  if (batch_ == 0 && shown_ < int(rows_.size())) {
+  if (batch_ > 0) return;
+  notifierChangements();
+  if (shown_ < int(rows_.size())) {
     beginInsertRows({}, shown_, int(rows_.size()) - 1);
     shown_ = int(rows_.size());
     endInsertRows();
@@ -116,6 +151,7 @@ void FileListModel::finLot() {
 }
 
 void FileListModel::supprimerRangee(int i) {
+  notifierChangements();
   if (i < 0 || i >= int(rows_.size())) return;
   if (i >= shown_) {
     rows_.erase(rows_.begin() + i);
@@ -128,6 +164,7 @@ void FileListModel::supprimerRangee(int i) {
 }
 
 void FileListModel::supprimerRangees(std::vector<int> ix) {
+  notifierChangements();
   std::sort(ix.begin(), ix.end());
   ix.erase(std::unique(ix.begin(), ix.end()), ix.end());
   ix.erase(std::remove_if(ix.begin(), ix.end(), [&](int i) { return i < 0 || i >= int(rows_.size()); }),
@@ -168,6 +205,7 @@ void FileListModel::supprimerRangees(std::vector<int> ix) {
 }
 
 void FileListModel::vider() {
+  premiereChangee_ = derniereChangee_ = -1;
   beginResetModel();
   std::vector<FileListRow>().swap(rows_);
   shown_ = 0;

@@ -1,7 +1,8 @@
 #pragma once
 // The model of ListBoxFich: a vector of compact rows shown as ten text columns.
-// Rows added during a drop run are appended to the vector at once (so the row
-// preview can write into them) and shown to the view one batch at a time.
+// Every change goes through the model, which notifies the view itself. Within
+// a batch (debutLot .. finLot: a slice of a drop run or of a pass) the rows
+// added are shown, and the rows changed redrawn, with one notification each.
 
 #include <QAbstractTableModel>
 #include <QColor>
@@ -26,16 +27,25 @@ class FileListModel : public QAbstractTableModel {
   // Number of rows, including rows of the open batch not yet shown.
   int nbRangees() const { return int(rows_.size()); }
   const FileListRow& rangee(int i) const { return rows_[size_t(i)]; }
-  // Write access to a row; call rangeeModifiee(i) afterwards so the view redraws it.
-  FileListRow& rangeeMut(int i) { return rows_[size_t(i)]; }
-  void rangeeModifiee(int i);
   QString celluleTexte(int row, int col) const { return rows_[size_t(row)].text(col); }
   void setCelluleTexte(int row, int col, const QString& t);
 
+  // --- Changes; each is shown at once, or at the end of the open batch ---------
+  // The new columns of a row (2 to 8).
+  void appliquerColonnes(int row, NouvellesColonnes c);
+  // Any other change of one row: `change(FileListRow&)` edits it in place.
+  template <class F>
+  void modifierRangee(int row, F&& change) {
+    change(rows_[size_t(row)]);
+    rangeeChangee(row);
+  }
+  // Numbers the rows 1..n in display order; gives the numbers they had.
+  std::vector<quint32> renumeroter();
+
   // Appends a row and returns its index. Outside a batch the view sees it at once.
   int ajouterRangee(FileListRow&& r);
-  // A batch groups the insertions of one consumer slice into one notification.
   void reserver(int n) { rows_.reserve(size_t(n)); }
+  // A batch: its insertions and its changes reach the view as one notification each.
   void debutLot();
   void finLot();
   void supprimerRangee(int i);
@@ -57,9 +67,19 @@ class FileListModel : public QAbstractTableModel {
   static QColor ListBoxFich_PaintCellBackground(int row, bool sombre);
 
  private:
+  // A row changed: within a batch, noted for one notification at its end.
+  void rangeeChangee(int row) {
+    if (batch_ == 0) return notifierRangee(row);
+    if (premiereChangee_ < 0 || row < premiereChangee_) premiereChangee_ = row;
+    if (row > derniereChangee_) derniereChangee_ = row;
+  }
+  void notifierRangee(int row);
+  void notifierChangements();
+
   std::vector<FileListRow> rows_;
   int shown_ = 0;  // rows the view knows of
   int batch_ = 0;
+  int premiereChangee_ = -1, derniereChangee_ = -1;  // rows changed in the open batch
   int sortCol_ = 0;
   Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
   QStringList titres_;

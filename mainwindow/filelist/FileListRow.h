@@ -31,6 +31,12 @@ struct FileListRow {
   void setText(int col, const QString& t);
 };
 
+// What a preview or a processing pass writes into a row: columns 2 to 8.
+struct NouvellesColonnes {
+  QString verr, nom, ext, date, statut, nomComplet;
+  qint64 dateSec = 0;
+};
+
 // The row-number format "-#################0": plain decimal digits, a minus only when negative.
 QString FormatNoLigne(qint64 n);
 // Numeric value of the leading number of a text ("12" -> 12, "" -> 0).

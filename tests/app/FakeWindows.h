@@ -10,6 +10,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/App.h"
+#include "util/Occupation.h"
+
 inline QWidget* ajouter(QWidget* parent, QWidget* w, const char* name) {
   w->setObjectName(QString::fromLatin1(name));
   if (parent->layout()) parent->layout()->addWidget(w);
@@ -64,6 +67,13 @@ class FakeWinMain : public QMainWindow {
       radioGroupe(c, n, 3, 0);
     auto* roue = ajouter(c, new QWidget, "ProgWheelTt");
     roue->hide();
+    // As the real window: its list buttons follow the busy state, its wheel
+    // shows while documents handed over are gathered.
+    connect(&Occupation::instance(), &Occupation::etatApplique, this, [this](bool libre) {
+      for (const char* n : {"PushButtAddFich", "PushButtAddDoss", "PushButtDelElt", "PushButtDelList"})
+        w(n)->setEnabled(libre);
+    });
+    connect(App::instance(), &App::documentsEnCollecte, roue, &QWidget::show);
   }
   QToolButton* seg(const char* n) { return findChild<QToolButton*>(n); }
   QWidget* w(const char* n) { return findChild<QWidget*>(n); }

@@ -9,6 +9,7 @@
 #include "platform/Seams.h"
 #include "platform/Sound.h"
 #include "tests/support/TestSupport.h"
+#include "util/Occupation.h"
 
 class TstAppCore : public QObject {
   Q_OBJECT
@@ -220,11 +221,11 @@ class TstAppCore : public QObject {
     const QString dir = t.makeDir("d");
     const QString file = t.makeFile("d/f.txt");
     App* app = App::instance();
-    app->DerEltSelect.clear();
+    app->reglages().DerEltSelect.clear();
     QCOMPARE(app->RetDefDoss(file), dir);
     QCOMPARE(app->RetDefDoss(dir), dir);
     QCOMPARE(app->RetDefDoss(QString()), QString());
-    app->DerEltSelect = file;
+    app->reglages().DerEltSelect = file;
     QCOMPARE(app->RetDefDoss(QString()), dir);
     QCOMPARE(app->RetDefDoss("/"), "/");
   }
@@ -254,12 +255,12 @@ class TstAppCore : public QObject {
   void fieldsAtCreation() {
     App::resetInstance();
     App* app = App::instance();
-    QVERIFY(app->TabExt.isEmpty() && app->TabType.isEmpty() && app->TabCreat.isEmpty());
-    QCOMPARE(app->WExtPos, (std::array<qint16, 4>{0, 0, 0, 0}));
-    QCOMPARE(app->IndLstBxFont, (std::array<qint16, 3>{0, 0, 0}));
-    QVERIFY(!app->DateDuJour.isValid());
-    QVERIFY(app->DerEltSelect.isEmpty());
-    QVERIFY(!app->TraitEnCours && !app->DrapOkQuit && !app->LaunchedAdmin && !app->WinClConfSupp);
+    QVERIFY(app->reglages().TabExt.isEmpty() && app->reglages().TabType.isEmpty() && app->reglages().TabCreat.isEmpty());
+    QCOMPARE(app->reglages().WExtPos, (std::array<qint16, 4>{0, 0, 0, 0}));
+    QCOMPARE(app->reglages().IndLstBxFont, (std::array<qint16, 3>{0, 0, 0}));
+    QVERIFY(!app->reglages().DateDuJour.isValid());
+    QVERIFY(app->reglages().DerEltSelect.isEmpty());
+    QVERIFY(!Occupation::instance().enCours(Occupation::Travail::Liste) && !app->DrapOkQuit && !app->LaunchedAdmin && !app->reglages().WinClConfSupp);
     QVERIFY(app->FenetrFront.isNull());
     QCOMPARE(App::ShortVersion, "1.8.0");
   }

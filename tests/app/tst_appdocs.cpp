@@ -12,6 +12,7 @@
 #include "platform/Seams.h"
 #include "tests/support/TestSupport.h"
 #include "util/FnctsFlags.h"
+#include "util/Occupation.h"
 
 class TstAppDocs : public QObject {
   Q_OBJECT
@@ -36,7 +37,7 @@ class TstAppDocs : public QObject {
     // The list's receiving call: takes the batch and keeps the interface busy.
     app()->OpenDocsReceiver = [this](const QStringList& l) {
       lots_ << l;
-      app()->TraitEnCours = true;
+      Occupation::instance().setEnCours(Occupation::Travail::Liste, true);
     };
     tree_ = new TestSupport::TempTree;
     fichiers_.clear();
@@ -76,7 +77,7 @@ class TstAppDocs : public QObject {
 
   void whileBusyOneBeepEach() {
     Fncts::DrapMenu = false;  // a processing pass runs
-    app()->TraitEnCours = true;
+    Occupation::instance().setEnCours(Occupation::Travail::Liste, true);
     for (const QString& f : fichiers_) app()->Event_DocumentOpened(f);
     QCOMPARE(Seams::soundSink()->beeps, 5);
     QTest::qWait(30);

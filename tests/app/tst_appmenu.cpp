@@ -14,6 +14,7 @@
 #include "platform/Seams.h"
 #include "tests/support/TestSupport.h"
 #include "util/FnctsFlags.h"
+#include "util/Occupation.h"
 
 namespace {
 const QStringList kCommandes = {
@@ -231,14 +232,16 @@ class TstAppMenu : public QObject {
     for (const QString& n : kCommandes)
       if (etat.value(n)) pur << n;
     QCOMPARE(pur, enabled);
-    // The same through the windows' state, as when a menu opens.
-    outil(cl_, "WinClDoss", true)->setProperty("NettoiEnCours", nettoi);
-    outil(al_, "WinAlDoss", true)->setProperty("AliasEnCours", alias);
-    main_->seg("SegButtWinClDoss")->setChecked(clOuvert);
-    main_->seg("SegButtWinAlDoss")->setChecked(alOuvert);
+    // The same through the busy object, as when a menu opens.
+    using T = Occupation::Travail;
+    Occupation& o = Occupation::instance();
+    o.setEnCours(T::Nettoyage, nettoi);
+    o.setEnCours(T::Alias, alias);
+    o.setFenetreOuverte(T::Nettoyage, clOuvert);
+    o.setFenetreOuverte(T::Alias, alOuvert);
     Fncts::DrapMenu = drapMenu;
     Fncts::DrapDiagBox = diag;
-    app()->TraitEnCours = trait;
+    o.setEnCours(T::Liste, trait);
     app()->Event_MenuBarSelected();
     QCOMPARE(actives(), enabled);
   }
@@ -276,7 +279,7 @@ class TstAppMenu : public QObject {
     QFETCH(QString, coche);
     QWidget* f = front.isEmpty() ? nullptr : app()->fenetre(front, true);
     app()->FenetrFront = f;
-    main_->seg("SegButtWinClDoss")->setChecked(clOuvert);
+    Occupation::instance().setFenetreOuverte(Occupation::Travail::Nettoyage, clOuvert);
     app()->Event_MenuBarSelected();
     for (const char* n : {"WinProgMenu", "WinClDossMenu", "WinAlDossMenu", "WinBtmodMenu"})
       QCOMPARE(app()->MenuAction(n)->isChecked(), coche == QLatin1String(n));
@@ -303,129 +306,12 @@ class TstAppMenu : public QObject {
 
   // ---------------------------------------------------------------- busy state
 
-  void busyStateMainWindow() {
-    main_->findChild<QCheckBox*>("CheckBoxContDoss")->setChecked(true);
-    for (bool D : {false, true, false}) {
-      Fncts::DrapMenu = D;
-      app()->EnableMenuBoutons();
-      for (const char* n : {"PushButtPressPapList", "PushButtHash", "PushButtAddFich", "CheckBoxContDoss",
-                            "TextFieldNivSsDoss", "CheckBoxRemplTxt", "RadGrpVerrouil", "SegButtListExt",
-                            "TextFieldSec", "PushButtResetReg", "SegButtWinClDoss", "SegButtWinAlDoss",
-                            "SegButtWinBtmod"})
-        QVERIFY2(main_->w(n)->isEnabled() == D, n);
-      QCOMPARE(main_->w("LabPopArwDelList")->isVisibleTo(main_), D);
-      QCOMPARE(main_->w("LabPopArwResetReg")->isVisibleTo(main_), D);
-      for (const char* n : {"SegButtWinIcDoss", "CheckBoxMajIcFinder"})
-        QVERIFY2(!main_->w(n)->isEnabled(), n);
-      QVERIFY(main_->w("PushButtTraiter")->isEnabled());
-      QVERIFY(main_->w("ListBoxFich")->isEnabled());
-      QCOMPARE(main_->findChild<QPushButton*>("PushButtTraiter")->text(), D ? "Traiter" : "Arrêter");
-    }
-  }
-
-  void busyStateFolderOption() {
-    Fncts::DrapMenu = true;
-    main_->findChild<QCheckBox*>("CheckBoxContDoss")->setChecked(false);
-    app()->EnableMenuBoutons();
-    for (const char* n : {"TextFieldNivSsDoss", "CheckBoxListSsDoss", "CheckBoxListInvis"})
-      QVERIFY(!main_->w(n)->isEnabled());
-    main_->findChild<QCheckBox*>("CheckBoxContDoss")->setChecked(true);
-    app()->EnableMenuBoutons();
-    for (const char* n : {"TextFieldNivSsDoss", "CheckBoxListSsDoss", "CheckBoxListInvis"})
-      QVERIFY(main_->w(n)->isEnabled());
-  }
-
-  void busyStateAppearanceWindow() {
-    Fncts::DrapMenu = true;
-    app()->EnableMenuBoutons();
-    QVERIFY(ic_);  // created, hidden
-    QVERIFY(!ic_->isVisible());
-    QVERIFY(!ic_->w("PopupTaillTxt")->isEnabled());  // its group on index 0
-    QVERIFY(ic_->w("SliderTaillicon")->isEnabled());  // its group on index 1
-    QVERIFY(ic_->w("RadGrpBarOutilsF")->isEnabled());
-    Fncts::DrapMenu = false;
-    app()->EnableMenuBoutons();
-    QVERIFY(!ic_->w("SliderTaillicon")->isEnabled());
-    QVERIFY(!ic_->w("RadGrpBarOutilsF")->isEnabled());
-  }
-
   void busyStateToolWindows() {
-    // Closed tools are neither reached nor created.
+    // Closed tools are neither reached nor created: each window applies the
+    // busy state to its own controls.
     app()->EnableMenuBoutons();
     QCOMPARE(accesCl_, 0);
     QVERIFY(!cl_ && !al_ && !bm_);
-
-    FakeWin* cl = outil(cl_, "WinClDoss", true);
-    ajouter(cl->centralWidget(), new QPushButton("Nettoyer"), "PushButtNettoyer");
-    ajouter(cl->centralWidget(), new QWidget, "ListboxNoms");
-    FakeWin* al = outil(al_, "WinAlDoss", true);
-    ajouter(al->centralWidget(), new QPushButton("Traiter"), "PushButtTraitAlias");
-    radioGroupe(al->centralWidget(), "RadGrpAlias", 2, 1);
-    ajouter(al->centralWidget(), new QCheckBox, "CheckBoxVrifExtLnk");
-    ajouter(al->centralWidget(), new QCheckBox, "CheckBoxConfAlias");
-    FakeWin* bm = outil(bm_, "WinBtmod", true);
-    ajouter(bm->centralWidget(), new QPushButton("Traiter"), "PushButtTrait");
-    for (const char* n : {"ChBoxRd_0", "ChBoxWr_1", "ChBoxXc_2"}) ajouter(bm->centralWidget(), new QCheckBox, n);
-    ajouter(bm->centralWidget(), new QCheckBox, "CheckBoxSsRep");
-    ajouter(bm->centralWidget(), new QCheckBox, "CheckBoxDeVerr");
-    bm->setProperty("DpEltPermDoss", true);
-    bm->findChild<QCheckBox*>("CheckBoxSsRep")->setChecked(false);
-    for (const char* n : {"SegButtWinClDoss", "SegButtWinAlDoss", "SegButtWinBtmod"}) main_->seg(n)->setChecked(true);
-
-    auto texte = [](QWidget* w, const char* n) { return w->findChild<QPushButton*>(n)->text(); };
-    Fncts::DrapMenu = false;
-    app()->EnableMenuBoutons();
-    QCOMPARE(texte(cl, "PushButtNettoyer"), "Arrêter");
-    QCOMPARE(texte(al, "PushButtTraitAlias"), "Arrêter");
-    QCOMPARE(texte(bm, "PushButtTrait"), "Arrêter");
-    QCOMPARE(texte(main_, "PushButtTraiter"), "Arrêter");
-    for (QWidget* w : {cl->w("PushButtNettoyer"), al->w("PushButtTraitAlias"), bm->w("PushButtTrait")})
-      QVERIFY(w->isEnabled());
-    QVERIFY(!cl->w("ListboxNoms")->isEnabled());
-    QVERIFY(!al->w("CheckBoxConfAlias")->isEnabled());
-    QVERIFY(!bm->w("ChBoxWr_1")->isEnabled());
-
-    Fncts::DrapMenu = true;
-    app()->EnableMenuBoutons();
-    QCOMPARE(texte(cl, "PushButtNettoyer"), "Nettoyer");
-    QCOMPARE(texte(al, "PushButtTraitAlias"), "Traiter");
-    QCOMPARE(texte(bm, "PushButtTrait"), "Traiter");
-    QCOMPARE(texte(main_, "PushButtTraiter"), "Traiter");
-    QVERIFY(cl->w("ListboxNoms")->isEnabled());
-    QVERIFY(!al->w("CheckBoxVrifExtLnk")->isEnabled());  // restore mode
-    QVERIFY(al->w("CheckBoxConfAlias")->isEnabled());
-    QVERIFY(bm->w("ChBoxXc_2")->isEnabled());
-    QVERIFY(bm->w("CheckBoxSsRep")->isEnabled());
-    QVERIFY(!bm->w("CheckBoxDeVerr")->isEnabled());  // apply-inside not ticked
-    QVERIFY(main_->w("SegButtWinBtmod")->isEnabled());  // usable on this Unix-like system
-  }
-
-  void focusComesBackAfterABusySpell() {
-    main_->show();
-    QApplication::setActiveWindow(main_);
-    QVERIFY(QTest::qWaitForWindowActive(main_));
-    auto* champ = main_->findChild<QLineEdit*>("TextFieldPrefix");
-    champ->setFocus();
-    QTest::keyClicks(champ, "a");
-    Fncts::DrapMenu = false;  // the key started a preview pass
-    app()->EnableMenuBoutons();
-    QVERIFY(!champ->isEnabled());
-    QVERIFY(!champ->hasFocus());
-    Fncts::DrapMenu = true;  // the pass ended
-    app()->EnableMenuBoutons();
-    QVERIFY(champ->hasFocus());
-    QTest::keyClicks(champ, "b");
-    QCOMPARE(champ->text(), "ab");
-
-    // The user put the focus elsewhere while busy: it stays there.
-    Fncts::DrapMenu = false;
-    app()->EnableMenuBoutons();
-    QWidget* bouton = main_->w("PushButtTraiter");  // stays usable while busy
-    QVERIFY(QApplication::focusWidget() != bouton);
-    bouton->setFocus();
-    Fncts::DrapMenu = true;
-    app()->EnableMenuBoutons();
-    QVERIFY(bouton->hasFocus());
   }
 
   void separatorsHaveNoText() {
@@ -457,7 +343,7 @@ class TstAppMenu : public QObject {
     QVERIFY(app()->_AppleDon_Action());
     QCOMPARE(main_->traiter + main_->addFich, 0);
     QVERIFY(elements_.isEmpty());
-    QVERIFY(!app()->DejaDonne);
+    QVERIFY(!app()->reglages().DejaDonne);
   }
 
   void commandsForward() {
@@ -474,7 +360,7 @@ class TstAppMenu : public QObject {
     QCOMPARE(elements_.value("FichierEffSelElts"), 1);
     // Stop runs the same action, only while a main-list job runs.
     Fncts::DrapMenu = false;
-    app()->TraitEnCours = true;
+    Occupation::instance().setEnCours(Occupation::Travail::Liste, true);
     app()->Event_MenuBarSelected();
     QVERIFY(app()->_FichierStop_Action());
     QVERIFY(app()->_FichierTraiter_Action());
@@ -489,7 +375,7 @@ class TstAppMenu : public QObject {
     Fncts::DrapMenu = true;
     app()->Event_MenuBarSelected();
     Fncts::DrapMenu = false;
-    app()->TraitEnCours = true;
+    Occupation::instance().setEnCours(Occupation::Travail::Liste, true);
     QTest::keyClick(main_, Qt::Key_R, Qt::ControlModifier);
     QTest::keyClick(main_, Qt::Key_O, Qt::ControlModifier);
     QCOMPARE(main_->traiter, 0);
@@ -498,7 +384,7 @@ class TstAppMenu : public QObject {
     QTest::keyClick(main_, Qt::Key_Period, Qt::ControlModifier);
     QCOMPARE(main_->traiter, 1);
     // Idle again, the menu last computed busy: the shortcut still acts.
-    app()->TraitEnCours = false;
+    Occupation::instance().setEnCours(Occupation::Travail::Liste, false);
     Fncts::DrapMenu = true;
     QTest::keyClick(main_, Qt::Key_R, Qt::ControlModifier);
     QCOMPARE(main_->traiter, 2);
@@ -535,7 +421,7 @@ class TstAppMenu : public QObject {
     Seams::installUrlRecorder();
     app()->Event_MenuBarSelected();
     app()->_AppleDon_Action();
-    QVERIFY(app()->DejaDonne);
+    QVERIFY(app()->reglages().DejaDonne);
     QCOMPARE(Seams::openedUrls()->size(), 1);
     QVERIFY(Seams::openedUrls()->first().toString().endsWith("/site/PayPage.html?Brindlemorrow"));
     QCOMPARE(Seams::openedUrls()->first().scheme(), "https");

@@ -2,20 +2,25 @@
 // appearance window: every control it drives is found by name, and the busy
 // state and the menu state act on them.
 #include <QAction>
+#include <QCheckBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
 
 #include "app/App.h"
 #include "app/MenuBar1.h"
-#include "mainwindow/GroupeRadio.h"
 #include "mainwindow/WinMain.h"
 #include "platform/Seams.h"
 #include "tools/WinIcDoss.h"
 #include "util/FnctsFlags.h"
+#include "widgets/BoutonSegment.h"
+#include "widgets/GroupeRadio.h"
 
 class TstAppWinMain : public QObject {
   Q_OBJECT
   WinMain* w_ = nullptr;
+
+  QWidget* w(const char* n) const { return w_->findChild<QWidget*>(n); }
 
  private slots:
   void init() {
@@ -77,6 +82,113 @@ class TstAppWinMain : public QObject {
     taille->setSelectedIndex(0);
     App::instance()->EnableMenuBoutons();
     QVERIFY(!ic->findChild<QWidget*>("PopupTaillTxt")->isEnabled());
+  }
+
+  void busyStateMainWindow() {
+    w_->findChild<QCheckBox*>("CheckBoxContDoss")->setChecked(true);
+    for (bool D : {false, true, false}) {
+      Fncts::DrapMenu = D;
+      App::instance()->EnableMenuBoutons();
+      for (const char* n : {"PushButtPressPapList", "PushButtHash", "PushButtAddFich", "CheckBoxContDoss",
+                            "TextFieldNivSsDoss", "CheckBoxRemplTxt", "RadGrpVerrouil", "TextFieldSec",
+                            "PushButtResetReg", "SegButtWinClDoss", "SegButtWinAlDoss", "SegButtWinBtmod"})
+        QVERIFY2(w(n)->isEnabled() == D, n);
+      QCOMPARE(w("LabPopArwDelList")->isVisibleTo(w_), D);
+      QCOMPARE(w("LabPopArwResetReg")->isVisibleTo(w_), D);
+      // Off on this platform, or waiting for their windows (extension table, calendar).
+      for (const char* n : {"SegButtWinIcDoss", "CheckBoxMajIcFinder", "SegButtListExt", "SegButtCalend"})
+        QVERIFY2(!w(n)->isEnabled(), n);
+      QVERIFY(w("PushButtTraiter")->isEnabled());
+      QVERIFY(w("ListBoxFich")->isEnabled());
+      QCOMPARE(w_->findChild<QPushButton*>("PushButtTraiter")->text(), D ? "Traiter" : "Arrêter");
+    }
+  }
+
+  void busyStateFolderOption() {
+    Fncts::DrapMenu = true;
+    w_->findChild<QCheckBox*>("CheckBoxContDoss")->setChecked(false);
+    App::instance()->EnableMenuBoutons();
+    for (const char* n : {"TextFieldNivSsDoss", "CheckBoxListSsDoss", "CheckBoxListInvis"})
+      QVERIFY(!w(n)->isEnabled());
+    w_->findChild<QCheckBox*>("CheckBoxContDoss")->setChecked(true);
+    App::instance()->EnableMenuBoutons();
+    for (const char* n : {"TextFieldNivSsDoss", "CheckBoxListSsDoss", "CheckBoxListInvis"})
+      QVERIFY(w(n)->isEnabled());
+  }
+
+  void busyStateAppearanceWindow() {
+    auto* ic = qobject_cast<WinIcDoss*>(App::instance()->fenetre("WinIcDoss", false));
+    QVERIFY(ic);  // made with the main window, hidden
+    QVERIFY(!ic->isVisible());
+    ic->findChild<GroupeRadio*>("RadGrpTaillicon")->setSelectedIndex(1);
+    Fncts::DrapMenu = true;
+    App::instance()->EnableMenuBoutons();
+    QVERIFY(!ic->findChild<QWidget*>("PopupTaillTxt")->isEnabled());  // its group on index 0
+    QVERIFY(ic->findChild<QWidget*>("SliderTaillicon")->isEnabled());  // its group on index 1
+    QVERIFY(ic->findChild<QWidget*>("RadGrpBarOutilsF")->isEnabled());
+    Fncts::DrapMenu = false;
+    App::instance()->EnableMenuBoutons();
+    QVERIFY(!ic->findChild<QWidget*>("SliderTaillicon")->isEnabled());
+    QVERIFY(!ic->findChild<QWidget*>("RadGrpBarOutilsF")->isEnabled());
+  }
+
+  void focusComesBackAfterABusySpell() {
+    w_->show();
+    QApplication::setActiveWindow(w_);
+    QVERIFY(QTest::qWaitForWindowActive(w_));
+    auto* champ = w_->findChild<QLineEdit*>("TextFieldRechTxt");
+    const QString avant = champ->text();
+    champ->setFocus();
+    QTest::keyClicks(champ, "a");
+    Fncts::DrapMenu = false;  // the key started a preview pass
+    App::instance()->EnableMenuBoutons();
+    QVERIFY(!champ->isEnabled());
+    QVERIFY(!champ->hasFocus());
+    Fncts::DrapMenu = true;  // the pass ended
+    App::instance()->EnableMenuBoutons();
+    QVERIFY(champ->hasFocus());
+    QTest::keyClicks(champ, "b");
+    QCOMPARE(champ->text(), avant + "ab");
+
+    // The user put the focus elsewhere while busy: it stays there.
+    Fncts::DrapMenu = false;
+    App::instance()->EnableMenuBoutons();
+    QWidget* bouton = w("PushButtTraiter");  // stays usable while busy
+    QVERIFY(QApplication::focusWidget() != bouton);
+    bouton->setFocus();
+    Fncts::DrapMenu = true;
+    App::instance()->EnableMenuBoutons();
+    QVERIFY(bouton->hasFocus());
+  }
+
+  void windowsRegisteredLaterReachTheMainWindow() {
+    App* app = App::instance();
+    auto* ext = w_->findChild<BoutonSegment*>("SegButtListExt");
+    auto* cal = w_->findChild<BoutonSegment*>("SegButtCalend");
+    app->EnableMenuBoutons();
+    QVERIFY(!ext->isEnabled() && !cal->isEnabled());  // no such windows in this program
+    // The extension table editor and the date chooser, as the start-up registers them.
+    int editions = 0;
+    app->setModalWindow("WinExt", [&] { ++editions; });
+    const QDateTime choisie(QDate(2020, 2, 29), QTime(12, 34, 56));
+    QDateTime initiale;
+    app->setChoixDate([&](const QDateTime& d, bool, const QPoint&) -> std::optional<QDateTime> {
+      initiale = d;
+      return choisie;
+    });
+    app->EnableMenuBoutons();
+    QVERIFY(ext->isEnabled() && cal->isEnabled());
+    QTest::mouseClick(ext, Qt::LeftButton);
+    QCOMPARE(editions, 1);
+    QVERIFY(!ext->segmentSelectionne());
+    const QDateTime avant = w_->DateModifFich;
+    QTest::mouseClick(cal, Qt::LeftButton);
+    QCOMPARE(initiale, avant);
+    QCOMPARE(w_->DateModifFich, choisie);
+    QCOMPARE(w_->findChild<GroupeRadio*>("RadGrpModifDate")->selectedIndex(), 1);
+    QVERIFY(!cal->segmentSelectionne());
+    app->setModalWindow("WinExt", {});
+    app->setChoixDate({});
   }
 
   void mainWindowCommandsAreAvailable() {

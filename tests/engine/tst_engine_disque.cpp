@@ -4,9 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "mainwindow/engine/Apercu.h"
-#include "mainwindow/engine/Disque.h"
-#include "mainwindow/engine/Traitement.h"
+#include "engine/Apercu.h"
+#include "engine/Disque.h"
+#include "engine/Traitement.h"
 #include "tests/support/TestSupport.h"
 
 using TestSupport::TempTree;
@@ -14,7 +14,7 @@ using TestSupport::entryNames;
 using TestSupport::readFile;
 
 namespace {
-bool existeLien(const QString& p) { return Disque::LireInfo(p).existe; }
+bool existeLien(const QString& p) { return Disque::LireInfo(p).exists; }
 
 // Previews one element the way a pass does: state read with lstat, the
 // collision probe looking in the element's folder.
@@ -23,18 +23,18 @@ ColonnesLigne apercu(const QString& path, const OptionsNom& o, const ReglagesApe
   const Disque::Info info = Disque::LireInfo(path);
   EntreeLigne e;
   e.nom = QFileInfo(path).fileName();
-  e.dossier = info.dossier;
-  e.alias = info.lien;
-  e.cibleAliasTrouvee = info.lien ? Disque::CibleTrouvee(path) : true;
+  e.dossier = info.isFolder;
+  e.alias = info.isLink;
+  e.cibleAliasTrouvee = info.isLink ? Disque::CibleTrouvee(path) : true;
   e.verrouille = locked;
   e.invisible = invisible;
-  if (info.existe) e.mtime = info.mtimeSec;
+  if (info.exists) e.mtime = info.mtimeSec;
   e.numero = 1;
   const QString dir = QFileInfo(path).path();
   return ApercuLigne(e, o, r, [&](const QString& n, bool casseSeule) {
     const Disque::Info autre = Disque::LireInfo(dir + "/" + n);
     if (!casseSeule) return Disque::Existe(Disque::Encoder(dir + "/" + n));
-    return autre.existe && (autre.ino != info.ino || autre.dev != info.dev);
+    return autre.exists && (autre.inode != info.inode || autre.device != info.device);
   });
 }
 
@@ -97,7 +97,7 @@ void TstEngineDisque::verrouilleIntouche() {
   res = TraiterFichDisque(a, "b", false, true, r);
   QVERIFY(!res.probleme);
   QCOMPARE(Disque::LireInfo(t.path("b")).mtimeSec, 1000000060);
-  QVERIFY(!Disque::LireInfo(t.path("b")).verrouille);
+  QVERIFY(!Disque::LireInfo(t.path("b")).isLocked);
 }
 
 void TstEngineDisque::statut_data() {
@@ -383,7 +383,7 @@ void TstEngineDisque::elementDisparu() {
   const ResultatTraitement m = TraiterFichDisque(t.makeFile("c", "C"), MarqueManquant, false, false, r);
   QVERIFY(m.probleme);
   QVERIFY(!m.marquer);
-  QVERIFY(!Disque::LireInfo(t.path("c")).verrouille);
+  QVERIFY(!Disque::LireInfo(t.path("c")).isLocked);
 }
 
 void TstEngineDisque::dates() {
@@ -417,13 +417,13 @@ void TstEngineDisque::verrous() {
   r.verrouil = VerrouFermer;
   QVERIFY(!TraiterFichDisque(a, "b", false, false, r).probleme);
   const QString b = t.path("b");
-  QVERIFY(Disque::LireInfo(b).verrouille);
+  QVERIFY(Disque::LireInfo(b).isLocked);
   QCOMPARE(QFileInfo(b).permissions() & (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther),
            QFile::Permissions());
   // A row that shows the element locked is not touched by the lock step.
   r.verrouil = VerrouOuvrir;
   QVERIFY(!TraiterFichDisque(b, "c", false, true, r).probleme);
-  QVERIFY(!Disque::LireInfo(t.path("c")).verrouille);
+  QVERIFY(!Disque::LireInfo(t.path("c")).isLocked);
   QCOMPARE(readFile(t.path("c")), QByteArray("A"));
   // Folders cannot be locked here: the lock step is refused and the row fails;
   // unlocking one is a no-op.
@@ -446,7 +446,7 @@ void TstEngineDisque::masquerExtension() {
   QVERIFY(res.probleme);
   QVERIFY(res.renomme);
   QCOMPARE(res.chemin, t.path("b.txt"));
-  QVERIFY(!Disque::LireInfo(t.path("b.txt")).verrouille);
+  QVERIFY(!Disque::LireInfo(t.path("b.txt")).isLocked);
   r.masqueExt = MasqueMontrer;
   QVERIFY(!TraiterFichDisque(t.path("b.txt"), "b.txt", false, false, r).probleme);
   // A folder never has its extension visibility set.

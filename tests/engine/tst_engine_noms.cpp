@@ -1,8 +1,8 @@
 // New names and numbering masks, driven by tables of cases.
 #include <QtTest>
 
-#include "mainwindow/engine/MasqueNumero.h"
-#include "mainwindow/engine/NouveauNom.h"
+#include "engine/MasqueNumero.h"
+#include "engine/NouveauNom.h"
 
 class TstEngineNoms : public QObject {
   Q_OBJECT

@@ -2,8 +2,8 @@
 // and the date text of the list.
 #include <QtTest>
 
-#include "mainwindow/engine/OptionsNombre.h"
-#include "mainwindow/engine/TexteDate.h"
+#include "engine/OptionsNombre.h"
+#include "engine/TexteDate.h"
 
 Q_DECLARE_METATYPE(ChampNombre)
 

@@ -2,6 +2,7 @@
 // A bare window carrying the controls the file list looks up by name, with the
 // list attached; sounds go to the sound sink.
 
+#include <QAbstractItemModelTester>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -53,6 +54,8 @@ struct FenetreListe {
     vue->setGeometry(20, 14, 780, 156);
     fl = new FileList(win.get());
     fl->attacherVue(vue);
+    // Every change of the list's rows goes through the model's checks.
+    new QAbstractItemModelTester(fl->modele(), QAbstractItemModelTester::FailureReportingMode::QtTest, win.get());
     Fncts::DrapMenu = true;
     Fncts::ArretUrg = false;
     Fncts::DrapDiagBox = false;

@@ -19,12 +19,13 @@ namespace {
 // A stand-in row preview: base name and extension, "ƒ" for folders, a date from the file.
 void previewSimple(FenetreListe& f) {
   f.fl->hooks.TraiterLigne = [&f](const QString& elt, const QString& nom, bool doss, bool alias, bool, int row) {
-    FileListRow& r = f.m()->rangeeMut(row);
-    const int p = nom.lastIndexOf('.');
-    r.nom = doss || alias || p <= 0 ? nom : nom.left(p);
-    r.ext = doss ? QStringLiteral("ƒ") : alias ? QStringLiteral("»") : p <= 0 ? QString() : nom.mid(p);
-    r.dateSec = QFileInfo(elt).lastModified().toSecsSinceEpoch();
-    r.date = QString::number(r.dateSec);
+    f.m()->modifierRangee(row, [&](FileListRow& r) {
+      const int p = nom.lastIndexOf('.');
+      r.nom = doss || alias || p <= 0 ? nom : nom.left(p);
+      r.ext = doss ? QStringLiteral("ƒ") : alias ? QStringLiteral("»") : p <= 0 ? QString() : nom.mid(p);
+      r.dateSec = QFileInfo(elt).lastModified().toSecsSinceEpoch();
+      r.date = QString::number(r.dateSec);
+    });
     return false;
   };
 }
@@ -54,10 +55,10 @@ class TstFileListRows : public QObject {
     f.fl->PushButtDelElt_Pressed();
     f.fl->AddElt(d, false, false);
     QCOMPARE(f.colonne(0), (QStringList{"1", "3", "4"}));
-    QCOMPARE(f.fl->TabElts[1], QString());
-    QCOMPARE(f.fl->TabUpathElts[1], QString());
-    QCOMPARE(f.fl->TabElts.size(), size_t(4));
-    QCOMPARE(f.fl->NoElt, 4u);
+    QCOMPARE(f.fl->elts()[1], QString());
+    QCOMPARE(f.fl->upathElts()[1], QString());
+    QCOMPARE(f.fl->elts().size(), size_t(4));
+    QCOMPARE(f.fl->noElt(), 4u);
     // The removed element may come back: it is no longer in the list.
     f.fl->AddElt(b, false, false);
     QCOMPARE(f.colonne(0).last(), QString("5"));
@@ -76,9 +77,9 @@ class TstFileListRows : public QObject {
     f.fl->AddElt(a, false, false);
     f.fl->AddElt(dir + "/", true, false);
     QCOMPARE(f.m()->rowCount(), 2);
-    QCOMPARE(f.fl->NoElt, 2u);
-    QCOMPARE(f.fl->TabUpathElts, (std::vector<QString>{a, dir + "/"}));
-    QVERIFY(f.fl->ThErrDbl);
+    QCOMPARE(f.fl->noElt(), 2u);
+    QCOMPARE(f.fl->upathElts(), (std::vector<QString>{a, dir + "/"}));
+    QVERIFY(f.fl->erreurDoublon());
     QCOMPARE(Seams::soundSink()->beeps, 0);
     // With Control held: a beep and one alert naming the element.
     Seams::setKeyState(Qt::ControlModifier);
@@ -97,10 +98,10 @@ class TstFileListRows : public QObject {
     f.fl->AddElt(a, false, false);
     QVERIFY(QFile::rename(a, b));
     f.fl->suivreRenommage(0, b);
-    QCOMPARE(f.fl->TabElts[0], b);
-    QCOMPARE(f.fl->TabUpathElts[0], b);
+    QCOMPARE(f.fl->elts()[0], b);
+    QCOMPARE(f.fl->upathElts()[0], b);
     f.fl->AddElt(b, false, false);  // the renamed element is still in the list
-    QVERIFY(f.fl->ThErrDbl);
+    QVERIFY(f.fl->erreurDoublon());
     const QString a2 = t.makeFile("a");
     f.fl->AddElt(a2, false, false);  // its old name is free again
     QCOMPARE(f.m()->rowCount(), 2);
@@ -130,7 +131,7 @@ class TstFileListRows : public QObject {
     const QModelIndexList sel = f.vue->selectionModel()->selectedRows();
     if (choisie < 0) {
       QVERIFY(sel.isEmpty());
-      QCOMPARE(f.fl->NoElt, 0u);
+      QCOMPARE(f.fl->noElt(), 0u);
       f.fl->AddElt(t.path("f0"), false, false);
       QCOMPARE(f.colonne(0), QStringList{"1"});
     } else {
@@ -172,11 +173,11 @@ class TstFileListRows : public QObject {
     f.fl->PushButtReordNoList_Pressed();
     QCOMPARE(f.colonne(0), (QStringList{"1", "2", "3"}));
     QCOMPARE(f.colonne(1), (QStringList{a, b, c}));
-    QCOMPARE(f.fl->TabElts, (std::vector<QString>{a, b, c, QString()}));
+    QCOMPARE(f.fl->elts(), (std::vector<QString>{a, b, c, QString()}));
     QCOMPARE(f.m()->colonneTri(), 0);
     QCOMPARE(f.vue->horizontalHeader()->sortIndicatorSection(), 0);
     QCOMPARE(passes, 1);
-    QCOMPARE(f.fl->NoElt, 4u);
+    QCOMPARE(f.fl->noElt(), 4u);
     // Each row still reaches its own element; the next element is numbered 5.
     for (int i = 0; i < 3; ++i) QCOMPARE(f.fl->eltDeRangee(i), f.m()->rangee(i).chemin);
     f.fl->AddElt(x, false, false);
@@ -225,16 +226,16 @@ class TstFileListRows : public QObject {
     TempTree t;
     FenetreListe f;
     f.fl->AddElt(t.makeFile("a"), false, false);
-    f.fl->MemButDelList = 1;
+    f.fl->setMemButDelList(1);
     std::unique_ptr<QMenu> menu(f.fl->PushButtDelList_ConstructContextualMenu(nullptr));
     QCOMPARE(menu->actions().size(), 2);
     QCOMPARE(menu->actions()[0]->text(), QString("Sur demande uniquement"));
     QVERIFY(!menu->actions()[0]->isChecked());
     QVERIFY(menu->actions()[1]->isChecked());
     menu->actions()[0]->trigger();
-    QCOMPARE(f.fl->MemButDelList, qint16(0));
+    QCOMPARE(f.fl->memButDelList(), qint16(0));
     QCOMPARE(f.m()->rowCount(), 1);
-    f.fl->MemButDelList = 5;
+    f.fl->setMemButDelList(5);
     std::unique_ptr<QMenu> menu2(f.fl->PushButtDelList_ConstructContextualMenu(nullptr));
     QVERIFY(!menu2->actions()[0]->isChecked() && !menu2->actions()[1]->isChecked());
     QVERIFY(Seams::shownMessages().last().message.contains("MemButDelList = 5"));
@@ -254,7 +255,7 @@ class TstFileListRows : public QObject {
     dater(d, QDateTime(QDate(2010, 12, 31), QTime(0, 0), Qt::UTC));
     for (const QString& p : {a, b, c, d}) f.fl->AddElt(p, false, false);
     // Texts that would sort the other way: the date column sorts by its seconds.
-    f.m()->rangeeMut(1).date = "z";
+    f.m()->modifierRangee(1, [](FileListRow& r) { r.date = "z"; });
     f.vue->sortByColumn(FileListRow::ColDate, Qt::AscendingOrder);
     QCOMPARE(f.colonne(0), (QStringList{"2", "4", "1", "3"}));
     f.vue->sortByColumn(FileListRow::ColDate, Qt::DescendingOrder);

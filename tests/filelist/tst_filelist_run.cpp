@@ -88,7 +88,7 @@ class TstFileListRun : public QObject {
     Fncts::DrapMenu = false;
     f.fl->ListBoxFich_DropObject(urls({t.makeFile("a")}));
     QCOMPARE(Seams::soundSink()->beeps, 1);
-    QVERIFY(f.fl->EltsDrop.empty());
+    QVERIFY(f.fl->eltsEnAttente().empty());
     QVERIFY(!f.fl->dropEnCours());
   }
 
@@ -239,10 +239,10 @@ class TstFileListRun : public QObject {
     Fncts::ArretUrg = true;  // Escape during the run
     QVERIFY(fin.wait(10000));
     QCOMPARE(f.m()->rowCount(), 0);
-    QCOMPARE(f.fl->NoElt, 0u);
+    QCOMPARE(f.fl->noElt(), 0u);
     QVERIFY(!Fncts::ArretUrg);
     QVERIFY(Fncts::DrapMenu);
-    QVERIFY(f.fl->TabElts.empty());
+    QVERIFY(f.fl->elts().empty());
   }
 
   void openDialogHoldsTheConsumer() {
@@ -276,11 +276,11 @@ class TstFileListRun : public QObject {
     FenetreListe f;
     int passes = 0;
     f.fl->hooks.ChangeReglage = [&] { ++passes; };
-    f.fl->DrapTraitFich = true;
+    f.fl->setDrapTraitFich(true);
     Seams::pushMessageAnswer("Ok");
     f.fl->ListBoxFich_DropObject(urls({t.path("absent")}));
     QCOMPARE(passes, 1);
-    QCOMPARE(f.fl->EltsDrop, std::vector<QString>{QString()});  // one empty entry makes the run happen
+    QCOMPARE(f.fl->eltsEnAttente(), std::vector<QString>{QString()});  // one empty entry makes the run happen
     QVERIFY(!f.fl->dropEnCours());
     // The end of the pass hands the queue over.
     Seams::pushMessageAnswer("Ok");
@@ -296,7 +296,7 @@ class TstFileListRun : public QObject {
     Fncts::DrapMenu = false;
     f.fl->OuvrirDocuments({t.makeFile("a")});
     QCOMPARE(Seams::soundSink()->beeps, 1);
-    QVERIFY(f.fl->EltsDrop.empty());
+    QVERIFY(f.fl->eltsEnAttente().empty());
   }
 };
 

@@ -14,6 +14,7 @@
 #include "platform/Seams.h"
 #include "tests/support/TestSupport.h"
 #include "util/FnctsFlags.h"
+#include "util/Occupation.h"
 
 using TestSupport::TempTree;
 
@@ -34,21 +35,21 @@ class TstFileListWinMain : public QObject {
     TempTree t;
     const QString a = t.makeFile("a.txt"), b = t.makeFile("b.jpg");
     WinMain w;
-    QVERIFY(w.ListBoxFich->isEnabled());
-    QSignalSpy fin(w.fileList, &FileList::dropRunTermine);
+    QVERIFY(TestSupport::ctl<QTableView>(w, "ListBoxFich")->isEnabled());
+    QSignalSpy fin(w.fileList(), &FileList::dropRunTermine);
     QMimeData mime;
     mime.setUrls({QUrl::fromLocalFile(a), QUrl::fromLocalFile(b)});
     // The drop reaches the widget that accepted the drag: enter first, as a real drag does.
     QDragEnterEvent entre(QPoint(30, 30), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(w.ListBoxFich->viewport(), &entre);
+    QCoreApplication::sendEvent(TestSupport::ctl<QTableView>(w, "ListBoxFich")->viewport(), &entre);
     QVERIFY(entre.isAccepted());
     QDropEvent depot(QPoint(30, 30), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(w.ListBoxFich->viewport(), &depot);
-    QVERIFY(App::instance()->TraitEnCours);
+    QCoreApplication::sendEvent(TestSupport::ctl<QTableView>(w, "ListBoxFich")->viewport(), &depot);
+    QVERIFY(Occupation::instance().enCours(Occupation::Travail::Liste));
     QVERIFY(fin.wait(10000));
-    QVERIFY(!App::instance()->TraitEnCours);
-    QCOMPARE(App::instance()->DerEltSelect, b);
-    const FileListModel* m = w.fileList->modele();
+    QVERIFY(!Occupation::instance().enCours(Occupation::Travail::Liste));
+    QCOMPARE(App::instance()->reglages().DerEltSelect, b);
+    const FileListModel* m = w.fileList()->modele();
     QCOMPARE(m->rowCount(), 2);
     QCOMPARE(m->rangee(0).chemin, a);
     QCOMPARE(m->rangee(0).ext, QString(".txt"));
@@ -60,14 +61,14 @@ class TstFileListWinMain : public QObject {
     TempTree t;
     for (int i = 0; i < 30; ++i) t.makeFile(QString("d/f%1").arg(i));
     WinMain w;
-    QSignalSpy fin(w.fileList, &FileList::dropRunTermine);
-    w.fileList->OuvrirDocuments({t.makeFile("avant")});
+    QSignalSpy fin(w.fileList(), &FileList::dropRunTermine);
+    w.fileList()->OuvrirDocuments({t.makeFile("avant")});
     QVERIFY(fin.wait(10000));
-    w.fileList->OuvrirDocuments({t.path("d")});
+    w.fileList()->OuvrirDocuments({t.path("d")});
     w.Event_KeyDown(Qt::Key_Escape);
     QVERIFY(Fncts::ArretUrg);
     QVERIFY(fin.wait(10000));
-    QCOMPARE(w.fileList->modele()->rowCount(), 0);
+    QCOMPARE(w.fileList()->modele()->rowCount(), 0);
     QVERIFY(!Fncts::ArretUrg);
     QVERIFY(Fncts::DrapMenu);
   }
@@ -76,20 +77,20 @@ class TstFileListWinMain : public QObject {
     TempTree t;
     const QString a = t.makeFile("a.txt");
     WinMain w;
-    QSignalSpy fin(w.fileList, &FileList::dropRunTermine);
-    w.fileList->OuvrirDocuments({a});
+    QSignalSpy fin(w.fileList(), &FileList::dropRunTermine);
+    w.fileList()->OuvrirDocuments({a});
     QVERIFY(fin.wait(10000));
-    w.ListBoxFich->selectRow(0);
+    TestSupport::ctl<QTableView>(w, "ListBoxFich")->selectRow(0);
     QGuiApplication::clipboard()->setText("avant");
-    w.PushButtPressPapList->click();
+    TestSupport::ctl<QPushButton>(w, "PushButtPressPapList")->click();
     QCOMPARE(QGuiApplication::clipboard()->text(), a);
-    w.PushButtDelList->click();
-    QCOMPARE(w.fileList->modele()->rowCount(), 0);
+    TestSupport::ctl<QPushButton>(w, "PushButtDelList")->click();
+    QCOMPARE(w.fileList()->modele()->rowCount(), 0);
     // The add-file button asks for a file, starting at the last element handled.
     Seams::pushFileAnswer(a);
-    w.PushButtAddFich->click();
+    TestSupport::ctl<QPushButton>(w, "PushButtAddFich")->click();
     QVERIFY(fin.wait(10000));
-    QCOMPARE(w.fileList->modele()->rowCount(), 1);
+    QCOMPARE(w.fileList()->modele()->rowCount(), 1);
   }
 };
 

@@ -1,7 +1,6 @@
 #pragma once
-// The whole program in the test process, started in the order app/main.cpp
-// uses (application object, menu bar, document server, main window with its
-// list and engine, start-up), plus the helpers the end-to-end tests share:
+// The whole program in the test process, started by the program's own
+// start-up (app/Demarrage), plus the helpers the end-to-end tests share:
 // controls by objectName, waiting for the idle state.
 
 #include <QAbstractButton>
@@ -16,18 +15,16 @@
 #include <QtTest>
 
 #include "app/App.h"
-#include "app/FileTypes.h"
-#include "app/MenuBar1.h"
-#include "app/OpenDocsServer.h"
-#include "mainwindow/GroupeRadio.h"
+#include "app/Demarrage.h"
+#include "mainwindow/MoteurWinMain.h"
+#include "mainwindow/PasseMoteur.h"
 #include "mainwindow/WinMain.h"
-#include "mainwindow/engine/MoteurWinMain.h"
-#include "mainwindow/engine/PasseMoteur.h"
 #include "mainwindow/filelist/FileList.h"
 #include "platform/Seams.h"
-#include "tests/support/TestSupport.h"
-#include "util/Dialogs.h"
+#include "tests/support/TestSupportGui.h"
 #include "util/FnctsFlags.h"
+#include "widgets/Dialogs.h"
+#include "widgets/GroupeRadio.h"
 
 namespace Integ {
 
@@ -39,23 +36,9 @@ class Programme {
   // `documents` are handed over as the command line's paths would be.
   void demarrer(const QStringList& documents = {}) {
     Fncts::InstallGuiHooks();
-    FileTypes::_Initialize();
-    App* app = App::instance();
-    MenuBar1::instance();
-    serveur_ = new OpenDocsServer(app);
-    serveur_->ecouter();
-    serveur_->livrerApresDemarrage(documents);
-    app->Event_Opening();
-    win_ = new WinMain;
-    win_->setMenuBar(MenuBar1::instance()->creerPour(win_));
-    app->OpenDocsReceiver = [](const QStringList& p) {
-      Fncts::DrapMenu = true;
-      WinMain::instance()->fileList->OuvrirDocuments(p);
-    };
-    app->DropWorkerRunning = [] { return WinMain::instance()->fileList->dropEnCours(); };
     // A first launch shows one warning; a scripted answer keeps it from blocking.
     Seams::pushMessageAnswer(QStringLiteral("Ok"));
-    win_->Event_Opening();
+    win_ = Demarrage::demarrer(documents).winMain;
     while (Seams::hasMessageAnswer()) Seams::takeMessageAnswer();
     QApplication::setActiveWindow(win_);
   }
@@ -105,7 +88,7 @@ class Programme {
     f->insert(texte);
   }
 
-  const FileListModel& modele() const { return *win_->fileList->modele(); }
+  const FileListModel& modele() const { return *win_->fileList()->modele(); }
   int rangeeDe(const QString& chemin) const {
     for (int i = 0; i < modele().nbRangees(); ++i)
       if (modele().rangee(i).chemin == chemin) return i;
@@ -140,7 +123,7 @@ class Programme {
     if (modele().nbRangees() > 0) cliquer("PushButtDelList");
     attendreRepos();
     Fncts::AinitProg = false;
-    win_->moteur->ResetReglages();
+    win_->moteur()->ResetReglages();
     Fncts::AinitProg = true;
     saisir("TextFieldMtPSfix", "+1");
     saisir("TextFieldAjPSfix", "0");
@@ -148,7 +131,6 @@ class Programme {
   }
 
  private:
-  OpenDocsServer* serveur_ = nullptr;
   WinMain* win_ = nullptr;
 };
 

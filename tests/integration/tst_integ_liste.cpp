@@ -5,7 +5,7 @@
 #include <QTableView>
 
 #include "Programme.h"
-#include "mainwindow/engine/Apercu.h"
+#include "engine/Apercu.h"
 
 using TestSupport::treeContents;
 using TestSupport::readFile;
@@ -30,7 +30,7 @@ class TstIntegListe : public QObject {
   }
   void init() {
     QVERIFY(prog.commencerTest());
-    prog.win().fileList->MemButDelList = 0;
+    prog.win().fileList()->setMemButDelList(0);
   }
   void cleanup() { prog.finirTest(); }
 
@@ -39,7 +39,7 @@ class TstIntegListe : public QObject {
     TempTree t;
     for (const char* n : {"a", "b", "c"}) t.makeFile(QString("d/%1.txt").arg(n), n);
     for (const char* n : {"a", "b", "c"}) ajouter(t.path(QString("d/%1.txt").arg(n)));
-    QHeaderView* h = prog.win().ListBoxFich->horizontalHeader();
+    QHeaderView* h = TestSupport::ctl<QTableView>(prog.win(), "ListBoxFich")->horizontalHeader();
     // Clicks on "Chemin" until it sorts descending (the first click may sort ascending).
     auto clic = [&] {
       QTest::mouseClick(h->viewport(), Qt::LeftButton, {},
@@ -79,7 +79,7 @@ class TstIntegListe : public QObject {
     prog.cliquer("PushButtTraiter");
     QVERIFY(prog.attendreRepos());
     QCOMPARE(entryNames(t.path("d")), QStringList({"UN.txt", "deux.txt"}));
-    QVERIFY(prog.win().fileList->DrapTraitFich);
+    QVERIFY(prog.win().fileList()->drapTraitFich());
 
     ajouter(t.path("d/deux.txt"));
     QCOMPARE(prog.modele().nbRangees(), 2);
@@ -103,7 +103,7 @@ class TstIntegListe : public QObject {
       t.makeFile(QString("d/%1.txt").arg(n), n);
       ajouter(t.path(QString("d/%1.txt").arg(n)));
     }
-    prog.win().ListBoxFich->selectRow(rangeeParNom(t.path("d/b.txt")));
+    TestSupport::ctl<QTableView>(prog.win(), "ListBoxFich")->selectRow(rangeeParNom(t.path("d/b.txt")));
     prog.cliquer("PushButtDelElt");
     QVERIFY(prog.attendreRepos());
     QCOMPARE(prog.modele().nbRangees(), 2);

@@ -8,7 +8,7 @@
 #include <QTableView>
 
 #include "Programme.h"
-#include "mainwindow/engine/Apercu.h"
+#include "engine/Apercu.h"
 
 using TestSupport::readFile;
 using TestSupport::entryNames;
@@ -66,7 +66,7 @@ class TstIntegParcours : public QObject {
     // Out with the folder's row: select it and press "-".
     const int rd = prog.rangeeDe(t.path("photos") + "/");
     QVERIFY(rd >= 0);
-    prog.win().ListBoxFich->selectRow(rd);
+    TestSupport::ctl<QTableView>(prog.win(), "ListBoxFich")->selectRow(rd);
     prog.cliquer("PushButtDelElt");
     QVERIFY(prog.attendreRepos());
     QCOMPARE(prog.modele().nbRangees(), 4);
@@ -124,10 +124,10 @@ class TstIntegParcours : public QObject {
   // At a first launch the clear-list mode is "after each processing pass":
   // the list is empty once the pass has succeeded.
   void listeVideeApresTraitement() {
-    QCOMPARE(prog.win().fileList->MemButDelList, qint16(1));
+    QCOMPARE(prog.win().fileList()->memButDelList(), qint16(1));
     TempTree t;
     t.makeFile("d/A.TXT", "a");
-    prog.win().fileList->ActButtAddFich(t.path("d/A.TXT"));
+    prog.win().fileList()->ActButtAddFich(t.path("d/A.TXT"));
     QVERIFY(prog.attendreRepos());
     QCOMPARE(prog.modele().nbRangees(), 1);
     prog.choisir("RadGrpCasseExt", 1);
@@ -143,7 +143,7 @@ class TstIntegParcours : public QObject {
   void frappeDansUnChampActif() {
     TempTree t;
     t.makeFile("d/x.txt", "x");
-    prog.win().fileList->ActButtAddFich(t.path("d/x.txt"));
+    prog.win().fileList()->ActButtAddFich(t.path("d/x.txt"));
     QVERIFY(prog.attendreRepos());
     prog.cocher("CheckBoxPrefix", true);
     QVERIFY(prog.attendreRepos());
@@ -178,10 +178,10 @@ class TstIntegParcours : public QObject {
       QVERIFY(h.open(QIODevice::ReadWrite));
       QVERIFY(h.setFileTime(base, QFileDevice::FileModificationTime));
     }
-    prog.win().fileList->MemButDelList = 0;  // keep the rows between passes
-    prog.win().fileList->ActButtAddFich(a);
+    prog.win().fileList()->setMemButDelList(0);  // keep the rows between passes
+    prog.win().fileList()->ActButtAddFich(a);
     QVERIFY(prog.attendreRepos());
-    prog.win().fileList->ActButtAddFich(b);
+    prog.win().fileList()->ActButtAddFich(b);
     QVERIFY(prog.attendreRepos());
     auto ctrlR = [this] {
       QVERIFY(prog.attendreRepos());
@@ -204,7 +204,7 @@ class TstIntegParcours : public QObject {
       QVERIFY(!(QFileInfo(f).permissions() & (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther)));
       QCOMPARE(readFile(f), QFileInfo(f).fileName().left(1).toUtf8());
     }
-    prog.win().fileList->MemButDelList = 1;
+    prog.win().fileList()->setMemButDelList(1);
   }
 
   // Web purge and an added extension, set with the mouse, on accented names.
@@ -212,9 +212,9 @@ class TstIntegParcours : public QObject {
     TempTree t;
     t.makeFile("d/Été à Paris!.JPG", "photo");
     t.makeFile("d/Notes", "notes");
-    prog.win().fileList->ActButtAddFich(t.path("d/Été à Paris!.JPG"));
+    prog.win().fileList()->ActButtAddFich(t.path("d/Été à Paris!.JPG"));
     QVERIFY(prog.attendreRepos());
-    prog.win().fileList->ActButtAddFich(t.path("d/Notes"));
+    prog.win().fileList()->ActButtAddFich(t.path("d/Notes"));
     QVERIFY(prog.attendreRepos());
     prog.cocher("CheckBoxEpureNom", true);
     prog.saisir("TextFieldAjoutExt", ".txt");

@@ -8,7 +8,7 @@
 
 
 #include "Programme.h"
-#include "mainwindow/engine/Apercu.h"
+#include "engine/Apercu.h"
 #include "platform/NameCodec.h"
 #include "texts/Localisation.h"
 
@@ -53,11 +53,11 @@ class TstIntegSecurite : public QObject {
     Seams::installSoundSink();
     prog.demarrer();
     // Keep the rows after a pass so their marks can be read.
-    prog.win().fileList->MemButDelList = 0;
+    prog.win().fileList()->setMemButDelList(0);
   }
   void init() {
     QVERIFY(prog.commencerTest());
-    prog.win().fileList->MemButDelList = 0;
+    prog.win().fileList()->setMemButDelList(0);
   }
   void cleanup() { prog.finirTest(); }
 
@@ -90,7 +90,7 @@ class TstIntegSecurite : public QObject {
     t.makeFile("d/02f.txt", "two");
     ajouterDossier(t.path("d"), false);
     const int rd = prog.rangeeDe(t.path("d") + "/");
-    prog.win().ListBoxFich->selectRow(rd);
+    TestSupport::ctl<QTableView>(prog.win(), "ListBoxFich")->selectRow(rd);
     prog.cliquer("PushButtDelElt");
     QVERIFY(prog.attendreRepos());
     QCOMPARE(prog.modele().nbRangees(), 2);
@@ -197,7 +197,7 @@ class TstIntegSecurite : public QObject {
     const auto avant = treeContents(t.root());
     ajouterDossier(d, false);
     const int rd = prog.rangeeDe(t.path("d") + "/");
-    prog.win().ListBoxFich->selectRow(rd);
+    TestSupport::ctl<QTableView>(prog.win(), "ListBoxFich")->selectRow(rd);
     prog.cliquer("PushButtDelElt");
     QVERIFY(prog.attendreRepos());
     QCOMPARE(prog.modele().nbRangees(), 4);
@@ -231,7 +231,7 @@ class TstIntegSecurite : public QObject {
     TempTree t;
     const QString a = t.makeFile("d/a.txt", "a");
     const QString b = t.makeFile("d/b.txt", "b");
-    prog.win().fileList->MemButDelList = 0;
+    prog.win().fileList()->setMemButDelList(0);
     ajouterFichier(a);
     ajouterFichier(b);
     prog.choisir("RadGrpVerrouil", 2);
@@ -253,7 +253,7 @@ class TstIntegSecurite : public QObject {
     for (int i = 0; i < 120; ++i) t.makeFile(QString("d/f%1").arg(i, 3, 10, QLatin1Char('0')), QByteArray::number(i));
     ajouterDossier(t.path("d"), false);
     const int rd = prog.rangeeDe(t.path("d") + "/");
-    prog.win().ListBoxFich->selectRow(rd);
+    TestSupport::ctl<QTableView>(prog.win(), "ListBoxFich")->selectRow(rd);
     prog.cliquer("PushButtDelElt");
     QVERIFY(prog.attendreRepos());
     prog.saisir("TextFieldPrefix", "p:::-");

@@ -6,17 +6,23 @@
 #include <QLineEdit>
 #include <QNetworkAccessManager>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableView>
 #include <QThread>
 #include <QTimer>
 #include <QToolTip>
 
-#include "mainwindow/BoutonSegment.h"
-#include "mainwindow/BulleAide.h"
-#include "mainwindow/FlechesHautBas.h"
-#include "mainwindow/GroupeRadio.h"
+#include "app/App.h"
+#include "jobs/Travail.h"
+#include "mainwindow/MoteurWinMain.h"
+#include "mainwindow/PasseMoteur.h"
 #include "mainwindow/WinMain.h"
-#include "tests/support/TestSupport.h"
+#include "mainwindow/filelist/FileList.h"
+#include "tests/support/TestSupportGui.h"
+#include "widgets/BoutonSegment.h"
+#include "widgets/BulleAide.h"
+#include "widgets/FlechesHautBas.h"
+#include "widgets/GroupeRadio.h"
 
 namespace {
 QRect cadreFenetre(WinMain& w, QWidget* c) {
@@ -34,7 +40,7 @@ class TstWinMainForm : public QObject {
     QVERIFY(!w.isVisible());
     QCOMPARE(w.contenu()->size(), QSize(820, 570));
     QCOMPARE(w.contenu()->minimumSize(), QSize(820, 560));
-    QCOMPARE(WinMain::instance(), &w);
+    QCOMPARE(App::instance()->fenetre("WinMain"), static_cast<QWidget*>(&w));  // found by the application
   }
 
   void controls_data() {
@@ -137,27 +143,35 @@ class TstWinMainForm : public QObject {
 
   void membersMatchNames() {
     WinMain w;
-    const QList<QPair<QObject*, const char*>> m = {
-        {w.ListBoxFich, "ListBoxFich"}, {w.TextFieldSec, "TextFieldSec"}, {w.SegButtWinBtmod, "SegButtWinBtmod"},
-        {w.TimerTrait, "TimerTrait"},   {w.TimerOpenDoc, "TimerOpenDoc"}, {w.TimerVerMaJ, "TimerVerMaJ"},
-        {w.TimerQuit, "TimerQuit"},     {w.TimerDropElts, "TimerDropElts"}, {w.ThreadDropElts, "ThreadDropElts"},
-        {w.URLCnctVerMaJ, "URLCnctVerMaJ"}, {w.LabBlockUI.value(0), "LabBlockUI"},
-        {w.PushButtTraiter, "PushButtTraiter"}, {w.RadGrpVerrouil, "RadGrpVerrouil"}};
-    for (const auto& p : m) {
-      QVERIFY2(p.first, p.second);
-      QCOMPARE(p.first->objectName(), QString(p.second));
-    }
+    // Each named object is the working one, found by its name and of its kind:
+    // the drop timer and worker are the list's, the document timer the application's.
+    QVERIFY(TestSupport::ctl<QTableView>(w, "ListBoxFich"));
+    QVERIFY(TestSupport::ctl<QLineEdit>(w, "TextFieldSec"));
+    QVERIFY(TestSupport::ctl<BoutonSegment>(w, "SegButtWinBtmod"));
+    QVERIFY(TestSupport::ctl<QTimer>(w, "TimerTrait"));
+    QVERIFY(TestSupport::ctl<QTimer>(*App::instance(), "TimerOpenDoc"));
+    QVERIFY(TestSupport::ctl<QTimer>(w, "TimerVerMaJ"));
+    QVERIFY(TestSupport::ctl<QTimer>(w, "TimerQuit"));
+    QVERIFY(TestSupport::ctl<QTimer>(*w.fileList(), "TimerDropElts"));
+    QVERIFY(TestSupport::ctl<TravailBase>(*w.fileList(), "ThreadDropElts"));
+    QVERIFY(TestSupport::ctl<QNetworkAccessManager>(w, "URLCnctVerMaJ"));
+    QVERIFY(TestSupport::ctl<QLabel>(w, "LabBlockUI"));
+    QVERIFY(TestSupport::ctl<QPushButton>(w, "PushButtTraiter"));
+    QVERIFY(TestSupport::ctl<GroupeRadio>(w, "RadGrpVerrouil"));
+    // The passes run on the window's TimerTrait.
+    QCOMPARE(w.moteur()->passe()->timer(), TestSupport::ctl<QTimer>(w, "TimerTrait"));
   }
 
   void timersAreOffWithTheirPeriods() {
     WinMain w;
-    for (QTimer* t : {w.TimerTrait, w.TimerOpenDoc, w.TimerQuit, w.TimerDropElts}) {
+    for (QTimer* t : {TestSupport::ctl<QTimer>(w, "TimerTrait"), TestSupport::ctl<QTimer>(*App::instance(), "TimerOpenDoc"),
+                      TestSupport::ctl<QTimer>(w, "TimerQuit"), TestSupport::ctl<QTimer>(*w.fileList(), "TimerDropElts")}) {
       QVERIFY(!t->isActive());
       QCOMPARE(t->interval(), 10);
     }
-    QVERIFY(!w.TimerVerMaJ->isActive());
-    QCOMPARE(w.TimerVerMaJ->interval(), 1);
-    QVERIFY(!w.ThreadDropElts->isRunning());
+    QVERIFY(!TestSupport::ctl<QTimer>(w, "TimerVerMaJ")->isActive());
+    QCOMPARE(TestSupport::ctl<QTimer>(w, "TimerVerMaJ")->interval(), 1);
+    QVERIFY(!TestSupport::ctl<TravailBase>(*w.fileList(), "ThreadDropElts")->enCours());
   }
 
   void visibilityAndEnabledAtCreation() {
@@ -176,37 +190,38 @@ class TstWinMainForm : public QObject {
 
   void designValues() {
     WinMain w;
-    QCOMPARE(w.TextFieldPrefix->text(), QString("A-"));
-    QCOMPARE(w.TextFieldSuffix->text(), QString("-B"));
-    QCOMPARE(w.TextFieldRechTxt->text(), QString("ABC"));
-    QCOMPARE(w.TextFieldRemplTxt->text(), QString("ABC"));
-    QCOMPARE(w.TextFieldAjPSfix->text(), QString("999"));
-    QCOMPARE(w.TextFieldMtPSfix->text(), QString("999"));
-    QCOMPARE(w.TextFieldAjoutExt->text(), QString(".txt"));
-    QCOMPARE(w.TextFieldNivSsDoss->text(), QString("10"));
-    QCOMPARE(w.TextFieldSec->text(), QString("999"));
-    QCOMPARE(w.TextFieldDateH->text(), QString("13/03/2009 19:03:02"));
-    QVERIFY(w.TextFieldDateH->isReadOnly());
-    QVERIFY(w.CheckBoxCasseSbl->isChecked());
-    QVERIFY(w.CheckBoxAliasOrg->isChecked());
-    for (QCheckBox* c : {w.CheckBoxEpureNom, w.CheckBoxPrefix, w.CheckBoxSuffix, w.CheckBoxRemplTxt, w.CheckBoxContDoss,
-                         w.CheckBoxMajIcFinder, w.CheckBoxEffTypeCreat, w.CheckBoxListSsDoss, w.CheckBoxListInvis})
+    QCOMPARE(TestSupport::ctl<QLineEdit>(w, "TextFieldPrefix")->text(), QString("A-"));
+    QCOMPARE(TestSupport::ctl<QLineEdit>(w, "TextFieldSuffix")->text(), QString("-B"));
+    QCOMPARE(TestSupport::ctl<QLineEdit>(w, "TextFieldRechTxt")->text(), QString("ABC"));
+    QCOMPARE(TestSupport::ctl<QLineEdit>(w, "TextFieldRemplTxt")->text(), QString("ABC"));
+    QCOMPARE(TestSupport::ctl<QLineEdit>(w, "TextFieldAjPSfix")->text(), QString("999"));
+    QCOMPARE(TestSupport::ctl<QLineEdit>(w, "TextFieldMtPSfix")->text(), QString("999"));
+    QCOMPARE(TestSupport::ctl<QLineEdit>(w, "TextFieldAjoutExt")->text(), QString(".txt"));
+    QCOMPARE(TestSupport::ctl<QLineEdit>(w, "TextFieldNivSsDoss")->text(), QString("10"));
+    QCOMPARE(TestSupport::ctl<QLineEdit>(w, "TextFieldSec")->text(), QString("999"));
+    QCOMPARE(TestSupport::ctl<QLineEdit>(w, "TextFieldDateH")->text(), QString("13/03/2009 19:03:02"));
+    QVERIFY(TestSupport::ctl<QLineEdit>(w, "TextFieldDateH")->isReadOnly());
+    QVERIFY(TestSupport::ctl<QCheckBox>(w, "CheckBoxCasseSbl")->isChecked());
+    QVERIFY(TestSupport::ctl<QCheckBox>(w, "CheckBoxAliasOrg")->isChecked());
+    for (QCheckBox* c : {TestSupport::ctl<QCheckBox>(w, "CheckBoxEpureNom"), TestSupport::ctl<QCheckBox>(w, "CheckBoxPrefix"), TestSupport::ctl<QCheckBox>(w, "CheckBoxSuffix"), TestSupport::ctl<QCheckBox>(w, "CheckBoxRemplTxt"), TestSupport::ctl<QCheckBox>(w, "CheckBoxContDoss"),
+                         TestSupport::ctl<QCheckBox>(w, "CheckBoxMajIcFinder"), TestSupport::ctl<QCheckBox>(w, "CheckBoxEffTypeCreat"), TestSupport::ctl<QCheckBox>(w, "CheckBoxListSsDoss"), TestSupport::ctl<QCheckBox>(w, "CheckBoxListInvis")})
       QVERIFY2(!c->isChecked(), qPrintable(c->objectName()));
-    for (GroupeRadio* g : {w.RadGrpCasseNom, w.RadGrpCasseExt, w.RadGrpMasqueExt, w.RadGrpAjoutExt,
-                           w.RadGrpModifDate, w.RadGrpVerrouil})
+    for (GroupeRadio* g : {TestSupport::ctl<GroupeRadio>(w, "RadGrpCasseNom"), TestSupport::ctl<GroupeRadio>(w, "RadGrpCasseExt"), TestSupport::ctl<GroupeRadio>(w, "RadGrpMasqueExt"), TestSupport::ctl<GroupeRadio>(w, "RadGrpAjoutExt"),
+                           TestSupport::ctl<GroupeRadio>(w, "RadGrpModifDate"), TestSupport::ctl<GroupeRadio>(w, "RadGrpVerrouil")})
       QCOMPARE(g->selectedIndex(), 0);
-    QCOMPARE(w.RadGrpCasseNom->count(), 4);
-    QCOMPARE(w.RadGrpMasqueExt->count(), 3);
-    QCOMPARE(w.RadGrpAjoutExt->count(), 4);
-    QCOMPARE(w.RadGrpModifDate->items().value(2), QString("±"));
-    QCOMPARE(w.PushButtTraiter->text(), QString("Traiter"));
-    QCOMPARE(w.GroupBoxExtCasse->title(), QString(" "));
-    QCOMPARE(w.SegButtWinIcDoss->text(), QString("Icônes fenêtres"));
-    QCOMPARE(w.TitresColonnes.size(), 10);
-    QCOMPARE(w.TitresColonnes.first(), QString("No"));
-    QCOMPARE(w.ColumnWidths, QString("40,*,40,25%,60,140,20,0,0,0"));
-    QCOMPARE(w.PushButtDelElt->toolTip(), QString("Supprimer les éléments sélectionnés de la liste"));
-    QCOMPARE(w.UpDwnArrSec->toolTip(), QString("Maintenir appuyée la touche ⌥ lors du clic pour faire des pas de 10"));
+    QCOMPARE(TestSupport::ctl<GroupeRadio>(w, "RadGrpCasseNom")->count(), 4);
+    QCOMPARE(TestSupport::ctl<GroupeRadio>(w, "RadGrpMasqueExt")->count(), 3);
+    QCOMPARE(TestSupport::ctl<GroupeRadio>(w, "RadGrpAjoutExt")->count(), 4);
+    QCOMPARE(TestSupport::ctl<GroupeRadio>(w, "RadGrpModifDate")->items().value(2), QString("±"));
+    QCOMPARE(TestSupport::ctl<QPushButton>(w, "PushButtTraiter")->text(), QString("Traiter"));
+    QCOMPARE(TestSupport::ctl<QGroupBox>(w, "GroupBoxExtCasse")->title(), QString(" "));
+    QCOMPARE(TestSupport::ctl<BoutonSegment>(w, "SegButtWinIcDoss")->text(), QString("Icônes fenêtres"));
+    const FileListModel* m = w.fileList()->modele();
+    QCOMPARE(m->columnCount(), 10);
+    QCOMPARE(m->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), QString("No"));
+    QCOMPARE(w.fileList()->largeursColonnes(), QString("40,*,40,25%,60,140,20,0,0,0"));
+    QCOMPARE(TestSupport::ctl<QPushButton>(w, "PushButtDelElt")->toolTip(), QString("Supprimer les éléments sélectionnés de la liste"));
+    QCOMPARE(TestSupport::ctl<FlechesHautBas>(w, "UpDwnArrSec")->toolTip(), QString("Maintenir appuyée la touche ⌥ lors du clic pour faire des pas de 10"));
   }
 
   void noMarkInAnyCaption() {
@@ -221,7 +236,8 @@ class TstWinMainForm : public QObject {
       QVERIFY2(!t.contains(mark), qPrintable(c->objectName()));
       QVERIFY2(!c->toolTip().contains(mark), qPrintable(c->objectName()));
     }
-    for (const QString& t : w.TitresColonnes) QVERIFY(!t.contains(mark));
+    for (int c = 0; c < w.fileList()->modele()->columnCount(); ++c)
+      QVERIFY(!w.fileList()->modele()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString().contains(mark));
   }
 
   // The window makes long help tags wrap, once for however many windows.
@@ -231,12 +247,12 @@ class TstWinMainForm : public QObject {
     QCOMPARE(qApp->findChildren<BulleAide*>(QString(), Qt::FindDirectChildrenOnly).size(), 1);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    const QString texte = w.CheckBoxListInvis->toolTip();
-    QLabel* bulle = TestSupport::showToolTip(w.CheckBoxListInvis);
+    const QString texte = TestSupport::ctl<QCheckBox>(w, "CheckBoxListInvis")->toolTip();
+    QLabel* bulle = TestSupport::showToolTip(TestSupport::ctl<QCheckBox>(w, "CheckBoxListInvis"));
     QVERIFY(bulle);
     QVERIFY(bulle->text() != texte);
     QCOMPARE(bulle->text(), BulleAide::texteAffiche(texte));
-    QCOMPARE(w.CheckBoxListInvis->toolTip(), texte);
+    QCOMPARE(TestSupport::ctl<QCheckBox>(w, "CheckBoxListInvis")->toolTip(), texte);
     QToolTip::hideText();
   }
 
@@ -258,17 +274,17 @@ class TstWinMainForm : public QObject {
         "RadGrpMasqueExt_1", "RadGrpMasqueExt_2", "CheckBoxEffTypeCreat", "RadGrpVerrouil_0", "RadGrpVerrouil_1",
         "RadGrpVerrouil_2", "CheckBoxMajIcFinder", "PushButtResetReg", "PushButtTraiter"};
     QStringList chaine;
-    QWidget* c = w.ListBoxFich;
+    QWidget* c = TestSupport::ctl<QTableView>(w, "ListBoxFich");
     do {
       if (attendu.contains(c->objectName()) && !chaine.contains(c->objectName())) chaine << c->objectName();
       c = c->nextInFocusChain();
-    } while (c != w.ListBoxFich);
+    } while (c != TestSupport::ctl<QTableView>(w, "ListBoxFich"));
     QCOMPARE(chaine, attendu);
     // Never in the keyboard order.
-    for (QWidget* x : QList<QWidget*>{w.SegButtWinIcDoss, w.SegButtWinClDoss, w.SegButtWinAlDoss, w.SegButtWinBtmod,
-                                      w.SegButtListExt, w.SegButtCalend, w.PushButtReordNoList,
-                                      w.PushButtPressPapList, w.CanvDrag, w.UpDwnArrSec, w.UpDwnArrAjPSfix,
-                                      w.UpDwnArrMtPSfix})
+    for (QWidget* x : QList<QWidget*>{TestSupport::ctl<BoutonSegment>(w, "SegButtWinIcDoss"), TestSupport::ctl<BoutonSegment>(w, "SegButtWinClDoss"), TestSupport::ctl<BoutonSegment>(w, "SegButtWinAlDoss"), TestSupport::ctl<BoutonSegment>(w, "SegButtWinBtmod"),
+                                      TestSupport::ctl<BoutonSegment>(w, "SegButtListExt"), TestSupport::ctl<BoutonSegment>(w, "SegButtCalend"), TestSupport::ctl<QPushButton>(w, "PushButtReordNoList"),
+                                      TestSupport::ctl<QPushButton>(w, "PushButtPressPapList"), TestSupport::ctl<QWidget>(w, "CanvDrag"), TestSupport::ctl<FlechesHautBas>(w, "UpDwnArrSec"), TestSupport::ctl<FlechesHautBas>(w, "UpDwnArrAjPSfix"),
+                                      TestSupport::ctl<FlechesHautBas>(w, "UpDwnArrMtPSfix")})
       QVERIFY2(!(x->focusPolicy() & Qt::TabFocus), qPrintable(x->objectName()));
   }
 
@@ -289,43 +305,45 @@ class TstWinMainForm : public QObject {
   void depthFieldTakesFourDigits() {
     WinMain w;
     w.show();
-    w.TextFieldNivSsDoss->clear();
-    w.TextFieldNivSsDoss->setFocus();
-    w.TextFieldNivSsDoss->setCursorPosition(0);
-    QTest::keyClicks(w.TextFieldNivSsDoss, "12345x");
-    QCOMPARE(w.TextFieldNivSsDoss->text(), QString("1234"));
+    TestSupport::ctl<QLineEdit>(w, "TextFieldNivSsDoss")->clear();
+    TestSupport::ctl<QLineEdit>(w, "TextFieldNivSsDoss")->setFocus();
+    TestSupport::ctl<QLineEdit>(w, "TextFieldNivSsDoss")->setCursorPosition(0);
+    QTest::keyClicks(TestSupport::ctl<QLineEdit>(w, "TextFieldNivSsDoss"), "12345x");
+    QCOMPARE(TestSupport::ctl<QLineEdit>(w, "TextFieldNivSsDoss")->text(), QString("1234"));
   }
 
   void secondsFieldInsideDateGroupTakesClicks() {
     WinMain w;
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    const QPoint centre = w.TextFieldSec->mapTo(w.contenu(), w.TextFieldSec->rect().center());
-    QCOMPARE(w.contenu()->childAt(centre), static_cast<QWidget*>(w.TextFieldSec));
-    QTest::mouseClick(w.TextFieldSec, Qt::LeftButton);
-    QVERIFY(w.TextFieldSec->hasFocus());
+    const QPoint centre = TestSupport::ctl<QLineEdit>(w, "TextFieldSec")->mapTo(w.contenu(), TestSupport::ctl<QLineEdit>(w, "TextFieldSec")->rect().center());
+    QCOMPARE(w.contenu()->childAt(centre), static_cast<QWidget*>(TestSupport::ctl<QLineEdit>(w, "TextFieldSec")));
+    QTest::mouseClick(TestSupport::ctl<QLineEdit>(w, "TextFieldSec"), Qt::LeftButton);
+    QVERIFY(TestSupport::ctl<QLineEdit>(w, "TextFieldSec")->hasFocus());
   }
 
   void blockingLabelSetHasTwoMembers() {
     WinMain w;
-    QCOMPARE(w.LabBlockUI.size(), 2);
-    QCOMPARE(w.LabBlockUI[1]->objectName(), QString("LabBlockUI1"));
-    QCOMPARE(w.LabBlockUI[1]->geometry(), w.LabBlockUI[0]->geometry());
-    QCOMPARE(w.LabBlockUI[0]->text(), QString(" "));
-    QCOMPARE(w.LabBlockUI[1]->text(), QString(" "));
-    QVERIFY(w.LabBlockUI[1]->isHidden());
-    w.LabBlockUI_Opening(w.LabBlockUI[1]);  // the opening of member 1 makes nothing more
-    QCOMPARE(w.LabBlockUI.size(), 2);
+    const auto membres = [&w] { return w.findChildren<QLabel*>(QRegularExpression("^LabBlockUI")); };
+    QCOMPARE(membres().size(), 2);
+    QLabel* l0 = TestSupport::ctl<QLabel>(w, "LabBlockUI");
+    QLabel* l1 = TestSupport::ctl<QLabel>(w, "LabBlockUI1");
+    QCOMPARE(l1->geometry(), l0->geometry());
+    QCOMPARE(l0->text(), QString(" "));
+    QCOMPARE(l1->text(), QString(" "));
+    QVERIFY(l1->isHidden());
+    w.LabBlockUI_Opening(l1);  // the opening of member 1 makes nothing more
+    QCOMPARE(membres().size(), 2);
   }
 
   void arrowLabelsCoverTheirButtonsCorner() {
     WinMain w;
-    const QRect b = cadreFenetre(w, w.PushButtDelList), l = cadreFenetre(w, w.LabPopArwDelList);
+    const QRect b = cadreFenetre(w, TestSupport::ctl<QPushButton>(w, "PushButtDelList")), l = cadreFenetre(w, TestSupport::ctl<QLabel>(w, "LabPopArwDelList"));
     QCOMPARE(l.left() - b.left(), 17);
     QCOMPARE(l.top() - b.top(), 9);
     QCOMPARE(l.right(), b.right() - 1);
     QCOMPARE(l.bottom(), b.bottom() + 1);
-    const QRect b2 = cadreFenetre(w, w.PushButtResetReg), l2 = cadreFenetre(w, w.LabPopArwResetReg);
+    const QRect b2 = cadreFenetre(w, TestSupport::ctl<QPushButton>(w, "PushButtResetReg")), l2 = cadreFenetre(w, TestSupport::ctl<QLabel>(w, "LabPopArwResetReg"));
     QCOMPARE(l2.left() - b2.left(), 17);
     QCOMPARE(l2.bottom(), b2.bottom() + 1);
   }

@@ -6,8 +6,7 @@
 #include <QSlider>
 
 #include "app/App.h"
-#include "mainwindow/BoutonSegment.h"
-#include "mainwindow/GroupeRadio.h"
+#include "app/UpdateCheck.h"
 #include "mainwindow/WinMain.h"
 #include "mainwindow/filelist/FileList.h"
 #include "platform/Seams.h"
@@ -16,7 +15,8 @@
 #include "tests/support/TestSupport.h"
 #include "tools/WinIcDoss.h"
 #include "util/FnctsFlags.h"
-#include "util/UpdateCheck.h"
+#include "widgets/BoutonSegment.h"
+#include "widgets/GroupeRadio.h"
 
 namespace {
 const QDateTime kJour(QDate(2026, 3, 10), QTime(9, 0), Qt::UTC);
@@ -70,30 +70,30 @@ class TstWinMainPrefs : public QObject {
   void roundTripThroughTheFile() {
     lancer([](WinMain& w) {
       w.MemButResReg = 0;  // settings kept as they are at quit
-      w.fileList->MemButDelList = 1;
-      w.CheckBoxPrefix->setChecked(true);
-      w.RadGrpCasseNom->setSelectedIndex(2);
-      w.SegButtWinIcDoss->setSegmentSelectionne(true);
+      w.fileList()->setMemButDelList(1);
+      TestSupport::ctl<QCheckBox>(w, "CheckBoxPrefix")->setChecked(true);
+      TestSupport::ctl<GroupeRadio>(w, "RadGrpCasseNom")->setSelectedIndex(2);
+      TestSupport::ctl<BoutonSegment>(w, "SegButtWinIcDoss")->setSegmentSelectionne(true);
       WinIcDoss* ic = WinIcDoss::instance();
-      ic->RadGrpBarOutilsF->setSelectedIndex(2);
-      ic->SliderTaillicon->setValue(200);
-      ic->RadGrpTaillicon->setSelectedIndex(1);
-      App::instance()->AutoCheckUpdt = true;
+      TestSupport::ctl<GroupeRadio>(*ic, "RadGrpBarOutilsF")->setSelectedIndex(2);
+      TestSupport::ctl<QSlider>(*ic, "SliderTaillicon")->setValue(200);
+      TestSupport::ctl<GroupeRadio>(*ic, "RadGrpTaillicon")->setSelectedIndex(1);
+      App::instance()->reglages().AutoCheckUpdt = true;
     }, true);
     QVERIFY(QFile::exists(fichierPrefs()));
     // Second run, same day: values back, no update request, no first-launch warning.
     lancer([](WinMain& w) {
       QVERIFY(Seams::shownMessages().isEmpty());
-      QVERIFY(w.CheckBoxPrefix->isChecked());
-      QCOMPARE(w.fileList->MemButDelList, qint16(1));
-      QCOMPARE(w.RadGrpCasseNom->selectedIndex(), 2);
-      QVERIFY(w.SegButtWinIcDoss->segmentSelectionne());
+      QVERIFY(TestSupport::ctl<QCheckBox>(w, "CheckBoxPrefix")->isChecked());
+      QCOMPARE(w.fileList()->memButDelList(), qint16(1));
+      QCOMPARE(TestSupport::ctl<GroupeRadio>(w, "RadGrpCasseNom")->selectedIndex(), 2);
+      QVERIFY(TestSupport::ctl<BoutonSegment>(w, "SegButtWinIcDoss")->segmentSelectionne());
       WinIcDoss* ic = WinIcDoss::instance(false);
       QVERIFY(ic && ic->isVisible());
-      QCOMPARE(ic->RadGrpBarOutilsF->selectedIndex(), 2);
-      QCOMPARE(ic->RadGrpTaillicon->items().value(1), QString("200"));
-      QCOMPARE(ic->RadGrpTaillicon->selectedIndex(), 1);
-      QVERIFY(ic->SliderTaillicon->isEnabled());
+      QCOMPARE(TestSupport::ctl<GroupeRadio>(*ic, "RadGrpBarOutilsF")->selectedIndex(), 2);
+      QCOMPARE(TestSupport::ctl<GroupeRadio>(*ic, "RadGrpTaillicon")->items().value(1), QString("200"));
+      QCOMPARE(TestSupport::ctl<GroupeRadio>(*ic, "RadGrpTaillicon")->selectedIndex(), 1);
+      QVERIFY(TestSupport::ctl<QSlider>(*ic, "SliderTaillicon")->isEnabled());
       QVERIFY(!w.verMaJEnCours());
     }, false);
     // A day later the daily check goes out.
@@ -146,9 +146,9 @@ class TstWinMainPrefs : public QObject {
       else if (auto* b = qobject_cast<QCheckBox*>(c)) valeur = b->isChecked() ? 1 : 0;
       QCOMPARE(valeur, attendu);
       if (controle == "RadGrpTaillicon" && attendu == 1) {
-        QCOMPARE(ic->RadGrpTaillicon->items().value(1), QString("200"));
-        QVERIFY(ic->SliderTaillicon->isEnabled());
-        QVERIFY(ic->CheckBoxTicIgQDoss->isEnabled());
+        QCOMPARE(TestSupport::ctl<GroupeRadio>(*ic, "RadGrpTaillicon")->items().value(1), QString("200"));
+        QVERIFY(TestSupport::ctl<QSlider>(*ic, "SliderTaillicon")->isEnabled());
+        QVERIFY(TestSupport::ctl<QCheckBox>(*ic, "CheckBoxTicIgQDoss")->isEnabled());
       }
     }, false);
   }
@@ -165,7 +165,7 @@ class TstWinMainPrefs : public QObject {
   void extremeAppearanceWindowFrameIsPulledOnScreen() {
     QFETCH(QString, cadre);
     QFile::remove(Fncts::DossierPref.isEmpty() ? QString() : fichierPrefs());
-    lancer([](WinMain& w) { w.SegButtWinIcDoss->setSegmentSelectionne(true); },
+    lancer([](WinMain& w) { TestSupport::ctl<BoutonSegment>(w, "SegButtWinIcDoss")->setSegmentSelectionne(true); },
            !QFile::exists(Fncts::DossierPref + "/" + PrefsFichier::NomFichier));
     ajouterLignes({ligne("Fenetre WinIcDoss", cadre.toLatin1().constData())});
     lancer([](WinMain&) {
@@ -181,12 +181,12 @@ class TstWinMainPrefs : public QObject {
     QFile::remove(Fncts::DossierPref.isEmpty() ? QString() : fichierPrefs());
     lancer([](WinMain& w) {
       w.MemButResReg = 1;
-      w.CheckBoxPrefix->setChecked(true);
-      WinIcDoss::instance()->RadGrpBarOutilsF->setSelectedIndex(2);
+      TestSupport::ctl<QCheckBox>(w, "CheckBoxPrefix")->setChecked(true);
+      TestSupport::ctl<GroupeRadio>(*WinIcDoss::instance(), "RadGrpBarOutilsF")->setSelectedIndex(2);
     }, !QFile::exists(Fncts::DossierPref + "/" + PrefsFichier::NomFichier));
     lancer([](WinMain& w) {
-      QVERIFY(!w.CheckBoxPrefix->isChecked());
-      QCOMPARE(WinIcDoss::instance()->RadGrpBarOutilsF->selectedIndex(), 0);
+      QVERIFY(!TestSupport::ctl<QCheckBox>(w, "CheckBoxPrefix")->isChecked());
+      QCOMPARE(TestSupport::ctl<GroupeRadio>(*WinIcDoss::instance(), "RadGrpBarOutilsF")->selectedIndex(), 0);
     }, false);
   }
 
@@ -199,15 +199,15 @@ class TstWinMainPrefs : public QObject {
     w.Event_Opening();
     WinIcDoss* ic = WinIcDoss::instance(false);
     QVERIFY(ic);
-    QCOMPARE(ic->SliderTaillicon->value(), 32);
-    QCOMPARE(ic->RadGrpTaillicon->items().value(1), QString("32"));
-    QCOMPARE(ic->PopupTaillTxt->currentText(), QString("12"));
-    QCOMPARE(ic->PopupRang->currentIndex(), 0);
-    QVERIFY(!ic->SliderTaillicon->isEnabled());
-    QVERIFY(!ic->CheckBoxTicIgQDoss->isEnabled());
-    QVERIFY(!ic->PopupTaillTxt->isEnabled());
-    QVERIFY(!ic->PopupRang->isEnabled());
-    QVERIFY(ic->RadGrpBarOutilsF->isEnabled());
+    QCOMPARE(TestSupport::ctl<QSlider>(*ic, "SliderTaillicon")->value(), 32);
+    QCOMPARE(TestSupport::ctl<GroupeRadio>(*ic, "RadGrpTaillicon")->items().value(1), QString("32"));
+    QCOMPARE(TestSupport::ctl<QComboBox>(*ic, "PopupTaillTxt")->currentText(), QString("12"));
+    QCOMPARE(TestSupport::ctl<QComboBox>(*ic, "PopupRang")->currentIndex(), 0);
+    QVERIFY(!TestSupport::ctl<QSlider>(*ic, "SliderTaillicon")->isEnabled());
+    QVERIFY(!TestSupport::ctl<QCheckBox>(*ic, "CheckBoxTicIgQDoss")->isEnabled());
+    QVERIFY(!TestSupport::ctl<QComboBox>(*ic, "PopupTaillTxt")->isEnabled());
+    QVERIFY(!TestSupport::ctl<QComboBox>(*ic, "PopupRang")->isEnabled());
+    QVERIFY(TestSupport::ctl<GroupeRadio>(*ic, "RadGrpBarOutilsF")->isEnabled());
     QVERIFY(!ic->isVisible());
     // Docked beside the main window at its first frame (20, 60, 860 x 640).
     QCOMPARE(w.geometry(), QRect(20, 60, 860, 640));

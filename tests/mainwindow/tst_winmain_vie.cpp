@@ -8,14 +8,16 @@
 #include <QTimer>
 
 #include "app/App.h"
-#include "mainwindow/BoutonSegment.h"
-#include "mainwindow/GroupeRadio.h"
+#include "app/UpdateCheck.h"
 #include "mainwindow/WinMain.h"
+#include "mainwindow/filelist/FileList.h"
 #include "platform/Seams.h"
 #include "tests/support/TestSupport.h"
 #include "tools/WinIcDoss.h"
 #include "util/FnctsFlags.h"
-#include "util/UpdateCheck.h"
+#include "util/Occupation.h"
+#include "widgets/BoutonSegment.h"
+#include "widgets/GroupeRadio.h"
 
 namespace {
 // A side window that records its closing.
@@ -98,8 +100,8 @@ class TstWinMainVie : public QObject {
     QCOMPARE(m.icon, 3);
     QVERIFY(Fncts::DossierPref.isEmpty());
     QVERIFY(!QFileInfo::exists(dossierDatas()));  // the data folder was never looked at
-    QVERIFY(w.TimerQuit->isActive());
-    w.TimerQuit->stop();
+    QVERIFY(TestSupport::ctl<QTimer>(w, "TimerQuit")->isActive());
+    TestSupport::ctl<QTimer>(w, "TimerQuit")->stop();
     w.TimerQuit_Action();
     QCOMPARE(nbQuitter, 1);
     QVERIFY(ecritures.isEmpty());
@@ -121,7 +123,7 @@ class TstWinMainVie : public QObject {
     QCOMPARE(Seams::shownMessages().last().message,
              QString("Error ! Please contact the authors.\n \nImpossible to create the Preferences folder."));
     QCOMPARE(Seams::shownMessages().last().icon, 3);
-    w.TimerQuit->stop();
+    TestSupport::ctl<QTimer>(w, "TimerQuit")->stop();
     w.TimerQuit_Action();
     QCOMPARE(nbQuitter, 1);
     QVERIFY(ecritures.isEmpty());
@@ -136,11 +138,11 @@ class TstWinMainVie : public QObject {
     QVERIFY(!w.verMaJEnCours());
     QVERIFY(Fncts::AlertVerAjour);
     QVERIFY(Fncts::DrapMenu);
-    QVERIFY(w.SegButtWinBtmod->isVisibleTo(&w));
-    QCOMPARE(w.DefLargeColListFich, QString("40,*,40,25%,60,140,20,0,0,0"));
-    QVERIFY(w.ListBoxFich->acceptDrops());
+    QVERIFY(TestSupport::ctl<BoutonSegment>(w, "SegButtWinBtmod")->isVisibleTo(&w));
+    QCOMPARE(w.fileList()->largeursColonnes(), QString("40,*,40,25%,60,140,20,0,0,0"));
+    QVERIFY(TestSupport::ctl<QTableView>(w, "ListBoxFich")->acceptDrops());
     // The loaded radio items are the localised ones.
-    QCOMPARE(w.RadGrpAjoutExt->items().value(1), QString("Ajouter :"));
+    QCOMPARE(TestSupport::ctl<GroupeRadio>(w, "RadGrpAjoutExt")->items().value(1), QString("Ajouter :"));
   }
 
   void extensionTableCheck_data() {
@@ -192,10 +194,10 @@ class TstWinMainVie : public QObject {
     WinMain::setHorlogeTest([] { return QDateTime(QDate(2026, 3, 10), QTime(9, 0), Qt::UTC); });
     WinMain w;
     brancher(w);
-    App::instance()->DejaDonne = true;
+    App::instance()->reglages().DejaDonne = true;
     w.crochets.PrefsCharger = [&] {
-      App::instance()->AutoCheckUpdt = autoCheck;
-      App::instance()->DateDerLaunch = derLancement;
+      App::instance()->reglages().AutoCheckUpdt = autoCheck;
+      App::instance()->reglages().DateDerLaunch = derLancement;
       return false;
     };
     w.Event_Opening();
@@ -219,7 +221,7 @@ class TstWinMainVie : public QObject {
     QFETCH(QStringList, attendus);
     WinMain w;
     brancher(w);
-    App::instance()->DejaDonne = true;
+    App::instance()->reglages().DejaDonne = true;
     w.crochets.PrefsCharger = [&] {
       w.MemTextArech = rech;
       w.MemTextArempl = rempl;
@@ -230,13 +232,13 @@ class TstWinMainVie : public QObject {
       return false;
     };
     w.Event_Opening();
-    QCOMPARE(w.TextFieldRechTxt->text(), attendus[0]);
-    QCOMPARE(w.TextFieldRemplTxt->text(), attendus[1]);
-    QCOMPARE(w.TextFieldAjoutExt->text(), attendus[2]);
+    QCOMPARE(TestSupport::ctl<QLineEdit>(w, "TextFieldRechTxt")->text(), attendus[0]);
+    QCOMPARE(TestSupport::ctl<QLineEdit>(w, "TextFieldRemplTxt")->text(), attendus[1]);
+    QCOMPARE(TestSupport::ctl<QLineEdit>(w, "TextFieldAjoutExt")->text(), attendus[2]);
     QCOMPARE(w.MemTextArech, attendus[0]);
-    QCOMPARE(w.TextFieldMtPSfix->text(), QString("+5"));
-    QCOMPARE(w.TextFieldAjPSfix->text(), QString("0"));
-    QCOMPARE(w.TextFieldSec->text(), QString("+3600"));
+    QCOMPARE(TestSupport::ctl<QLineEdit>(w, "TextFieldMtPSfix")->text(), QString("+5"));
+    QCOMPARE(TestSupport::ctl<QLineEdit>(w, "TextFieldAjPSfix")->text(), QString("0"));
+    QCOMPARE(TestSupport::ctl<QLineEdit>(w, "TextFieldSec")->text(), QString("+3600"));
   }
 
   void sideWindowsSavedAsOpenReappear() {
@@ -245,10 +247,10 @@ class TstWinMainVie : public QObject {
     App::instance()->setWindowAccess("WinClDoss", [&](bool) -> QWidget* { return &cl; });
     WinMain w;
     brancher(w);
-    App::instance()->DejaDonne = true;
+    App::instance()->reglages().DejaDonne = true;
     w.crochets.PrefsCharger = [&] {
-      w.SegButtWinClDoss->setSegmentSelectionne(true);
-      w.SegButtWinIcDoss->setSegmentSelectionne(true);
+      TestSupport::ctl<BoutonSegment>(w, "SegButtWinClDoss")->setSegmentSelectionne(true);
+      TestSupport::ctl<BoutonSegment>(w, "SegButtWinIcDoss")->setSegmentSelectionne(true);
       return false;
     };
     w.Event_Opening();
@@ -270,7 +272,7 @@ class TstWinMainVie : public QObject {
     };
     Seams::pushMessageAnswer("Ok");
     w.Event_Opening();
-    QTest::mouseClick(w.SegButtWinClDoss, Qt::LeftButton);
+    QTest::mouseClick(TestSupport::ctl<BoutonSegment>(w, "SegButtWinClDoss"), Qt::LeftButton);
     QVERIFY(cl.isVisible());
     QVERIFY(!w.close());  // the protocol refuses and finishes through the quit timer
     QCOMPARE(ecritures.size(), 1);
@@ -278,7 +280,7 @@ class TstWinMainVie : public QObject {
     QCOMPARE(fermeesAvantEcriture, 1);
     QVERIFY(App::instance()->DrapOkQuit);
     QVERIFY(!Fncts::DrapMenu);
-    QVERIFY(w.TimerQuit->isActive() && w.TimerQuit->isSingleShot());
+    QVERIFY(TestSupport::ctl<QTimer>(w, "TimerQuit")->isActive() && TestSupport::ctl<QTimer>(w, "TimerQuit")->isSingleShot());
     QTRY_COMPARE(nbQuitter, 1);
     // Once accepted, every further close goes through without writing again;
     // only a plain close of the main window is reported as unexpected.
@@ -300,7 +302,7 @@ class TstWinMainVie : public QObject {
     w.Event_Opening();
     QVERIFY(w.Event_CancelClosing(true));
     QVERIFY(ecritures.isEmpty());
-    QVERIFY(w.TimerQuit->isActive());
+    QVERIFY(TestSupport::ctl<QTimer>(w, "TimerQuit")->isActive());
     QTRY_COMPARE(nbQuitter, 1);  // timer: close -> protocol -> timer again -> quit
     QCOMPARE(ecritures.size(), 1);
   }
@@ -311,9 +313,9 @@ class TstWinMainVie : public QObject {
     Seams::pushMessageAnswer("Ok");
     w.Event_Opening();
     WinIcDoss* ic = WinIcDoss::instance();
-    ic->SliderTaillicon->setValue(200);
+    TestSupport::ctl<QSlider>(*ic, "SliderTaillicon")->setValue(200);
     int sliderEcrit = 0;
-    w.crochets.PrefsSauver = [&](bool, bool, bool) { sliderEcrit = ic->SliderTaillicon->value(); };
+    w.crochets.PrefsSauver = [&](bool, bool, bool) { sliderEcrit = TestSupport::ctl<QSlider>(*ic, "SliderTaillicon")->value(); };
     w.MemButResReg = 1;
     w.close();
     QCOMPARE(sliderEcrit, 32);
@@ -341,7 +343,7 @@ class TstWinMainVie : public QObject {
     brancher(w);
     Fncts::DrapMenu = false;
     Fncts::AinitProg = true;
-    App::instance()->TraitEnCours = true;
+    Occupation::instance().setEnCours(Occupation::Travail::Liste, true);
     Seams::pushMessageAnswer(reponse);
     QVERIFY(w.Event_CancelClosing(false));
     QCOMPARE(Seams::shownMessages().last().buttons, (QStringList{"Continuer", "Arrêter"}));
@@ -349,7 +351,7 @@ class TstWinMainVie : public QObject {
     QCOMPARE(Seams::soundSink()->sounds, arret ? QStringList{"Zoum"} : QStringList{});
     QCOMPARE(Seams::soundSink()->beeps, 1);
     QVERIFY(ecritures.isEmpty());
-    QVERIFY(!w.TimerQuit->isActive());
+    QVERIFY(!TestSupport::ctl<QTimer>(w, "TimerQuit")->isActive());
     QVERIFY(!App::instance()->DrapOkQuit);
   }
 
@@ -367,7 +369,7 @@ class TstWinMainVie : public QObject {
   void escapeStopsTheRunningJobOnce() {
     WinMain w;
     w.show();
-    App::instance()->TraitEnCours = true;
+    Occupation::instance().setEnCours(Occupation::Travail::Liste, true);
     QTest::keyClick(&w, Qt::Key_Escape);
     QVERIFY(Fncts::ArretUrg);
     QTest::keyClick(&w, Qt::Key_Escape);
@@ -386,7 +388,7 @@ class TstWinMainVie : public QObject {
     w.show();
     QWidget* c = w.findChild<QWidget*>(controle);
     c->setFocus();
-    App::instance()->TraitEnCours = true;
+    Occupation::instance().setEnCours(Occupation::Travail::Liste, true);
     QTest::keyClick(c, Qt::Key_Escape);
     QVERIFY(Fncts::ArretUrg);
     QCOMPARE(Seams::soundSink()->sounds, QStringList{"Zoum"});
@@ -399,34 +401,33 @@ class TstWinMainVie : public QObject {
     QVERIFY(!w.Event_KeyDown(Qt::Key_Tab));
     QVERIFY(w.Event_KeyDown(Qt::Key_Return));
     // The cleaner's job counts only while its toggle is on.
-    w.crochets.NettoiEnCours = [] { return true; };
+    Occupation::instance().setEnCours(Occupation::Travail::Nettoyage, true);
     w.Event_KeyDown(Qt::Key_Escape);
     QVERIFY(!Fncts::ArretUrg);
-    w.SegButtWinClDoss->setSegmentSelectionne(true);
+    TestSupport::ctl<BoutonSegment>(w, "SegButtWinClDoss")->setSegmentSelectionne(true);
     w.Event_KeyDown(Qt::Key_Escape);
     QVERIFY(Fncts::ArretUrg);
+    Occupation::instance().setEnCours(Occupation::Travail::Nettoyage, false);
   }
 
   void escapeStopsAnAliasRunOfAnOpenKeeper() {
-    QWidget al;
-    al.setProperty("AliasEnCours", true);
-    App::instance()->setWindowAccess("WinAlDoss", [&](bool) -> QWidget* { return &al; });
+    Occupation::instance().setEnCours(Occupation::Travail::Alias, true);
     WinMain w;
     w.Event_KeyDown(Qt::Key_Escape);
-    QVERIFY(!Fncts::ArretUrg);  // toggle off: the keeper is not looked at
-    w.SegButtWinAlDoss->setSegmentSelectionne(true);
+    QVERIFY(!Fncts::ArretUrg);  // toggle off: the keeper's run does not count
+    TestSupport::ctl<BoutonSegment>(w, "SegButtWinAlDoss")->setSegmentSelectionne(true);
     w.Event_KeyDown(Qt::Key_Escape);
     QVERIFY(Fncts::ArretUrg);
-    App::instance()->setWindowAccess("WinAlDoss", {});
+    Occupation::instance().setEnCours(Occupation::Travail::Alias, false);
   }
 
   void updateAnswerHandOff() {
     WinMain w;
     w.URLCnctVerMaJ_ContentReceived("https://h/v.txt", 404, QByteArray("1.9\xff\xfe<html>"));
     QCOMPARE(Fncts::TexteVerMaJ, QString("https://h/v.txt\n1.9<html>"));
-    QVERIFY(w.TimerVerMaJ->isActive());
-    QCOMPARE(w.TimerVerMaJ->interval(), 1);
-    w.TimerVerMaJ->stop();
+    QVERIFY(TestSupport::ctl<QTimer>(w, "TimerVerMaJ")->isActive());
+    QCOMPARE(TestSupport::ctl<QTimer>(w, "TimerVerMaJ")->interval(), 1);
+    TestSupport::ctl<QTimer>(w, "TimerVerMaJ")->stop();
     w.URLCnctVerMaJ_Error(3, "Host not\r\nfound\n");
     QCOMPARE(Fncts::TexteVerMaJ, QString("3 Host notfound"));
   }
@@ -454,13 +455,13 @@ class TstWinMainVie : public QObject {
       return occupe;
     };
     w.TimerVerMaJ_Action();
-    QVERIFY(w.TimerVerMaJ->isActive());
-    QCOMPARE(w.TimerVerMaJ->interval(), 1000);
-    w.TimerVerMaJ->stop();
+    QVERIFY(TestSupport::ctl<QTimer>(w, "TimerVerMaJ")->isActive());
+    QCOMPARE(TestSupport::ctl<QTimer>(w, "TimerVerMaJ")->interval(), 1000);
+    TestSupport::ctl<QTimer>(w, "TimerVerMaJ")->stop();
     occupe = false;
     w.TimerVerMaJ_Action();
-    QVERIFY(!w.TimerVerMaJ->isActive());
-    QCOMPARE(w.TimerVerMaJ->interval(), 1);
+    QVERIFY(!TestSupport::ctl<QTimer>(w, "TimerVerMaJ")->isActive());
+    QCOMPARE(TestSupport::ctl<QTimer>(w, "TimerVerMaJ")->interval(), 1);
     QCOMPARE(lectures, 2);
   }
 
@@ -469,17 +470,17 @@ class TstWinMainVie : public QObject {
     App::instance()->setWindowAccess("WinBtmod", [&](bool) -> QWidget* { return &bm; });
     WinMain w;
     w.show();
-    QTest::mouseClick(w.SegButtWinBtmod, Qt::LeftButton);
+    QTest::mouseClick(TestSupport::ctl<BoutonSegment>(w, "SegButtWinBtmod"), Qt::LeftButton);
     QVERIFY(bm.isVisible());
-    QTest::mouseClick(w.SegButtWinBtmod, Qt::LeftButton);
+    QTest::mouseClick(TestSupport::ctl<BoutonSegment>(w, "SegButtWinBtmod"), Qt::LeftButton);
     QVERIFY(!bm.isVisible());
     QCOMPARE(bm.fermetures, 1);
     // The appearance toggle only hides its window.
-    w.SegButtWinIcDoss->setSegmentSelectionne(true);
+    TestSupport::ctl<BoutonSegment>(w, "SegButtWinIcDoss")->setSegmentSelectionne(true);
     w.SegButtWinIcDoss_Pressed(0);
     WinIcDoss* ic = WinIcDoss::instance(false);
     QVERIFY(ic && ic->isVisible());
-    w.SegButtWinIcDoss->setSegmentSelectionne(false);
+    TestSupport::ctl<BoutonSegment>(w, "SegButtWinIcDoss")->setSegmentSelectionne(false);
     w.SegButtWinIcDoss_Pressed(0);
     QCOMPARE(WinIcDoss::instance(false), ic);
     QVERIFY(!ic->isVisible());
@@ -489,8 +490,8 @@ class TstWinMainVie : public QObject {
   void toggleOfAMissingWindowStaysOff() {
     WinMain w;
     w.show();
-    QTest::mouseClick(w.SegButtWinAlDoss, Qt::LeftButton);  // no alias keeper in this build
-    QVERIFY(!w.SegButtWinAlDoss->segmentSelectionne());
+    QTest::mouseClick(TestSupport::ctl<BoutonSegment>(w, "SegButtWinAlDoss"), Qt::LeftButton);  // no alias keeper in this build
+    QVERIFY(!TestSupport::ctl<BoutonSegment>(w, "SegButtWinAlDoss")->segmentSelectionne());
   }
 };
 

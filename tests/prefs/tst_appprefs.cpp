@@ -47,18 +47,18 @@ void TstAppPrefs::premierLancement() {
   TempTree arbre;
   Fncts::DossierPref = arbre.root();
   App* app = App::instance();
-  app->DateDuJour = QDateTime(QDate(2026, 12, 12), QTime(9, 0, 0));
+  app->reglages().DateDuJour = QDateTime(QDate(2026, 12, 12), QTime(9, 0, 0));
   QVERIFY(app->PrefsCharger());
-  QCOMPARE(app->TabExt.size(), 85);
-  QCOMPARE(app->TabType.size(), 85);
-  QCOMPARE(app->TabCreat.size(), 85);
+  QCOMPARE(app->reglages().TabExt.size(), 85);
+  QCOMPARE(app->reglages().TabType.size(), 85);
+  QCOMPARE(app->reglages().TabCreat.size(), 85);
   QCOMPARE(App::DefVolSon(-1, false), 80);
   QVERIFY(Fncts::AffHelpTag);
-  QCOMPARE(app->DateDerLaunch, app->DateDuJour);
-  QCOMPARE(app->CarFindWeb.size(), 46);
-  QCOMPARE(app->TnrmCryptHash, QString("SHA-256"));
-  QVERIFY(app->WinClConfSupp && app->WinAlVrifExtLnk && app->WinAlConfAlias && app->FermCalClic);
-  QCOMPARE(app->IndLstBxFont, (std::array<qint16, 3>{0, 0, 0}));
+  QCOMPARE(app->reglages().DateDerLaunch, app->reglages().DateDuJour);
+  QCOMPARE(app->reglages().CarFindWeb.size(), 46);
+  QCOMPARE(app->reglages().TnrmCryptHash, QString("SHA-256"));
+  QVERIFY(app->reglages().WinClConfSupp && app->reglages().WinAlVrifExtLnk && app->reglages().WinAlConfAlias && app->reglages().FermCalClic);
+  QCOMPARE(app->reglages().IndLstBxFont, (std::array<qint16, 3>{0, 0, 0}));
   QCOMPARE(Fncts::TabFontTailles.size(), 12);  // the font step always runs
   QCOMPARE(Fncts::TabFontNoms.value(0).mid(1), QString("System"));
   QCOMPARE(PrefsLien::enAttente().cadreWinMain, (std::array<qint16, 4>{20, 60, 860, 640}));
@@ -71,15 +71,15 @@ void TstAppPrefs::allerRetour() {
   TempTree arbre;
   Fncts::DossierPref = arbre.root();
   App* app = App::instance();
-  app->DateDuJour = QDateTime(QDate(2026, 12, 12), QTime(9, 0, 0));
+  app->reglages().DateDuJour = QDateTime(QDate(2026, 12, 12), QTime(9, 0, 0));
   app->PrefsCharger();
-  app->DejaDonne = true;
-  app->AppNapHighCpu = true;
-  app->TabExt = {".txt"};
-  app->TabType = {"TEXT"};
-  app->TabCreat = {"****"};
-  app->DossAnett = arbre.makeDir("nettoyer");
-  app->WClDossPos = {30, 80, 500, 400};
+  app->reglages().DejaDonne = true;
+  app->reglages().AppNapHighCpu = true;
+  app->reglages().TabExt = {".txt"};
+  app->reglages().TabType = {"TEXT"};
+  app->reglages().TabCreat = {"****"};
+  app->reglages().DossAnett = arbre.makeDir("nettoyer");
+  app->reglages().WClDossPos = {30, 80, 500, 400};
   App::DefVolSon(42, true);
   PrefsLien::enAttente().masquePrefix = "IMG_:::";
   PrefsLien::enAttente().affWinIcDoss = true;
@@ -100,14 +100,14 @@ void TstAppPrefs::allerRetour() {
   PrefsLien::enAttente() = PrefsFenetres();
   App::DefVolSon(0, true);
   app = App::instance();
-  app->DateDuJour = QDateTime(QDate(2026, 12, 13), QTime(9, 0, 0));
+  app->reglages().DateDuJour = QDateTime(QDate(2026, 12, 13), QTime(9, 0, 0));
   QVERIFY(!app->PrefsCharger());
-  QCOMPARE(app->DateDerLaunch, QDateTime(QDate(2026, 12, 12), QTime(9, 0, 0)));
-  QVERIFY(app->DejaDonne);
-  QVERIFY(app->AppNapHighCpu);
-  QCOMPARE(app->TabExt, QStringList{".txt"});
-  QCOMPARE(app->DossAnett, arbre.path("nettoyer"));
-  QCOMPARE(app->WClDossPos, (std::array<qint16, 4>{30, 80, 500, 400}));
+  QCOMPARE(app->reglages().DateDerLaunch, QDateTime(QDate(2026, 12, 12), QTime(9, 0, 0)));
+  QVERIFY(app->reglages().DejaDonne);
+  QVERIFY(app->reglages().AppNapHighCpu);
+  QCOMPARE(app->reglages().TabExt, QStringList{".txt"});
+  QCOMPARE(app->reglages().DossAnett, arbre.path("nettoyer"));
+  QCOMPARE(app->reglages().WClDossPos, (std::array<qint16, 4>{30, 80, 500, 400}));
   QCOMPARE(App::DefVolSon(-1, false), 42);
   QCOMPARE(PrefsLien::enAttente().masquePrefix, QString("IMG_:::"));
   QVERIFY(PrefsLien::enAttente().affWinIcDoss);
@@ -155,7 +155,7 @@ void TstAppPrefs::echecs() {
   QCOMPARE(Seams::shownMessages().size(), 1);
   QCOMPARE(Seams::shownMessages().first().message,
            QString("Error ! Please contact the authors.\nPrefsCharger, problem while reading file!"));
-  QVERIFY(App::instance()->TabExt.isEmpty());
+  QVERIFY(App::instance()->reglages().TabExt.isEmpty());
 
   // A file that cannot be written: three beeps and the message.
   App::instance()->PrefsSauver(false, false, false);
@@ -168,7 +168,7 @@ void TstAppPrefs::echecs() {
   arbre.makeFile("b/Brindlemorrow Prefs.txt", "Caract Find Web :@: a:b\n");
   App::instance()->PrefsCharger();
   QTRY_COMPARE(Seams::soundSink()->beeps, 7);
-  QCOMPARE(App::instance()->CarReplWeb, (QStringList{"oe", "ae"}));
+  QCOMPARE(App::instance()->reglages().CarReplWeb, (QStringList{"oe", "ae"}));
 }
 
 void TstAppPrefs::disquePlein() {
@@ -187,7 +187,7 @@ void TstAppPrefs::disquePlein() {
   QVERIFY(prefsAvant.size() > 1000);
   const QStringList noms = entryNames(arbre.root());
 
-  app->WinClConfSupp = !app->WinClConfSupp;
+  app->reglages().WinClConfSupp = !app->reglages().WinClConfSupp;
   Fncts::TabFontNoms << "⌸Autre";
   const int bips = Seams::soundSink()->beeps;
   {
@@ -227,7 +227,7 @@ void TstAppPrefs::polices() {
   arbre.makeFile("Brindlemorrow Prefs.txt", "ListBoxes Police Taille Haut :@: Courier New\t12\t+2\n");
   App* app = App::instance();
   app->PrefsCharger();
-  QCOMPARE(app->IndLstBxFont, (std::array<qint16, 3>{1, 7, 2}));
+  QCOMPARE(app->reglages().IndLstBxFont, (std::array<qint16, 3>{1, 7, 2}));
   app->PrefsSauver(false, false, false);
   QVERIFY(fileLines(arbre.path("Brindlemorrow Prefs.txt"))
               .contains("ListBoxes Police Taille Haut :@: Courier New\t12\t+2"));
@@ -235,7 +235,7 @@ void TstAppPrefs::polices() {
   // A name absent from the list, a size or an increment absent from its table: 0.
   arbre.makeFile("Brindlemorrow Prefs.txt", "ListBoxes Police Taille Haut :@: ⌸Courier New\t17\t+7\n");
   app->PrefsCharger();
-  QCOMPARE(app->IndLstBxFont, (std::array<qint16, 3>{0, 0, 0}));
+  QCOMPARE(app->reglages().IndLstBxFont, (std::array<qint16, 3>{0, 0, 0}));
   app->PrefsSauver(false, false, false);
   QVERIFY(fileLines(arbre.path("Brindlemorrow Prefs.txt"))
               .contains("ListBoxes Police Taille Haut :@: System\t0\t0"));

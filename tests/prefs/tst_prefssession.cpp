@@ -8,14 +8,14 @@
 #include <QtTest>
 
 #include "app/App.h"
-#include "mainwindow/BoutonSegment.h"
-#include "mainwindow/GroupeRadio.h"
+#include "app/UpdateCheck.h"
 #include "mainwindow/WinMain.h"
 #include "platform/Seams.h"
 #include "tests/support/TestSupport.h"
 #include "tools/WinIcDoss.h"
 #include "util/FnctsFlags.h"
-#include "util/UpdateCheck.h"
+#include "widgets/BoutonSegment.h"
+#include "widgets/GroupeRadio.h"
 
 namespace {
 QString fichierPrefs() {
@@ -56,22 +56,22 @@ void TstPrefsSession::deuxLancements() {
     demarrer(w, &quitter);
     QVERIFY(QFileInfo::exists(QFileInfo(fichierPrefs()).path()));
     App* app = App::instance();
-    app->DejaDonne = true;  // no donation reminder at the next start
-    app->TnrmCryptHash = "MD5";
+    app->reglages().DejaDonne = true;  // no donation reminder at the next start
+    app->reglages().TnrmCryptHash = "MD5";
     w.MemButResReg = 0;  // keep the renaming settings at quit
-    w.CheckBoxAliasOrg->setChecked(false);
-    w.CheckBoxContDoss->setChecked(true);
-    w.TextFieldNivSsDoss->setText("3");
-    w.CheckBoxSuffix->setChecked(true);
-    w.RadGrpCasseNom->setSelectedIndex(3);
-    w.RadGrpVerrouil->setSelectedIndex(2);
-    w.TextFieldMtPSfix->setText("-4");
-    w.TextFieldPrefix->setText("IMG_:::");
+    TestSupport::ctl<QCheckBox>(w, "CheckBoxAliasOrg")->setChecked(false);
+    TestSupport::ctl<QCheckBox>(w, "CheckBoxContDoss")->setChecked(true);
+    TestSupport::ctl<QLineEdit>(w, "TextFieldNivSsDoss")->setText("3");
+    TestSupport::ctl<QCheckBox>(w, "CheckBoxSuffix")->setChecked(true);
+    TestSupport::ctl<GroupeRadio>(w, "RadGrpCasseNom")->setSelectedIndex(3);
+    TestSupport::ctl<GroupeRadio>(w, "RadGrpVerrouil")->setSelectedIndex(2);
+    TestSupport::ctl<QLineEdit>(w, "TextFieldMtPSfix")->setText("-4");
+    TestSupport::ctl<QLineEdit>(w, "TextFieldPrefix")->setText("IMG_:::");
     WinIcDoss* ic = WinIcDoss::instance();
-    ic->SliderTaillicon->setValue(200);
-    ic->RadGrpTaillicon->setSelectedIndex(1);
-    ic->PopupRang->setCurrentIndex(5);
-    ic->CheckBoxTicIgQDoss->setChecked(true);
+    TestSupport::ctl<QSlider>(*ic, "SliderTaillicon")->setValue(200);
+    TestSupport::ctl<GroupeRadio>(*ic, "RadGrpTaillicon")->setSelectedIndex(1);
+    TestSupport::ctl<QComboBox>(*ic, "PopupRang")->setCurrentIndex(5);
+    TestSupport::ctl<QCheckBox>(*ic, "CheckBoxTicIgQDoss")->setChecked(true);
     w.setGeometry(QRect(150, 120, 900, 700));
     QVERIFY(!w.close());
     QCOMPARE(lignes().size(), 77);
@@ -86,22 +86,22 @@ void TstPrefsSession::deuxLancements() {
     const int messages = Seams::shownMessages().size();
     demarrer(w, &quitter);
     QCOMPARE(Seams::shownMessages().size(), messages);  // neither the warning nor the reminder
-    QCOMPARE(App::instance()->TnrmCryptHash, QString("MD5"));
-    QVERIFY(!w.CheckBoxAliasOrg->isChecked());
-    QVERIFY(w.CheckBoxContDoss->isChecked());
-    QCOMPARE(w.TextFieldNivSsDoss->text(), QString("3"));
-    QVERIFY(w.CheckBoxSuffix->isChecked());
-    QCOMPARE(w.RadGrpCasseNom->selectedIndex(), 3);
-    QCOMPARE(w.RadGrpVerrouil->selectedIndex(), 2);
+    QCOMPARE(App::instance()->reglages().TnrmCryptHash, QString("MD5"));
+    QVERIFY(!TestSupport::ctl<QCheckBox>(w, "CheckBoxAliasOrg")->isChecked());
+    QVERIFY(TestSupport::ctl<QCheckBox>(w, "CheckBoxContDoss")->isChecked());
+    QCOMPARE(TestSupport::ctl<QLineEdit>(w, "TextFieldNivSsDoss")->text(), QString("3"));
+    QVERIFY(TestSupport::ctl<QCheckBox>(w, "CheckBoxSuffix")->isChecked());
+    QCOMPARE(TestSupport::ctl<GroupeRadio>(w, "RadGrpCasseNom")->selectedIndex(), 3);
+    QCOMPARE(TestSupport::ctl<GroupeRadio>(w, "RadGrpVerrouil")->selectedIndex(), 2);
     QCOMPARE(int(w.MtPSfix), -4);
-    QCOMPARE(w.TextFieldMtPSfix->text(), QString("-4"));
-    QCOMPARE(w.TextFieldPrefix->text(), QString("IMG_:::"));
+    QCOMPARE(TestSupport::ctl<QLineEdit>(w, "TextFieldMtPSfix")->text(), QString("-4"));
+    QCOMPARE(TestSupport::ctl<QLineEdit>(w, "TextFieldPrefix")->text(), QString("IMG_:::"));
     QCOMPARE(w.MemButResReg, qint16(0));
     WinIcDoss* ic = WinIcDoss::instance();
-    QCOMPARE(ic->SliderTaillicon->value(), 200);
-    QCOMPARE(ic->RadGrpTaillicon->selectedIndex(), 1);
-    QCOMPARE(ic->PopupRang->currentIndex(), 5);
-    QVERIFY(ic->CheckBoxTicIgQDoss->isChecked());
+    QCOMPARE(TestSupport::ctl<QSlider>(*ic, "SliderTaillicon")->value(), 200);
+    QCOMPARE(TestSupport::ctl<GroupeRadio>(*ic, "RadGrpTaillicon")->selectedIndex(), 1);
+    QCOMPARE(TestSupport::ctl<QComboBox>(*ic, "PopupRang")->currentIndex(), 5);
+    QVERIFY(TestSupport::ctl<QCheckBox>(*ic, "CheckBoxTicIgQDoss")->isChecked());
     QCOMPARE(w.geometry(), QRect(150, 120, 900, 700));
   }
 }

@@ -13,18 +13,18 @@
 #include <QtTest>
 
 #include "app/App.h"
-#include "mainwindow/GroupeRadio.h"
+#include "engine/Apercu.h"
+#include "engine/Disque.h"
+#include "engine/NouveauNom.h"
+#include "mainwindow/MoteurWinMain.h"
 #include "mainwindow/WinMain.h"
-#include "mainwindow/engine/Apercu.h"
-#include "mainwindow/engine/Disque.h"
-#include "mainwindow/engine/MoteurWinMain.h"
-#include "mainwindow/engine/NouveauNom.h"
 #include "mainwindow/filelist/FileList.h"
 #include "platform/NameCodec.h"
 #include "platform/Seams.h"
 #include "tests/safety/ArbreDisque.h"
-#include "tests/support/TestSupport.h"
+#include "tests/support/TestSupportGui.h"
 #include "util/FnctsFlags.h"
+#include "widgets/GroupeRadio.h"
 
 using TestSupport::TempTree;
 using TestSupport::ctl;
@@ -35,7 +35,7 @@ bool attendreRepos(const WinMain& w) { return TestSupport::waitIdle(w, 10000); }
 
 void traiter(WinMain& w) {
   Seams::pushMessageAnswer("Ok");  // for the report, should there be one
-  w.moteur->ActButtTraiter();
+  w.moteur()->ActButtTraiter();
 }
 
 bool rapportProblemes() {
@@ -46,26 +46,26 @@ bool rapportProblemes() {
 // Rows that a pass would find missing: their path no longer names their element.
 QStringList rangeesPerdues(WinMain& w) {
   QStringList out;
-  const FileListModel* m = w.fileList->modele();
+  const FileListModel* m = w.fileList()->modele();
   for (int i = 0; i < m->nbRangees(); ++i) {
     const FileListRow& r = m->rangee(i);
     if (r.manquant) continue;
-    const QString elt = w.fileList->TabElts.at(r.no - 1);
+    const QString elt = w.fileList()->elts().at(r.no - 1);
     const Disque::Info info = Disque::LireInfo(elt);
-    if (!info.existe || Disque::CheminAffiche(elt, info.dossier) != r.chemin) out << r.chemin;
+    if (!info.exists || Disque::CheminAffiche(elt, info.isFolder) != r.chemin) out << r.chemin;
   }
   return out;
 }
 
 int nbStatut(WinMain& w, const QString& statut) {
   int n = 0;
-  const FileListModel* m = w.fileList->modele();
+  const FileListModel* m = w.fileList()->modele();
   for (int i = 0; i < m->nbRangees(); ++i) n += m->rangee(i).statut == statut;
   return n;
 }
 
 int rangeeDe(WinMain& w, const QString& nom) {
-  const FileListModel* m = w.fileList->modele();
+  const FileListModel* m = w.fileList()->modele();
   for (int i = 0; i < m->nbRangees(); ++i)
     if (m->rangee(i).chemin.endsWith("/" + nom) || m->rangee(i).chemin.endsWith("/" + nom + "/")) return i;
   return -1;
@@ -76,10 +76,10 @@ QByteArray contenuDe(const AD::Etat& e, const QByteArray& nom) { return e.value(
 // Lists the named items of the tree (a name ending in "/" is a folder) and
 // turns the prefix on; true once the preview is done.
 bool listerAvecPrefixe(WinMain& w, const TempTree& t, const QStringList& noms, int memButDelList) {
-  w.fileList->MemButDelList = memButDelList;
+  w.fileList()->setMemButDelList(memButDelList);
   for (const QString& n : noms) {
     const bool doss = n.endsWith('/');
-    w.fileList->AddElt(t.path(doss ? n.chopped(1) : n), doss, false);
+    w.fileList()->AddElt(t.path(doss ? n.chopped(1) : n), doss, false);
   }
   ctl<QCheckBox>(w, "CheckBoxPrefix")->setChecked(true);
   return attendreRepos(w);
@@ -95,7 +95,7 @@ bool ajouterDossier(WinMain& w, const QString& chemin) {
 // Thirty files "f00".."f29" holding "0".."29", all in the list.
 void listerTrente(WinMain& w, TempTree& t) {
   for (int i = 0; i < 30; ++i)
-    w.fileList->AddElt(t.makeFile(QString("f%1").arg(i, 2, 10, QChar('0')), QByteArray::number(i)), false, false);
+    w.fileList()->AddElt(t.makeFile(QString("f%1").arg(i, 2, 10, QChar('0')), QByteArray::number(i)), false, false);
 }
 
 // Entries of a flat tree that got a prefix.
@@ -155,8 +155,8 @@ class TstSafetyPasse : public QObject {
   void init() {
     TestSupport::resetToStartedIdle();
     App* app = App::instance();
-    app->CarFindWeb.clear();
-    app->CarReplWeb.clear();
+    app->reglages().CarFindWeb.clear();
+    app->reglages().CarReplWeb.clear();
   }
   void chaineNaturelle();
   void memeNomPourPlusieurs();
@@ -191,7 +191,7 @@ void TstSafetyPasse::chaineNaturelle() {
   t.makeFile("01-a", "B");
   WinMain w;
   QVERIFY(listerAvecPrefixe(w, t, {"a", "01-a"}, 0));
-  const FileListModel* m = w.fileList->modele();
+  const FileListModel* m = w.fileList()->modele();
   QCOMPARE(m->rangee(rangeeDe(w, "a")).statut, StatutProbleme);  // the name is taken now
   AD::Etat avant, apres;
   PASSE(w, t.root(), avant, apres);
@@ -199,7 +199,7 @@ void TstSafetyPasse::chaineNaturelle() {
   QCOMPARE(contenuDe(apres, "02-01-a"), QByteArray("B"));
   PROBLEMES_SIGNALES(w);
   // The next preview finds the name free, and the next pass gives it.
-  w.moteur->ChangeReglage();
+  w.moteur()->ChangeReglage();
   QVERIFY(attendreRepos(w));
   QCOMPARE(m->rangee(rangeeDe(w, "a")).statut, StatutChange);
   PASSE(w, t.root(), avant, apres);  // contents as before both passes
@@ -214,8 +214,8 @@ void TstSafetyPasse::memeNomPourPlusieurs() {
   t.makeFile("foo.TXT", "3");
   t.makeFile("fOo.Txt", "4");
   WinMain w;
-  w.fileList->MemButDelList = 1;
-  for (const char* n : {"Foo.txt", "FOO.txt", "foo.TXT", "fOo.Txt"}) w.fileList->AddElt(t.path(n), false, false);
+  w.fileList()->setMemButDelList(1);
+  for (const char* n : {"Foo.txt", "FOO.txt", "foo.TXT", "fOo.Txt"}) w.fileList()->AddElt(t.path(n), false, false);
   ctl<GroupeRadio>(w, "RadGrpCasseNom")->setSelectedIndex(1);
   ctl<GroupeRadio>(w, "RadGrpCasseExt")->setSelectedIndex(1);
   QVERIFY(attendreRepos(w));
@@ -224,7 +224,7 @@ void TstSafetyPasse::memeNomPourPlusieurs() {
   QCOMPARE(apres.size(), 4);
   QVERIFY(apres.contains("foo.txt"));
   // One got the name; the three others are reported, and the list is kept.
-  QCOMPARE(w.fileList->modele()->nbRangees(), 4);
+  QCOMPARE(w.fileList()->modele()->nbRangees(), 4);
   PROBLEMES_SIGNALES(w, 3);
 }
 
@@ -234,28 +234,28 @@ void TstSafetyPasse::casseSeuleSurUnNomPris() {
   t.makeFile("a.TXT", "grand");
   t.makeFile("a.txt", "petit");
   WinMain w;
-  w.fileList->AddElt(t.path("a.TXT"), false, false);
+  w.fileList()->AddElt(t.path("a.TXT"), false, false);
   ctl<GroupeRadio>(w, "RadGrpCasseExt")->setSelectedIndex(1);
   QVERIFY(attendreRepos(w));
   PASSE_SANS_EFFET(w, t.root());
-  QCOMPARE(w.fileList->modele()->rangee(rangeeDe(w, "a.TXT")).statut, StatutProbleme);
+  QCOMPARE(w.fileList()->modele()->rangee(rangeeDe(w, "a.TXT")).statut, StatutProbleme);
   PROBLEMES_SIGNALES(w);
 }
 
 void TstSafetyPasse::arretEnCoursDeTraitement() {
   TempTree t;
   WinMain w;
-  w.fileList->MemButDelList = 1;
+  w.fileList()->setMemButDelList(1);
   listerTrente(w, t);
   ctl<QCheckBox>(w, "CheckBoxPrefix")->setChecked(true);
   QVERIFY(attendreRepos(w));
   const AD::Etat avant = AD::lire(t.root());
   qint64 tick = 0;
   Seams::setTickSource([&] { return tick += 2; });  // slices of four rows
-  w.moteur->ActButtTraiter();
-  w.TimerTrait->stop();
-  w.moteur->passe()->TimerTrait_Action();
-  w.moteur->passe()->TimerTrait_Action();
+  w.moteur()->ActButtTraiter();
+  TestSupport::ctl<QTimer>(w, "TimerTrait")->stop();
+  w.moteur()->passe()->TimerTrait_Action();
+  w.moteur()->passe()->TimerTrait_Action();
   // "Arrêter" while the pass runs; the end dialog is answered "Ok".
   Seams::pushMessageAnswer("Ok");
   QTest::mouseClick(ctl<QPushButton>(w, "PushButtTraiter"), Qt::LeftButton);
@@ -267,12 +267,12 @@ void TstSafetyPasse::arretEnCoursDeTraitement() {
   QVERIFY(renommes > 0 && renommes < 30);
   // The rows done follow their elements, the others still name theirs; the
   // list is not emptied after a stop.
-  QCOMPARE(w.fileList->modele()->nbRangees(), 30);
+  QCOMPARE(w.fileList()->modele()->nbRangees(), 30);
   QCOMPARE(rangeesPerdues(w), QStringList());
   QVERIFY(!Fncts::ArretUrg);
   // A new preview and pass finish the work.
   Seams::setTickSource({});
-  w.moteur->ChangeReglage();
+  w.moteur()->ChangeReglage();
   QVERIFY(attendreRepos(w));
   QCOMPARE(nbStatut(w, StatutProbleme), 0);
 }
@@ -282,17 +282,17 @@ void TstSafetyPasse::arretApercuPuisTraiter() {
   // did not reach are not applied (their new names are not known).
   TempTree t;
   WinMain w;
-  w.fileList->MemButDelList = 1;
+  w.fileList()->setMemButDelList(1);
   listerTrente(w, t);
   const AD::Etat avant = AD::lire(t.root());
   qint64 tick = 0;
   Seams::setTickSource([&] { return tick += 2; });
   ctl<QCheckBox>(w, "CheckBoxPrefix")->setChecked(true);
-  w.TimerTrait->stop();
-  w.moteur->passe()->TimerTrait_Action();
+  TestSupport::ctl<QTimer>(w, "TimerTrait")->stop();
+  w.moteur()->passe()->TimerTrait_Action();
   QTest::mouseClick(ctl<QPushButton>(w, "PushButtTraiter"), Qt::LeftButton);
   QVERIFY(attendreRepos(w));
-  const FileListModel* m = w.fileList->modele();
+  const FileListModel* m = w.fileList()->modele();
   int atteintes = 0;
   for (int i = 0; i < m->nbRangees(); ++i) atteintes += m->rangee(i).nomComplet != MarqueManquant;
   QVERIFY(atteintes > 0 && atteintes < 30);
@@ -312,9 +312,9 @@ void TstSafetyPasse::renommeAlorsEchecPlusTard() {
   t.makeFile("a.txt", "A");
   t.makeFile("b.txt", "B");
   WinMain w;
-  w.fileList->MemButDelList = 1;
-  w.fileList->AddElt(t.path("a.txt"), false, false);
-  w.fileList->AddElt(t.path("b.txt"), false, false);
+  w.fileList()->setMemButDelList(1);
+  w.fileList()->AddElt(t.path("a.txt"), false, false);
+  w.fileList()->AddElt(t.path("b.txt"), false, false);
   ctl<QCheckBox>(w, "CheckBoxPrefix")->setChecked(true);
   ctl<GroupeRadio>(w, "RadGrpMasqueExt")->setSelectedIndex(1);
   QVERIFY(attendreRepos(w));
@@ -328,7 +328,7 @@ void TstSafetyPasse::renommeAlorsEchecPlusTard() {
   QCOMPARE(rangeesPerdues(w), QStringList());
   ctl<GroupeRadio>(w, "RadGrpMasqueExt")->setSelectedIndex(0);
   QVERIFY(attendreRepos(w));
-  const FileListModel* m = w.fileList->modele();
+  const FileListModel* m = w.fileList()->modele();
   for (int i = 0; i < m->nbRangees(); ++i) QVERIFY(!m->rangee(i).manquant);
 }
 
@@ -338,9 +338,9 @@ void TstSafetyPasse::nomsNonUtf8() {
   const QList<QByteArray> noms = {"caf\xe9.txt", "\xff\xfe", "mi\xc3", "ok\xe2\x82"};
   for (const QByteArray& n : noms) QVERIFY(AD::creerFichierBrut(racine + '/' + n, "<" + n + ">"));
   WinMain w;
-  w.fileList->MemButDelList = 0;
-  for (const QByteArray& n : noms) w.fileList->AddElt(platform::decodeName(racine + '/' + n), false, false);
-  QCOMPARE(w.fileList->modele()->nbRangees(), 4);
+  w.fileList()->setMemButDelList(0);
+  for (const QByteArray& n : noms) w.fileList()->AddElt(platform::decodeName(racine + '/' + n), false, false);
+  QCOMPARE(w.fileList()->modele()->nbRangees(), 4);
   ctl<QCheckBox>(w, "CheckBoxPrefix")->setChecked(true);
   ctl<GroupeRadio>(w, "RadGrpCasseNom")->setSelectedIndex(2);  // upper case
   QVERIFY(attendreRepos(w));
@@ -364,7 +364,7 @@ void TstSafetyPasse::nomsTropLongs() {
   t.makeFile(e127, "127");
   WinMain w;
   QVERIFY(listerAvecPrefixe(w, t, {n250, n253, e127}, 0));
-  const FileListModel* m = w.fileList->modele();
+  const FileListModel* m = w.fileList()->modele();
   // 253 + 3 bytes will not fit: a problem already in the preview.
   QCOMPARE(m->rangee(rangeeDe(w, n250)).statut, StatutChange);
   QCOMPARE(m->rangee(rangeeDe(w, n253)).statut, StatutProbleme);
@@ -395,7 +395,7 @@ void TstSafetyPasse::elementChangeApresApercu() {
   PASSE(w, t.root(), avant, apres);
   // The folder is not the previewed file: left alone, the row marked missing.
   QCOMPARE(contenuDe(apres, "a/x"), QByteArray("X"));
-  const FileListModel* m = w.fileList->modele();
+  const FileListModel* m = w.fileList()->modele();
   QVERIFY(m->rangee(rangeeDe(w, "a")).manquant);
   QVERIFY(m->rangee(rangeeDe(w, "c")).manquant);
   // The link took the file's place under its name: only the link moves.
@@ -428,7 +428,7 @@ void TstSafetyPasse::dossierFige() {
   AD::DossierFige fige(t.path("d"));
   if (!fige.ok()) QSKIP("no way to make a folder read-only here");
   PASSE_SANS_EFFET(w, t.root());
-  QCOMPARE(w.fileList->modele()->nbRangees(), 2);
+  QCOMPARE(w.fileList()->modele()->nbRangees(), 2);
   PROBLEMES_SIGNALES(w, 2);
 }
 
@@ -441,15 +441,15 @@ void TstSafetyPasse::tablesExterieures() {
   t.makeFile("zz", "3");
   t.makeDir("a");  // "a/b" would be a place to move to
   App* app = App::instance();
-  app->CarFindWeb = {"x", "y", "zz"};
-  app->CarReplWeb = {"/", "..", "."};
-  app->CarAutorisesWeb = "abcdefghijklmnopqrstuvwxyz./_-";
+  app->reglages().CarFindWeb = {"x", "y", "zz"};
+  app->reglages().CarReplWeb = {"/", "..", "."};
+  app->reglages().CarAutorisesWeb = "abcdefghijklmnopqrstuvwxyz./_-";
   WinMain w;
-  w.fileList->MemButDelList = 0;
-  for (const char* n : {"axb", "y", "zz"}) w.fileList->AddElt(t.path(n), false, false);
+  w.fileList()->setMemButDelList(0);
+  for (const char* n : {"axb", "y", "zz"}) w.fileList()->AddElt(t.path(n), false, false);
   ctl<QCheckBox>(w, "CheckBoxEpureNom")->setChecked(true);
   QVERIFY(attendreRepos(w));
-  const FileListModel* m = w.fileList->modele();
+  const FileListModel* m = w.fileList()->modele();
   QCOMPARE(m->rangee(rangeeDe(w, "axb")).nomComplet, QString("a/b"));
   QCOMPARE(nbStatut(w, StatutProbleme), 3);
   PASSE_SANS_EFFET(w, t.root());
@@ -463,8 +463,8 @@ void TstSafetyPasse::invisiblesIntacts() {
   t.makeFile(".hidden", "cache\n");
   t.makeFile("vu", "W");
   WinMain w;
-  w.fileList->MemButDelList = 0;
-  for (const char* n : {".cache", "cache", "vu"}) w.fileList->AddElt(t.path(n), false, false);
+  w.fileList()->setMemButDelList(0);
+  for (const char* n : {".cache", "cache", "vu"}) w.fileList()->AddElt(t.path(n), false, false);
   ctl<QCheckBox>(w, "CheckBoxPrefix")->setChecked(true);
   ctl<GroupeRadio>(w, "RadGrpVerrouil")->setSelectedIndex(2);
   ctl<GroupeRadio>(w, "RadGrpModifDate")->setSelectedIndex(1);
@@ -490,9 +490,9 @@ void TstSafetyPasse::lienTraite() {
   struct stat avantSt;
   QVERIFY(::stat(QFile::encodeName(t.path("cible.txt")), &avantSt) == 0);
   WinMain w;
-  w.fileList->MemButDelList = 0;
-  w.fileList->AddElt(t.path("lien.txt"), false, true);
-  w.fileList->AddElt(t.path("perdu.txt"), false, true);
+  w.fileList()->setMemButDelList(0);
+  w.fileList()->AddElt(t.path("lien.txt"), false, true);
+  w.fileList()->AddElt(t.path("perdu.txt"), false, true);
   ctl<QCheckBox>(w, "CheckBoxPrefix")->setChecked(true);
   w.DateModifFich = QDateTime::fromSecsSinceEpoch(1000000000);
   ctl<GroupeRadio>(w, "RadGrpModifDate")->setSelectedIndex(1);
@@ -535,10 +535,10 @@ void TstSafetyPasse::dossierAvantSesEnfants() {
   t.makeFile("photos/IMG 001.JPG", "1");
   t.makeFile("photos/IMG 002.JPG", "2");
   WinMain w;
-  w.fileList->MemButDelList = 0;
+  w.fileList()->setMemButDelList(0);
   ctl<QCheckBox>(w, "CheckBoxContDoss")->setChecked(true);
   QVERIFY(ajouterDossier(w, t.path("photos")));
-  QCOMPARE(w.fileList->modele()->nbRangees(), 3);
+  QCOMPARE(w.fileList()->modele()->nbRangees(), 3);
   ctl<QCheckBox>(w, "CheckBoxPrefix")->setChecked(true);
   QVERIFY(attendreRepos(w));
   const AD::Etat avant = AD::lire(t.root());
@@ -551,8 +551,8 @@ void TstSafetyPasse::dossierAvantSesEnfants() {
   QVERIFY2(renommes == 3, qPrintable(AD::decrire(e)));
   QCOMPARE(AD::contenus(e), AD::contenus(avant));
   QCOMPARE(rangeesPerdues(w), QStringList());
-  for (int i = 0; i < w.fileList->modele()->nbRangees(); ++i)
-    QVERIFY(w.fileList->modele()->rangee(i).statut != StatutProbleme);
+  for (int i = 0; i < w.fileList()->modele()->nbRangees(); ++i)
+    QVERIFY(w.fileList()->modele()->rangee(i).statut != StatutProbleme);
 }
 
 void TstSafetyPasse::depotNonUtf8() {
@@ -563,10 +563,10 @@ void TstSafetyPasse::depotNonUtf8() {
   for (const QByteArray& n : {QByteArray("caf\xe9.txt"), QByteArray("\xff\xfe"), QByteArray("\xc3\xa9t\xe9")})
     QVERIFY(AD::creerFichierBrut(racine + '/' + n, n));
   WinMain w;
-  w.fileList->MemButDelList = 0;
+  w.fileList()->setMemButDelList(0);
   ctl<QCheckBox>(w, "CheckBoxContDoss")->setChecked(true);
   QVERIFY(ajouterDossier(w, t.path("d")));
-  QCOMPARE(w.fileList->modele()->nbRangees(), 4);
+  QCOMPARE(w.fileList()->modele()->nbRangees(), 4);
   ctl<QCheckBox>(w, "CheckBoxSuffix")->setChecked(true);  // "-::"
   QVERIFY(attendreRepos(w));
   AD::Etat avant, apres;
@@ -596,12 +596,12 @@ void TstSafetyPasse::dossiersImbriques() {
   t.makeFile("a/b/d/e.txt", "E");
   t.makeFile("a/f.txt", "F");
   WinMain w;
-  w.fileList->MemButDelList = 1;
+  w.fileList()->setMemButDelList(1);
   ctl<QCheckBox>(w, "CheckBoxContDoss")->setChecked(true);
   ctl<QCheckBox>(w, "CheckBoxListSsDoss")->setChecked(true);
   ctl<QLineEdit>(w, "TextFieldNivSsDoss")->setText("5");
   QVERIFY(ajouterDossier(w, t.path("a")));
-  const FileListModel* m = w.fileList->modele();
+  const FileListModel* m = w.fileList()->modele();
   QStringList chemins;
   for (int i = 0; i < m->nbRangees(); ++i) chemins << m->rangee(i).chemin.mid(t.root().size());
   QVERIFY2(m->nbRangees() == 6, qPrintable(chemins.join(' ')));
@@ -613,7 +613,7 @@ void TstSafetyPasse::dossiersImbriques() {
   QCOMPARE(apres.size(), 6);
   for (const QByteArray& k : apres.keys()) QVERIFY2(k.split('/').last().contains('-'), k.constData());
   PROBLEMES_SIGNALES(w, 3);  // the three folders cannot be locked
-  w.moteur->ChangeReglage();
+  w.moteur()->ChangeReglage();
   QVERIFY(attendreRepos(w));
   for (int i = 0; i < m->nbRangees(); ++i) QVERIFY(!m->rangee(i).manquant);
 }
@@ -648,11 +648,11 @@ void TstSafetyPasse::verrouilleJamaisChange() {
   for (const char* n : {"a", "b"}) ::chmod(QFile::encodeName(t.path(n)).constData(), 0444);
   WinMain w;
   QVERIFY(listerAvecPrefixe(w, t, {"a", "b"}, 1));
-  const FileListModel* m = w.fileList->modele();
+  const FileListModel* m = w.fileList()->modele();
   QCOMPARE(m->rangee(0).statut, StatutProbleme);
   const AD::Etat avant = AD::lire(t.root());
   Seams::pushMessageAnswer("Ok");
-  w.moteur->ActButtTraiter();
+  w.moteur()->ActButtTraiter();
   QVERIFY(attendreRepos(w));
   QVERIFY2(AD::lire(t.root()) == avant, qPrintable(AD::decrire(AD::lire(t.root()))));
   QVERIFY(!Seams::shownMessages().isEmpty());
@@ -667,10 +667,10 @@ void TstSafetyPasse::casseSeuleApercu() {
   t.makeFile("a.TXT", "grand");
   t.makeFile("a.txt", "petit");
   WinMain w;
-  w.fileList->AddElt(t.path("a.TXT"), false, false);
+  w.fileList()->AddElt(t.path("a.TXT"), false, false);
   ctl<GroupeRadio>(w, "RadGrpCasseExt")->setSelectedIndex(1);
   QVERIFY(attendreRepos(w));
-  QCOMPARE(w.fileList->modele()->rangee(0).statut, StatutProbleme);
+  QCOMPARE(w.fileList()->modele()->rangee(0).statut, StatutProbleme);
 }
 
 void TstSafetyPasse::dossiersDeNomsVoisins() {
@@ -682,14 +682,14 @@ void TstSafetyPasse::dossiersDeNomsVoisins() {
   t.makeFile("a.d/z", "Z");
   t.makeFile("a/a/w", "W");
   WinMain w;
-  w.fileList->MemButDelList = 0;
+  w.fileList()->setMemButDelList(0);
   ctl<QCheckBox>(w, "CheckBoxContDoss")->setChecked(true);
   ctl<QCheckBox>(w, "CheckBoxListSsDoss")->setChecked(true);
   ctl<QLineEdit>(w, "TextFieldNivSsDoss")->setText("5");
   for (const char* d : {"a", "a b", "a.d"}) {
     QVERIFY(ajouterDossier(w, t.path(d)));
   }
-  QCOMPARE(w.fileList->modele()->nbRangees(), 8);
+  QCOMPARE(w.fileList()->modele()->nbRangees(), 8);
   ctl<QCheckBox>(w, "CheckBoxSuffix")->setChecked(true);
   QVERIFY(attendreRepos(w));
   AD::Etat avant, apres;

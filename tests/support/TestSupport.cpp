@@ -1,10 +1,7 @@
 #include "tests/support/TestSupport.h"
 
-#include <QApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QHelpEvent>
-#include <QLabel>
 #include <QProcess>
 
 #include <dirent.h>
@@ -14,14 +11,10 @@
 
 #include <algorithm>
 
-#include "app/App.h"
-#include "mainwindow/WinMain.h"
-#include "mainwindow/engine/MoteurWinMain.h"
-#include "mainwindow/engine/PasseMoteur.h"
-#include "mainwindow/filelist/FileList.h"
 #include "platform/Listing.h"
 #include "platform/Seams.h"
 #include "util/FnctsFlags.h"
+#include "util/Occupation.h"
 
 namespace TestSupport {
 
@@ -165,23 +158,7 @@ void resetToStartedIdle() {
   Fncts::AinitProg = true;
   Fncts::ArretUrg = false;
   Fncts::DrapDiagBox = false;
-}
-
-bool programIdle(const WinMain& w) {
-  return Fncts::DrapMenu && !w.fileList->dropEnCours() && !w.moteur->passe()->enCours() &&
-         !w.moteur->traitEnCours() && !App::instance()->TraitEnCours;
-}
-
-bool waitIdle(const WinMain& w, int ms) {
-  return QTest::qWaitFor([&w] { return programIdle(w); }, ms);
-}
-
-QLabel* showToolTip(QWidget* w) {
-  QHelpEvent e(QEvent::ToolTip, QPoint(2, 2), w->mapToGlobal(QPoint(2, 2)));
-  QApplication::sendEvent(w, &e);
-  for (QWidget* top : QApplication::topLevelWidgets())
-    if (top->inherits("QTipLabel") && top->isVisible()) return qobject_cast<QLabel*>(top);
-  return nullptr;
+  Occupation::instance().reinitialiser();
 }
 
 }  // namespace TestSupport

@@ -1,7 +1,8 @@
 #pragma once
-// Shared helpers for the tests: a temporary folder tree builder, readers
-// that take a tree back from the system, and waiting for the program's idle
-// state.
+// Shared helpers for the tests (Qt Core only): a temporary folder tree
+// builder, readers that take a tree back from the system, controls by name,
+// the seams and flags of a started, idle program. The helpers that need the
+// windows are in TestSupportGui.h.
 
 #include <QByteArray>
 #include <QDir>
@@ -12,9 +13,6 @@
 #include <QStringList>
 #include <QtTest>
 
-class QLabel;
-class QWidget;
-class WinMain;
 
 namespace TestSupport {
 
@@ -77,13 +75,5 @@ QList<QByteArray> treeContents(const QString& root);
 // Every seam cleared, sounds counted instead of played, and the program
 // started and idle: no stop asked, no dialog open.
 void resetToStartedIdle();
-
-// No drop run, no pass, the interface free.
-bool programIdle(const WinMain& w);
-bool waitIdle(const WinMain& w, int ms);
-
-// Asks `w` for its help tag as a mouse resting on it does (w's window shown);
-// the tag on screen, or null when none shows.
-QLabel* showToolTip(QWidget* w);
 
 }  // namespace TestSupport

@@ -7,13 +7,13 @@
 #include <QSlider>
 
 #include "app/App.h"
-#include "mainwindow/BoutonSegment.h"
-#include "mainwindow/GroupeRadio.h"
 #include "mainwindow/WinMain.h"
+#include "platform/Seams.h"
 #include "tests/support/TestSupport.h"
 #include "tools/WinIcDoss.h"
 #include "util/FnctsFlags.h"
-#include "platform/Seams.h"
+#include "widgets/BoutonSegment.h"
+#include "widgets/GroupeRadio.h"
 
 class TstWinIcDoss : public QObject {
   Q_OBJECT
@@ -74,94 +74,94 @@ class TstWinIcDoss : public QObject {
     QVERIFY(!ic->isVisible());
     QCOMPARE(ic->minimumSize(), QSize(488, 404));
     QCOMPARE(ic->maximumSize(), QSize(488, 404));
-    for (GroupeRadio* g : {ic->RadGrpBarOutilsF, ic->RadGrpPosTxt, ic->RadGrpAffInfoF, ic->RadGrpApIcon,
-                           ic->RadGrpTaillTxt, ic->RadGrpRang, ic->RadGrpTaillicon})
+    for (GroupeRadio* g : {TestSupport::ctl<GroupeRadio>(*ic, "RadGrpBarOutilsF"), TestSupport::ctl<GroupeRadio>(*ic, "RadGrpPosTxt"), TestSupport::ctl<GroupeRadio>(*ic, "RadGrpAffInfoF"), TestSupport::ctl<GroupeRadio>(*ic, "RadGrpApIcon"),
+                           TestSupport::ctl<GroupeRadio>(*ic, "RadGrpTaillTxt"), TestSupport::ctl<GroupeRadio>(*ic, "RadGrpRang"), TestSupport::ctl<GroupeRadio>(*ic, "RadGrpTaillicon")})
       QCOMPARE(g->selectedIndex(), 0);
-    QCOMPARE(ic->RadGrpPosTxt->items(), (QStringList{"Laisser", "En bas", "À droite"}));
-    QCOMPARE(ic->RadGrpTaillTxt->items(), (QStringList{"Laisser", " "}));
-    QCOMPARE(ic->PopupTaillTxt->currentText(), QString("12"));
-    QCOMPARE(ic->PopupTaillTxt->count(), 7);
-    QCOMPARE(ic->PopupRang->count(), 8);
-    QCOMPARE(ic->PopupRang->itemText(0), QString("Aucun"));
-    QCOMPARE(ic->PopupRang->itemText(7), QString("Étiquette"));
-    QCOMPARE(ic->SliderTaillicon->minimum(), 16);
-    QCOMPARE(ic->SliderTaillicon->maximum(), 512);
-    QVERIFY(!ic->CheckBoxTicIgQDoss->isChecked());
-    QVERIFY(ic->LabBlockUI.first()->isHidden());
+    QCOMPARE(TestSupport::ctl<GroupeRadio>(*ic, "RadGrpPosTxt")->items(), (QStringList{"Laisser", "En bas", "À droite"}));
+    QCOMPARE(TestSupport::ctl<GroupeRadio>(*ic, "RadGrpTaillTxt")->items(), (QStringList{"Laisser", " "}));
+    QCOMPARE(TestSupport::ctl<QComboBox>(*ic, "PopupTaillTxt")->currentText(), QString("12"));
+    QCOMPARE(TestSupport::ctl<QComboBox>(*ic, "PopupTaillTxt")->count(), 7);
+    QCOMPARE(TestSupport::ctl<QComboBox>(*ic, "PopupRang")->count(), 8);
+    QCOMPARE(TestSupport::ctl<QComboBox>(*ic, "PopupRang")->itemText(0), QString("Aucun"));
+    QCOMPARE(TestSupport::ctl<QComboBox>(*ic, "PopupRang")->itemText(7), QString("Étiquette"));
+    QCOMPARE(TestSupport::ctl<QSlider>(*ic, "SliderTaillicon")->minimum(), 16);
+    QCOMPARE(TestSupport::ctl<QSlider>(*ic, "SliderTaillicon")->maximum(), 512);
+    QVERIFY(!TestSupport::ctl<QCheckBox>(*ic, "CheckBoxTicIgQDoss")->isChecked());
+    QVERIFY(TestSupport::ctl<QLabel>(*ic, "LabBlockUI")->isHidden());
   }
 
   void selectionEnablesItsDependents() {
     WinIcDoss* ic = WinIcDoss::instance();
-    QVERIFY(!ic->SliderTaillicon->isEnabled());
-    ic->RadGrpTaillicon->setSelectedIndex(1);
-    QVERIFY(ic->SliderTaillicon->isEnabled());
-    QVERIFY(ic->CheckBoxTicIgQDoss->isEnabled());
-    ic->RadGrpTaillTxt->setSelectedIndex(1);
-    QVERIFY(ic->PopupTaillTxt->isEnabled());
-    ic->PopupTaillTxt->setCurrentIndex(5);
-    ic->RadGrpTaillTxt->setSelectedIndex(0);
-    QVERIFY(!ic->PopupTaillTxt->isEnabled());
-    QCOMPARE(ic->PopupTaillTxt->currentIndex(), 5);  // keeps its row
-    ic->RadGrpRang->setSelectedIndex(1);
-    QVERIFY(ic->PopupRang->isEnabled());
+    QVERIFY(!TestSupport::ctl<QSlider>(*ic, "SliderTaillicon")->isEnabled());
+    TestSupport::ctl<GroupeRadio>(*ic, "RadGrpTaillicon")->setSelectedIndex(1);
+    QVERIFY(TestSupport::ctl<QSlider>(*ic, "SliderTaillicon")->isEnabled());
+    QVERIFY(TestSupport::ctl<QCheckBox>(*ic, "CheckBoxTicIgQDoss")->isEnabled());
+    TestSupport::ctl<GroupeRadio>(*ic, "RadGrpTaillTxt")->setSelectedIndex(1);
+    QVERIFY(TestSupport::ctl<QComboBox>(*ic, "PopupTaillTxt")->isEnabled());
+    TestSupport::ctl<QComboBox>(*ic, "PopupTaillTxt")->setCurrentIndex(5);
+    TestSupport::ctl<GroupeRadio>(*ic, "RadGrpTaillTxt")->setSelectedIndex(0);
+    QVERIFY(!TestSupport::ctl<QComboBox>(*ic, "PopupTaillTxt")->isEnabled());
+    QCOMPARE(TestSupport::ctl<QComboBox>(*ic, "PopupTaillTxt")->currentIndex(), 5);  // keeps its row
+    TestSupport::ctl<GroupeRadio>(*ic, "RadGrpRang")->setSelectedIndex(1);
+    QVERIFY(TestSupport::ctl<QComboBox>(*ic, "PopupRang")->isEnabled());
   }
 
   void busyStateDisablesAllAndIdleRestoresTheRule() {
     WinIcDoss* ic = WinIcDoss::instance();
-    ic->RadGrpTaillicon->setSelectedIndex(1);
+    TestSupport::ctl<GroupeRadio>(*ic, "RadGrpTaillicon")->setSelectedIndex(1);
     ic->appliquerEtatOccupe(false);
     for (QWidget* w : ic->findChildren<QWidget*>())
       if (!w->objectName().isEmpty() && !qobject_cast<QGroupBox*>(w) && !w->objectName().startsWith("LabBlockUI") &&
-          !qobject_cast<GroupeRadio*>(w->parentWidget()) && w->parentWidget() != ic->PopupRang &&
-          w->parentWidget() != ic->PopupTaillTxt && w->parentWidget() != ic->SliderTaillicon)
+          !qobject_cast<GroupeRadio*>(w->parentWidget()) && w->parentWidget() != TestSupport::ctl<QComboBox>(*ic, "PopupRang") &&
+          w->parentWidget() != TestSupport::ctl<QComboBox>(*ic, "PopupTaillTxt") && w->parentWidget() != TestSupport::ctl<QSlider>(*ic, "SliderTaillicon"))
         QVERIFY2(!w->isEnabled(), qPrintable(w->objectName()));
     ic->appliquerEtatOccupe(true);
-    QVERIFY(ic->SliderTaillicon->isEnabled());
-    QVERIFY(ic->CheckBoxTicIgQDoss->isEnabled());
-    QVERIFY(!ic->PopupTaillTxt->isEnabled());
-    QVERIFY(!ic->PopupRang->isEnabled());
-    QVERIFY(ic->RadGrpBarOutilsF->isEnabled());
+    QVERIFY(TestSupport::ctl<QSlider>(*ic, "SliderTaillicon")->isEnabled());
+    QVERIFY(TestSupport::ctl<QCheckBox>(*ic, "CheckBoxTicIgQDoss")->isEnabled());
+    QVERIFY(!TestSupport::ctl<QComboBox>(*ic, "PopupTaillTxt")->isEnabled());
+    QVERIFY(!TestSupport::ctl<QComboBox>(*ic, "PopupRang")->isEnabled());
+    QVERIFY(TestSupport::ctl<GroupeRadio>(*ic, "RadGrpBarOutilsF")->isEnabled());
   }
 
   void sliderValueShowsInTheCaption() {
     WinIcDoss* ic = WinIcDoss::instance();
-    ic->SliderTaillicon->setValue(200);
-    QCOMPARE(ic->RadGrpTaillicon->items(), (QStringList{"Laisser", "200"}));
-    QCOMPARE(ic->RadGrpTaillicon->selectedIndex(), 0);
-    ic->RadGrpTaillicon->setSelectedIndex(1);
-    ic->SliderTaillicon->setValue(48);
-    QCOMPARE(ic->RadGrpTaillicon->items().value(1), QString("48"));
-    QCOMPARE(ic->RadGrpTaillicon->selectedIndex(), 1);
+    TestSupport::ctl<QSlider>(*ic, "SliderTaillicon")->setValue(200);
+    QCOMPARE(TestSupport::ctl<GroupeRadio>(*ic, "RadGrpTaillicon")->items(), (QStringList{"Laisser", "200"}));
+    QCOMPARE(TestSupport::ctl<GroupeRadio>(*ic, "RadGrpTaillicon")->selectedIndex(), 0);
+    TestSupport::ctl<GroupeRadio>(*ic, "RadGrpTaillicon")->setSelectedIndex(1);
+    TestSupport::ctl<QSlider>(*ic, "SliderTaillicon")->setValue(48);
+    QCOMPARE(TestSupport::ctl<GroupeRadio>(*ic, "RadGrpTaillicon")->items().value(1), QString("48"));
+    QCOMPARE(TestSupport::ctl<GroupeRadio>(*ic, "RadGrpTaillicon")->selectedIndex(), 1);
   }
 
   void resetValues() {
     WinIcDoss* ic = WinIcDoss::instance();
-    ic->RadGrpTaillicon->setSelectedIndex(1);
-    ic->SliderTaillicon->setValue(200);
-    ic->RadGrpBarOutilsF->setSelectedIndex(2);
-    ic->PopupTaillTxt->setCurrentIndex(6);
-    ic->PopupRang->setCurrentIndex(4);
-    ic->CheckBoxTicIgQDoss->setChecked(true);
+    TestSupport::ctl<GroupeRadio>(*ic, "RadGrpTaillicon")->setSelectedIndex(1);
+    TestSupport::ctl<QSlider>(*ic, "SliderTaillicon")->setValue(200);
+    TestSupport::ctl<GroupeRadio>(*ic, "RadGrpBarOutilsF")->setSelectedIndex(2);
+    TestSupport::ctl<QComboBox>(*ic, "PopupTaillTxt")->setCurrentIndex(6);
+    TestSupport::ctl<QComboBox>(*ic, "PopupRang")->setCurrentIndex(4);
+    TestSupport::ctl<QCheckBox>(*ic, "CheckBoxTicIgQDoss")->setChecked(true);
     ic->ResetReglages();
-    QCOMPARE(ic->RadGrpTaillicon->items().value(1), QString("32"));
-    QCOMPARE(ic->RadGrpTaillicon->selectedIndex(), 0);
-    QVERIFY(!ic->SliderTaillicon->isEnabled());
-    QVERIFY(!ic->CheckBoxTicIgQDoss->isEnabled());
-    QVERIFY(!ic->CheckBoxTicIgQDoss->isChecked());
-    QCOMPARE(ic->RadGrpBarOutilsF->selectedIndex(), 0);
-    QCOMPARE(ic->PopupTaillTxt->currentIndex(), 2);
-    QCOMPARE(ic->PopupRang->currentIndex(), 0);
+    QCOMPARE(TestSupport::ctl<GroupeRadio>(*ic, "RadGrpTaillicon")->items().value(1), QString("32"));
+    QCOMPARE(TestSupport::ctl<GroupeRadio>(*ic, "RadGrpTaillicon")->selectedIndex(), 0);
+    QVERIFY(!TestSupport::ctl<QSlider>(*ic, "SliderTaillicon")->isEnabled());
+    QVERIFY(!TestSupport::ctl<QCheckBox>(*ic, "CheckBoxTicIgQDoss")->isEnabled());
+    QVERIFY(!TestSupport::ctl<QCheckBox>(*ic, "CheckBoxTicIgQDoss")->isChecked());
+    QCOMPARE(TestSupport::ctl<GroupeRadio>(*ic, "RadGrpBarOutilsF")->selectedIndex(), 0);
+    QCOMPARE(TestSupport::ctl<QComboBox>(*ic, "PopupTaillTxt")->currentIndex(), 2);
+    QCOMPARE(TestSupport::ctl<QComboBox>(*ic, "PopupRang")->currentIndex(), 0);
   }
 
   void closeBoxHidesAndClearsTheToggle() {
     WinMain w;
     WinIcDoss* ic = WinIcDoss::instance();
-    w.SegButtWinIcDoss->setSegmentSelectionne(true);
+    TestSupport::ctl<BoutonSegment>(w, "SegButtWinIcDoss")->setSegmentSelectionne(true);
     ic->show();
     App::instance()->FenetrFront = &w;
     QVERIFY(ic->Event_CancelClosing(false));
     QVERIFY(!ic->isVisible());
-    QVERIFY(!w.SegButtWinIcDoss->segmentSelectionne());
+    QVERIFY(!TestSupport::ctl<BoutonSegment>(w, "SegButtWinIcDoss")->segmentSelectionne());
     QCOMPARE(WinIcDoss::instance(false), ic);
     QCOMPARE(App::instance()->FenetrFront.data(), static_cast<QWidget*>(&w));
   }
@@ -170,9 +170,9 @@ class TstWinIcDoss : public QObject {
     WinMain w;
     WinIcDoss* ic = WinIcDoss::instance();
     QVERIFY(ic->Event_CancelClosing(true));
-    QVERIFY(w.TimerQuit->isActive());
-    QVERIFY(w.TimerQuit->isSingleShot());
-    w.TimerQuit->stop();
+    QVERIFY(TestSupport::ctl<QTimer>(w, "TimerQuit")->isActive());
+    QVERIFY(TestSupport::ctl<QTimer>(w, "TimerQuit")->isSingleShot());
+    TestSupport::ctl<QTimer>(w, "TimerQuit")->stop();
     App::instance()->DrapOkQuit = true;
     QVERIFY(!ic->Event_CancelClosing(true));
   }

@@ -2,10 +2,10 @@
 #include <QGuiApplication>
 #include <QtTest>
 
+#include "app/PressPap.h"
 #include "platform/Seams.h"
 #include "util/DevMessage.h"
 #include "util/FnctsFlags.h"
-#include "util/PressPap.h"
 
 class TstFlags : public QObject {
   Q_OBJECT

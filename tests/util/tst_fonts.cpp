@@ -2,11 +2,11 @@
 #include <QFileInfo>
 #include <QtTest>
 
+#include "app/FontTables.h"
 #include "platform/Seams.h"
 #include "tests/support/TestSupport.h"
 #include "util/FnctsFlags.h"
 #include "util/FontList.h"
-#include "util/FontTables.h"
 
 using namespace Fncts;
 

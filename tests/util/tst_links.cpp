@@ -1,6 +1,7 @@
 #include <QFile>
 #include <QtTest>
 
+#include "app/RevealElt.h"
 #include "platform/ItemInfo.h"
 #include "platform/Seams.h"
 #include "tests/support/TestSupport.h"

@@ -1,7 +1,7 @@
 #include <QtTest>
 
+#include "app/PlaySound.h"
 #include "platform/Seams.h"
-#include "util/PlaySound.h"
 #include "util/Sounds.h"
 
 using namespace Fncts;

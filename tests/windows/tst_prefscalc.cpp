@@ -66,15 +66,15 @@ class TstPrefsCalc : public QObject {
 
   void chargementDepuisApp() {
     App& a = *App::instance();
-    a.CarFindWeb = {"é", "ß"};
-    a.CarReplWeb = {"e/", "ss"};
-    a.CarAutorisesWeb = "ab/c";
-    a.FermCalClic = false;
-    a.AutoCheckUpdt = true;
-    a.AppNapHighCpu = true;
-    a.TnrmCryptHash = "MD5";
-    a.TspcCryptHash = "SHA3-512";
-    a.IndLstBxFont = {3, 7, 2};
+    a.reglages().CarFindWeb = {"é", "ß"};
+    a.reglages().CarReplWeb = {"e/", "ss"};
+    a.reglages().CarAutorisesWeb = "ab/c";
+    a.reglages().FermCalClic = false;
+    a.reglages().AutoCheckUpdt = true;
+    a.reglages().AppNapHighCpu = true;
+    a.reglages().TnrmCryptHash = "MD5";
+    a.reglages().TspcCryptHash = "SHA3-512";
+    a.reglages().IndLstBxFont = {3, 7, 2};
     App::DefVolSon(35, true);
     const ValeursPrefs v = ValeursPrefs::depuisApp(a);
     QCOMPARE(v.carFindWeb, "é:ß");
@@ -105,15 +105,15 @@ class TstPrefsCalc : public QObject {
     v.indLstBxFont = {1, 2, 3};
     v.volume = 0;
     v.versApp(a);
-    QCOMPARE(a.CarFindWeb, (QStringList{"x", "y", "z"}));
-    QCOMPARE(a.CarReplWeb, (QStringList{"1", "2", "3"}));
-    QCOMPARE(a.CarAutorisesWeb, "123");
-    QVERIFY(!a.FermCalClic);
-    QVERIFY(a.AutoCheckUpdt);
-    QVERIFY(a.AppNapHighCpu);
-    QCOMPARE(a.TnrmCryptHash, "CRC32");
-    QCOMPARE(a.TspcCryptHash, "SHA1");
-    QCOMPARE(a.IndLstBxFont, (std::array<qint16, 3>{1, 2, 3}));
+    QCOMPARE(a.reglages().CarFindWeb, (QStringList{"x", "y", "z"}));
+    QCOMPARE(a.reglages().CarReplWeb, (QStringList{"1", "2", "3"}));
+    QCOMPARE(a.reglages().CarAutorisesWeb, "123");
+    QVERIFY(!a.reglages().FermCalClic);
+    QVERIFY(a.reglages().AutoCheckUpdt);
+    QVERIFY(a.reglages().AppNapHighCpu);
+    QCOMPARE(a.reglages().TnrmCryptHash, "CRC32");
+    QCOMPARE(a.reglages().TspcCryptHash, "SHA1");
+    QCOMPARE(a.reglages().IndLstBxFont, (std::array<qint16, 3>{1, 2, 3}));
     QCOMPARE(App::DefVolSon(-1, false), 0);
     QCOMPARE(ValeursPrefs::depuisApp(a), v);
   }
@@ -125,21 +125,21 @@ class TstPrefsCalc : public QObject {
     v.carReplWeb.clear();
     v.versApp(a);
     // An empty text is an empty list, never one empty entry.
-    QVERIFY(a.CarFindWeb.isEmpty());
-    QVERIFY(a.CarReplWeb.isEmpty());
+    QVERIFY(a.reglages().CarFindWeb.isEmpty());
+    QVERIFY(a.reglages().CarReplWeb.isEmpty());
   }
 
   void reglagesParDefautSeulLeVolumeTout() {
     App& a = *App::instance();
-    a.TnrmCryptHash = "MD5";
-    a.FermCalClic = false;
+    a.reglages().TnrmCryptHash = "MD5";
+    a.reglages().FermCalClic = false;
     App::DefVolSon(20, true);
     const ValeursPrefs v = ValeursPrefs::reglagesParDefaut<App>();
     QCOMPARE(v, ValeursPrefs::defauts());
     // The volume reaches the sounds at once; the rest waits for "Ok".
     QCOMPARE(App::DefVolSon(-1, false), 80);
-    QCOMPARE(a.TnrmCryptHash, "MD5");
-    QVERIFY(!a.FermCalClic);
+    QCOMPARE(a.reglages().TnrmCryptHash, "MD5");
+    QVERIFY(!a.reglages().FermCalClic);
   }
 
   void saisie_data() {

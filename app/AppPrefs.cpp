@@ -1,0 +1,150 @@
+// The application object's preferences reader and writer: gathers the live
+// settings (App, main window, WinIcDoss), runs the file's reader or writer
+// and gives the results back, with the beeps and messages of a failure.
+#include "app/App.h"
+#include "app/FontTables.h"
+#include "prefs/PrefsFichier.h"
+#include "prefs/PrefsLien.h"
+#include "util/DevMessage.h"
+#include "util/FnctsFlags.h"
+#include "util/ItemPaths.h"
+#include "util/Sounds.h"
+#include "widgets/WindowHelpers.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace {
+
+PrefsDonnees depuisApp(const App& a) {
+  PrefsDonnees d;
+  d.dateDuJour = a.reglages().DateDuJour;
+  d.dateDerLaunch = a.reglages().DateDerLaunch;
+  d.dejaDonne = a.reglages().DejaDonne;
+  d.autoCheckUpdt = a.reglages().AutoCheckUpdt;
+  d.volume = App::DefVolSon(-1, false);
+  d.appNapHighCpu = a.reglages().AppNapHighCpu;
+  d.affHelpTag = Fncts::AffHelpTag;
+  d.wExtPos = a.reglages().WExtPos;
+  d.wClDossPos = a.reglages().WClDossPos;
+  d.wAlDossPos = a.reglages().WAlDossPos;
+  d.wRozArovaPos = a.reglages().WRozArovaPos;
+  d.largeColListTabExt = a.reglages().LargeColListTabExt;
+  d.colTriListTabExt = a.reglages().ColTriListTabExt;
+  d.sortTriListTabExt = a.reglages().SortTriListTabExt;
+  d.fermCalClic = a.reglages().FermCalClic;
+  d.policeTexte = PrefsFormes::texteFontEcrit(Fncts::TabFontNoms, Fncts::TabFontTailles, Fncts::TabFontHauts,
+                                              a.reglages().IndLstBxFont);
+  d.derEltSelect = a.reglages().DerEltSelect;
+  d.dossHashPath = a.reglages().DossHashPath;
+  d.carAutorisesWeb = a.reglages().CarAutorisesWeb;
+  d.carFindWeb = a.reglages().CarFindWeb;
+  d.carReplWeb = a.reglages().CarReplWeb;
+  d.tnrmCryptHash = a.reglages().TnrmCryptHash;
+  d.tspcCryptHash = a.reglages().TspcCryptHash;
+  d.tabExt = a.reglages().TabExt;
+  d.tabType = a.reglages().TabType;
+  d.tabCreat = a.reglages().TabCreat;
+  d.dossAnett = a.reglages().DossAnett;
+  d.nomsAnettDrp = a.reglages().NomsAnettDrp;
+  d.nomsAnettTxt = a.reglages().NomsAnettTxt;
+  d.winClConfSupp = a.reglages().WinClConfSupp;
+  d.dossTalias = a.reglages().DossTalias;
+  d.fichTalias = a.reglages().FichTalias;
+  d.winAlVrifExtLnk = a.reglages().WinAlVrifExtLnk;
+  d.winAlConfAlias = a.reglages().WinAlConfAlias;
+  return d;
+}
+
+void versApp(const PrefsDonnees& d, App& a) {
+  a.reglages().DateDerLaunch = d.dateDerLaunch;
+  a.reglages().DejaDonne = d.dejaDonne;
+  a.reglages().AutoCheckUpdt = d.autoCheckUpdt;
+  a.reglages().AppNapHighCpu = d.appNapHighCpu;
+  a.reglages().WExtPos = d.wExtPos;
+  a.reglages().WClDossPos = d.wClDossPos;
+  a.reglages().WAlDossPos = d.wAlDossPos;
+  a.reglages().WRozArovaPos = d.wRozArovaPos;
+  a.reglages().LargeColListTabExt = d.largeColListTabExt;
+  a.reglages().ColTriListTabExt = d.colTriListTabExt;
+  a.reglages().SortTriListTabExt = d.sortTriListTabExt;
+  a.reglages().FermCalClic = d.fermCalClic;
+  a.reglages().DerEltSelect = d.derEltSelect;
+  a.reglages().DossHashPath = d.dossHashPath;
+  a.reglages().CarAutorisesWeb = d.carAutorisesWeb;
+  a.reglages().CarFindWeb = d.carFindWeb;
+  a.reglages().CarReplWeb = d.carReplWeb;
+  a.reglages().TnrmCryptHash = d.tnrmCryptHash;
+  a.reglages().TspcCryptHash = d.tspcCryptHash;
+  a.reglages().TabExt = d.tabExt;
+  a.reglages().TabType = d.tabType;
+  a.reglages().TabCreat = d.tabCreat;
+  a.reglages().DossAnett = d.dossAnett;
+  a.reglages().NomsAnettDrp = d.nomsAnettDrp;
+  a.reglages().NomsAnettTxt = d.nomsAnettTxt;
+  a.reglages().WinClConfSupp = d.winClConfSupp;
+  a.reglages().DossTalias = d.dossTalias;
+  a.reglages().FichTalias = d.fichTalias;
+  a.reglages().WinAlVrifExtLnk = d.winAlVrifExtLnk;
+  a.reglages().WinAlConfAlias = d.winAlConfAlias;
+}
+
+
+}  // namespace
+
+bool App::PrefsCharger() {
+  PrefsDonnees d = depuisApp(*this);
+  d.fen = PrefsLien::recueillir();
+
+  PrefsContexte ctx;
+  const QList<QScreen*> ecrans = QGuiApplication::screens();
+  if (!ecrans.isEmpty()) {
+    ctx.largeurEcran = ecrans.first()->geometry().width();
+    ctx.hauteurEcran = ecrans.first()->geometry().height();
+  }
+  QWidget* winMain = fenetre(QStringLiteral("WinMain"));
+  if (winMain) {
+    if (winMain->minimumWidth() > 0) ctx.largeurMinWinMain = winMain->minimumWidth();
+    if (winMain->minimumHeight() > 0) ctx.hauteurMinWinMain = winMain->minimumHeight();
+  }
+  ctx.tabExtDefaut = [](int colonne) { return App::RetDefTabExt(colonne); };
+
+  const PrefsResultat res = PrefsFichier::lire(Fncts::DossierPref, d, ctx);
+  if (res.erreurLecture) {
+    Fncts::BeepNbT(3);
+    Fncts::MsgBoxDev(QStringLiteral("Error ! Please contact the authors.\nPrefsCharger, problem while reading file!"));
+  }
+
+  // No other program window may be open yet: report any that is.
+  QList<QWidget*> permises;
+  if (winMain) permises << winMain;
+  Fncts::CtrlFenetrOuv(permises);
+
+  Fncts::AffHelpTag = d.affHelpTag;
+  versApp(d, *this);
+  App::DefVolSon(d.volume, true);
+  PrefsLien::appliquer(d.fen);
+  if (res.bipListesWeb) Fncts::BeepNbT(1);
+  // Font step: builds the font tables (reading the font cache file) and
+  // chooses the list fonts from the loaded text.
+  reglages_.IndLstBxFont[0] = Fncts::CreerTabFonts(PrefsFormes::champ(d.policeTexte, u'\t', 1), 0);
+  reglages_.IndLstBxFont[1] = qint16(PrefsFormes::indexDansTable(Fncts::TabFontTailles, PrefsFormes::champ(d.policeTexte, u'\t', 2)));
+  reglages_.IndLstBxFont[2] = qint16(PrefsFormes::indexDansTable(Fncts::TabFontHauts, PrefsFormes::champ(d.policeTexte, u'\t', 3)));
+  return res.resultat;
+}
+
+void App::PrefsSauver(bool winClDossShown, bool winAlDossShown, bool winBtmodShown) {
+  if (!Fncts::PasNil_Existe_Alias(Fncts::DossierPref, true)) return;
+  // The font cache first; its own failure is ignored and never stops the
+  // preferences from being written.
+  Fncts::CreerTabFonts(QString(), 1);
+  PrefsDonnees d = depuisApp(*this);
+  d.fen = PrefsLien::recueillir();
+  d.fen.affWinClDoss = winClDossShown;
+  d.fen.affWinAlDoss = winAlDossShown;
+  d.fen.affWinBtmod = winBtmodShown;
+  if (!PrefsFichier::ecrire(Fncts::DossierPref, d)) {
+    Fncts::BeepNbT(3);
+    Fncts::MsgBoxDev(QStringLiteral("Error ! Please contact the authors.\nPrefsSauver, problem while writing file!"));
+  }
+}

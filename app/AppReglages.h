@@ -1,0 +1,51 @@
+#pragma once
+// The program-wide settings of the application object, as one value: restored
+// from and saved to the preferences file, read and changed by the windows.
+// Fields in their declared order, with their values at creation.
+//
+// Conventions of the fields:
+//  - a "file-system item or none" is a QString holding the native absolute
+//    path; the empty string is none;
+//  - a "date-time or none" is a QDateTime; an invalid (null) QDateTime is none;
+//  - window frames are {left, top, width, height}.
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <array>
+
+struct AppReglages {
+  std::array<qint16, 4> WExtPos{0, 0, 0, 0};      // frame of WinExt
+  QStringList TabExt;                             // extension table: extensions (".txt")
+  QStringList TabCreat;                           //   creator codes
+  QStringList TabType;                            //   type codes
+  bool SortTriListTabExt = false;                 // WinExt list sort direction (true = ascending)
+  qint16 ColTriListTabExt = 0;                    // WinExt list sort column
+  QString LargeColListTabExt;                     // WinExt list column widths
+  QString DerEltSelect;                           // element last chosen or handled (item or none)
+  QString CarAutorisesWeb;                        // characters the web purge keeps
+  bool AutoCheckUpdt = false;                     // daily automatic update check
+  QDateTime DateDuJour;                           // this launch (none at creation)
+  QDateTime DateDerLaunch;                        // previous launch (none at creation)
+  bool DejaDonne = false;                         // the user said he has donated
+  bool FermCalClic = false;                       // date chooser closes on a day click
+  QStringList CarFindWeb;                         // web purge: texts replaced...
+  QStringList CarReplWeb;                         // ...by these (same count)
+  QString DossHashPath;                           // folder last chosen for checksum files
+  std::array<qint16, 4> WClDossPos{0, 0, 0, 0};   // frame of WinClDoss
+  QList<bool> NomsAnettDrp;                       // cleaning list: ticked flags...
+  QStringList NomsAnettTxt;                       // ...and names
+  bool WinClConfSupp = false;                     // cleaner asks before each deletion
+  QString DossAnett;                              // folder to clean (item or none)
+  std::array<qint16, 4> WAlDossPos{0, 0, 0, 0};   // frame of WinAlDoss
+  QString DossTalias;                             // alias keeper folder (item or none)
+  QString FichTalias;                             // alias list file (item or none)
+  bool WinAlConfAlias = false;                    // alias keeper asks before each re-creation
+  bool WinAlVrifExtLnk = false;                   // alias keeper checks the ".lnk" extension
+  QString TnrmCryptHash;                          // algorithm of the checksum button
+  QString TspcCryptHash;                          // algorithm of the checksum text files
+  std::array<qint16, 3> IndLstBxFont{0, 0, 0};    // font name/size/height indexes of the lists
+  std::array<qint16, 4> WRozArovaPos{0, 0, 0, 0}; // frame of WinBtmod
+  bool AppNapHighCpu = false;                     // keep full speed during long runs
+};

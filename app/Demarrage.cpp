@@ -1,0 +1,48 @@
+#include "app/Demarrage.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+
+#include "app/App.h"
+#include "app/FileTypes.h"
+#include "app/MenuBar1.h"
+#include "app/OpenDocsServer.h"
+#include "mainwindow/WinMain.h"
+#include "mainwindow/filelist/FileList.h"
+#include "tools/WinIcDoss.h"
+#include "util/Occupation.h"
+
+namespace Demarrage {
+
+void enregistrerFenetres(App& app, WinMain& winMain) {
+  QPointer<WinMain> m = &winMain;
+  app.setWindowAccess(QStringLiteral("WinMain"), [m](bool) -> QWidget* { return m.data(); });
+  app.setWindowAccess(QStringLiteral("WinIcDoss"), [](bool creer) -> QWidget* { return WinIcDoss::instance(creer); });
+  // The documents handed over by the system go to the main list.
+  app.OpenDocsReceiver = [m](const QStringList& chemins) {
+    Occupation::instance().setLibre(true);
+    if (m) m->fileList()->OuvrirDocuments(chemins);
+  };
+  app.DropWorkerRunning = [m] { return m && m->fileList()->dropEnCours(); };
+}
+
+Programme demarrer(const QStringList& documents) {
+  Programme p;
+  FileTypes::_Initialize();
+  p.app = App::instance();  // fields at their values of creation, menu bar built
+  MenuBar1::instance();
+
+  p.serveur = new OpenDocsServer(QCoreApplication::instance());
+  p.serveur->ecouter();
+  p.serveur->livrerApresDemarrage(documents);
+
+  p.app->Event_Opening();
+
+  p.winMain = new WinMain;
+  p.winMain->setMenuBar(MenuBar1::instance()->creerPour(p.winMain));
+  enregistrerFenetres(*p.app, *p.winMain);
+  p.winMain->Event_Opening();
+  return p;
+}
+
+}  // namespace Demarrage

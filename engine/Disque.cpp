@@ -1,0 +1,57 @@
+#include "engine/Disque.h"
+
+#include <QDateTime>
+
+#include "platform/ItemDates.h"
+#include "platform/ItemFlags.h"
+#include "platform/NameCodec.h"
+#include "platform/PathText.h"
+#include "platform/QuickStat.h"
+#include "platform/Rename.h"
+
+namespace Disque {
+
+QByteArray Encoder(const QString& path) {
+  // Lone surrogates stand for bytes that are not UTF-8; without any surrogate
+  // the plain UTF-8 form is the same and much quicker.
+  for (QChar c : path)
+    if (c.isSurrogate()) return platform::encodeName(path);
+  return path.toUtf8();
+}
+
+Info LireInfo(const QByteArray& path) { return platform::quickStat(path); }
+
+Info LireInfoDans(int fd, const QByteArray& name) { return platform::quickStatAt(fd, name); }
+
+bool Existe(const QByteArray& path) { return platform::present(path); }
+
+bool ExisteDans(int fd, const QByteArray& name) { return platform::presentAt(fd, name); }
+
+int OuvrirDossier(const QByteArray& path) { return platform::openFolderForLookups(path); }
+
+void FermerDossier(int fd) { platform::closeFolder(fd); }
+
+bool CibleTrouvee(const QString& path) { return platform::targetExists(Encoder(path)); }
+
+bool NomAcceptable(const QString& name) {
+  if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")) return false;
+  for (QChar c : name)
+    if (c == QLatin1Char('/') || c.unicode() == 0) return false;
+  return true;
+}
+
+bool Renommer(const QString& path, const QString& newName) {
+  if (!NomAcceptable(newName)) return false;
+  return platform::renameInPlace(path, newName);
+}
+
+bool Verrouiller(const QString& path) { return platform::setLocked(path, true); }
+bool Deverrouiller(const QString& path) { return platform::setLocked(path, false); }
+
+bool FixerDateModif(const QString& path, qint64 msecs) {
+  return platform::setModificationDate(path, QDateTime::fromMSecsSinceEpoch(msecs));
+}
+
+QString CheminAffiche(const QString& path, bool dossier) { return platform::displayPathFor(path, dossier); }
+
+}  // namespace Disque

@@ -1,0 +1,30 @@
+#pragma once
+// Applying one previewed row to its element on disk: unlock, rename (never
+// replacing), extension visibility or folder hook, date with its check, lock,
+// name check. Nothing is undone when a later step fails.
+
+#include <QString>
+#include <functional>
+
+#include "engine/Apercu.h"
+
+struct ReglagesTraitement {
+  int verrouil = VerrouLaisser;
+  int masqueExt = MasqueLaisser;
+  int modifDate = DateLaisser;
+  qint64 dateMs = 0;    // WinMain.DateModifFich, ms since 1970
+  qint64 ajSec = 0;
+  bool appelerHookDossier = false;  // the folder-window appearance window is shown
+};
+
+struct ResultatTraitement {
+  bool probleme = false;
+  bool marquer = false;   // column 6 must become "∆" (not for a row already found missing)
+  bool renomme = false;   // the element now has its new name
+  QString chemin;         // the element's native path after the call
+};
+
+// chemin: the element's native path; nouveauNom: column 7 of the row.
+ResultatTraitement TraiterFichDisque(const QString& chemin, const QString& nouveauNom,
+                                     bool dossier, bool verrouille, const ReglagesTraitement& r,
+                                     const std::function<bool(const QString&)>& hookDossier = {});

@@ -1,0 +1,171 @@
+#include "mainwindow/PasseMoteur.h"
+
+
+#include "util/FnctsFlags.h"
+#include "util/Occupation.h"
+
+namespace {
+const QString ErreurAuteurs = QStringLiteral("Error ! Please contact the authors.\n");
+}
+
+PasseMoteur::PasseMoteur(HotePasse* hote, QTimer* timer, QObject* parent)
+    : QObject(parent), hote_(hote), tranches_(this, PeriodeAttente, timer, this) {}
+
+void PasseMoteur::ChangeReglage() {
+  if (enCours()) {
+    // A pass is running (a handler fired by a change the program made): the
+    // new preview follows it instead of restarting it midway.
+    apercuEnAttente_ = true;
+    return;
+  }
+  if (hote_->nombreLignes() > 0) {
+    if (hote_->drapTraitFich()) {
+      hote_->jouer(QStringLiteral("Whit"));
+      hote_->setDrapTraitFich(false);
+    }
+    L_TimerTrait();
+    return;
+  }
+  if (hote_->drapTraitFich()) {
+    hote_->beep();
+    hote_->msgInterne(ErreurAuteurs +
+                      QStringLiteral("ChangeReglage : List empty then DrapTraitFich should be False !"));
+  }
+  if (!Fncts::DrapMenu) {
+    hote_->beep();
+    hote_->msgInterne(ErreurAuteurs +
+                      QStringLiteral("ChangeReglage : DrapMenu is False !  Reactivate Menus."));
+    hote_->afficherRoue(false);
+    hote_->setTraitEnCours(false);
+    Occupation::instance().setLibre(true);
+    hote_->enableMenuBoutons();
+  }
+}
+
+void PasseMoteur::ActButtTraiter() {
+  if (hote_->traitEnCours() || enCours() || hote_->autreTravailEnCours()) {
+    if (!Fncts::ArretUrg) {
+      Fncts::ArretUrg = true;
+      hote_->jouer(QStringLiteral("Zoum"));
+    }
+    return;
+  }
+  if (hote_->nombreLignes() > 0 || hote_->majIcFinder()) {
+    hote_->setDrapTraitFich(true);
+    videListeFin_ = (hote_->memButDelList() == 1) != hote_->altEnfonce();
+    reInitReg_ = (hote_->memButResReg() == 2) != hote_->ctrlEnfonce();
+    L_TimerTrait();
+    return;
+  }
+  hote_->beep();
+}
+
+void PasseMoteur::L_TimerTrait() {
+  if (enCours()) {
+    // Never re-entered: the running pass goes on and a preview follows it.
+    apercuEnAttente_ = true;
+    return;
+  }
+  if (hote_->traitEnCours())
+    hote_->msgInterne(ErreurAuteurs + QStringLiteral("ThreadTrait, TraitEnCours should be False."));
+  else
+    hote_->setTraitEnCours(true);
+  if (Fncts::ArretUrg) {
+    hote_->msgInterne(ErreurAuteurs + QStringLiteral("ThreadTrait, ArretUrg should be False."));
+    Fncts::ArretUrg = false;
+  }
+  if (Fncts::DrapMenu) {
+    Occupation::instance().setLibre(false);
+    hote_->enableMenuBoutons();
+    hote_->afficherRoue(true);
+  }
+  dropLance_ = false;
+  traitFich_ = hote_->drapTraitFich();
+  hote_->debutPasse(traitFich_);
+  drapThrAlerte_ = false;
+  tranches_.demarrer();
+}
+
+int PasseMoteur::nombreElements() { return hote_->nombreLignes(); }
+
+void PasseMoteur::traiterElement(int p) {
+  // Rows removed under a running pass are simply not there any more.
+  if (p < hote_->nombreLignes() && hote_->traiterPosition(p, traitFich_)) drapThrAlerte_ = true;
+}
+
+void PasseMoteur::debutTranche() { hote_->debutTranche(); }
+void PasseMoteur::finTranche() { hote_->finTranche(); }
+
+void PasseMoteur::arretDemande(int suivant, int nombre) {
+  // A stopped preview marks the rows it did not reach.
+  hote_->debutTranche();
+  if (!traitFich_)
+    for (int p = suivant; p < nombre; ++p)
+      if (p < hote_->nombreLignes()) hote_->marquerNonAtteinte(p);
+  hote_->finTranche();
+}
+
+void PasseMoteur::finTravail() {
+  finEnCours_ = true;
+  hote_->finPasse();
+  if (hote_->roueVisible()) {
+    hote_->afficherRoue(false);
+  } else {
+    hote_->msgInterne(ErreurAuteurs +
+                      QStringLiteral("TimerFinProcess, ProgWheel is not visible, then Timer shouldn't have been launched."));
+  }
+  hote_->setTraitEnCours(false);
+  const bool arretee = Fncts::ArretUrg;
+  const bool problemes = !arretee && drapThrAlerte_;
+  bool reset = false;
+  if (arretee) {
+    hote_->beep();
+    if (traitFich_) reset = hote_->dialogueArret();
+  } else if (drapThrAlerte_) {
+    hote_->beep();
+    if (traitFich_) hote_->dialogueProblemes();
+  } else {
+    hote_->jouer(QStringLiteral("Bop"));
+    if (traitFich_) {
+      if (videListeFin_) hote_->resetListe();
+      reset = reInitReg_;
+    }
+  }
+  // The folder-window refresh window never opens on this platform.
+  if (reset) {
+    Fncts::AinitProg = false;
+    hote_->resetReglages();
+    Fncts::AinitProg = true;
+  }
+  Occupation::instance().setLibre(true);
+  hote_->trierListe();
+  finEnCours_ = false;
+  if (arretee) {
+    hote_->enableMenuBoutons();
+    Fncts::ArretUrg = false;
+    hote_->viderEltsEnAttente();
+    apercuEnAttente_ = false;
+  } else if (!hote_->eltsEnAttente()) {
+    hote_->enableMenuBoutons();
+  } else {
+    Occupation::instance().setLibre(false);
+    hote_->setTraitEnCours(true);
+    hote_->afficherRoue(true);
+    dropLance_ = true;
+    hote_->lancerDrop();
+  }
+  emit passeTerminee(traitFich_, arretee, problemes);
+  if (apercuEnAttente_ && !dropLance_) {
+    apercuEnAttente_ = false;
+    ChangeReglage();
+  }
+}
+
+void PasseMoteur::dropTermine() {
+  if (!dropLance_) return;
+  dropLance_ = false;
+  if (apercuEnAttente_ && Fncts::DrapMenu) {
+    apercuEnAttente_ = false;
+    ChangeReglage();
+  }
+}

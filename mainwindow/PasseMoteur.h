@@ -1,0 +1,113 @@
+#pragma once
+// The pass driver: preview and processing passes over the main list, in time
+// slices on the interface thread (the shared slice runner, 500 ms polls while
+// a dialog is open or a stop is pending), the stop request, the end-of-pass
+// outcomes and the hand-over of queued elements to a drop run. What a row is
+// and what the window does is the host's business.
+
+#include <QObject>
+#include <QString>
+
+#include "jobs/Tranches.h"
+
+class QTimer;
+
+class HotePasse {
+ public:
+  virtual ~HotePasse() = default;
+  virtual int nombreLignes() const = 0;
+  // Handles the row at list position p (presence check, then preview or
+  // processing, or the vanished marks). True when the row has a problem.
+  virtual bool traiterPosition(int p, bool traitement) = 0;
+  // A row a stopped preview pass did not reach: "∆" and the missing marker.
+  virtual void marquerNonAtteinte(int p) = 0;
+
+  virtual bool drapTraitFich() const = 0;
+  virtual void setDrapTraitFich(bool v) = 0;
+  virtual int memButDelList() const = 0;
+  virtual int memButResReg() const = 0;
+  virtual bool majIcFinder() const = 0;
+  virtual bool traitEnCours() const = 0;
+  virtual void setTraitEnCours(bool v) = 0;
+  // A cleaning or alias run of another window.
+  virtual bool autreTravailEnCours() const { return false; }
+
+  virtual void enableMenuBoutons() = 0;
+  virtual void afficherRoue(bool v) = 0;
+  virtual bool roueVisible() const = 0;
+  virtual void beep() = 0;
+  virtual void jouer(const QString& son) = 0;
+  virtual void msgInterne(const QString& texte) = 0;
+  // End dialog of a stopped processing pass: true when the user asks for the reset.
+  virtual bool dialogueArret() = 0;
+  // End dialog of a processing pass with problems.
+  virtual void dialogueProblemes() = 0;
+  virtual void resetListe() = 0;
+  virtual void resetReglages() = 0;
+  virtual void trierListe() = 0;
+  virtual bool eltsEnAttente() const = 0;
+  virtual void viderEltsEnAttente() = 0;
+  // Starts the drop run on the queued elements (the interface is already busy).
+  virtual void lancerDrop() = 0;
+  virtual bool altEnfonce() const = 0;
+  virtual bool ctrlEnfonce() const = 0;
+  // A pass starts (options cannot change until it ends), a slice has ended,
+  // the pass ends: the host may prepare, batch its notifications and clean up.
+  virtual void debutPasse(bool /*traitement*/) {}
+  virtual void debutTranche() {}
+  virtual void finTranche() {}
+  virtual void finPasse() {}
+};
+
+class PasseMoteur : public QObject, private TravailEnTranches {
+  Q_OBJECT
+ public:
+  // timer: the window's TimerTrait (made single-shot here); null makes one.
+  PasseMoteur(HotePasse* hote, QTimer* timer = nullptr, QObject* parent = nullptr);
+
+  // Asks for a preview pass (queued when a pass is running).
+  void ChangeReglage();
+  // "Traiter": starts a processing pass, or requests a stop while a job runs.
+  void ActButtTraiter();
+  // Starts a pass of the kind DrapTraitFich gives.
+  void L_TimerTrait();
+  // One slice of the running pass.
+  void TimerTrait_Action() { tranches_.tranche(); }
+  // The drop run that a pass handed over has ended.
+  void dropTermine();
+
+  // From the launch until the end of the pass is reported and the list sorted.
+  bool enCours() const { return tranches_.enCours() || finEnCours_; }
+  bool passeTraitement() const { return traitFich_; }
+  bool drapThrAlerte() const { return drapThrAlerte_; }
+  bool videListeFin() const { return videListeFin_; }
+  bool reInitReg() const { return reInitReg_; }
+  int thrPn1() const { return tranches_.suivant(); }
+  int periode() const { return tranches_.periode(); }
+  QTimer* timer() const { return tranches_.minuterie(); }
+
+  static constexpr int PeriodeAttente = 500;
+
+ signals:
+  // Emitted when a pass has ended (after the hand-over of queued elements).
+  void passeTerminee(bool traitement, bool arretee, bool problemes);
+
+ private:
+  // The slices of a pass.
+  int nombreElements() override;
+  void traiterElement(int p) override;
+  void debutTranche() override;
+  void finTranche() override;
+  void arretDemande(int suivant, int nombre) override;
+  void finTravail() override;
+
+  HotePasse* hote_;
+  Tranches tranches_;
+  bool traitFich_ = false;
+  bool finEnCours_ = false;
+  bool drapThrAlerte_ = false;
+  bool videListeFin_ = false;
+  bool reInitReg_ = false;
+  bool apercuEnAttente_ = false;
+  bool dropLance_ = false;
+};

@@ -1,0 +1,53 @@
+#pragma once
+// The small text rules on native paths ("/"-separated), shared by the whole
+// program: no system call, no cleaning of "." or ".." names. Inline: they run
+// once or twice per row of the main list.
+
+#include <QString>
+
+namespace platform {
+
+// The length of the path without its final "/" (all of them; the root keeps its "/").
+inline qsizetype lengthWithoutFinalSlash(QStringView path) {
+  qsizetype n = path.size();
+  while (n > 1 && path.at(n - 1) == u'/') --n;
+  return n;
+}
+
+// The path without its final "/"; the root "/" stays "/".
+inline QString withoutFinalSlash(QString path) {
+  path.truncate(lengthWithoutFinalSlash(path));
+  return path;
+}
+
+// The folder holding the item: "/" for an item of the root and for the root
+// itself, "." for a bare name. Final "/" are ignored.
+inline QString parentPath(const QString& path) {
+  const qsizetype n = lengthWithoutFinalSlash(path);
+  const qsizetype slash = n > 0 ? path.lastIndexOf(u'/', n - 1) : -1;
+  if (slash < 0) return QStringLiteral(".");
+  if (slash == 0) return QStringLiteral("/");
+  return path.left(slash);
+}
+
+// The item's last name; "/" for the root. Final "/" are ignored.
+inline QString itemName(const QString& path) {
+  const qsizetype n = lengthWithoutFinalSlash(path);
+  if (n == 1 && path.at(0) == u'/') return QStringLiteral("/");
+  const qsizetype debut = n > 0 ? path.lastIndexOf(u'/', n - 1) + 1 : 0;
+  return path.mid(debut, n - debut);
+}
+
+// The path as the program shows an item it knows to be a folder or not: a
+// folder's ends with "/", anything else is shown as it is.
+inline QString displayPathFor(const QString& path, bool isFolder) {
+  if (isFolder && !path.endsWith(u'/')) return path + u'/';
+  return path;
+}
+
+// A folder and a name joined by one "/".
+inline QString joinPath(const QString& folder, const QString& name) {
+  return folder.endsWith(u'/') ? folder + name : folder + u'/' + name;
+}
+
+}  // namespace platform

@@ -1,0 +1,41 @@
+#pragma once
+// One lstat, in the small form the passes over the list use for every row
+// (exists, kind, lock, modification time, identity), and the look-ups of a
+// name inside a folder kept open. Nothing here follows a link, except
+// targetExists, which asks whether a link leads somewhere.
+
+#include <QByteArray>
+#include <QtGlobal>
+
+namespace platform {
+
+struct QuickStat {
+  bool exists = false;
+  bool isFolder = false;
+  bool isLink = false;
+  bool isFile = false;    // a regular file
+  bool isLocked = false;  // a regular file whose owner-write bit is clear
+  qint64 mtimeSec = 0;
+  qint64 mtimeNsec = 0;
+  quint64 device = 0;
+  quint64 inode = 0;
+};
+
+// Paths are encoded names (NameCodec.h), without a final "/".
+QuickStat quickStat(const QByteArray& path);
+// The same for a name inside an open folder (a descriptor from openFolderForLookups).
+QuickStat quickStatAt(int folderFd, const QByteArray& name);
+
+// Whether something (file, folder, link, broken link) is there. An answer
+// other than "no such entry" counts as present: the safe side.
+bool present(const QByteArray& path);
+bool presentAt(int folderFd, const QByteArray& name);
+
+// A descriptor on a folder for the look-ups above (-1 on failure).
+int openFolderForLookups(const QByteArray& path);
+void closeFolder(int fd);
+
+// Whether the item at the path, links followed, exists (a link that leads somewhere).
+bool targetExists(const QByteArray& path);
+
+}  // namespace platform

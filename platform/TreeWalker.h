@@ -1,0 +1,108 @@
+#pragma once
+// The walk of a folder tree, shared by the drop of the main list and the
+// tool windows (cleaner, alias keeper, permissions).
+//
+//  - Descriptor-relative: each folder is opened from its parent's descriptor
+//    (openat), so paths longer than PATH_MAX are walked like any other, and a
+//    folder swapped for a link meanwhile is never entered.
+//  - Never follows a link: a link is reported as a link (broken or not); a
+//    caller that wants a link's target entered says so (enterFolder).
+//  - Every entry is listed: hidden ones and broken links included.
+//  - A folder that cannot be opened or read is a failure of that folder
+//    (reported, its contents skipped), never an empty folder.
+//  - Depth limit, stop test before every entry, and no folder entered twice
+//    on one path: a folder whose (device, inode) is already among the
+//    folders above it is not entered.
+//  - No recursion: an explicit stack, one frame per level being walked.
+//    Memory grows with the depth (and the size of the folders on the path),
+//    never with the size of the tree; only the deepest folders keep their
+//    descriptor open, so a very deep tree never runs out of them.
+//
+// Per entry it costs the directory entry itself: no lstat (unless the file
+// system does not give the entry's type), no path text (unless the visitor
+// asks for it). The visitor decides, for each folder, whether it is entered.
+
+#include <QByteArray>
+#include <QString>
+#include <climits>
+#include <cstddef>
+#include <functional>
+#include <string_view>
+#include <sys/types.h>
+
+namespace platform {
+
+// What an entry is, as its folder tells (no link followed).
+enum class EntryKind : unsigned char {
+  Unknown,  // the file system did not say, and asking failed
+  File,     // a regular file
+  Folder,
+  Link,     // a symbolic link, broken or not
+  Other,    // a device, pipe or socket
+};
+
+// One child met by the walk; valid only during the visit.
+struct WalkEntry {
+  std::string_view name;      // the name's bytes (followed by a NUL in memory)
+  int folderFd = -1;          // the folder being listed, for calls relative to it
+  int depth = 0;              // 1 for the children of the top
+  EntryKind kind = EntryKind::Unknown;
+  bool reachable = true;      // false: its folder can be listed but not searched
+  bool hidden = false;        // with WalkOptions::hiddenMarks: "." first or listed in ".hidden"
+  const QString* folderPath = nullptr;  // the folder's path, followed by "/"
+
+  bool isFolder() const { return kind == EntryKind::Folder; }
+  bool isLink() const { return kind == EntryKind::Link; }
+  // The entry's path: the folder's path and the decoded name (built on demand).
+  QString path() const;
+  // The name as text (names that are not UTF-8 keep their bytes, see NameCodec.h).
+  QString nameText() const;
+};
+
+struct WalkOptions {
+  // Folders at this depth are still listed but not entered (0: only the
+  // top's children are listed).
+  int maxDepth = INT_MAX;
+  // Children in the byte order of their names (else in directory order).
+  bool sorted = false;
+  // Fill WalkEntry::hidden (reads each folder's ".hidden").
+  bool hiddenMarks = false;
+};
+
+class TreeWalker {
+ public:
+  enum class Step {
+    Next,   // go on with the next entry (a folder is not entered)
+    Enter,  // a folder: enter it, depth and cycles allowing (else as Next)
+    Stop,   // end the walk here
+  };
+  using Visit = std::function<Step(const WalkEntry&)>;
+  // A folder that could not be opened or read: its path and errno.
+  using Failure = std::function<void(const QString& folder, int error)>;
+  using StopTest = std::function<bool()>;
+
+  TreeWalker(WalkOptions options, Visit visit, Failure failure = {}, StopTest stop = {});
+
+  // Walks the folder `top` (a real folder: a link there is a failure).
+  // False when the walk ended early: a stop, or Step::Stop.
+  bool walk(const QString& top);
+
+  // During a visit: the folder at `path` (a link's target, say) is entered
+  // next, as a child of the current folder, under the same depth and cycle
+  // rules. A path that is not a folder is a failure.
+  void enterFolder(const QString& path);
+
+ private:
+  struct Frame;
+  struct State;
+  bool open(int parentFd, const char* name, const QString& path, int depth, bool top);
+  bool reopen(size_t frame);
+
+  WalkOptions options_;
+  Visit visit_;
+  Failure failure_;
+  StopTest stop_;
+  State* state_ = nullptr;
+};
+
+}  // namespace platform

@@ -1,0 +1,260 @@
+// The job runner (a pure run on a worker thread, its own stop token, the
+// confirmation bridge, teardown) and the time-slice runner (slice length,
+// polls while a dialog is open or a stop waits, the stop, the end).
+#include <QSignalSpy>
+#include <QThread>
+#include <QTimer>
+#include <QtTest>
+#include <atomic>
+
+#include "jobs/Tranches.h"
+#include "jobs/Travail.h"
+#include "platform/Seams.h"
+#include "util/FnctsFlags.h"
+
+namespace {
+struct Entree {
+  int n = 0;
+};
+struct Resultat {
+  int vus = 0;
+  bool arrete = false;
+  QList<int> reponses;
+  Qt::HANDLE thread = nullptr;
+};
+
+// Counts up to n, testing the stop before each step.
+Resultat compter(const Entree& e, ContexteTravail& ctx) {
+  Resultat r;
+  r.thread = QThread::currentThreadId();
+  for (int i = 0; i < e.n; ++i) {
+    if (ctx.arret()) {
+      r.arrete = true;
+      break;
+    }
+    ++r.vus;
+  }
+  return r;
+}
+
+// Spins until stopped.
+Resultat tourner(const Entree&, ContexteTravail& ctx) {
+  Resultat r;
+  while (!ctx.arret()) QThread::yieldCurrentThread();
+  r.arrete = true;
+  return r;
+}
+
+qint64 gTick = 0;
+
+struct Liste : TravailEnTranches {
+  int n = 20;
+  QList<int> faits;
+  QList<QPair<int, int>> arrets;
+  int tranches = 0, fins = 0;
+  int nombreElements() override { return n; }
+  void traiterElement(int i) override {
+    faits << i;
+    ++gTick;  // each element costs one tick
+  }
+  void debutTranche() override { ++tranches; }
+  void arretDemande(int suivant, int nombre) override { arrets << qMakePair(suivant, nombre); }
+  void finTravail() override { ++fins; }
+};
+
+// Fires the runner's slices by hand until it ends.
+int finir(Tranches& t, int max = 1000) {
+  int firings = 0;
+  while (t.enCours() && firings < max) {
+    t.minuterie()->stop();
+    t.tranche();
+    ++firings;
+  }
+  return firings;
+}
+}  // namespace
+
+class TstJobs : public QObject {
+  Q_OBJECT
+ private slots:
+  void init() {
+    Fncts::ArretUrg = false;
+    Fncts::DrapDiagBox = false;
+    Seams::resetAll();
+  }
+
+  void resultComesBackOnTheOwnersThread() {
+    Travail<Entree, Resultat> job(&compter);
+    QSignalSpy fin(&job, &TravailBase::termine);
+    Entree e{1000};
+    job.lancer(e);
+    e.n = 1;  // the job works on its own copy
+    QVERIFY(job.enCours());
+    QVERIFY(fin.wait(5000));
+    QVERIFY(!job.enCours());
+    const Resultat r = job.prendreResultat();
+    QCOMPARE(r.vus, 1000);
+    QVERIFY(!r.arrete);
+    QVERIFY(r.thread != QThread::currentThreadId());
+    // The job runs again with a new input.
+    job.lancer(Entree{3});
+    QVERIFY(fin.wait(5000));
+    QCOMPARE(job.prendreResultat().vus, 3);
+  }
+
+  void ownStopLeavesTheUsersFlag() {
+    Travail<Entree, Resultat> job(&tourner);
+    QSignalSpy fin(&job, &TravailBase::termine);
+    job.lancer({});
+    job.arreter();
+    QVERIFY(fin.wait(5000));
+    QVERIFY(job.prendreResultat().arrete);
+    QVERIFY(!Fncts::ArretUrg);
+  }
+
+  void usersStopStopsIt() {
+    Travail<Entree, Resultat> job(&tourner);
+    QSignalSpy fin(&job, &TravailBase::termine);
+    job.lancer({});
+    Fncts::ArretUrg = true;
+    QVERIFY(fin.wait(5000));
+    QVERIFY(job.prendreResultat().arrete);
+    Fncts::ArretUrg = false;
+    // A job given another flag ignores the user's.
+    std::atomic<bool> autre{false};
+    Travail<Entree, Resultat> job2(&compter, nullptr, &autre);
+    QSignalSpy fin2(&job2, &TravailBase::termine);
+    Fncts::ArretUrg = true;
+    job2.lancer(Entree{10});
+    QVERIFY(fin2.wait(5000));
+    QCOMPARE(job2.prendreResultat().vus, 10);
+  }
+
+  void teardownStopsAndWaits() {
+    auto* job = new Travail<Entree, Resultat>(&tourner);
+    job->lancer({});
+    QThread::msleep(20);
+    delete job;  // returns: the worker saw its own stop
+    QVERIFY(!Fncts::ArretUrg);
+  }
+
+  void confirmationIsAskedOnTheOwnersThread() {
+    Travail<Entree, Resultat> job([](const Entree& e, ContexteTravail& ctx) {
+      Resultat r;
+      for (int i = 0; i < e.n; ++i) r.reponses << ctx.confirmer(QStringLiteral("Effacer %1 ?").arg(i));
+      return r;
+    });
+    QStringList questions;
+    QList<Qt::HANDLE> threads;
+    job.setConfirmation([&](const QString& q) {
+      questions << q;
+      threads << QThread::currentThreadId();
+      return questions.size() == 2 ? 2 : 1;
+    });
+    QSignalSpy fin(&job, &TravailBase::termine);
+    job.lancer(Entree{3});
+    QVERIFY(fin.wait(5000));
+    QCOMPARE(questions, QStringList({"Effacer 0 ?", "Effacer 1 ?", "Effacer 2 ?"}));
+    for (Qt::HANDLE t : threads) QCOMPARE(t, QThread::currentThreadId());
+    QCOMPARE(job.prendreResultat().reponses, QList<int>({1, 2, 1}));
+  }
+
+  void confirmationWithoutHandlerOrAfterStop() {
+    Travail<Entree, Resultat> job([](const Entree&, ContexteTravail& ctx) {
+      Resultat r;
+      r.reponses << ctx.confirmer(QStringLiteral("?"));
+      return r;
+    });
+    QSignalSpy fin(&job, &TravailBase::termine);
+    job.lancer({});
+    QVERIFY(fin.wait(5000));
+    QCOMPARE(job.prendreResultat().reponses, QList<int>({ContexteTravail::SansReponse}));
+    int demandes = 0;
+    job.setConfirmation([&](const QString&) { return ++demandes; });
+    Fncts::ArretUrg = true;
+    job.lancer({});
+    QVERIFY(fin.wait(5000));
+    QCOMPARE(job.prendreResultat().reponses, QList<int>({ContexteTravail::SansReponse}));
+    QCOMPARE(demandes, 0);
+  }
+
+  void teardownReleasesAWaitingQuestion() {
+    std::atomic<bool> pose{false};
+    auto* job = new Travail<Entree, Resultat>([&pose](const Entree&, ContexteTravail& ctx) {
+      pose = true;
+      Resultat r;
+      r.reponses << ctx.confirmer(QStringLiteral("?"));
+      return r;
+    });
+    job->setConfirmation([](const QString&) { return 1; });
+    job->lancer({});
+    // The question is posted but its answer never comes: the owner goes first.
+    QTRY_VERIFY(pose);
+    QThread::msleep(20);
+    delete job;
+  }
+
+  void slicesOfSixTicks() {
+    Seams::setTickSource([] { return gTick; });
+    Liste l;
+    Tranches t(&l, 500);
+    t.demarrer();
+    QVERIFY(t.enCours());
+    QVERIFY(t.minuterie()->isActive());
+    QCOMPARE(t.minuterie()->interval(), 10);
+    t.minuterie()->stop();
+    t.tranche();
+    // A slice ends after the first element that finishes more than 6 ticks after its start.
+    QCOMPARE(t.suivant(), 7);
+    QCOMPARE(t.minuterie()->interval(), 10);
+    QCOMPARE(finir(t), 2);
+    QCOMPARE(l.faits.size(), 20);
+    QCOMPARE(l.tranches, 3);
+    QCOMPARE(l.fins, 1);
+    QVERIFY(!t.enCours());
+    // Nothing to do: one firing ends it.
+    Liste vide;
+    vide.n = 0;
+    Tranches t2(&vide, 500);
+    t2.demarrer();
+    QCOMPARE(finir(t2), 1);
+    QCOMPARE(vide.fins, 1);
+  }
+
+  void pollsWhileADialogIsOpen() {
+    Seams::setTickSource([] { return gTick; });
+    Liste l;
+    Tranches t(&l, 100);
+    t.demarrer();
+    Fncts::DrapDiagBox = true;
+    t.minuterie()->stop();
+    t.tranche();
+    QVERIFY(l.faits.isEmpty());
+    QCOMPARE(t.minuterie()->interval(), 100);
+    Fncts::DrapDiagBox = false;
+    QCOMPARE(finir(t), 3);
+    QCOMPARE(l.faits.size(), 20);
+  }
+
+  void stopIsTakenAtTheNextPoll() {
+    Seams::setTickSource([] { return gTick; });
+    Liste l;
+    Tranches t(&l, 500);
+    t.demarrer();
+    t.minuterie()->stop();
+    t.tranche();
+    Fncts::ArretUrg = true;
+    t.minuterie()->stop();
+    t.tranche();  // first sees the stop: waits one poll
+    QCOMPARE(t.minuterie()->interval(), 500);
+    QVERIFY(l.arrets.isEmpty());
+    QCOMPARE(finir(t), 1);
+    QCOMPARE(l.arrets, (QList<QPair<int, int>>{{7, 20}}));
+    QCOMPARE(l.faits.size(), 7);
+    QCOMPARE(l.fins, 1);
+    QVERIFY(Fncts::ArretUrg);  // the runner only reads the flag
+  }
+};
+
+QTEST_GUILESS_MAIN(TstJobs)
+#include "tst_jobs.moc"

@@ -1,0 +1,574 @@
+// The engine on the real main window, offscreen: option handlers, previews
+// and processing passes driven through the controls, checked on disk.
+#include <QAbstractItemModelTester>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableView>
+#include <QtTest>
+
+#include "app/App.h"
+#include "engine/Apercu.h"
+#include "engine/Disque.h"
+#include "mainwindow/MoteurWinMain.h"
+#include "mainwindow/WinMain.h"
+#include "mainwindow/filelist/FileList.h"
+#include "platform/Seams.h"
+#include "tests/support/TestSupportGui.h"
+#include "util/FnctsFlags.h"
+#include "util/Occupation.h"
+#include "widgets/BoutonSegment.h"
+#include "widgets/FlechesHautBas.h"
+#include "widgets/GroupeRadio.h"
+
+using TestSupport::TempTree;
+using TestSupport::ctl;
+using TestSupport::entryNames;
+using TestSupport::readFile;
+
+namespace {
+// Waits until no job runs and the interface is idle again.
+bool attendreRepos(WinMain& w) { return TestSupport::waitIdle(w, 10000); }
+
+// Adds a folder as the folder button does, the dialog answered with `dossier`.
+bool ajouterDossier(WinMain& w, const QString& dossier) {
+  Seams::pushFileAnswer(dossier);
+  QTest::mouseClick(ctl<QPushButton>(w, "PushButtAddDoss"), Qt::LeftButton);
+  return attendreRepos(w);
+}
+
+int rangeeDe(WinMain& w, const QString& nomFin) {
+  const FileListModel* m = w.fileList()->modele();
+  for (int i = 0; i < m->nbRangees(); ++i)
+    if (m->rangee(i).chemin.endsWith("/" + nomFin)) return i;
+  return -1;
+}
+}  // namespace
+
+class TstEngineFenetre : public QObject {
+  Q_OBJECT
+ private slots:
+  void init() {
+    TestSupport::resetToStartedIdle();
+  }
+  void boutEnBout();
+  void champsTexte();
+  void champsNombre();
+  void modeDate();
+  void reinitialisation();
+  void disparuPuisRevenu();
+  void arretApercu();
+  void collisionsAuTraitement();
+  void tableEtPrefixe();
+  void autresTravaux();
+  void dossierEtContenu();
+  void collisionApercu();
+  void renommeMaisEchecEnsuite();
+  void verrouillerPuisDeverrouiller();
+  void marquesVerrouAjout();
+  void optionsChangeesPendantAjout();
+};
+
+// An option changed in a dialog opened while rows are being added (Control
+// held on a duplicate) applies to the rows added after it.
+void TstEngineFenetre::optionsChangeesPendantAjout() {
+  TempTree t;
+  const QString a1 = t.makeFile("d/a1", "1");
+  t.makeFile("d/a2", "2");
+  WinMain w;
+  ctl<QCheckBox>(w, "CheckBoxContDoss")->setChecked(true);
+  ctl<QLineEdit>(w, "TextFieldPrefix")->setText("x-");
+  ctl<QCheckBox>(w, "CheckBoxPrefix")->setChecked(true);
+  QVERIFY(attendreRepos(w));
+  w.fileList()->AddElt(a1, false, false);
+  const FileListModel* m = w.fileList()->modele();
+  QCOMPARE(m->rangee(0).nom, QStringLiteral("x-a1"));
+  int dialogues = 0;
+  w.fileList()->hooks.MyDialogBox = [&](const QString&, const QString&) {
+    ++dialogues;
+    ctl<QLineEdit>(w, "TextFieldPrefix")->setText("y-");
+  };
+  Seams::setKeyState(Qt::ControlModifier);
+  QVERIFY(ajouterDossier(w, t.path("d")));
+  Seams::setKeyState(std::nullopt);
+  QVERIFY(dialogues >= 1);  // the duplicate, then the end report
+  const int i2 = rangeeDe(w, "a2");
+  QVERIFY(i2 >= 0);
+  QCOMPARE(m->rangee(i2).nom, QStringLiteral("y-a2"));
+}
+
+// Rows added by a folder run carry the lock state their element has on disk.
+void TstEngineFenetre::marquesVerrouAjout() {
+  TempTree t;
+  const QString verr = t.makeFile("d/verr.txt", "V");
+  t.makeFile("d/libre.txt", "L");
+  QVERIFY(QFile::setPermissions(verr, QFile::ReadOwner));
+  WinMain w;
+  ctl<QCheckBox>(w, "CheckBoxContDoss")->setChecked(true);
+  QVERIFY(ajouterDossier(w, t.path("d")));
+  const FileListModel* m = w.fileList()->modele();
+  const int iVerr = rangeeDe(w, "verr.txt"), iLibre = rangeeDe(w, "libre.txt");
+  QVERIFY(iVerr >= 0 && iLibre >= 0);
+  QCOMPARE(m->rangee(iVerr).verr, MarqueVerrou);
+  QCOMPARE(m->rangee(iLibre).verr, MarqueOuvert);
+}
+
+void TstEngineFenetre::verrouillerPuisDeverrouiller() {
+  TempTree t;
+  WinMain w;
+  w.fileList()->setMemButDelList(0);
+  w.MemButResReg = 0;
+  const QString f = t.makeFile("a.txt", "A");
+  w.fileList()->AddElt(f, false, false);
+  const FileListModel* m = w.fileList()->modele();
+  ctl<GroupeRadio>(w, "RadGrpVerrouil")->setSelectedIndex(2);
+  QVERIFY(attendreRepos(w));
+  QTest::mouseClick(ctl<QPushButton>(w, "PushButtTraiter"), Qt::LeftButton);
+  QVERIFY(attendreRepos(w));
+  QVERIFY(Disque::LireInfo(f).isLocked);
+  QCOMPARE(m->rangee(0).verr, MarqueVerrou);
+  // Unlock chosen right after: the next processing pass unlocks the file.
+  ctl<GroupeRadio>(w, "RadGrpVerrouil")->setSelectedIndex(1);
+  QVERIFY(attendreRepos(w));
+  QCOMPARE(m->rangee(0).statut, StatutInchange);
+  QTest::mouseClick(ctl<QPushButton>(w, "PushButtTraiter"), Qt::LeftButton);
+  QVERIFY(attendreRepos(w));
+  QVERIFY(!Disque::LireInfo(f).isLocked);
+  QCOMPARE(m->rangee(0).verr, MarqueOuvert);
+  // Locked outside the program: the next preview sees it.
+  QVERIFY(QFile::setPermissions(f, QFile::ReadOwner));
+  ctl<GroupeRadio>(w, "RadGrpVerrouil")->setSelectedIndex(0);
+  QVERIFY(attendreRepos(w));
+  QCOMPARE(m->rangee(0).verr, MarqueVerrou);
+}
+
+void TstEngineFenetre::renommeMaisEchecEnsuite() {
+  TempTree t;
+  WinMain w;
+  w.fileList()->setMemButDelList(1);
+  w.fileList()->AddElt(t.makeFile("a.txt", "A"), false, false);
+  ctl<QLineEdit>(w, "TextFieldRechTxt")->setText("a");
+  ctl<QLineEdit>(w, "TextFieldRemplTxt")->setText("z");
+  ctl<QCheckBox>(w, "CheckBoxRemplTxt")->setChecked(true);
+  ctl<GroupeRadio>(w, "RadGrpMasqueExt")->setSelectedIndex(1);  // hiding is refused here
+  QVERIFY(attendreRepos(w));
+  Seams::pushMessageAnswer("Ok");
+  QTest::mouseClick(ctl<QPushButton>(w, "PushButtTraiter"), Qt::LeftButton);
+  QVERIFY(attendreRepos(w));
+  const FileListModel* m = w.fileList()->modele();
+  QCOMPARE(m->nbRangees(), 1);  // a problem: the list is kept
+  QCOMPARE(m->rangee(0).statut, StatutProbleme);
+  QCOMPARE(readFile(t.path("z.txt")), QByteArray("A"));
+  // The row and the arrays follow the new name: the next pass finds the element.
+  QCOMPARE(m->rangee(0).chemin, t.path("z.txt"));
+  ctl<GroupeRadio>(w, "RadGrpMasqueExt")->setSelectedIndex(0);
+  QVERIFY(attendreRepos(w));
+  QVERIFY(!m->rangee(0).manquant);
+  QCOMPARE(m->rangee(0).nomComplet, QString("z.txt"));
+}
+
+void TstEngineFenetre::collisionApercu() {
+  TempTree t;
+  WinMain w;
+  w.fileList()->AddElt(t.makeFile("d1/a.txt"), false, false);
+  t.makeFile("d1/b.txt");
+  w.fileList()->AddElt(t.makeFile("d2/a.txt"), false, false);
+  t.makeLink("d2/b.txt", t.path("nowhere"));  // a dangling link is an existing item
+  w.fileList()->AddElt(t.makeFile("d3/a.txt"), false, false);
+  ctl<QLineEdit>(w, "TextFieldRechTxt")->setText("a");
+  ctl<QLineEdit>(w, "TextFieldRemplTxt")->setText("b");
+  ctl<QCheckBox>(w, "CheckBoxRemplTxt")->setChecked(true);
+  QVERIFY(attendreRepos(w));
+  const FileListModel* m = w.fileList()->modele();
+  QCOMPARE(m->rangee(rangeeDe(w, "d1/a.txt")).statut, StatutProbleme);
+  QCOMPARE(m->rangee(rangeeDe(w, "d2/a.txt")).statut, StatutProbleme);
+  QCOMPARE(m->rangee(rangeeDe(w, "d3/a.txt")).statut, StatutChange);
+  QCOMPARE(Seams::soundSink()->beeps, 1);
+}
+
+void TstEngineFenetre::dossierEtContenu() {
+  TempTree t;
+  t.makeFile("photos/IMG 001.JPG", "1");
+  t.makeFile("photos/sub/IMG 002.JPG", "2");
+  WinMain w;
+  w.fileList()->setMemButDelList(0);
+  w.MemButResReg = 0;
+  ctl<QCheckBox>(w, "CheckBoxContDoss")->setChecked(true);
+  ctl<QCheckBox>(w, "CheckBoxListSsDoss")->setChecked(true);
+  QVERIFY(ajouterDossier(w, t.path("photos")));
+  const FileListModel* m = w.fileList()->modele();
+  QVERIFY(m->nbRangees() >= 3);
+  ctl<QLineEdit>(w, "TextFieldPrefix")->setText("x-");
+  ctl<QCheckBox>(w, "CheckBoxPrefix")->setChecked(true);
+  QVERIFY(attendreRepos(w));
+  QTest::mouseClick(ctl<QPushButton>(w, "PushButtTraiter"), Qt::LeftButton);
+  QVERIFY(attendreRepos(w));
+  // Every row was applied, the folder first and then its contents where they now are.
+  for (int i = 0; i < m->nbRangees(); ++i) QVERIFY2(m->rangee(i).statut != StatutProbleme, qPrintable(m->rangee(i).chemin));
+  QCOMPARE(readFile(t.path("x-photos/x-IMG 001.JPG")), QByteArray("1"));
+  QCOMPARE(readFile(t.path("x-photos/x-sub/x-IMG 002.JPG")), QByteArray("2"));
+  QVERIFY(Seams::soundSink()->sounds.contains("Bop"));
+  // Items listed before their folder: renamed first, then carried along with it.
+  TempTree t2;
+  WinMain w2;
+  w2.fileList()->setMemButDelList(0);
+  w2.fileList()->AddElt(t2.makeFile("p/q/f", "F"), false, false);
+  w2.fileList()->AddElt(t2.path("p/q"), true, false);
+  w2.fileList()->AddElt(t2.path("p"), true, false);
+  ctl<QLineEdit>(w2, "TextFieldPrefix")->setText("y-");
+  ctl<QCheckBox>(w2, "CheckBoxPrefix")->setChecked(true);
+  QVERIFY(attendreRepos(w2));
+  QTest::mouseClick(ctl<QPushButton>(w2, "PushButtTraiter"), Qt::LeftButton);
+  QVERIFY(attendreRepos(w2));
+  QCOMPARE(readFile(t2.path("y-p/y-q/y-f")), QByteArray("F"));
+  QCOMPARE(w2.fileList()->elts()[0], t2.path("y-p/y-q/y-f"));
+  QCOMPARE(w2.fileList()->modele()->rangee(0).chemin, t2.path("y-p/y-q/y-f"));
+  // The list follows: a new preview finds every row in place.
+  ctl<QCheckBox>(w, "CheckBoxPrefix")->setChecked(false);
+  QVERIFY(attendreRepos(w));
+  for (int i = 0; i < m->nbRangees(); ++i) QVERIFY(!m->rangee(i).manquant);
+}
+
+void TstEngineFenetre::autresTravaux() {
+  TempTree t;
+  WinMain w;
+  w.fileList()->AddElt(t.makeFile("a"), false, false);
+  // The toggles whose windows do not exist stay disabled when the interface is idle.
+  App::instance()->EnableMenuBoutons();
+  QVERIFY(!ctl<BoutonSegment>(w, "SegButtListExt")->isEnabled());
+  QVERIFY(!ctl<BoutonSegment>(w, "SegButtCalend")->isEnabled());
+  QVERIFY(ctl<QLineEdit>(w, "TextFieldSec")->isEnabled());
+  // A cleaning run of the shown cleaner window: "Traiter" is a stop request.
+  Occupation::instance().setEnCours(Occupation::Travail::Nettoyage, true);
+  ctl<BoutonSegment>(w, "SegButtWinClDoss")->setSegmentSelectionne(true);
+  QTest::mouseClick(ctl<QPushButton>(w, "PushButtTraiter"), Qt::LeftButton);
+  QVERIFY(Fncts::ArretUrg);
+  QVERIFY(!w.moteur()->passe()->enCours());
+  QCOMPARE(Seams::soundSink()->sounds, QStringList({"Zoum"}));
+  Fncts::ArretUrg = false;
+  Occupation::instance().setEnCours(Occupation::Travail::Nettoyage, false);
+  // A pass without problems with the list-emptying mode on and Control held:
+  // the list is emptied, the settings are kept.
+  w.fileList()->setMemButDelList(1);
+  w.MemButResReg = 2;
+  ctl<QCheckBox>(w, "CheckBoxSuffix")->setChecked(true);
+  QVERIFY(attendreRepos(w));
+  Seams::setKeyState(Qt::ControlModifier);
+  QTest::mouseClick(ctl<QPushButton>(w, "PushButtTraiter"), Qt::LeftButton);
+  Seams::setKeyState(Qt::KeyboardModifiers());
+  QVERIFY(w.moteur()->passe()->enCours());
+  QVERIFY(attendreRepos(w));
+  QCOMPARE(w.fileList()->modele()->nbRangees(), 0);
+  QVERIFY(!w.fileList()->drapTraitFich());
+  QVERIFY(ctl<QCheckBox>(w, "CheckBoxSuffix")->isChecked());
+  QVERIFY(QFile::exists(t.path("a-01")));
+}
+
+void TstEngineFenetre::tableEtPrefixe() {
+  TempTree t;
+  App* app = App::instance();
+  app->reglages().TabExt = {".TXT", ".Bin"};
+  app->reglages().TabType = {"", "****"};
+  app->reglages().TabCreat = {"", ""};
+  WinMain w;
+  // The rows the passes rewrite go through the model's checks.
+  QAbstractItemModelTester testeur(w.fileList()->modele(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+  QVERIFY(w.moteur()->VerifListeExt());
+  QCOMPARE(app->reglages().TabExt, QStringList({".txt", ".bin"}));
+  w.fileList()->AddElt(t.makeFile("report.doc"), false, false);
+  w.fileList()->AddElt(t.makeFile("notes"), false, false);
+  QSignalSpy notes(w.fileList()->modele(), &QAbstractItemModel::dataChanged);
+  ctl<QLineEdit>(w, "TextFieldMtPSfix")->setText("2");
+  ctl<QLineEdit>(w, "TextFieldAjPSfix")->setText("10");
+  ctl<QCheckBox>(w, "CheckBoxPrefix")->setChecked(true);  // default mask "::-"
+  ctl<GroupeRadio>(w, "RadGrpAjoutExt")->setSelectedIndex(2);
+  QVERIFY(attendreRepos(w));
+  const FileListModel* m = w.fileList()->modele();
+  QCOMPARE(m->rangee(rangeeDe(w, "report.doc")).nomComplet, QString("12-report.doc.txt"));
+  QCOMPARE(m->rangee(rangeeDe(w, "notes")).nomComplet, QString("14-notes.txt"));
+  // The view is told about the rows a pass rewrote.
+  QVERIFY(!notes.isEmpty());
+  QCOMPARE(notes.last().at(0).toModelIndex().row(), 0);
+  QCOMPARE(notes.last().at(1).toModelIndex().row(), 1);
+  // A table that does not fit: refused, and the extensions before the bad row lower-cased.
+  app->reglages().TabExt = {".A", "B", ".C"};
+  app->reglages().TabType = {"", "", ""};
+  app->reglages().TabCreat = {"", "", ""};
+  QVERIFY(!w.moteur()->VerifListeExt());
+  QCOMPARE(app->reglages().TabExt, QStringList({".a", "b", ".C"}));
+}
+
+void TstEngineFenetre::boutEnBout() {
+  TempTree t;
+  t.makeFile("d/Banana.TXT", "banana");
+  t.makeFile("d/photo.txt", "photo");
+  t.makeFile("d/keep", "keep");
+  WinMain w;
+  w.fileList()->setMemButDelList(0);
+  w.MemButResReg = 2;
+  ctl<QCheckBox>(w, "CheckBoxContDoss")->setChecked(true);
+  QVERIFY(ajouterDossier(w, t.path("d")));
+  // The folder and its three files.
+  QCOMPARE(w.fileList()->modele()->nbRangees(), 4);
+
+  ctl<QLineEdit>(w, "TextFieldRechTxt")->setText(":a");
+  ctl<QLineEdit>(w, "TextFieldRemplTxt")->setText("o");
+  ctl<QCheckBox>(w, "CheckBoxRemplTxt")->setChecked(true);
+  ctl<GroupeRadio>(w, "RadGrpCasseExt")->setSelectedIndex(1);
+  QVERIFY(attendreRepos(w));
+  const FileListModel* m = w.fileList()->modele();
+  const int rb = rangeeDe(w, "Banana.TXT");
+  QVERIFY(rb >= 0);
+  const QString attendu = "Bonono.txt";
+  QCOMPARE(m->rangee(rb).nomComplet, attendu);
+  QCOMPARE(m->rangee(rb).statut, StatutChange);
+
+  QTest::mouseClick(ctl<QPushButton>(w, "PushButtTraiter"), Qt::LeftButton);
+  QVERIFY(!Fncts::DrapMenu);
+  QVERIFY(Occupation::instance().enCours(Occupation::Travail::Liste));
+  QCOMPARE(ctl<QPushButton>(w, "PushButtTraiter")->text(), QString("Arrêter"));
+  QVERIFY(attendreRepos(w));
+  QCOMPARE(ctl<QPushButton>(w, "PushButtTraiter")->text(), QString("Traiter"));
+  QCOMPARE(readFile(t.path("d/" + attendu)), QByteArray("banana"));
+  QCOMPARE(entryNames(t.path("d")), QStringList({"Bonono.txt", "keep", "photo.txt"}));
+  QVERIFY(Seams::soundSink()->sounds.contains("Bop"));
+  // The row and the arrays follow the new name; the settings were reset (mode 2).
+  QCOMPARE(m->rangee(rb).chemin, t.path("d/" + attendu));
+  QCOMPARE(w.fileList()->elts()[m->rangee(rb).no - 1], t.path("d/" + attendu));
+  QVERIFY(!ctl<QCheckBox>(w, "CheckBoxRemplTxt")->isChecked());
+  QCOMPARE(ctl<GroupeRadio>(w, "RadGrpCasseExt")->selectedIndex(), 0);
+  QCOMPARE(ctl<QLineEdit>(w, "TextFieldRechTxt")->text(), QString(":a"));
+  QVERIFY(w.fileList()->drapTraitFich());
+
+  // The next change plays "Whit" and previews the rows as they now are.
+  App::instance()->reglages().CarAutorisesWeb = "abcdefghijklmnopqrstuvwxyz0123456789_-.";
+  Seams::soundSink()->sounds.clear();
+  ctl<QCheckBox>(w, "CheckBoxEpureNom")->setChecked(true);
+  QVERIFY(attendreRepos(w));
+  QCOMPARE(Seams::soundSink()->sounds.value(0), QString("Whit"));
+  QVERIFY(!w.fileList()->drapTraitFich());
+  QCOMPARE(m->rangee(rb).statut, StatutInchange);
+}
+
+void TstEngineFenetre::champsTexte() {
+  WinMain w;
+  QLineEdit* rech = ctl<QLineEdit>(w, "TextFieldRechTxt");
+  rech->setText("ab");
+  QCOMPARE(w.MemTextArech, QString("ab"));
+  rech->setText("a\tb");
+  QCOMPARE(Seams::soundSink()->beeps, 1);
+  QCOMPARE(rech->text(), QString("ab"));
+  rech->setText("a/b");  // "/" never enters a name
+  QCOMPARE(rech->text(), QString("ab"));
+  QLineEdit* ext = ctl<QLineEdit>(w, "TextFieldAjoutExt");
+  ext->setText(".md");
+  QCOMPARE(w.MemTextAjExt, QString(".md"));
+  ext->setText("md");
+  QCOMPARE(ext->text(), QString(".md"));
+  QLineEdit* pre = ctl<QLineEdit>(w, "TextFieldPrefix");
+  pre->setText("N°:::");
+  QCOMPARE(w.moteur()->MemPrefix("a", -2), QString("N°:::"));
+  const int b = Seams::soundSink()->beeps;
+  pre->setText("a:b:");
+  QCOMPARE(pre->text(), QString("N°:::"));
+  pre->setText("");
+  QCOMPARE(pre->text(), QString("N°:::"));
+  QCOMPARE(Seams::soundSink()->beeps, b + 2);
+  // Nothing reacts while start-up has not completed.
+  Fncts::AinitProg = false;
+  rech->setText("x\ty");
+  QCOMPARE(w.MemTextArech, QString("ab"));
+  QCOMPARE(Seams::soundSink()->beeps, b + 2);
+  // Sub-folder level.
+  Fncts::AinitProg = true;
+  QLineEdit* niv = ctl<QLineEdit>(w, "TextFieldNivSsDoss");
+  niv->setText("");
+  QCOMPARE(niv->text(), QString("0"));
+  ctl<QCheckBox>(w, "CheckBoxContDoss")->setChecked(true);
+  ctl<QCheckBox>(w, "CheckBoxContDoss")->setChecked(false);
+  QVERIFY(!niv->isEnabled());
+  QVERIFY(!ctl<QCheckBox>(w, "CheckBoxListInvis")->isEnabled());
+}
+
+void TstEngineFenetre::champsNombre() {
+  WinMain w;
+  QLineEdit* aj = ctl<QLineEdit>(w, "TextFieldAjPSfix");
+  aj->setText("12");
+  QCOMPARE(w.AjPSfix, 12);
+  QCOMPARE(aj->text(), QString("+12"));
+  aj->setText("1234567");
+  QCOMPARE(w.AjPSfix, 999999);
+  QCOMPARE(aj->text(), QString("+999999"));
+  QCOMPARE(Seams::soundSink()->beeps, 1);
+  ctl<FlechesHautBas>(w, "UpDwnArrAjPSfix")->DownPressed();
+  QCOMPARE(w.AjPSfix, 999998);
+  Seams::setKeyState(Qt::AltModifier);
+  emit ctl<FlechesHautBas>(w, "UpDwnArrAjPSfix")->DownPressed();
+  QCOMPARE(w.AjPSfix, 999988);
+  QLineEdit* mt = ctl<QLineEdit>(w, "TextFieldMtPSfix");
+  mt->setText("+20");
+  QStringList seq;
+  for (int i = 0; i < 3; ++i) {
+    emit ctl<FlechesHautBas>(w, "UpDwnArrMtPSfix")->DownPressed();
+    seq << mt->text();
+  }
+  QCOMPARE(seq, QStringList({"+10", "+1", "-9"}));
+  QCOMPARE(w.MtPSfix, -9);
+  Seams::setKeyState(Qt::KeyboardModifiers());
+  // Busy interface: the arrows do nothing.
+  Fncts::DrapMenu = false;
+  emit ctl<FlechesHautBas>(w, "UpDwnArrMtPSfix")->UpPressed();
+  QCOMPARE(w.MtPSfix, -9);
+  Fncts::DrapMenu = true;
+  QLineEdit* sec = ctl<QLineEdit>(w, "TextFieldSec");
+  sec->setText("-2147483648");
+  QCOMPARE(w.AjSec, std::numeric_limits<qint32>::min());
+  sec->setText("12a");
+  QCOMPARE(sec->text(), QString("-2147483648"));
+}
+
+void TstEngineFenetre::modeDate() {
+  WinMain w;
+  ctl<QLineEdit>(w, "TextFieldSec")->setText("90061");
+  GroupeRadio* g = ctl<GroupeRadio>(w, "RadGrpModifDate");
+  g->setSelectedIndex(2);
+  QCOMPARE(ctl<QLineEdit>(w, "TextFieldDateH")->text(), QString("+1 days 1:01:01"));
+  QCOMPARE(ctl<QLabel>(w, "StaticTextSec")->toolTip(), QString("+1 days 1:01:01"));
+  ctl<QLineEdit>(w, "TextFieldSec")->setText("-60");
+  QCOMPARE(ctl<QLineEdit>(w, "TextFieldDateH")->text(), QString("-0 days 0:01:00"));
+  w.DateModifFich = QDateTime::fromSecsSinceEpoch(1236971582);
+  g->setSelectedIndex(1);
+  QVERIFY(ctl<QLineEdit>(w, "TextFieldDateH")->text().contains("19:13:02"));
+  g->setSelectedIndex(0);
+  QCOMPARE(ctl<QLineEdit>(w, "TextFieldDateH")->text(), QString());
+}
+
+void TstEngineFenetre::reinitialisation() {
+  WinMain w;
+  ctl<QCheckBox>(w, "CheckBoxPrefix")->setChecked(true);
+  ctl<QCheckBox>(w, "CheckBoxCasseSbl")->setChecked(false);
+  ctl<GroupeRadio>(w, "RadGrpVerrouil")->setSelectedIndex(2);
+  ctl<QLineEdit>(w, "TextFieldRemplTxt")->setText("zz");
+  ctl<QLineEdit>(w, "TextFieldAjPSfix")->setText("5");
+  // Asked for while start-up is complete: refused.
+  w.moteur()->ResetReglages();
+  QVERIFY(ctl<QCheckBox>(w, "CheckBoxPrefix")->isChecked());
+  QCOMPARE(Seams::shownMessages().size(), 1);
+  ctl<GroupeRadio>(w, "RadGrpModifDate")->setSelectedIndex(2);
+  QVERIFY(!ctl<QLineEdit>(w, "TextFieldDateH")->text().isEmpty());
+  QTest::mouseClick(ctl<QPushButton>(w, "PushButtResetReg"), Qt::LeftButton);
+  QVERIFY(!ctl<QCheckBox>(w, "CheckBoxPrefix")->isChecked());
+  QCOMPARE(ctl<GroupeRadio>(w, "RadGrpModifDate")->selectedIndex(), 0);
+  QCOMPARE(ctl<QLineEdit>(w, "TextFieldDateH")->text(), QString());
+  QCOMPARE(ctl<GroupeRadio>(w, "RadGrpVerrouil")->selectedIndex(), 0);
+  QVERIFY(!ctl<QCheckBox>(w, "CheckBoxCasseSbl")->isChecked());
+  QCOMPARE(ctl<QLineEdit>(w, "TextFieldRemplTxt")->text(), QString("zz"));
+  QCOMPARE(w.AjPSfix, 5);
+  QCOMPARE(Seams::soundSink()->sounds, QStringList({"Zoum"}));
+  QVERIFY(Fncts::AinitProg);
+  // The mode menu: three items, the current one checked; a choice sets the mode.
+  w.MemButResReg = 1;
+  QMenu menu;
+  w.moteur()->PushButtResetReg_ConstructContextualMenu(&menu);
+  QCOMPARE(menu.actions().size(), 3);
+  QCOMPARE(menu.actions().at(2)->text(), QString("Après traitement"));
+  QVERIFY(menu.actions().at(1)->isChecked());
+  QVERIFY(!menu.actions().at(0)->isChecked());
+  w.moteur()->PushButtResetReg_ContextualMenuItemSelected(0);
+  QCOMPARE(w.MemButResReg, 0);
+}
+
+void TstEngineFenetre::disparuPuisRevenu() {
+  TempTree t;
+  const QString d = t.makeDir("dir");
+  const QString f = t.makeFile("f.txt", "F");
+  WinMain w;
+  w.fileList()->AddElt(d, true, false);
+  w.fileList()->AddElt(f, false, false);
+  const FileListModel* m = w.fileList()->modele();
+  QCOMPARE(m->rangee(0).ext, MarqueDossier);
+  QVERIFY(QFile::rename(d, t.path("moved")));
+  w.moteur()->ChangeReglage();
+  QVERIFY(attendreRepos(w));
+  QCOMPARE(m->rangee(0).verr, QString("?"));
+  QCOMPARE(m->rangee(0).nomComplet, MarqueManquant);
+  QVERIFY(m->rangee(0).manquant);
+  QCOMPARE(Seams::soundSink()->beeps, 1);
+  // A processing pass never applies the vanished row.
+  Seams::pushMessageAnswer("Ok");
+  QVERIFY(QFile::rename(t.path("moved"), d));
+  w.moteur()->ActButtTraiter();
+  QVERIFY(attendreRepos(w));
+  QVERIFY(QFileInfo(d).isDir());
+  QCOMPARE(Seams::shownMessages().last().buttons, QStringList({"Ok"}));
+  // Back in place: its flags are read again from the disk, it is a folder again.
+  w.moteur()->ChangeReglage();
+  QVERIFY(attendreRepos(w));
+  QVERIFY(!m->rangee(0).manquant);
+  QCOMPARE(m->rangee(0).ext, MarqueDossier);
+  QCOMPARE(m->rangee(0).nomComplet, QString("dir"));
+}
+
+void TstEngineFenetre::arretApercu() {
+  TempTree t;
+  WinMain w;
+  for (int i = 0; i < 50; ++i) w.fileList()->AddElt(t.makeFile(QString("f%1").arg(i)), false, false);
+  qint64 tick = 0;
+  Seams::setTickSource([&] { return tick += 2; });  // slices of four rows
+  w.moteur()->ChangeReglage();
+  TestSupport::ctl<QTimer>(w, "TimerTrait")->stop();
+  w.moteur()->passe()->TimerTrait_Action();
+  QTest::mouseClick(ctl<QPushButton>(w, "PushButtTraiter"), Qt::LeftButton);
+  QVERIFY(Fncts::ArretUrg);
+  QVERIFY(attendreRepos(w));
+  const FileListModel* m = w.fileList()->modele();
+  QCOMPARE(m->rangee(49).statut, StatutProbleme);
+  QCOMPARE(m->rangee(49).nomComplet, MarqueManquant);
+  QCOMPARE(m->rangee(0).nomComplet, QString("f0"));
+  QVERIFY(!Fncts::ArretUrg);
+  QVERIFY(ctl<QPushButton>(w, "PushButtAddFich")->isEnabled());
+}
+
+void TstEngineFenetre::collisionsAuTraitement() {
+  TempTree t;
+  // a -> b while b -> a (a swap), c -> "x" twice, a dangling link as a target.
+  t.makeFile("a", "A");
+  t.makeFile("b", "B");
+  t.makeFile("c1", "C1");
+  t.makeFile("c2", "C2");
+  t.makeFile("e", "E");
+  t.makeLink("E_", t.path("nowhere"));
+  WinMain w;
+  w.fileList()->setMemButDelList(1);
+  for (const char* n : {"a", "b", "c1", "c2", "e"}) w.fileList()->AddElt(t.path(n), false, false);
+  FileListModel* m = w.fileList()->modele();
+  auto nouveau = [&](const char* ancien, const char* neuf) {
+    const int r = rangeeDe(w, ancien);
+    m->modifierRangee(r, [&](FileListRow& row) { row.nomComplet = neuf; });
+  };
+  nouveau("a", "b");
+  nouveau("b", "a");
+  nouveau("c1", "x");
+  nouveau("c2", "x");
+  nouveau("e", "E_");
+  Seams::pushMessageAnswer("Ok");
+  w.moteur()->ActButtTraiter();
+  QVERIFY(attendreRepos(w));
+  QCOMPARE(readFile(t.path("a")), QByteArray("A"));
+  QCOMPARE(readFile(t.path("b")), QByteArray("B"));
+  QCOMPARE(readFile(t.path("x")), QByteArray("C1"));
+  QCOMPARE(readFile(t.path("c2")), QByteArray("C2"));
+  QCOMPARE(readFile(t.path("e")), QByteArray("E"));
+  QVERIFY(Disque::LireInfo(t.path("E_")).isLink);
+  int marques = 0;
+  for (int i = 0; i < m->nbRangees(); ++i) marques += m->rangee(i).statut == StatutProbleme;
+  QCOMPARE(marques, 4);
+  // The report was shown and, with problems, the list was not emptied.
+  QVERIFY(Seams::shownMessages().last().message.startsWith("Certains fichiers"));
+  QCOMPARE(m->nbRangees(), 5);
+}
+
+QTEST_MAIN(TstEngineFenetre)
+#include "tst_engine_fenetre.moc"

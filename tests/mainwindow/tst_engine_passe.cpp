@@ -1,0 +1,352 @@
+// The pass driver with a scripted host: slices, stop, outcomes, emptying and
+// reset by mode and keys, hand-over of queued elements, no re-entry.
+#include <QTimer>
+#include <QtTest>
+
+#include "mainwindow/PasseMoteur.h"
+#include "platform/Seams.h"
+#include "util/FnctsFlags.h"
+
+namespace {
+qint64 gTick = 0;
+
+struct Hote : HotePasse {
+  int lignes = 20;
+  QSet<int> problemes;
+  QList<int> traitees;
+  QList<int> nonAtteintes;
+  bool traitFich = false;
+  int delList = 1, resReg = 2;
+  bool majIc = false, enCours = false, roue = false;
+  bool alt = false, ctrl = false;
+  int bips = 0;
+  QStringList sons, journal, internes;
+  bool repArret = false;
+  int attente = 0;
+  std::function<void(int)> pendant;
+
+  int nombreLignes() const override { return lignes; }
+  bool traiterPosition(int p, bool t) override {
+    traitees << p;
+    ++gTick;  // each row costs one tick
+    if (pendant) pendant(p);
+    journal << QString("%1%2").arg(t ? "T" : "A").arg(p);
+    return problemes.contains(p);
+  }
+  void marquerNonAtteinte(int p) override { nonAtteintes << p; }
+  bool drapTraitFich() const override { return traitFich; }
+  void setDrapTraitFich(bool v) override { traitFich = v; }
+  int memButDelList() const override { return delList; }
+  int memButResReg() const override { return resReg; }
+  bool majIcFinder() const override { return majIc; }
+  bool traitEnCours() const override { return enCours; }
+  void setTraitEnCours(bool v) override { enCours = v; }
+  void enableMenuBoutons() override { journal << "enable"; }
+  void afficherRoue(bool v) override { roue = v; }
+  bool roueVisible() const override { return roue; }
+  void beep() override { ++bips; }
+  void jouer(const QString& s) override { sons << s; }
+  void msgInterne(const QString& t) override { internes << t; }
+  bool dialogueArret() override { journal << "dlgArret"; return repArret; }
+  void dialogueProblemes() override { journal << "dlgProblemes"; }
+  void resetListe() override { journal << "resetListe"; lignes = 0; traitFich = false; }
+  void resetReglages() override { journal << QString("resetReglages ainit=%1").arg(Fncts::AinitProg); }
+  void trierListe() override { journal << "tri"; }
+  bool eltsEnAttente() const override { return attente > 0; }
+  void viderEltsEnAttente() override { attente = 0; journal << "viderAttente"; }
+  void lancerDrop() override { journal << "drop"; attente = 0; }
+  bool altEnfonce() const override { return alt; }
+  bool ctrlEnfonce() const override { return ctrl; }
+};
+
+// Runs the pass's firings by hand until it ends (no waiting on real timers).
+int finir(PasseMoteur& p, int max = 1000) {
+  int firings = 0;
+  while (p.enCours() && firings < max) {
+    p.timer()->stop();
+    p.TimerTrait_Action();
+    ++firings;
+  }
+  return firings;
+}
+}  // namespace
+
+class TstEnginePasse : public QObject {
+  Q_OBJECT
+ private slots:
+  void init() {
+    Seams::resetAll();
+    Fncts::DrapMenu = true;
+    Fncts::AinitProg = true;
+    Fncts::ArretUrg = false;
+    Fncts::DrapDiagBox = false;
+    Seams::setTickSource([] { return gTick; });
+  }
+  void tranches();
+  void apercuSucces();
+  void apercuProbleme();
+  void traitementModes_data();
+  void traitementModes();
+  void traitementProblemes();
+  void arretApercu();
+  void arretTraitement();
+  void traiterPendantTravail();
+  void listeVide();
+  void attenteDialogue();
+  void eltsEnAttente();
+  void pasDeReentree();
+};
+
+void TstEnginePasse::tranches() {
+  Hote h;
+  PasseMoteur p(&h);
+  p.ChangeReglage();
+  QVERIFY(p.enCours());
+  QVERIFY(!Fncts::DrapMenu);
+  QVERIFY(h.roue && h.enCours);
+  QVERIFY(p.timer()->isActive());
+  QCOMPARE(p.timer()->interval(), 10);
+  p.timer()->stop();
+  p.TimerTrait_Action();
+  // A slice ends after the first row that finishes more than 6 ticks after its start.
+  QCOMPARE(p.thrPn1(), 7);
+  QVERIFY(p.timer()->isActive());
+  QCOMPARE(p.timer()->interval(), 10);
+  QCOMPARE(finir(p), 2);
+  QCOMPARE(h.traitees.size(), 20);
+  // Rows the list lost under the pass are skipped, not read out of range.
+  Hote h2;
+  h2.pendant = [&](int r) { if (r == 3) h2.lignes = 5; };
+  PasseMoteur p2(&h2);
+  p2.ChangeReglage();
+  finir(p2);
+  QCOMPARE(h2.traitees, QList<int>({0, 1, 2, 3, 4}));
+}
+
+void TstEnginePasse::apercuSucces() {
+  Hote h;
+  h.traitFich = true;  // the list showed a processing result
+  PasseMoteur p(&h);
+  p.ChangeReglage();
+  QVERIFY(!h.traitFich);
+  finir(p);
+  QCOMPARE(h.sons, QStringList({"Whit", "Bop"}));
+  QCOMPARE(h.bips, 0);
+  QVERIFY(Fncts::DrapMenu);
+  QVERIFY(!h.enCours && !h.roue);
+  QVERIFY(h.journal.contains("tri"));
+  QVERIFY(!h.journal.contains("resetListe"));
+  QVERIFY(h.internes.isEmpty());
+}
+
+void TstEnginePasse::apercuProbleme() {
+  Hote h;
+  h.problemes = {4};
+  PasseMoteur p(&h);
+  p.ChangeReglage();
+  finir(p);
+  QCOMPARE(h.bips, 1);
+  QVERIFY(h.sons.isEmpty());
+  QVERIFY(!h.journal.contains("dlgProblemes"));
+}
+
+void TstEnginePasse::traitementModes_data() {
+  QTest::addColumn<int>("delList");
+  QTest::addColumn<int>("resReg");
+  QTest::addColumn<bool>("alt");
+  QTest::addColumn<bool>("ctrl");
+  QTest::addColumn<bool>("vide");
+  QTest::addColumn<bool>("reset");
+  QTest::newRow("1,2 no key") << 1 << 2 << false << false << true << true;
+  QTest::newRow("1,2 alt") << 1 << 2 << true << false << false << true;
+  QTest::newRow("1,2 ctrl") << 1 << 2 << false << true << true << false;
+  QTest::newRow("0,0") << 0 << 0 << false << false << false << false;
+  QTest::newRow("0,0 alt ctrl") << 0 << 0 << true << true << true << true;
+  QTest::newRow("0,1 ctrl") << 0 << 1 << false << true << false << true;
+}
+
+void TstEnginePasse::traitementModes() {
+  QFETCH(int, delList);
+  QFETCH(int, resReg);
+  QFETCH(bool, alt);
+  QFETCH(bool, ctrl);
+  QFETCH(bool, vide);
+  QFETCH(bool, reset);
+  Hote h;
+  h.delList = delList;
+  h.resReg = resReg;
+  h.alt = alt;
+  h.ctrl = ctrl;
+  PasseMoteur p(&h);
+  p.ActButtTraiter();
+  QVERIFY(p.passeTraitement());
+  finir(p);
+  QVERIFY(h.journal.contains("T19"));
+  QCOMPARE(h.sons, QStringList({"Bop"}));
+  QCOMPARE(h.journal.contains("resetListe"), vide);
+  QCOMPARE(h.journal.contains("resetReglages ainit=0"), reset);
+  QVERIFY(Fncts::AinitProg);
+  if (!vide) QVERIFY(h.traitFich);  // the list shows the processing result
+}
+
+void TstEnginePasse::traitementProblemes() {
+  Hote h;
+  h.problemes = {2, 9};
+  h.alt = h.ctrl = true;
+  h.delList = 0;
+  h.resReg = 0;
+  PasseMoteur p(&h);
+  p.ActButtTraiter();
+  finir(p);
+  QCOMPARE(h.bips, 1);
+  QVERIFY(h.journal.contains("dlgProblemes"));
+  QVERIFY(!h.journal.contains("resetListe"));
+  QVERIFY(!h.journal.filter("resetReglages").size());
+  QVERIFY(h.sons.isEmpty());
+}
+
+void TstEnginePasse::arretApercu() {
+  Hote h;
+  h.attente = 2;
+  PasseMoteur p(&h);
+  p.ChangeReglage();
+  p.timer()->stop();
+  p.TimerTrait_Action();
+  QCOMPARE(p.thrPn1(), 7);
+  p.ActButtTraiter();  // a pass runs: this is the stop request
+  QVERIFY(Fncts::ArretUrg);
+  QCOMPARE(h.sons, QStringList({"Zoum"}));
+  p.ActButtTraiter();  // a second press does nothing more
+  QCOMPARE(h.sons.size(), 1);
+  p.timer()->stop();
+  p.TimerTrait_Action();
+  QCOMPARE(p.periode(), 500);
+  QCOMPARE(p.timer()->interval(), 500);
+  QCOMPARE(h.traitees.size(), 7);
+  finir(p);
+  QCOMPARE(h.nonAtteintes.size(), 13);
+  QCOMPARE(h.nonAtteintes.first(), 7);
+  QCOMPARE(h.bips, 1);
+  QVERIFY(!h.sons.contains("Bop"));
+  QVERIFY(!h.journal.contains("dlgArret"));
+  QVERIFY(h.journal.contains("viderAttente"));
+  QVERIFY(!h.journal.contains("drop"));
+  QVERIFY(!Fncts::ArretUrg);
+  QVERIFY(Fncts::DrapMenu);
+}
+
+void TstEnginePasse::arretTraitement() {
+  for (bool rep : {false, true}) {
+    Hote h;
+    h.repArret = rep;
+    h.delList = 1;
+    PasseMoteur p(&h);
+    p.ActButtTraiter();
+    p.timer()->stop();
+    p.TimerTrait_Action();
+    Fncts::ArretUrg = true;
+    finir(p);
+    QCOMPARE(h.traitees.size(), 7);
+    QVERIFY(h.nonAtteintes.isEmpty());  // the rest is left as it is
+    QVERIFY(h.journal.contains("dlgArret"));
+    QVERIFY(!h.journal.contains("resetListe"));
+    QCOMPARE(h.journal.contains("resetReglages ainit=0"), rep);
+    QVERIFY(h.traitFich);
+    init();
+  }
+}
+
+void TstEnginePasse::traiterPendantTravail() {
+  Hote h;
+  h.enCours = true;  // a drop run
+  PasseMoteur p(&h);
+  p.ActButtTraiter();
+  QVERIFY(Fncts::ArretUrg);
+  QVERIFY(!p.enCours());
+  QCOMPARE(h.sons, QStringList({"Zoum"}));
+}
+
+void TstEnginePasse::listeVide() {
+  Hote h;
+  h.lignes = 0;
+  PasseMoteur p(&h);
+  p.ChangeReglage();
+  QVERIFY(!p.enCours());
+  QCOMPARE(h.bips, 0);
+  p.ActButtTraiter();
+  QCOMPARE(h.bips, 1);
+  QVERIFY(!p.enCours());
+  h.majIc = true;
+  p.ActButtTraiter();
+  QVERIFY(p.enCours());
+  finir(p);
+  QCOMPARE(h.sons, QStringList({"Bop"}));
+  QVERIFY(h.journal.contains("resetReglages ainit=0"));
+  // Internal check: an empty list with the interface blocked is repaired.
+  Fncts::DrapMenu = false;
+  h.enCours = true;
+  p.ChangeReglage();
+  QCOMPARE(h.internes.size(), 1);
+  QVERIFY(h.internes.first().endsWith("ChangeReglage : DrapMenu is False !  Reactivate Menus."));
+  QVERIFY(Fncts::DrapMenu && !h.enCours);
+}
+
+void TstEnginePasse::attenteDialogue() {
+  Hote h;
+  PasseMoteur p(&h);
+  p.ChangeReglage();
+  Fncts::DrapDiagBox = true;
+  p.timer()->stop();
+  p.TimerTrait_Action();
+  p.timer()->stop();
+  p.TimerTrait_Action();
+  QCOMPARE(h.traitees.size(), 0);
+  QCOMPARE(p.timer()->interval(), 500);
+  Fncts::DrapDiagBox = false;
+  finir(p);
+  QCOMPARE(h.traitees.size(), 20);
+  QCOMPARE(h.sons, QStringList({"Bop"}));
+}
+
+void TstEnginePasse::eltsEnAttente() {
+  Hote h;
+  h.attente = 3;
+  int fins = 0;
+  PasseMoteur p(&h);
+  connect(&p, &PasseMoteur::passeTerminee, [&] { ++fins; });
+  Fncts::DrapMenu = false;  // the entry path has already blocked the interface
+  p.ChangeReglage();
+  QVERIFY(!h.roue);         // ... and the pass does not touch it again
+  h.roue = true;
+  finir(p);
+  QCOMPARE(fins, 1);
+  QVERIFY(h.journal.contains("drop"));
+  QVERIFY(!Fncts::DrapMenu);
+  QVERIFY(h.enCours && h.roue);
+  QVERIFY(h.internes.isEmpty());
+}
+
+void TstEnginePasse::pasDeReentree() {
+  Hote h;
+  PasseMoteur* pp = nullptr;
+  int demandes = 0;
+  h.pendant = [&](int r) {
+    if (r == 2 && demandes++ == 0) pp->ChangeReglage();
+  };
+  PasseMoteur p(&h);
+  pp = &p;
+  p.ChangeReglage();
+  p.timer()->stop();
+  p.TimerTrait_Action();
+  QVERIFY(h.internes.isEmpty());
+  QCOMPARE(h.traitees.mid(0, 4), QList<int>({0, 1, 2, 3}));
+  finir(p);
+  // The first pass ran to its end, then the queued preview ran afresh.
+  QCOMPARE(h.traitees.size(), 40);
+  QCOMPARE(h.traitees.mid(20, 3), QList<int>({0, 1, 2}));
+  QVERIFY(h.internes.isEmpty());
+  QCOMPARE(h.sons, QStringList({"Bop", "Bop"}));
+}
+
+QTEST_MAIN(TstEnginePasse)
+#include "tst_engine_passe.moc"

@@ -1,0 +1,33 @@
+#include "tests/support/TestSupportGui.h"
+
+#include <QApplication>
+#include <QHelpEvent>
+#include <QLabel>
+
+#include "mainwindow/MoteurWinMain.h"
+#include "mainwindow/PasseMoteur.h"
+#include "mainwindow/WinMain.h"
+#include "mainwindow/filelist/FileList.h"
+#include "util/FnctsFlags.h"
+#include "util/Occupation.h"
+
+namespace TestSupport {
+
+bool programIdle(const WinMain& w) {
+  return Fncts::DrapMenu && !w.fileList()->dropEnCours() && !w.moteur()->passe()->enCours() &&
+         !Occupation::instance().enCours(Occupation::Travail::Liste);
+}
+
+bool waitIdle(const WinMain& w, int ms) {
+  return QTest::qWaitFor([&w] { return programIdle(w); }, ms);
+}
+
+QLabel* showToolTip(QWidget* w) {
+  QHelpEvent e(QEvent::ToolTip, QPoint(2, 2), w->mapToGlobal(QPoint(2, 2)));
+  QApplication::sendEvent(w, &e);
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (top->inherits("QTipLabel") && top->isVisible()) return qobject_cast<QLabel*>(top);
+  return nullptr;
+}
+
+}  // namespace TestSupport

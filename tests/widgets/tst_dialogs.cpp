@@ -1,0 +1,295 @@
+#include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QWidget>
+#include <QtTest>
+
+#include "platform/Seams.h"
+#include "tests/support/TestSupport.h"
+#include "util/DialogFlags.h"
+#include "util/FnctsFlags.h"
+#include "widgets/Dialogs.h"
+
+using namespace Fncts;
+
+class TstDialogs : public QObject {
+  Q_OBJECT
+ private slots:
+  void cleanup() {
+    Seams::resetAll();
+    setDialogObserver({});
+    DrapMenu = false;
+    DrapDiagBox = false;
+  }
+
+  void joinedText_data() {
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("explanation");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("both") << "A" << "B" << "A\n \nB";
+    QTest::newRow("explanation only") << "" << "B" << "B";
+    QTest::newRow("message only") << "A" << "" << "A";
+    QTest::newRow("none") << "" << "" << " ";
+  }
+  void joinedText() {
+    QFETCH(QString, message);
+    QFETCH(QString, explanation);
+    QFETCH(QString, expected);
+    QCOMPARE(TexteDialogue(message, explanation), expected);
+  }
+
+  void scriptedAnswers_data() {
+    QTest::addColumn<QString>("cancel");
+    QTest::addColumn<QString>("alternate");
+    QTest::addColumn<QString>("press");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<bool>("dismissed");
+    QTest::newRow("action alone") << "" << "" << "Ok" << 1 << false;
+    QTest::newRow("cancel") << "Annuler" << "" << "Annuler" << 2 << false;
+    QTest::newRow("alternate") << "Annuler" << "Arrêter" << "Arrêter" << 3 << false;
+    QTest::newRow("escape with cancel") << "Annuler" << "Arrêter" << "" << 2 << true;
+    QTest::newRow("escape without cancel") << "" << "" << "" << 0 << true;
+    QTest::newRow("hidden alternate is no answer") << "Annuler" << "" << "Arrêter" << 0 << false;
+  }
+  void scriptedAnswers() {
+    QFETCH(QString, cancel);
+    QFETCH(QString, alternate);
+    QFETCH(QString, press);
+    QFETCH(int, code);
+    QFETCH(bool, dismissed);
+    Seams::pushMessageAnswer(press);
+    const DialogAnswer a = MyDialogBoxEx("Msg", "Expl", "Ok", cancel, alternate, DlgQuestion);
+    QCOMPARE(int(a.code), code);
+    QCOMPARE(a.dismissed, dismissed);
+    QCOMPARE(Seams::shownMessages().size(), 1);
+    const Seams::ShownMessage& shown = Seams::shownMessages().first();
+    QCOMPARE(shown.message, QString("Msg"));
+    QCOMPARE(shown.explanation, QString("Expl"));
+    QStringList buttons{"Ok"};
+    if (!cancel.isEmpty()) buttons << cancel;
+    if (!alternate.isEmpty()) buttons << alternate;
+    QCOMPARE(shown.buttons, buttons);
+    QCOMPARE(shown.icon, int(DlgQuestion));
+  }
+
+  void flagsWhileOpenAndAfter_data() {
+    QTest::addColumn<bool>("drapMenuBefore");
+    QTest::newRow("idle") << true;
+    QTest::newRow("job running") << false;
+  }
+  void flagsWhileOpenAndAfter() {
+    QFETCH(bool, drapMenuBefore);
+    DrapMenu = drapMenuBefore;
+    DrapDiagBox = true;  // not saved: False after every call
+    bool seenDiag = false, seenMenu = true;
+    setDialogObserver([&] {
+      seenDiag = DrapDiagBox;
+      seenMenu = DrapMenu;
+    });
+    Seams::pushMessageAnswer("Ok");
+    QCOMPARE(MyDialogBox("m", "", "Ok", "", "", DlgInfo), qint16(1));
+    QVERIFY(seenDiag);
+    QVERIFY(!seenMenu);
+    QCOMPARE(DrapMenu, drapMenuBefore);
+    QVERIFY(!DrapDiagBox);
+  }
+
+  void dialogInsideAnotherKeepsFlags() {
+    DrapMenu = true;
+    int level = 0;
+    bool innerDiag = false, afterInnerDiag = false, afterInnerMenu = true;
+    setDialogObserver([&] {
+      if (++level == 1) {
+        // A timer action opens a second dialog while the first is open.
+        Seams::pushMessageAnswer("Ok");
+        MyDialogBox("inner", "", "Ok", "", "", DlgInfo);
+        afterInnerDiag = DrapDiagBox;
+        afterInnerMenu = DrapMenu;
+      } else {
+        innerDiag = DrapDiagBox;
+      }
+    });
+    Seams::pushMessageAnswer("Ok");
+    MyDialogBox("outer", "", "Ok", "", "", DlgInfo);
+    QVERIFY(innerDiag);
+    QVERIFY(afterInnerDiag);  // the outer dialog is still open
+    QVERIFY(!afterInnerMenu);
+    QVERIFY(!DrapDiagBox);
+    QVERIFY(DrapMenu);
+
+    // The same across the file dialogs.
+    level = 0;
+    setDialogObserver([&] {
+      if (++level == 1) {
+        Seams::pushMessageAnswer("Ok");
+        MyDialogBox("inner", "", "Ok", "", "", DlgInfo);
+        afterInnerDiag = DrapDiagBox;
+      }
+    });
+    Seams::pushFileAnswer(std::nullopt);
+    QCOMPARE(MyDialogFolder(QString(), "Dossier"), QString());
+    QVERIFY(afterInnerDiag);
+    QVERIFY(!DrapDiagBox);
+    QVERIFY(DrapMenu);
+  }
+
+  void emptyActionCaptionReportsAndStillShows() {
+    Seams::pushMessageAnswer("OK");
+    QCOMPARE(MyDialogBox("m", "", "", "", "", 7), qint16(1));
+    QCOMPARE(Seams::shownMessages().size(), 2);
+    QVERIFY(Seams::shownMessages()[0].message.endsWith("My DialogBox, BtnAct = ''"));
+    QCOMPARE(Seams::shownMessages()[1].buttons, QStringList{"OK"});
+    QCOMPARE(Seams::shownMessages()[1].icon, 7);
+  }
+
+  void parentIsShownFirst() {
+    QWidget parent;
+    parent.setObjectName("WinClDoss");
+    QVERIFY(!parent.isVisible());
+    bool visibleDuring = false;
+    setDialogObserver([&] { visibleDuring = parent.isVisible(); });
+    Seams::pushMessageAnswer("Ok");
+    MyDialogBox("m", "", "Ok", "", "", DlgInfo, &parent);
+    QVERIFY(visibleDuring);
+  }
+
+  // The real box, driven by keys: Escape answers cancel and tells it was a
+  // dismissal; without a cancel button it answers 0.
+  void realBoxEscapeAndButtons_data() {
+    QTest::addColumn<QString>("cancel");
+    QTest::addColumn<QString>("click");  // empty: press Escape
+    QTest::addColumn<int>("code");
+    QTest::addColumn<bool>("dismissed");
+    QTest::newRow("escape, cancel present") << "Historique" << "" << 2 << true;
+    QTest::newRow("escape, no cancel") << "" << "" << 0 << true;
+    QTest::newRow("click cancel") << "Historique" << "Historique" << 2 << false;
+    QTest::newRow("click alternate") << "Fermer" << "Site" << 3 << false;
+    QTest::newRow("click action") << "Fermer" << "Ok" << 1 << false;
+  }
+  void realBoxEscapeAndButtons() {
+    QFETCH(QString, cancel);
+    QFETCH(QString, click);
+    QFETCH(int, code);
+    QFETCH(bool, dismissed);
+    const QByteArray sandbox = qgetenv("BM_TEST_SANDBOX");
+    qunsetenv("BM_TEST_SANDBOX");
+    bool driven = false;
+    QTimer::singleShot(50, [&] {
+      QMessageBox* box = nullptr;
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* m = qobject_cast<QMessageBox*>(w); m && m->isVisible()) box = m;
+      if (!box) return;
+      driven = true;
+      if (click.isEmpty()) {
+        QTest::keyClick(box, Qt::Key_Escape);
+        return;
+      }
+      for (QAbstractButton* b : box->buttons())
+        if (b->text() == click) b->click();
+    });
+    const DialogAnswer a = MyDialogBoxEx("m", "e", "Ok", cancel, "Site", DlgInfo);
+    qputenv("BM_TEST_SANDBOX", sandbox);
+    QVERIFY(driven);
+    QCOMPARE(int(a.code), code);
+    QCOMPARE(a.dismissed, dismissed);
+    QVERIFY(!DrapDiagBox);
+  }
+
+  void fileDialogStart_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("startRel");  // "-" = no start item
+    QTest::addColumn<QString>("suggested");
+    QTest::addColumn<QString>("expectFolderRel");  // "@docs" = Documents or the program's folder
+    QTest::addColumn<QString>("expectName");
+    QTest::newRow("folder keeps empty name") << "save" << "F" << "" << "F" << "";
+    QTest::newRow("file: its folder, name less ext") << "save" << "F/notes.txt" << "" << "F" << "notes";
+    QTest::newRow("double extension") << "save" << "F/archive.tar.gz" << "" << "F" << "archive.tar";
+    QTest::newRow("no dot") << "save" << "F/README" << "" << "F" << "README";
+    QTest::newRow("dot file") << "save" << "F/.profile" << "" << "F" << ".profile";
+    QTest::newRow("given name kept") << "save" << "F/notes.txt" << "Alias_List" << "F" << "Alias_List";
+    QTest::newRow("no start item") << "save" << "-" << "Alias_List" << "@docs" << "Alias_List";
+    QTest::newRow("open on a file") << "open" << "F/notes.txt" << "" << "F" << "";
+    QTest::newRow("folder on a folder") << "folder" << "F" << "" << "F" << "";
+  }
+  void fileDialogStart() {
+    QFETCH(QString, kind);
+    QFETCH(QString, startRel);
+    QFETCH(QString, suggested);
+    QFETCH(QString, expectFolderRel);
+    QFETCH(QString, expectName);
+    TestSupport::TempTree tree;
+    tree.makeDir("F");
+    for (const char* f : {"F/notes.txt", "F/archive.tar.gz", "F/README", "F/.profile"})
+      tree.makeFile(f);
+    const QString start = startRel == "-" ? QString() : tree.path(startRel);
+    DrapMenu = true;
+    Seams::pushFileAnswer(tree.path("F/chosen"));
+    QString got;
+    if (kind == "open") got = MyDialogLoad(start, "Titre", "");
+    else if (kind == "save") got = MyDialogSave(start, "Titre", "", suggested);
+    else got = MyDialogFolder(start, "Titre");
+    QCOMPARE(got, tree.path("F/chosen"));
+    QCOMPARE(Seams::shownFileDialogs().size(), 1);
+    const auto& shown = Seams::shownFileDialogs().first();
+    QCOMPARE(shown.kind, kind);
+    QCOMPARE(shown.title, QString("Titre"));
+    if (expectFolderRel == "@docs") {
+      const QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+      QVERIFY(shown.startFolder == docs || shown.startFolder == RetDossCetApp());
+    } else {
+      QCOMPARE(shown.startFolder, tree.path(expectFolderRel));
+    }
+    QCOMPARE(shown.suggestedName, expectName);
+    QVERIFY(DrapMenu);
+    QVERIFY(!DrapDiagBox);
+  }
+
+  // The real chooser: the chosen file comes back; a rejected chooser gives nothing.
+  void realFileDialog() {
+    TestSupport::TempTree tree;
+    const QString file = tree.makeFile("F/notes.txt", "x");
+    const QByteArray sandbox = qgetenv("BM_TEST_SANDBOX");
+    qunsetenv("BM_TEST_SANDBOX");
+    for (const bool accept : {true, false}) {
+      QString seenFolder;
+      int tries = 0;
+      QTimer driver;
+      connect(&driver, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+          auto* d = qobject_cast<QFileDialog*>(w);
+          if (!d || !d->isVisible()) continue;
+          seenFolder = d->directory().absolutePath();
+          auto* name = d->findChild<QLineEdit*>("fileNameEdit");
+          if (accept && name && ++tries < 100) {
+            name->setText("notes.txt");
+            static_cast<QDialog*>(d)->accept();
+          } else {
+            d->reject();  // never left open, whatever happens
+          }
+        }
+      });
+      driver.start(30);
+      DrapMenu = true;
+      const QString got = MyDialogLoad(file, "Choisir", "Textes (*.txt)");
+      QCOMPARE(got, accept ? file : QString());
+      QCOMPARE(seenFolder, tree.path("F"));
+      QVERIFY(DrapMenu);
+      QVERIFY(!DrapDiagBox);
+    }
+    qputenv("BM_TEST_SANDBOX", sandbox);
+  }
+
+  void cancelledFileDialogGivesNothing() {
+    DrapMenu = false;
+    Seams::pushFileAnswer(std::nullopt);
+    QCOMPARE(MyDialogLoad(QString(), "t", "Textes (*.txt)"), QString());
+    QVERIFY(!DrapMenu);
+    QVERIFY(!DrapDiagBox);
+  }
+};
+
+QTEST_MAIN(TstDialogs)
+#include "tst_dialogs.moc"

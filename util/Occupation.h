@@ -1,0 +1,79 @@
+#pragma once
+// The busy state of the whole program, in one object.
+//
+//  - Idle or busy: Fncts::DrapMenu stays readable under its name, and this
+//    object is its only writer (setLibre).
+//  - The register of running jobs, one flag per kind (Travail): the main
+//    list's job (Liste: drop runs and passes), a cleaning run, an alias run...
+//    A job sets its flag when it starts and clears it when it ends.
+//  - Which tool windows are open (their toggles on the main window): a tool
+//    window's job counts for the others only while its window is open.
+//
+// A change reaches the windows through App::EnableMenuBoutons, which has this
+// object emit etatApplique(libre): every window enables its own controls from
+// that signal, in a private slot. Nothing asks another window for its state.
+//
+// One object for the program run (instance()); tests put it back with
+// reinitialiser().
+
+#include <QObject>
+#include <array>
+
+class Occupation : public QObject {
+  Q_OBJECT
+ public:
+  // The jobs of the program. Only one runs at a time.
+  enum class Travail {
+    Liste,        // the main list: a drop run or a preview/processing pass
+    Nettoyage,    // the folder cleaner's run (WinClDoss)
+    Alias,        // the alias keeper's run (WinAlDoss)
+    Permissions,  // the batch-permissions run (WinBtmod)
+    Element,      // a long element operation (copy, delete, checksum)
+  };
+  static constexpr int NombreTravaux = 5;
+
+  static Occupation& instance();
+
+  // --- Idle or busy -----------------------------------------------------------
+  // True when the interface is idle (Fncts::DrapMenu).
+  bool libre() const;
+  // Sets Fncts::DrapMenu. The windows follow at the next App::EnableMenuBoutons.
+  void setLibre(bool libre);
+
+  // --- The register of running jobs ----------------------------------------------
+  void setEnCours(Travail t, bool enCours);
+  bool enCours(Travail t) const;
+  // Any job but `sauf` runs; a tool window's job counts only while its window is open.
+  bool autreTravail(Travail sauf) const;
+  // Any job runs (the same rule for the tool windows).
+  bool unTravail() const;
+
+  // Escape, the Stop command, a start button reading "Arrêter": when a job
+  // runs and no stop is pending yet, sets the stop request Fncts::ArretUrg and
+  // returns true (the caller plays "Zoum"); otherwise changes nothing.
+  bool demanderArret();
+
+  // --- Tool windows open ------------------------------------------------------------
+  // Nettoyage, Alias and Permissions have a window of their own (the toggles
+  // of the main window); the other kinds are always counted.
+  void setFenetreOuverte(Travail t, bool ouverte);
+  bool fenetreOuverte(Travail t) const;
+
+  // App::EnableMenuBoutons only: every window applies the busy state now.
+  void diffuser();
+
+  // Tests: idle flag untouched, no job, no tool window open.
+  void reinitialiser();
+
+ signals:
+  // Every window enables its own controls: libre is Fncts::DrapMenu.
+  void etatApplique(bool libre);
+
+ private:
+  Occupation() = default;
+  static int indice(Travail t) { return static_cast<int>(t); }
+  bool compte(Travail t) const;
+
+  std::array<bool, NombreTravaux> enCours_{};
+  std::array<bool, NombreTravaux> ouverte_{};
+};

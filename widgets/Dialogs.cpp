@@ -1,0 +1,215 @@
+#include "widgets/Dialogs.h"
+
+#include <QApplication>
+#include <QThread>
+#include <QDir>
+#include <QFileDialog>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStandardPaths>
+
+#include "platform/Beep.h"
+#include "platform/Seams.h"
+#include "platform/SpecialFolders.h"
+#include "util/DevMessage.h"
+#include "util/DialogFlags.h"
+#include "util/Sounds.h"
+#include "widgets/WindowHelpers.h"
+
+namespace Fncts {
+namespace {
+
+// A message box that answers Escape and the title bar with its cancel button
+// (or with no button), and remembers that no button was pressed.
+class BoiteMessage : public QMessageBox {
+ public:
+  using QMessageBox::QMessageBox;
+  QAbstractButton* cancel = nullptr;
+  bool dismissed = false;
+
+ protected:
+  void keyPressEvent(QKeyEvent* e) override {
+    if (e->key() == Qt::Key_Escape) {
+      dismiss();
+      return;
+    }
+    QMessageBox::keyPressEvent(e);
+  }
+  void closeEvent(QCloseEvent* e) override {
+    if (!clickedButton() && !dismissed) {
+      dismiss();
+      e->ignore();
+      return;
+    }
+    QMessageBox::closeEvent(e);
+  }
+
+ private:
+  void dismiss() {
+    dismissed = true;
+    if (cancel)
+      cancel->click();
+    else
+      done(-1);
+  }
+};
+
+void showParent(QWidget* parent) {
+  if (!parent) return;
+  parent->show();
+  parent->raise();
+  parent->activateWindow();
+}
+
+[[noreturn]] void noScriptedAnswer(const QString& what) {
+  qFatal("A dialog opened in a test without a scripted answer: %s", qPrintable(what));
+}
+
+void plainBox(const QString& text) {
+  QMessageBox box(QMessageBox::NoIcon, QString(), text, QMessageBox::Ok);
+  box.setWindowModality(Qt::ApplicationModal);
+  box.exec();
+}
+
+const bool gInstalled = (InstallGuiHooks(), true);
+
+QString documentsFolder() {
+  const QString d = platform::documentsFolder();
+  return (!d.isEmpty() && QDir(d).exists()) ? d : QString();
+}
+
+QString fileDialog(const QString& kind, const QString& startItem, const QString& title,
+                   const QString& filter, const QString& suggested, QWidget* parent) {
+  DialogGuard guard;
+  showParent(parent);
+  const DepartDialogue start = DossierDepartDialogue(startItem, suggested, kind == "save",
+                                                     documentsFolder(), RetDossCetApp());
+  if (Seams::hasFileAnswer() || InTestSandbox()) {
+    Seams::shownFileDialogs().append({kind, title, start.folder, start.suggestedName});
+    notifyDialogObserver();
+    if (!Seams::hasFileAnswer()) noScriptedAnswer(kind + QLatin1Char(' ') + title);
+    return Seams::takeFileAnswer().value_or(QString());
+  }
+  QFileDialog dlg(parent, title, start.folder);
+  dlg.setWindowModality(Qt::ApplicationModal);
+  dlg.setLabelText(QFileDialog::LookIn, QString());
+  if (kind == "open") {
+    dlg.setFileMode(QFileDialog::ExistingFile);
+    dlg.setAcceptMode(QFileDialog::AcceptOpen);
+  } else if (kind == "save") {
+    dlg.setFileMode(QFileDialog::AnyFile);
+    dlg.setAcceptMode(QFileDialog::AcceptSave);  // asks before replacing a file
+    if (!start.suggestedName.isEmpty()) dlg.selectFile(start.suggestedName);
+  } else {
+    dlg.setFileMode(QFileDialog::Directory);
+    dlg.setOption(QFileDialog::ShowDirsOnly, true);
+  }
+  if (kind != "folder" && !filter.isEmpty()) dlg.setNameFilter(filter);
+  if (dlg.exec() != QDialog::Accepted) return QString();
+  const QStringList chosen = dlg.selectedFiles();
+  return chosen.isEmpty() ? QString() : QDir::cleanPath(chosen.first());
+}
+
+}  // namespace
+
+void InstallGuiHooks() {
+  setDevMessageShower(&plainBox);
+  setBeeper(&platform::beep);
+  SuivreActivations();
+}
+
+DialogAnswer MyDialogBoxEx(const QString& message, const QString& explanation,
+                           const QString& actionCaption, const QString& cancelCaption,
+                           const QString& alternateCaption, qint16 kind, QWidget* parent,
+                           bool /*block*/) {
+  (void)gInstalled;
+  DialogGuard guard;
+  showParent(parent);
+  QString action = actionCaption;
+  if (action.isEmpty()) {
+    MsgBoxDev(QStringLiteral("Error !\nPlease contact the authors.\nMy DialogBox, BtnAct = ''"));
+    action = QStringLiteral("OK");
+  }
+  const QString text = TexteDialogue(message, explanation);
+  DialogAnswer answer;
+
+  if (Seams::hasMessageAnswer() || InTestSandbox()) {
+    QStringList buttons{action};
+    if (!cancelCaption.isEmpty()) buttons << cancelCaption;
+    if (!alternateCaption.isEmpty()) buttons << alternateCaption;
+    Seams::shownMessages().append({message, explanation, buttons, kind});
+    notifyDialogObserver();
+    if (!Seams::hasMessageAnswer()) noScriptedAnswer(text);
+    const QString pressed = Seams::takeMessageAnswer();
+    if (pressed.isEmpty()) {
+      answer.dismissed = true;
+      answer.code = cancelCaption.isEmpty() ? 0 : 2;
+    } else if (pressed == action) {
+      answer.code = 1;
+    } else if (!cancelCaption.isEmpty() && pressed == cancelCaption) {
+      answer.code = 2;
+    } else if (!alternateCaption.isEmpty() && pressed == alternateCaption) {
+      answer.code = 3;
+    } else {
+      qWarning("Scripted answer '%s' matches no button", qPrintable(pressed));
+    }
+    return answer;
+  }
+
+  BoiteMessage box;
+  switch (kind) {
+    case DlgInfo: box.setIcon(QMessageBox::Information); break;
+    case DlgWarning: box.setIcon(QMessageBox::Warning); break;
+    case DlgQuestion: box.setIcon(QMessageBox::Question); break;
+    case DlgFatal: box.setIcon(QMessageBox::Critical); break;
+    default: box.setIcon(QMessageBox::NoIcon); break;
+  }
+  box.setWindowTitle(QString());
+  box.setWindowModality(Qt::ApplicationModal);
+  box.setTextFormat(Qt::PlainText);
+  box.setText(text);
+  QPushButton* act = box.addButton(action, QMessageBox::AcceptRole);
+  QPushButton* can = cancelCaption.isEmpty()
+                         ? nullptr
+                         : box.addButton(cancelCaption, QMessageBox::RejectRole);
+  QPushButton* alt = alternateCaption.isEmpty()
+                         ? nullptr
+                         : box.addButton(alternateCaption, QMessageBox::DestructiveRole);
+  box.setDefaultButton(act);
+  box.cancel = can;
+  box.setEscapeButton(can);
+  box.exec();
+  const QAbstractButton* clicked = box.clickedButton();
+  answer.dismissed = box.dismissed;
+  if (clicked && clicked == act) answer.code = 1;
+  else if (clicked && clicked == can) answer.code = 2;
+  else if (clicked && clicked == alt) answer.code = 3;
+  return answer;
+}
+
+qint16 MyDialogBox(const QString& message, const QString& explanation,
+                   const QString& actionCaption, const QString& cancelCaption,
+                   const QString& alternateCaption, qint16 kind, QWidget* parent, bool block) {
+  return MyDialogBoxEx(message, explanation, actionCaption, cancelCaption, alternateCaption,
+                       kind, parent, block)
+      .code;
+}
+
+QString MyDialogLoad(const QString& startItem, const QString& title, const QString& filter,
+                     QWidget* parent, bool) {
+  return fileDialog(QStringLiteral("open"), startItem, title, filter, QString(), parent);
+}
+
+QString MyDialogSave(const QString& startItem, const QString& title, const QString& filter,
+                     const QString& suggestedName, QWidget* parent, bool) {
+  return fileDialog(QStringLiteral("save"), startItem, title, filter, suggestedName, parent);
+}
+
+QString MyDialogFolder(const QString& startItem, const QString& title, QWidget* parent, bool) {
+  return fileDialog(QStringLiteral("folder"), startItem, title, QString(), QString(), parent);
+}
+
+QString RetDossCetApp() { return platform::executableFolder(); }
+
+}  // namespace Fncts
