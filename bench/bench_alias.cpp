@@ -18,7 +18,7 @@
 
 #include "platform/AliasRacine.h"
 #include "platform/Listing.h"
-#include "tools/AliasRun.h"
+#include "tools/aldoss/AliasRun.h"
 
 namespace {
 

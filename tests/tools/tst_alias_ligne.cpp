@@ -3,9 +3,9 @@
 // canonical root, what memorising and restoring do with one link, and the
 // parsed list.
 #include "tests/support/TestSupport.h"
-#include "tools/AliasDecision.h"
-#include "tools/AliasLigne.h"
-#include "tools/ListeAlias.h"
+#include "tools/aldoss/AliasDecision.h"
+#include "tools/aldoss/AliasLigne.h"
+#include "tools/aldoss/ListeAlias.h"
 
 using AliasDecision::LienVu;
 Q_DECLARE_METATYPE(AliasDecision::LienVu)

@@ -14,7 +14,7 @@
 #include "platform/Seams.h"
 #include "tests/support/LiensTest.h"
 #include "tests/support/TestSupport.h"
-#include "tools/AliasRun.h"
+#include "tools/aldoss/AliasRun.h"
 
 using TestSupport::TempTree;
 

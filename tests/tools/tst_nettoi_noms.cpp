@@ -9,9 +9,9 @@
 #include "platform/Seams.h"
 #include "prefs/PrefsFichier.h"
 #include "tests/support/TestSupport.h"
-#include "tools/ModeleNomsNettoyage.h"
-#include "tools/NomsAeffacer.h"
-#include "tools/NomsNettoyage.h"
+#include "tools/cldoss/ModeleNomsNettoyage.h"
+#include "tools/cldoss/NomsAeffacer.h"
+#include "tools/cldoss/NomsNettoyage.h"
 
 using NomsNettoyage::Ligne;
 

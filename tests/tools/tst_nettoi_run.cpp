@@ -8,9 +8,9 @@
 #include "platform/Listing.h"
 #include "platform/Seams.h"
 #include "tests/support/TestSupport.h"
-#include "tools/NettoiDossier.h"
-#include "tools/NettoiRun.h"
-#include "tools/NomsAeffacer.h"
+#include "tools/cldoss/NettoiDossier.h"
+#include "tools/cldoss/NettoiRun.h"
+#include "tools/cldoss/NomsAeffacer.h"
 #include "util/FnctsFlags.h"
 
 using TestSupport::TempTree;

@@ -10,7 +10,7 @@
 #include <QList>
 #include <QStringList>
 
-#include "tools/NomsNettoyage.h"
+#include "tools/cldoss/NomsNettoyage.h"
 
 class ModeleNomsNettoyage : public QAbstractTableModel {
   Q_OBJECT

@@ -12,7 +12,7 @@
 #include <QStringView>
 #include <functional>
 
-#include "tools/ListeAlias.h"
+#include "tools/aldoss/ListeAlias.h"
 
 namespace platform {
 class AliasRacine;

@@ -1,10 +1,10 @@
-#include "tools/AliasRun.h"
+#include "tools/aldoss/AliasRun.h"
 
 #include <algorithm>
 
 #include "platform/AliasRacine.h"
-#include "tools/AliasDecision.h"
-#include "tools/CheminAffiche.h"
+#include "tools/aldoss/AliasDecision.h"
+#include "platform/PathText.h"
 #include "util/DevMessage.h"
 
 AliasRun::AliasRun(const platform::AliasRacine& racine, bool memoriser, bool vrifExtLnk, AliasOps ops)
@@ -18,7 +18,7 @@ void AliasRun::ligneListe(QStringView ligne) {
 bool AliasRun::enfant(const QString& dossier, const QString& nom, bool estLien, bool estDossierReel) {
   if (!AliasDecision::estAlias(nom, estLien)) return estDossierReel;
   AliasDecision::LienVu l;
-  l.chemin = CheminAffiche::enfant(dossier, nom);
+  l.chemin = platform::joinPath(dossier, nom);
   l.nom = nom;
   l.estLien = estLien;
   l.estDossier = estDossierReel;
@@ -52,7 +52,7 @@ bool AliasRun::enfant(const QString& dossier, const QString& nom, bool estLien, 
 
 void AliasRun::dossierIllisible(const QString& dossier) {
   lignes_.append((memoriser_ ? QStringLiteral(" \u2022 #M1\t") : QStringLiteral(" \u2022 #R1\t")) +
-                 CheminAffiche::dossier(dossier));
+                 platform::displayPathFor(platform::withoutFinalSlash(dossier), true));
 }
 
 QStringList AliasRun::rapportTrie() const {

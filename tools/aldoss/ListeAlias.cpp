@@ -1,6 +1,6 @@
-#include "tools/ListeAlias.h"
+#include "tools/aldoss/ListeAlias.h"
 
-#include "tools/AliasLigne.h"
+#include "tools/aldoss/AliasLigne.h"
 
 QString ListeAlias::ajouterLigne(QStringView ligne, const Resolveur& resoudre) {
   AliasLigne::Champs c = AliasLigne::decouper(ligne);

@@ -1,8 +1,8 @@
-#include "tools/NomsAeffacer.h"
+#include "tools/cldoss/NomsAeffacer.h"
 
 #include <algorithm>
 
-#include "tools/NomsNettoyage.h"
+#include "tools/cldoss/NomsNettoyage.h"
 
 NomsAeffacer::NomsAeffacer(const QStringList& txt, const QList<bool>& drp) {
   const qsizetype n = std::min(txt.size(), drp.size());

@@ -16,7 +16,7 @@
 #include <functional>
 
 #include "platform/Listing.h"
-#include "tools/NomsAeffacer.h"
+#include "tools/cldoss/NomsAeffacer.h"
 
 // The answers of the confirmation ("Supprimer" / "Ne pas supprimer" / "Arrêter").
 enum class ReponseSupp { Supprimer, NePasSupprimer, Arreter };

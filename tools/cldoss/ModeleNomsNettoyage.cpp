@@ -1,4 +1,4 @@
-#include "tools/ModeleNomsNettoyage.h"
+#include "tools/cldoss/ModeleNomsNettoyage.h"
 
 #include "util/Sounds.h"
 

@@ -1,7 +1,7 @@
-#include "tools/NettoiDossier.h"
+#include "tools/cldoss/NettoiDossier.h"
 
-#include "tools/CheminAffiche.h"
-#include "tools/NettoiRun.h"
+#include "platform/PathText.h"
+#include "tools/cldoss/NettoiRun.h"
 
 NettoiDossier::NettoiDossier(NettoiRun& run, const QString& dossier) : run_(run), dossier_(dossier) {}
 
@@ -10,7 +10,7 @@ bool NettoiDossier::continuer() const { return !run_.arretDemande(); }
 bool NettoiDossier::enfant(const QString& nom, bool estDossierReel) {
   if (!run_.noms_.contient(nom)) return estDossierReel;
   ReponseSupp r = ReponseSupp::Supprimer;
-  if (run_.ops_.confirmer) r = run_.ops_.confirmer(CheminAffiche::enfant(dossier_, nom, estDossierReel));
+  if (run_.ops_.confirmer) r = run_.ops_.confirmer(platform::displayPathFor(platform::joinPath(dossier_, nom), estDossierReel));
   if (r == ReponseSupp::Supprimer) {
     aSupprimer_.append({nom, estDossierReel});
   } else if (r == ReponseSupp::Arreter && run_.ops_.demanderArret) {
@@ -25,9 +25,9 @@ void NettoiDossier::terminer() {
   for (const auto& [nom, estDossier] : std::as_const(aSupprimer_)) {
     // A stop asked meanwhile leaves every queued item in place.
     const bool supprime =
-        !run_.arretDemande() && run_.ops_.supprimer && run_.ops_.supprimer(CheminAffiche::enfant(dossier_, nom));
+        !run_.arretDemande() && run_.ops_.supprimer && run_.ops_.supprimer(platform::joinPath(dossier_, nom));
     if (!supprime)
-      run_.lignes_.append(QStringLiteral(" \u2022 #E2\t") + CheminAffiche::enfant(dossier_, nom, estDossier));
+      run_.lignes_.append(QStringLiteral(" \u2022 #E2\t") + platform::displayPathFor(platform::joinPath(dossier_, nom), estDossier));
   }
   aSupprimer_.clear();
 }

@@ -1,4 +1,4 @@
-#include "tools/AliasLigne.h"
+#include "tools/aldoss/AliasLigne.h"
 
 #include <QList>
 

@@ -1,4 +1,4 @@
-#include "tools/NomsNettoyage.h"
+#include "tools/cldoss/NomsNettoyage.h"
 
 #include <QHash>
 #include <QSet>

@@ -1,9 +1,9 @@
-#include "tools/NettoiRun.h"
+#include "tools/cldoss/NettoiRun.h"
 
 #include <algorithm>
 
-#include "tools/CheminAffiche.h"
-#include "tools/NettoiDossier.h"
+#include "platform/PathText.h"
+#include "tools/cldoss/NettoiDossier.h"
 #include "util/DevMessage.h"
 #include "util/RecursiveDelete.h"
 
@@ -23,7 +23,7 @@ QStringList NettoiRun::traiterDossier(const QString& dossier, const platform::Li
 }
 
 void NettoiRun::dossierIllisible(const QString& dossier) {
-  lignes_.append(QStringLiteral(" \u2022 #E1\t") + CheminAffiche::dossier(dossier));
+  lignes_.append(QStringLiteral(" \u2022 #E1\t") + platform::displayPathFor(platform::withoutFinalSlash(dossier), true));
 }
 
 bool NettoiRun::arretDemande() const { return ops_.arretDemande && ops_.arretDemande(); }
@@ -49,6 +49,6 @@ ReponseSupp NettoiRun::reponseDialogue(int resultat) {
 }
 
 std::function<bool(const QString&)> NettoiRun::suppressionSysteme(const QString& dossierChoisi) {
-  const Fncts::DeleteOps ops = Fncts::OperationsSuppressionSysteme(CheminAffiche::dossierNatif(dossierChoisi));
+  const Fncts::DeleteOps ops = Fncts::OperationsSuppressionSysteme(platform::withoutFinalSlash(dossierChoisi));
   return [ops](const QString& chemin) { return !Fncts::RemoveFileOrFolderAvec(chemin, true, ops); };
 }

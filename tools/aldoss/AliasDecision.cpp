@@ -1,7 +1,7 @@
-#include "tools/AliasDecision.h"
+#include "tools/aldoss/AliasDecision.h"
 
-#include "tools/AliasLigne.h"
-#include "tools/ListeAlias.h"
+#include "tools/aldoss/AliasLigne.h"
+#include "tools/aldoss/ListeAlias.h"
 
 namespace AliasDecision {
 
