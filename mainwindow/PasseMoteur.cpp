@@ -9,7 +9,7 @@ const QString ErreurAuteurs = QStringLiteral("Error ! Please contact the authors
 }
 
 PasseMoteur::PasseMoteur(HotePasse* hote, QTimer* timer, QObject* parent)
-    : QObject(parent), hote_(hote), tranches_(this, PeriodeAttente, timer, this) {}
+    : QObject(parent), hote_(hote), tranches_(this, PeriodeAttente, timer) {}
 
 void PasseMoteur::ChangeReglage() {
   if (enCours()) {

@@ -88,18 +88,6 @@ void FileListModel::notifierRangee(int i) {
   if (i < shown_) emit dataChanged(index(i, 0), index(i, FileListRow::NbCols - 1));
 }
 
-void FileListModel::appliquerColonnes(int row, NouvellesColonnes c) {
-  FileListRow& r = rows_[size_t(row)];
-  r.verr = std::move(c.verr);
-  r.nom = std::move(c.nom);
-  r.ext = std::move(c.ext);
-  r.date = std::move(c.date);
-  r.statut = std::move(c.statut);
-  r.nomComplet = std::move(c.nomComplet);
-  r.dateSec = c.dateSec;
-  rangeeChangee(row);
-}
-
 std::vector<quint32> FileListModel::renumeroter() {
   std::vector<quint32> anciens(rows_.size());
   for (size_t i = 0; i < rows_.size(); ++i) {

@@ -32,7 +32,17 @@ class FileListModel : public QAbstractTableModel {
 
   // --- Changes; each is shown at once, or at the end of the open batch ---------
   // The new columns of a row (2 to 8).
-  void appliquerColonnes(int row, NouvellesColonnes c);
+  void appliquerColonnes(int row, NouvellesColonnes&& c) {
+    FileListRow& r = rows_[size_t(row)];
+    r.verr = std::move(c.verr);
+    r.nom = std::move(c.nom);
+    r.ext = std::move(c.ext);
+    r.date = std::move(c.date);
+    r.statut = std::move(c.statut);
+    r.nomComplet = std::move(c.nomComplet);
+    r.dateSec = c.dateSec;
+    rangeeChangee(row);
+  }
   // Any other change of one row: `change(FileListRow&)` edits it in place.
   template <class F>
   void modifierRangee(int row, F&& change) {
