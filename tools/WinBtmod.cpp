@@ -41,26 +41,12 @@
 #include "widgets/Dialogs.h"
 #include "widgets/PathLabel.h"
 #include "widgets/RoueProgression.h"
+#include "widgets/VoileDrag.h"
 #include "widgets/WindowHelpers.h"
 
 namespace {
 
 QPointer<WinBtmod> gInstance;
-
-// The drop veil: a rounded black rectangle at 30 % over the group box.
-class VoileDepot : public QWidget {
- public:
-  using QWidget::QWidget;
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0, 0, 0, 77));
-    p.drawRoundedRect(rect(), 4, 4);
-  }
-};
 
 // A control of the form: named, placed in window coordinates (a group box's
 // children too), given its tab stop.
@@ -159,11 +145,7 @@ void WinBtmod::CreateControls() {
   PushButtBmFich = creer<QPushButton>(GroupBoxRozArova, "PushButtBmFich", {74, 82, 152, 20}, g);
   PushButtBmFich->setText(Localisation::Btn_ChoisirFich());
 
-  CanvDrag = creer<VoileDepot>(w, "CanvDrag", {20, 380, 20, 20});
-  CanvDrag->setVisible(false);
-  CanvDrag->setEnabled(false);
-  CanvDrag->setFocusPolicy(Qt::NoFocus);
-  CanvDrag->setAttribute(Qt::WA_TransparentForMouseEvents);  // drags reach the group box under it
+  CanvDrag = creer<VoileDrag>(w, "CanvDrag", {20, 380, 20, 20});
   PushButtTrait = creer<QPushButton>(w, "PushButtTrait", {284, 380, 120, 20});
   PushButtTrait->setText(Localisation::Btn_Traiter());
   CanvFocus = creer<QWidget>(w, "CanvFocus", {408, 0, 16, 20});
@@ -476,7 +458,7 @@ void WinBtmod::comptesLus() {
   comptesAselectionner_ = false;
   // Only a login range that starts at 0 puts root among the regular accounts.
   if (l.rootParmiReguliers)
-    Fncts::MsgBoxDev(QStringLiteral("Error ! Please contact the authors.\nCreerPopupM, 'root' is a normal user ???!!!"));
+    Fncts::MsgBoxDev(QStringLiteral("Error ! Please contact the authors.\nCreerPopupM, 'root' is a normal user ?""??!!!"));
   emit listesComptesPretes();
 }
 
