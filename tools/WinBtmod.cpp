@@ -458,7 +458,7 @@ void WinBtmod::comptesLus() {
   comptesAselectionner_ = false;
   // Only a login range that starts at 0 puts root among the regular accounts.
   if (l.rootParmiReguliers)
-    Fncts::MsgBoxDev(QStringLiteral("Error ! Please contact the authors.\nCreerPopupM, 'root' is a normal user ???\!!!"));
+    Fncts::MsgBoxDev(QStringLiteral("Error ! Please contact the authors.\nCreerPopupM, 'root' is a normal user ?\?\?!!!"));
   emit listesComptesPretes();
 }
 
