@@ -160,6 +160,28 @@ static void BM_FenetreEcartInterface(benchmark::State& state) {
 }
 BENCHMARK(BM_FenetreEcartInterface)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 
+// The same beat with nothing running, for as long as one run above: the gap
+// that the machine's own scheduling gives an idle interface thread.
+static void BM_EcartRepos(benchmark::State& state) {
+  double pire = 0;
+  for (auto _ : state) {
+    QEventLoop boucle;
+    QElapsedTimer depuis;
+    QTimer battement;
+    battement.setInterval(1);
+    QObject::connect(&battement, &QTimer::timeout, [&] {
+      pire = std::max(pire, depuis.nsecsElapsed() / 1e6);
+      depuis.restart();
+    });
+    QTimer::singleShot(5000, &boucle, &QEventLoop::quit);
+    depuis.start();
+    battement.start();
+    boucle.exec();
+  }
+  state.counters["ecart_max_ms"] = pire;
+}
+BENCHMARK(BM_EcartRepos)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+
 // ---- The path label of this window with a 4,096-character path --------------------
 
 static void BM_LibelleChemin4096(benchmark::State& state) {
