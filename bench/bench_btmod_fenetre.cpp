@@ -5,6 +5,8 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <functional>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -68,6 +70,24 @@ void verrouiller(benchmark::State& state) {
   state.PauseTiming();
   shell(state, "find " + arbreCite() + " -type f -exec chmod a-w {} +");
   state.ResumeTiming();
+}
+
+// The longest gap, in ms, between two beats of a 1 ms timer on the interface
+// thread while `boucle` runs, `debut` called as the beat starts.
+double plusLongEcart(QEventLoop& boucle, const std::function<void()>& debut) {
+  double pire = 0;
+  QElapsedTimer depuis;
+  QTimer battement;
+  battement.setInterval(1);
+  QObject::connect(&battement, &QTimer::timeout, [&] {
+    pire = std::max(pire, depuis.nsecsElapsed() / 1e6);
+    depuis.restart();
+  });
+  depuis.start();
+  battement.start();
+  debut();
+  boucle.exec();
+  return pire;
 }
 
 }  // namespace
@@ -142,18 +162,8 @@ static void BM_FenetreEcartInterface(benchmark::State& state) {
   for (auto _ : state) {
     QEventLoop boucle;
     QObject::connect(w, &WinBtmod::executionTerminee, &boucle, &QEventLoop::quit);
-    QElapsedTimer depuis;
-    QTimer battement;
-    battement.setInterval(1);
-    QObject::connect(&battement, &QTimer::timeout, [&] {
-      pire = std::max(pire, depuis.nsecsElapsed() / 1e6);
-      depuis.restart();
-    });
     Seams::pushMessageAnswer(QStringLiteral("Traiter"));
-    depuis.start();
-    battement.start();
-    w->findChild<QPushButton*>("PushButtTrait")->click();
-    boucle.exec();
+    pire = std::max(pire, plusLongEcart(boucle, [w] { w->findChild<QPushButton*>("PushButtTrait")->click(); }));
   }
   state.counters["ecart_max_ms"] = pire;
   delete w;
@@ -166,17 +176,8 @@ static void BM_EcartRepos(benchmark::State& state) {
   double pire = 0;
   for (auto _ : state) {
     QEventLoop boucle;
-    QElapsedTimer depuis;
-    QTimer battement;
-    battement.setInterval(1);
-    QObject::connect(&battement, &QTimer::timeout, [&] {
-      pire = std::max(pire, depuis.nsecsElapsed() / 1e6);
-      depuis.restart();
-    });
     QTimer::singleShot(5000, &boucle, &QEventLoop::quit);
-    depuis.start();
-    battement.start();
-    boucle.exec();
+    pire = std::max(pire, plusLongEcart(boucle, [] {}));
   }
   state.counters["ecart_max_ms"] = pire;
 }
