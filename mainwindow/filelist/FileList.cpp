@@ -38,6 +38,7 @@
 #include "util/Occupation.h"
 #include "util/Sounds.h"
 #include "widgets/Dialogs.h"
+#include "widgets/VoileDepot.h"
 
 namespace {
 
@@ -517,13 +518,7 @@ void FileList::AffCanvDrag(int left, int top, int width, int height) {
   canvDrag_->setVisible(true);
 }
 
-void FileList::CanvDrag_Paint(QPainter& p, const QRect& r) {
-  // Transparency 70 on a scale where 100 is invisible: 30 % opaque black.
-  p.setRenderHint(QPainter::Antialiasing);
-  p.setPen(Qt::NoPen);
-  p.setBrush(QColor(0, 0, 0, 77));
-  p.drawRoundedRect(r, 4, 4);
-}
+void FileList::CanvDrag_Paint(QPainter& p, const QRect& r) { VoileDepot::peindre(p, r); }
 
 // ---------------------------------------------------------------------------
 // Row commands
