@@ -21,7 +21,7 @@
 #include "platform/AliasRacine.h"
 #include "platform/KeyState.h"
 #include "texts/Localisation.h"
-#include "tools/CycleOutil.h"
+#include "tools/FermetureOutil.h"
 #include "tools/OccupationOutils.h"
 #include "tools/aldoss/AliasRun.h"
 #include "tools/aldoss/SauvegardeListe.h"
@@ -33,19 +33,19 @@
 #include "util/Occupation.h"
 #include "util/PathLabelState.h"
 #include "util/RunReport.h"
+#include "util/SortieProgramme.h"
 #include "util/Sounds.h"
 #include "widgets/BlockLabel.h"
 #include "widgets/Dialogs.h"
 #include "widgets/GroupeRadio.h"
 #include "widgets/PathLabel.h"
 #include "widgets/RoueProgression.h"
-#include "widgets/VoileDepot.h"
+#include "widgets/VoileDrag.h"
 #include "widgets/WindowHelpers.h"
 
 namespace {
 
 QPointer<WinAlDoss> gInstance;
-constexpr const char* kBascule = "SegButtWinAlDoss";
 constexpr Occupation::Travail kTravail = Occupation::Travail::Alias;
 
 // The path label's kept base size and last text: this window's own, for the whole run.
@@ -83,6 +83,7 @@ WinAlDoss* WinAlDoss::instance(bool create) {
 
 WinAlDoss::WinAlDoss()
     : QMainWindow(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint) {
+  SortieProgramme::suivre();
   setObjectName(QStringLiteral("WinAlDoss"));
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(Localisation::Btn_WinAl());
@@ -91,9 +92,6 @@ WinAlDoss::WinAlDoss()
   // The form keeps its size; the window is the form and the menu bar.
   layout()->setSizeConstraint(QLayout::SetFixedSize);
   connect(&Occupation::instance(), &Occupation::etatApplique, this, &WinAlDoss::appliquerOccupation);
-  // The application's quit, before the main window's protocol has run: the
-  // protocol is started instead, and closes this window the ordinary way.
-  new CycleOutil::GardeQuitter(this, [this] { return !App::instance()->DrapOkQuit && Event_CancelClosing(true); });
   Event_Opening();
   appliquerOccupation(Occupation::instance().libre());
 }
@@ -142,7 +140,7 @@ void WinAlDoss::construireForme() {
       "Le chemin du fichier qui sera sur 2 lignes s'il est long c'est pourquoi j'écris tout ce baratin, pour voir "
       "si les deux lignes tiennent"));
 
-  CanvDrag = creer<VoileDepot>(forme, "CanvDrag", {20, 195, 20, 20});
+  CanvDrag = creer<VoileDrag>(forme, "CanvDrag", {20, 195, 20, 20});
   CanvDrag->setVisible(false);
   CanvDrag->setEnabled(false);
   PushButtTraitAlias = creer<QPushButton>(forme, "PushButtTraitAlias", {380, 195, 120, 20});
@@ -196,13 +194,12 @@ void WinAlDoss::Event_Opening() {
   AppReglages& r = App::instance()->reglages();
   // Only the place falls back: the window keeps its own size.
   const auto& s = r.WAlDossPos;
-  r.WAlDossPos = CycleOutil::cadreOuverture(s, QSize(64, 64), {20, 60, s[2], s[3]});
+  r.WAlDossPos = FermetureOutil::cadreOuverture(s, QSize(64, 64), {20, 60, s[2], s[3]});
   move(r.WAlDossPos[0], r.WAlDossPos[1]);
 
   GroupBoxAlDoss->setAcceptDrops(true);
   GroupBoxAlDoss->installEventFilter(this);
   RadGrpAlias->setItems(Localisation::RdButtMemAlias() + u'\n' + Localisation::RdButtRestAlias());
-  CycleOutil::basculer(kBascule, true);
   Occupation::instance().setFenetreOuverte(kTravail, true);
 
   if (r.DossTalias.isEmpty()) {
@@ -233,7 +230,7 @@ void WinAlDoss::resizeEvent(QResizeEvent* event) {
   StTextEcrire(QString());
 }
 
-bool WinAlDoss::Event_KeyDown(int touche) { return CycleOutil::toucheEchap(touche); }
+bool WinAlDoss::Event_KeyDown(int touche) { return FermetureOutil::toucheEchap(touche); }
 
 void WinAlDoss::keyPressEvent(QKeyEvent* event) {
   if (Event_KeyDown(event->key())) event->accept();
@@ -241,33 +238,27 @@ void WinAlDoss::keyPressEvent(QKeyEvent* event) {
 }
 
 bool WinAlDoss::Event_CancelClosing(bool appQuitting) {
-  App* app = App::instance();
-  if (appQuitting && !app->DrapOkQuit) {
-    // The main window's protocol decides, and closes this window itself.
-    CycleOutil::lancerQuitter();
+  const FermetureOutil::Issue issue = FermetureOutil::decider(appQuitting);
+  if (issue == FermetureOutil::Issue::Refusee) {
+    // A toggle switched off before the refusal shows the window open again.
+    if (!appQuitting) Occupation::instance().setFenetreOuverte(kTravail, true);
     return true;
   }
-  if (!appQuitting && !Occupation::instance().libre()) {
-    Fncts::BeepNbT(1);
-    CycleOutil::basculer(kBascule, true);  // the window stays: so does its toggle
-    return true;
-  }
-  CanvFocus->setFocus();
-  CycleOutil::basculer(kBascule, false);
-  if (!appQuitting) FermFenetr();
+  CanvFocus->setFocus(Qt::OtherFocusReason);
+  Occupation::instance().setFenetreOuverte(kTravail, false);
+  if (issue == FermetureOutil::Issue::Fermee) FermFenetr();
   Fncts::WAcrashWinClose(this);
   return false;
 }
 
 void WinAlDoss::closeEvent(QCloseEvent* event) {
-  // The application's quit request is met by the quit guard; a close that
-  // comes once quitting is accepted is the last pass.
-  if (Event_CancelClosing(App::instance()->DrapOkQuit)) {
+  if (Event_CancelClosing(SortieProgramme::enCours())) {
     event->ignore();
     return;
   }
-  Occupation::instance().setFenetreOuverte(kTravail, false);
   event->accept();
+  // The next opening makes a new window, even before this one is gone.
+  if (gInstance == this) gInstance = nullptr;
 }
 
 void WinAlDoss::FermFenetr() {

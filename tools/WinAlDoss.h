@@ -10,7 +10,7 @@
 // One instance, made on first use (hidden, with its whole form) and destroyed
 // when it closes; its settings live in App between openings. It follows the
 // busy state itself, and reaches the main window only through App and the
-// objectNames of its toggle and quit timer. Controls are private and carry
+// open marker of the busy object. Controls are private and carry
 // their member's name as objectName.
 
 #include <QList>
@@ -28,7 +28,7 @@ class QPushButton;
 class QTimer;
 class GroupeRadio;
 class RoueProgression;
-class VoileDepot;
+class VoileDrag;
 
 class WinAlDoss : public QMainWindow {
   Q_OBJECT
@@ -47,8 +47,6 @@ class WinAlDoss : public QMainWindow {
 
   // ---- The run ----
   void PushButtTraitAlias_Pressed();
-  // Whether the run's job is going (from its start to its end's report).
-  bool enCours() const;
 
   // ---- Life cycle ----
   // Every close request (close box, toggle, the main window's protocol, the
@@ -90,7 +88,7 @@ class WinAlDoss : public QMainWindow {
   QGroupBox* GroupBoxAlDoss = nullptr;
   QPushButton* PushButtAlDoss = nullptr;
   QLabel* StTextDossAlDoss = nullptr;
-  VoileDepot* CanvDrag = nullptr;
+  VoileDrag* CanvDrag = nullptr;
   QPushButton* PushButtTraitAlias = nullptr;
   QWidget* CanvFocus = nullptr;
   Travail<EntreeAlias, ResultatAlias>* ThreadAlias = nullptr;

@@ -38,7 +38,7 @@
 #include "util/Occupation.h"
 #include "util/Sounds.h"
 #include "widgets/Dialogs.h"
-#include "widgets/VoileDepot.h"
+#include "widgets/VoileDrag.h"
 
 namespace {
 
@@ -65,18 +65,6 @@ QString cheminShell(const QString& p) {
   q.replace(u'\'', QStringLiteral("'\\''"));
   return u'\'' + q + u'\'';
 }
-
-// The drop veil when the window has none of its own.
-class VoileDrag : public QWidget {
- public:
-  explicit VoileDrag(QWidget* parent) : QWidget(parent) {}
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter p(this);
-    FileList::CanvDrag_Paint(p, rect());
-  }
-};
 
 }  // namespace
 
@@ -518,7 +506,7 @@ void FileList::AffCanvDrag(int left, int top, int width, int height) {
   canvDrag_->setVisible(true);
 }
 
-void FileList::CanvDrag_Paint(QPainter& p, const QRect& r) { VoileDepot::peindre(p, r); }
+void FileList::CanvDrag_Paint(QPainter& p, const QRect& r) { VoileDrag::peindre(p, r); }
 
 // ---------------------------------------------------------------------------
 // Row commands

@@ -27,6 +27,7 @@
 #include "util/Occupation.h"
 #include "util/PathLabelState.h"
 #include "util/RunReport.h"
+#include "util/SortieProgramme.h"
 #include "widgets/BoutonSegment.h"
 #include "widgets/PathLabel.h"
 #include "widgets/RoueProgression.h"
@@ -42,25 +43,12 @@ constexpr auto kAlias = Occupation::Travail::Alias;
 
 AppReglages& reglages() { return App::instance()->reglages(); }
 
-// A tree "Photos" with links of every kind, beside "Photos 2023" and "Dehors".
+// The shared "Photos" tree, and a folder for the list files.
 struct Photos {
   TempTree t;
   Photos() {
-    t.makeFile("Photos/Albums/img.jpg", "img");
-    t.makeFile("Photos/doc.txt", "doc");
-    t.makeLink("Photos/2023/Best.lnk", t.path("Photos/Albums"));
-    t.makeLink("Photos/2023/rel", "../Albums/img.jpg");
-    t.makeLink("Photos/racine", t.path("Photos"));
-    t.makeLink("Photos/Albums/chaine", "../2023/Best.lnk");
-    t.makeLink("Photos/dehors", t.path("Dehors"));
-    t.makeLink("Photos/voisin", t.path("Photos 2023/x"));
-    t.makeLink("Photos/casse", t.path("Photos/nulle-part"));
-    t.makeLink("Photos/boucle1", "boucle2");
-    t.makeLink("Photos/boucle2", "boucle1");
-    t.makeFile("Photos 2023/x");
-    t.makeFile("Dehors/y");
+    LiensTest::arbrePhotos(t);
     t.makeDir("Listes");
-    t.makeLink("via", t.root());
   }
 };
 
@@ -748,30 +736,44 @@ class TstWinAlDoss : public QObject {
   // The application asked to quit while this window is open: the quit waits
   // for the main window's protocol, which closes this window the ordinary
   // way (its frame and options saved), writes the preferences (the cleaner's
-  // first name in its stored form) and quits. Last: the program has quit.
+  // first name in its stored form) and quits, whichever window the quit
+  // reaches first. Last: the program has quit.
+  void quitter_data() {
+    QTest::addColumn<bool>("principaleDabord");
+    QTest::newRow("the quit event") << false;
+    QTest::newRow("the quit reaching the main window first") << true;
+  }
   void quitter() {
+    QFETCH(bool, principaleDabord);
     reglages().NomsAnettTxt = {"Icon?", ".DS_Store"};
     reglages().NomsAnettDrp = {true, true};
+    reglages().WinAlVrifExtLnk = true;
     WinAlDoss* w = ouvrir();
     QCOMPARE(reglages().NomsAnettTxt.first(), QString("Icon\r"));
     c<QCheckBox>("CheckBoxVrifExtLnk")->setChecked(false);
-    w->move(200, 210);
+    const int x = principaleDabord ? 230 : 200;
+    w->move(x, 210);
     int quitte = 0;
     prog.win().crochets.Quitter = [&quitte] { ++quitte; };
-    QEvent quit(QEvent::Quit);
-    QVERIFY(QCoreApplication::sendEvent(qApp, &quit));  // refused here, handed to the quit timer
-    QVERIFY(WinAlDoss::instance(false));
+    if (principaleDabord) {
+      const SortieProgramme::Portee enSortie;
+      QVERIFY(!prog.win().close());  // refused there, finished by the quit timer
+    } else {
+      QEvent quit(QEvent::Quit);
+      QVERIFY(QCoreApplication::sendEvent(qApp, &quit));  // refused, handed to the quit timer
+    }
     QTRY_COMPARE(quitte, 1);
     QTRY_VERIFY(!WinAlDoss::instance(false));
-    QCOMPARE(QPoint(reglages().WAlDossPos[0], reglages().WAlDossPos[1]), QPoint(200, 210));
+    QCOMPARE(QPoint(reglages().WAlDossPos[0], reglages().WAlDossPos[1]), QPoint(x, 210));
     QVERIFY(!reglages().WinAlVrifExtLnk);
     QVERIFY(App::instance()->DrapOkQuit);
     const QString prefs = QString::fromUtf8(TestSupport::readFile(
         QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
         "/fr.Quenby.Brindlemorrow Datas/Brindlemorrow Prefs.txt"));
     QVERIFY(prefs.contains("Liste NomsAnettTxt :@: Icon?\t.DS_Store"));
-    QVERIFY(prefs.contains("Fenetre WinAlDoss :@: 200"));
+    QVERIFY(prefs.contains(QString("Fenetre WinAlDoss :@: %1").arg(x)));
     // The program stays for the cleanup.
+    prog.win().crochets.Quitter = {};
     App::instance()->DrapOkQuit = false;
     Fncts::AinitProg = true;
     Occupation::instance().setLibre(true);

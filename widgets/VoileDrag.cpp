@@ -1,14 +1,16 @@
-#include "widgets/VoileDepot.h"
+#include "widgets/VoileDrag.h"
 
 #include <QPainter>
 
-VoileDepot::VoileDepot(QWidget* parent) : QWidget(parent) {
+VoileDrag::VoileDrag(QWidget* parent) : QWidget(parent) {
+  setVisible(false);
+  setEnabled(false);
+  setFocusPolicy(Qt::NoFocus);
   setAttribute(Qt::WA_TranslucentBackground);
   setAttribute(Qt::WA_TransparentForMouseEvents);
-  setFocusPolicy(Qt::NoFocus);
 }
 
-void VoileDepot::peindre(QPainter& p, const QRect& r) {
+void VoileDrag::peindre(QPainter& p, const QRect& r) {
   // Transparency 70 on a scale where 100 is invisible: 30 % opaque black.
   p.setRenderHint(QPainter::Antialiasing);
   p.setPen(Qt::NoPen);
@@ -16,7 +18,7 @@ void VoileDepot::peindre(QPainter& p, const QRect& r) {
   p.drawRoundedRect(r, 4, 4);
 }
 
-void VoileDepot::paintEvent(QPaintEvent*) {
+void VoileDrag::paintEvent(QPaintEvent*) {
   QPainter p(this);
   peindre(p, rect());
 }
