@@ -9,6 +9,7 @@
 #include "app/OpenDocsServer.h"
 #include "mainwindow/WinMain.h"
 #include "mainwindow/filelist/FileList.h"
+#include "tools/WinAlDoss.h"
 #include "tools/WinBtmod.h"
 #include "tools/WinIcDoss.h"
 #include "util/Occupation.h"
@@ -19,6 +20,7 @@ void enregistrerFenetres(App& app, WinMain& winMain) {
   QPointer<WinMain> m = &winMain;
   app.setWindowAccess(QStringLiteral("WinMain"), [m](bool) -> QWidget* { return m.data(); });
   app.setWindowAccess(QStringLiteral("WinIcDoss"), [](bool creer) -> QWidget* { return WinIcDoss::instance(creer); });
+  app.setWindowAccess(QStringLiteral("WinAlDoss"), [](bool creer) -> QWidget* { return WinAlDoss::instance(creer); });
   app.setWindowAccess(QStringLiteral("WinBtmod"), [](bool creer) -> QWidget* { return WinBtmod::instance(creer); });
   app.DemandeQuitter = [m] {
     if (m) m->demandeQuitter();

@@ -29,6 +29,7 @@
 #include "util/FnctsFlags.h"
 #include "util/ItemPaths.h"
 #include "util/Occupation.h"
+#include "util/SortieProgramme.h"
 #include "util/Sounds.h"
 #include "widgets/AncrageForm.h"
 #include "widgets/BlockLabel.h"
@@ -280,6 +281,7 @@ bool WinMain::Event_CancelClosing(bool appQuitting) {
   }
   if (Fncts::AinitProg) {
     bool ouvertes[3] = {false, false, false};
+    const SortieProgramme::Portee horsSortie(false);  // closed the ordinary way, settings saved
     const std::pair<BoutonSegment*, const char*> laterales[] = {
         {SegButtWinClDoss, "WinClDoss"}, {SegButtWinAlDoss, "WinAlDoss"}, {SegButtWinBtmod, "WinBtmod"}};
     for (int i = 0; i < 3; ++i) {

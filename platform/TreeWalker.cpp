@@ -72,6 +72,8 @@ struct TreeWalker::Frame {
   };
   std::vector<Child> children;
   size_t next = 0;
+  std::vector<size_t> later;     // childrenFirst: the children to enter once all are visited
+  size_t nextLater = 0;
   int depth = 0;                 // 0 for the top
   bool searchable = true;
   dev_t dev = 0;
@@ -236,7 +238,8 @@ bool TreeWalker::walk(const QString& top) {
       break;
     }
     Frame& f = state.stack.back();
-    if (f.next >= f.children.size()) {
+    const bool visited = f.next >= f.children.size();
+    if (visited && f.nextLater >= f.later.size()) {
       state.stack.back().close();
       state.stack.pop_back();
       continue;
@@ -245,6 +248,13 @@ bool TreeWalker::walk(const QString& top) {
       // Replaced or gone since it was listed: the rest of it cannot be reached.
       if (failure_) failure_(withoutFinalSlash(f.prefix), ENOENT);
       f.next = f.children.size();
+      f.nextLater = f.later.size();
+      continue;
+    }
+    if (visited) {
+      // childrenFirst: the subfolders kept during the visits, in the order met.
+      const Frame::Child c = f.children[f.later[f.nextLater++]];
+      open(f.fd, f.name(c).data(), f.prefix + decodeView(f.name(c)), f.depth + 1, false);
       continue;
     }
     const Frame::Child c = f.children[f.next++];
@@ -264,8 +274,10 @@ bool TreeWalker::walk(const QString& top) {
     }
     if (e.depth > options_.maxDepth) continue;
     // The frame may move once another is pushed: take what is needed first.
-    if (step == Step::Enter && c.kind == EntryKind::Folder && f.searchable)
-      open(f.fd, e.name.data(), f.prefix + decodeView(e.name), e.depth, false);
+    if (step == Step::Enter && c.kind == EntryKind::Folder && f.searchable) {
+      if (options_.childrenFirst) f.later.push_back(f.next - 1);
+      else open(f.fd, e.name.data(), f.prefix + decodeView(e.name), e.depth, false);
+    }
     if (state.hasPending) open(AT_FDCWD, encodeName(state.pending).constData(), state.pending, e.depth, false);
   }
   state_ = nullptr;

@@ -67,6 +67,10 @@ struct WalkOptions {
   bool sorted = false;
   // Fill WalkEntry::hidden (reads each folder's ".hidden").
   bool hiddenMarks = false;
+  // Every entry of a folder is visited before any of its subfolders is
+  // entered; the subfolders are then walked in the order met, each with its
+  // whole subtree before the next (else a folder is entered when met).
+  bool childrenFirst = false;
 };
 
 class TreeWalker {

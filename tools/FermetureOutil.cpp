@@ -1,6 +1,10 @@
 #include "tools/FermetureOutil.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+
 #include "app/App.h"
+#include "app/PlaySound.h"
 #include "util/Occupation.h"
 #include "util/Sounds.h"
 
@@ -18,6 +22,18 @@ Issue decider(bool appQuitting) {
     return Issue::Refusee;
   }
   return Issue::Fermee;
+}
+
+CadreFenetre::Cadre cadreOuverture(const CadreFenetre::Cadre& stocke, const QSize& minimum,
+                                   const CadreFenetre::Cadre& repli) {
+  const QList<QScreen*> ecrans = QGuiApplication::screens();
+  const QRect ecran = ecrans.isEmpty() ? QRect(0, 0, 1920, 1080) : ecrans.first()->geometry();
+  return CadreFenetre::verifier(stocke, minimum, ecran, repli);
+}
+
+bool toucheEchap(int touche) {
+  if (touche == Qt::Key_Escape && Occupation::instance().demanderArret()) Fncts::PlayT(QStringLiteral("Zoum"), true);
+  return touche != Qt::Key_Tab;
 }
 
 }  // namespace FermetureOutil

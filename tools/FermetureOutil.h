@@ -10,11 +10,26 @@
 //   quitting, quit accepted         -> closes; the frame is not saved
 //   not quitting, interface busy    -> refused with one beep
 //   not quitting, interface idle    -> closes; the frame is saved
+//
+// Also the opening frame and the Escape key, the same in every tool window.
+
+#include <QSize>
+
+#include "util/WindowFrame.h"
 
 namespace FermetureOutil {
 
 enum class Issue { Refusee, Fermee, FermeeSansCadre };
 
 Issue decider(bool appQuitting);
+
+// The frame a tool window opens at: the stored one when it fits the first
+// screen (at least `minimum`), else `repli`.
+CadreFenetre::Cadre cadreOuverture(const CadreFenetre::Cadre& stocke, const QSize& minimum,
+                                   const CadreFenetre::Cadre& repli);
+
+// A key pressed in a tool window: Escape asks the running job to stop
+// ("Zoum" plays once). True for every key but Tab, which moves the focus.
+bool toucheEchap(int touche);
 
 }  // namespace FermetureOutil

@@ -6,7 +6,6 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
@@ -14,7 +13,6 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
-#include <QScreen>
 #include <QUrl>
 
 #include "app/App.h"
@@ -219,9 +217,7 @@ void WinBtmod::Event_Opening() {
   // The stored place when the stored frame fits the first screen, else the
   // default place; the size stays the form's.
   auto& cadre = App::instance()->reglages().WRozArovaPos;
-  const QList<QScreen*> ecrans = QGuiApplication::screens();
-  const QRect ecran = ecrans.isEmpty() ? QRect(0, 0, 1920, 1080) : ecrans.first()->geometry();
-  cadre = CadreFenetre::verifier(cadre, {LargeurMin, HauteurMin}, ecran, {20, 60, cadre[2], cadre[3]});
+  cadre = FermetureOutil::cadreOuverture(cadre, {LargeurMin, HauteurMin}, {20, 60, cadre[2], cadre[3]});
   layout()->activate();
   setGeometry(QRect(QPoint(cadre[0], cadre[1]), size()));
   GroupBoxRozArova->setAcceptDrops(true);
@@ -266,8 +262,7 @@ void WinBtmod::closeEvent(QCloseEvent* event) {
 }
 
 bool WinBtmod::Event_KeyDown(int key) {
-  if (key == Qt::Key_Escape && Occupation::instance().demanderArret()) Fncts::PlayT(QStringLiteral("Zoum"), true);
-  return key != Qt::Key_Tab;
+  return FermetureOutil::toucheEchap(key);
 }
 
 void WinBtmod::keyPressEvent(QKeyEvent* event) {

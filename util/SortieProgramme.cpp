@@ -34,7 +34,7 @@ void suivre() {
 
 bool enCours() { return gEnCours; }
 
-Portee::Portee() : avant_(gEnCours) { gEnCours = true; }
+Portee::Portee(bool quitte) : avant_(gEnCours) { gEnCours = quitte; }
 Portee::~Portee() { gEnCours = avant_; }
 
 }  // namespace SortieProgramme

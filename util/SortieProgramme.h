@@ -16,9 +16,12 @@ void suivre();
 bool enCours();
 
 // The quit command's own closing of every window: quitting for its lifetime.
+// Portee(false) is the reverse: the main window's closing protocol closes the
+// tool windows the ordinary way (their settings saved before the preferences
+// are written), even when the application's quit reached it first.
 class Portee {
  public:
-  Portee();
+  explicit Portee(bool quitte = true);
   ~Portee();
   Portee(const Portee&) = delete;
   Portee& operator=(const Portee&) = delete;

@@ -208,6 +208,39 @@ class TstPlatformWalk : public QObject {
     QCOMPARE(vus, QStringList({"ailleurs", "d", "d/f.txt", "d/haut", "d/vers", "ailleurs/g.txt"}));
   }
 
+  // A folder's own entries first, then its subfolders in the order met, each
+  // with its whole subtree before the next; the stop test still comes first.
+  void childrenFirst() {
+    TempTree t;
+    t.makeFile("a");
+    t.makeFile("S1/c");
+    t.makeFile("S1/T/e");
+    t.makeFile("b");
+    t.makeFile("S2/d");
+    t.makeLink("S3", t.path("S1"));
+    Marche m;
+    m.options.sorted = true;
+    m.options.childrenFirst = true;
+    m.sur(t.root());
+    QVERIFY(m.complete);
+    QCOMPARE(m.chemins(), QStringList({"S1", "S2", "S3", "a", "b", "S1/T", "S1/c", "S1/T/e", "S2/d"}));
+    QCOMPARE(m.vu("S1/T/e").depth, 3);
+    // A folder the visitor does not enter, and the depth limit.
+    Marche saute;
+    saute.options = m.options;
+    saute.options.maxDepth = 1;
+    saute.decider = [](const WalkEntry& e) {
+      return e.name == std::string_view("S2") ? TreeWalker::Step::Next : TreeWalker::Step::Enter;
+    };
+    saute.sur(t.root());
+    QCOMPARE(saute.chemins(), QStringList({"S1", "S2", "S3", "a", "b", "S1/T", "S1/c"}));
+    Marche arret;
+    arret.options = m.options;
+    arret.sur(t.root(), [&arret] { return arret.vus.size() >= 6; });
+    QVERIFY(!arret.complete);
+    QCOMPARE(arret.chemins(), QStringList({"S1", "S2", "S3", "a", "b", "S1/T"}));
+  }
+
   void pathsLongerThanPathMax() {
     TempTree t;
     const QByteArray nom(200, 'n');
@@ -223,7 +256,13 @@ class TstPlatformWalk : public QObject {
     QVERIFY(m.vus.last().chemin.endsWith("/fin.txt"));
   }
 
+  void deeperThanAStackOrTheDescriptors_data() {
+    QTest::addColumn<bool>("childrenFirst");
+    QTest::newRow("entered when met") << false;
+    QTest::newRow("children first") << true;
+  }
   void deeperThanAStackOrTheDescriptors() {
+    QFETCH(bool, childrenFirst);
     TempTree t;
     // Deeper than descriptors could stay open, walked on a thread whose
     // small stack a recursive walk would overflow. A file beside each folder
@@ -235,6 +274,7 @@ class TstPlatformWalk : public QObject {
     QThread* th = QThread::create([&] {
       platform::WalkOptions o;
       o.sorted = true;
+      o.childrenFirst = childrenFirst;
       TreeWalker w(
           o,
           [&](const WalkEntry& e) {

@@ -8,6 +8,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "tests/support/TestSupport.h"
+
 namespace LiensTest {
 
 // The canonical path (every link followed), or "<broken>".
@@ -29,6 +31,26 @@ inline QString texteLien(const QString& p) {
 inline ino_t inode(const QString& p) {
   struct stat st;
   return ::lstat(QFile::encodeName(p).constData(), &st) == 0 ? st.st_ino : 0;
+}
+
+// A tree "Photos" with links of every kind (inside, outside, broken, looping,
+// relative, absolute, to the root itself, to the sibling "Photos 2023"),
+// beside "Photos 2023" and "Dehors", and the link "via" to the whole tree.
+inline void arbrePhotos(TestSupport::TempTree& t) {
+  t.makeFile("Photos/Albums/img.jpg", "img");
+  t.makeFile("Photos/doc.txt", "doc");
+  t.makeLink("Photos/2023/Best.lnk", t.path("Photos/Albums"));
+  t.makeLink("Photos/2023/rel", "../Albums/img.jpg");
+  t.makeLink("Photos/racine", t.path("Photos"));
+  t.makeLink("Photos/Albums/chaine", "../2023/Best.lnk");
+  t.makeLink("Photos/dehors", t.path("Dehors"));
+  t.makeLink("Photos/voisin", t.path("Photos 2023/x"));
+  t.makeLink("Photos/casse", t.path("Photos/nulle-part"));
+  t.makeLink("Photos/boucle1", "boucle2");
+  t.makeLink("Photos/boucle2", "boucle1");
+  t.makeFile("Photos 2023/x");
+  t.makeFile("Dehors/y");
+  t.makeLink("via", t.root());
 }
 
 }  // namespace LiensTest

@@ -36,26 +36,13 @@ using LiensTest::inode;
 using LiensTest::reel;
 using LiensTest::texteLien;
 
-// A tree "Photos" with links of every kind, beside "Photos 2023" and "Dehors".
+// The shared "Photos" tree, with a name the list cannot carry and a file named "*.lnk".
 struct Photos {
   TempTree t;
   Photos() {
-    t.makeFile("Photos/Albums/img.jpg", "img");
-    t.makeFile("Photos/doc.txt", "doc");
-    t.makeLink("Photos/2023/Best.lnk", t.path("Photos/Albums"));
-    t.makeLink("Photos/2023/rel", "../Albums/img.jpg");
-    t.makeLink("Photos/racine", t.path("Photos"));
-    t.makeLink("Photos/Albums/chaine", "../2023/Best.lnk");
-    t.makeLink("Photos/dehors", t.path("Dehors"));
-    t.makeLink("Photos/voisin", t.path("Photos 2023/x"));
-    t.makeLink("Photos/casse", t.path("Photos/nulle-part"));
-    t.makeLink("Photos/boucle1", "boucle2");
-    t.makeLink("Photos/boucle2", "boucle1");
+    LiensTest::arbrePhotos(t);
     t.makeLink("Photos/a:b", "doc.txt");
     t.makeFile("Photos/f.lnk", "pas un lien");
-    t.makeFile("Photos 2023/x");
-    t.makeFile("Dehors/y");
-    t.makeLink("via", t.root());
   }
 };
 

@@ -1,0 +1,536 @@
+#include "tools/WinAlDoss.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDropEvent>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLayout>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTimer>
+#include <QUrl>
+
+#include "app/App.h"
+#include "app/FileTypes.h"
+#include "app/MenuBar1.h"
+#include "app/PlaySound.h"
+#include "app/PressPap.h"
+#include "app/RevealElt.h"
+#include "platform/AliasRacine.h"
+#include "platform/KeyState.h"
+#include "texts/Localisation.h"
+#include "tools/FermetureOutil.h"
+#include "tools/OccupationOutils.h"
+#include "tools/aldoss/AliasRun.h"
+#include "tools/aldoss/SauvegardeListe.h"
+#include "tools/cldoss/NomsNettoyage.h"
+#include "util/DevMessage.h"
+#include "util/FnctsFlags.h"
+#include "util/ItemPaths.h"
+#include "util/ListFile.h"
+#include "util/Occupation.h"
+#include "util/PathLabelState.h"
+#include "util/RunReport.h"
+#include "util/SortieProgramme.h"
+#include "util/Sounds.h"
+#include "widgets/BlockLabel.h"
+#include "widgets/Dialogs.h"
+#include "widgets/GroupeRadio.h"
+#include "widgets/PathLabel.h"
+#include "widgets/RoueProgression.h"
+#include "widgets/VoileDrag.h"
+#include "widgets/WindowHelpers.h"
+
+namespace {
+
+QPointer<WinAlDoss> gInstance;
+constexpr Occupation::Travail kTravail = Occupation::Travail::Alias;
+
+// The path label's kept base size and last text: this window's own, for the whole run.
+EtatLibelleChemin& etatLibelle() {
+  static EtatLibelleChemin e;
+  return e;
+}
+
+// A control of the form, placed at its frame given in window coordinates.
+template <class W>
+W* creer(QWidget* parent, const char* nom, QRect cadre, const QPoint& origine = {}) {
+  auto* w = new W(parent);
+  w->setObjectName(QString::fromLatin1(nom));
+  w->setGeometry(cadre.translated(-origine));
+  return w;
+}
+
+QString filtreTexte() {
+  const FileType* t = FileTypes::QueText();
+  return t ? t->dialogFilter() : QString();
+}
+
+void messageOk(const QString& texte, qint16 genre, QWidget* parent) {
+  Fncts::MyDialogBox(texte, QString(), Localisation::Btn_Ok(), QString(), QString(), genre, parent, true);
+}
+
+qint16 seize(int v) { return qint16(qBound<int>(INT16_MIN, v, INT16_MAX)); }
+
+}  // namespace
+
+WinAlDoss* WinAlDoss::instance(bool create) {
+  if (!gInstance && create) gInstance = new WinAlDoss();
+  return gInstance.data();
+}
+
+WinAlDoss::WinAlDoss()
+    : QMainWindow(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint) {
+  SortieProgramme::suivre();
+  setObjectName(QStringLiteral("WinAlDoss"));
+  setAttribute(Qt::WA_DeleteOnClose);
+  setWindowTitle(Localisation::Btn_WinAl());
+  setMenuBar(MenuBar1::instance()->creerPour(this));
+  construireForme();
+  // The form keeps its size; the window is the form and the menu bar.
+  layout()->setSizeConstraint(QLayout::SetFixedSize);
+  connect(&Occupation::instance(), &Occupation::etatApplique, this, &WinAlDoss::appliquerOccupation);
+  Event_Opening();
+  appliquerOccupation(Occupation::instance().libre());
+}
+
+WinAlDoss::~WinAlDoss() {
+  // A run cannot outlive its window (the job stops with it): its busy marks go too.
+  if (Occupation::instance().enCours(kTravail) && (ThreadAlias->enCours() || resultat_)) {
+    disconnect(&Occupation::instance(), nullptr, this, nullptr);
+    Occupation::instance().setEnCours(kTravail, false);
+    Occupation::instance().setLibre(true);
+    if (App::exists()) App::instance()->EnableMenuBoutons();
+  }
+  Occupation::instance().setFenetreOuverte(kTravail, false);
+}
+
+void WinAlDoss::construireForme() {
+  auto* forme = new QWidget(this);
+  forme->setObjectName(QStringLiteral("FormeWinAlDoss"));
+  forme->setFixedSize(Largeur, Hauteur);
+  setCentralWidget(forme);
+
+  auto* lab = creer<QLabel>(forme, "LabBlockUI", {0, 0, 16, 16});
+  lab->setText(QStringLiteral("UI"));
+  lab->setAlignment(Qt::AlignCenter);
+  QPalette rouge = lab->palette();
+  rouge.setColor(QPalette::WindowText, QColor(0xFF, 0, 0));
+  lab->setPalette(rouge);
+  lab->setVisible(false);
+  LabBlockUI.append(lab);
+  Fncts::PreparerLabBlockUI(this, LabBlockUI);
+
+  GroupBoxAlDoss = creer<QGroupBox>(forme, "GroupBoxAlDoss", {20, 14, 480, 103});
+  GroupBoxAlDoss->setTitle(Localisation::GrBoxAlDoss());
+  GroupBoxAlDoss->setToolTip(Localisation::GrBoxDoss_HT());
+  const QPoint g = GroupBoxAlDoss->pos();
+  PushButtAlDoss = creer<QPushButton>(GroupBoxAlDoss, "PushButtAlDoss", {334, 82, 152, 20}, g);
+  PushButtAlDoss->setText(Localisation::Btn_ChoisirDoss());
+  StTextDossAlDoss = creer<QLabel>(GroupBoxAlDoss, "StTextDossAlDoss", {34, 39, 457, 40}, g);
+  QFont f12 = StTextDossAlDoss->font();
+  f12.setPointSize(12);
+  StTextDossAlDoss->setFont(f12);
+  LibelleChemin::preparer(*StTextDossAlDoss);
+  StTextDossAlDoss->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  StTextDossAlDoss->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  StTextDossAlDoss->setText(QStringLiteral(
+      "Le chemin du fichier qui sera sur 2 lignes s'il est long c'est pourquoi j'écris tout ce baratin, pour voir "
+      "si les deux lignes tiennent"));
+
+  CanvDrag = creer<VoileDrag>(forme, "CanvDrag", {20, 195, 20, 20});
+  CanvDrag->setVisible(false);
+  CanvDrag->setEnabled(false);
+  PushButtTraitAlias = creer<QPushButton>(forme, "PushButtTraitAlias", {380, 195, 120, 20});
+  PushButtTraitAlias->setText(Localisation::Btn_Traiter());
+  CanvFocus = creer<QWidget>(forme, "CanvFocus", {504, 0, 16, 20});
+  CanvFocus->setFocusPolicy(Qt::StrongFocus);  // a plain widget: no focus ring
+
+  ThreadAlias = new Travail<EntreeAlias, ResultatAlias>(&TravailAlias::executer, this);
+  ThreadAlias->setObjectName(QStringLiteral("ThreadAlias"));
+  ThreadAlias->setConfirmation([this](const QString& q) { return TimerConfAlias_Action(q); });
+  connect(ThreadAlias, &TravailBase::termine, this, &WinAlDoss::ThreadAlias_Termine);
+  ProgWheelAlias = creer<RoueProgression>(forme, "ProgWheelAlias", {357, 197, 16, 16});
+  ProgWheelAlias->setVisible(false);
+  TimerFinAlias = new QTimer(this);
+  TimerFinAlias->setObjectName(QStringLiteral("TimerFinAlias"));
+  TimerFinAlias->setSingleShot(true);
+  TimerFinAlias->setInterval(10);
+  connect(TimerFinAlias, &QTimer::timeout, this, &WinAlDoss::TimerFinAlias_Action);
+
+  CheckBoxVrifExtLnk = creer<QCheckBox>(forme, "CheckBoxVrifExtLnk", {200, 128, 300, 20});
+  CheckBoxVrifExtLnk->setText(Localisation::ChBoxVrifExtLnk());
+  RadGrpAlias = creer<GroupeRadio>(forme, "RadGrpAlias", {20, 128, 170, 45});
+  RadGrpAlias->setItems(QStringList{Localisation::RdButtMemAlias(), Localisation::RdButtRestAlias()});
+  RadGrpAlias->setSelectedIndex(0);
+  PushButtDebug = creer<QPushButton>(forme, "PushButtDebug", {52, 215, 80, 20});
+  PushButtDebug->setText(QStringLiteral("Debug Butt"));
+  PushButtDebug->setVisible(false);
+  CheckBoxConfAlias = creer<QCheckBox>(forme, "CheckBoxConfAlias", {200, 150, 300, 20});
+  CheckBoxConfAlias->setText(Localisation::ChBoxConfAlias());
+  CheckBoxConfAlias->setEnabled(false);
+
+  // No default button: Return and Escape reach the window.
+  for (QPushButton* b : {PushButtAlDoss, PushButtTraitAlias, PushButtDebug}) {
+    b->setAutoDefault(false);
+    b->setDefault(false);
+  }
+  QWidget* ordre[] = {PushButtAlDoss, StTextDossAlDoss, PushButtTraitAlias, CanvFocus,
+                      CheckBoxVrifExtLnk, RadGrpAlias, PushButtDebug, CheckBoxConfAlias};
+  for (size_t i = 1; i < std::size(ordre); ++i) setTabOrder(ordre[i - 1], ordre[i]);
+
+  connect(PushButtAlDoss, &QPushButton::clicked, this, &WinAlDoss::PushButtAlDoss_Pressed);
+  connect(PushButtTraitAlias, &QPushButton::clicked, this, &WinAlDoss::PushButtTraitAlias_Pressed);
+  connect(PushButtDebug, &QPushButton::clicked, this, &WinAlDoss::PushButtDebug_Pressed);
+  connect(RadGrpAlias, &GroupeRadio::SelectionChanged, this, &WinAlDoss::RadGrpAlias_SelectionChanged);
+}
+
+// --- Life cycle -------------------------------------------------------------------
+
+void WinAlDoss::Event_Opening() {
+  Fncts::DecPosCtrl(this);
+  AppReglages& r = App::instance()->reglages();
+  // Only the place falls back: the window keeps its own size.
+  const auto& s = r.WAlDossPos;
+  r.WAlDossPos = FermetureOutil::cadreOuverture(s, QSize(64, 64), {20, 60, s[2], s[3]});
+  move(r.WAlDossPos[0], r.WAlDossPos[1]);
+
+  GroupBoxAlDoss->setAcceptDrops(true);
+  GroupBoxAlDoss->installEventFilter(this);
+  RadGrpAlias->setItems(Localisation::RdButtMemAlias() + u'\n' + Localisation::RdButtRestAlias());
+  Occupation::instance().setFenetreOuverte(kTravail, true);
+
+  if (r.DossTalias.isEmpty()) {
+    StTextEcrire(Localisation::Txt_Attente());
+  } else if (Fncts::ExisteLstat(r.DossTalias) && Fncts::DossPasPack_f(r.DossTalias)) {
+    StTextEcrire(Fncts::AbsPath_f(r.DossTalias, true));
+  } else {
+    r.DossTalias.clear();
+    StTextEcrire(Localisation::Txt_Attente());
+  }
+  // The cleaner's names, as that window works with them.
+  NomsNettoyage::normaliserOuverture(r.NomsAnettTxt, r.NomsAnettDrp);
+  CheckBoxVrifExtLnk->setChecked(r.WinAlVrifExtLnk);
+  CheckBoxConfAlias->setChecked(r.WinAlConfAlias);
+}
+
+void WinAlDoss::Event_Activated() {
+  if (Fncts::CmLabBlockUI(2, this, nullptr, nullptr)) App::instance()->FenetrFront = this;
+}
+
+void WinAlDoss::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  if (event->type() == QEvent::ActivationChange && isActiveWindow()) Event_Activated();
+}
+
+void WinAlDoss::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  StTextEcrire(QString());
+}
+
+bool WinAlDoss::Event_KeyDown(int touche) { return FermetureOutil::toucheEchap(touche); }
+
+void WinAlDoss::keyPressEvent(QKeyEvent* event) {
+  if (Event_KeyDown(event->key())) event->accept();
+  else QMainWindow::keyPressEvent(event);
+}
+
+bool WinAlDoss::Event_CancelClosing(bool appQuitting) {
+  const FermetureOutil::Issue issue = FermetureOutil::decider(appQuitting);
+  if (issue == FermetureOutil::Issue::Refusee) {
+    // A toggle switched off before the refusal shows the window open again.
+    if (!appQuitting) Occupation::instance().setFenetreOuverte(kTravail, true);
+    return true;
+  }
+  CanvFocus->setFocus(Qt::OtherFocusReason);
+  Occupation::instance().setFenetreOuverte(kTravail, false);
+  if (issue == FermetureOutil::Issue::Fermee) FermFenetr();
+  Fncts::WAcrashWinClose(this);
+  return false;
+}
+
+void WinAlDoss::closeEvent(QCloseEvent* event) {
+  if (Event_CancelClosing(SortieProgramme::enCours())) {
+    event->ignore();
+    return;
+  }
+  event->accept();
+  // The next opening makes a new window, even before this one is gone.
+  if (gInstance == this) gInstance = nullptr;
+}
+
+void WinAlDoss::FermFenetr() {
+  if (isMinimized()) showNormal();
+  AppReglages& r = App::instance()->reglages();
+  r.WAlDossPos = {seize(x()), seize(y()), seize(width()), seize(height())};
+  r.WinAlVrifExtLnk = CheckBoxVrifExtLnk->isChecked();
+  r.WinAlConfAlias = CheckBoxConfAlias->isChecked();
+  // The opening brought the cleaner's first name to its working form ("Icon"
+  // and a carriage return), which a line of the preferences file cannot
+  // carry: it goes back to its stored form, which the cleaner reads as well.
+  r.NomsAnettTxt = NomsNettoyage::formeStockee(r.NomsAnettTxt);
+}
+
+void WinAlDoss::appliquerOccupation(bool libre) { OccupationOutils::alias(*this, libre); }
+
+void WinAlDoss::RadGrpAlias_SelectionChanged(int index) {
+  CheckBoxVrifExtLnk->setEnabled(index == 0);
+  CheckBoxConfAlias->setEnabled(index == 1);
+}
+
+void WinAlDoss::PushButtDebug_Pressed() {
+  // Never shown: an empty relative path names nothing.
+  (void)platform::AliasRacine(App::instance()->reglages().DossTalias).GetSsElt(QString());
+}
+
+// --- Folder choice -------------------------------------------------------------------
+
+void WinAlDoss::StTextEcrire(const QString& texte) { LibelleChemin::ecrire(*StTextDossAlDoss, etatLibelle(), texte); }
+
+void WinAlDoss::PushButtAlDoss_Pressed() {
+  if (platform::shiftKeyDown()) {
+    const QString& d = App::instance()->reglages().DossTalias;
+    if (Fncts::PasNil_Existe_Alias(d, false)) Fncts::RevealEltFinder(d);
+    else Fncts::BeepNbT(1);
+    return;
+  }
+  ActButtDossAl(QString());
+}
+
+void WinAlDoss::ActButtDossAl(const QString& item) {
+  App* app = App::instance();
+  QString choisi = item;
+  if (choisi.isEmpty()) {
+    choisi = Fncts::MyDialogFolder(app->RetDefDoss(app->reglages().DossTalias), Localisation::Txt_SelectDossier(),
+                                   nullptr, true);
+    if (choisi.isEmpty()) return;
+  }
+  if (!Fncts::DossPasPack_f(choisi)) {
+    Fncts::BeepNbT(1);
+    messageOk(Localisation::Txt_SelectQueDoss(), Fncts::DlgInfo, nullptr);
+    return;
+  }
+  StTextEcrire(Fncts::AbsPath_f(choisi, true));
+  app->reglages().DossTalias = Fncts::GetItemMoT_f(choisi, false);
+}
+
+void WinAlDoss::AffCanvDrag(int gauche, int haut, int largeur, int hauteur) {
+  if (largeur < 0 || hauteur < 0) {
+    CanvDrag->setVisible(false);
+    CanvDrag->update();
+    CanvDrag->setGeometry(20, PushButtTraitAlias->y(), 20, 20);
+    return;
+  }
+  CanvDrag->setGeometry(gauche, haut, largeur, hauteur);
+  CanvDrag->raise();
+  CanvDrag->setVisible(true);
+}
+
+bool WinAlDoss::eventFilter(QObject* objet, QEvent* evenement) {
+  if (objet != GroupBoxAlDoss) return QMainWindow::eventFilter(objet, evenement);
+  switch (evenement->type()) {
+    case QEvent::DragEnter: {
+      auto* e = static_cast<QDragEnterEvent*>(evenement);
+      if (!e->mimeData() || !e->mimeData()->hasUrls()) return false;
+      const QRect g = GroupBoxAlDoss->geometry();
+      AffCanvDrag(g.x(), g.y(), g.width(), g.height());
+      e->acceptProposedAction();
+      return true;
+    }
+    case QEvent::DragMove:
+      static_cast<QDragMoveEvent*>(evenement)->acceptProposedAction();
+      return true;
+    case QEvent::DragLeave:
+      AffCanvDrag(0, 0, -1, -1);
+      return true;
+    case QEvent::Drop: {
+      auto* e = static_cast<QDropEvent*>(evenement);
+      QList<QString> items;
+      if (e->mimeData())
+        for (const QUrl& u : e->mimeData()->urls()) items.append(u.isLocalFile() ? u.toLocalFile() : QString());
+      e->acceptProposedAction();
+      GroupBoxAlDoss_DropObject(items);
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+void WinAlDoss::GroupBoxAlDoss_DropObject(const QList<QString>& items) {
+  AffCanvDrag(0, 0, -1, -1);
+  if (!Occupation::instance().libre()) {
+    Fncts::BeepNbT(1);
+    return;
+  }
+  auto refuser = [] {
+    Fncts::BeepNbT(1);
+    messageOk(Localisation::Txt_DropQueDoss(), Fncts::DlgInfo, nullptr);
+  };
+  QString item = items.value(0);
+  if (item.isEmpty() || !Fncts::ExisteLstat(item)) return refuser();
+  if (Fncts::EstLien(item)) {
+    item = Fncts::GetItemMoT_f(item, true);
+    if (item.isEmpty()) return refuser();
+  }
+  if (items.size() > 1 || !Fncts::DossPasPack_f(item)) return refuser();
+  ActButtDossAl(item);
+}
+
+// --- The run ---------------------------------------------------------------------------
+
+void WinAlDoss::PushButtTraitAlias_Pressed() {
+  Occupation& o = Occupation::instance();
+  if (o.unTravail() || o.enCours(kTravail)) {
+    // A job runs (this one, the main list's, another tool's): the button asks it to stop, once.
+    if (o.demanderArret()) Fncts::PlayT(QStringLiteral("Zoum"), true);
+    return;
+  }
+  AppReglages& r = App::instance()->reglages();
+  if (r.DossTalias.isEmpty() || !Fncts::ExisteLstat(r.DossTalias) || !Fncts::DossPasPack_f(r.DossTalias)) {
+    r.DossTalias.clear();
+    StTextEcrire(Localisation::Txt_Attente());
+    Fncts::BeepNbT(1);
+    messageOk(Localisation::Txt_AucunDossSelect(), Fncts::DlgInfo, nullptr);
+    return;
+  }
+  L_ThreadAlias();
+}
+
+void WinAlDoss::L_ThreadAlias() {
+  App* app = App::instance();
+  AppReglages& r = app->reglages();
+  if (resultat_) {
+    Fncts::MsgBoxDev(QStringLiteral(
+        "Error ! Please contact the authors.\nL_ThreadAlias, TabAliasOrg and TabAliasCib should be empty."));
+    resultat_.reset();
+  }
+  if (!TxtLogElts.isEmpty()) {
+    Fncts::MsgBoxDev(QStringLiteral("Error ! Please contact the authors.\nPushButtNettoyer, TxtLogElts should be empty ''."));
+    TxtLogElts.clear();
+  }
+  DrapMemRefAl = RadGrpAlias->selectedIndex() == 0;
+  if (!DrapMemRefAl) {
+    // The list to restore from; a cancelled dialog, an unreadable or empty file: no run.
+    const QString fichier = Fncts::MyDialogLoad(app->RetDefDoss(r.FichTalias), Localisation::Txt_SelectFichier(),
+                                                filtreTexte(), nullptr, true);
+    if (fichier.isEmpty()) return;
+    r.FichTalias = Fncts::GetItemMoT_f(fichier, false);
+    FichierListe::Lecture lu = FichierListe::lire(fichier);
+    if (!lu.ok() || lu.lignes.isEmpty()) return;
+    TxtLogElts = std::move(lu.lignes);
+  }
+  CanvFocus->setFocus();
+  r.WinAlVrifExtLnk = CheckBoxVrifExtLnk->isChecked();
+  r.WinAlConfAlias = CheckBoxConfAlias->isChecked();
+
+  Occupation& o = Occupation::instance();
+  if (o.enCours(kTravail))
+    Fncts::MsgBoxDev(QStringLiteral("Error ! Please contact the authors.\nPushButtTraitAlias, AliasEnCours should be False."));
+  o.setEnCours(kTravail, true);
+  if (Fncts::ArretUrg) {
+    Fncts::MsgBoxDev(QStringLiteral("Error ! Please contact the authors.\nArretUrg should be False."));
+    Fncts::ArretUrg = false;
+  }
+  o.setLibre(false);
+  app->EnableMenuBoutons();
+
+  EntreeAlias e;
+  e.dossier = r.DossTalias;
+  e.memoriser = DrapMemRefAl;
+  e.vrifExtLnk = r.WinAlVrifExtLnk;
+  e.confirmer = r.WinAlConfAlias;
+  e.lignes = std::exchange(TxtLogElts, {});
+  ProgWheelAlias->setVisible(true);
+  ThreadAlias->lancer(std::move(e));
+}
+
+int WinAlDoss::TimerConfAlias_Action(const QString& question) {
+  Fncts::BeepNbT(1);
+  const int r = Fncts::MyDialogBox(Localisation::Txt_SurCreAlias(), question, Localisation::Btn_CreerAlias(),
+                                   Localisation::Btn_NePasCrAlias(), Localisation::Btn_Arreter(), Fncts::DlgInfo, this,
+                                   true);
+  // Any other result is reported as an internal check, and leaves the link.
+  switch (AliasRun::reponseDialogue(r)) {
+    case ReponseAlias::CreerAlias:
+      return TravailAlias::CreerAlias;
+    case ReponseAlias::Arreter:
+      return TravailAlias::Arreter;
+    default:
+      return TravailAlias::NePasCreer;
+  }
+}
+
+void WinAlDoss::ThreadAlias_Termine() {
+  resultat_ = ThreadAlias->prendreResultat();
+  TimerFinAlias->setInterval(10);
+  TimerFinAlias->start();
+}
+
+void WinAlDoss::TimerFinAlias_Action() {
+  if (ProgWheelAlias->isHidden()) {
+    Fncts::MsgBoxDev(QStringLiteral("Error ! Please contact the authors.\nTimerFinProcess, ProgWheel is not visible, "
+                                    "then Timer shouldn't have been launched."));
+    return;
+  }
+  // A dialog is open (a question of another window, say): the report waits for it.
+  if (Fncts::DrapDiagBox) {
+    TimerFinAlias->start(200);
+    return;
+  }
+  TimerFinAlias->setInterval(10);
+  ProgWheelAlias->setVisible(false);
+  QPointer<WinAlDoss> moi(this);
+  Fncts::PlayT(QStringLiteral("Bop"), true, [moi] {
+    if (moi) moi->finirRun();
+  });
+}
+
+void WinAlDoss::finirRun() {
+  Occupation& o = Occupation::instance();
+  o.setEnCours(kTravail, false);
+  o.setLibre(true);
+  App::instance()->EnableMenuBoutons();
+  Fncts::ArretUrg = false;
+  const ResultatAlias r = resultat_ ? std::move(*resultat_) : ResultatAlias{};
+  resultat_.reset();
+  rapport(r.rapport);
+  if (DrapMemRefAl) sauverListe(r.lignesListe);
+}
+
+void WinAlDoss::rapport(const QStringList& lignes) {
+  const RapportFin::Textes t = RapportFin::construire(lignes, Localisation::Txt_PbAlias());
+  if (t.vide()) return;
+  Fncts::BeepNbT(1);
+  if (Fncts::MyDialogBox(t.message, t.explication, Localisation::Btn_PressPap(), Localisation::Btn_Ok(), QString(),
+                         Fncts::DlgInfo, this, true) == 1)
+    Fncts::PressPapTxt(t.pressePapiers);
+}
+
+void WinAlDoss::sauverListe(const QStringList& lignes) {
+  App* app = App::instance();
+  AppReglages& r = app->reglages();
+  if (lignes.isEmpty()) {
+    messageOk(Localisation::Txt_RienAenreg(), Fncts::DlgInfo, this);
+    return;
+  }
+  // The dialog asks before replacing an existing file.
+  const QString fichier = Fncts::MyDialogSave(app->RetDefDoss(r.FichTalias), Localisation::Txt_SelectDossSauv(),
+                                              filtreTexte(), QStringLiteral("Alias_List"), nullptr, true);
+  if (fichier.isEmpty()) return;
+  r.FichTalias = Fncts::GetItemMoT_f(fichier, false);
+  switch (SauvegardeListe::sauver(fichier, lignes).issue) {
+    case SauvegardeListe::Issue::Ecrit:
+      break;
+    case SauvegardeListe::Issue::RemplacementImpossible:
+      Fncts::BeepNbT(1);
+      messageOk(Localisation::Txt_Rempl_Imposs(), Fncts::DlgWarning, this);
+      break;
+    case SauvegardeListe::Issue::Echec:
+      Fncts::BeepNbT(1);
+      messageOk(Localisation::Txt_PbSauvFich(), Fncts::DlgWarning, this);
+      break;
+  }
+}
