@@ -38,6 +38,8 @@
 #include "util/Occupation.h"
 #include "util/Sounds.h"
 #include "widgets/Dialogs.h"
+#include "widgets/FondRangees.h"
+#include "widgets/VoileDrag.h"
 
 namespace {
 
@@ -64,18 +66,6 @@ QString cheminShell(const QString& p) {
   q.replace(u'\'', QStringLiteral("'\\''"));
   return u'\'' + q + u'\'';
 }
-
-// The drop veil when the window has none of its own.
-class VoileDrag : public QWidget {
- public:
-  explicit VoileDrag(QWidget* parent) : QWidget(parent) {}
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter p(this);
-    FileList::CanvDrag_Paint(p, rect());
-  }
-};
 
 }  // namespace
 
@@ -517,13 +507,7 @@ void FileList::AffCanvDrag(int left, int top, int width, int height) {
   canvDrag_->setVisible(true);
 }
 
-void FileList::CanvDrag_Paint(QPainter& p, const QRect& r) {
-  // Transparency 70 on a scale where 100 is invisible: 30 % opaque black.
-  p.setRenderHint(QPainter::Antialiasing);
-  p.setPen(Qt::NoPen);
-  p.setBrush(QColor(0, 0, 0, 77));
-  p.drawRoundedRect(r, 4, 4);
-}
+void FileList::CanvDrag_Paint(QPainter& p, const QRect& r) { VoileDrag::peindre(p, r); }
 
 // ---------------------------------------------------------------------------
 // Row commands
@@ -854,7 +838,7 @@ bool FileList::eventFilter(QObject* obj, QEvent* ev) {
   }
   if (obj == vueFiltree_ && ev->type() == QEvent::PaletteChange) {
     // Light or dark appearance: the lightness of the window colour.
-    modele_->setApparenceSombre(vue_->palette().color(QPalette::Window).lightness() < 128);
+    modele_->setApparenceSombre(FondRangees::sombre(vue_->palette()));
     return false;
   }
   if (obj == vueFiltree_ && ev->type() == QEvent::FontChange) {
