@@ -127,7 +127,10 @@ void WinCalend::creerControles() {
   TimerHeurCourante->setObjectName(QStringLiteral("TimerHeurCourante"));
   TimerHeurCourante->setInterval(CalendHorloge::PeriodeNormale);
   LabelDateChoisie = new QLabel(Localisation::Txt_Attente(), this);
-  placer(LabelDateChoisie, "LabelDateChoisie", {86, 199, 132, 20});
+  // All the room between "♢" and "X": a date with its time in a long locale
+  // format does not fit the designed 132 pixels.
+  placer(LabelDateChoisie, "LabelDateChoisie", {78, 199, 148, 20});
+  LabelDateChoisie->setAlignment(Qt::AlignCenter);
   LabelDateChoisie->setFont(police(LabelDateChoisie, 10));
   etiquettes(LabBlockHI, "LabBlockHI", QStringLiteral("HI"), {288, 0, 16, 16}, QColor(0xFF, 0x26, 0x00));
 
@@ -274,7 +277,7 @@ void WinCalend::ActualisTout(qint16 code) {
   PopupMonth->setCurrentIndex(a.ligneMois);
   for (int i = 0; i < 3; ++i)
     if (const auto& t = a.champs[size_t(i)]) TextFieldHrMnSc[size_t(i)]->setText(*t);
-  LabelDateChoisie->setText(a.label);
+  montrerLabel(a.label);
   for (const QString& m : a.controles) Fncts::MsgBoxDev(m);
   ActualEnCours = false;
 }
@@ -292,6 +295,15 @@ void WinCalend::EnabDisplMode() {
     PopupYear->setEnabled(false);
     PopupMonth->setEnabled(false);
   }
+}
+
+void WinCalend::montrerLabel(const QString& texte) {
+  // The designed size, or smaller until the whole text fits.
+  QFont f = police(LabelDateChoisie, 10);
+  while (f.pointSize() > 6 && QFontMetrics(f).horizontalAdvance(texte) > LabelDateChoisie->width())
+    f.setPointSize(f.pointSize() - 1);
+  LabelDateChoisie->setFont(f);
+  LabelDateChoisie->setText(texte);
 }
 
 bool WinCalend::libreDAgir() const { return !ActualEnCours && !fermee_; }

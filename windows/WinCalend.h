@@ -59,6 +59,7 @@ class WinCalend : public QDialog {
   // One synchronisation of the controls with the picker (update source code).
   void ActualisTout(qint16 code);
   void EnabDisplMode();
+  void montrerLabel(const QString& texte);
   void UpDwnHrMnSc(bool haut, bool grand);
   // A handler may act: no synchronisation runs and the window is open.
   bool libreDAgir() const;

@@ -409,6 +409,27 @@ class TstWinCalend : public QObject {
     QCOMPARE(controle, mode == 5);
   }
 
+  // The label shows the whole date and time, in a locale with long names too.
+  void labelEntier_data() {
+    QTest::addColumn<QString>("langue");
+    QTest::newRow("C") << "C";
+    QTest::newRow("French") << "fr_FR";
+    QTest::newRow("American English") << "en_US";
+    QTest::newRow("German") << "de_DE";
+  }
+  void labelEntier() {
+    QFETCH(QString, langue);
+    const QLocale avant;
+    QLocale::setDefault(QLocale(langue));
+    choisir(local(2039, 12, 31, 23, 59, 59), [&](QWidget& w) {
+      auto* l = ctl<QLabel>(w, "LabelDateChoisie");
+      QCOMPARE(l->text(), CalendSync::texteLabel(local(2039, 12, 31, 23, 59, 59), 0));
+      QVERIFY2(QFontMetrics(l->font()).horizontalAdvance(l->text()) <= l->contentsRect().width(),
+               qPrintable(l->text()));
+    });
+    QLocale::setDefault(avant);
+  }
+
   void heureSeuleGardeLeJour() {
     // Time only: three hours up from 23:00 stay on the initial date's day.
     const auto r = choisir(local(2024, 3, 31, 23, 0, 0), [&](QWidget& w) {
