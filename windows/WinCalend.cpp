@@ -74,14 +74,8 @@ void WinCalend::creerControles() {
     return b;
   };
   auto etiquettes = [&](QList<QLabel*>& set, const char* nom, const QString& texte, const QRect& r, QColor c) {
-    auto* lab = new QLabel(texte, this);
-    placer(lab, nom, r);
-    lab->setAlignment(Qt::AlignCenter);
-    QPalette p = lab->palette();
-    p.setColor(QPalette::WindowText, c);
-    lab->setPalette(p);
-    lab->setVisible(false);
-    set.append(lab);
+    set.append(Fncts::NouveauLabBlock(this, QString::fromLatin1(nom), texte, c));
+    set.first()->setGeometry(r);
     Fncts::PreparerLabBlockUI(this, set);
   };
 

@@ -115,17 +115,9 @@ void WinExt::creerControles() {
   CanvDrag = new VoileDrag(this);
   CanvDrag->setObjectName(QStringLiteral("CanvDrag"));
   CanvDrag->setGeometry(50, 429, 20, 20);
-  {
-    auto* lab = new QLabel(QStringLiteral("UI"), this);
-    placer(lab, "LabBlockUI", {0, 0, 16, 16}, E::LeftEdge | E::TopEdge);
-    lab->setAlignment(Qt::AlignCenter);
-    QPalette p = lab->palette();
-    p.setColor(QPalette::WindowText, QColor(0xFF, 0, 0));
-    lab->setPalette(p);
-    lab->setVisible(false);
-    LabBlockUI.append(lab);
-    Fncts::PreparerLabBlockUI(this, LabBlockUI);
-  }
+  LabBlockUI.append(Fncts::NouveauLabBlock(this, QStringLiteral("LabBlockUI"), QStringLiteral("UI"), QColor(0xFF, 0, 0)));
+  placer(LabBlockUI.first(), "LabBlockUI", {0, 0, 16, 16}, E::LeftEdge | E::TopEdge);
+  Fncts::PreparerLabBlockUI(this, LabBlockUI);
   bouton(PushButtAddExt, "PushButtAddExt", QStringLiteral("+"), {214, 429, 26, 20}, E::RightEdge | E::BottomEdge,
          Localisation::Btn_AddFich_HT());
   bouton(PushButtDelExt, "PushButtDelExt", QStringLiteral("-"), {185, 429, 26, 20}, E::RightEdge | E::BottomEdge,
