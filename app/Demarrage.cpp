@@ -13,6 +13,8 @@
 #include "tools/WinBtmod.h"
 #include "tools/WinIcDoss.h"
 #include "util/Occupation.h"
+#include "windows/WinCalend.h"
+#include "windows/WinExt.h"
 
 namespace Demarrage {
 
@@ -25,6 +27,11 @@ void enregistrerFenetres(App& app, WinMain& winMain) {
   app.DemandeQuitter = [m] {
     if (m) m->demandeQuitter();
   };
+  // The extension table editor and the date chooser, modal over the main window.
+  app.setModalWindow(QStringLiteral("WinExt"), [m] { WinExt::afficher(m.data()); });
+  app.setChoixDate([m](const QDateTime& initiale, bool fermeClic, const QPoint& position) {
+    return WinCalend::choisir(initiale, fermeClic, 0, position.x(), position.y(), m.data());
+  });
   // The documents handed over by the system go to the main list.
   app.OpenDocsReceiver = [m](const QStringList& chemins) {
     Occupation::instance().setLibre(true);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/MasqueNumero.h"
+#include "util/TextHelpers.h"
 
 // The marker written for a vanished item, and returned as the extension when
 // the automatic extension choice finds no table row.
@@ -82,5 +83,5 @@ QString EpureNom(const QString& name, const CarAutorises& allowed);
 // Title case without a locale, with the character after each "(" upper-cased.
 QString TitrCase(const QString& text);
 
-// The leading numeric value of a text with any fraction dropped ("12", " 7.5" -> 7).
-qint64 ValeurEntiere(const QString& text);
+// The leading numeric value of a text (util/TextHelpers.h).
+using Fncts::ValeurEntiere;

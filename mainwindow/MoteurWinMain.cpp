@@ -34,6 +34,7 @@
 #include "widgets/GroupeRadio.h"
 #include "widgets/RoueProgression.h"
 #include "widgets/WindowHelpers.h"
+#include "windows/CalendPlace.h"
 
 namespace {
 int indexRadio(const GroupeRadio* g) { return g ? g->selectedIndex() : 0; }
@@ -580,8 +581,7 @@ void MoteurWinMain::SegButtCalend_Pressed() {
   }
   if (b->segmentSelectionne()) {
     // The chooser opens up and left of the button.
-    const QPoint bouton = b->mapTo(win_, QPoint(0, 0));
-    const QPoint position(win_->x() + bouton.x() - 252, win_->y() + bouton.y() - 232);
+    const QPoint position = CalendPlace::origineDemandee(win_->pos(), b->mapTo(win_, QPoint(0, 0)));
     if (const auto date = app->choisirDate(win_->DateModifFich, app->reglages().FermCalClic, position)) {
       win_->DateModifFich = *date;
       if (indexRadio(win_->RadGrpModifDate) == DateFixe) {
@@ -591,6 +591,11 @@ void MoteurWinMain::SegButtCalend_Pressed() {
         win_->RadGrpModifDate->setSelectedIndex(DateFixe);
       }
     }
+  } else if (QWidget* cal = app->fenetre(QStringLiteral("WinCalend"))) {
+    // Deselected while the chooser is open: it refuses to close.
+    cal->close();
+    Fncts::MsgBoxDev(
+        QStringLiteral("Error ! Please contact the author, this button should not allow to close this window !"));
   }
   b->setSegmentSelectionne(false);
   Fncts::WrkArrSegButBugF(win_);

@@ -495,12 +495,8 @@ void WinMain::appliquerOccupation(bool D) {
            TextFieldAjPSfix, CheckBoxPrefix, TextFieldPrefix, CheckBoxSuffix, TextFieldSuffix, CheckBoxEpureNom,
            CheckBoxCasseSbl, RadGrpCasseNom, RadGrpModifDate, RadGrpAjoutExt, RadGrpCasseExt, RadGrpMasqueExt,
            RadGrpVerrouil, TextFieldAjoutExt, UpDwnArrSec, TextFieldSec, PushButtResetReg, SegButtWinClDoss,
-           SegButtWinAlDoss, SegButtWinBtmod})
+           SegButtWinAlDoss, SegButtWinBtmod, SegButtListExt, SegButtCalend})
     c->setEnabled(D);
-  // The extension table and calendar toggles are usable only in a program
-  // that has those windows.
-  SegButtListExt->setEnabled(D && App::instance()->aModale(QStringLiteral("WinExt")));
-  SegButtCalend->setEnabled(D && App::instance()->aChoixDate());
   for (QLabel* l : {LabPopArwDelList, LabPopArwResetReg}) {
     l->setEnabled(D);
     l->setVisible(D);

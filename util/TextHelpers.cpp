@@ -2,10 +2,29 @@
 
 #include <QStringList>
 #include <QSysInfo>
+#include <limits>
 
 #include "util/DevMessage.h"
 
 namespace Fncts {
+
+qint64 ValeurEntiere(const QString& text) {
+  qsizetype i = 0;
+  while (i < text.size() && text.at(i).isSpace()) ++i;
+  bool neg = false;
+  if (i < text.size() && (text.at(i) == QLatin1Char('-') || text.at(i) == QLatin1Char('+'))) {
+    neg = text.at(i) == QLatin1Char('-');
+    ++i;
+  }
+  qint64 v = 0;
+  for (; i < text.size(); ++i) {
+    const QChar ch = text.at(i);
+    if (ch < QLatin1Char('0') || ch > QLatin1Char('9')) break;
+    if (v > (std::numeric_limits<qint64>::max() - 9) / 10) break;
+    v = v * 10 + (ch.unicode() - '0');
+  }
+  return neg ? -v : v;
+}
 
 QString MenuLabEt(const QString& text, bool towardControl, qint16 kind) {
   if (kind < 0 || kind > 3) {

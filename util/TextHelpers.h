@@ -20,6 +20,11 @@ QString TransfTabDrapTxt(qint16 lastIndex, const QString& separator, const QList
 // "True" ignoring letter case. count below 1 gives an empty list.
 QList<bool> TransfTxtTabDrap(qint16 count, const QString& separator, const QString& text);
 
+// The leading whole number of a text: blanks, an optional sign, then the
+// digits that follow ("12", " 7.5" -> 7, "-3x" -> -3); no digits read as 0.
+// Digits past the 64-bit range are not read.
+qint64 ValeurEntiere(const QString& text);
+
 // An independent copy of a date-time value (an invalid value stands for nothing).
 QDateTime MemeDate(const QDateTime& date);
 

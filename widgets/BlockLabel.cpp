@@ -45,4 +45,15 @@ void PreparerLabBlockUI(QWidget* window, QList<QLabel*>& set) {
   CmLabBlockUI(0, window, first, created);
 }
 
+QLabel* NouveauLabBlock(QWidget* parent, const QString& name, const QString& text, const QColor& colour) {
+  auto* lab = new QLabel(text, parent);
+  lab->setObjectName(name);
+  lab->setAlignment(Qt::AlignCenter);
+  QPalette p = lab->palette();
+  p.setColor(QPalette::WindowText, colour);
+  lab->setPalette(p);
+  lab->setVisible(false);
+  return lab;
+}
+
 }  // namespace Fncts

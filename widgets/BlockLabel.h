@@ -3,6 +3,7 @@
 // member would cover a window while a dialog hung on another one; every
 // dialog is application-modal here, so the cover is never raised.
 
+#include <QColor>
 #include <QList>
 #include <QString>
 
@@ -20,5 +21,9 @@ bool CmLabBlockUI(qint16 kind, QWidget* window, QLabel* first, QLabel* created);
 // What each window does as its set opens: when the set holds only member 0,
 // creates member 1 (hidden, beside member 0) and prepares it with kind 0.
 void PreparerLabBlockUI(QWidget* window, QList<QLabel*>& set);
+
+// Member 0 of a set: a hidden label named `name` showing `text` centred in
+// `colour`; the caller places it.
+QLabel* NouveauLabBlock(QWidget* parent, const QString& name, const QString& text, const QColor& colour);
 
 }  // namespace Fncts

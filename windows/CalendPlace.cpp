@@ -1,6 +1,6 @@
 #include "windows/CalendPlace.h"
 
-#include <algorithm>
+#include "util/WindowFrame.h"
 
 namespace CalendPlace {
 
@@ -8,10 +8,8 @@ QPoint origineDemandee(const QPoint& fenetrePrincipale, const QPoint& bouton) {
   return {fenetrePrincipale.x() + bouton.x() - 252, fenetrePrincipale.y() + bouton.y() - 232};
 }
 
-QPoint placer(const QPoint& demande, const QSize& ecran, const QSize& fenetre) {
-  const int gauche = std::min(std::max(0, demande.x()), ecran.width() - fenetre.width());
-  const int haut = std::min(std::max(60, demande.y()), ecran.height() - fenetre.height());
-  return {gauche, haut};
+QPoint placer(const QPoint& demande, const QRect& ecran, const QSize& fenetre) {
+  return CadreFenetre::ramener(demande, fenetre, ecran, 60);
 }
 
 }  // namespace CalendPlace

@@ -4,6 +4,7 @@
 // pixels. Sums are made in full integers: a far-off frame never wraps round.
 
 #include <QPoint>
+#include <QRect>
 #include <QSize>
 
 namespace CalendPlace {
@@ -15,9 +16,10 @@ inline constexpr QSize TailleFenetre(304, 228);
 // button).
 QPoint origineDemandee(const QPoint& fenetrePrincipale, const QPoint& bouton);
 
-// The chooser's left and top: the asked place, at least 0 and 60, at most the
-// first display's size less the window's (applied last, so a display smaller
-// than the window gives a negative place).
-QPoint placer(const QPoint& demande, const QSize& ecran, const QSize& fenetre = TailleFenetre);
+// The chooser's left and top: the asked place, at least the first display's
+// left and 60 below its top, at most its right and bottom less the window's
+// size (applied last, so a display smaller than the window gives a place
+// left of it). `ecran` is the first display's full geometry.
+QPoint placer(const QPoint& demande, const QRect& ecran, const QSize& fenetre = TailleFenetre);
 
 }  // namespace CalendPlace

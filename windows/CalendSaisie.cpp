@@ -2,28 +2,14 @@
 
 #include "windows/CalendDates.h"
 #include "windows/CalendSync.h"
+#include "util/TextHelpers.h"
 
 #include <algorithm>
 #include <array>
 
 namespace CalendSaisie {
 
-qint64 lireNombre(const QString& texte) {
-  qsizetype i = 0;
-  while (i < texte.size() && texte.at(i).isSpace()) ++i;
-  bool negatif = false;
-  if (i < texte.size() && (texte.at(i) == QLatin1Char('-') || texte.at(i) == QLatin1Char('+'))) {
-    negatif = texte.at(i) == QLatin1Char('-');
-    ++i;
-  }
-  qint64 v = 0;
-  for (; i < texte.size(); ++i) {
-    const QChar c = texte.at(i);
-    if (c < QLatin1Char('0') || c > QLatin1Char('9')) break;
-    if (v < 1'000'000'000'000LL) v = v * 10 + (c.unicode() - u'0');
-  }
-  return negatif ? -v : v;
-}
+qint64 lireNombre(const QString& texte) { return Fncts::ValeurEntiere(texte); }
 
 Saisie saisieChamp(int index, const QString& texte, const QDateTime& date) {
   Saisie s;

@@ -38,6 +38,7 @@
 #include "util/Occupation.h"
 #include "util/Sounds.h"
 #include "widgets/Dialogs.h"
+#include "widgets/FondRangees.h"
 #include "widgets/VoileDrag.h"
 
 namespace {
@@ -837,7 +838,7 @@ bool FileList::eventFilter(QObject* obj, QEvent* ev) {
   }
   if (obj == vueFiltree_ && ev->type() == QEvent::PaletteChange) {
     // Light or dark appearance: the lightness of the window colour.
-    modele_->setApparenceSombre(vue_->palette().color(QPalette::Window).lightness() < 128);
+    modele_->setApparenceSombre(FondRangees::sombre(vue_->palette()));
     return false;
   }
   if (obj == vueFiltree_ && ev->type() == QEvent::FontChange) {

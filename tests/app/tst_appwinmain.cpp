@@ -91,12 +91,13 @@ class TstAppWinMain : public QObject {
       App::instance()->EnableMenuBoutons();
       for (const char* n : {"PushButtPressPapList", "PushButtHash", "PushButtAddFich", "CheckBoxContDoss",
                             "TextFieldNivSsDoss", "CheckBoxRemplTxt", "RadGrpVerrouil", "TextFieldSec",
-                            "PushButtResetReg", "SegButtWinClDoss", "SegButtWinAlDoss", "SegButtWinBtmod"})
+                            "PushButtResetReg", "SegButtWinClDoss", "SegButtWinAlDoss", "SegButtWinBtmod",
+                            "SegButtListExt", "SegButtCalend"})
         QVERIFY2(w(n)->isEnabled() == D, n);
       QCOMPARE(w("LabPopArwDelList")->isVisibleTo(w_), D);
       QCOMPARE(w("LabPopArwResetReg")->isVisibleTo(w_), D);
-      // Off on this platform, or waiting for their windows (extension table, calendar).
-      for (const char* n : {"SegButtWinIcDoss", "CheckBoxMajIcFinder", "SegButtListExt", "SegButtCalend"})
+      // Off on this platform.
+      for (const char* n : {"SegButtWinIcDoss", "CheckBoxMajIcFinder"})
         QVERIFY2(!w(n)->isEnabled(), n);
       QVERIFY(w("PushButtTraiter")->isEnabled());
       QVERIFY(w("ListBoxFich")->isEnabled());
@@ -166,7 +167,11 @@ class TstAppWinMain : public QObject {
     auto* ext = w_->findChild<BoutonSegment*>("SegButtListExt");
     auto* cal = w_->findChild<BoutonSegment*>("SegButtCalend");
     app->EnableMenuBoutons();
-    QVERIFY(!ext->isEnabled() && !cal->isEnabled());  // no such windows in this program
+    QVERIFY(ext->isEnabled() && cal->isEnabled());
+    // Without such windows the toggles do nothing.
+    QTest::mouseClick(ext, Qt::LeftButton);
+    QTest::mouseClick(cal, Qt::LeftButton);
+    QVERIFY(!ext->segmentSelectionne() && !cal->segmentSelectionne());
     // The extension table editor and the date chooser, as the start-up registers them.
     int editions = 0;
     app->setModalWindow("WinExt", [&] { ++editions; });

@@ -235,10 +235,10 @@ void TstEngineFenetre::autresTravaux() {
   TempTree t;
   WinMain w;
   w.fileList()->AddElt(t.makeFile("a"), false, false);
-  // The toggles whose windows do not exist stay disabled when the interface is idle.
+  // The extension table and calendar toggles follow the idle state.
   App::instance()->EnableMenuBoutons();
-  QVERIFY(!ctl<BoutonSegment>(w, "SegButtListExt")->isEnabled());
-  QVERIFY(!ctl<BoutonSegment>(w, "SegButtCalend")->isEnabled());
+  QVERIFY(ctl<BoutonSegment>(w, "SegButtListExt")->isEnabled());
+  QVERIFY(ctl<BoutonSegment>(w, "SegButtCalend")->isEnabled());
   QVERIFY(ctl<QLineEdit>(w, "TextFieldSec")->isEnabled());
   // A cleaning run of the shown cleaner window: "Traiter" is a stop request.
   Occupation::instance().setEnCours(Occupation::Travail::Nettoyage, true);

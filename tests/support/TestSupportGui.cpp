@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QHelpEvent>
 #include <QLabel>
+#include <QTimer>
+#include <memory>
 
 #include "mainwindow/MoteurWinMain.h"
 #include "mainwindow/PasseMoteur.h"
@@ -20,6 +22,25 @@ bool programIdle(const WinMain& w) {
 
 bool waitIdle(const WinMain& w, int ms) {
   return QTest::qWaitFor([&w] { return programIdle(w); }, ms);
+}
+
+void pendantModale(const QString& nom, std::function<void(QWidget&)> action, int ms) {
+  auto* minuterie = new QTimer(qApp);
+  auto restant = std::make_shared<int>(ms / 5);
+  QObject::connect(minuterie, &QTimer::timeout, minuterie, [minuterie, nom, action, restant] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->objectName() == nom && w->isVisible()) {
+        minuterie->stop();
+        minuterie->deleteLater();
+        action(*w);
+        return;
+      }
+    if (--*restant <= 0) {
+      minuterie->stop();
+      minuterie->deleteLater();
+    }
+  });
+  minuterie->start(5);
 }
 
 QLabel* showToolTip(QWidget* w) {

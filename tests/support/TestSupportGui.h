@@ -4,6 +4,8 @@
 
 #include "tests/support/TestSupport.h"
 
+#include <functional>
+
 class QLabel;
 class QWidget;
 class WinMain;
@@ -13,6 +15,11 @@ namespace TestSupport {
 // No drop run, no pass, the interface free.
 bool programIdle(const WinMain& w);
 bool waitIdle(const WinMain& w, int ms);
+
+// Runs `action` on the window of objectName `nom` once it shows (a modal
+// window opened by the code under test, which waits in its own event loop).
+// Gives up after `ms` milliseconds.
+void pendantModale(const QString& nom, std::function<void(QWidget&)> action, int ms = 10000);
 
 // Asks `w` for its help tag as a mouse resting on it does (w's window shown);
 // the tag on screen, or null when none shows.

@@ -63,20 +63,22 @@ class TstCalendLogic : public QObject {
   // --- Placement -------------------------------------------------------------
   void placer_data() {
     QTest::addColumn<QPoint>("demande");
-    QTest::addColumn<QSize>("ecran");
+    QTest::addColumn<QRect>("ecran");
     QTest::addColumn<QPoint>("attendu");
-    const QSize e(1920, 1080);
+    const QRect e(0, 0, 1920, 1080);
     QTest::newRow("fits") << QPoint(500, 400) << e << QPoint(500, 400);
     QTest::newRow("x below 0") << QPoint(-40, 400) << e << QPoint(0, 400);
     QTest::newRow("x past the right edge") << QPoint(1700, 400) << e << QPoint(1920 - 304, 400);
     QTest::newRow("y below 60 gives 60") << QPoint(500, 10) << e << QPoint(500, 60);
     QTest::newRow("y past the bottom") << QPoint(500, 1000) << e << QPoint(500, 1080 - 228);
-    QTest::newRow("display narrower than the window") << QPoint(50, 400) << QSize(200, 1080) << QPoint(-104, 400);
+    QTest::newRow("display narrower than the window") << QPoint(50, 400) << QRect(0, 0, 200, 1080) << QPoint(-104, 400);
     QTest::newRow("far-off frame does not wrap") << QPoint(40000, 70000) << e << QPoint(1616, 852);
+    QTest::newRow("first display right of another") << QPoint(100, 30) << QRect(1920, 0, 1280, 1024)
+                                                     << QPoint(1920, 60);
   }
   void placer() {
     QFETCH(QPoint, demande);
-    QFETCH(QSize, ecran);
+    QFETCH(QRect, ecran);
     QFETCH(QPoint, attendu);
     QCOMPARE(CalendPlace::placer(demande, ecran), attendu);
   }

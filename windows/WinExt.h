@@ -1,0 +1,97 @@
+#pragma once
+// The extension table editor: a modal window in which the user edits the
+// application object's extension table (extension, type code, creator code
+// per row) in a list. Rows are added from chosen or dropped files, deleted,
+// or replaced by the built-in table; "Ok" checks every row and every pair of
+// rows (ValidationTabExt) and only then writes the table back. Cancel leaves
+// the table as it was. Both save the list's column widths and sort and the
+// window's frame.
+//
+// While it is open the program counts as busy; every close but its own two
+// buttons' is refused with one beep (the title bar, the system, the main
+// window, the application quitting, Escape outside the Cancel button's own
+// meaning, QDialog::accept/reject/done). A new window is made for each
+// opening (afficher).
+
+#include <QDialog>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include "windows/LigneExt.h"
+
+class AncrageForm;
+class QLabel;
+class QPushButton;
+class QTableWidget;
+class VoileDrag;
+
+class WinExt : public QDialog {
+  Q_OBJECT
+ public:
+  explicit WinExt(QWidget* parent = nullptr);
+  ~WinExt() override;
+
+  // Opens a new editor modally over `parent`; returns once it has closed.
+  static void afficher(QWidget* parent);
+
+  // The rows as the list shows them, top to bottom.
+  QList<LigneExt> lignesAffichees() const;
+
+  // Closes through the window's one rule (see closeEvent); accept() and
+  // reject() come here too.
+  void done(int resultat) override;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void creerControles();
+  void ListBoxTabExt_Opening();
+  void Event_Opening();
+  // True refuses the close; otherwise the interface state is saved.
+  bool Event_CancelClosing();
+
+  // The list emptied and filled from the three arrays, sorting off, then
+  // sorted once by the saved column and direction.
+  void AfficherTabExt(const QStringList& ext, const QStringList& type, const QStringList& creat);
+  // Appends a row where the sort puts it; its extension cell goes into edit
+  // mode when `editer`.
+  void ajouterLigne(const LigneExt& ligne, bool editer);
+  // A row for a file-system item; none: one chosen in a dialog.
+  void AddLigne(const QString& item);
+  void editerCellule(int rangee, int colonne);
+  void AffCanvDrag(int left, int top, int width, int height);
+  void appliquerLargeurs(const QString& texte);
+  QString texteLargeursActuelles() const;
+  void selectionnerSegment(bool selectionne);
+
+  void PushButtValFerme_Pressed();
+  void PushButtAnnuler_Pressed();
+  void PushButtAddExt_Pressed();
+  void PushButtDelExt_Pressed();
+  void PushButtDefTab_Pressed();
+  void ListBoxTabExt_DropObject(const QStringList& chemins);
+
+  // The window's own state.
+  bool DrapMovableModal = false;
+  bool DrapMenuTemp = false;
+  QString DefLargeColListTabExt;
+  bool largeursAppliquees_ = false;
+  bool menuRendu_ = false;  // DrapMenu given back
+
+  // The controls; every objectName is the member's name.
+  QTableWidget* ListBoxTabExt = nullptr;
+  QPushButton* PushButtValFerme = nullptr;
+  QPushButton* PushButtAnnuler = nullptr;
+  VoileDrag* CanvDrag = nullptr;
+  QList<QLabel*> LabBlockUI;
+  QPushButton* PushButtAddExt = nullptr;
+  QPushButton* PushButtDelExt = nullptr;
+  QPushButton* PushButtDefTab = nullptr;
+  AncrageForm* ancrage_ = nullptr;
+};
