@@ -12,7 +12,7 @@ class TstTraductionsQt : public QObject {
  private slots:
   void textesDeQtEnFrancais() {
     QDialogButtonBox avant(QDialogButtonBox::Cancel);
-    QCOMPARE(avant.button(QDialogButtonBox::Cancel)->text(), QString("&Cancel"));
+    QCOMPARE(avant.button(QDialogButtonBox::Cancel)->text().remove('&'), QString("Cancel"));
     QVERIFY(TraductionsQt::installer(*qApp));
     QDialogButtonBox boutons(QDialogButtonBox::Open | QDialogButtonBox::Cancel);
     QCOMPARE(boutons.button(QDialogButtonBox::Cancel)->text().remove('&'), QString("Annuler"));

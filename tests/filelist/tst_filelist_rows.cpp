@@ -194,7 +194,7 @@ class TstFileListRows : public QObject {
     f.fl->PushButtReordNoList_Pressed();
     QCOMPARE(f.vue->columnWidth(0), 40);
     QCOMPARE(f.vue->columnWidth(2), 40);
-    QCOMPARE(f.vue->columnWidth(5), 140);
+    QVERIFY(f.vue->columnWidth(5) >= 140);  // grown to show the date whole when needed
     QVERIFY(f.vue->isColumnHidden(7) && f.vue->isColumnHidden(8) && f.vue->isColumnHidden(9));
     QCOMPARE(f.colonne(0), QStringList{"1"});
   }
@@ -214,7 +214,7 @@ class TstFileListRows : public QObject {
       const int dispo = f.vue->viewport()->width();
       QVERIFY(qAbs(somme() - dispo) <= 2);
       QCOMPARE(f.vue->columnWidth(3), dispo / 4);
-      QCOMPARE(f.vue->columnWidth(5), 140);
+      QVERIFY(f.vue->columnWidth(5) >= 140);  // grown to show the date whole when needed
     }
     // A column the user widens keeps its width; "Chemin" gives way, and the setting is kept as text.
     f.vue->horizontalHeader()->resizeSection(5, 200);

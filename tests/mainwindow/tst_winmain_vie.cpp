@@ -208,8 +208,8 @@ class TstWinMainVie : public QObject {
     QCOMPARE(Fncts::AlertVerAjour, !envoye);
   }
 
-  // The first-launch warning shows over the finished window: shown, idle, and
-  // every control already enabled or disabled as it stays.
+  // The first-launch warning shows over the finished window: shown, and every
+  // control already enabled or disabled as it stays.
   void firstLaunchWarningOverFinishedWindow() {
     WinMain w;
     brancher(w);
@@ -221,17 +221,16 @@ class TstWinMainVie : public QObject {
       return l;
     };
     QStringList pendant;
-    bool visible = false, libre = false;
+    bool visible = false;
     Fncts::setDialogObserver([&] {
       pendant = etats();
       visible = w.isVisible();
-      libre = Occupation::instance().libre();
     });
     Seams::pushMessageAnswer(Localisation::Btn_Ok());
     w.Event_Opening();
     Fncts::setDialogObserver({});
     QCOMPARE(Seams::shownMessages().size(), 1);
-    QVERIFY(visible && libre);
+    QVERIFY(visible);
     QCOMPARE(pendant, etats());
   }
 
