@@ -10,6 +10,7 @@
 
 #include "app/App.h"
 #include "app/MenuEntries.h"
+#include "platform/KeyState.h"
 #include "util/SortieProgramme.h"
 
 namespace {
@@ -102,7 +103,9 @@ QMenuBar* MenuBar1::creerPour(QWidget* window) {
       auto* sc = new QShortcut(QKeySequence(QString::fromLatin1(e.shortcut), QKeySequence::PortableText), window);
       sc->setObjectName(QStringLiteral("Raccourci_") + name);
       sc->setContext(Qt::WindowShortcut);
-      connect(sc, &QShortcut::activated, app, [app, name] {
+      connect(sc, &QShortcut::activated, app, [app, name, sc] {
+        // The shortcut's own modifiers are not keys the command should see as held.
+        const platform::ShortcutKeys touches(sc->key()[0].keyboardModifiers());
         app->MajEtatCommandes();
         app->RunMenuHandler(name);
       });

@@ -4,7 +4,11 @@
 
 #include "app/ArgumentsQt.h"
 #include "app/Demarrage.h"
+#ifdef BM_BANC
+#include "app/ControleBanc.h"
+#endif
 #include "app/OpenDocsServer.h"
+#include "app/TraductionsQt.h"
 #include "resources/Resources.h"
 #include "widgets/Dialogs.h"
 
@@ -15,6 +19,7 @@ int main(int argc, char* argv[]) {
   QApplication qtApp(argumentsQt.argc, argumentsQt.argv);
   QGuiApplication::setDesktopFileName(QStringLiteral("brindlemorrow"));
   QApplication::setWindowIcon(Resources::iconApp());
+  TraductionsQt::installer(qtApp);
   Fncts::InstallGuiHooks();
 
   // A program already runs for this user: hand it our documents and leave.
@@ -22,6 +27,9 @@ int main(int argc, char* argv[]) {
   if (OpenDocsServer::transmettre(documents)) return 0;
 
   Demarrage::demarrer(documents);
+#ifdef BM_BANC
+  ControleBanc::installer();
+#endif
 
   return qtApp.exec();
 }

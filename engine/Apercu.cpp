@@ -71,6 +71,11 @@ ColonnesLigne ApercuLigne(const EntreeLigne& e, const OptionsNom& o, const Regla
   c.dateSec = *D;
   if (c.probleme) c.c6 = StatutProbleme;
   if (e.invisible || c.probleme) return c;
+  if (MasquageRefuse(e.dossier, r.masqueExt)) {
+    c.c6 = StatutProbleme;
+    c.probleme = true;
+    return c;
+  }
 
   if (F == N) {
     const bool visChange =

@@ -25,6 +25,11 @@ enum ModeDate { DateLaisser = 0, DateFixe = 1, DateDecaler = 2 };
 enum ModeVerrou { VerrouLaisser = 0, VerrouOuvrir = 1, VerrouFermer = 2 };
 enum ModeMasque { MasqueLaisser = 0, MasqueCacher = 1, MasqueMontrer = 2 };
 
+// Extensions are always shown on this platform and hiding one is refused: a
+// file's or a link's row asked to hide its extension can only fail, and the
+// preview says so before the pass tries.
+inline bool MasquageRefuse(bool dossier, int masqueExt) { return !dossier && masqueExt == MasqueCacher; }
+
 struct ReglagesApercu {
   int modifDate = DateLaisser;
   int verrouil = VerrouLaisser;

@@ -10,6 +10,10 @@ namespace {
 qint64 floorDiv(qint64 a, qint64 b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 }  // namespace
 
+bool RefixerDate(const QString& chemin, qint64 dateMs) {
+  return Disque::FixerDateModif(chemin, dateMs) && Disque::LireInfo(chemin).mtimeSec == floorDiv(dateMs, 1000);
+}
+
 ResultatTraitement TraiterFichDisque(const QString& chemin, const QString& W, bool dossier,
                                      bool verrouille, const ReglagesTraitement& r,
                                      const std::function<bool(const QString&)>& hookDossier) {
@@ -43,8 +47,7 @@ ResultatTraitement TraiterFichDisque(const QString& chemin, const QString& W, bo
       N = apres.exists && apres.inode == avant.inode && apres.device == avant.device ? W : QString();
     }
     if (!dossier) {
-      // Extensions are always visible here: hiding one is refused.
-      if (r.masqueExt == MasqueCacher) return false;
+      if (MasquageRefuse(dossier, r.masqueExt)) return false;
     } else if (r.appelerHookDossier && hookDossier) {
       if (!hookDossier(res.chemin)) return false;
     }
@@ -52,19 +55,21 @@ ResultatTraitement TraiterFichDisque(const QString& chemin, const QString& W, bo
     if (bloque && (r.modifDate == DateFixe || r.modifDate == DateDecaler)) {
       probleme = true;
     } else if (r.modifDate == DateFixe) {
-      const bool ok = Disque::FixerDateModif(res.chemin, r.dateMs) &&
+      res.dateMs = r.dateMs;
+      res.dateFixee = Disque::FixerDateModif(res.chemin, r.dateMs) &&
                       Disque::LireInfo(p).mtimeSec == floorDiv(r.dateMs, 1000);
-      if (!ok) probleme = true;
+      if (!res.dateFixee) probleme = true;
     } else if (r.modifDate == DateDecaler) {
       const Disque::Info d = Disque::LireInfo(p);
       const qint64 B = d.mtimeSec;
-      const bool ok = d.exists &&
-                      Disque::FixerDateModif(res.chemin, (d.mtimeSec + r.ajSec) * 1000 +
-                                                             d.mtimeNsec / 1000000) &&
+      res.dateMs = (d.mtimeSec + r.ajSec) * 1000 + d.mtimeNsec / 1000000;
+      res.dateFixee = d.exists && Disque::FixerDateModif(res.chemin, res.dateMs) &&
                       Disque::LireInfo(p).mtimeSec == B + r.ajSec;
-      if (!ok) probleme = true;
+      if (!res.dateFixee) probleme = true;
     }
-    if (r.verrouil == VerrouFermer && !verrouille && !Disque::Verrouiller(res.chemin)) return false;
+    // Only regular files have a locked state: locking a folder or a link
+    // changes nothing and is no failure.
+    if (r.verrouil == VerrouFermer && !verrouille && avant.isFile && !Disque::Verrouiller(res.chemin)) return false;
     if (change && !probleme && W != N) return false;
     return true;
   };

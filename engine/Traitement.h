@@ -22,7 +22,13 @@ struct ResultatTraitement {
   bool marquer = false;   // column 6 must become "∆" (not for a row already found missing)
   bool renomme = false;   // the element now has its new name
   QString chemin;         // the element's native path after the call
+  bool dateFixee = false; // the date step set a date and read it back right
+  qint64 dateMs = 0;      // that date, ms since 1970
 };
+
+// Sets the modification date of an item again (after a rename inside a folder
+// changed the folder's date) and checks it in whole seconds, as the date step does.
+bool RefixerDate(const QString& chemin, qint64 dateMs);
 
 // chemin: the element's native path; nouveauNom: column 7 of the row.
 ResultatTraitement TraiterFichDisque(const QString& chemin, const QString& nouveauNom,

@@ -299,6 +299,8 @@ void MoteurWinMain::debutPasse(bool traitement) {
   reglagesPasse_ = reglagesApercu();
   if (traitement) traitementPasse_ = reglagesTraitement();
   enfants_.clear();
+  datesDossiers_.clear();
+  aRedater_.clear();
   if (!traitement) return;
   // Rows by the folder that holds their element, for the rows that must follow
   // a folder renamed by this pass.
@@ -311,7 +313,25 @@ void MoteurWinMain::debutPasse(bool traitement) {
 
 // The rows a slice writes reach the view as one notification.
 void MoteurWinMain::debutTranche() { liste_->modele()->debutLot(); }
-void MoteurWinMain::finTranche() { liste_->modele()->finLot(); }
+bool MoteurWinMain::finTranche() {
+  const bool probleme = redaterDossiers();
+  liste_->modele()->finLot();
+  return probleme;
+}
+
+bool MoteurWinMain::redaterDossiers() {
+  bool probleme = false;
+  for (const QString& dossier : std::as_const(aRedater_)) {
+    const auto it = datesDossiers_.constFind(dossier);
+    if (it == datesDossiers_.cend() || RefixerDate(dossier, it->dateMs)) continue;
+    probleme = true;
+    const int rangee = it->rangee;
+    if (rangee >= 0 && rangee < liste_->modele()->nbRangees())
+      liste_->modele()->modifierRangee(rangee, [](FileListRow& r) { r.statut = StatutProbleme; });
+  }
+  aRedater_.clear();
+  return probleme;
+}
 
 void MoteurWinMain::finPasse() {
   fermerDossier();
@@ -319,6 +339,8 @@ void MoteurWinMain::finPasse() {
   reglagesPasse_.reset();
   traitementPasse_.reset();
   enfants_.clear();
+  datesDossiers_.clear();
+  aRedater_.clear();
 }
 
 bool MoteurWinMain::TraiterFich(const QString& elt, bool doss, bool, bool verrouille, int row) {
@@ -340,7 +362,11 @@ bool MoteurWinMain::TraiterFich(const QString& elt, bool doss, bool, bool verrou
     // The rows of items inside a renamed folder follow it too, so that the
     // rest of the pass still finds them.
     if (doss) suivreDescendants(elt, res.chemin);
+    // The rename changed its folder's date: a date this pass gave that folder is set again.
+    const QString parent = platform::parentPath(res.chemin);
+    if (datesDossiers_.contains(parent)) aRedater_.insert(parent);
   }
+  if (doss && res.dateFixee) datesDossiers_.insert(platform::withoutFinalSlash(res.chemin), {row, res.dateMs});
   // The lock mark follows the element's real state after the lock steps, so
   // that the next pass unlocks or locks what really is locked or not.
   // (A row found missing keeps its "?" until a preview pass reads it again.)
@@ -376,6 +402,16 @@ void MoteurWinMain::suivreDescendants(const QString& ancien, const QString& nouv
     const QList<int> rangs = enfants_.take(k);
     for (int p : rangs) suivre(p);
     enfants_[nouveauSans + k.mid(ancienSans.size())] += rangs;
+  }
+  // The folders dated by this pass that lie inside it follow it as well.
+  auto dedans = [&](const QString& k) { return k == ancienSans || k.startsWith(avant); };
+  auto renomme = [&](const QString& k) { return nouveauSans + k.mid(ancienSans.size()); };
+  QStringList dates;
+  for (auto it = datesDossiers_.cbegin(); it != datesDossiers_.cend(); ++it)
+    if (dedans(it.key())) dates << it.key();
+  for (const QString& k : dates) {
+    datesDossiers_.insert(renomme(k), datesDossiers_.take(k));
+    if (aRedater_.remove(k)) aRedater_.insert(renomme(k));
   }
 }
 

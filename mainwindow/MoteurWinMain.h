@@ -8,6 +8,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -104,7 +105,7 @@ class MoteurWinMain : public QObject, public HotePasse {
   bool ctrlEnfonce() const override;
   void debutPasse(bool traitement) override;
   void debutTranche() override;
-  void finTranche() override;
+  bool finTranche() override;
   void finPasse() override;
 
  private:
@@ -142,6 +143,16 @@ class MoteurWinMain : public QObject, public HotePasse {
   std::optional<OptionsNom> optionsLot_;
   std::optional<ReglagesApercu> reglagesLot_;
   QHash<QString, QList<int>> enfants_;  // processing pass: folder -> rows of its items
+  // Processing pass: the folders it gave a date, by path, with their row and
+  // that date; a rename inside one changes its date, which is then set again
+  // (and checked) at the end of the slice.
+  struct DateDossier {
+    int rangee = -1;
+    qint64 dateMs = 0;
+  };
+  QHash<QString, DateDossier> datesDossiers_;
+  QSet<QString> aRedater_;
+  bool redaterDossiers();
   QString dernierDossier_;
   QByteArray dernierDossierEnc_;
   int dernierDossierFd_ = -1;

@@ -94,7 +94,9 @@ void PasseMoteur::traiterElement(int p) {
 }
 
 void PasseMoteur::debutTranche() { hote_->debutTranche(); }
-void PasseMoteur::finTranche() { hote_->finTranche(); }
+void PasseMoteur::finTranche() {
+  if (hote_->finTranche()) drapThrAlerte_ = true;
+}
 
 void PasseMoteur::arretDemande(int suivant, int nombre) {
   // A stopped preview marks the rows it did not reach.
@@ -102,7 +104,7 @@ void PasseMoteur::arretDemande(int suivant, int nombre) {
   if (!traitFich_)
     for (int p = suivant; p < nombre; ++p)
       if (p < hote_->nombreLignes()) hote_->marquerNonAtteinte(p);
-  hote_->finTranche();
+  if (hote_->finTranche()) drapThrAlerte_ = true;
 }
 
 void PasseMoteur::finTravail() {

@@ -53,9 +53,11 @@ class HotePasse {
   virtual bool ctrlEnfonce() const = 0;
   // A pass starts (options cannot change until it ends), a slice has ended,
   // the pass ends: the host may prepare, batch its notifications and clean up.
+  // finTranche answers true when rows of the slice turned out to have a
+  // problem after all (a folder's date that could not be set again).
   virtual void debutPasse(bool /*traitement*/) {}
   virtual void debutTranche() {}
-  virtual void finTranche() {}
+  virtual bool finTranche() { return false; }
   virtual void finPasse() {}
 };
 

@@ -138,9 +138,12 @@ QLineEdit* champ(QLineEdit* f, const QString& texte, Qt::Alignment align) {
   f->setText(texte);
   f->setAlignment(align | Qt::AlignVCenter);
   f->setFrame(true);
+  // Enabled colours only: a disabled field keeps the style's disabled look.
   QPalette p = f->palette();
-  p.setColor(QPalette::Base, Qt::white);
-  p.setColor(QPalette::Text, Qt::black);
+  for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive}) {
+    p.setColor(g, QPalette::Base, Qt::white);
+    p.setColor(g, QPalette::Text, Qt::black);
+  }
   f->setPalette(p);
   return f;
 }
@@ -150,7 +153,7 @@ QLabel* etiquette(QLabel* l, const QString& texte, Qt::Alignment align, const QC
   l->setAlignment(align | Qt::AlignVCenter);
   l->setTextInteractionFlags(Qt::NoTextInteraction);
   QPalette p = l->palette();
-  p.setColor(QPalette::WindowText, couleur);
+  for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive}) p.setColor(g, QPalette::WindowText, couleur);
   l->setPalette(p);
   return l;
 }

@@ -155,8 +155,12 @@ void WinMain::Event_Opening() {
   show();
   fileList_->ResetListe(true);
 
+  Occupation::instance().setLibre(true);
+  app->EnableMenuBoutons();
+
   // A first launch: the About window (when this program has it), then the warning.
   // Later launches: the donation reminder while the user has not donated.
+  // Both come once the window is complete (its controls enabled as they stay).
   if (premierLancement) {
     app->montrerModale(QStringLiteral("WinInfos"));
     Fncts::BeepNbT(1);
@@ -166,9 +170,6 @@ void WinMain::Event_Opening() {
   } else if (!app->reglages().DejaDonne) {
     app->montrerModale(QStringLiteral("WinInfosDon"));
   }
-
-  Occupation::instance().setLibre(true);
-  app->EnableMenuBoutons();
 
   const auto verifListeExt = [this] { return crochets.VerifListeExt ? crochets.VerifListeExt() : moteur_->VerifListeExt(); };
   if (!verifListeExt()) {

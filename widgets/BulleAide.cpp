@@ -8,12 +8,15 @@
 #include <QWidget>
 #include <algorithm>
 
+#include "platform/KeySymbols.h"
+
 void BulleAide::installer() {
   if (!qApp || qApp->findChild<BulleAide*>(QString(), Qt::FindDirectChildrenOnly)) return;
   qApp->installEventFilter(new BulleAide(qApp));
 }
 
-QString BulleAide::texteAffiche(const QString& texte) {
+QString BulleAide::texteAffiche(const QString& stocke) {
+  const QString texte = platform::keySymbolsShown(stocke);
   // Text Qt already reads as rich text is laid out by Qt as it is.
   if (texte.isEmpty() || Qt::mightBeRichText(texte)) return texte;
   const QFontMetrics fm(QToolTip::font());

@@ -15,7 +15,8 @@ class BulleAide : public QObject {
   // Installs the filter on the running application; later calls do nothing.
   static void installer();
 
-  // What the tag shows for `texte`: a plain text with a line wider than
+  // What the tag shows for `texte`: this platform's key names in place of the
+  // other's key symbols (platform/KeySymbols.h); then a plain text with a line wider than
   // LargeurMax (tooltip font) becomes escaped rich text that wraps at that
   // width, keeping its spaces and line breaks; any other text is returned as is.
   static QString texteAffiche(const QString& texte);

@@ -11,6 +11,7 @@
 
 #include "platform/Beep.h"
 #include "platform/Seams.h"
+#include "platform/KeySymbols.h"
 #include "platform/SpecialFolders.h"
 #include "util/DevMessage.h"
 #include "util/DialogFlags.h"
@@ -168,7 +169,7 @@ DialogAnswer MyDialogBoxEx(const QString& message, const QString& explanation,
   box.setWindowTitle(QString());
   box.setWindowModality(Qt::ApplicationModal);
   box.setTextFormat(Qt::PlainText);
-  box.setText(text);
+  box.setText(platform::keySymbolsShown(text));
   QPushButton* act = box.addButton(action, QMessageBox::AcceptRole);
   QPushButton* can = cancelCaption.isEmpty()
                          ? nullptr

@@ -16,10 +16,12 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTableView>
 #include <QTimer>
 #include <algorithm>
 
+#include "engine/TexteDate.h"
 #include "jobs/Tranches.h"
 #include "jobs/Travail.h"
 #include "platform/Beep.h"
@@ -127,9 +129,12 @@ void FileList::lot(bool debut) {
 }
 
 void FileList::msgInterne(const QString& texte) {
-  const QString m = QStringLiteral("Error ! Please contact the authors.\n") + texte;
-  if (hooks.MsgBox) return hooks.MsgBox(m);
-  Fncts::MsgBoxDev(m);
+  msgBox(QStringLiteral("Error ! Please contact the authors.\n") + texte);
+}
+
+void FileList::msgBox(const QString& message) {
+  if (hooks.MsgBox) return hooks.MsgBox(message);
+  Fncts::MsgBoxDev(message);
 }
 
 void FileList::afficherRoue(bool v) {
@@ -587,13 +592,23 @@ QMenu* FileList::PushButtDelList_ConstructContextualMenu(QWidget* parent) {
   if (MemButDelList == 0) a0->setChecked(true);
   else if (MemButDelList == 1) a1->setChecked(true);
   else
-    msgInterne(QStringLiteral("ConstrucContextualMenu\nMemButDelList = %1").arg(MemButDelList));
+    msgBox(QStringLiteral("Error ! Please contact the authors, ConstrucContextualMenu\nMemButDelList = %1")
+               .arg(MemButDelList));
   connect(menu, &QMenu::triggered, this,
           [this](QAction* a) { PushButtDelList_ContextualMenuItemSelected(a->data().toInt()); });
   return menu;
 }
 
 void FileList::PushButtDelList_ContextualMenuItemSelected(int tag) { MemButDelList = qint16(tag); }
+
+namespace {
+// Digits of a row number.
+int chiffres(quint32 n) {
+  int c = 1;
+  while (n >= 10) n /= 10, ++c;
+  return c;
+}
+}  // namespace
 
 void FileList::appliquerLargeurs(const QString& largeurs) {
   QStringList parts = largeurs.split(u',');
@@ -615,6 +630,8 @@ void FileList::appliquerSpec() {
   }
   total = std::max(total, 100);
   std::vector<int> w(FileListRow::NbCols, -1);
+  const QStringList defaut = QString::fromLatin1(DefLargeColListFich).split(u',');
+  chiffresNo_ = chiffres(NoElt);
   int fixe = 0, etoiles = 0;
   for (int c = 0; c < FileListRow::ColNomComplet; ++c) {
     const QString& p = specLargeurs_[c];
@@ -624,6 +641,9 @@ void FileList::appliquerSpec() {
     }
     if (p.endsWith(u'%')) w[size_t(c)] = int(total * p.chopped(1).toDouble() / 100.0);
     else w[size_t(c)] = p.toInt();
+    // At its default width, a column of numbers or dates grows to show them whole;
+    // a width the user chose stays as it is.
+    if (p == defaut.value(c)) w[size_t(c)] = std::max(w[size_t(c)], largeurContenu(c));
     w[size_t(c)] = std::max(10, w[size_t(c)]);
     fixe += w[size_t(c)];
   }
@@ -632,6 +652,22 @@ void FileList::appliquerSpec() {
   for (int c = 0; c < FileListRow::ColNomComplet; ++c)  // 7 to 9 stay hidden
     h->resizeSection(c, w[size_t(c)] < 0 ? reste : w[size_t(c)]);
   applique_ = false;
+}
+
+int FileList::largeurContenu(int col) const {
+  QString plusLarge;
+  if (col == FileListRow::ColNo) plusLarge = QString(std::max(chiffresNo_, 1), u'8');
+  else if (col == FileListRow::ColDate)
+    plusLarge = TexteDate(QDateTime(QDate(2000, 12, 28), QTime(20, 58, 58)));  // wide digits, two-digit day and month
+  else return 0;
+  // The text, the cell's margins on both sides and one more pixel.
+  const int marge = vue_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, vue_) + 1;
+  return QFontMetrics(vue_->font()).horizontalAdvance(plusLarge) + 2 * marge + 2;
+}
+
+void FileList::nombreRangeesChange() {
+  // One more digit in the largest row number: its column may have to grow.
+  if (chiffres(NoElt) != chiffresNo_) appliquerSpec();
 }
 
 void FileList::sectionRedimensionnee(int col, int largeur) {
@@ -719,15 +755,16 @@ bool FileList::ListBoxFich_CellPressed(int row, int column, bool contextuel) {
     return false;
   }
   if (enPlace && (ctrl || contextuel)) {
-    const platform::QuickStat st = etat(elt);
-    QDateTime d;
-    if (st.exists) {
-      d = QDateTime::fromSecsSinceEpoch(st.mtimeSec);
-    } else {
-      beep(1);
-      d = QDateTime::fromSecsSinceEpoch(0);
+    // The element's present date on disk; an unreadable one gives a beep and 1970.
+    std::optional<QDateTime> lue;
+    if (hooks.LireDateModif) {
+      lue = hooks.LireDateModif(elt);
+    } else if (const platform::QuickStat st = etat(elt); st.exists) {
+      lue = QDateTime::fromSecsSinceEpoch(st.mtimeSec);
     }
-    jouer(QStringLiteral("Bip"));
+    if (lue) jouer(QStringLiteral("Bip"));
+    else beep(1);
+    const QDateTime d = lue.value_or(QDateTime::fromSecsSinceEpoch(0));
     if (hooks.SetDateModifFich) hooks.SetDateModifFich(d);
     if (hooks.RadGrpModifDate && hooks.RadGrpModifDate() == 1) {
       if (hooks.RedessTxtFdate) hooks.RedessTxtFdate(1);
@@ -758,6 +795,10 @@ void FileList::attacherVue(QTableView* v) {
   v->installEventFilter(this);
   vueFiltree_ = v;
   v->setWordWrap(false);
+  // Cut in the middle: a long path keeps its file name in view.
+  v->setTextElideMode(Qt::ElideMiddle);
+  connect(modele_, &QAbstractItemModel::rowsInserted, this, &FileList::nombreRangeesChange);
+  connect(modele_, &QAbstractItemModel::modelReset, this, &FileList::nombreRangeesChange);
   QHeaderView* h = v->horizontalHeader();
   h->setMinimumSectionSize(10);
   h->setSectionsMovable(false);
@@ -844,6 +885,7 @@ bool FileList::eventFilter(QObject* obj, QEvent* ev) {
   if (obj == vueFiltree_ && ev->type() == QEvent::FontChange) {
     // The user's list font: rows follow its height.
     vue_->verticalHeader()->setDefaultSectionSize(QFontMetrics(vue_->font()).height() + 4);
+    appliquerSpec();  // numbers and dates in the new font
     return false;
   }
   if (obj == canvDrag_ && ev->type() == QEvent::Paint && !dynamic_cast<VoileDrag*>(canvDrag_.data())) {

@@ -167,9 +167,12 @@ class FileList : public QObject, private TravailEnTranches {
   // Opens or closes a batch of new rows: one model notification, options read once.
   void lot(bool debut);
   void msgInterne(const QString& texte);
+  void msgBox(const QString& message);
   QWidget* enfant(const char* nom) const;
   QWidget* voile();
   void appliquerSpec();
+  int largeurContenu(int col) const;  // the width that shows a column's widest value; 0: any
+  void nombreRangeesChange();
   void sectionRedimensionnee(int col, int largeur);
   void afficherRoue(bool v);
   void enableMenuBoutons();
@@ -193,5 +196,6 @@ class FileList : public QObject, private TravailEnTranches {
   QString derEltSelect_;
   QPointer<QWidget> canvDrag_;
   QStringList specLargeurs_;
+  int chiffresNo_ = 1;  // digits of the largest row number when the widths were applied
   bool applique_ = false;
 };

@@ -41,4 +41,7 @@ struct FileListHooks {
   std::function<void(const QDateTime&)> SetDateModifFich;
   std::function<int()> RadGrpModifDate;
   std::function<void(int)> RedessTxtFdate;
+  // The modification date of an element as the date cell reads it; empty: from
+  // the disk. nullopt: the date cannot be read.
+  std::function<std::optional<QDateTime>(const QString& elt)> LireDateModif;
 };

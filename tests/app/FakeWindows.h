@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "app/App.h"
+#include "platform/KeyState.h"
 #include "util/Occupation.h"
 
 inline QWidget* ajouter(QWidget* parent, QWidget* w, const char* name) {
@@ -34,6 +35,7 @@ class FakeWinMain : public QMainWindow {
   Q_OBJECT
  public:
   int addFich = 0, addDoss = 0, traiter = 0, verMaJ = 0;
+  bool ctrlTraiter = false;  // Control read as held when the command ran
 
   FakeWinMain() {
     setObjectName("WinMain");
@@ -81,7 +83,10 @@ class FakeWinMain : public QMainWindow {
  public slots:
   void ActButtAddFich(QString) { ++addFich; }
   void ActButtAddDoss(QString) { ++addDoss; }
-  void ActButtTraiter() { ++traiter; }
+  void ActButtTraiter() {
+    ++traiter;
+    ctrlTraiter = platform::controlKeyDown();
+  }
   void LancerVerMaJ() { ++verMaJ; }
 };
 

@@ -394,6 +394,23 @@ class TstAppMenu : public QObject {
     QCOMPARE(main_->traiter, 2);
   }
 
+  // The Control of Ctrl+R is the shortcut's, not a held key that inverts the
+  // settings-reset choice; the same command from the button or the menu with
+  // Control held sees it.
+  void shortcutModifierNotHeld() {
+    main_->show();
+    QApplication::setActiveWindow(main_);
+    QVERIFY(QTest::qWaitForWindowActive(main_));
+    Seams::setKeyState(Qt::ControlModifier);
+    QTest::keyClick(main_, Qt::Key_R, Qt::ControlModifier);
+    QCOMPARE(main_->traiter, 1);
+    QVERIFY(!main_->ctrlTraiter);
+    QVERIFY(platform::controlKeyDown());
+    QVERIFY(app()->_FichierTraiter_Action());
+    QCOMPARE(main_->traiter, 2);
+    QVERIFY(main_->ctrlTraiter);
+  }
+
   void otherShortcuts() {
     main_->show();
     QApplication::setActiveWindow(main_);

@@ -208,8 +208,9 @@ void TstEngineDisque::apercuColonnes() {
 
   // Extension visibility change with the name unchanged.
   ReglagesApercu hide;
-  hide.masqueExt = MasqueCacher;
-  QCOMPARE(apercu(tgz, o, hide).c6, StatutChange);
+  hide.masqueExt = MasqueCacher;  // refused here: the preview marks what the pass would fail
+  QCOMPARE(apercu(tgz, o, hide).c6, StatutProbleme);
+  QVERIFY(apercu(tgz, o, hide).probleme);
   hide.masqueExt = MasqueMontrer;
   QCOMPARE(apercu(tgz, o, hide).c6, StatutInchange);
 }
@@ -425,14 +426,20 @@ void TstEngineDisque::verrous() {
   QVERIFY(!TraiterFichDisque(b, "c", false, true, r).probleme);
   QVERIFY(!Disque::LireInfo(t.path("c")).isLocked);
   QCOMPARE(readFile(t.path("c")), QByteArray("A"));
-  // Folders cannot be locked here: the lock step is refused and the row fails;
-  // unlocking one is a no-op.
+  // Only regular files have a locked state: locking or unlocking a folder or a
+  // link changes nothing and is no failure.
   const QString d = t.makeDir("d");
+  const QString cible = t.makeFile("cible", "C");
+  const QString l = t.makeLink("l", cible);
   r.verrouil = VerrouFermer;
-  QVERIFY(TraiterFichDisque(d, "d", true, false, r).probleme);
+  QVERIFY(!TraiterFichDisque(d, "d", true, false, r).probleme);
   QVERIFY(QFileInfo(d).isWritable());
+  QVERIFY(!TraiterFichDisque(l, "l2", false, false, r).probleme);
+  QVERIFY(QFileInfo(cible).isWritable());
+  QVERIFY(QFileInfo::exists(t.path("l2")) && QFileInfo(t.path("l2")).isSymLink());
   r.verrouil = VerrouOuvrir;
-  QVERIFY(!TraiterFichDisque(d, "d2", true, true, r).probleme);
+  QVERIFY(!TraiterFichDisque(d, "d2", true, false, r).probleme);
+  QVERIFY(!TraiterFichDisque(t.path("l2"), "l", false, false, r).probleme);
 }
 
 void TstEngineDisque::masquerExtension() {

@@ -8,6 +8,7 @@
 #include <QtTest>
 #include <sys/stat.h>
 
+#include "engine/TexteDate.h"
 #include "mainwindow/filelist/FileListSort.h"
 #include "tests/filelist/FileListFixture.h"
 #include "tests/support/TestSupport.h"
@@ -193,7 +194,7 @@ class TstFileListRows : public QObject {
     f.fl->PushButtReordNoList_Pressed();
     QCOMPARE(f.vue->columnWidth(0), 40);
     QCOMPARE(f.vue->columnWidth(2), 40);
-    QCOMPARE(f.vue->columnWidth(5), 140);
+    QVERIFY(f.vue->columnWidth(5) >= 140);  // grown to show the date whole when needed
     QVERIFY(f.vue->isColumnHidden(7) && f.vue->isColumnHidden(8) && f.vue->isColumnHidden(9));
     QCOMPARE(f.colonne(0), QStringList{"1"});
   }
@@ -213,13 +214,57 @@ class TstFileListRows : public QObject {
       const int dispo = f.vue->viewport()->width();
       QVERIFY(qAbs(somme() - dispo) <= 2);
       QCOMPARE(f.vue->columnWidth(3), dispo / 4);
-      QCOMPARE(f.vue->columnWidth(5), 140);
+      QVERIFY(f.vue->columnWidth(5) >= 140);  // grown to show the date whole when needed
     }
     // A column the user widens keeps its width; "Chemin" gives way, and the setting is kept as text.
     f.vue->horizontalHeader()->resizeSection(5, 200);
     QCOMPARE(f.vue->columnWidth(5), 200);
     QVERIFY(qAbs(somme() - f.vue->viewport()->width()) <= 2);
     QCOMPARE(f.fl->largeursColonnes(), QString("40,*,40,25%,60,200,20,0,0,0"));
+  }
+
+  // At default widths the row numbers and the dates show whole, however many
+  // rows and whatever the font; a width the user chose stays.
+  void numbersAndDatesShowWhole() {
+    TempTree t;
+    FenetreListe f;
+    f.win->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.win.get()));
+    for (int i = 0; i < 1000; ++i) t.makeFile(QString("d/f%1").arg(i));
+    f.contDoss->setChecked(true);
+    QVERIFY(f.lancerEtAttendre({t.path("d")}));
+    QCOMPARE(f.fl->noElt(), quint32(1001));
+    // The date the preview writes, with the time.
+    f.m()->modifierRangee(f.m()->rowCount() - 1, [](FileListRow& r) {
+      r.date = TexteDate(QDateTime(QDate(2024, 11, 28), QTime(23, 58, 58)));
+    });
+    const auto tient = [&](int col) {
+      const QModelIndex derniere = f.fl->modele()->index(f.fl->modele()->rowCount() - 1, col);
+      QStyleOptionViewItem o;
+      o.initFrom(f.vue);
+      o.font = f.vue->font();
+      const int voulu = f.vue->itemDelegate()->sizeHint(o, derniere).width();
+      return voulu <= f.vue->columnWidth(col);
+    };
+    QVERIFY(tient(FileListRow::ColNo));
+    QVERIFY(tient(FileListRow::ColDate));
+    QFont grande = f.vue->font();
+    grande.setPointSize(grande.pointSize() * 2);
+    f.vue->setFont(grande);
+    QVERIFY(tient(FileListRow::ColNo));
+    QVERIFY(tient(FileListRow::ColDate));
+    // Widths the user set stay, even narrow ones.
+    f.fl->appliquerLargeurs("30,*,40,25%,60,90,20,0,0,0");
+    QCOMPARE(f.vue->columnWidth(FileListRow::ColNo), 30);
+    QCOMPARE(f.vue->columnWidth(FileListRow::ColDate), 90);
+    // The list emptied, the number column narrows again.
+    f.fl->appliquerLargeurs(FileList::DefLargeColListFich);
+    const int large = f.vue->columnWidth(FileListRow::ColNo);
+    f.fl->setMemButDelList(0);
+    f.fl->PushButtDelList_Pressed();
+    QCOMPARE(f.fl->modele()->rowCount(), 0);
+    QVERIFY(f.vue->columnWidth(FileListRow::ColNo) < large);
+    QCOMPARE(f.vue->columnWidth(FileListRow::ColNo), 40);
   }
 
   void clearAndClearMode() {
@@ -238,7 +283,8 @@ class TstFileListRows : public QObject {
     f.fl->setMemButDelList(5);
     std::unique_ptr<QMenu> menu2(f.fl->PushButtDelList_ConstructContextualMenu(nullptr));
     QVERIFY(!menu2->actions()[0]->isChecked() && !menu2->actions()[1]->isChecked());
-    QVERIFY(Seams::shownMessages().last().message.contains("MemButDelList = 5"));
+    QCOMPARE(Seams::shownMessages().last().message,
+             QString("Error ! Please contact the authors, ConstrucContextualMenu\nMemButDelList = 5"));
     f.fl->PushButtDelList_Pressed();
     QCOMPARE(f.m()->rowCount(), 0);
     QCOMPARE(Seams::soundSink()->sounds, QStringList{"Zoum"});
@@ -450,6 +496,23 @@ class TstFileListRows : public QObject {
     QCOMPARE(pris, quand);
     QCOMPARE(n, passes);
     QCOMPARE(redess, passes);
+    QCOMPARE(Seams::soundSink()->sounds, QStringList{"Bip"});
+    QCOMPARE(Seams::soundSink()->beeps, 0);
+  }
+
+  // A date that cannot be read: the beep alone, and the 1970 date.
+  void dateCellUnreadableDate() {
+    TempTree t;
+    FenetreListe f;
+    f.fl->AddElt(t.makeFile("a"), false, false);
+    QDateTime pris;
+    f.fl->hooks.SetDateModifFich = [&](const QDateTime& d) { pris = d; };
+    f.fl->hooks.LireDateModif = [](const QString&) { return std::optional<QDateTime>(); };
+    Seams::setKeyState(Qt::ControlModifier);
+    f.fl->ListBoxFich_CellPressed(0, 5, false);
+    QCOMPARE(pris.toSecsSinceEpoch(), qint64(0));
+    QCOMPARE(Seams::soundSink()->beeps, 1);
+    QCOMPARE(Seams::soundSink()->sounds, QStringList());
   }
 };
 

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QFileInfo>
 #include <QTableView>
 #include <QtTest>
 
@@ -69,7 +70,94 @@ class TstEngineFenetre : public QObject {
   void verrouillerPuisDeverrouiller();
   void marquesVerrouAjout();
   void optionsChangeesPendantAjout();
+  void verrouDossiersEtLiens();
+  void masquerMarqueAApercu();
+  void dateDossierApresSonContenu();
 };
+
+// Only regular files have a locked state: a lock or unlock pass over a dropped
+// folder, its sub-folder and a link changes them not and fails no row.
+void TstEngineFenetre::verrouDossiersEtLiens() {
+  TempTree t;
+  const QString f = t.makeFile("d/f.txt", "F");
+  t.makeDir("d/sous");
+  t.makeLink("d/lien", f);
+  for (int mode : {2, 1}) {
+    WinMain w;
+    w.fileList()->setMemButDelList(0);
+    w.MemButResReg = 0;
+    ctl<QCheckBox>(w, "CheckBoxContDoss")->setChecked(true);
+    ctl<QCheckBox>(w, "CheckBoxListSsDoss")->setChecked(true);
+    ctl<QCheckBox>(w, "CheckBoxAliasOrg")->setChecked(true);
+    QVERIFY(ajouterDossier(w, t.path("d")));
+    const FileListModel* m = w.fileList()->modele();
+    QCOMPARE(m->nbRangees(), 4);  // the folder itself is row 1
+    ctl<GroupeRadio>(w, "RadGrpVerrouil")->setSelectedIndex(mode);
+    QVERIFY(attendreRepos(w));
+    for (int i = 0; i < m->nbRangees(); ++i) QVERIFY2(m->rangee(i).statut != StatutProbleme, qPrintable(m->rangee(i).chemin));
+    const int bips = Seams::soundSink()->beeps;
+    QTest::mouseClick(ctl<QPushButton>(w, "PushButtTraiter"), Qt::LeftButton);
+    QVERIFY(attendreRepos(w));
+    for (int i = 0; i < m->nbRangees(); ++i) QVERIFY2(m->rangee(i).statut != StatutProbleme, qPrintable(m->rangee(i).chemin));
+    QCOMPARE(Seams::soundSink()->beeps, bips);  // no "Certains fichiers n'ont pas été traités…"
+    QVERIFY(Seams::soundSink()->sounds.contains("Bop"));
+    QCOMPARE(Disque::LireInfo(f).isLocked, mode == 2);
+    QVERIFY(QFileInfo(t.path("d")).isWritable() && QFileInfo(t.path("d/sous")).isWritable());
+    QVERIFY(QFileInfo(t.path("d/lien")).isSymLink());
+  }
+}
+
+// The preview and the pass agree: hiding an extension, which this platform
+// refuses, is marked on the rows of files and links before "Traiter"; a
+// folder's row is not.
+void TstEngineFenetre::masquerMarqueAApercu() {
+  TempTree t;
+  WinMain w;
+  w.fileList()->setMemButDelList(0);
+  const QString f = t.makeFile("a.txt", "A");
+  const QString d = t.makeDir("dossier.d");
+  w.fileList()->AddElt(f, false, false);
+  w.fileList()->AddElt(d, true, false);
+  ctl<GroupeRadio>(w, "RadGrpMasqueExt")->setSelectedIndex(1);
+  QVERIFY(attendreRepos(w));
+  const FileListModel* m = w.fileList()->modele();
+  QCOMPARE(m->rangee(rangeeDe(w, "a.txt")).statut, StatutProbleme);
+  QCOMPARE(m->rangee(rangeeDe(w, "dossier.d/")).statut, StatutInchange);
+  Seams::pushMessageAnswer("Ok");
+  QTest::mouseClick(ctl<QPushButton>(w, "PushButtTraiter"), Qt::LeftButton);
+  QVERIFY(attendreRepos(w));
+  QCOMPARE(m->rangee(rangeeDe(w, "a.txt")).statut, StatutProbleme);
+  QCOMPARE(m->rangee(rangeeDe(w, "dossier.d/")).statut, StatutInchange);
+}
+
+// A folder listed before its contents keeps the date the pass gave it, though
+// renaming its items afterwards changed it.
+void TstEngineFenetre::dateDossierApresSonContenu() {
+  TempTree t;
+  t.makeFile("d/a", "A");
+  t.makeFile("d/b", "B");
+  t.makeFile("d/sous/c", "C");
+  WinMain w;
+  w.fileList()->setMemButDelList(0);
+  w.MemButResReg = 0;
+  ctl<QCheckBox>(w, "CheckBoxContDoss")->setChecked(true);
+  ctl<QCheckBox>(w, "CheckBoxListSsDoss")->setChecked(true);
+  QVERIFY(ajouterDossier(w, t.path("d")));
+  const FileListModel* m = w.fileList()->modele();
+  QCOMPARE(m->nbRangees(), 5);
+  QVERIFY(rangeeDe(w, "d/") < rangeeDe(w, "a"));
+  w.DateModifFich = QDateTime(QDate(2009, 3, 13), QTime(19, 3, 2), Qt::UTC);
+  ctl<GroupeRadio>(w, "RadGrpModifDate")->setSelectedIndex(1);
+  ctl<QLineEdit>(w, "TextFieldPrefix")->setText("x-");
+  ctl<QCheckBox>(w, "CheckBoxPrefix")->setChecked(true);
+  QVERIFY(attendreRepos(w));
+  QTest::mouseClick(ctl<QPushButton>(w, "PushButtTraiter"), Qt::LeftButton);
+  QVERIFY(attendreRepos(w));
+  for (int i = 0; i < m->nbRangees(); ++i) QVERIFY2(m->rangee(i).statut != StatutProbleme, qPrintable(m->rangee(i).chemin));
+  const qint64 voulu = w.DateModifFich.toSecsSinceEpoch();
+  for (const char* chemin : {"x-d", "x-d/x-sous", "x-d/x-a", "x-d/x-sous/x-c"})
+    QVERIFY2(Disque::LireInfo(t.path(chemin)).mtimeSec == voulu, chemin);
+}
 
 // An option changed in a dialog opened while rows are being added (Control
 // held on a duplicate) applies to the rows added after it.

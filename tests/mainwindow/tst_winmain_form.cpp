@@ -312,6 +312,29 @@ class TstWinMainForm : public QObject {
     QCOMPARE(TestSupport::ctl<QLineEdit>(w, "TextFieldNivSsDoss")->text(), QString("1234"));
   }
 
+  // A disabled text field looks disabled (not the white of a field that takes
+  // typing), as during a pass or a drop run.
+  void disabledFieldsLookDisabled() {
+    WinMain w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    const auto partBlanche = [](QLineEdit* f) {
+      const QImage im = f->grab().toImage();
+      int blancs = 0;
+      for (int y = 0; y < im.height(); ++y)
+        for (int x = 0; x < im.width(); ++x) blancs += QColor(im.pixel(x, y)) == QColor(Qt::white);
+      return double(blancs) / (im.width() * im.height());
+    };
+    for (const char* nom : {"TextFieldPrefix", "TextFieldSuffix", "TextFieldNivSsDoss"}) {
+      auto* f = TestSupport::ctl<QLineEdit>(w, nom);
+      f->setEnabled(true);
+      QVERIFY2(partBlanche(f) > 0.5, nom);
+      f->setEnabled(false);
+      QVERIFY2(partBlanche(f) < 0.1, nom);
+      f->setEnabled(true);
+    }
+  }
+
   void secondsFieldInsideDateGroupTakesClicks() {
     WinMain w;
     w.show();

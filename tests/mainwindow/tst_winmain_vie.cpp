@@ -14,6 +14,8 @@
 #include "platform/Seams.h"
 #include "tests/support/TestSupport.h"
 #include "tools/WinIcDoss.h"
+#include "texts/Localisation.h"
+#include "util/DialogFlags.h"
 #include "util/FnctsFlags.h"
 #include "util/Occupation.h"
 #include "widgets/BoutonSegment.h"
@@ -204,6 +206,32 @@ class TstWinMainVie : public QObject {
     QVERIFY(Seams::shownMessages().isEmpty());  // not a first launch: no warning
     QCOMPARE(w.verMaJEnCours(), envoye);
     QCOMPARE(Fncts::AlertVerAjour, !envoye);
+  }
+
+  // The first-launch warning shows over the finished window: shown, and every
+  // control already enabled or disabled as it stays.
+  void firstLaunchWarningOverFinishedWindow() {
+    WinMain w;
+    brancher(w);
+    w.crochets.PrefsCharger = [] { return true; };
+    const auto etats = [&w] {
+      QStringList l;
+      for (QWidget* c : w.findChildren<QWidget*>())
+        if (!c->objectName().isEmpty()) l << c->objectName() + (c->isEnabled() ? "+" : "-");
+      return l;
+    };
+    QStringList pendant;
+    bool visible = false;
+    Fncts::setDialogObserver([&] {
+      pendant = etats();
+      visible = w.isVisible();
+    });
+    Seams::pushMessageAnswer(Localisation::Btn_Ok());
+    w.Event_Opening();
+    Fncts::setDialogObserver({});
+    QCOMPARE(Seams::shownMessages().size(), 1);
+    QVERIFY(visible);
+    QCOMPARE(pendant, etats());
   }
 
   void loadedValuesReachTheFields_data() {

@@ -588,15 +588,15 @@ void TstSafetyPasse::depotNonUtf8() {
 }
 
 void TstSafetyPasse::dossiersImbriques() {
-  // Folders inside folders, all renamed in one pass, and the lock step
-  // refused for every folder after its rename: each row still follows its
+  // Folders inside folders, all renamed in one pass with the lock step on
+  // (a folder has no locked state: no failure): each row still follows its
   // element, and the next preview finds every one of them.
   TempTree t;
   t.makeFile("a/b/c.txt", "C");
   t.makeFile("a/b/d/e.txt", "E");
   t.makeFile("a/f.txt", "F");
   WinMain w;
-  w.fileList()->setMemButDelList(1);
+  w.fileList()->setMemButDelList(0);  // the rows stay for the next preview
   ctl<QCheckBox>(w, "CheckBoxContDoss")->setChecked(true);
   ctl<QCheckBox>(w, "CheckBoxListSsDoss")->setChecked(true);
   ctl<QLineEdit>(w, "TextFieldNivSsDoss")->setText("5");
@@ -612,7 +612,8 @@ void TstSafetyPasse::dossiersImbriques() {
   PASSE(w, t.root(), avant, apres);
   QCOMPARE(apres.size(), 6);
   for (const QByteArray& k : apres.keys()) QVERIFY2(k.split('/').last().contains('-'), k.constData());
-  PROBLEMES_SIGNALES(w, 3);  // the three folders cannot be locked
+  QCOMPARE(nbStatut(w, StatutProbleme), 0);
+  QCOMPARE(m->nbRangees(), 6);
   w.moteur()->ChangeReglage();
   QVERIFY(attendreRepos(w));
   for (int i = 0; i < m->nbRangees(); ++i) QVERIFY(!m->rangee(i).manquant);

@@ -3,6 +3,7 @@
 #include <QTextDocument>
 #include <QToolTip>
 
+#include "platform/KeySymbols.h"
 #include "tests/support/TestSupportGui.h"
 #include "widgets/BulleAide.h"
 
@@ -46,12 +47,14 @@ class TstBulleAide : public QObject {
     QFETCH(QString, texte);
     QFETCH(bool, enrobe);
     const QString affiche = BulleAide::texteAffiche(texte);
+    const QString touches = platform::keySymbolsShown(texte);  // this platform's key names
     if (!enrobe) {
-      QCOMPARE(affiche, texte);
+      QCOMPARE(affiche, touches);
       return;
     }
     QVERIFY(Qt::mightBeRichText(affiche));
-    QCOMPARE(texteLu(affiche), texte);  // same characters, spaces and line breaks
+    QVERIFY(!affiche.contains(QChar(0x2325)));
+    QCOMPARE(texteLu(affiche), touches);  // same characters, spaces and line breaks
   }
 
   void bulleMontree_data() {
@@ -60,6 +63,7 @@ class TstBulleAide : public QObject {
     QTest::newRow("longue") << kLong << false;
     QTest::newRow("longue, vue depuis un enfant") << kLong << true;
     QTest::newRow("courte, laissée à Qt") << QString("Aa <b") << false;
+    QTest::newRow("courte avec une touche") << QString("Choix inversé avec ⇧ lors du clic") << false;
   }
   void bulleMontree() {
     QFETCH(QString, texte);
@@ -75,9 +79,10 @@ class TstBulleAide : public QObject {
     QLabel* bulle = TestSupport::showToolTip(depuisEnfant ? enfant : &fenetre);
     QVERIFY(bulle);
     QCOMPARE(bulle->text(), BulleAide::texteAffiche(texte));
+    QVERIFY(!bulle->text().contains(QChar(0x21E7)) && !bulle->text().contains(QChar(0x2325)));
     QCOMPARE(fenetre.toolTip(), texte);
     QVERIFY(enfant->toolTip().isEmpty());
-    if (bulle->text() == texte) return;
+    if (!Qt::mightBeRichText(bulle->text())) return;
     // Wrapped: within the width (its frame aside), on several lines.
     QVERIFY2(bulle->width() <= BulleAide::LargeurMax + 20, qPrintable(QString::number(bulle->width())));
     QVERIFY(bulle->height() >= 2 * bulle->fontMetrics().lineSpacing());

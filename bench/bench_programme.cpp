@@ -1,0 +1,317 @@
+// The real program, as a user runs it, offscreen, on 100,000 files in 100
+// folders, against the tools a user would script instead:
+//  - launch with the folder on the command line until the list is complete
+//    and previewed, against `find ROOT -printf '%p %T@ %m\n'` on the same tree;
+//  - a processing pass with a numbering prefix on every row, from "Traiter" to
+//    the end of the pass, against the faster of two perl `rename` runs (one call
+//    over all files, one call per folder) on identical trees;
+//  - resident memory with the rows in the list, and at the peak of the pass,
+//    above the empty program.
+// Each benchmark interleaves the program and the reference tools round by
+// round and reports the ratios of their summed times (counters).
+//
+// The program is the one this build made (the benchmark build gives it a
+// control: app/ControleBanc.h). The perl rename tool is Debian's "rename"
+// package. Trees go under BM_BANC_TMP (default: the system's temporary folder).
+#include <benchmark/benchmark.h>
+
+#include <QByteArray>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <string>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+constexpr int kDossiers = 100, kFichiers = 1000;
+constexpr int kFichiersTotal = kDossiers * kFichiers;
+constexpr int kRangees = 1 + kFichiersTotal;  // the folder given, then its files
+
+QString racineTemp() {
+  const QString r = qEnvironmentVariable("BM_BANC_TMP", QDir::tempPath());
+  QDir().mkpath(r);
+  return r;
+}
+
+// A tree of 100 folders of 1,000 small files.
+void construireArbre(const QString& racine) {
+  QDir().mkpath(racine);
+  for (int d = 0; d < kDossiers; ++d) {
+    const QString sous = racine + QString("/dossier_%1").arg(d, 3, 10, QChar('0'));
+    QDir().mkpath(sous);
+    for (int f = 0; f < kFichiers; ++f) {
+      QFile fi(sous + QString("/photo_%1.jpg").arg(f, 5, 10, QChar('0')));
+      if (fi.open(QIODevice::WriteOnly)) fi.write("x");
+    }
+  }
+}
+
+// Runs a command (argument list) with its output thrown away; seconds taken.
+double executer(const std::vector<std::string>& args, const char* entree = nullptr) {
+  QElapsedTimer t;
+  t.start();
+  int tube[2] = {-1, -1};
+  if (entree && pipe(tube) != 0) return -1;
+  posix_spawn_file_actions_t fa;
+  posix_spawn_file_actions_init(&fa);
+  posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
+  if (entree) {
+    posix_spawn_file_actions_adddup2(&fa, tube[0], 0);
+    posix_spawn_file_actions_addclose(&fa, tube[1]);
+  }
+  std::vector<char*> argv;
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  const int e = posix_spawnp(&pid, argv[0], &fa, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&fa);
+  if (e != 0) return -1;
+  if (entree) {
+    close(tube[0]);
+    (void)!write(tube[1], entree, strlen(entree));
+    close(tube[1]);
+  }
+  int statut = 0;
+  waitpid(pid, &statut, 0);
+  if (!WIFEXITED(statut) || WEXITSTATUS(statut) != 0) return -1;
+  return t.nsecsElapsed() / 1e9;
+}
+
+double find(const QString& racine) {
+  return executer({"find", racine.toStdString(), "-printf", "%p %T@ %m\n"});
+}
+
+// The perl rename tool, with the same numbering prefix as the program's mask.
+const char* kExprPerl = "s/^/sprintf(\"%06d-\", ++$::n)/e";
+
+double perlUnAppel(const QString& racine) {
+  // Every file of the tree in one call, the names read from a pipe.
+  const std::string cmd = "find '" + racine.toStdString() + "' -type f -print0 | rename -0 -d '" + kExprPerl + "'";
+  return executer({"sh", "-c", cmd});
+}
+
+double perlParDossier(const QString& racine) {
+  const std::string cmd = "for d in '" + racine.toStdString() + "'/*/; do rename -d '" + kExprPerl +
+                          "' \"$d\"*; done";
+  return executer({"sh", "-c", cmd});
+}
+
+int fichiersPrefixes(const QString& racine) {
+  int n = 0;
+  for (const QString& d : QDir(racine).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+    for (const QString& f : QDir(racine + "/" + d).entryList(QDir::Files))
+      if (f.size() > 7 && f.at(6) == u'-') ++n;
+  return n;
+}
+
+long champStatus(pid_t pid, const char* champ) {
+  QFile f(QString("/proc/%1/status").arg(pid));
+  if (!f.open(QIODevice::ReadOnly)) return 0;
+  for (const QByteArray& l : f.readAll().split('\n'))
+    if (l.startsWith(champ)) return l.mid(int(strlen(champ))).trimmed().split(' ').first().toLong();
+  return 0;
+}
+
+// One run of the program, with its own settings, data and runtime folders.
+class Programme {
+ public:
+  // prefixe: the numbering prefix is switched on (6 digits) in the settings.
+  Programme(const QStringList& documents, bool prefixe) {
+    const QString config = dossiers_.path() + "/config";
+    const QString datas = config + "/fr.Quenby.Brindlemorrow Datas";
+    QDir().mkpath(datas);
+    QDir().mkpath(dossiers_.path() + "/home");
+    const QString runtime = dossiers_.path() + "/runtime";
+    QDir().mkpath(runtime);
+    QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile prefs(datas + "/Brindlemorrow Prefs.txt");
+    if (prefs.open(QIODevice::WriteOnly)) {
+      // Not a first launch, no donation reminder, no update check.
+      QByteArray t = "Deja Envoye Don 03 :@: True\nAuto Check Update :@: False\n"
+                     "Contenu Dossiers :@: True\nReset Liste :@: 1\nReset Reglages :@: 0\n";
+      if (prefixe) t += "Prefixer :@: True\nEdField Prefix :@: ::::::-\n";
+      prefs.write(t);
+    }
+    int paire[2];
+    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, paire) != 0) return;
+    fd_ = paire[0];
+    const int enfant = paire[1];
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) {
+      const std::string v = *e;
+      if (v.rfind("QT_QPA_PLATFORM=", 0) == 0 || v.rfind("HOME=", 0) == 0 || v.rfind("XDG_", 0) == 0) continue;
+      env.push_back(v);
+    }
+    env.push_back("QT_QPA_PLATFORM=offscreen:configfile=" BM_BANC_ECRAN);
+    env.push_back("HOME=" + (dossiers_.path() + "/home").toStdString());
+    env.push_back("XDG_CONFIG_HOME=" + config.toStdString());
+    env.push_back("XDG_RUNTIME_DIR=" + runtime.toStdString());
+    env.push_back("BM_BANC_FD=3");
+    std::vector<std::string> args{BM_BANC_PROGRAMME};
+    for (const QString& d : documents) args.push_back(d.toStdString());
+    std::vector<char*> argv, envp;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_adddup2(&fa, enfant, 3);
+    posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
+    horloge_.start();
+    if (posix_spawn(&pid_, argv[0], &fa, nullptr, argv.data(), envp.data()) != 0) pid_ = -1;
+    posix_spawn_file_actions_destroy(&fa);
+    close(enfant);
+  }
+  ~Programme() {
+    if (pid_ > 0) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    if (fd_ >= 0) close(fd_);
+  }
+  bool lance() const { return pid_ > 0 && fd_ >= 0; }
+  pid_t pid() const { return pid_; }
+  double secondes() const { return horloge_.nsecsElapsed() / 1e9; }
+
+  // The rows of the next idle state the program reports (-1: none within 5 min).
+  int attendreRepos() {
+    for (;;) {
+      const qsizetype fin = recu_.indexOf('\n');
+      if (fin >= 0) {
+        const QByteArray ligne = recu_.left(fin);
+        recu_.remove(0, fin + 1);
+        if (ligne.startsWith("repos ")) return ligne.mid(6).toInt();
+        continue;
+      }
+      pollfd p{fd_, POLLIN, 0};
+      if (poll(&p, 1, 300000) <= 0) return -1;
+      char tampon[256];
+      const ssize_t n = read(fd_, tampon, sizeof tampon);
+      if (n <= 0) return -1;
+      recu_.append(tampon, int(n));
+    }
+  }
+  // Waits for an idle state with at least `rangees` rows.
+  bool attendreListe(int rangees) {
+    for (;;) {
+      const int n = attendreRepos();
+      if (n < 0) return false;
+      if (n >= rangees) return true;
+    }
+  }
+  void traiter() { (void)!write(fd_, "traiter\n", 8); }
+
+ private:
+  QTemporaryDir dossiers_{racineTemp() + "/programme-XXXXXX"};
+  pid_t pid_ = -1;
+  int fd_ = -1;
+  QElapsedTimer horloge_;
+  QByteArray recu_;
+};
+
+// Resident memory of the program idle with an empty list, in KB.
+long rssVide() {
+  Programme p({}, false);
+  if (!p.lance() || p.attendreRepos() < 0) return -1;
+  return champStatus(p.pid(), "VmRSS:");
+}
+
+void BM_LancementListe(benchmark::State& state) {
+  QTemporaryDir dir(racineTemp() + "/arbre-XXXXXX");
+  const QString racine = dir.path() + "/photos";
+  construireArbre(racine);
+  find(racine);  // the tree in the cache, for both
+  { Programme chauffe({racine}, false); chauffe.attendreListe(kRangees); }
+  double tProg = 0, tFind = 0;
+  long rss = 0, vide = 0;
+  for (auto _ : state) {
+    Programme p({racine}, false);
+    if (!p.lance() || !p.attendreListe(kRangees)) {
+      state.SkipWithError("the program did not report a complete list");
+      return;
+    }
+    const double s = p.secondes();
+    rss = champStatus(p.pid(), "VmRSS:");
+    state.SetIterationTime(s);
+    tProg += s;
+    tFind += find(racine);
+    vide = rssVide();
+  }
+  state.counters["programme_s"] = tProg / double(state.iterations());
+  state.counters["find_s"] = tFind / double(state.iterations());
+  state.counters["ratio_find"] = tProg / tFind;
+  state.counters["rss_vide_MB"] = vide / 1024.0;
+  state.counters["rss_liste_MB"] = rss / 1024.0;
+  state.counters["KB_par_rangee"] = double(rss - vide) / kRangees;
+}
+
+void BM_TraitementPrefixe(benchmark::State& state) {
+  double tProg = 0, tPerl = 0, tPerl1 = 0, tPerlN = 0;
+  long pic = 0, vide = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    QTemporaryDir dir(racineTemp() + "/arbres-XXXXXX");
+    const QString a = dir.path() + "/a/photos", b = dir.path() + "/b/photos", c = dir.path() + "/c/photos";
+    for (const QString& r : {a, b, c}) construireArbre(r);
+    Programme p({a}, true);
+    if (!p.lance() || !p.attendreListe(kRangees)) {
+      state.SkipWithError("the program did not report a complete list");
+      return;
+    }
+    state.ResumeTiming();
+    QElapsedTimer t;
+    t.start();
+    p.traiter();
+    const int restantes = p.attendreRepos();
+    const double s = t.nsecsElapsed() / 1e9;
+    state.SetIterationTime(s);
+    pic = champStatus(p.pid(), "VmHWM:");
+    const int faits = fichiersPrefixes(QFileInfo(a).path() + "/000001-photos");
+    if (restantes < 0 || faits != kFichiersTotal) {
+      state.SkipWithError(qPrintable(QString("the pass renamed %1 files").arg(faits)));
+      return;
+    }
+    const double p1 = perlUnAppel(b), pn = perlParDossier(c);
+    if (p1 < 0 || pn < 0 || fichiersPrefixes(b) != kFichiersTotal || fichiersPrefixes(c) != kFichiersTotal) {
+      state.SkipWithError("perl rename failed (Debian package \"rename\")");
+      return;
+    }
+    tProg += s;
+    tPerl1 += p1;
+    tPerlN += pn;
+    tPerl += std::min(p1, pn);
+    vide = rssVide();
+  }
+  const double n = double(state.iterations());
+  state.counters["programme_s"] = tProg / n;
+  state.counters["perl_un_appel_s"] = tPerl1 / n;
+  state.counters["perl_par_dossier_s"] = tPerlN / n;
+  state.counters["ratio_perl"] = tProg / tPerl;
+  state.counters["pic_MB"] = pic / 1024.0;
+  state.counters["KB_par_rangee_pic"] = double(pic - vide) / kRangees;
+}
+
+}  // namespace
+
+BENCHMARK(BM_LancementListe)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_TraitementPrefixe)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+BENCHMARK_MAIN();
