@@ -6,6 +6,7 @@
 #include "mainwindow/filelist/FileListSort.h"
 #include "texts/Localisation.h"
 #include "util/FnctsFlags.h"
+#include "widgets/DelegueFondRangee.h"
 
 FileListModel::FileListModel(QObject* parent) : QAbstractTableModel(parent) {
   titres_ = Localisation::ListBoxFichTitre().split(u'\t');
@@ -213,7 +214,5 @@ void FileListModel::setApparenceSombre(bool sombre) {
 }
 
 QColor FileListModel::ListBoxFich_PaintCellBackground(int row, bool sombre) {
-  if (sombre) return row % 2 == 0 ? QColor(41, 38, 38) : QColor(33, 30, 30);
-  if (row % 2 == 0) return QColor(243, 246, 250);
-  return {};
+  return DelegueFondRangee::fond(row, sombre);
 }
