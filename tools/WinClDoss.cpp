@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
@@ -25,7 +26,7 @@
 #include "platform/KeyState.h"
 #include "texts/Localisation.h"
 #include "tools/OccupationOutils.h"
-#include "tools/VieOutil.h"
+#include "tools/FermetureOutil.h"
 #include "tools/cldoss/ModeleNomsNettoyage.h"
 #include "tools/cldoss/NettoiRun.h"
 #include "tools/cldoss/NomsNettoyage.h"
@@ -36,6 +37,7 @@
 #include "util/Occupation.h"
 #include "util/PathLabelState.h"
 #include "util/RunReport.h"
+#include "util/SortieProgramme.h"
 #include "util/Sounds.h"
 #include "util/WindowFrame.h"
 #include "widgets/AncrageForm.h"
@@ -70,7 +72,7 @@ WinClDoss::WinClDoss()
   setObjectName(QStringLiteral("WinClDoss"));
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(Localisation::Btn_WinCl());
-  VieOutil::suivreQuit();
+  SortieProgramme::suivre();
   CreateControls();
   setMenuBar(MenuBar1::instance()->creerPour(this));
   Event_Opening();
@@ -228,7 +230,9 @@ void WinClDoss::Event_Opening() {
   AppReglages& r = App::instance()->reglages();
 
   // The stored frame, or the fallback at the smallest size.
+  layout()->activate();
   const QSize minimum = minimumSizeHint().expandedTo(minimumSize());
+  setMinimumSize(minimum);
   const QList<QScreen*> ecrans = QGuiApplication::screens();
   const QRect ecran = ecrans.isEmpty() ? QRect(0, 0, 1920, 1080) : ecrans.first()->geometry();
   r.WClDossPos = CadreFenetre::verifier(r.WClDossPos, minimum, ecran,
@@ -236,7 +240,7 @@ void WinClDoss::Event_Opening() {
   setGeometry(r.WClDossPos[0], r.WClDossPos[1], r.WClDossPos[2], r.WClDossPos[3]);
 
   GroupBoxClDoss->setAcceptDrops(true);
-  VieOutil::selectionnerBascule("SegButtWinClDoss", true);
+  Occupation::instance().setFenetreOuverte(Occupation::Travail::Nettoyage, true);
 
   // The folder: gone, moved or no longer a real folder, it is dropped.
   if (!r.DossAnett.isEmpty() && !Fncts::EstDossierReel(r.DossAnett)) r.DossAnett.clear();
@@ -246,20 +250,16 @@ void WinClDoss::Event_Opening() {
   CheckBoxConfSupp->setChecked(r.WinClConfSupp);
 }
 
-bool WinClDoss::Event_CancelClosing(bool quitting) {
-  App* app = App::instance();
-  if (quitting && !app->DrapOkQuit) {
-    // The main window's protocol closes this window first, the ordinary way.
-    VieOutil::demarrerQuitPrincipale();
-    return true;
-  }
-  if (!quitting && !Occupation::instance().libre()) {
-    Fncts::BeepNbT(1);
+bool WinClDoss::Event_CancelClosing(bool appQuitting) {
+  const FermetureOutil::Issue issue = FermetureOutil::decider(appQuitting);
+  if (issue == FermetureOutil::Issue::Refusee) {
+    // A toggle switched off before the refusal shows the window open again.
+    if (!appQuitting) Occupation::instance().setFenetreOuverte(Occupation::Travail::Nettoyage, true);
     return true;
   }
   CanvFocus->setFocus();
-  VieOutil::selectionnerBascule("SegButtWinClDoss", false);
-  if (!quitting) FermFenetr();
+  Occupation::instance().setFenetreOuverte(Occupation::Travail::Nettoyage, false);
+  if (issue == FermetureOutil::Issue::Fermee) FermFenetr();
   Fncts::WAcrashWinClose(this);
   return false;
 }
@@ -274,8 +274,13 @@ void WinClDoss::FermFenetr() {
 }
 
 void WinClDoss::closeEvent(QCloseEvent* event) {
-  if (Event_CancelClosing(VieOutil::quitEnCours())) event->ignore();
-  else event->accept();
+  if (Event_CancelClosing(SortieProgramme::enCours())) {
+    event->ignore();
+    return;
+  }
+  event->accept();
+  // The next opening makes a new window, even before this one is gone.
+  if (gInstance == this) gInstance = nullptr;
 }
 
 bool WinClDoss::Event_KeyDown(int key) {

@@ -9,8 +9,10 @@
 // when it closes. It keeps nothing between openings: its frame, folder, names
 // and option live in the application object's settings, copied in at each
 // opening and back at each ordinary closing. It follows the busy state
-// itself (Occupation::etatApplique) and reaches the main window only through
-// the application object (its toggle SegButtWinClDoss, its quit timer).
+// itself (Occupation::etatApplique) and tells the main window that it is open
+// through the open marker (Occupation::setFenetreOuverte), which sets the
+// toggle SegButtWinClDoss; a quit goes through the shared tool-window
+// protocol (FermetureOutil).
 // Controls are private, each named (objectName) as its member.
 
 #include <QList>
@@ -73,8 +75,9 @@ class WinClDoss : public QMainWindow {
   void PushButtNettoyer_Pressed();
 
   // --- Life cycle ----------------------------------------------------------------
-  // quitting: the application quits. True: the window stays open.
-  bool Event_CancelClosing(bool quitting);
+  // appQuitting: the application's quit closes the window
+  // (SortieProgramme::enCours()). True: the window stays open.
+  bool Event_CancelClosing(bool appQuitting);
   // Escape asks the running job to stop; true for every key but Tab.
   bool Event_KeyDown(int key);
   void Event_Activated();

@@ -3,10 +3,11 @@
 #include <QPainter>
 
 VoileDrag::VoileDrag(QWidget* parent) : QWidget(parent) {
-  setAttribute(Qt::WA_TransparentForMouseEvents);
-  setAttribute(Qt::WA_TranslucentBackground);
+  setVisible(false);
+  setEnabled(false);
   setFocusPolicy(Qt::NoFocus);
-  hide();
+  setAttribute(Qt::WA_TranslucentBackground);
+  setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
 void VoileDrag::peindre(QPainter& p, const QRect& r) {

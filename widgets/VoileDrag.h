@@ -1,8 +1,6 @@
 #pragma once
-// The drop veil (CanvDrag) of the main list and of the tool windows' folder
-// boxes: laid over a control while a drag hovers over it. Hidden at rest,
-// transparent for the mouse (the drag reaches the control under it), never
-// focused. Its painter is shared by every veil of the program.
+// The drop veil: a translucent rounded cover laid over a list while files are
+// dragged over it. The main list and the side windows draw it the same way.
 
 #include <QWidget>
 
@@ -11,9 +9,11 @@ class QPainter;
 class VoileDrag : public QWidget {
   Q_OBJECT
  public:
+  // Hidden, disabled, never focused; drags and clicks pass through it to the
+  // list underneath.
   explicit VoileDrag(QWidget* parent = nullptr);
 
-  // A black rounded rectangle over `r` at transparency 70 (30 % opaque).
+  // The veil's drawing: black at 30 % over the whole rectangle, rounded corners.
   static void peindre(QPainter& p, const QRect& r);
 
  protected:
