@@ -172,6 +172,7 @@ void WinClDoss::CreateControls() {
     StTextDossClDoss->setFont(f);
   }
   LibelleChemin::preparer(*StTextDossClDoss);
+  StTextDossClDoss->installEventFilter(this);
   StTextDossClDoss->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   StTextDossClDoss->setTextInteractionFlags(Qt::TextSelectableByMouse);
   StTextDossClDoss->setText(QStringLiteral(
@@ -303,11 +304,6 @@ void WinClDoss::changeEvent(QEvent* event) {
   if (event->type() == QEvent::ActivationChange && isActiveWindow()) Event_Activated();
 }
 
-void WinClDoss::resizeEvent(QResizeEvent* event) {
-  QMainWindow::resizeEvent(event);
-  StTextEcrire(QString());
-}
-
 // --- Folder choice -------------------------------------------------------------------
 
 void WinClDoss::StTextEcrire(const QString& chemin) { LibelleChemin::ecrire(*StTextDossClDoss, etatLibelle(), chemin); }
@@ -327,6 +323,9 @@ void WinClDoss::AffCanvDrag(int left, int top, int width, int height) {
 }
 
 bool WinClDoss::eventFilter(QObject* objet, QEvent* evenement) {
+  // The path is laid out again for the label's new width (the window's own
+  // resize comes before its controls are moved).
+  if (objet == StTextDossClDoss && evenement->type() == QEvent::Resize) StTextEcrire(QString());
   if (objet == GroupBoxClDoss) {
     switch (evenement->type()) {
       case QEvent::DragEnter: {

@@ -30,6 +30,7 @@
 #include "util/FnctsFlags.h"
 #include "util/Occupation.h"
 #include "util/RunReport.h"
+#include "util/SortieProgramme.h"
 #include "widgets/DelegueFondRangee.h"
 #include "widgets/Dialogs.h"
 
@@ -476,6 +477,35 @@ class TstWinClDoss : public QObject {
     QCOMPARE(ctl<QLabel>("StTextDossClDoss")->text(), QString("…"));
     QCOMPARE(noms(modele()), (QStringList{"Icon\r", ".DS_Store"}));  // no arrays yet
     QVERIFY(Seams::shownMessages().isEmpty());
+  }
+
+  // The application's quit: refused until the main window's protocol has
+  // accepted it (which it is asked to start), then closed without saving the
+  // frame. A close by the program (the main window's protocol, a toggle) is
+  // an ordinary one: frame and lists saved. The open marker follows.
+  void quitProtocol() {
+    int demandes = 0;
+    App::instance()->DemandeQuitter = [&] { ++demandes; };
+    reglages().WClDossPos = {100, 100, 500, 420};
+    ouvrir();
+    QVERIFY(Occupation::instance().fenetreOuverte(Occupation::Travail::Nettoyage));
+    win()->setGeometry(QRect(QPoint(150, 160), win()->size()));
+    {
+      SortieProgramme::Portee quitte;
+      QVERIFY(!win()->close());
+      QCOMPARE(demandes, 1);
+      App::instance()->DrapOkQuit = true;
+      QVERIFY(win()->close());
+    }
+    QCOMPARE(reglages().WClDossPos[0], qint16(100));  // not saved
+    QVERIFY(!Occupation::instance().fenetreOuverte(Occupation::Travail::Nettoyage));
+    QTRY_VERIFY(!win());
+    App::instance()->DrapOkQuit = false;
+    ouvrir();
+    win()->setGeometry(QRect(QPoint(150, 160), win()->size()));
+    fermer();  // the main window's protocol closes it the ordinary way
+    QCOMPARE(reglages().WClDossPos[0], qint16(150));
+    QCOMPARE(demandes, 1);
   }
 
   void escapeKey() {
