@@ -1,6 +1,9 @@
 #include "tools/FermetureOutil.h"
 
+#include <Qt>
+
 #include "app/App.h"
+#include "app/PlaySound.h"
 #include "util/Occupation.h"
 #include "util/Sounds.h"
 
@@ -18,6 +21,11 @@ Issue decider(bool appQuitting) {
     return Issue::Refusee;
   }
   return Issue::Fermee;
+}
+
+bool touche(int key) {
+  if (key == Qt::Key_Escape && Occupation::instance().demanderArret()) Fncts::PlayT(QStringLiteral("Zoum"), true);
+  return key != Qt::Key_Tab;
 }
 
 }  // namespace FermetureOutil

@@ -17,4 +17,9 @@ enum class Issue { Refusee, Fermee, FermeeSansCadre };
 
 Issue decider(bool appQuitting);
 
+// A key pressed in a tool window: Escape asks the running job to stop (once,
+// with its sound). False for Tab only, which goes on to the window's focus
+// chain; the window takes every other key.
+bool touche(int key);
+
 }  // namespace FermetureOutil

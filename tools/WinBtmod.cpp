@@ -266,8 +266,7 @@ void WinBtmod::closeEvent(QCloseEvent* event) {
 }
 
 bool WinBtmod::Event_KeyDown(int key) {
-  if (key == Qt::Key_Escape && Occupation::instance().demanderArret()) Fncts::PlayT(QStringLiteral("Zoum"), true);
-  return key != Qt::Key_Tab;
+  return FermetureOutil::touche(key);
 }
 
 void WinBtmod::keyPressEvent(QKeyEvent* event) {

@@ -285,9 +285,7 @@ void WinClDoss::closeEvent(QCloseEvent* event) {
 }
 
 bool WinClDoss::Event_KeyDown(int key) {
-  // Any job that runs (a tool window's only while its window is open), once.
-  if (key == Qt::Key_Escape && Occupation::instance().demanderArret()) Fncts::PlayT(QStringLiteral("Zoum"), true);
-  return key != Qt::Key_Tab;
+  return FermetureOutil::touche(key);
 }
 
 void WinClDoss::keyPressEvent(QKeyEvent* event) {
