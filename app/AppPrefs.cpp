@@ -4,6 +4,7 @@
 #include "app/App.h"
 #include "app/FontTables.h"
 #include "prefs/PrefsFichier.h"
+#include "prefs/PrefsFormes.h"
 #include "prefs/PrefsLien.h"
 #include "util/DevMessage.h"
 #include "util/FnctsFlags.h"
@@ -47,7 +48,7 @@ PrefsDonnees depuisApp(const App& a) {
   d.tabCreat = a.reglages().TabCreat;
   d.dossAnett = a.reglages().DossAnett;
   d.nomsAnettDrp = a.reglages().NomsAnettDrp;
-  d.nomsAnettTxt = a.reglages().NomsAnettTxt;
+  d.nomsAnettTxt = PrefsFormes::nomsNettoyageStockes(a.reglages().NomsAnettTxt);  // never a raw CR
   d.winClConfSupp = a.reglages().WinClConfSupp;
   d.dossTalias = a.reglages().DossTalias;
   d.fichTalias = a.reglages().FichTalias;

@@ -11,6 +11,7 @@
 #include "mainwindow/filelist/FileList.h"
 #include "tools/WinAlDoss.h"
 #include "tools/WinBtmod.h"
+#include "tools/WinClDoss.h"
 #include "tools/WinIcDoss.h"
 #include "util/Occupation.h"
 #include "windows/WinCalend.h"
@@ -23,6 +24,7 @@ void enregistrerFenetres(App& app, WinMain& winMain) {
   app.setWindowAccess(QStringLiteral("WinMain"), [m](bool) -> QWidget* { return m.data(); });
   app.setWindowAccess(QStringLiteral("WinIcDoss"), [](bool creer) -> QWidget* { return WinIcDoss::instance(creer); });
   app.setWindowAccess(QStringLiteral("WinAlDoss"), [](bool creer) -> QWidget* { return WinAlDoss::instance(creer); });
+  app.setWindowAccess(QStringLiteral("WinClDoss"), [](bool creer) -> QWidget* { return WinClDoss::instance(creer); });
   app.setWindowAccess(QStringLiteral("WinBtmod"), [](bool creer) -> QWidget* { return WinBtmod::instance(creer); });
   app.DemandeQuitter = [m] {
     if (m) m->demandeQuitter();

@@ -1,5 +1,6 @@
 #include "platform/Delete.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include "platform/PathText.h"
 #include "platform/PosixSupport.h"
 #include "platform/SafeTree.h"
+#include "platform/TreeWalker.h"
 
 namespace platform {
 
@@ -83,6 +85,68 @@ bool deleteTree(const QString& path, QString* error, const std::atomic<bool>* st
   const QString top = withoutFinalSlash(path);
   const SafeTree tree(top);
   return deleteIn(tree, top, error, stop);
+}
+
+DeleteOutcome deleteTreeAt(int folderFd, const QByteArray& name, const QString& path,
+                           const std::function<bool()>& stop, QString* error) {
+  if (stop && stop()) {
+    posix::setError(error, ECANCELED, path);
+    return DeleteOutcome::Stopped;
+  }
+  struct stat st;
+  if (::fstatat(folderFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+    if (errno == ENOENT) return DeleteOutcome::Gone;
+    posix::setError(error, errno, path);
+    return DeleteOutcome::Failed;
+  }
+  if (!S_ISDIR(st.st_mode)) {
+    if (::unlinkat(folderFd, name.constData(), 0) == 0 || errno == ENOENT) return DeleteOutcome::Gone;
+    posix::setError(error, errno, path);
+    return DeleteOutcome::Failed;
+  }
+  // A folder: its children first, each folder removed once everything below
+  // it is gone. The first error ends the walk.
+  int erreur = 0;
+  QString ou;
+  const auto echec = [&](int e, const QString& chemin) {
+    if (erreur) return;
+    erreur = e;
+    ou = chemin;
+  };
+  WalkOptions options;
+  options.childrenFirst = true;
+  TreeWalker walker(
+      options,
+      [&](const WalkEntry& e) {
+        if (e.isFolder()) return TreeWalker::Step::Enter;
+        if (::unlinkat(e.folderFd, e.name.data(), 0) != 0 && errno != ENOENT) {
+          echec(errno, e.path());
+          return TreeWalker::Step::Stop;
+        }
+        return TreeWalker::Step::Next;
+      },
+      [&](const QString& folder, int e) { echec(e, folder); },
+      [&] { return erreur != 0 || (stop && stop()); });
+  walker.setFolderLeft([&](const WalkFolder& f) {
+    // Its parent could not be reached again, or it holds what could not be
+    // entered (a folder already on the path): the folder stays.
+    if (f.parentFd < 0) errno = ENOENT;
+    if (f.parentFd < 0 || (::unlinkat(f.parentFd, f.name.data(), AT_REMOVEDIR) != 0 && errno != ENOENT)) {
+      echec(errno, withoutFinalSlash(*f.path));
+      return TreeWalker::Step::Stop;
+    }
+    return TreeWalker::Step::Next;
+  });
+  const bool complete = walker.walkAt(folderFd, name, path);
+  if (erreur) {
+    posix::setError(error, erreur, ou);
+    return DeleteOutcome::Failed;
+  }
+  if (!complete) {
+    posix::setError(error, ECANCELED, path);
+    return DeleteOutcome::Stopped;
+  }
+  return DeleteOutcome::Gone;
 }
 
 }  // namespace platform

@@ -3,8 +3,10 @@
 // deleted itself and its target is left alone. An item that still exists
 // afterwards is a failure.
 
+#include <QByteArray>
 #include <QString>
 #include <atomic>
+#include <functional>
 
 namespace platform {
 
@@ -18,5 +20,22 @@ bool deleteItem(const QString& path, QString* error = nullptr);
 // checked before each item: a stop leaves the rest in place and fails
 // (ECANCELED).
 bool deleteTree(const QString& path, QString* error = nullptr, const std::atomic<bool>* stop = nullptr);
+
+// How deleteTreeAt ended.
+enum class DeleteOutcome {
+  Gone,     // the item is gone (or was already)
+  Failed,   // an error: what is left stays in place
+  Stopped,  // the stop test said so: what is left stays in place
+};
+
+// The item `name` of the open folder `folderFd`: a file or a link is unlinked
+// (a link's target is never touched); a folder is emptied by a walk that
+// never follows a link nor leaves it, then removed. Reached from the
+// descriptor one name at a time, so a folder swapped for a link meanwhile
+// cannot send it elsewhere; no recursion, so any depth is deleted. `stop` is
+// tested before each item; the first error ends it. `path` (the item's path)
+// names the item in the error.
+DeleteOutcome deleteTreeAt(int folderFd, const QByteArray& name, const QString& path,
+                           const std::function<bool()>& stop = {}, QString* error = nullptr);
 
 }  // namespace platform

@@ -72,8 +72,15 @@ struct TreeWalker::Frame {
   };
   std::vector<Child> children;
   size_t next = 0;
-  std::vector<size_t> later;     // childrenFirst: the children to enter once all are visited
+  // childrenFirst: the folders to enter once every child was visited (a
+  // child, or a path given to enterFolder), in the order met.
+  struct Later {
+    size_t child = 0;
+    QString path;  // empty: the child
+  };
+  std::vector<Later> later;
   size_t nextLater = 0;
+  bool childrenDone = false;     // folderDone was called
   int depth = 0;                 // 0 for the top
   bool searchable = true;
   dev_t dev = 0;
@@ -229,59 +236,108 @@ bool TreeWalker::reopen(size_t i) {
 bool TreeWalker::walk(const QString& top) {
   State state;
   state_ = &state;
-  bool stopped = false;
   const QString topPath = withoutFinalSlash(top);
   open(AT_FDCWD, encodeName(topPath).constData(), topPath, 0, true);
-  while (!state.stack.empty()) {
-    if (stop_ && stop_()) {
-      stopped = true;
-      break;
-    }
-    Frame& f = state.stack.back();
-    const bool visited = f.next >= f.children.size();
-    if (visited && f.nextLater >= f.later.size()) {
-      state.stack.back().close();
-      state.stack.pop_back();
+  const bool complete = run(-1);
+  state_ = nullptr;
+  return complete;
+}
+
+bool TreeWalker::walkAt(int parentFd, const QByteArray& name, const QString& path) {
+  State state;
+  state_ = &state;
+  open(parentFd, name.constData(), withoutFinalSlash(path), 0, true);
+  const bool complete = run(parentFd);
+  state_ = nullptr;
+  return complete;
+}
+
+bool TreeWalker::run(int topParentFd) {
+  State& state = *state_;
+  std::vector<Frame>& stack = state.stack;
+  while (!stack.empty()) {
+    if (stop_ && stop_()) return false;
+    Frame& f = stack.back();
+    const bool visiting = f.next < f.children.size();
+    const bool done = !visiting && (f.childrenDone || !folderDone_);
+    if (done && f.nextLater >= f.later.size() && !folderLeft_) {
+      f.close();
+      stack.pop_back();
       continue;
     }
-    if (f.fd < 0 && !reopen(state.stack.size() - 1)) {
+    if (f.fd < 0 && !reopen(stack.size() - 1)) {
       // Replaced or gone since it was listed: the rest of it cannot be reached.
       if (failure_) failure_(withoutFinalSlash(f.prefix), ENOENT);
-      f.next = f.children.size();
-      f.nextLater = f.later.size();
+      stack.back().close();
+      stack.pop_back();
       continue;
     }
-    if (visited) {
-      // childrenFirst: the subfolders kept during the visits, in the order met.
-      const Frame::Child c = f.children[f.later[f.nextLater++]];
-      open(f.fd, f.name(c).data(), f.prefix + decodeView(f.name(c)), f.depth + 1, false);
+    if (visiting) {
+      const size_t index = f.next++;
+      const Frame::Child c = f.children[index];
+      WalkEntry e;
+      e.name = f.name(c);
+      e.folderFd = f.fd;
+      e.depth = f.depth + 1;
+      e.kind = c.kind;
+      e.reachable = f.searchable;
+      e.hidden = c.hidden;
+      e.folderPath = &f.prefix;
+      state.hasPending = false;
+      const Step step = visit_(e);
+      if (step == Step::Stop) return false;
+      if (e.depth > options_.maxDepth) continue;
+      const bool enter = step == Step::Enter && c.kind == EntryKind::Folder && f.searchable;
+      if (options_.childrenFirst) {
+        if (enter) f.later.push_back({index, {}});
+        if (state.hasPending) f.later.push_back({0, std::move(state.pending)});
+        continue;
+      }
+      // The frame may move once another is pushed: take what is needed first.
+      if (enter) open(f.fd, e.name.data(), f.prefix + decodeView(e.name), e.depth, false);
+      if (state.hasPending) open(AT_FDCWD, encodeName(state.pending).constData(), state.pending, e.depth, false);
       continue;
     }
-    const Frame::Child c = f.children[f.next++];
-    WalkEntry e;
-    e.name = f.name(c);
-    e.folderFd = f.fd;
-    e.depth = f.depth + 1;
-    e.kind = c.kind;
-    e.reachable = f.searchable;
-    e.hidden = c.hidden;
-    e.folderPath = &f.prefix;
-    state.hasPending = false;
-    const Step step = visit_(e);
-    if (step == Step::Stop) {
-      stopped = true;
-      break;
+    if (!f.childrenDone) {
+      f.childrenDone = true;
+      if (folderDone_ && folderDone_(WalkFolder{f.fd, -1, {}, &f.prefix, f.depth}) == Step::Stop) return false;
+      continue;
     }
-    if (e.depth > options_.maxDepth) continue;
-    // The frame may move once another is pushed: take what is needed first.
-    if (step == Step::Enter && c.kind == EntryKind::Folder && f.searchable) {
-      if (options_.childrenFirst) f.later.push_back(f.next - 1);
-      else open(f.fd, e.name.data(), f.prefix + decodeView(e.name), e.depth, false);
+    if (f.nextLater < f.later.size()) {
+      const Frame::Later l = std::move(f.later[f.nextLater++]);
+      const int depth = f.depth + 1;
+      if (l.path.isEmpty()) {
+        const std::string_view n = f.name(f.children[l.child]);
+        open(f.fd, n.data(), f.prefix + decodeView(n), depth, false);
+      } else {
+        open(AT_FDCWD, encodeName(l.path).constData(), l.path, depth, false);
+      }
+      continue;
     }
-    if (state.hasPending) open(AT_FDCWD, encodeName(state.pending).constData(), state.pending, e.depth, false);
+    if (leave(topParentFd) == Step::Stop) return false;
   }
-  state_ = nullptr;
-  return !stopped;
+  return true;
+}
+
+TreeWalker::Step TreeWalker::leave(int topParentFd) {
+  std::vector<Frame>& stack = state_->stack;
+  const size_t i = stack.size() - 1;
+  Step step = Step::Next;
+  if (folderLeft_) {
+    // Its parent: the frame below, or the descriptor walkAt was given. A
+    // folder reached by its path (a top, a link's target) has none here.
+    int parentFd = -1;
+    if (stack[i].byPath.isEmpty()) {
+      if (i == 0) parentFd = topParentFd;
+      else if (stack[i - 1].fd >= 0 || reopen(i - 1)) parentFd = stack[i - 1].fd;
+    }
+    const Frame& f = stack[i];
+    const std::string_view name = parentFd >= 0 ? std::string_view(f.nameInParent) : std::string_view();
+    step = folderLeft_(WalkFolder{f.fd, parentFd, name, &f.prefix, f.depth});
+  }
+  stack.back().close();
+  stack.pop_back();
+  return step;
 }
 
 }  // namespace platform

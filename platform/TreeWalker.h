@@ -21,6 +21,9 @@
 // Per entry it costs the directory entry itself: no lstat (unless the file
 // system does not give the entry's type), no path text (unless the visitor
 // asks for it). The visitor decides, for each folder, whether it is entered.
+// Two hooks see each folder whole: once its children have all been visited
+// (folderDone) and once everything below it has been walked (folderLeft, with
+// its parent's descriptor: a post-order delete removes it there).
 
 #include <QByteArray>
 #include <QString>
@@ -59,6 +62,15 @@ struct WalkEntry {
   QString nameText() const;
 };
 
+// A folder of the walk, for the hooks; valid only during the call.
+struct WalkFolder {
+  int fd = -1;                          // the folder, open
+  int parentFd = -1;                    // folderLeft: its parent, open (-1 for a top walked by path)
+  std::string_view name;                // folderLeft: its name in that parent (empty for a top walked by path)
+  const QString* path = nullptr;        // the folder's path, followed by "/"
+  int depth = 0;                        // 0 for the top
+};
+
 struct WalkOptions {
   // Folders at this depth are still listed but not entered (0: only the
   // top's children are listed).
@@ -67,9 +79,9 @@ struct WalkOptions {
   bool sorted = false;
   // Fill WalkEntry::hidden (reads each folder's ".hidden").
   bool hiddenMarks = false;
-  // Every entry of a folder is visited before any of its subfolders is
-  // entered; the subfolders are then walked in the order met, each with its
-  // whole subtree before the next (else a folder is entered when met).
+  // Every child of a folder is visited before any of its subfolders is
+  // entered: the folders asked for (Step::Enter, enterFolder) are entered
+  // after the folder's last child, in the order met (else at once).
   bool childrenFirst = false;
 };
 
@@ -87,9 +99,21 @@ class TreeWalker {
 
   TreeWalker(WalkOptions options, Visit visit, Failure failure = {}, StopTest stop = {});
 
+  // A folder seen whole; Step::Stop ends the walk (Next and Enter go on).
+  using FolderHook = std::function<Step(const WalkFolder&)>;
+  // After the folder's last child was visited (with childrenFirst: before
+  // any of its subfolders is entered).
+  void setFolderDone(FolderHook hook) { folderDone_ = std::move(hook); }
+  // After everything below the folder was walked, the top included. Not
+  // called for a folder the walk lost (replaced meanwhile) or left by a stop.
+  void setFolderLeft(FolderHook hook) { folderLeft_ = std::move(hook); }
+
   // Walks the folder `top` (a real folder: a link there is a failure).
   // False when the walk ended early: a stop, or Step::Stop.
   bool walk(const QString& top);
+  // Walks the folder `name` of the open folder `parentFd` (never through a
+  // link there); `path` is its path, for the entries and the failures.
+  bool walkAt(int parentFd, const QByteArray& name, const QString& path);
 
   // During a visit: the folder at `path` (a link's target, say) is entered
   // next, as a child of the current folder, under the same depth and cycle
@@ -101,11 +125,15 @@ class TreeWalker {
   struct State;
   bool open(int parentFd, const char* name, const QString& path, int depth, bool top);
   bool reopen(size_t frame);
+  bool run(int topParentFd);
+  Step leave(int topParentFd);
 
   WalkOptions options_;
   Visit visit_;
   Failure failure_;
   StopTest stop_;
+  FolderHook folderDone_;
+  FolderHook folderLeft_;
   State* state_ = nullptr;
 };
 

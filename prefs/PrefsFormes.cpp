@@ -260,4 +260,20 @@ QString valeurSurUneLigne(const QString& valeur) {
   return v;
 }
 
+QStringList nomsNettoyageStockes(const QStringList& noms) {
+  const QString icon = QStringLiteral("Icon\r");
+  QStringList out;
+  out.reserve(noms.size());
+  for (qsizetype i = 0; i < noms.size(); ++i) {
+    const QString& nom = noms.at(i);
+    if (nom == icon) {
+      out.append(i == 0 ? QStringLiteral("Icon?") : QStringLiteral("Icon"));
+    } else {
+      QString propre = nom;
+      out.append(propre.remove(u'\t').remove(u'\n').remove(u'\r'));
+    }
+  }
+  return out;
+}
+
 }  // namespace PrefsFormes

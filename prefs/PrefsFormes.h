@@ -110,4 +110,11 @@ QString texteFontEcrit(const QStringList& noms, const QStringList& tailles, cons
 // so a file always has one line per key.
 QString valeurSurUneLigne(const QString& valeur);
 
+// The folder cleaner's names as the file keeps them (key "Liste NomsAnettTxt",
+// the names joined by TAB on one line): its built-in name "Icon" + CR at
+// entry 0 becomes "Icon?", which the cleaner's opening turns back; found
+// elsewhere it becomes "Icon", which that opening takes for the built-in
+// name; TAB, CR and LF are removed from every other name.
+QStringList nomsNettoyageStockes(const QStringList& noms);
+
 }  // namespace PrefsFormes

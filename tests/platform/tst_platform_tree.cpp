@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QThread>
+
 #include "platform/Delete.h"
 #include "platform/ItemDates.h"
 #include "platform/ItemInfo.h"
@@ -254,6 +256,81 @@ class TstPlatformTree : public QObject {
     QVERIFY(QFile::exists(t.path("other/f")));
     QVERIFY(QFile::exists(t.path("topx/f")));
     QVERIFY(QFile::exists(t.path("top/f")));
+  }
+
+  // deleteTreeAt: an item of an open folder, by a walk that never follows a
+  // link; what it stops or fails on stays in place.
+  void deleteTreeAtRemovesThroughTheDescriptor() {
+    TempTree t;
+    t.makeFile("precious/keep.txt", "keep");
+    t.makeFile("top/m/a.txt");
+    t.makeFile("top/m/.h");
+    t.makeFile("top/m/sub/deeper/x");
+    t.makeLink("top/m/sub/to-precious", t.path("precious"));
+    t.makeLink("top/m/broken", t.path("gone"));
+    QCOMPARE(::mkfifo(QFile::encodeName(t.path("top/m/tube")).constData(), 0644), 0);
+    t.makeFile("top/f.txt");
+    t.makeLink("top/ld", t.path("precious"));
+    const int fd = ::open(QFile::encodeName(t.path("top")).constData(), O_RDONLY | O_DIRECTORY);
+    QVERIFY(fd >= 0);
+    QString error;
+    QCOMPARE(platform::deleteTreeAt(fd, "m", t.path("top/m"), {}, &error), platform::DeleteOutcome::Gone);
+    QCOMPARE(platform::deleteTreeAt(fd, "f.txt", t.path("top/f.txt")), platform::DeleteOutcome::Gone);
+    QCOMPARE(platform::deleteTreeAt(fd, "ld", t.path("top/ld")), platform::DeleteOutcome::Gone);
+    QCOMPARE(platform::deleteTreeAt(fd, "absent", t.path("top/absent")), platform::DeleteOutcome::Gone);
+    QCOMPARE(listedNames(t.path("top")), QStringList{});
+    QCOMPARE(listedNames(t.path("precious")), QStringList{"keep.txt"});
+    // The stop test: asked before each item, what is left stays.
+    t.makeFile("top/n/1");
+    t.makeFile("top/n/2");
+    t.makeFile("top/n/3");
+    int items = 0;
+    QCOMPARE(platform::deleteTreeAt(fd, "n", t.path("top/n"), [&] { return ++items > 2; }, &error),
+             platform::DeleteOutcome::Stopped);
+    QCOMPARE(listedNames(t.path("top/n")).size(), 2);
+    QCOMPARE(platform::deleteTreeAt(fd, "n", t.path("top/n"), [] { return true; }), platform::DeleteOutcome::Stopped);
+    QVERIFY(platform::exists(t.path("top/n")));
+    ::close(fd);
+  }
+
+  void deleteTreeAtEndsAtTheFirstError() {
+    TempTree t;
+    t.makeFile("top/m/a/x");
+    t.makeFile("top/m/b/y");
+    FrozenFolder frozen(t.path("top/m/a"));
+    if (!frozen.ok) QSKIP("cannot make a folder refuse deletions here (root without the immutable attribute)");
+    const int fd = ::open(QFile::encodeName(t.path("top")).constData(), O_RDONLY | O_DIRECTORY);
+    QString error;
+    QCOMPARE(platform::deleteTreeAt(fd, "m", t.path("top/m"), {}, &error), platform::DeleteOutcome::Failed);
+    ::close(fd);
+    QVERIFY2(error.contains(t.path("top/m/a/x")), qPrintable(error));
+    QVERIFY(QFile::exists(t.path("top/m/a/x")));
+  }
+
+  // Deeper than a recursive delete's stack, on a thread with a small stack.
+  void deleteTreeAtAnyDepth() {
+    TempTree t;
+    const int niveaux = 3000;
+    int fd = ::open(QFile::encodeName(t.makeDir("top")).constData(), O_RDONLY | O_DIRECTORY);
+    const int top = fd;
+    for (int i = 0; i < niveaux; ++i) {
+      QCOMPARE(::mkdirat(fd, "d", 0755), 0);
+      const int f = ::openat(fd, "f", O_CREAT | O_WRONLY, 0644);
+      ::close(f);
+      const int suivant = ::openat(fd, "d", O_RDONLY | O_DIRECTORY);
+      if (fd != top) ::close(fd);
+      fd = suivant;
+    }
+    ::close(fd);
+    platform::DeleteOutcome fin = platform::DeleteOutcome::Failed;
+    QThread* th = QThread::create([&] { fin = platform::deleteTreeAt(top, "d", t.path("top/d")); });
+    th->setStackSize(256 * 1024);
+    th->start();
+    QVERIFY(th->wait(120000));
+    delete th;
+    ::close(top);
+    QCOMPARE(fin, platform::DeleteOutcome::Gone);
+    QCOMPARE(listedNames(t.path("top")), QStringList{"f"});
   }
 };
 

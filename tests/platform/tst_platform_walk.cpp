@@ -256,11 +256,68 @@ class TstPlatformWalk : public QObject {
     QVERIFY(m.vus.last().chemin.endsWith("/fin.txt"));
   }
 
+  // Children first: every child of a folder is visited before any of its
+  // subfolders is entered; the hooks see each folder once its children are
+  // visited, and once everything below it is walked (with its parent).
+  void childrenFirstAndFolderHooks() {
+    TempTree t;
+    t.makeFile("a/x.txt");
+    t.makeFile("a/b/c.txt");
+    t.makeFile("m/n.txt");
+    t.makeFile("z.txt");
+    t.makeLink("lien", t.path("m"));
+    const QString prefixe = t.root() + "/";
+    const auto rel = [&](const QString* p) { return p->mid(prefixe.size()); };
+    QStringList vus;
+    platform::WalkOptions o;
+    o.sorted = true;
+    o.childrenFirst = true;
+    TreeWalker w(o, [&](const WalkEntry& e) {
+      vus << e.path().mid(prefixe.size());
+      return TreeWalker::Step::Enter;
+    });
+    w.setFolderDone([&](const platform::WalkFolder& f) {
+      vus << "fini " + rel(f.path);
+      return TreeWalker::Step::Next;
+    });
+    w.setFolderLeft([&](const platform::WalkFolder& f) {
+      // The parent's descriptor and the name reach the folder itself.
+      struct stat par, lui;
+      const bool meme = f.parentFd < 0 || (::fstatat(f.parentFd, f.name.data(), &par, AT_SYMLINK_NOFOLLOW) == 0 &&
+                                           ::fstat(f.fd, &lui) == 0 && par.st_ino == lui.st_ino);
+      vus << "quitte " + rel(f.path) + (meme ? "" : " ?");
+      return TreeWalker::Step::Next;
+    });
+    QVERIFY(w.walk(t.root()));
+    QCOMPARE(vus, QStringList({"a", "lien", "m", "z.txt", "fini ", "a/b", "a/x.txt", "fini a/", "a/b/c.txt",
+                               "fini a/b/", "quitte a/b/", "quitte a/", "m/n.txt", "fini m/", "quitte m/",
+                               "quitte "}));
+    // walkAt: a folder of an open folder, its top's parent given back to the hook.
+    const int fd = ::open(QFile::encodeName(t.root()).constData(), O_RDONLY | O_DIRECTORY);
+    QStringList depuis;
+    TreeWalker w2(
+        o,
+        [&](const WalkEntry& e) {
+          depuis << e.path().mid(prefixe.size());
+          return TreeWalker::Step::Enter;
+        },
+        [&](const QString& d, int) { depuis << "echec " + d.mid(prefixe.size()); });
+    w2.setFolderLeft([&](const platform::WalkFolder& f) {
+      depuis << QStringLiteral("quitte %1 %2").arg(rel(f.path)).arg(f.parentFd == fd && f.name == "a");
+      return f.depth == 0 ? TreeWalker::Step::Stop : TreeWalker::Step::Next;
+    });
+    QVERIFY(!w2.walkAt(fd, "a", t.path("a")));  // the hook ends it
+    QVERIFY(w2.walkAt(fd, "lien", t.path("lien")));  // never through a link
+    ::close(fd);
+    QCOMPARE(depuis, QStringList({"a/b", "a/x.txt", "a/b/c.txt", "quitte a/b/ 0", "quitte a/ 1", "echec lien"}));
+  }
+
   void deeperThanAStackOrTheDescriptors_data() {
     QTest::addColumn<bool>("childrenFirst");
     QTest::newRow("entered when met") << false;
     QTest::newRow("children first") << true;
   }
+
   void deeperThanAStackOrTheDescriptors() {
     QFETCH(bool, childrenFirst);
     TempTree t;

@@ -1,11 +1,12 @@
-// The cleaning run's step for one folder, on real trees: what is deleted,
-// what is never entered, what the confirmation answers do, and the report.
-// A few lines below stand in for the shared tree walker: they list a folder
-// without following links and enter the subfolders the step returns.
+// The cleaning run on real trees, through the shared tree walker: what is
+// deleted, what is never entered, what the confirmation answers do, and the
+// report.
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/Listing.h"
+#include "platform/Delete.h"
+#include "platform/NameCodec.h"
 #include "platform/Seams.h"
 #include "tests/support/TestSupport.h"
 #include "tools/cldoss/NettoiDossier.h"
@@ -16,34 +17,45 @@
 using TestSupport::TempTree;
 
 namespace {
-void parcourir(NettoiRun& run, const QString& dossier) {
-  const platform::Listing l = platform::listChildren(dossier);
-  for (const QString& n : run.traiterDossier(dossier, l)) parcourir(run, dossier + '/' + n);
-}
+void parcourir(NettoiRun& run, const QString& dossier) { run.parcourir(dossier); }
 
 bool existe(const QString& p) {
   struct stat st;
   return ::lstat(QFile::encodeName(p).constData(), &st) == 0;
 }
 
-// Scripted confirmations: each question is recorded, answered in turn.
+// Scripted confirmations: each question is recorded, answered in turn;
+// `pendant` runs while the question is asked (the walk waits for the answer).
 struct Confirmations {
   QStringList questions;
   QList<ReponseSupp> reponses;
+  std::function<void(const QString&)> pendant;
   ReponseSupp operator()(const QString& q) {
     questions.append(q);
+    if (pendant) pendant(q);
     return reponses.isEmpty() ? ReponseSupp::Supprimer : reponses.takeFirst();
   }
 };
 
-NettoiOps ops(const QString& racine, Confirmations* conf = nullptr) {
+NettoiOps ops(Confirmations* conf = nullptr) {
   NettoiOps o;
   o.arretDemande = [] { return Fncts::ArretUrg.load(); };
   o.demanderArret = [] { Fncts::ArretUrg = true; };
   if (conf) o.confirmer = [conf](const QString& q) { return (*conf)(q); };
-  o.supprimer = NettoiRun::suppressionSysteme(racine);
   return o;
 }
+
+// Deletes names of one folder through its descriptor, as the run does.
+struct SuppressionDans {
+  int fd;
+  QString dossier;
+  explicit SuppressionDans(const QString& d)
+      : fd(::open(QFile::encodeName(d).constData(), O_RDONLY | O_DIRECTORY)), dossier(d) {}
+  ~SuppressionDans() { ::close(fd); }
+  platform::DeleteOutcome operator()(const QString& nom) const {
+    return platform::deleteTreeAt(fd, platform::encodeName(nom), dossier + '/' + nom);
+  }
+};
 
 NomsAeffacer noms(const QStringList& coches) {
   QStringList txt{"Icon\r", ".DS_Store"};
@@ -80,7 +92,7 @@ class TstNettoiRun : public QObject {
     t.makeLink("Choisi/d/.DS_Store", dehors.path("garde"));  // link to a folder, removed itself
 
     Confirmations conf;
-    NettoiRun run(noms({"Icon\r", ".DS_Store", "*.tmp"}), ops(r, &conf));
+    NettoiRun run(noms({"Icon\r", ".DS_Store", "*.tmp"}), ops(&conf));
     parcourir(run, r);
 
     QVERIFY(!existe(r + "/.DS_Store"));
@@ -110,7 +122,7 @@ class TstNettoiRun : public QObject {
     TempTree t;
     const QString r = t.makeDir("Thumbs.db");
     t.makeFile("Thumbs.db/Thumbs.db");
-    NettoiRun run(noms({"Thumbs.db"}), ops(r));
+    NettoiRun run(noms({"Thumbs.db"}), ops());
     parcourir(run, r);
     QVERIFY(existe(r));
     QVERIFY(!existe(r + "/Thumbs.db"));
@@ -127,7 +139,7 @@ class TstNettoiRun : public QObject {
     t.makeFile("z/m");
     Confirmations conf;
     conf.reponses = {ReponseSupp::Supprimer, ReponseSupp::NePasSupprimer, ReponseSupp::Supprimer};
-    NettoiRun run(noms({"m"}), ops(r, &conf));
+    NettoiRun run(noms({"m"}), ops(&conf));
     parcourir(run, r);
     QCOMPARE(conf.questions, (QStringList{r + "/m", r + "/s1/m", r + "/z/m"}));
     QVERIFY(!existe(r + "/m"));
@@ -142,7 +154,7 @@ class TstNettoiRun : public QObject {
     t.makeFile("m/m/m");
     Confirmations conf;
     conf.reponses = {ReponseSupp::NePasSupprimer};
-    NettoiRun run(noms({"m"}), ops(r, &conf));
+    NettoiRun run(noms({"m"}), ops(&conf));
     parcourir(run, r);
     QCOMPARE(conf.questions, QStringList{r + "/m/"});
     QVERIFY(existe(r + "/m/m/m"));
@@ -160,7 +172,7 @@ class TstNettoiRun : public QObject {
     t.makeFile("sous/a1");
     Confirmations conf;
     conf.reponses = {ReponseSupp::Supprimer, ReponseSupp::Supprimer, ReponseSupp::Arreter};
-    NettoiRun run(noms({"a1", "a2", "a3", "a4"}), ops(r, &conf));
+    NettoiRun run(noms({"a1", "a2", "a3", "a4"}), ops(&conf));
     parcourir(run, r);
     QCOMPARE(conf.questions, (QStringList{r + "/a1", r + "/a2/", r + "/a3"}));
     for (const char* n : {"a1", "a2", "a3", "a4", "sous/a1"}) QVERIFY(existe(r + '/' + n));
@@ -172,9 +184,9 @@ class TstNettoiRun : public QObject {
     TempTree t;
     t.makeFile(".DS_Store");
     t.makeFile("sous/.DS_Store");
-    NettoiRun run(noms({".DS_Store"}), ops(t.root()));
+    NettoiRun run(noms({".DS_Store"}), ops());
     Fncts::ArretUrg = true;
-    QCOMPARE(run.traiterDossier(t.root(), platform::listChildren(t.root())), QStringList{});
+    run.parcourir(t.root());
     QVERIFY(existe(t.path(".DS_Store")));
     QVERIFY(run.lignes().isEmpty());
   }
@@ -192,13 +204,9 @@ class TstNettoiRun : public QObject {
     QVERIFY(::chmod(QFile::encodeName(t.path("z/ferme")).constData(), 0) == 0);
     // The matched folder's contents cannot be removed: its deletion fails.
     QVERIFY(::chmod(QFile::encodeName(t.path("z/.DS_Store/interieur")).constData(), 0555) == 0);
-    NettoiOps o = ops(r);
+    NettoiOps o = ops();
     // Keep going after the failed deletion, which asks the stop.
-    o.supprimer = [supprimer = o.supprimer](const QString& p) {
-      const bool fait = supprimer(p);
-      Fncts::ArretUrg = false;
-      return fait;
-    };
+    o.demanderArret = [] {};
     NettoiRun run(noms({".DS_Store"}), o);
     parcourir(run, r);
     ::chmod(QFile::encodeName(t.path("z/ferme")).constData(), 0755);
@@ -220,7 +228,7 @@ class TstNettoiRun : public QObject {
     t.makeFile("a/.DS_Store");
     t.makeFile("b/.DS_Store");
     QVERIFY(::chmod(QFile::encodeName(t.path("a")).constData(), 0555) == 0);
-    NettoiRun run(noms({".DS_Store"}), ops(r));
+    NettoiRun run(noms({".DS_Store"}), ops());
     parcourir(run, r);
     ::chmod(QFile::encodeName(t.path("a")).constData(), 0755);
     QCOMPARE(run.lignes(), QStringList{" \u2022 #E2\t" + r + "/a/.DS_Store"});
@@ -232,34 +240,50 @@ class TstNettoiRun : public QObject {
   void lectureInterrompue() {
     TempTree t;
     t.makeFile("sous/.DS_Store");
-    NettoiRun run(noms({".DS_Store"}), ops(t.root()));
+    NettoiRun run(noms({".DS_Store"}), ops());
     NettoiDossier d(run, t.path("sous"));
     QVERIFY(d.continuer());
     QVERIFY(!d.enfant(".DS_Store", false));
     QVERIFY(d.enfant("dossier", true));
     QVERIFY(!d.enfant("fichier", false));
     d.illisible();
-    d.terminer();
+    d.terminer(SuppressionDans(t.path("sous")));
     QVERIFY(!existe(t.path("sous/.DS_Store")));
     QCOMPARE(run.lignes(), QStringList{" \u2022 #E1\t" + t.path("sous") + "/"});
   }
 
-  // A folder swapped for a link to another place after it was examined: the
-  // deletion reaches its item from the chosen folder without following the
-  // link, so the other place is untouched.
+  // A folder swapped for a link to another place after it was examined (the
+  // swap is made while the question waits): the deletion goes through the
+  // descriptor of the folder examined, never through the link, so the other
+  // place is untouched. A matched folder swapped for a link: the link goes,
+  // its target stays.
   void dossierRemplaceParUnLien() {
     TempTree t;
     TempTree dehors;
     dehors.makeFile(".DS_Store", "outside");
+    dehors.makeFile("d/x", "outside");
     t.makeFile("s/.DS_Store");
-    NettoiRun run(noms({".DS_Store"}), ops(t.root()));
-    NettoiDossier d(run, t.path("s"));
-    QVERIFY(!d.enfant(".DS_Store", false));
-    QVERIFY(::rename(QFile::encodeName(t.path("s")).constData(), QFile::encodeName(t.path("s-old")).constData()) == 0);
-    t.makeLink("s", dehors.root());
-    d.terminer();
+    t.makeFile("u/.DS_Store/y");
+    Confirmations conf;
+    conf.pendant = [&](const QString& q) {
+      if (q == t.path("s/.DS_Store")) {
+        QVERIFY(::rename(QFile::encodeName(t.path("s")).constData(), QFile::encodeName(t.path("s-old")).constData()) == 0);
+        t.makeLink("s", dehors.root());
+      } else if (q == t.path("u/.DS_Store/")) {
+        QVERIFY(::rename(QFile::encodeName(t.path("u/.DS_Store")).constData(),
+                         QFile::encodeName(t.path("u-old")).constData()) == 0);
+        t.makeLink("u/.DS_Store", dehors.path("d"));
+      }
+    };
+    NettoiRun run(noms({".DS_Store"}), ops(&conf));
+    parcourir(run, t.root());
+    QCOMPARE(conf.questions.size(), 2);
     QCOMPARE(TestSupport::readFile(dehors.path(".DS_Store")), QByteArray("outside"));
-    QCOMPARE(run.lignes(), QStringList{" \u2022 #E2\t" + t.path("s/.DS_Store")});
+    QCOMPARE(TestSupport::readFile(dehors.path("d/x")), QByteArray("outside"));
+    QVERIFY(!existe(t.path("s-old/.DS_Store")));  // the item examined
+    QVERIFY(!existe(t.path("u/.DS_Store")));      // the link itself
+    QVERIFY(existe(t.path("u-old/y")));
+    QVERIFY(run.lignes().isEmpty());
   }
 
   void reponsesDuDialogue() {

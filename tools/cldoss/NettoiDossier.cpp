@@ -21,13 +21,15 @@ bool NettoiDossier::enfant(const QString& nom, bool estDossierReel) {
 
 void NettoiDossier::illisible() { run_.dossierIllisible(dossier_); }
 
-void NettoiDossier::terminer() {
+void NettoiDossier::terminer(const Suppression& supprimer) {
   for (const auto& [nom, estDossier] : std::as_const(aSupprimer_)) {
-    // A stop asked meanwhile leaves every queued item in place.
-    const bool supprime =
-        !run_.arretDemande() && run_.ops_.supprimer && run_.ops_.supprimer(platform::joinPath(dossier_, nom));
-    if (!supprime)
-      run_.lignes_.append(QStringLiteral(" \u2022 #E2\t") + platform::displayPathFor(platform::joinPath(dossier_, nom), estDossier));
+    platform::DeleteOutcome fin = platform::DeleteOutcome::Stopped;
+    if (supprimer && !run_.arretDemande()) fin = supprimer(nom);
+    if (fin == platform::DeleteOutcome::Gone) continue;
+    // A failed deletion ends the run, as a stop does.
+    if (fin == platform::DeleteOutcome::Failed && run_.ops_.demanderArret) run_.ops_.demanderArret();
+    run_.lignes_.append(QStringLiteral(" \u2022 #E2\t") +
+                        platform::displayPathFor(platform::joinPath(dossier_, nom), estDossier));
   }
   aSupprimer_.clear();
 }

@@ -1,20 +1,26 @@
 #pragma once
-// The pass of a cleaning run over one folder, child by child, for a walker
-// that reads its entries one at a time. Use:
+// The pass of a cleaning run over one folder, child by child:
 //   NettoiDossier d(run, dossier);
-//   for each entry: { if (!d.continuer()) break; if (d.enfant(name, isRealFolder)) enter later; }
+//   for each child: { if (!d.continuer()) break; if (d.enfant(name, isRealFolder)) enter later; }
 //   (a read error: d.illisible(), then stop reading)
-//   d.terminer();  then enter the folders kept, unless run.arretDemande().
+//   d.terminer(supprimer);  then enter the folders kept, unless run.arretDemande().
 // An unmatched child costs one set lookup: no path is built for it.
 
 #include <QList>
 #include <QString>
+#include <functional>
 #include <utility>
+
+#include "platform/Delete.h"
 
 class NettoiRun;
 
 class NettoiDossier {
  public:
+  // Deletes one item of the folder, by its name (a folder with its contents,
+  // a link itself).
+  using Suppression = std::function<platform::DeleteOutcome(const QString& nom)>;
+
   NettoiDossier(NettoiRun& run, const QString& dossier);
 
   // False once a stop is asked: the scan of this folder ends.
@@ -25,9 +31,11 @@ class NettoiDossier {
   bool enfant(const QString& nom, bool estDossierReel);
   // Reading the folder failed: its #E1 line; the children met so far stand.
   void illisible();
-  // Deletes the queued items in order; each one not deleted (a stop asked
-  // meanwhile included) gives its #E2 line.
-  void terminer();
+  // Deletes the queued items in order; each one not deleted gives its #E2
+  // line. Once a stop is asked nothing more is tried; a failed deletion asks
+  // the stop (the run ends as after one). Without `supprimer` (the folder
+  // cannot be reached any more) every queued item is reported.
+  void terminer(const Suppression& supprimer);
 
  private:
   NettoiRun& run_;

@@ -1,25 +1,46 @@
 #include "tools/cldoss/NettoiRun.h"
 
 #include <algorithm>
+#include <optional>
 
+#include "platform/NameCodec.h"
 #include "platform/PathText.h"
+#include "platform/TreeWalker.h"
 #include "tools/cldoss/NettoiDossier.h"
 #include "util/DevMessage.h"
-#include "util/RecursiveDelete.h"
 
 NettoiRun::NettoiRun(NomsAeffacer noms, NettoiOps ops) : noms_(std::move(noms)), ops_(std::move(ops)) {}
 
-QStringList NettoiRun::traiterDossier(const QString& dossier, const platform::Listing& listing) {
-  NettoiDossier d(*this, dossier);
-  QStringList aEntrer;
-  for (const platform::ChildEntry& e : listing.entries) {
-    if (!d.continuer()) break;
-    if (d.enfant(e.name, e.isFolder)) aEntrer.append(e.name);
-  }
-  if (!listing.ok) d.illisible();
-  d.terminer();
-  if (arretDemande()) aEntrer.clear();
-  return aEntrer;
+void NettoiRun::parcourir(const QString& dossierChoisi) {
+  using Step = platform::TreeWalker::Step;
+  // The folder being examined, from its first match to the end of its children.
+  std::optional<NettoiDossier> courant;
+  platform::WalkOptions options;
+  options.childrenFirst = true;
+  options.sorted = true;  // the questions and the report in name order
+  platform::TreeWalker walker(
+      options,
+      [&](const platform::WalkEntry& e) {
+        if (!noms_.contientOctets(e.name)) return e.isFolder() ? Step::Enter : Step::Next;
+        if (!courant) courant.emplace(*this, *e.folderPath);
+        courant->enfant(e.nameText(), e.isFolder());
+        return Step::Next;
+      },
+      [this](const QString& dossier, int) { dossierIllisible(dossier); }, [this] { return arretDemande(); });
+  walker.setFolderDone([&](const platform::WalkFolder& f) {
+    if (!courant) return Step::Next;
+    const int fd = f.fd;
+    const QString& dossier = *f.path;
+    courant->terminer([&](const QString& nom) {
+      return platform::deleteTreeAt(fd, platform::encodeName(nom), platform::joinPath(dossier, nom),
+                                    [this] { return arretDemande(); });
+    });
+    courant.reset();
+    return Step::Next;
+  });
+  walker.walk(dossierChoisi);
+  // Stopped in the middle of a folder: what it had queued stays, reported.
+  if (courant) courant->terminer({});
 }
 
 void NettoiRun::dossierIllisible(const QString& dossier) {
@@ -46,9 +67,4 @@ ReponseSupp NettoiRun::reponseDialogue(int resultat) {
       Fncts::MsgBoxDev(QStringLiteral("Error ! Please contact the authors.\nTimerConfSupp which case?"));
       return ReponseSupp::NePasSupprimer;
   }
-}
-
-std::function<bool(const QString&)> NettoiRun::suppressionSysteme(const QString& dossierChoisi) {
-  const Fncts::DeleteOps ops = Fncts::OperationsSuppressionSysteme(platform::withoutFinalSlash(dossierChoisi));
-  return [ops](const QString& chemin) { return !Fncts::RemoveFileOrFolderAvec(chemin, true, ops); };
 }

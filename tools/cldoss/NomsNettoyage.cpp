@@ -4,6 +4,7 @@
 #include <QSet>
 #include <algorithm>
 
+#include "prefs/PrefsFormes.h"
 #include "util/DevMessage.h"
 
 namespace NomsNettoyage {
@@ -132,20 +133,7 @@ int normaliserOuverture(QStringList& txt, QList<bool>& drp) {
   return int(n) - 1;
 }
 
-QStringList formeStockee(const QStringList& txt) {
-  QStringList out;
-  out.reserve(txt.size());
-  for (qsizetype i = 0; i < txt.size(); ++i) {
-    const QString& nom = txt.at(i);
-    if (nom == nomIcon()) {
-      out.append(i == 0 ? nomIconStocke() : QStringLiteral("Icon"));
-    } else {
-      QString propre = nom;
-      out.append(propre.remove(u'\t').remove(u'\n').remove(u'\r'));
-    }
-  }
-  return out;
-}
+QStringList formeStockee(const QStringList& txt) { return PrefsFormes::nomsNettoyageStockes(txt); }
 
 Suppression regleSupprimer(const QList<Ligne>& lignes, const QList<int>& selection) {
   Suppression s;

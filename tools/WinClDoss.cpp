@@ -1,0 +1,542 @@
+#include "tools/WinClDoss.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLayout>
+#include <QLabel>
+#include <QMimeData>
+#include <QPushButton>
+#include <QScreen>
+#include <QTableView>
+#include <QTimer>
+#include <QUrl>
+
+#include "app/App.h"
+#include "app/MenuBar1.h"
+#include "app/PlaySound.h"
+#include "app/PressPap.h"
+#include "app/RevealElt.h"
+#include "jobs/Travail.h"
+#include "platform/KeyState.h"
+#include "texts/Localisation.h"
+#include "tools/OccupationOutils.h"
+#include "tools/FermetureOutil.h"
+#include "tools/cldoss/ModeleNomsNettoyage.h"
+#include "tools/cldoss/NettoiRun.h"
+#include "tools/cldoss/NomsNettoyage.h"
+#include "util/DevMessage.h"
+#include "util/FnctsFlags.h"
+#include "util/FracTexte.h"
+#include "util/ItemPaths.h"
+#include "util/Occupation.h"
+#include "util/PathLabelState.h"
+#include "util/RunReport.h"
+#include "util/SortieProgramme.h"
+#include "util/Sounds.h"
+#include "util/WindowFrame.h"
+#include "widgets/AncrageForm.h"
+#include "widgets/BlockLabel.h"
+#include "widgets/DelegueFondRangee.h"
+#include "widgets/Dialogs.h"
+#include "widgets/PathLabel.h"
+#include "widgets/RoueProgression.h"
+#include "widgets/VoileDrag.h"
+#include "widgets/WindowHelpers.h"
+
+namespace {
+QPointer<WinClDoss> gInstance;
+
+// The path label's state lives as long as the program: its base size and
+// last text outlast the window.
+EtatLibelleChemin& etatLibelle() {
+  static EtatLibelleChemin e;
+  return e;
+}
+
+constexpr Qt::Edges L = Qt::LeftEdge, T = Qt::TopEdge, R = Qt::RightEdge, B = Qt::BottomEdge;
+}  // namespace
+
+WinClDoss* WinClDoss::instance(bool creer) {
+  if (!gInstance && creer) gInstance = new WinClDoss();
+  return gInstance.data();
+}
+
+WinClDoss::WinClDoss()
+    : QMainWindow(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint) {
+  setObjectName(QStringLiteral("WinClDoss"));
+  setAttribute(Qt::WA_DeleteOnClose);
+  setWindowTitle(Localisation::Btn_WinCl());
+  SortieProgramme::suivre();
+  CreateControls();
+  setMenuBar(MenuBar1::instance()->creerPour(this));
+  Event_Opening();
+  connect(&Occupation::instance(), &Occupation::etatApplique, this, &WinClDoss::appliquerOccupation);
+  appliquerOccupation(Occupation::instance().libre());
+}
+
+WinClDoss::~WinClDoss() {
+  // Closed only while idle; a window that goes with a run (the program's
+  // end) stops it and gives the busy state back.
+  if (NettoiEnCours()) {
+    delete ThreadNettoi;
+    ThreadNettoi = nullptr;
+    Occupation::instance().setEnCours(Occupation::Travail::Nettoyage, false);
+    Occupation::instance().setLibre(true);
+  }
+}
+
+bool WinClDoss::NettoiEnCours() const { return Occupation::instance().enCours(Occupation::Travail::Nettoyage); }
+
+// --- The form -----------------------------------------------------------------
+
+namespace {
+// One control on its container, named, placed at its frame in window
+// coordinates (made relative to a group box that holds it) and anchored.
+template <class W>
+W* creer(AncrageForm* anc, QWidget* contenu, const char* nom, QWidget* conteneur, const QRect& cadreFenetre,
+         Qt::Edges ancres) {
+  auto* w = new W(conteneur);
+  w->setObjectName(QString::fromLatin1(nom));
+  if (conteneur == contenu) {
+    anc->ancrer(w, cadreFenetre, ancres, QSize(WinClDoss::DesignWidth, WinClDoss::DesignHeight));
+  } else {
+    const QRect g = anc->cadreDesign(conteneur);
+    anc->ancrer(w, cadreFenetre.translated(-g.topLeft()), ancres, g.size());
+  }
+  return w;
+}
+}  // namespace
+
+void WinClDoss::CreateControls() {
+  contenu_ = new QWidget(this);
+  contenu_->setObjectName(QStringLiteral("WinClDossContenu"));
+  contenu_->setMinimumSize(MinWidth, MinHeight);
+  contenu_->setMaximumSize(32000, 32000);
+  setCentralWidget(contenu_);
+  contenu_->resize(DesignWidth, DesignHeight);
+  ancrage_ = new AncrageForm(this);
+  QWidget* w = contenu_;
+
+  {
+    auto* lab = creer<QLabel>(ancrage_, w, "LabBlockUI", w, {0, 0, 16, 16}, L | T);
+    lab->setText(QStringLiteral("UI"));
+    lab->setAlignment(Qt::AlignCenter);
+    QPalette p = lab->palette();
+    p.setColor(QPalette::WindowText, QColor(0xFF, 0, 0));
+    lab->setPalette(p);
+    lab->setVisible(false);
+    LabBlockUI.append(lab);
+    Fncts::PreparerLabBlockUI(this, LabBlockUI);
+  }
+
+  modele_ = new ModeleNomsNettoyage(this);
+  ListboxNoms = creer<QTableView>(ancrage_, w, "ListboxNoms", w, {20, 152, 380, 151}, L | T | R | B);
+  ListboxNoms->setModel(modele_);
+  ListboxNoms->setItemDelegate(new DelegueFondRangee(ListboxNoms));
+  ListboxNoms->horizontalHeader()->hide();
+  ListboxNoms->verticalHeader()->hide();
+  ListboxNoms->horizontalHeader()->setMinimumSectionSize(10);
+  ListboxNoms->horizontalHeader()->setSectionResizeMode(ModeleNomsNettoyage::ColCoche, QHeaderView::Fixed);
+  ListboxNoms->horizontalHeader()->setSectionResizeMode(ModeleNomsNettoyage::ColNom, QHeaderView::Stretch);
+  ListboxNoms->setColumnWidth(ModeleNomsNettoyage::ColCoche, 22);
+  ListboxNoms->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  ListboxNoms->verticalHeader()->setDefaultSectionSize(ListboxNoms->fontMetrics().height() + 4);
+  ListboxNoms->setShowGrid(false);
+  ListboxNoms->setWordWrap(false);
+  ListboxNoms->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  ListboxNoms->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  ListboxNoms->setSelectionBehavior(QAbstractItemView::SelectRows);
+  ListboxNoms->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  ListboxNoms->setDragEnabled(true);
+  ListboxNoms->setDragDropMode(QAbstractItemView::InternalMove);
+  ListboxNoms->setDefaultDropAction(Qt::MoveAction);
+  ListboxNoms->setDragDropOverwriteMode(false);
+  ListboxNoms->setDropIndicatorShown(true);
+
+  GroupBoxClDoss = creer<QGroupBox>(ancrage_, w, "GroupBoxClDoss", w, {20, 14, 380, 103}, L | T | R);
+  GroupBoxClDoss->setTitle(Localisation::GrBoxClDoss());
+  GroupBoxClDoss->setToolTip(Localisation::GrBoxDoss_HT());
+  GroupBoxClDoss->installEventFilter(this);
+  PushButtClDoss = creer<QPushButton>(ancrage_, w, "PushButtClDoss", GroupBoxClDoss, {234, 82, 152, 20}, T | R);
+  PushButtClDoss->setText(Localisation::Btn_ChoisirDoss());
+  StTextDossClDoss = creer<QLabel>(ancrage_, w, "StTextDossClDoss", GroupBoxClDoss, {34, 39, 357, 40}, L | T | R);
+  {
+    QFont f = StTextDossClDoss->font();
+    f.setPointSize(12);
+    StTextDossClDoss->setFont(f);
+  }
+  LibelleChemin::preparer(*StTextDossClDoss);
+  StTextDossClDoss->installEventFilter(this);
+  StTextDossClDoss->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  StTextDossClDoss->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  StTextDossClDoss->setText(QStringLiteral(
+      "Le chemin du fichier qui sera sur 2 lignes s'il est long c'est pourquoi j'écris tout ce baratin, pour voir "
+      "si les deux lignes tiennent"));
+
+  // The veil is placed by AffCanvDrag only (no anchors).
+  CanvDrag = new VoileDrag(w);
+  CanvDrag->setObjectName(QStringLiteral("CanvDrag"));
+  CanvDrag->setGeometry(20, 360, 20, 20);
+  CanvDrag->setEnabled(false);
+
+  PushButtNettoyer = creer<QPushButton>(ancrage_, w, "PushButtNettoyer", w, {280, 360, 120, 20}, R | B);
+  PushButtNettoyer->setText(Localisation::Btn_Nettoyer());
+  LabelNettFichs = creer<QLabel>(ancrage_, w, "LabelNettFichs", w, {20, 128, 280, 20}, L | T);
+  LabelNettFichs->setText(Localisation::StTxt_NettFichs());
+  PushButtAdd = creer<QPushButton>(ancrage_, w, "PushButtAdd", w, {345, 128, 26, 20}, T | R);
+  PushButtAdd->setText(QStringLiteral("+"));
+  PushButtSupp = creer<QPushButton>(ancrage_, w, "PushButtSupp", w, {374, 128, 26, 20}, T | R);
+  PushButtSupp->setText(QStringLiteral("-"));
+  CanvFocus = creer<QWidget>(ancrage_, w, "CanvFocus", w, {404, 0, 16, 20}, T | R);
+  CanvFocus->setFocusPolicy(Qt::StrongFocus);
+
+  ThreadNettoi = new Travail<EntreeNettoyage, ResultatNettoyage>(&ThreadNettoi_Run, this);
+  ThreadNettoi->setObjectName(QStringLiteral("ThreadNettoi"));
+  ThreadNettoi->setConfirmation([this](const QString& chemin) { return confirmerSuppression(chemin); });
+  ProgWheelNett = creer<RoueProgression>(ancrage_, w, "ProgWheelNett", w, {257, 362, 16, 16}, R | B);
+  ProgWheelNett->hide();
+  TimerFinNettoi = new QTimer(this);
+  TimerFinNettoi->setObjectName(QStringLiteral("TimerFinNettoi"));
+  TimerFinNettoi->setSingleShot(true);
+  TimerFinNettoi->setInterval(10);
+  CheckBoxConfSupp = creer<QCheckBox>(ancrage_, w, "CheckBoxConfSupp", w, {20, 315, 300, 20}, L | B);
+  CheckBoxConfSupp->setText(Localisation::ChBoxConfSupp());
+
+  // No default button: Return and Escape reach the window.
+  for (QPushButton* b : {PushButtClDoss, PushButtNettoyer, PushButtAdd, PushButtSupp}) b->setAutoDefault(false);
+  QWidget* ordre[] = {ListboxNoms, PushButtClDoss, StTextDossClDoss, PushButtNettoyer,
+                      PushButtAdd, PushButtSupp, CanvFocus, CheckBoxConfSupp};
+  for (size_t i = 1; i < std::size(ordre); ++i) setTabOrder(ordre[i - 1], ordre[i]);
+
+  connect(PushButtClDoss, &QPushButton::clicked, this, &WinClDoss::PushButtClDoss_Pressed);
+  connect(PushButtNettoyer, &QPushButton::clicked, this, &WinClDoss::PushButtNettoyer_Pressed);
+  connect(PushButtAdd, &QPushButton::clicked, this, &WinClDoss::PushButtAdd_Pressed);
+  connect(PushButtSupp, &QPushButton::clicked, this, &WinClDoss::PushButtSupp_Pressed);
+  connect(ThreadNettoi, &TravailBase::termine, this, [this] { TimerFinNettoi->start(10); });
+  connect(TimerFinNettoi, &QTimer::timeout, this, &WinClDoss::TimerFinNettoi_Action);
+}
+
+void WinClDoss::appliquerOccupation(bool libre) { OccupationOutils::nettoyeur(*this, libre); }
+
+// --- Opening, closing, keys --------------------------------------------------------
+
+void WinClDoss::Event_Opening() {
+  Fncts::DecPosCtrl(this);
+  AppReglages& r = App::instance()->reglages();
+
+  // The stored frame, or the fallback at the smallest size.
+  layout()->activate();
+  const QSize minimum = minimumSizeHint().expandedTo(minimumSize());
+  setMinimumSize(minimum);
+  const QList<QScreen*> ecrans = QGuiApplication::screens();
+  const QRect ecran = ecrans.isEmpty() ? QRect(0, 0, 1920, 1080) : ecrans.first()->geometry();
+  r.WClDossPos = CadreFenetre::verifier(r.WClDossPos, minimum, ecran,
+                                        {20, 60, qint16(minimum.width()), qint16(minimum.height())});
+  setGeometry(r.WClDossPos[0], r.WClDossPos[1], r.WClDossPos[2], r.WClDossPos[3]);
+
+  GroupBoxClDoss->setAcceptDrops(true);
+  Occupation::instance().setFenetreOuverte(Occupation::Travail::Nettoyage, true);
+
+  // The folder: gone, moved or no longer a real folder, it is dropped.
+  if (!r.DossAnett.isEmpty() && !Fncts::EstDossierReel(r.DossAnett)) r.DossAnett.clear();
+  StTextEcrire(r.DossAnett.isEmpty() ? Localisation::Txt_Attente() : Fncts::AbsPath_f(r.DossAnett, true));
+
+  FaireTabList(NomsNettoyage::normaliserOuverture(r.NomsAnettTxt, r.NomsAnettDrp), true);
+  CheckBoxConfSupp->setChecked(r.WinClConfSupp);
+}
+
+bool WinClDoss::Event_CancelClosing(bool appQuitting) {
+  const FermetureOutil::Issue issue = FermetureOutil::decider(appQuitting);
+  if (issue == FermetureOutil::Issue::Refusee) {
+    // A toggle switched off before the refusal shows the window open again.
+    if (!appQuitting) Occupation::instance().setFenetreOuverte(Occupation::Travail::Nettoyage, true);
+    return true;
+  }
+  CanvFocus->setFocus();
+  Occupation::instance().setFenetreOuverte(Occupation::Travail::Nettoyage, false);
+  if (issue == FermetureOutil::Issue::Fermee) FermFenetr();
+  Fncts::WAcrashWinClose(this);
+  return false;
+}
+
+void WinClDoss::FermFenetr() {
+  AppReglages& r = App::instance()->reglages();
+  const QRect g = isMinimized() ? normalGeometry() : geometry();
+  r.WClDossPos = {qint16(g.left()), qint16(g.top()), qint16(g.width()), qint16(g.height())};
+  FaireTabList(-2, false);
+  if (!r.NomsAnettTxt.isEmpty()) r.NomsAnettTxt[0] = NomsNettoyage::nomIconStocke();
+  r.WinClConfSupp = CheckBoxConfSupp->isChecked();
+}
+
+void WinClDoss::closeEvent(QCloseEvent* event) {
+  if (Event_CancelClosing(SortieProgramme::enCours())) {
+    event->ignore();
+    return;
+  }
+  event->accept();
+  // The next opening makes a new window, even before this one is gone.
+  if (gInstance == this) gInstance = nullptr;
+}
+
+bool WinClDoss::Event_KeyDown(int key) {
+  return FermetureOutil::toucheEchap(key);
+}
+
+void WinClDoss::keyPressEvent(QKeyEvent* event) {
+  if (Event_KeyDown(event->key())) event->accept();
+  else QMainWindow::keyPressEvent(event);
+}
+
+void WinClDoss::Event_Activated() {
+  if (Fncts::CmLabBlockUI(2, this, nullptr, nullptr)) App::instance()->FenetrFront = this;
+}
+
+void WinClDoss::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  if (event->type() == QEvent::ActivationChange && isActiveWindow()) Event_Activated();
+}
+
+// --- Folder choice -------------------------------------------------------------------
+
+void WinClDoss::StTextEcrire(const QString& chemin) { LibelleChemin::ecrire(*StTextDossClDoss, etatLibelle(), chemin); }
+
+QString WinClDoss::StTextLire() { return etatLibelle().texte(); }
+
+void WinClDoss::AffCanvDrag(int left, int top, int width, int height) {
+  if (width < 0 || height < 0) {
+    CanvDrag->setVisible(false);
+    CanvDrag->update();
+    CanvDrag->setGeometry(20, PushButtNettoyer->y(), 20, 20);
+    return;
+  }
+  CanvDrag->setGeometry(left, top, width, height);
+  CanvDrag->raise();
+  CanvDrag->setVisible(true);
+}
+
+bool WinClDoss::eventFilter(QObject* objet, QEvent* evenement) {
+  // The path is laid out again for the label's new width (the window's own
+  // resize comes before its controls are moved).
+  if (objet == StTextDossClDoss && evenement->type() == QEvent::Resize) StTextEcrire(QString());
+  if (objet == GroupBoxClDoss) {
+    switch (evenement->type()) {
+      case QEvent::DragEnter: {
+        // The veil shows while anything hovers; the drop itself decides.
+        auto* e = static_cast<QDragEnterEvent*>(evenement);
+        const QRect g = GroupBoxClDoss->geometry();
+        AffCanvDrag(g.left(), g.top(), g.width(), g.height());
+        e->acceptProposedAction();
+        return true;
+      }
+      case QEvent::DragMove:
+        static_cast<QDragMoveEvent*>(evenement)->acceptProposedAction();
+        return true;
+      case QEvent::DragLeave:
+        AffCanvDrag(0, 0, -1, -1);
+        return true;
+      case QEvent::Drop: {
+        auto* e = static_cast<QDropEvent*>(evenement);
+        e->acceptProposedAction();
+        GroupBoxClDoss_DropObject(e->mimeData());
+        return true;
+      }
+      default: break;
+    }
+  }
+  return QMainWindow::eventFilter(objet, evenement);
+}
+
+void WinClDoss::refuser(const QString& message) {
+  Fncts::BeepNbT(1);
+  Fncts::MyDialogBox(message, QString(), Localisation::Btn_Ok(), QString(), QString(), Fncts::DlgInfo, nullptr, true);
+}
+
+void WinClDoss::GroupBoxClDoss_DropObject(const QMimeData* donnees) {
+  AffCanvDrag(0, 0, -1, -1);
+  if (!Occupation::instance().libre()) {
+    Fncts::BeepNbT(1);
+    return;
+  }
+  // Exactly one existing folder; a link stands for its target.
+  const QList<QUrl> urls = donnees ? donnees->urls() : QList<QUrl>();
+  QString item = urls.isEmpty() || !urls.first().isLocalFile() ? QString() : urls.first().toLocalFile();
+  if (!item.isEmpty() && !Fncts::ExisteLstat(item)) item.clear();
+  if (!item.isEmpty() && Fncts::EstLien(item)) item = Fncts::GetItemMoT_f(item, true);
+  if (item.isEmpty() || urls.size() > 1 || !Fncts::DossPasPack_f(item)) {
+    refuser(Localisation::Txt_DropQueDoss());
+    return;
+  }
+  ActButtDossCl(item);
+}
+
+void WinClDoss::PushButtClDoss_Pressed() {
+  const QString& dossier = App::instance()->reglages().DossAnett;
+  if (platform::shiftKeyDown()) {
+    if (Fncts::PasNil_Existe_Alias(dossier, false)) Fncts::RevealEltFinder(dossier);
+    else Fncts::BeepNbT(1);
+    return;
+  }
+  ActButtDossCl(QString());
+}
+
+void WinClDoss::ActButtDossCl(const QString& choisi) {
+  App* app = App::instance();
+  QString item = choisi;
+  if (item.isEmpty()) {
+    item = Fncts::MyDialogFolder(app->RetDefDoss(app->reglages().DossAnett), Localisation::Txt_SelectDossier(),
+                                 nullptr, true);
+    if (item.isEmpty()) return;
+  }
+  // A link chosen stands for its target: a run never starts through a link.
+  if (Fncts::EstLien(item)) item = Fncts::GetItemMoT_f(item, true);
+  if (item.isEmpty() || !Fncts::DossPasPack_f(item)) {
+    refuser(Localisation::Txt_SelectQueDoss());
+    return;
+  }
+  StTextEcrire(Fncts::AbsPath_f(item, true));
+  app->reglages().DossAnett = Fncts::GetItemMoT_f(item, false);
+}
+
+// --- Name list -------------------------------------------------------------------------
+
+void WinClDoss::FaireTabList(int Fin_iNbre, bool DrapRemplir) {
+  AppReglages& r = App::instance()->reglages();
+  modele_->FaireTabList(Fin_iNbre, DrapRemplir, r.NomsAnettTxt, r.NomsAnettDrp);
+  if (DrapRemplir) CanvFocus->setFocus();
+}
+
+void WinClDoss::PushButtAdd_Pressed() {
+  if (!Fncts::AinitProg) return;
+  const QModelIndex nom = modele_->ajouter();
+  ListboxNoms->setCurrentIndex(nom);
+  ListboxNoms->setFocus();
+  ListboxNoms->edit(nom);
+}
+
+void WinClDoss::PushButtSupp_Pressed() {
+  if (!Fncts::AinitProg) return;
+  QList<int> choisies;
+  for (const QModelIndex& i : ListboxNoms->selectionModel()->selectedRows()) choisies.append(i.row());
+  const NomsNettoyage::Suppression s = modele_->supprimer(choisies);
+  if (s.refus) {
+    Fncts::BeepNbT(1);
+    const QString t = Localisation::Txt_PasSuppNoms();
+    Fncts::MyDialogBox(Fncts::FracTexte(t, 1) + QStringLiteral("Icon") + Fncts::FracTexte(t, 2) +
+                           NomsNettoyage::nomStore() + Fncts::FracTexte(t, 3),
+                       QString(), Localisation::Btn_Ok(), QString(), QString(), Fncts::DlgInfo, this, true);
+  }
+  if (s.whit()) {
+    Fncts::PlayT(QStringLiteral("Whit"));
+    if (s.ligneAselectionner >= 0)
+      ListboxNoms->selectionModel()->select(modele_->index(s.ligneAselectionner, 0),
+                                            QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  } else if (s.bipSeul()) {
+    Fncts::BeepNbT(1);
+  }
+}
+
+// --- Cleaning run ------------------------------------------------------------------------
+
+void WinClDoss::sansDossier() {
+  StTextEcrire(Localisation::Txt_Attente());
+  Fncts::BeepNbT(1);
+  Fncts::MyDialogBox(Localisation::Txt_AucunDossSelect(), QString(), Localisation::Btn_Ok(), QString(), QString(),
+                     Fncts::DlgInfo, nullptr, true);
+}
+
+void WinClDoss::PushButtNettoyer_Pressed() {
+  Occupation& o = Occupation::instance();
+  if (o.unTravail()) {
+    // The start button reads "Arrêter": it asks the running job to stop, once.
+    if (o.demanderArret()) Fncts::PlayT(QStringLiteral("Zoum"), true);
+    return;
+  }
+  if (!o.libre()) {
+    Fncts::BeepNbT(1);
+    return;
+  }
+  QString& dossier = App::instance()->reglages().DossAnett;
+  if (dossier.isEmpty()) {
+    sansDossier();
+    return;
+  }
+  if (!Fncts::EstDossierReel(dossier)) {
+    dossier.clear();
+    sansDossier();
+    return;
+  }
+  L_ThreadNettoi();
+}
+
+void WinClDoss::L_ThreadNettoi() {
+  CanvFocus->setFocus();
+  FaireTabList(-2, true);
+  AppReglages& r = App::instance()->reglages();
+  r.WinClConfSupp = CheckBoxConfSupp->isChecked();
+  if (!TabLogErr.isEmpty()) {
+    Fncts::MsgBoxDev(QStringLiteral("Error ! Please contact the authors.\nPushButtNettoyer, TabLogErr should be empty."));
+    TabLogErr.clear();
+  }
+  Occupation& o = Occupation::instance();
+  if (NettoiEnCours())
+    Fncts::MsgBoxDev(QStringLiteral("Error ! Please contact the authors.\nPushButtNettoyer, NettoiEnCours should be False."));
+  o.setEnCours(Occupation::Travail::Nettoyage, true);
+  if (Fncts::ArretUrg.load()) {
+    Fncts::MsgBoxDev(QStringLiteral("Error ! Please contact the authors.\nArretUrg should be False."));
+    Fncts::ArretUrg = false;
+  }
+  o.setLibre(false);
+  App::instance()->EnableMenuBoutons();
+  ProgWheelNett->show();
+  ThreadNettoi->lancer({r.DossAnett, r.NomsAnettTxt, r.NomsAnettDrp, r.WinClConfSupp});
+}
+
+int WinClDoss::confirmerSuppression(const QString& chemin) {
+  Fncts::BeepNbT(1);
+  const int r = Fncts::MyDialogBox(Localisation::Txt_SurEffElt(), chemin, Localisation::Btn_Supp(),
+                                   Localisation::Btn_NePasSupp(), Localisation::Btn_Arreter(), Fncts::DlgInfo, this, true);
+  // Any other result is an internal check, and the item stays.
+  return NettoiRun::reponseDialogue(r) == ReponseSupp::NePasSupprimer ? 2 : r;
+}
+
+void WinClDoss::TimerFinNettoi_Action() {
+  if (ProgWheelNett->isHidden()) {
+    Fncts::MsgBoxDev(QStringLiteral("Error ! Please contact the authors.\n"
+                                    "TimerFinProcess, ProgWheel is not visible, then Timer shouldn't have been launched."));
+    return;
+  }
+  // A dialog of another window holds the interface: the report waits for it.
+  if (Fncts::DrapDiagBox) {
+    TimerFinNettoi->start(200);
+    return;
+  }
+  TabLogErr = ThreadNettoi->prendreResultat().lignes;
+  ProgWheelNett->hide();
+  QPointer<WinClDoss> moi = this;
+  Fncts::PlayT(QStringLiteral("Bop"), true, [moi] {
+    if (moi) moi->finirNettoyage();
+  });
+}
+
+void WinClDoss::finirNettoyage() {
+  Occupation& o = Occupation::instance();
+  o.setEnCours(Occupation::Travail::Nettoyage, false);
+  o.setLibre(true);
+  App::instance()->EnableMenuBoutons();
+  Fncts::ArretUrg = false;
+  const RapportFin::Textes r = RapportFin::construire(TabLogErr, Localisation::Txt_PbNettoyage());
+  TabLogErr.clear();
+  if (!r.vide()) {
+    Fncts::BeepNbT(1);
+    if (Fncts::MyDialogBox(r.message, r.explication, Localisation::Btn_PressPap(), Localisation::Btn_Ok(), QString(),
+                           Fncts::DlgInfo, this, true) == 1)
+      Fncts::PressPapTxt(r.pressePapiers);
+  }
+  emit nettoyageTermine();
+}

@@ -1,0 +1,24 @@
+#include "tools/cldoss/ThreadNettoi.h"
+
+#include <atomic>
+
+#include "jobs/Travail.h"
+#include "tools/cldoss/NettoiRun.h"
+
+ResultatNettoyage ThreadNettoi_Run(const EntreeNettoyage& entree, ContexteTravail& ctx) {
+  std::atomic<bool> arret{false};
+  NettoiOps ops;
+  ops.arretDemande = [&] { return arret.load(std::memory_order_relaxed) || ctx.arret(); };
+  ops.demanderArret = [&] { arret = true; };
+  if (entree.confirmer)
+    ops.confirmer = [&ctx](const QString& chemin) {
+      switch (ctx.confirmer(chemin)) {
+        case 1: return ReponseSupp::Supprimer;
+        case 3: return ReponseSupp::Arreter;
+        default: return ReponseSupp::NePasSupprimer;
+      }
+    };
+  NettoiRun run(NomsAeffacer(entree.txt, entree.drp), std::move(ops));
+  run.parcourir(entree.dossier);
+  return {run.lignes()};
+}

@@ -1,0 +1,27 @@
+#pragma once
+// The worker of a cleaning run, for the job runner (jobs/Travail.h): the
+// chosen folder, the names and ticks of the list and the confirmation option
+// are copied at the launch; the report comes back.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class ContexteTravail;
+
+struct EntreeNettoyage {
+  QString dossier;     // the chosen folder (native path)
+  QStringList txt;     // App.NomsAnettTxt
+  QList<bool> drp;     // App.NomsAnettDrp
+  bool confirmer = false;  // ask before each deletion (ctx.confirmer, with the item's display path)
+};
+
+struct ResultatNettoyage {
+  QStringList lignes;  // the report lines in the order met (TabLogErr)
+};
+
+// Runs the whole cleaning run. The question's answer is the dialog's result:
+// 1 "Supprimer", 3 "Arrêter", anything else keeps the item. The run stops on
+// ctx.arret(), on "Arrêter" and after a failed deletion; it never writes the
+// user's stop request.
+ResultatNettoyage ThreadNettoi_Run(const EntreeNettoyage& entree, ContexteTravail& ctx);
