@@ -10,6 +10,9 @@
 #include "mainwindow/WinMain.h"
 #include "mainwindow/filelist/FileList.h"
 #include "tools/WinIcDoss.h"
+#include "tools/WinRafr.h"
+#include "windows/WinInfos.h"
+#include "windows/WinPrefs.h"
 #include "util/Occupation.h"
 
 namespace Demarrage {
@@ -18,6 +21,10 @@ void enregistrerFenetres(App& app, WinMain& winMain) {
   QPointer<WinMain> m = &winMain;
   app.setWindowAccess(QStringLiteral("WinMain"), [m](bool) -> QWidget* { return m.data(); });
   app.setWindowAccess(QStringLiteral("WinIcDoss"), [](bool creer) -> QWidget* { return WinIcDoss::instance(creer); });
+  app.setModalOpener(QStringLiteral("WinPrefs"), &WinPrefs::ouvrirPrefs);
+  app.setModalOpener(QStringLiteral("WinInfos"), &WinInfos::ouvrirAPropos);
+  app.setModalOpener(QStringLiteral("WinInfosDon"), &WinInfos::ouvrirRappelDon);
+  app.setModalOpener(QStringLiteral("WinRafr"), &WinRafr::ouvrirRafr);
   // The documents handed over by the system go to the main list.
   app.OpenDocsReceiver = [m](const QStringList& chemins) {
     Occupation::instance().setLibre(true);
