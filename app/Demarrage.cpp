@@ -9,6 +9,7 @@
 #include "app/OpenDocsServer.h"
 #include "mainwindow/WinMain.h"
 #include "mainwindow/filelist/FileList.h"
+#include "tools/WinBtmod.h"
 #include "tools/WinIcDoss.h"
 #include "tools/WinRafr.h"
 #include "windows/WinInfos.h"
@@ -25,6 +26,10 @@ void enregistrerFenetres(App& app, WinMain& winMain) {
   app.setModalOpener(QStringLiteral("WinInfos"), &WinInfos::ouvrirAPropos);
   app.setModalOpener(QStringLiteral("WinInfosDon"), &WinInfos::ouvrirRappelDon);
   app.setModalOpener(QStringLiteral("WinRafr"), &WinRafr::ouvrirRafr);
+  app.setWindowAccess(QStringLiteral("WinBtmod"), [](bool creer) -> QWidget* { return WinBtmod::instance(creer); });
+  app.DemandeQuitter = [m] {
+    if (m) m->demandeQuitter();
+  };
   // The documents handed over by the system go to the main list.
   app.OpenDocsReceiver = [m](const QStringList& chemins) {
     Occupation::instance().setLibre(true);
