@@ -5,6 +5,7 @@
 #include <QLabel>
 
 #include "util/Occupation.h"
+#include "util/SortieProgramme.h"
 #include "util/Sounds.h"
 #include "widgets/BlockLabel.h"
 #include "widgets/WindowHelpers.h"
@@ -16,19 +17,11 @@ FenetreModale::FenetreModale(const QString& nom, Options options)
   setAttribute(Qt::WA_DeleteOnClose, true);
   setSizeGripEnabled(false);
 
-  auto* lab = new QLabel(this);
-  lab->setObjectName(QStringLiteral("LabBlockUI"));
-  lab->setGeometry(0, 0, 16, 16);
-  lab->setText(QStringLiteral("UI"));
-  lab->setAlignment(Qt::AlignCenter);
-  QPalette p = lab->palette();
-  p.setColor(QPalette::WindowText, QColor(0xFF, 0, 0));
-  lab->setPalette(p);
-  lab->setVisible(false);
-  LabBlockUI.append(lab);
+  LabBlockUI.append(Fncts::CreerLabBlockUI(this));
   Fncts::PreparerLabBlockUI(this, LabBlockUI);
 
   connect(this, &QDialog::finished, this, &FenetreModale::finir);
+  SortieProgramme::suivre();
 }
 
 FenetreModale::~FenetreModale() {
@@ -72,7 +65,8 @@ void FenetreModale::finir() {
 }
 
 void FenetreModale::closeEvent(QCloseEvent* event) {
-  if (options_.testFlag(RefusFermetureTitre) && !fermetureDemandee_) {
+  // The application's own quit is never held up by it.
+  if (options_.testFlag(RefusFermetureTitre) && !fermetureDemandee_ && !SortieProgramme::enCours()) {
     event->ignore();
     Fncts::BeepNbT(1);
     return;

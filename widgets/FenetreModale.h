@@ -11,7 +11,8 @@
 //    closes. The windows' controls are not re-applied (no EnableMenuBoutons):
 //    the flag only has to be back for whoever opened it.
 //  - RefusFermetureTitre: the title bar's close is refused with one beep; the
-//    window closes by its own buttons (fermer()).
+//    window closes by its own buttons (fermer()), or when the application
+//    quits (SortieProgramme).
 //  - EchapFerme: Escape closes it as its cancel button would (rejected).
 // Every such window carries the hidden blocking label set "LabBlockUI", and
 // its activation asks Fncts::CmLabBlockUI (kind 2) and ignores the answer.
@@ -42,6 +43,15 @@ class FenetreModale : public QDialog {
 
   // Between ouvrir() and the close.
   bool ouverte() const { return ouverte_; }
+
+  // A control of the form: made in `parent`, named, at `cadre`.
+  template <class W>
+  static W* creer(QWidget* parent, const char* nom, const QRect& cadre) {
+    auto* w = new W(parent);
+    w->setObjectName(QString::fromLatin1(nom));
+    w->setGeometry(cadre);
+    return w;
+  }
 
  protected:
   FenetreModale(const QString& nom, Options options);

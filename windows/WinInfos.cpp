@@ -20,14 +20,6 @@ QPointer<WinInfos> gInstance;
 
 constexpr QSize TailleLogo(331, 72);  // half the picture's size
 
-template <class W>
-W* creer(QWidget* parent, const char* nom, const QRect& cadre) {
-  auto* w = new W(parent);
-  w->setObjectName(QString::fromLatin1(nom));
-  w->setGeometry(cadre);
-  return w;
-}
-
 // A flat button drawn as a link.
 void styleLien(QPushButton* b) {
   b->setFlat(true);

@@ -24,30 +24,22 @@
 namespace {
 QPointer<WinPrefs> gInstance;
 
-template <class W>
-W* creer(QWidget* parent, const char* nom, const QRect& cadre) {
-  auto* w = new W(parent);
-  w->setObjectName(QString::fromLatin1(nom));
-  w->setGeometry(cadre);
-  return w;
-}
-
 QLabel* etiquette(QWidget* parent, const char* nom, const QRect& cadre, const QString& texte) {
-  auto* l = creer<QLabel>(parent, nom, cadre);
+  auto* l = FenetreModale::creer<QLabel>(parent, nom, cadre);
   l->setText(texte);
   return l;
 }
 
 QCheckBox* caseACocher(QWidget* parent, const char* nom, const QRect& cadre, const QString& texte,
                        const QString& bulle = {}) {
-  auto* c = creer<QCheckBox>(parent, nom, cadre);
+  auto* c = FenetreModale::creer<QCheckBox>(parent, nom, cadre);
   c->setText(texte);
   c->setToolTip(bulle);
   return c;
 }
 
 QPushButton* bouton(QWidget* parent, const char* nom, const QRect& cadre, const QString& texte) {
-  auto* b = creer<QPushButton>(parent, nom, cadre);
+  auto* b = FenetreModale::creer<QPushButton>(parent, nom, cadre);
   b->setText(texte);
   b->setAutoDefault(false);
   return b;
@@ -73,18 +65,18 @@ WinPrefs::WinPrefs() : FenetreModale(QStringLiteral("WinPrefs"), GardeOccupation
   setFixedSize(Largeur, Hauteur);
 
   // The web purge.
-  GroupBoxEpureNom = creer<QGroupBox>(this, "GroupBoxEpureNom", {20, 10, 520, 130});
+  GroupBoxEpureNom = FenetreModale::creer<QGroupBox>(this, "GroupBoxEpureNom", {20, 10, 520, 130});
   GroupBoxEpureNom->setTitle(Localisation::ChBoxEpureNom());
   const QString bulleListes = Localisation::StCarFindRepl_HT();
   StTextCarFind = etiquette(GroupBoxEpureNom, "StTextCarFind", {14, 30, 190, 22}, Localisation::StTextCarFind());
-  TextFieldCarFind = creer<QLineEdit>(GroupBoxEpureNom, "TextFieldCarFind", {210, 28, 294, 26});
+  TextFieldCarFind = FenetreModale::creer<QLineEdit>(GroupBoxEpureNom, "TextFieldCarFind", {210, 28, 294, 26});
   TextFieldCarFind->setToolTip(bulleListes);
   StTextCarRepl = etiquette(GroupBoxEpureNom, "StTextCarRepl", {14, 62, 190, 22}, Localisation::StTextCarRepl());
-  TextFieldCarRepl = creer<QLineEdit>(GroupBoxEpureNom, "TextFieldCarRepl", {210, 60, 294, 26});
+  TextFieldCarRepl = FenetreModale::creer<QLineEdit>(GroupBoxEpureNom, "TextFieldCarRepl", {210, 60, 294, 26});
   TextFieldCarRepl->setToolTip(bulleListes);
   StTextCaractWeb =
       etiquette(GroupBoxEpureNom, "StTextCaractWeb", {14, 94, 190, 22}, Localisation::StTextCaractWeb());
-  TextFieldCaractWeb = creer<QLineEdit>(GroupBoxEpureNom, "TextFieldCaractWeb", {210, 92, 294, 26});
+  TextFieldCaractWeb = FenetreModale::creer<QLineEdit>(GroupBoxEpureNom, "TextFieldCaractWeb", {210, 92, 294, 26});
   for (QLabel* l : {StTextCarFind, StTextCarRepl, StTextCaractWeb}) l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   connect(TextFieldCarRepl, &QLineEdit::textEdited, this, [this] { verifierSaisie(TextFieldCarRepl, memRepl_); });
   connect(TextFieldCaractWeb, &QLineEdit::textEdited, this,
@@ -99,22 +91,22 @@ WinPrefs::WinPrefs() : FenetreModale(QStringLiteral("WinPrefs"), GardeOccupation
 
   // The hash type.
   StText_CryptHash = etiquette(this, "StText_CryptHash", {20, 240, 290, 22}, Localisation::StText_CryptHash());
-  PopMenuHash = creer<QComboBox>(this, "PopMenuHash", {320, 238, 150, 26});
+  PopMenuHash = FenetreModale::creer<QComboBox>(this, "PopMenuHash", {320, 238, 150, 26});
   PopMenuHash->setToolTip(Localisation::Btn_PopMenuHash_HT());
   connect(PopMenuHash, &QComboBox::activated, this, &WinPrefs::PopMenuHash_SelectionChanged);
 
   // The list font: name, size, row height.
   StTextFontListBox = etiquette(this, "StTextFontListBox", {20, 278, 520, 22}, Localisation::StTextFontListBox());
-  PopMenuFont = creer<QComboBox>(this, "PopMenuFont", {20, 302, 300, 26});
-  PopMenuTaille = creer<QComboBox>(this, "PopMenuTaille", {330, 302, 100, 26});
-  PopMenuHaut = creer<QComboBox>(this, "PopMenuHaut", {440, 302, 100, 26});
+  PopMenuFont = FenetreModale::creer<QComboBox>(this, "PopMenuFont", {20, 302, 300, 26});
+  PopMenuTaille = FenetreModale::creer<QComboBox>(this, "PopMenuTaille", {330, 302, 100, 26});
+  PopMenuHaut = FenetreModale::creer<QComboBox>(this, "PopMenuHaut", {440, 302, 100, 26});
   connect(PopMenuFont, &QComboBox::activated, this, &WinPrefs::PopMenuFont_SelectionChanged);
   connect(PopMenuTaille, &QComboBox::activated, this, [this](int i) { v_.indLstBxFont[1] = qint16(i); });
   connect(PopMenuHaut, &QComboBox::activated, this, [this](int i) { v_.indLstBxFont[2] = qint16(i); });
 
   // The sound volume.
   StText_VolSfx = etiquette(this, "StText_VolSfx", {20, 342, 520, 22}, Localisation::StText_VolSfx());
-  SliderVolSfx = creer<QSlider>(this, "SliderVolSfx", {20, 366, 520, 22});
+  SliderVolSfx = FenetreModale::creer<QSlider>(this, "SliderVolSfx", {20, 366, 520, 22});
   SliderVolSfx->setOrientation(Qt::Horizontal);
   SliderVolSfx->setRange(0, 100);
   SliderVolSfx->setPageStep(10);

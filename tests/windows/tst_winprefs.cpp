@@ -18,6 +18,7 @@
 #include "util/FnctsFlags.h"
 #include "util/FontList.h"
 #include "util/Occupation.h"
+#include "util/SortieProgramme.h"
 #include "windows/PrefsCalc.h"
 #include "windows/ValeursPrefs.h"
 #include "windows/WinPrefs.h"
@@ -131,6 +132,23 @@ class TstWinPrefs : public QObject {
     QCOMPARE(fermetures, 1);
     QCOMPARE(Fncts::DrapMenu, libreAvant);
     QCOMPARE(applique.size(), 0);  // the busy state is only given back, not applied
+  }
+
+  // The application's quit closes it (its title-bar close is refused
+  // otherwise): nothing is stored, what followed it runs, no beep.
+  void fermeeParLaSortie() {
+    int fermetures = 0;
+    WinPrefs* w = ouvrir(&fermetures);
+    remplacer(ctl<QLineEdit>(*w, "TextFieldCarFind"), "x");
+    {
+      SortieProgramme::Portee sortie;
+      QVERIFY(w->close());
+    }
+    QVERIFY(fermee());
+    QCOMPARE(fermetures, 1);
+    QCOMPARE(Seams::soundSink()->beeps, 0);
+    QCOMPARE(App::instance()->reglages().CarFindWeb, depart.CarFindWeb);
+    QVERIFY(Fncts::DrapMenu);
   }
 
   // Every field reaches the application object on "Ok", and only then.
