@@ -148,7 +148,10 @@ void WinPrefs::remplir() {
 }
 
 void WinPrefs::remplirPopupFont() {
-  remplirPopup(PopMenuFont, PrefsCalc::itemsPopupFont(Fncts::TabFontNoms), v_.indLstBxFont[0]);
+  // The names without the table's class mark, which no font draws.
+  QStringList items = PrefsCalc::itemsPopupFont(Fncts::TabFontNoms);
+  for (int i = 0; i < Fncts::TabFontNoms.size(); ++i) items[i] = PrefsCalc::nomSimple(Fncts::TabFontNoms, i);
+  remplirPopup(PopMenuFont, items, v_.indLstBxFont[0]);
 }
 
 void WinPrefs::recueillir() {

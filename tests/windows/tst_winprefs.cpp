@@ -114,6 +114,7 @@ class TstWinPrefs : public QObject {
     QCOMPARE(ctl<QComboBox>(*w, "PopMenuHash")->currentText(), QString("MD5"));
     QCOMPARE(ctl<QComboBox>(*w, "PopMenuFont")->count(), 4);  // three fonts and "Rafraîchir"
     QCOMPARE(ctl<QComboBox>(*w, "PopMenuFont")->itemText(3), QString("Rafraîchir"));
+    QCOMPARE(ctl<QComboBox>(*w, "PopMenuFont")->itemText(1), QString("Mono Un"));  // no class mark
     QCOMPARE(ctl<QComboBox>(*w, "PopMenuFont")->currentIndex(), 1);
     QCOMPARE(ctl<QComboBox>(*w, "PopMenuTaille")->currentIndex(), 3);
     QCOMPARE(ctl<QComboBox>(*w, "PopMenuHaut")->currentIndex(), 2);
