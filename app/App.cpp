@@ -10,6 +10,7 @@
 #include "app/MenuBar1.h"
 #include "app/MenuState.h"
 #include "app/TabExtDef.h"
+#include "app/UpdateCheck.h"
 #include "platform/KeyState.h"
 #include "platform/Sound.h"
 #include "platform/UrlOpener.h"
@@ -92,7 +93,7 @@ const QStringList kElementCommands = {
 
 struct App::Private {
   QHash<QString, WindowAccess> windows;
-  QHash<QString, std::function<void()>> modals;
+  QHash<QString, OuvertureModale> modals;
   ChoixDate choixDate;
   QHash<QString, std::function<void()>> elementCommands;
   QHash<QString, Handler> handlers;
@@ -355,13 +356,12 @@ bool App::_ApplePrefs_Action() {
       bip();
     return true;
   }
-  if (auto f = d->modals.value("WinPrefs")) f();
+  montrerModale(QStringLiteral("WinPrefs"));
   return true;
 }
 
 bool App::_AppleApropos_Action() {
-  if (entreeActive(this, "AppleApropos"))
-    if (auto f = d->modals.value("WinInfos")) f();
+  if (entreeActive(this, "AppleApropos")) montrerModale(QStringLiteral("WinInfos"));
   return true;
 }
 
@@ -377,18 +377,15 @@ bool App::_AideAide_Action() {
   const QString fermer = Localisation::Btn_Fermer();
   const QString faq = Localisation::Btn_FAQ();
   const qint16 reponse = Fncts::MyDialogBox(message, QString(), lire, fermer, faq, Fncts::DlgInfo, nullptr, true);
-  if (reponse == 1) {
-    if (auto f = d->modals.value("WinInfos")) f();
-  } else if (reponse == 3) {
-    ouvrirUrl(QUrl(QStringLiteral("https://%1/Vesk/PgAide/Brindlemorrow_FAQ.html").arg(BM_UPDATE_HOST)));
-  }
+  if (reponse == 1) montrerModale(QStringLiteral("WinInfos"));
+  else if (reponse == 3) ouvrirUrl(Fncts::AdressePageFAQ());
   return true;
 }
 
 bool App::_AppleDon_Action() {
   if (entreeActive(this, "AppleDon")) {
     reglages_.DejaDonne = true;
-    ouvrirUrl(QUrl(QStringLiteral("https://%1/site/PayPage.html?Brindlemorrow").arg(BM_UPDATE_HOST)));
+    ouvrirUrl(Fncts::AdressePageDon());
   }
   return true;
 }
@@ -502,14 +499,26 @@ QWidget* App::fenetre(const QString& name, bool create) const {
 }
 
 void App::setModalWindow(const QString& name, std::function<void()> showModal) {
-  if (showModal) d->modals.insert(name, std::move(showModal));
+  if (!showModal) {
+    d->modals.remove(name);
+    return;
+  }
+  d->modals.insert(name, [f = std::move(showModal)](std::function<void()> apres) {
+    f();
+    if (apres) apres();
+  });
+}
+
+void App::setModalOpener(const QString& name, OuvertureModale ouvrir) {
+  if (ouvrir) d->modals.insert(name, std::move(ouvrir));
   else d->modals.remove(name);
 }
 
 bool App::aModale(const QString& name) const { return d->modals.contains(name); }
 
-void App::montrerModale(const QString& name) {
-  if (auto f = d->modals.value(name)) f();
+void App::montrerModale(const QString& name, std::function<void()> apres) {
+  if (auto f = d->modals.value(name)) f(std::move(apres));
+  else if (apres) apres();
 }
 
 void App::setChoixDate(ChoixDate choix) { d->choixDate = std::move(choix); }

@@ -125,12 +125,17 @@ class App : public QObject {
   void setWindowAccess(const QString& name, WindowAccess access);
   QWidget* fenetre(const QString& name, bool create = false) const;
   // Modal windows: "WinPrefs", "WinInfos" (About), "WinInfosDon" (About as
-  // the donation reminder), "WinExt" (the extension table editor). Shown
-  // modally; montrerModale returns when the window is closed, and does
-  // nothing for a window this program does not have.
+  // the donation reminder), "WinExt" (the extension table editor), "WinRafr"
+  // (the refresh window after a pass). setModalWindow registers a call that
+  // returns when the window is closed; setModalOpener one that opens the
+  // window without a nested event loop and runs `apres` once it has closed.
+  // montrerModale shows it and runs `apres` after the close (at once for a
+  // window this program does not have).
+  using OuvertureModale = std::function<void(std::function<void()> apres)>;
   void setModalWindow(const QString& name, std::function<void()> showModal);
+  void setModalOpener(const QString& name, OuvertureModale ouvrir);
   bool aModale(const QString& name) const;
-  void montrerModale(const QString& name);
+  void montrerModale(const QString& name, std::function<void()> apres = {});
   // The date and time chooser (WinCalend.GetDate): opens at `position` on
   // `initiale`, closes on a click on a day when `fermeClic`; the date the
   // user confirmed, or nothing when cancelled (or without a chooser).
@@ -163,6 +168,9 @@ class App : public QObject {
   // Documents handed over by the system are being gathered (the interface
   // has just gone busy for them): the main window shows its wheel.
   void documentsEnCollecte();
+  // The user confirmed another list font (reglages().IndLstBxFont): the
+  // windows with a list apply it.
+  void policeListeChangee();
 
  private:
   explicit App(QObject* parent = nullptr);

@@ -13,6 +13,9 @@
 #include "tools/WinBtmod.h"
 #include "tools/WinClDoss.h"
 #include "tools/WinIcDoss.h"
+#include "tools/WinRafr.h"
+#include "windows/WinInfos.h"
+#include "windows/WinPrefs.h"
 #include "util/Occupation.h"
 #include "windows/WinCalend.h"
 #include "windows/WinExt.h"
@@ -25,6 +28,10 @@ void enregistrerFenetres(App& app, WinMain& winMain) {
   app.setWindowAccess(QStringLiteral("WinIcDoss"), [](bool creer) -> QWidget* { return WinIcDoss::instance(creer); });
   app.setWindowAccess(QStringLiteral("WinAlDoss"), [](bool creer) -> QWidget* { return WinAlDoss::instance(creer); });
   app.setWindowAccess(QStringLiteral("WinClDoss"), [](bool creer) -> QWidget* { return WinClDoss::instance(creer); });
+  app.setModalOpener(QStringLiteral("WinPrefs"), &WinPrefs::ouvrirPrefs);
+  app.setModalOpener(QStringLiteral("WinInfos"), &WinInfos::ouvrirAPropos);
+  app.setModalOpener(QStringLiteral("WinInfosDon"), &WinInfos::ouvrirRappelDon);
+  app.setModalOpener(QStringLiteral("WinRafr"), &WinRafr::ouvrirRafr);
   app.setWindowAccess(QStringLiteral("WinBtmod"), [](bool creer) -> QWidget* { return WinBtmod::instance(creer); });
   app.DemandeQuitter = [m] {
     if (m) m->demandeQuitter();

@@ -346,14 +346,11 @@ void MoteurWinMain::finPasse() {
 bool MoteurWinMain::TraiterFich(const QString& elt, bool doss, bool, bool verrouille, int row) {
   FileListModel* m = liste_->modele();
   if (row < 0 || row >= m->nbRangees()) return true;
-  ReglagesTraitement rt = traitementPasse_ ? *traitementPasse_ : reglagesTraitement();
-  // The appearance window can be shown or hidden while a pass runs.
-  rt.appelerHookDossier = win_->SegButtWinIcDoss && win_->SegButtWinIcDoss->segmentSelectionne();
+  // The folder-window settings of the appearance window are kept, not
+  // applied: no Linux file manager has them, so folders get no hook.
+  const ReglagesTraitement rt = traitementPasse_ ? *traitementPasse_ : reglagesTraitement();
   const QString W = m->rangee(row).nomComplet;
-  const ResultatTraitement res = TraiterFichDisque(elt, W, doss, verrouille, rt, [this](const QString& d) {
-    Manage_Fenetr(d);
-    return true;
-  });
+  const ResultatTraitement res = TraiterFichDisque(elt, W, doss, verrouille, rt);
   if (res.renomme) {
     // The row and the element follow the new name even when a later step
     // failed, so the next pass still finds it.
@@ -413,12 +410,6 @@ void MoteurWinMain::suivreDescendants(const QString& ancien, const QString& nouv
     datesDossiers_.insert(renomme(k), datesDossiers_.take(k));
     if (aRedater_.remove(k)) aRedater_.insert(renomme(k));
   }
-}
-
-void MoteurWinMain::Manage_Fenetr(const QString&) {
-  // The per-folder window settings of the appearance window have no
-  // counterpart in the Linux file managers: nothing is applied.
-  Fncts::MsgBoxDev(QStringLiteral("Error ! Please contact the authors. ManageFenetr should only be allowed on Mac."));
 }
 
 // ---------------------------------------------------------------------------
@@ -483,6 +474,9 @@ void MoteurWinMain::setDrapTraitFich(bool v) { liste_->setDrapTraitFich(v); }
 int MoteurWinMain::memButDelList() const { return liste_->memButDelList(); }
 int MoteurWinMain::memButResReg() const { return win_->MemButResReg; }
 bool MoteurWinMain::majIcFinder() const { return coche(win_->CheckBoxMajIcFinder); }
+void MoteurWinMain::afficherRafraich(std::function<void()> apres) {
+  App::instance()->montrerModale(QStringLiteral("WinRafr"), std::move(apres));
+}
 bool MoteurWinMain::traitEnCours() const { return Occupation::instance().enCours(Occupation::Travail::Liste); }
 void MoteurWinMain::setTraitEnCours(bool v) { Occupation::instance().setEnCours(Occupation::Travail::Liste, v); }
 void MoteurWinMain::enableMenuBoutons() { App::instance()->EnableMenuBoutons(); }

@@ -48,7 +48,6 @@ class MoteurWinMain : public QObject, public HotePasse {
   bool TraiterLigne(const QString& elt, const QString& nom, bool doss, bool alias, bool verrouille,
                     bool invisible, int row);
   bool TraiterFich(const QString& elt, bool doss, bool alias, bool verrouille, int row);
-  void Manage_Fenetr(const QString& dossier);
 
   PasseMoteur* passe() const { return passe_; }
 
@@ -84,6 +83,7 @@ class MoteurWinMain : public QObject, public HotePasse {
   int memButDelList() const override;
   int memButResReg() const override;
   bool majIcFinder() const override;
+  void afficherRafraich(std::function<void()> apres) override;
   bool traitEnCours() const override;
   bool autreTravailEnCours() const override;
   void setTraitEnCours(bool v) override;

@@ -1,5 +1,6 @@
 #include "mainwindow/PasseMoteur.h"
 
+#include <QPointer>
 
 #include "util/FnctsFlags.h"
 #include "util/Occupation.h"
@@ -133,7 +134,19 @@ void PasseMoteur::finTravail() {
       reset = reInitReg_;
     }
   }
-  // The folder-window refresh window never opens on this platform.
+  // The refresh window, when asked for, after a pass that was not stopped
+  // (the box that asks for it stays unticked on this platform).
+  if (!arretee && hote_->majIcFinder()) {
+    QPointer<PasseMoteur> moi = this;
+    hote_->afficherRafraich([moi, reset, arretee, problemes] {
+      if (moi) moi->terminer(reset, arretee, problemes);
+    });
+    return;
+  }
+  terminer(reset, arretee, problemes);
+}
+
+void PasseMoteur::terminer(bool reset, bool arretee, bool problemes) {
   if (reset) {
     Fncts::AinitProg = false;
     hote_->resetReglages();

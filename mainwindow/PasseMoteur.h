@@ -7,6 +7,7 @@
 
 #include <QObject>
 #include <QString>
+#include <functional>
 
 #include "jobs/Tranches.h"
 
@@ -49,6 +50,9 @@ class HotePasse {
   virtual void viderEltsEnAttente() = 0;
   // Starts the drop run on the queued elements (the interface is already busy).
   virtual void lancerDrop() = 0;
+  // The refresh window that follows a pass when majIcFinder(): the pass
+  // ends from `apres`, once the window has closed.
+  virtual void afficherRafraich(std::function<void()> apres) { apres(); }
   virtual bool altEnfonce() const = 0;
   virtual bool ctrlEnfonce() const = 0;
   // A pass starts (options cannot change until it ends), a slice has ended,
@@ -102,6 +106,8 @@ class PasseMoteur : public QObject, private TravailEnTranches {
   void finTranche() override;
   void arretDemande(int suivant, int nombre) override;
   void finTravail() override;
+  // The end of a pass after its outcome (and the refresh window).
+  void terminer(bool reset, bool arretee, bool problemes);
 
   HotePasse* hote_;
   Tranches tranches_;

@@ -54,6 +54,7 @@ WinMain::WinMain(QWidget* parent) : QMainWindow(parent) {
   fileList_->hooks.DerEltSelect = [] { return App::exists() ? App::instance()->reglages().DerEltSelect : QString(); };
   fileList_->hooks.SetDerEltSelect = [](const QString& e) { if (App::exists()) App::instance()->reglages().DerEltSelect = e; };
   moteur_ = new MoteurWinMain(this);  // the renaming engine, after the list
+  policeListeDesign_ = ListBoxFich->font();
   LabBlockUI_Opening(LabBlockUI.first());
   PrefsLien::installer([this] { return recueillirPrefs(); },
                        [this](const PrefsFenetres& v) { appliquerPrefs(v); });
@@ -74,6 +75,7 @@ WinMain::WinMain(QWidget* parent) : QMainWindow(parent) {
     });
   }
   connect(app, &App::documentsEnCollecte, this, [this] { ProgWheelTt->setVisible(true); });
+  connect(app, &App::policeListeChangee, this, &WinMain::appliquerPoliceListe);
   // The folder-window appearance window lives as long as this window, docked beside it.
   WinIcDoss* ic = WinIcDoss::instance(true);
   ic->setFenetreSuivie(this);

@@ -7,6 +7,7 @@
 // (Occupation::etatApplique).
 
 #include <QDateTime>
+#include <QFont>
 #include <QList>
 #include <QMainWindow>
 #include <QPointer>
@@ -229,6 +230,15 @@ class WinMain : public QMainWindow {
   void _CreateControls1();
   void _CreateControls2();
   void ordreTabulation();
+
+  // The start-up after the first-launch or donation window: the interface
+  // opened and the extension table checked, then the start-up completed.
+  void ouvrirInterface();
+  bool verifListeExt();
+  void finirDemarrage();
+  // The user's list font (App::reglages().IndLstBxFont) on ListBoxFich.
+  void appliquerPoliceListe();
+  QFont policeListeDesign_;
 
   QWidget* fenetreLaterale(const char* nom, bool creer) const;
   void basculerFenetre(BoutonSegment* bouton, const char* nom);

@@ -31,6 +31,9 @@
 #include "util/Occupation.h"
 #include "util/SortieProgramme.h"
 #include "util/Sounds.h"
+#include "windows/AfficherDialogue.h"
+#include "windows/InfosCalc.h"
+#include "windows/PrefsCalc.h"
 #include "widgets/AncrageForm.h"
 #include "widgets/BlockLabel.h"
 #include "widgets/BoutonSegment.h"
@@ -125,21 +128,7 @@ void WinMain::Event_Opening() {
   ListBoxFich->viewport()->setAcceptDrops(true);
 
   // List font from the user's choice (0 keeps the design value).
-  {
-    QFont f = ListBoxFich->font();
-    const auto& ind = app->reglages().IndLstBxFont;
-    if (ind[0] != 0 && ind[0] < Fncts::TabFontNoms.size()) f.setFamily(Fncts::TabFontNoms.at(ind[0]).mid(1));
-    if (ind[1] != 0 && ind[1] < Fncts::TabFontTailles.size()) {
-      bool ok = false;
-      const double t = Fncts::TabFontTailles.at(ind[1]).toDouble(&ok);
-      if (ok && t > 0) f.setPointSizeF(t);
-    }
-    ListBoxFich->setFont(f);
-    int hauteur = QFontMetrics(f).height() + 4;  // automatic row height for the font
-    if (ind[2] != 0 && ind[2] < Fncts::TabFontHauts.size())
-      hauteur += int(Fncts::TabFontHauts.at(ind[2]).toDouble());
-    ListBoxFich->verticalHeader()->setDefaultSectionSize(qMax(1, hauteur));
-  }
+  appliquerPoliceListe();
 
   // Side windows that were open at the last quit.
   if (SegButtWinIcDoss->segmentSelectionne())
@@ -155,35 +144,63 @@ void WinMain::Event_Opening() {
   show();
   fileList_->ResetListe(true);
 
+  // The window is complete (its controls enabled as they stay) before any
+  // welcome: a first launch shows the About window, then the warning; later
+  // launches the donation reminder while the user has not donated. The window
+  // opens without a nested event loop; the start-up goes on once it has closed.
   Occupation::instance().setLibre(true);
   app->EnableMenuBoutons();
-
-  // A first launch: the About window (when this program has it), then the warning.
-  // Later launches: the donation reminder while the user has not donated.
-  // Both come once the window is complete (its controls enabled as they stay).
-  if (premierLancement) {
-    app->montrerModale(QStringLiteral("WinInfos"));
-    Fncts::BeepNbT(1);
-    QString lire = Localisation::Txt_LireCeci();
-    lire.replace('\r', '\n');
-    Fncts::MyDialogBox(lire, "", Localisation::Btn_Ok(), "", "", Fncts::DlgWarning, nullptr, true);
-  } else if (!app->reglages().DejaDonne) {
-    app->montrerModale(QStringLiteral("WinInfosDon"));
+  QPointer<WinMain> moi = this;
+  switch (InfosCalc::accueilDemarrage(premierLancement, app->reglages().DejaDonne)) {
+    case InfosCalc::Accueil::APropos:
+      app->montrerModale(QStringLiteral("WinInfos"), [moi] {
+        if (!moi) return;
+        afficherDialogue(InfosCalc::dialogueLireCeci());
+        moi->ouvrirInterface();
+      });
+      return;
+    case InfosCalc::Accueil::RappelDon:
+      app->montrerModale(QStringLiteral("WinInfosDon"), [moi] {
+        if (moi) moi->ouvrirInterface();
+      });
+      return;
+    case InfosCalc::Accueil::Rien:
+      break;
   }
+  ouvrirInterface();
+}
 
-  const auto verifListeExt = [this] { return crochets.VerifListeExt ? crochets.VerifListeExt() : moteur_->VerifListeExt(); };
-  if (!verifListeExt()) {
-    if (crochets.AfficherWinExt) crochets.AfficherWinExt();
-    else app->montrerModale(QStringLiteral("WinExt"));
-    if (!verifListeExt()) {
-      Fncts::BeepNbT(1);
-      Fncts::MyDialogBox(Localisation::Txt_ApplicVaQuitter(), "", Localisation::Btn_Quit(), "", "",
-                         Fncts::DlgFatal, nullptr, true);
-      close();
+void WinMain::ouvrirInterface() {
+  App* app = App::instance();
+  if (verifListeExt()) {
+    finirDemarrage();
+    return;
+  }
+  // The table is checked again once its editor has closed.
+  QPointer<WinMain> moi = this;
+  auto apresEditeur = [moi] {
+    if (!moi) return;
+    if (moi->verifListeExt()) {
+      moi->finirDemarrage();
       return;
     }
+    Fncts::BeepNbT(1);
+    Fncts::MyDialogBox(Localisation::Txt_ApplicVaQuitter(), "", Localisation::Btn_Quit(), "", "", Fncts::DlgFatal,
+                       nullptr, true);
+    moi->close();
+  };
+  if (crochets.AfficherWinExt) {
+    crochets.AfficherWinExt();
+    apresEditeur();
+  } else {
+    app->montrerModale(QStringLiteral("WinExt"), apresEditeur);
   }
+}
 
+bool WinMain::verifListeExt() { return crochets.VerifListeExt ? crochets.VerifListeExt() : moteur_->VerifListeExt(); }
+
+void WinMain::finirDemarrage() {
+  App* app = App::instance();
   Fncts::AinitProg = true;
 
   if (DemarrageCalc::verMaJDue(app->reglages().AutoCheckUpdt, app->reglages().DateDuJour, app->reglages().DateDerLaunch)) {
@@ -192,6 +209,18 @@ void WinMain::Event_Opening() {
   } else {
     Fncts::AlertVerAjour = true;
   }
+}
+
+void WinMain::appliquerPoliceListe() {
+  const PrefsCalc::PoliceListe p = PrefsCalc::policeListe(App::instance()->reglages().IndLstBxFont, Fncts::TabFontNoms,
+                                                          Fncts::TabFontTailles, Fncts::TabFontHauts);
+  // From the design font each time, so that going back to 0 goes back to it.
+  QFont f = policeListeDesign_;
+  if (!p.famille.isEmpty()) f.setFamily(p.famille);
+  if (p.taille > 0) f.setPointSizeF(p.taille);
+  ListBoxFich->setFont(f);
+  // The automatic row height for the font, plus the user's choice.
+  ListBoxFich->verticalHeader()->setDefaultSectionSize(qMax(1, QFontMetrics(f).height() + 4 + p.hauteurEnPlus));
 }
 
 bool WinMain::DefDossPref(bool) {

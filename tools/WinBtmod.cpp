@@ -114,16 +114,7 @@ void WinBtmod::Layout() {
 
 void WinBtmod::CreateControls() {
   QWidget* w = contenu_;
-  {
-    auto* lab = creer<QLabel>(w, "LabBlockUI", {0, 0, 16, 16});
-    lab->setText("UI");
-    lab->setAlignment(Qt::AlignCenter);
-    QPalette p = lab->palette();
-    p.setColor(QPalette::WindowText, QColor(0xFF, 0, 0));
-    lab->setPalette(p);
-    lab->setVisible(false);
-    LabBlockUI.append(lab);
-  }
+  LabBlockUI.append(Fncts::CreerLabBlockUI(w));
   GroupBoxRozArova = creer<QGroupBox>(w, "GroupBoxRozArova", {20, 14, 384, 103});
   GroupBoxRozArova->setTitle(Localisation::GrBoxRozArova());
   GroupBoxRozArova->setToolTip(Localisation::GrBoxElt_HT());

@@ -106,17 +106,8 @@ WinIcDoss::WinIcDoss() : QWidget(nullptr, Qt::Window | Qt::WindowTitleHint | Qt:
   RadGrpAffInfoF = radios(GroupBoxAffInfoF, "RadGrpAffInfoF", {34, 142, 120, 67}, laisserMasquerAfficher);
   GroupBoxApIcon = groupe("GroupBoxApIcon", {254, 117, 220, 98}, Localisation::GrBoxApIcon());
   RadGrpApIcon = radios(GroupBoxApIcon, "RadGrpApIcon", {268, 142, 120, 67}, laisserMasquerAfficher);
-  {
-    auto* lab = creer<QLabel>(this, "LabBlockUI", {0, 0, 16, 16}, o0);
-    lab->setText("UI");
-    lab->setAlignment(Qt::AlignCenter);
-    QPalette p = lab->palette();
-    p.setColor(QPalette::WindowText, QColor(0xFF, 0, 0));
-    lab->setPalette(p);
-    lab->setVisible(false);
-    LabBlockUI.append(lab);
-    Fncts::PreparerLabBlockUI(this, LabBlockUI);
-  }
+  LabBlockUI.append(Fncts::CreerLabBlockUI(this));
+  Fncts::PreparerLabBlockUI(this, LabBlockUI);
   // The dependents stand beside the second item: keep them above the groups.
   PopupTaillTxt->raise();
   PopupRang->raise();

@@ -18,6 +18,10 @@ namespace Fncts {
 // Other kinds: developer message. Always answers True.
 bool CmLabBlockUI(qint16 kind, QWidget* window, QLabel* first, QLabel* created);
 
+// Member 0 of a window's set, as every form has it: "LabBlockUI", a hidden
+// red "UI" at the top left of `parent`.
+QLabel* CreerLabBlockUI(QWidget* parent);
+
 // What each window does as its set opens: when the set holds only member 0,
 // creates member 1 (hidden, beside member 0) and prepares it with kind 0.
 void PreparerLabBlockUI(QWidget* window, QList<QLabel*>& set);

@@ -39,6 +39,10 @@ class Programme {
     // A first launch shows one warning; a scripted answer keeps it from blocking.
     Seams::pushMessageAnswer(QStringLiteral("Ok"));
     win_ = Demarrage::demarrer(documents).winMain;
+    // A first launch opens the About window; the start-up goes on once it is closed.
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->objectName() == QLatin1String("WinInfos") && w->isVisible())
+        QTest::mouseClick(TestSupport::ctl<QAbstractButton>(*w, "PushButtFermer"), Qt::LeftButton);
     while (Seams::hasMessageAnswer()) Seams::takeMessageAnswer();
     QApplication::setActiveWindow(win_);
   }

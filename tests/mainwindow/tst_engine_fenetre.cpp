@@ -73,6 +73,7 @@ class TstEngineFenetre : public QObject {
   void verrouDossiersEtLiens();
   void masquerMarqueAApercu();
   void dateDossierApresSonContenu();
+  void reglagesFenetresDossierGardes();
 };
 
 // Only regular files have a locked state: a lock or unlock pass over a dropped
@@ -317,6 +318,26 @@ void TstEngineFenetre::dossierEtContenu() {
   ctl<QCheckBox>(w, "CheckBoxPrefix")->setChecked(false);
   QVERIFY(attendreRepos(w));
   for (int i = 0; i < m->nbRangees(); ++i) QVERIFY(!m->rangee(i).manquant);
+}
+
+// The folder-window settings are kept, not applied: with the appearance
+// window's toggle on (as a preferences file can restore it), a pass renames
+// folders and shows nothing, not one internal-error box per folder.
+void TstEngineFenetre::reglagesFenetresDossierGardes() {
+  TempTree t;
+  for (const char* d : {"un", "deux", "trois"}) t.makeFile(QString("%1/f").arg(d), "x");
+  WinMain w;
+  w.fileList()->setMemButDelList(0);
+  ctl<BoutonSegment>(w, "SegButtWinIcDoss")->setSegmentSelectionne(true);
+  for (const char* d : {"un", "deux", "trois"}) w.fileList()->AddElt(t.path(d), true, false);
+  ctl<QLineEdit>(w, "TextFieldPrefix")->setText("z-");
+  ctl<QCheckBox>(w, "CheckBoxPrefix")->setChecked(true);
+  QVERIFY(attendreRepos(w));
+  QTest::mouseClick(ctl<QPushButton>(w, "PushButtTraiter"), Qt::LeftButton);
+  QVERIFY(attendreRepos(w));
+  QVERIFY(Seams::shownMessages().isEmpty());
+  QCOMPARE(entryNames(t.root()), QStringList({"z-deux", "z-trois", "z-un"}));
+  QVERIFY(Seams::soundSink()->sounds.contains("Bop"));
 }
 
 void TstEngineFenetre::autresTravaux() {

@@ -57,6 +57,12 @@ struct Hote : HotePasse {
   void lancerDrop() override { journal << "drop"; attente = 0; }
   bool altEnfonce() const override { return alt; }
   bool ctrlEnfonce() const override { return ctrl; }
+  // The refresh window: the pass goes on when the test calls what it keeps.
+  std::function<void()> suiteRafraich;
+  void afficherRafraich(std::function<void()> apres) override {
+    journal << "rafraich";
+    suiteRafraich = std::move(apres);
+  }
 };
 
 // Runs the pass's firings by hand until it ends (no waiting on real timers).
@@ -95,6 +101,8 @@ class TstEnginePasse : public QObject {
   void attenteDialogue();
   void eltsEnAttente();
   void pasDeReentree();
+  void fenetreRafraich_data();
+  void fenetreRafraich();
 };
 
 void TstEnginePasse::tranches() {
@@ -280,6 +288,8 @@ void TstEnginePasse::listeVide() {
   p.ActButtTraiter();
   QVERIFY(p.enCours());
   finir(p);
+  QVERIFY(h.journal.contains("rafraich"));
+  std::exchange(h.suiteRafraich, {})();
   QCOMPARE(h.sons, QStringList({"Bop"}));
   QVERIFY(h.journal.contains("resetReglages ainit=0"));
   // Internal check: an empty list with the interface blocked is repaired.
@@ -346,6 +356,65 @@ void TstEnginePasse::pasDeReentree() {
   QCOMPARE(h.traitees.mid(20, 3), QList<int>({0, 1, 2}));
   QVERIFY(h.internes.isEmpty());
   QCOMPARE(h.sons, QStringList({"Bop", "Bop"}));
+}
+
+void TstEnginePasse::fenetreRafraich_data() {
+  QTest::addColumn<bool>("traitement");
+  QTest::addColumn<QSet<int>>("problemes");
+  QTest::addColumn<bool>("arret");
+  QTest::addColumn<bool>("montree");
+  QTest::newRow("preview, success") << false << QSet<int>{} << false << true;
+  QTest::newRow("processing, success") << true << QSet<int>{} << false << true;
+  QTest::newRow("processing, problems") << true << QSet<int>{4} << false << true;
+  QTest::newRow("preview, stopped") << false << QSet<int>{} << true << false;
+  QTest::newRow("processing, stopped") << true << QSet<int>{} << true << false;
+}
+
+// With the refresh option on, a pass that was not stopped shows the refresh
+// window after its outcome and ends (reset, idle, sort, hand-over) only once
+// the window has closed; a stopped pass never shows it.
+void TstEnginePasse::fenetreRafraich() {
+  QFETCH(bool, traitement);
+  QFETCH(QSet<int>, problemes);
+  QFETCH(bool, arret);
+  QFETCH(bool, montree);
+  Hote h;
+  h.majIc = true;
+  h.problemes = problemes;
+  h.resReg = 2;  // reset after processing
+  h.delList = 0;
+  h.attente = 1;
+  int fins = 0;
+  PasseMoteur p(&h);
+  connect(&p, &PasseMoteur::passeTerminee, [&] { ++fins; });
+  if (traitement) p.ActButtTraiter();
+  else p.ChangeReglage();
+  if (arret) {
+    p.timer()->stop();
+    p.TimerTrait_Action();
+    p.ActButtTraiter();
+  }
+  finir(p);
+  QCOMPARE(h.journal.contains("rafraich"), montree);
+  if (!montree) {
+    QCOMPARE(fins, 1);
+    QVERIFY(!h.suiteRafraich);
+    return;
+  }
+  // The window is up: the pass is still on, the interface busy.
+  QCOMPARE(fins, 0);
+  QVERIFY(p.enCours());
+  QVERIFY(!Fncts::DrapMenu);
+  const QString fin = h.journal.last();
+  QCOMPARE(fin, QString("rafraich"));
+  QCOMPARE(h.sons.contains("Bop"), problemes.isEmpty());
+  std::exchange(h.suiteRafraich, {})();
+  QCOMPARE(fins, 1);
+  QVERIFY(!p.enCours());
+  const qsizetype i = h.journal.indexOf("rafraich");
+  QCOMPARE(h.journal.mid(i + 1).contains("tri"), true);
+  QCOMPARE(h.journal.mid(i + 1).filter("resetReglages").size(), traitement && problemes.isEmpty() ? 1 : 0);
+  QVERIFY(h.journal.mid(i + 1).contains("drop"));  // the queued elements follow
 }
 
 QTEST_MAIN(TstEnginePasse)
