@@ -148,6 +148,9 @@ class App : public QObject {
   std::function<void(const QStringList&)> OpenDocsReceiver;
   // Whether the drop worker of the main list runs (consistency checks).
   std::function<bool()> DropWorkerRunning;
+  // A tool window asked to close by the application's quit before the quit
+  // was accepted: the main window's quit protocol starts (its quit timer).
+  std::function<void()> DemandeQuitter;
   QStringList PendingOpenDocs;
 
   // True when the command of this entry can act at all on this build (its

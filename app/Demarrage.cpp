@@ -11,6 +11,7 @@
 #include "mainwindow/ListeElementsWinMain.h"
 #include "mainwindow/WinMain.h"
 #include "mainwindow/filelist/FileList.h"
+#include "tools/WinBtmod.h"
 #include "tools/WinIcDoss.h"
 #include "util/Occupation.h"
 
@@ -20,6 +21,10 @@ void enregistrerFenetres(App& app, WinMain& winMain) {
   QPointer<WinMain> m = &winMain;
   app.setWindowAccess(QStringLiteral("WinMain"), [m](bool) -> QWidget* { return m.data(); });
   app.setWindowAccess(QStringLiteral("WinIcDoss"), [](bool creer) -> QWidget* { return WinIcDoss::instance(creer); });
+  app.setWindowAccess(QStringLiteral("WinBtmod"), [](bool creer) -> QWidget* { return WinBtmod::instance(creer); });
+  app.DemandeQuitter = [m] {
+    if (m) m->demandeQuitter();
+  };
   // The documents handed over by the system go to the main list.
   app.OpenDocsReceiver = [m](const QStringList& chemins) {
     Occupation::instance().setLibre(true);

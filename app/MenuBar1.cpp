@@ -10,6 +10,7 @@
 
 #include "app/App.h"
 #include "app/MenuEntries.h"
+#include "util/SortieProgramme.h"
 
 namespace {
 QPointer<MenuBar1> gBar;
@@ -54,8 +55,12 @@ MenuBar1::MenuBar1(QObject* parent) : QObject(parent) {
       case MenuEntries::Kind::QuitCommand:
         a->setMenuRole(QAction::QuitRole);
         connect(a, &QAction::triggered, this, [] {
-          if (QWidget* w = App::instance()->fenetre("WinMain")) w->close();
-          else QApplication::closeAllWindows();
+          if (QWidget* w = App::instance()->fenetre("WinMain")) {
+            w->close();
+          } else {
+            const SortieProgramme::Portee quitte;  // these closes are the quit's own
+            QApplication::closeAllWindows();
+          }
         });
         break;
       default:

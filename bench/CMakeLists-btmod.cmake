@@ -1,1 +1,2 @@
 bm_add_bench(bench_btmod bench_btmod.cpp)
+bm_add_bench(bench_btmod_fenetre bench_btmod_fenetre.cpp)

@@ -68,6 +68,10 @@ WinMain::WinMain(QWidget* parent) : QMainWindow(parent) {
     occupation.setFenetreOuverte(travail, bouton->segmentSelectionne());
     connect(bouton, &BoutonSegment::selectionChangee, this,
             [travail](bool ouverte) { Occupation::instance().setFenetreOuverte(travail, ouverte); });
+    // A tool window that opens or closes by itself sets its toggle (the open marker).
+    connect(&occupation, &Occupation::fenetreOuverteChangee, bouton, [bouton, travail](Occupation::Travail t, bool o) {
+      if (t == travail) bouton->setSegmentSelectionne(o);
+    });
   }
   connect(app, &App::documentsEnCollecte, this, [this] { ProgWheelTt->setVisible(true); });
   // The folder-window appearance window lives as long as this window, docked beside it.

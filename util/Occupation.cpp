@@ -42,7 +42,11 @@ bool Occupation::demanderArret() {
   return true;
 }
 
-void Occupation::setFenetreOuverte(Travail t, bool ouverte) { ouverte_[size_t(indice(t))] = ouverte; }
+void Occupation::setFenetreOuverte(Travail t, bool ouverte) {
+  if (ouverte_[size_t(indice(t))] == ouverte) return;
+  ouverte_[size_t(indice(t))] = ouverte;
+  emit fenetreOuverteChangee(t, ouverte);
+}
 
 bool Occupation::fenetreOuverte(Travail t) const { return aFenetre(t) && ouverte_[size_t(indice(t))]; }
 

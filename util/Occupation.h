@@ -68,6 +68,8 @@ class Occupation : public QObject {
  signals:
   // Every window enables its own controls: libre is Fncts::DrapMenu.
   void etatApplique(bool libre);
+  // A tool window opened or closed (its open marker, the main window's toggle).
+  void fenetreOuverteChangee(Occupation::Travail t, bool ouverte);
 
  private:
   Occupation() = default;

@@ -38,6 +38,7 @@
 #include "util/Occupation.h"
 #include "util/Sounds.h"
 #include "widgets/Dialogs.h"
+#include "widgets/VoileDrag.h"
 
 namespace {
 
@@ -64,18 +65,6 @@ QString cheminShell(const QString& p) {
   q.replace(u'\'', QStringLiteral("'\\''"));
   return u'\'' + q + u'\'';
 }
-
-// The drop veil when the window has none of its own.
-class VoileDrag : public QWidget {
- public:
-  explicit VoileDrag(QWidget* parent) : QWidget(parent) {}
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter p(this);
-    FileList::CanvDrag_Paint(p, rect());
-  }
-};
 
 }  // namespace
 
@@ -517,13 +506,7 @@ void FileList::AffCanvDrag(int left, int top, int width, int height) {
   canvDrag_->setVisible(true);
 }
 
-void FileList::CanvDrag_Paint(QPainter& p, const QRect& r) {
-  // Transparency 70 on a scale where 100 is invisible: 30 % opaque black.
-  p.setRenderHint(QPainter::Antialiasing);
-  p.setPen(Qt::NoPen);
-  p.setBrush(QColor(0, 0, 0, 77));
-  p.drawRoundedRect(r, 4, 4);
-}
+void FileList::CanvDrag_Paint(QPainter& p, const QRect& r) { VoileDrag::peindre(p, r); }
 
 // ---------------------------------------------------------------------------
 // Row commands

@@ -1,0 +1,542 @@
+#include "tools/WinBtmod.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLayout>
+#include <QMimeData>
+#include <QPainter>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QUrl>
+
+#include "app/App.h"
+#include "app/MenuBar1.h"
+#include "app/PlaySound.h"
+#include "app/PressPap.h"
+#include "app/RevealElt.h"
+#include "platform/Accounts.h"
+#include "platform/KeyState.h"
+#include "texts/Localisation.h"
+#include "tools/FermetureOutil.h"
+#include "tools/OccupationOutils.h"
+#include "tools/btmod/ListePerm.h"
+#include "tools/btmod/ParcoursPerm.h"
+#include "util/DevMessage.h"
+#include "util/FnctsFlags.h"
+#include "util/ItemPaths.h"
+#include "util/Occupation.h"
+#include "util/PathLabelState.h"
+#include "util/SortieProgramme.h"
+#include "util/Sounds.h"
+#include "util/WindowFrame.h"
+#include "widgets/BlockLabel.h"
+#include "widgets/Dialogs.h"
+#include "widgets/PathLabel.h"
+#include "widgets/RoueProgression.h"
+#include "widgets/VoileDrag.h"
+#include "widgets/WindowHelpers.h"
+
+namespace {
+
+QPointer<WinBtmod> gInstance;
+
+// A control of the form: named, placed in window coordinates (a group box's
+// children too), given its tab stop.
+template <class W>
+W* creer(QWidget* parent, const QString& nom, QRect cadreFenetre, const QPoint& origine = {}) {
+  auto* w = new W(parent);
+  w->setObjectName(nom);
+  w->setGeometry(cadreFenetre.translated(-origine));
+  return w;
+}
+
+const char* const kLettresBits[] = {" R", " W", " X"};
+const char* const kClasses[] = {"U", "G", "T"};
+const char* const kSets[] = {"ChBoxRd", "ChBoxWr", "ChBoxXc"};
+
+}  // namespace
+
+EtatLibelleChemin& WinBtmod::etatLibelle() {
+  static EtatLibelleChemin e;
+  return e;
+}
+
+WinBtmod* WinBtmod::instance(bool creer) {
+  if (!gInstance && creer) gInstance = new WinBtmod();
+  return gInstance.data();
+}
+
+WinBtmod::WinBtmod()
+    : QMainWindow(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint) {
+  SortieProgramme::suivre();
+  Layout();
+  CreateControls();
+  comptes_ = new Travail<int, Btmod::ListesComptes>(
+      [](const int&, ContexteTravail&) { return Btmod::CreerPopupM(platform::systemAccounts()); }, this, nullptr);
+  connect(comptes_, &TravailBase::termine, this, &WinBtmod::comptesLus);
+  execution_ = new Travail<Btmod::ListePerm, Btmod::ResultatExecution>(
+      [](const Btmod::ListePerm& liste, ContexteTravail& ctx) {
+        return Btmod::executerListe(liste, [&ctx] { return ctx.arret(); }, Btmod::parcoursArbre());
+      },
+      this);
+  connect(execution_, &TravailBase::termine, this, &WinBtmod::executionFinie);
+  connect(&Occupation::instance(), &Occupation::etatApplique, this, &WinBtmod::appliquerOccupation);
+  Event_Opening();
+}
+
+WinBtmod::~WinBtmod() {
+  // The jobs go first: they wait for their threads.
+  delete execution_;
+  delete comptes_;
+  if (gInstance == this) gInstance = nullptr;
+}
+
+// --- Form --------------------------------------------------------------------------
+
+void WinBtmod::Layout() {
+  setObjectName("WinBtmod");
+  setAttribute(Qt::WA_DeleteOnClose, true);
+  setWindowTitle(Localisation::Btn_WinBm());
+  setMenuBar(MenuBar1::instance()->creerPour(this));
+  contenu_ = new QWidget(this);
+  contenu_->setObjectName("WinBtmodContenu");
+  contenu_->setFixedSize(Largeur, Hauteur);
+  setCentralWidget(contenu_);
+  layout()->setSizeConstraint(QLayout::SetFixedSize);  // the user cannot resize it
+  setWindowFlag(Qt::WindowFullscreenButtonHint, false);
+}
+
+void WinBtmod::CreateControls() {
+  QWidget* w = contenu_;
+  {
+    auto* lab = creer<QLabel>(w, "LabBlockUI", {0, 0, 16, 16});
+    lab->setText("UI");
+    lab->setAlignment(Qt::AlignCenter);
+    QPalette p = lab->palette();
+    p.setColor(QPalette::WindowText, QColor(0xFF, 0, 0));
+    lab->setPalette(p);
+    lab->setVisible(false);
+    LabBlockUI.append(lab);
+  }
+  GroupBoxRozArova = creer<QGroupBox>(w, "GroupBoxRozArova", {20, 14, 384, 103});
+  GroupBoxRozArova->setTitle(Localisation::GrBoxRozArova());
+  GroupBoxRozArova->setToolTip(Localisation::GrBoxElt_HT());
+  GroupBoxRozArova->installEventFilter(this);
+  const QPoint g = GroupBoxRozArova->pos();
+  PushButtBmDoss = creer<QPushButton>(GroupBoxRozArova, "PushButtBmDoss", {238, 82, 152, 20}, g);
+  PushButtBmDoss->setText(Localisation::Btn_ChoisirDoss());
+  StTextDossRozArova = creer<QLabel>(GroupBoxRozArova, "StTextDossRozArova", {34, 39, 361, 40}, g);
+  {
+    QFont f = StTextDossRozArova->font();
+    f.setPointSize(12);
+    StTextDossRozArova->setFont(f);
+  }
+  LibelleChemin::preparer(*StTextDossRozArova);
+  StTextDossRozArova->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  StTextDossRozArova->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  PushButtBmFich = creer<QPushButton>(GroupBoxRozArova, "PushButtBmFich", {74, 82, 152, 20}, g);
+  PushButtBmFich->setText(Localisation::Btn_ChoisirFich());
+
+  CanvDrag = creer<VoileDrag>(w, "CanvDrag", {20, 380, 20, 20});
+  PushButtTrait = creer<QPushButton>(w, "PushButtTrait", {284, 380, 120, 20});
+  PushButtTrait->setText(Localisation::Btn_Traiter());
+  CanvFocus = creer<QWidget>(w, "CanvFocus", {408, 0, 16, 20});
+  CanvFocus->setFocusPolicy(Qt::StrongFocus);
+  CanvFocus->setAttribute(Qt::WA_MacShowFocusRect, false);
+  ProgWheelNett = creer<RoueProgression>(w, "ProgWheelNett", {261, 382, 16, 16});
+  ProgWheelNett->setVisible(false);
+  CheckBoxSsRep = creer<QCheckBox>(w, "CheckBoxSsRep", {20, 271, 384, 20});
+  CheckBoxSsRep->setText(Localisation::ChBoxSsRep());
+  PopMenuUser = creer<QComboBox>(w, "PopMenuUser", {20, 152, 120, 20});
+  PopMenuGroup = creer<QComboBox>(w, "PopMenuGroup", {152, 152, 120, 20});
+  LabelUser = creer<QLabel>(w, "LabelUser", {20, 129, 120, 20});
+  LabelUser->setText(Localisation::StTextUser());
+  LabelGroup = creer<QLabel>(w, "LabelGroup", {152, 129, 120, 20});
+  LabelGroup->setText(Localisation::StTextGroup());
+  LabelTous = creer<QLabel>(w, "LabelTous", {284, 129, 120, 20});
+  LabelTous->setText(Localisation::StTextTous());
+  // The nine boxes, class by class, each under its column label.
+  QList<QCheckBox*>* sets[] = {&ChBoxRd, &ChBoxWr, &ChBoxXc};
+  for (int classe = 0; classe < 3; ++classe)
+    for (int bit = 0; bit < 3; ++bit) {
+      const int gauche = 32 + classe * 132 + bit * 36;
+      auto* c = creer<QCheckBox>(w, QString("%1_%2").arg(kSets[bit]).arg(classe), {gauche, 199, 30, 20});
+      c->setTristate(true);
+      c->setProperty("Index", classe);
+      sets[bit]->append(c);
+      auto* l = creer<QLabel>(w, QString("Label%1%2").arg(kClasses[classe], kLettresBits[bit] + 1), {gauche, 180, 30, 20});
+      l->setText(QString::fromLatin1(kLettresBits[bit]));
+      l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+      LabelsRwx.append(l);
+    }
+  CheckBoxEffACL = creer<QCheckBox>(w, "CheckBoxEffACL", {20, 335, 174, 20});
+  CheckBoxEffACL->setText(Localisation::ChBoxEffACL());
+  CheckBoxEffXattrs = creer<QCheckBox>(w, "CheckBoxEffXattrs", {230, 335, 174, 20});
+  CheckBoxEffXattrs->setText(Localisation::ChBoxEffXattrs());
+  CheckBoxDeVerr = creer<QCheckBox>(w, "CheckBoxDeVerr", {20, 303, 384, 20});
+  CheckBoxDeVerr->setText(Localisation::ChBoxDeVerr());
+  PushButtPasUGrwx = creer<QPushButton>(w, "PushButtPasUGrwx", {20, 231, 384, 20});
+  PushButtPasUGrwx->setText(Localisation::Btn_PasUGrwx());
+  CheckBoxPressPap = creer<QCheckBox>(w, "CheckBoxPressPap", {88, 380, 160, 20});
+  CheckBoxPressPap->setText(Localisation::Btn_PressPap());
+  CheckBoxPressPap->setToolTip(Localisation::Btn_PressPapBtmod_HT());
+
+  // Keyboard focus in the order of the form's tab column.
+  QList<QWidget*> ordre{PushButtBmDoss, StTextDossRozArova, PushButtBmFich, PushButtTrait, CanvFocus,
+                        CheckBoxSsRep,  PopMenuUser,        PopMenuGroup};
+  for (int classe = 0; classe < 3; ++classe) ordre << ChBoxRd[classe] << ChBoxWr[classe] << ChBoxXc[classe];
+  ordre << CheckBoxEffACL << CheckBoxEffXattrs << CheckBoxDeVerr << PushButtPasUGrwx << CheckBoxPressPap;
+  for (int i = 1; i < ordre.size(); ++i) QWidget::setTabOrder(ordre[i - 1], ordre[i]);
+
+  connect(PushButtBmDoss, &QPushButton::clicked, this, &WinBtmod::PushButtBmDoss_Pressed);
+  connect(PushButtBmFich, &QPushButton::clicked, this, &WinBtmod::PushButtBmFich_Pressed);
+  connect(PushButtTrait, &QPushButton::clicked, this, &WinBtmod::PushButtTrait_Pressed);
+  connect(CheckBoxSsRep, &QCheckBox::toggled, this, &WinBtmod::CheckBoxSsRep_ValueChanged);
+  connect(CheckBoxEffXattrs, &QCheckBox::toggled, this, &WinBtmod::CheckBoxEffXattrs_ValueChanged);
+  connect(PushButtPasUGrwx, &QPushButton::clicked, this, &WinBtmod::PushButtPasUGrwx_Pressed);
+  LabBlockUI_Opening();
+}
+
+void WinBtmod::LabBlockUI_Opening() { Fncts::PreparerLabBlockUI(this, LabBlockUI); }
+
+QCheckBox* WinBtmod::caseBit(int bit, int classe) const {
+  const QList<QCheckBox*>* sets[] = {&ChBoxRd, &ChBoxWr, &ChBoxXc};
+  return sets[bit]->at(classe);
+}
+
+// --- Life cycle ----------------------------------------------------------------------
+
+void WinBtmod::Event_Opening() {
+  Fncts::DecPosCtrl(this);
+  // The stored place when the stored frame fits the first screen, else the
+  // default place; the size stays the form's.
+  auto& cadre = App::instance()->reglages().WRozArovaPos;
+  const QList<QScreen*> ecrans = QGuiApplication::screens();
+  const QRect ecran = ecrans.isEmpty() ? QRect(0, 0, 1920, 1080) : ecrans.first()->geometry();
+  cadre = CadreFenetre::verifier(cadre, {LargeurMin, HauteurMin}, ecran, {20, 60, cadre[2], cadre[3]});
+  layout()->activate();
+  setGeometry(QRect(QPoint(cadre[0], cadre[1]), size()));
+  GroupBoxRozArova->setAcceptDrops(true);
+  Occupation::instance().setFenetreOuverte(Occupation::Travail::Permissions, true);
+  StTextEcrire(Localisation::Txt_Attente());
+  CreerPopupM();
+  InitChBoxRWX();
+  appliquerOccupation(Occupation::instance().libre());
+}
+
+void WinBtmod::appliquerOccupation(bool libre) { OccupationOutils::permissions(*this, libre); }
+
+bool WinBtmod::Event_CancelClosing(bool appQuitting) {
+  const FermetureOutil::Issue issue = FermetureOutil::decider(appQuitting);
+  if (issue == FermetureOutil::Issue::Refusee) {
+    // A toggle switched off before the refusal shows the window open again.
+    if (!appQuitting) Occupation::instance().setFenetreOuverte(Occupation::Travail::Permissions, true);
+    return true;
+  }
+  CanvFocus->setFocus(Qt::OtherFocusReason);
+  Occupation::instance().setFenetreOuverte(Occupation::Travail::Permissions, false);
+  if (issue == FermetureOutil::Issue::Fermee) FermFenetr();
+  Fncts::WAcrashWinClose(this);
+  return false;
+}
+
+void WinBtmod::FermFenetr() {
+  if (isMinimized()) showNormal();  // the real frame, never a minimised one
+  const QPoint coin = geometry().topLeft();
+  App::instance()->reglages().WRozArovaPos = {qint16(coin.x()), qint16(coin.y()), qint16(contenu_->width()),
+                                              qint16(contenu_->height())};
+}
+
+void WinBtmod::closeEvent(QCloseEvent* event) {
+  if (Event_CancelClosing(SortieProgramme::enCours())) {
+    event->ignore();
+    return;
+  }
+  event->accept();
+  // The next opening makes a new window, even before this one is gone.
+  if (gInstance == this) gInstance = nullptr;
+}
+
+bool WinBtmod::Event_KeyDown(int key) {
+  if (key == Qt::Key_Escape && Occupation::instance().demanderArret()) Fncts::PlayT(QStringLiteral("Zoum"), true);
+  return key != Qt::Key_Tab;
+}
+
+void WinBtmod::keyPressEvent(QKeyEvent* event) {
+  if (Event_KeyDown(event->key())) event->accept();
+  else QMainWindow::keyPressEvent(event);
+}
+
+void WinBtmod::Event_Activated() {
+  if (Fncts::CmLabBlockUI(2, this, nullptr, nullptr)) App::instance()->FenetrFront = this;
+}
+
+void WinBtmod::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  if (event->type() == QEvent::ActivationChange && isActiveWindow()) Event_Activated();
+}
+
+void WinBtmod::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  StTextEcrire(QString());
+}
+
+// --- Path label ------------------------------------------------------------------------
+
+void WinBtmod::StTextEcrire(const QString& texte) { LibelleChemin::ecrire(*StTextDossRozArova, etatLibelle(), texte); }
+
+// --- Choosing the item -------------------------------------------------------------------
+
+void WinBtmod::PushButtBmDoss_Pressed() {
+  if (platform::shiftKeyDown()) reveler();
+  else ActButtEltBm(QString(), true);
+}
+
+void WinBtmod::PushButtBmFich_Pressed() {
+  if (platform::shiftKeyDown()) reveler();
+  else ActButtEltBm(QString(), false);
+}
+
+void WinBtmod::reveler() {
+  if (Fncts::PasNil_Existe_Alias(EltPerm, false)) Fncts::RevealEltFinder(EltPerm);
+  else Fncts::BeepNbT(1);
+}
+
+void WinBtmod::ActButtEltBm(const QString& item, bool dossier) {
+  QString choisi = item;
+  if (choisi.isEmpty()) {
+    const QString depart = App::instance()->RetDefDoss(EltPerm);
+    choisi = dossier ? Fncts::MyDialogFolder(depart, Localisation::Txt_SelectDossier(), nullptr, true)
+                     : Fncts::MyDialogLoad(depart, Localisation::Txt_SelectFichier(), QString(), nullptr, true);
+    if (choisi.isEmpty()) return;
+  }
+  // What the commands will change: a link is replaced by its target, and a
+  // link that leads nowhere (or an item gone meanwhile) is refused.
+  const platform::PermItem lu = platform::readPermItem(choisi);
+  if (!lu.ok) {
+    refuserDepot();
+    return;
+  }
+  StTextEcrire(Fncts::AbsPath_f(lu.path, true));
+  EltPerm = lu.path;
+  DpEltPermDoss = lu.isFolder;
+  activerOptionsDossier();
+  LireUsrGrpPerm(lu);
+}
+
+void WinBtmod::activerOptionsDossier() {
+  CheckBoxSsRep->setEnabled(DpEltPermDoss);
+  CheckBoxDeVerr->setEnabled(DpEltPermDoss && CheckBoxSsRep->isChecked());
+}
+
+void WinBtmod::refuserDepot() {
+  Fncts::BeepNbT(1);
+  Fncts::MyDialogBox(Localisation::Txt_DropQueFichDoss(), QString(), Localisation::Btn_Ok(), QString(), QString(),
+                     Fncts::DlgInfo, nullptr, true);
+}
+
+bool WinBtmod::eventFilter(QObject* cible, QEvent* event) {
+  if (cible == GroupBoxRozArova) {
+    switch (event->type()) {
+      case QEvent::DragEnter:
+        GroupBoxRozArova_DragEnter(static_cast<QDragEnterEvent*>(event));
+        return true;
+      case QEvent::DragMove:
+        static_cast<QDragMoveEvent*>(event)->acceptProposedAction();
+        return true;
+      case QEvent::DragLeave:
+        GroupBoxRozArova_DragExit();
+        return true;
+      case QEvent::Drop:
+        GroupBoxRozArova_DropObject(static_cast<QDropEvent*>(event));
+        return true;
+      default:
+        break;
+    }
+  }
+  return QMainWindow::eventFilter(cible, event);
+}
+
+void WinBtmod::GroupBoxRozArova_DragEnter(QDragEnterEvent* event) {
+  const QRect r = GroupBoxRozArova->geometry();
+  AffCanvDrag(r.left(), r.top(), r.width(), r.height());
+  // Never refused here: the drop itself tells what it accepts.
+  event->acceptProposedAction();
+}
+
+void WinBtmod::GroupBoxRozArova_DragExit() { AffCanvDrag(0, 0, -1, -1); }
+
+void WinBtmod::GroupBoxRozArova_DropObject(QDropEvent* event) {
+  AffCanvDrag(0, 0, -1, -1);
+  // The item is only looked at: the source keeps it whatever it proposed.
+  event->setDropAction((event->possibleActions() & Qt::LinkAction) ? Qt::LinkAction : Qt::CopyAction);
+  event->accept();
+  if (!Occupation::instance().libre()) {
+    Fncts::BeepNbT(1);
+    return;
+  }
+  const QList<QUrl> urls = event->mimeData() ? event->mimeData()->urls() : QList<QUrl>();
+  if (urls.size() != 1 || !urls.first().isLocalFile() || urls.first().toLocalFile().isEmpty()) {
+    refuserDepot();
+    return;
+  }
+  ActButtEltBm(urls.first().toLocalFile(), true);
+}
+
+void WinBtmod::AffCanvDrag(int gauche, int haut, int largeur, int hauteur) {
+  if (largeur < 0 || hauteur < 0) {
+    CanvDrag->setVisible(false);
+    CanvDrag->update();
+    CanvDrag->setGeometry(20, PushButtTrait->y(), 20, 20);
+    return;
+  }
+  CanvDrag->setGeometry(gauche, haut, largeur, hauteur);
+  CanvDrag->setVisible(true);
+}
+
+// --- Owner, group and bits ----------------------------------------------------------------
+
+void WinBtmod::LireUsrGrpPerm(const platform::PermItem& item) {
+  possesseurLu_ = item.owner;
+  groupeLu_ = item.group;
+  comptesAselectionner_ = !comptesCharges_;
+  selectionnerComptes();
+  const Btmod::CasesPerm cases = Btmod::CasesPerm::depuisMode(item.mode);
+  for (int classe = 0; classe < 3; ++classe)
+    for (int bit = 0; bit < 3; ++bit) caseBit(bit, classe)->setCheckState(cases.etat(classe, bit));
+}
+
+void WinBtmod::selectionnerComptes() {
+  PopMenuUser->setCurrentIndex(Btmod::rangeeCompte(TabUsers, possesseurLu_));
+  PopMenuGroup->setCurrentIndex(Btmod::rangeeCompte(TabGroups, groupeLu_));
+}
+
+void WinBtmod::InitChBoxRWX() {
+  comptesAselectionner_ = false;
+  PopMenuUser->setCurrentIndex(0);
+  PopMenuGroup->setCurrentIndex(0);
+  for (int classe = 0; classe < 3; ++classe)
+    for (int bit = 0; bit < 3; ++bit) caseBit(bit, classe)->setCheckState(Qt::PartiallyChecked);
+}
+
+void WinBtmod::PushButtPasUGrwx_Pressed() { InitChBoxRWX(); }
+
+void WinBtmod::CheckBoxSsRep_ValueChanged(bool coche) { CheckBoxDeVerr->setEnabled(coche); }
+
+void WinBtmod::CheckBoxEffXattrs_ValueChanged(bool coche) {
+  if (!coche) return;
+  Fncts::MyDialogBox(Localisation::Txt_AlertXattrs(), QString(), Localisation::Btn_Ok(), QString(), QString(),
+                     Fncts::DlgWarning, this, true);
+}
+
+// --- Account lists --------------------------------------------------------------------------
+
+void WinBtmod::CreerPopupM() {
+  // The keep rows now; the accounts come from the worker (a directory
+  // service may take its time to list them).
+  PopMenuUser->addItem(Btmod::rangeeGarder());
+  PopMenuGroup->addItem(Btmod::rangeeGarder());
+  comptes_->lancer(0);
+}
+
+void WinBtmod::comptesLus() {
+  Btmod::ListesComptes l = comptes_->prendreResultat();
+  TabUsers = std::move(l.TabUsers);
+  TabGroups = std::move(l.TabGroups);
+  PopMenuUser->addItems(TabUsers);
+  PopMenuGroup->addItems(TabGroups);
+  comptesCharges_ = true;
+  if (comptesAselectionner_) selectionnerComptes();
+  comptesAselectionner_ = false;
+  // Only a login range that starts at 0 puts root among the regular accounts.
+  if (l.rootParmiReguliers)
+    Fncts::MsgBoxDev(QStringLiteral("Error ! Please contact the authors.\nCreerPopupM, 'root' is a normal user ?\?\?!!!"));
+  emit listesComptesPretes();
+}
+
+// --- The command list ------------------------------------------------------------------------
+
+void WinBtmod::PushButtTrait_Pressed() {
+  Occupation& o = Occupation::instance();
+  if (o.unTravail()) {
+    // The button reads "Arrêter": the running job is asked to stop, once.
+    if (o.demanderArret()) Fncts::PlayT(QStringLiteral("Zoum"), true);
+    return;
+  }
+  if (EltPerm.isEmpty()) {
+    StTextEcrire(Localisation::Txt_Attente());
+    DpEltPermDoss = false;
+    CheckBoxSsRep->setEnabled(false);
+    CheckBoxDeVerr->setEnabled(false);
+    Fncts::BeepNbT(1);
+    Fncts::MyDialogBox(Localisation::Txt_AucunEltSelect(), QString(), Localisation::Btn_Ok(), QString(), QString(),
+                       Fncts::DlgInfo, nullptr, true);
+    return;
+  }
+  // The item may have changed kind since it was chosen.
+  const bool dossier = Fncts::EstDossierReel(EltPerm);
+  if (dossier != DpEltPermDoss) {
+    DpEltPermDoss = dossier;
+    activerOptionsDossier();
+  }
+  ChgtUsrGrpPerm(EltPerm, DpEltPermDoss);
+}
+
+void WinBtmod::ChgtUsrGrpPerm(const QString& chemin, bool dossier) {
+  Btmod::OptionsPerm options;
+  options.chemin = chemin;
+  options.dossier = dossier;
+  options.sousRep = CheckBoxSsRep->isChecked();
+  options.deverrouiller = CheckBoxDeVerr->isChecked();
+  options.effXattrs = CheckBoxEffXattrs->isChecked();
+  options.effAcl = CheckBoxEffACL->isChecked();
+  if (PopMenuUser->currentIndex() > 0) options.possesseur = PopMenuUser->currentText();
+  if (PopMenuGroup->currentIndex() > 0) options.groupe = PopMenuGroup->currentText();
+  for (int classe = 0; classe < 3; ++classe)
+    for (int bit = 0; bit < 3; ++bit) options.cases.fixer(classe, bit, caseBit(bit, classe)->checkState());
+
+  const Btmod::ListePerm liste = Btmod::ChgtUsrGrpPerm(options);
+  if (liste.deverrouillageSansSousRep)
+    Fncts::MsgBoxDev(QStringLiteral("Error ! Please contact the authors.\nChgtUsrGrpPerm, UnLock items should not be "
+                                    "True if not apply to include items !"));
+  if (liste.estVide()) {
+    Fncts::MyDialogBox(Localisation::Txt_AucuneOpEffect(), QString(), Localisation::Btn_Ok(), QString(), QString(),
+                       Fncts::DlgInfo, this, true);
+    return;
+  }
+  if (Fncts::MyDialogBox(Localisation::Txt_AlertTraitBtmod(), QString(), Localisation::Btn_Traiter(),
+                         Localisation::Btn_Annuler(), QString(), Fncts::DlgInfo, this, true) != 1)
+    return;
+  if (CheckBoxPressPap->isChecked()) {
+    Fncts::PressPapTxt(liste.formePressePapiers());
+    return;
+  }
+  // The run: on the job runner, the interface busy, stoppable between commands.
+  Fncts::ArretUrg = false;
+  Occupation& o = Occupation::instance();
+  o.setLibre(false);
+  o.setEnCours(Occupation::Travail::Permissions, true);
+  App::instance()->EnableMenuBoutons();
+  execution_->lancer(liste);
+}
+
+void WinBtmod::executionFinie() {
+  const Btmod::ResultatExecution r = execution_->prendreResultat();
+  Occupation& o = Occupation::instance();
+  o.setEnCours(Occupation::Travail::Permissions, false);
+  o.setLibre(true);
+  App::instance()->EnableMenuBoutons();
+  const bool succes = r.marqueur() == Btmod::marqueurSucces();
+  if (!succes)
+    Fncts::MyDialogBox(Localisation::Txt_PbBtmod(), QString(), Localisation::Btn_Ok(), QString(), QString(),
+                       Fncts::DlgInfo, this, true);
+  emit executionTerminee(succes);
+}

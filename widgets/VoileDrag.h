@@ -1,0 +1,21 @@
+#pragma once
+// The drop veil: a translucent rounded cover laid over a list while files are
+// dragged over it. The main list and the side windows draw it the same way.
+
+#include <QWidget>
+
+class QPainter;
+
+class VoileDrag : public QWidget {
+  Q_OBJECT
+ public:
+  // Hidden, disabled, never focused; drags and clicks pass through it to the
+  // list underneath.
+  explicit VoileDrag(QWidget* parent = nullptr);
+
+  // The veil's drawing: black at 30 % over the whole rectangle, rounded corners.
+  static void peindre(QPainter& p, const QRect& r);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+};
