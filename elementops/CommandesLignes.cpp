@@ -253,8 +253,10 @@ void CommandesLignes::continuer(const std::shared_ptr<Passe>& p) {
           return checksumsFichier(e, essais, TravailElement::arret());
         },
         [self, p, e, texte](ChecksumsFichier c) {
-          if (!self || c.statut == platform::FileHashes::Status::Stopped ||
-              !self->etapeChecksum(*p, e, texte, c.hex))
+          // Stopped: this file and the rest are not done, which one beep tells.
+          const bool arrete = c.statut == platform::FileHashes::Status::Stopped;
+          if (arrete) bip();
+          if (!self || arrete || !self->etapeChecksum(*p, e, texte, c.hex))
             return self ? self->terminer(p) : TravailElement::liberer();
           self->continuer(p);
         });

@@ -429,6 +429,22 @@ class TstElementopsLignes : public QObject {
     QCOMPARE(f.liste().noElt(), 0u);
   }
 
+  void checksumArreteParEchap() {
+    FenetreElements f;
+    TempTree t;
+    const QString a = t.makeFile("gros.bin", QByteArray(48 << 20, 'x')), b = t.makeFile("b.txt");
+    f.selectionner({f.ajouter(a), f.ajouter(b)});
+    QGuiApplication::clipboard()->setText(QString(64, 'a'));
+    presser(f, "PushButtHash");
+    QVERIFY(f.win().Event_KeyDown(Qt::Key_Escape));
+    QVERIFY(f.attendreFin());
+    QVERIFY(!Fncts::ArretUrg);
+    // Neither the stopped file nor the next one gets a dialog.
+    QVERIFY(f.messages().isEmpty());
+    QCOMPARE(f.sons(), QStringList{"Zoum"});
+    QCOMPARE(f.bips(), 1);
+  }
+
   void altSeulFaitLaVerification() {
     FenetreElements f;
     TempTree t;
