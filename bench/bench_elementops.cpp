@@ -382,8 +382,9 @@ static void BM_FenetreCacher(benchmark::State& state) {
   for (auto _ : state) {
     for (int n : {10000, 20000}) {
       state.PauseTiming();
-      listeDe(n);
+      // ".hidden" goes first: adding a row reads its folder's list.
       QFile::remove(dossierCacher(n).dossier + "/.hidden");
+      listeDe(n);
       state.ResumeTiming();
       const Mesure m = mesurer([] { menu("FichierInvVisSelElts"); });
       if (!platform::isHidden(dossierCacher(n).chemins.last())) state.SkipWithError("not hidden");
