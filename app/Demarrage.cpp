@@ -7,6 +7,8 @@
 #include "app/FileTypes.h"
 #include "app/MenuBar1.h"
 #include "app/OpenDocsServer.h"
+#include "elementops/EnregistrementElements.h"
+#include "mainwindow/ListeElementsWinMain.h"
 #include "mainwindow/WinMain.h"
 #include "mainwindow/filelist/FileList.h"
 #include "tools/WinAlDoss.h"
@@ -47,6 +49,8 @@ void enregistrerFenetres(App& app, WinMain& winMain) {
     if (m) m->fileList()->OuvrirDocuments(chemins);
   };
   app.DropWorkerRunning = [m] { return m && m->fileList()->dropEnCours(); };
+  // The element commands of the File menu, and the "?" and "※" buttons.
+  ElementOps::enregistrer(app, std::make_unique<ListeElementsWinMain>(&winMain), &winMain);
 }
 
 Programme demarrer(const QStringList& documents) {

@@ -2,6 +2,9 @@
 // the same run: checksums against `openssl dgst` (CRC32 against a bare
 // chunked read), copy against `cp -a`, delete against `rm -rf`, and the hidden
 // flag of many elements against one write of ".hidden" plus one lstat each.
+// The BM_Fenetre* measures go through the real command path (the main window,
+// its menu entries and buttons, the worker jobs) and report the longest
+// time the interface thread went without handling its events.
 // The files are made under $TMPDIR (use a folder on the disk to measure) and
 // removed at the end. Run when the machine is quiet.
 #include <benchmark/benchmark.h>
@@ -12,8 +15,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <QCoreApplication>
+#include <QAction>
+#include <QApplication>
 #include <QDir>
+#include <QItemSelectionModel>
+#include <QPushButton>
+#include <QTableView>
+#include <QTimer>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
@@ -27,6 +35,15 @@
 #include "platform/Copy.h"
 #include "platform/Delete.h"
 #include "platform/ItemFlags.h"
+#include "app/App.h"
+#include "app/Demarrage.h"
+#include "app/FileTypes.h"
+#include "elementops/TravailElement.h"
+#include "mainwindow/WinMain.h"
+#include "mainwindow/filelist/FileList.h"
+#include "platform/Seams.h"
+#include "texts/Localisation.h"
+#include "util/FnctsFlags.h"
 
 extern char** environ;
 
@@ -252,8 +269,19 @@ static const DossierCacher& dossierCacher(int n) {
   return d;
 }
 
+// The reference of the hidden flag: one write of the whole list, one lstat per element.
+static double referenceCacher(const DossierCacher& d) {
+  return secondes([&] {
+    const int fd = ::open(QFile::encodeName(d.dossier + "/.hidden-ref").constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    benchmark::DoNotOptimize(::write(fd, d.liste.constData(), size_t(d.liste.size())));
+    ::close(fd);
+    struct stat st;
+    for (const QString& c : d.chemins) benchmark::DoNotOptimize(::lstat(QFile::encodeName(c).constData(), &st));
+  });
+}
+
 // Hiding every element of one folder of n files: seconds of the switch and of
-// the reference (one write of the whole list, one lstat per element).
+// the reference.
 static std::pair<double, double> cacher(int n) {
   const DossierCacher& d = dossierCacher(n);
   QFile::remove(d.dossier + "/.hidden");
@@ -261,13 +289,7 @@ static std::pair<double, double> cacher(int n) {
   const double t = secondes([&] {
     for (const platform::HiddenSwitch& s : platform::switchHidden(d.chemins)) ok = ok && s.ok();
   });
-  const double ref = secondes([&] {
-    const int fd = ::open(QFile::encodeName(d.dossier + "/.hidden-ref").constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    benchmark::DoNotOptimize(::write(fd, d.liste.constData(), size_t(d.liste.size())));
-    ::close(fd);
-    struct stat st;
-    for (const QString& c : d.chemins) benchmark::DoNotOptimize(::lstat(QFile::encodeName(c).constData(), &st));
-  });
+  const double ref = referenceCacher(d);
   if (!ok) return {-1, ref};
   return {t, ref};
 }
@@ -292,8 +314,131 @@ static void BM_Cacher10000(benchmark::State& state) {
 }
 BENCHMARK(BM_Cacher10000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// ---------------------------------------------------------------- the command path
+
+namespace {
+// The main window with the element commands, as the start-up registers them.
+WinMain& fenetre() {
+  static WinMain* w = [] {
+    Seams::installSoundSink();
+    FileTypes::_Initialize();
+    Fncts::AinitProg = true;
+    Fncts::DrapMenu = true;
+    App::instance()->reglages().TnrmCryptHash = "SHA-256";
+    auto* win = new WinMain;
+    Demarrage::enregistrerFenetres(*App::instance(), *win);
+    return win;
+  }();
+  return *w;
+}
+
+// Runs `commande` (which starts an element operation) and waits for its end,
+// handling the interface thread's events meanwhile; seconds taken, and the
+// longest gap between two turns of the event loop (a 1 ms timer).
+struct Mesure {
+  double secondes = 0;
+  double blocageMs = 0;
+};
+Mesure mesurer(const std::function<void()>& commande) {
+  QElapsedTimer horloge, dernier;
+  qint64 pire = 0;
+  QTimer tic;
+  tic.setTimerType(Qt::PreciseTimer);
+  tic.setInterval(1);
+  QObject::connect(&tic, &QTimer::timeout, [&] {
+    pire = std::max(pire, dernier.nsecsElapsed());
+    dernier.restart();
+  });
+  tic.start();
+  horloge.start();
+  dernier.start();
+  commande();
+  while (TravailElement::occupe()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+  QCoreApplication::processEvents();
+  const double s = double(horloge.nsecsElapsed()) / 1e9;
+  pire = std::max(pire, dernier.nsecsElapsed());
+  return {s, double(pire) / 1e6};
+}
+
+void menu(const char* entree) {
+  App::instance()->MajEtatCommandes();
+  App::instance()->MenuAction(QString::fromLatin1(entree))->trigger();
+}
+
+// The main list holds the elements of one folder of n files, all selected.
+void listeDe(int n) {
+  FileList* l = fenetre().fileList();
+  l->ResetListe(true);
+  for (const QString& c : dossierCacher(n).chemins) l->AddElt(c, false, false);
+  l->vue()->selectAll();
+}
+}  // namespace
+
+// "Inv. Visible des éléments sélectionnés…" on 10,000 and 20,000 rows of one
+// folder (every element visible before), against one write of ".hidden" with
+// all the names plus one lstat per element.
+static void BM_FenetreCacher(benchmark::State& state) {
+  double t1 = 0, r1 = 0, t2 = 0, blocage = 0;
+  for (auto _ : state) {
+    for (int n : {10000, 20000}) {
+      state.PauseTiming();
+      // ".hidden" goes first: adding a row reads its folder's list.
+      QFile::remove(dossierCacher(n).dossier + "/.hidden");
+      listeDe(n);
+      state.ResumeTiming();
+      const Mesure m = mesurer([] { menu("FichierInvVisSelElts"); });
+      if (!platform::isHidden(dossierCacher(n).chemins.last())) state.SkipWithError("not hidden");
+      (n == 10000 ? t1 : t2) += m.secondes;
+      if (n == 10000) {
+        r1 += referenceCacher(dossierCacher(n));
+        blocage = std::max(blocage, m.blocageMs);
+        state.SetIterationTime(m.secondes);
+      }
+    }
+  }
+  state.counters["ratio"] = t1 / r1;
+  state.counters["doublement"] = t2 / t1;
+  state.counters["blocage_ms"] = blocage;
+}
+BENCHMARK(BM_FenetreCacher)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The longest stall of the interface thread while the checksum pass ("※")
+// hashes the 1 GiB file, while "Copier un Dossier…" copies the 10,000-file
+// tree and while "Effacer un Dossier…" deletes the copy.
+static void BM_FenetreBlocages(benchmark::State& state) {
+  const QString f = gros();
+  const QString dest = racine() + "/copies-fenetre";
+  QDir().mkpath(dest);
+  double hash = 0, copie = 0, supp = 0;
+  for (auto _ : state) {
+    FileList* l = fenetre().fileList();
+    l->ResetListe(true);
+    l->AddElt(f, false, false);
+    l->vue()->selectAll();
+    Seams::pushMessageAnswer(Localisation::Btn_Suiv());
+    const Mesure h = mesurer([] { fenetre().findChild<QPushButton*>("PushButtHash")->click(); });
+    Seams::pushFileAnswer(arbre());
+    Seams::pushFileAnswer(dest);
+    const Mesure c = mesurer([] { menu("FichierCopiDoss"); });
+    ::sync();
+    Seams::pushFileAnswer(dest + "/arbre");
+    Seams::pushMessageAnswer(Localisation::Btn_Supp());
+    const Mesure s = mesurer([] { menu("FichierEffDoss"); });
+    if (QFileInfo::exists(dest + "/arbre")) state.SkipWithError("not deleted");
+    hash = std::max(hash, h.blocageMs);
+    copie = std::max(copie, c.blocageMs);
+    supp = std::max(supp, s.blocageMs);
+    state.SetIterationTime(h.secondes + c.secondes + s.secondes);
+  }
+  state.counters["hash_1GiB_ms"] = hash;
+  state.counters["copie_arbre_ms"] = copie;
+  state.counters["supp_arbre_ms"] = supp;
+}
+BENCHMARK(BM_FenetreBlocages)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
 int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   return 0;

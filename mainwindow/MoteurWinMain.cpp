@@ -431,9 +431,7 @@ bool MoteurWinMain::traiterPosition(int p, bool traitement) {
   }
   const bool present = info.exists && Disque::CheminAffiche(elt, info.isFolder) == r.chemin;
   if (!present) {
-    m->modifierRangee(p, [](FileListRow& r) { r.manquant = true; });
-    m->appliquerColonnes(p, {QStringLiteral("?"), MarqueManquant, QString(), QString(), StatutProbleme,
-                             MarqueManquant, 0});
+    marquerManquante(p);
     return true;
   }
   bool doss, alias, verr, invis;
@@ -456,6 +454,12 @@ bool MoteurWinMain::traiterPosition(int p, bool traitement) {
   if (!traitement) probleme = apercu(elt, platform::itemName(elt), doss, alias, verr, invis, p, info);
   else if (!invis) probleme = TraiterFich(elt, doss, alias, verr, p);
   return probleme;
+}
+
+void MoteurWinMain::marquerManquante(int p) {
+  FileListModel* m = liste_->modele();
+  m->modifierRangee(p, [](FileListRow& r) { r.manquant = true; });
+  m->appliquerColonnes(p, {QStringLiteral("?"), MarqueManquant, QString(), QString(), StatutProbleme, MarqueManquant, 0});
 }
 
 void MoteurWinMain::marquerNonAtteinte(int p) {

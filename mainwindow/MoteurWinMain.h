@@ -48,6 +48,8 @@ class MoteurWinMain : public QObject, public HotePasse {
   bool TraiterLigne(const QString& elt, const QString& nom, bool doss, bool alias, bool verrouille,
                     bool invisible, int row);
   bool TraiterFich(const QString& elt, bool doss, bool alias, bool verrouille, int row);
+  // A row whose element vanished: path in italics, "?" and the missing marks.
+  void marquerManquante(int row);
 
   PasseMoteur* passe() const { return passe_; }
 

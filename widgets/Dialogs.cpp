@@ -95,6 +95,8 @@ QString fileDialog(const QString& kind, const QString& startItem, const QString&
   QFileDialog dlg(parent, title, start.folder);
   dlg.setWindowModality(Qt::ApplicationModal);
   dlg.setLabelText(QFileDialog::LookIn, QString());
+  // The item picked is the one acted on: a link is never swapped for its target.
+  dlg.setOption(QFileDialog::DontResolveSymlinks, true);
   if (kind == "open") {
     dlg.setFileMode(QFileDialog::ExistingFile);
     dlg.setAcceptMode(QFileDialog::AcceptOpen);

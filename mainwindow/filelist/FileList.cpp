@@ -517,27 +517,45 @@ void FileList::CanvDrag_Paint(QPainter& p, const QRect& r) { VoileDrag::peindre(
 // ---------------------------------------------------------------------------
 // Row commands
 
-void FileList::PushButtDelElt_Pressed() {
-  if (!vue_) return;
+std::vector<int> FileList::rangeesSelectionnees() const {
   std::vector<int> sel;
-  for (const QModelIndex& ix : vue_->selectionModel()->selectedRows()) sel.push_back(ix.row());
-  if (sel.empty()) {
-    beep(1);
-    return;
-  }
+  if (!vue_ || !vue_->selectionModel()) return sel;
+  // From the selection's ranges: a row test per row would cost the number of
+  // ranges each time.
+  const int n = modele_->rowCount();
+  std::vector<char> choisie(size_t(std::max(n, 0)), 0);
+  for (const QItemSelectionRange& r : vue_->selectionModel()->selection())
+    for (int i = std::max(r.top(), 0); i <= r.bottom() && i < n; ++i) choisie[size_t(i)] = 1;
+  for (int i = 0; i < n; ++i)
+    if (choisie[size_t(i)]) sel.push_back(i);
+  return sel;
+}
+
+void FileList::retirerRangees(std::vector<int> sel) {
+  if (sel.empty()) return;
   std::sort(sel.begin(), sel.end());
   const int a = sel.back() + 1 - int(sel.size());
   SupprimerRangees(sel);
-  jouer(QStringLiteral("Whit"));
   const int n = modele_->rowCount();
-  vue_->selectionModel()->clearSelection();
+  if (vue_) vue_->selectionModel()->clearSelection();
   if (n == 0) {
     ResetListe(false);
     return;
   }
-  const int cible = std::min(a, n - 1);
-  vue_->selectionModel()->setCurrentIndex(
-      modele_->index(cible, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  if (vue_)
+    vue_->selectionModel()->setCurrentIndex(modele_->index(std::min(a, n - 1), 0),
+                                            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+void FileList::PushButtDelElt_Pressed() {
+  if (!vue_) return;
+  const std::vector<int> sel = rangeesSelectionnees();
+  if (sel.empty()) {
+    beep(1);
+    return;
+  }
+  jouer(QStringLiteral("Whit"));
+  retirerRangees(sel);
 }
 
 void FileList::PushButtDelList_Pressed() {

@@ -77,6 +77,11 @@ class FileList : public QObject, private TravailEnTranches {
   }
   // Whether a row's element is still in place (exists and its display path equals column 1).
   bool rangeeEnPlace(int row) const;
+  // Display indexes of the selected rows, ascending.
+  std::vector<int> rangeesSelectionnees() const;
+  // Removes rows by display index, selects the row after the highest removed
+  // (or the last row), and empties the arrays when no row is left.
+  void retirerRangees(std::vector<int> indexes);
 
   // --- Drop run ---------------------------------------------------------------
   // Elements waiting for a drop run ("" stands for one that could not be taken).

@@ -1,0 +1,57 @@
+#include "elementops/RapportChecksum.h"
+
+#include <algorithm>
+
+#include "platform/PathText.h"
+#include "util/RunReport.h"
+
+namespace ElementOps {
+
+QString raison(IssueFichierChecksum issue) {
+  switch (issue) {
+    case IssueFichierChecksum::Inchange: return QStringLiteral("inchangé");
+    case IssueFichierChecksum::Reecrit: return QStringLiteral("réécrit");
+    case IssueFichierChecksum::NomInvalide: return QStringLiteral("nouveau nom invalide");
+    case IssueFichierChecksum::Absent: return QStringLiteral("fichier Checksum absent");
+    case IssueFichierChecksum::PasUnFichier: return QStringLiteral("pas un fichier ordinaire");
+    case IssueFichierChecksum::Illisible: return QStringLiteral("fichier Checksum illisible");
+    case IssueFichierChecksum::Verrouille: return QStringLiteral("fichier Checksum verrouillé");
+    case IssueFichierChecksum::ChecksumEchoue: return QStringLiteral("Checksum impossible à calculer");
+    case IssueFichierChecksum::EcritureEchouee: return QStringLiteral("écriture impossible");
+    case IssueFichierChecksum::Arrete: return QStringLiteral("arrêté avant d'être traité");
+  }
+  return {};
+}
+
+RapportChecksums rapportChecksums(const QString& algo, const QList<FichierTraite>& fichiers,
+                                  const QStringList& introuvables) {
+  int reecrits = 0, inchanges = 0, nonTraites = int(introuvables.size());
+  QStringList lignes;
+  for (const QString& chemin : introuvables)
+    lignes << QStringLiteral("Non traité : %1 (élément introuvable)").arg(chemin);
+  for (const FichierTraite& f : fichiers) {
+    const ResultatFichierChecksum& r = f.resultat;
+    const QString nom = r.fichier.isEmpty() ? f.element : platform::itemName(r.fichier);
+    if (r.issue == IssueFichierChecksum::Inchange) {
+      ++inchanges;
+    } else if (r.issue == IssueFichierChecksum::Reecrit) {
+      ++reecrits;
+      lignes << QStringLiteral("Réécrit : %1").arg(nom);
+    } else {
+      ++nonTraites;
+      lignes << QStringLiteral("Non traité : %1 (%2)").arg(nom, raison(r.issue));
+    }
+  }
+  std::sort(lignes.begin(), lignes.end());
+  RapportChecksums out;
+  out.echec = nonTraites > 0;
+  out.message = QStringLiteral("Fichiers Checksum %1 : %2 réécrit(s), %3 inchangé(s), %4 non traité(s).")
+                    .arg(algo)
+                    .arg(reecrits)
+                    .arg(inchanges)
+                    .arg(nonTraites);
+  out.explication = RapportFin::montre(lignes.join(u'\n'));
+  return out;
+}
+
+}  // namespace ElementOps

@@ -1,0 +1,552 @@
+// The element commands on the selected rows of the real main list: hidden
+// flag and its marks, the information pass on present, missing and returning
+// rows, the checksum pass against the clipboard, the checksum-file rewrite,
+// and copy, delete and links of the selected elements; on real temporary
+// trees, with the dialog, key, clipboard and sound seams.
+#include <QClipboard>
+#include <QCryptographicHash>
+#include <QGuiApplication>
+#include <QPushButton>
+#include <QtTest>
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#include "platform/ItemFlags.h"
+#include "tests/elementops/FenetreElements.h"
+#include "tests/support/LiensTest.h"
+#include "texts/Localisation.h"
+#include "util/FnctsFlags.h"
+#include "util/FracTexte.h"
+
+using TestSupport::TempTree;
+
+namespace {
+QString hex(QCryptographicHash::Algorithm a, const QByteArray& octets) {
+  return QString::fromLatin1(QCryptographicHash::hash(octets, a).toHex());
+}
+const QString Verr = QStringLiteral("☑"), Libre = QStringLiteral("☐"), Invis = QStringLiteral("⌷");
+
+// Lines of a dialog's message.
+QStringList lignes(const Seams::ShownMessage& m) { return m.message.split('\n'); }
+
+void presser(FenetreElements& f, const char* bouton) { TestSupport::ctl<QPushButton>(f.win(), bouton)->click(); }
+}  // namespace
+
+class TstElementopsLignes : public QObject {
+  Q_OBJECT
+
+  static QString col(const FenetreElements& f, int r, int c) { return f.modele().celluleTexte(r, c); }
+
+ private slots:
+  void cleanup() { Seams::resetAll(); }
+
+  // ---------------------------------------------------------------- hidden flag of the rows
+
+  void cacherEtMontrer() {
+    FenetreElements f;
+    TempTree t;
+    const QString a = t.makeFile("a.txt"), b = t.makeFile("b.txt");
+    QVERIFY(QFile::setPermissions(b, QFile::ReadOwner));  // locked
+    const int ra = f.ajouter(a), rb = f.ajouter(b);
+    QCOMPARE(col(f, ra, 2), Libre);
+    QCOMPARE(col(f, rb, 2), Verr);
+    const QString nomAvant = col(f, ra, 3);
+    f.selectionner({ra, rb});
+    QVERIFY(f.commande("FichierInvVisSelElts"));
+    QVERIFY(f.attendreFin());
+    QVERIFY(platform::isHidden(a) && platform::isHidden(b));
+    QCOMPARE(col(f, ra, 2), Libre + Invis);
+    QCOMPARE(col(f, rb, 2), Verr + Invis);
+    QCOMPARE(col(f, ra, 3), nomAvant);  // no preview pass
+    QCOMPARE(f.sons(), QStringList{"Bop"});
+    QVERIFY(f.commande("FichierInvVisSelElts"));
+    QVERIFY(f.attendreFin());
+    QVERIFY(!platform::isHidden(a) && !platform::isHidden(b));
+    QCOMPARE(col(f, ra, 2), Libre);
+    QCOMPARE(col(f, rb, 2), Verr);
+    QCOMPARE(f.bips(), 0);
+    QVERIFY(f.messages().isEmpty());
+  }
+
+  void cacherMarquesPerimeesEtManquantes() {
+    FenetreElements f;
+    TempTree t;
+    const QString a = t.makeFile("a.txt"), b = t.makeFile("b.txt"), c = t.makeFile("c.txt");
+    const int ra = f.ajouter(a), rb = f.ajouter(b), rc = f.ajouter(c);
+    // A stale mark: the cell says hidden, the element is visible.
+    f.liste().modele()->setCelluleTexte(ra, 2, Verr + Invis);
+    // A row marked missing whose element is there again.
+    f.win().moteur()->marquerManquante(rc);
+    // One element deleted outside the program.
+    QVERIFY(QFile::remove(b));
+    const QString colB = col(f, rb, 2);
+    Seams::pushMessageAnswer(Localisation::Btn_Ok());
+    f.selectionner({ra, rb, rc});
+    QVERIFY(f.commande("FichierInvVisSelElts"));
+    QVERIFY(f.attendreFin());
+    QVERIFY(platform::isHidden(a) && platform::isHidden(c));
+    QCOMPARE(col(f, ra, 2), Verr + Invis);
+    QCOMPARE(col(f, rb, 2), colB);
+    QCOMPARE(col(f, rc, 2), "?" + Invis);
+    QCOMPARE(col(f, rc, 3), QString("##########"));  // the other missing marks stay
+    QCOMPARE(f.bips(), 1);
+    QCOMPARE(f.messages().size(), 1);
+    QCOMPARE(f.messages()[0].message, Localisation::Txt_CertainsEltSelPb());
+    QCOMPARE(f.messages()[0].buttons, QStringList{Localisation::Btn_Ok()});
+    QVERIFY(f.sons().isEmpty());
+  }
+
+  void sansSelectionUnBip_data() {
+    QTest::addColumn<QString>("commande");
+    for (const char* c : {"FichierInvVisSelElts", "FichierCopiSelElts", "FichierEffSelElts", "FichierAliasSelElts",
+                          "FichierS_LinkSelElts"})
+      QTest::newRow(c) << c;
+    QTest::newRow("?") << "PushButtInfo";
+    QTest::newRow("※") << "PushButtHash";
+  }
+  void sansSelectionUnBip() {
+    QFETCH(QString, commande);
+    FenetreElements f;
+    TempTree t;
+    f.ajouter(t.makeFile("a.txt"));
+    f.selectionner({});
+    if (commande.startsWith("PushButt")) presser(f, commande.toLatin1().constData());
+    else QVERIFY(f.commande(commande.toLatin1().constData()));
+    QVERIFY(f.attendreFin());
+    QCOMPARE(f.bips(), 1);
+    QVERIFY(f.messages().isEmpty());
+    QVERIFY(Seams::shownFileDialogs().isEmpty());
+    QVERIFY(f.sons().isEmpty());
+    QCOMPARE(f.modele().nbRangees(), 1);
+  }
+
+  // ---------------------------------------------------------------- information pass
+
+  void informationDesPresents() {
+    FenetreElements f;
+    TempTree t;
+    const QString vide = t.makeFile("vide.txt"), cent = t.makeFile("cent.bin", QByteArray(100, 'x'));
+    const QString gros = t.makeFile("gros.bin", QByteArray(1234567, 'y'));
+    const QString d = t.makeDir("dossier");
+    t.makeFile("dossier/dedans", QByteArray(5000, 'z'));
+    const int rv = f.ajouter(vide), rc = f.ajouter(cent), rg = f.ajouter(gros), rd = f.ajouter(d);
+    f.selectionner({rv, rc, rg, rd});
+    for (int i = 0; i < 4; ++i) Seams::pushMessageAnswer(Localisation::Btn_Suiv());
+    presser(f, "PushButtInfo");
+    QCOMPARE(f.messages().size(), 4);
+    const QStringList l0 = lignes(f.messages()[0]), l1 = lignes(f.messages()[1]);
+    const QStringList l2 = lignes(f.messages()[2]), l3 = lignes(f.messages()[3]);
+    QCOMPARE(l0.size(), 9);
+    QCOMPARE(l0[0], "Nom : vide.txt");
+    QVERIFY(l0[1].startsWith("Créé : "));
+    QVERIFY(l0[2].startsWith("Modifié : "));
+    QCOMPARE(l0[3], "Taille : 0 Ko (0 octets)");
+    QCOMPARE(l1[3], "Taille : 0 Ko (100 octets)");
+    QCOMPARE(l2[3], "Taille : 1 206 Ko (1 234 567 octets)");
+    QCOMPARE(l3[3], "Taille : 0 Ko (0 octets)");  // a folder's size shows 0
+    QCOMPARE(l0[4], "Genre : Fichier");
+    QCOMPARE(l3[4], "Genre : Dossier");
+    QCOMPARE(l0.mid(5), (QStringList{"Type : ????", "Créateur : ????", "Verrouillé : ☐", "Invisible : ☐"}));
+    QCOMPARE(f.messages()[0].buttons,
+             (QStringList{Localisation::Btn_Suiv(), Localisation::Btn_Annuler(), Localisation::Btn_AffDsFind()}));
+    QCOMPARE(f.bips(), 0);
+    // Annuler on the first ends the pass, without an end beep.
+    f.messages().clear();
+    Seams::pushMessageAnswer(Localisation::Btn_Annuler());
+    presser(f, "PushButtInfo");
+    QCOMPARE(f.messages().size(), 1);
+    QCOMPARE(f.bips(), 0);
+  }
+
+  void informationManquantesEtRevenues() {
+    FenetreElements f;
+    TempTree t;
+    const QString a = t.makeFile("a.txt", "a"), d = t.makeDir("rep"), m = t.makeFile("m.txt");
+    const int ra = f.ajouter(a), rd = f.ajouter(d), rm = f.ajouter(m);
+    QCOMPARE(col(f, rd, 4), QString("ƒ"));
+    const QString nomA = col(f, ra, 3);
+    QVERIFY(QFile::remove(a));
+    QVERIFY(QDir(d).removeRecursively());
+    QVERIFY(QFile::rename(m, t.path("ailleurs.txt")));  // moved: its folder no longer holds the name
+    f.selectionner({ra, rd, rm});
+    presser(f, "PushButtInfo");
+    QCOMPARE(f.bips(), 3);
+    QVERIFY(f.messages().isEmpty());
+    for (int r : {ra, rd, rm}) {
+      QVERIFY(f.modele().rangee(r).manquant);
+      QStringList cols;
+      for (int c = 2; c <= 8; ++c) cols << col(f, r, c);
+      QCOMPARE(cols, (QStringList{"?", "##########", "", "", "∆", "##########", "0"}));
+    }
+    QCOMPARE(f.liste().eltDeRangee(ra), a);  // the element stays in the list's arrays
+    // Both come back: the rows are recomputed, with their flags from the disk.
+    t.makeFile("a.txt", "a");
+    t.makeDir("rep");
+    f.selectionner({ra, rd});
+    Seams::pushMessageAnswer(Localisation::Btn_Suiv());
+    Seams::pushMessageAnswer(Localisation::Btn_Suiv());
+    presser(f, "PushButtInfo");
+    QCOMPARE(f.messages().size(), 2);  // no internal check: the folder is known as one
+    QVERIFY(!f.modele().rangee(ra).manquant && !f.modele().rangee(rd).manquant);
+    QCOMPARE(col(f, ra, 3), nomA);
+    QCOMPARE(col(f, ra, 2), Libre);
+    QCOMPARE(col(f, rd, 4), QString("ƒ"));
+    QCOMPARE(lignes(f.messages()[1])[4], "Genre : Dossier");
+    QCOMPARE(f.bips(), 3);
+  }
+
+  void informationDesLiens() {
+    FenetreElements f;
+    TempTree t;
+    const QString cible = t.makeFile("cibles/cible.txt", "c");
+    const QString lien = t.makeLink("liens/lien", cible);
+    const QString casse = t.makeLink("liens/casse", t.path("cibles/absente"));
+    const QString simple = t.makeFile("simples/simple.txt");
+    const int rl = f.ajouter(lien), rc = f.ajouter(casse), rs = f.ajouter(simple);
+    QVERIFY(col(f, rl, 4).startsWith("»"));
+    f.selectionner({rl, rc, rs});
+    Seams::setKeyState(Qt::AltModifier);
+    Seams::installUrlRecorder();
+    for (int i = 0; i < 3; ++i) Seams::pushMessageAnswer(Localisation::Btn_AffDsFind());
+    presser(f, "PushButtInfo");
+    QCOMPARE(f.messages().size(), 3);
+    QCOMPARE(lignes(f.messages()[0])[4], "Genre : Alias (⌥ affiche la cible dans le Finder)");
+    QCOMPARE(lignes(f.messages()[1])[4], "Genre : Alias (sans cible)");
+    QCOMPARE(lignes(f.messages()[2])[4], "Genre : Fichier");
+    // Alt: the target of the alias that has one; the item itself otherwise.
+    QList<QUrl> montres = *Seams::openedUrls();
+    QCOMPARE(montres.size(), 3);
+    QCOMPARE(montres[0].toLocalFile(), t.path("cibles"));
+    QCOMPARE(montres[1].toLocalFile(), t.path("liens"));
+    QCOMPARE(montres[2].toLocalFile(), t.path("simples"));
+    // Without Alt, the alias itself.
+    Seams::setKeyState(Qt::NoModifier);
+    Seams::openedUrls()->clear();
+    f.selectionner({rl});
+    Seams::pushMessageAnswer(Localisation::Btn_AffDsFind());
+    presser(f, "PushButtInfo");
+    QCOMPARE(Seams::openedUrls()->value(0).toLocalFile(), t.path("liens"));
+  }
+
+  void informationReparationColonne2() {
+    FenetreElements f;
+    TempTree t;
+    const QString a = t.makeFile("a.txt"), b = t.makeFile("b.txt");
+    const int ra = f.ajouter(a), rb = f.ajouter(b);
+    QVERIFY(QFile::setPermissions(a, QFile::ReadOwner));   // locked since the row was made
+    f.liste().modele()->setCelluleTexte(rb, 2, Verr + Invis);  // stale marks
+    f.selectionner({ra, rb});
+    Seams::pushMessageAnswer(Localisation::Btn_Suiv());
+    Seams::pushMessageAnswer(Localisation::Btn_Suiv());
+    presser(f, "PushButtInfo");
+    QCOMPARE(col(f, ra, 2), Verr);
+    QCOMPARE(lignes(f.messages()[0])[7], "Verrouillé : ☑");
+    QCOMPARE(col(f, rb, 2), Libre);
+    QCOMPARE(lignes(f.messages()[1])[7], "Verrouillé : ☐");
+    QCOMPARE(lignes(f.messages()[1])[8], "Invisible : ☐");
+  }
+
+  // ---------------------------------------------------------------- checksum pass
+
+  void checksumPressePapiers_data() {
+    const QByteArray contenu = "Brindlemorrow\r\n";
+    using H = QCryptographicHash;
+    QTest::addColumn<QString>("normal");
+    QTest::addColumn<QString>("pressePapiers");
+    QTest::addColumn<QString>("issue");   // the appended line (after "Nom : …")
+    QTest::addColumn<QString>("second");  // the checksum shown
+    QTest::addColumn<bool>("copie");      // Presse-papiers offered
+    QTest::addColumn<int>("bips");
+    const QString sha256 = hex(H::Sha256, contenu);
+    const auto corr = [](const char* a) { return Fncts::FracRemplir(Localisation::Txt_ChkHashCorresp(), {a}); };
+    const auto pas = [](const char* a) { return Fncts::FracRemplir(Localisation::Txt_ChkHashCoresPas(), {a}); };
+    QTest::newRow("SHA3-256 upper case") << "SHA-256" << hex(H::Sha3_256, contenu).toUpper() << corr("SHA3-256")
+                                         << hex(H::Sha3_256, contenu) << false << 0;
+    QTest::newRow("SHA-256 matches as SHA2-256") << "SHA-256" << sha256 << corr("SHA2-256") << sha256 << false << 0;
+    QTest::newRow("MD5 lower case") << "SHA-256" << hex(H::Md5, contenu) << corr("MD5") << hex(H::Md5, contenu)
+                                    << false << 0;
+    QTest::newRow("CRC32 mixed case") << "CRC32" << "8A9E1BfD" << pas("CRC32") << QString() << true << 0;
+    QTest::newRow("SHA1 mismatch") << "SHA-256" << QString(40, 'a') << pas("SHA1") << sha256 << true << 0;
+    QTest::newRow("33 characters") << "SHA-256" << hex(H::Md5, contenu) + "\n"
+                                   << Localisation::Txt_ChkHashPasPressPap() << sha256 << true << 0;
+    QTest::newRow("a g") << "SHA-256" << QString(63, 'a') + "g" << Localisation::Txt_ChkHashPasPressPap() << sha256
+                         << true << 0;
+    QTest::newRow("empty clipboard") << "SHA-256" << QString() << Localisation::Txt_ChkHashPasPressPap() << sha256
+                                     << true << 0;
+    QTest::newRow("SHA2-512 mismatch") << "SHA2-512" << QString(128, 'F') << pas("SHA2-512")
+                                       << hex(H::Sha512, contenu) << true << 0;
+    QTest::newRow("unknown normal algorithm") << "SHA-999" << QString() << Localisation::Txt_ChkHashPasPressPap()
+                                              << sha256 << true << 3;
+  }
+  void checksumPressePapiers() {
+    QFETCH(QString, normal);
+    QFETCH(QString, pressePapiers);
+    QFETCH(QString, issue);
+    QFETCH(QString, second);
+    QFETCH(bool, copie);
+    QFETCH(int, bips);
+    FenetreElements f;
+    TempTree t;
+    const QByteArray contenu = "Brindlemorrow\r\n";
+    const QString fich = t.makeFile("fichier.txt", contenu);
+    f.selectionner({f.ajouter(fich)});
+    App::instance()->reglages().TnrmCryptHash = normal;
+    QGuiApplication::clipboard()->setText(pressePapiers);
+    Seams::pushMessageAnswer(Localisation::Btn_Suiv());
+    presser(f, "PushButtHash");
+    // The checksum is made on a worker while the interface is busy.
+    QVERIFY(TravailElement::occupe());
+    QVERIFY(f.attendreFin());
+    QCOMPARE(f.messages().size(), 1);
+    const Seams::ShownMessage& m = f.messages()[0];
+    const QStringList l = m.message.split('\n');
+    QCOMPARE(l.value(0), "Nom : fichier.txt");
+    QCOMPARE(l.value(1), " ");
+    QCOMPARE(l.value(2), issue);
+    const QString algoN = normal == "SHA-999" ? "SHA-256" : normal;
+    if (copie) QCOMPARE(l.value(4), Fncts::FracRemplir(Localisation::Txt_ChkHashCopPressPap(), {algoN}));
+    if (!second.isEmpty()) QCOMPARE(m.explanation, second);
+    else QCOMPARE(m.explanation.size(), 8);
+    QCOMPARE(m.buttons.size(), copie ? 3 : 2);
+    QCOMPARE(m.icon, issue.contains("ne correspond pas") ? 1 : 0);
+    QTRY_COMPARE(f.bips(), bips);  // three beeps come 10 ticks apart
+  }
+
+  void checksumCopieEtMemePressePapiers() {
+    FenetreElements f;
+    TempTree t;
+    const QString a = t.makeFile("a.txt", "a"), b = t.makeFile("b.txt", "b");
+    App::instance()->reglages().TnrmCryptHash = "MD5";
+    const QString md5b = hex(QCryptographicHash::Md5, "b");
+    QGuiApplication::clipboard()->setText(md5b);
+    f.selectionner({f.ajouter(a), f.ajouter(b)});
+    Seams::setKeyState(Qt::AltModifier);
+    Seams::pushMessageAnswer(Localisation::Btn_PressPap());  // a: mismatch, copy with its name
+    Seams::pushMessageAnswer(Localisation::Btn_Suiv());
+    presser(f, "PushButtHash");
+    QVERIFY(f.attendreFin());
+    QCOMPARE(f.messages().size(), 2);
+    QCOMPARE(QGuiApplication::clipboard()->text(), "a.txt\t" + hex(QCryptographicHash::Md5, "a"));
+    // b is compared with the clipboard as it was when the pass began.
+    QCOMPARE(f.messages()[1].message.split('\n').value(2),
+             Fncts::FracRemplir(Localisation::Txt_ChkHashCorresp(), {"MD5"}));
+    // Without Alt, the checksum alone.
+    Seams::setKeyState(Qt::NoModifier);
+    f.selectionner({0});
+    Seams::pushMessageAnswer(Localisation::Btn_PressPap());
+    presser(f, "PushButtHash");
+    QVERIFY(f.attendreFin());
+    QCOMPARE(QGuiApplication::clipboard()->text(), hex(QCryptographicHash::Md5, "a"));
+  }
+
+  void checksumDossierPuisAnnuler() {
+    FenetreElements f;
+    TempTree t;
+    const int rd = f.ajouter(t.makeDir("rep")), ra = f.ajouter(t.makeFile("a.txt"));
+    App::instance()->reglages().TnrmCryptHash = "SHA-256";
+    f.selectionner({rd, ra});
+    Seams::pushMessageAnswer(Localisation::Btn_Annuler());
+    presser(f, "PushButtHash");
+    QVERIFY(f.attendreFin());
+    QCOMPARE(f.messages().size(), 1);
+    QCOMPARE(f.messages()[0].message.split('\n').value(2), Localisation::Txt_ChkHashQueFich());
+    QCOMPARE(f.messages()[0].icon, 1);
+    QCOMPARE(f.messages()[0].buttons, (QStringList{Localisation::Btn_Suiv(), Localisation::Btn_Annuler()}));
+  }
+
+  void checksumImpossible_data() {
+    QTest::addColumn<QString>("genre");
+    QTest::newRow("FIFO") << "fifo";
+    QTest::newRow("unreadable file") << "illisible";
+  }
+  void checksumImpossible() {
+    QFETCH(QString, genre);
+    if (genre == "illisible" && TestSupport::runningAsRoot()) QSKIP("root reads every file");
+    FenetreElements f;
+    TempTree t;
+    QString chemin = t.path("objet");
+    if (genre == "fifo") QCOMPARE(::mkfifo(QFile::encodeName(chemin).constData(), 0600), 0);
+    else QVERIFY(QFile::setPermissions(t.makeFile("objet", "secret"), QFile::Permissions()));
+    f.selectionner({f.ajouter(chemin)});
+    App::instance()->reglages().TnrmCryptHash = "SHA-256";
+    QGuiApplication::clipboard()->setText(QString(64, '0'));
+    Seams::pushMessageAnswer(Localisation::Btn_Suiv());
+    presser(f, "PushButtHash");
+    QVERIFY(f.attendreFin(10000));
+    QCOMPARE(f.messages().size(), 1);
+    const QStringList l = f.messages()[0].message.split('\n');
+    QCOMPARE(l.mid(2), (QStringList{"Error ! Please contact the authors.", "Unable to calculate SHA2-256 Checksum !"}));
+    QCOMPARE(f.messages()[0].explanation, QString());  // never the checksum of zero bytes
+    QCOMPARE(f.messages()[0].icon, 1);
+  }
+
+  // ---------------------------------------------------------------- checksum files
+
+  void reecritureDesFichiersChecksum() {
+    FenetreElements f;
+    TempTree t;
+    const QString dossHash = t.makeDir("hash");
+    const QByteArray ca = "contenu a", cb = "contenu b";
+    const QString a = t.makeFile("src/a.txt", ca), b = t.makeFile("src/b.txt", cb);
+    const QString c = t.makeFile("src/c.txt"), d = t.makeFile("src/d.txt");
+    const int ra = f.ajouter(a), rb = f.ajouter(b), rc = f.ajouter(c), rd = f.ajouter(d);
+    const QString na = col(f, ra, 3), nb = col(f, rb, 3), nd = col(f, rd, 3);
+    QCOMPARE(na, QString("a"));
+    const QString sha = hex(QCryptographicHash::Sha256, ca);
+    const QString fa = t.makeFile("hash/" + na + "-cs.txt", "SHA-256_Checksum a\n\n0000\n");
+    const QByteArray contenuB = "SHA-256_Checksum b\r\n\r\n" + hex(QCryptographicHash::Sha256, cb).toUpper().toLatin1() + "\r\n";
+    const QString fb = t.makeFile("hash/" + nb + "-cs.txt", contenuB);
+    const QString autre = t.makeFile("autre.txt", "ne pas écrire");
+    const QString fd = t.makeLink("hash/" + nd + "-cs.txt", autre);
+    const ino_t inodeB = LiensTest::inode(fb);
+    App::instance()->reglages().TspcCryptHash = "SHA-256";
+    f.selectionner({ra, rb, rc, rd});
+    Seams::setKeyState(Qt::AltModifier | Qt::ControlModifier);
+    Seams::pushFileAnswer(dossHash);
+    Seams::pushMessageAnswer(Localisation::Btn_ResetList());
+    presser(f, "PushButtHash");
+    QVERIFY(f.attendreFin());
+    QCOMPARE(Seams::shownFileDialogs().value(0).kind, QString("folder"));
+    QCOMPARE(App::instance()->reglages().DossHashPath, dossHash + "/");
+    // Changed: rewritten exactly; unchanged: the same file; absent: not made; a link: not written through.
+    QCOMPARE(TestSupport::readFile(fa), "SHA-256_Checksum a\n\n" + sha.toLatin1() + "\n");
+    QCOMPARE(TestSupport::readFile(fb), contenuB);
+    QCOMPARE(LiensTest::inode(fb), inodeB);
+    QVERIFY(!QFileInfo::exists(t.path("hash/c-cs.txt")));
+    QCOMPARE(LiensTest::texteLien(fd), autre);
+    QCOMPARE(TestSupport::readFile(autre), QByteArray("ne pas écrire"));
+    QCOMPARE(TestSupport::entryNames(dossHash).size(), 3);
+    // The report, then "Reset Liste" empties the list.
+    QCOMPARE(f.messages().size(), 1);
+    QCOMPARE(f.messages()[0].message,
+             QString("Fichiers Checksum SHA-256 : 1 réécrit(s), 1 inchangé(s), 2 non traité(s)."));
+    const QStringList details = f.messages()[0].explanation.split('\n');
+    QCOMPARE(details, (QStringList{"Non traité : c-cs.txt (fichier Checksum absent)",
+                                   "Non traité : d-cs.txt (pas un fichier ordinaire)", "Réécrit : a-cs.txt"}));
+    QVERIFY(f.messages()[0].buttons.contains(Localisation::Btn_ResetList()));
+    QCOMPARE(f.bips(), 1);
+    QCOMPARE(f.modele().nbRangees(), 0);
+    QCOMPARE(f.liste().noElt(), 0u);
+  }
+
+  void checksumArreteParEchap() {
+    FenetreElements f;
+    TempTree t;
+    const QString a = t.makeFile("gros.bin", QByteArray(48 << 20, 'x')), b = t.makeFile("b.txt");
+    f.selectionner({f.ajouter(a), f.ajouter(b)});
+    QGuiApplication::clipboard()->setText(QString(64, 'a'));
+    presser(f, "PushButtHash");
+    QVERIFY(f.win().Event_KeyDown(Qt::Key_Escape));
+    QVERIFY(f.attendreFin());
+    QVERIFY(!Fncts::ArretUrg);
+    // Neither the stopped file nor the next one gets a dialog.
+    QVERIFY(f.messages().isEmpty());
+    QCOMPARE(f.sons(), QStringList{"Zoum"});
+    QCOMPARE(f.bips(), 1);
+  }
+
+  void altSeulFaitLaVerification() {
+    FenetreElements f;
+    TempTree t;
+    f.selectionner({f.ajouter(t.makeFile("a.txt"))});
+    App::instance()->reglages().TnrmCryptHash = "SHA-256";
+    for (auto touches : {Qt::KeyboardModifiers(Qt::AltModifier), Qt::KeyboardModifiers(Qt::ControlModifier)}) {
+      Seams::setKeyState(touches);
+      Seams::pushMessageAnswer(Localisation::Btn_Suiv());
+      presser(f, "PushButtHash");
+      QVERIFY(f.attendreFin());
+    }
+    QVERIFY(Seams::shownFileDialogs().isEmpty());
+    QCOMPARE(f.messages().size(), 2);
+  }
+
+  // ---------------------------------------------------------------- copy, delete, links of the rows
+
+  void suppressionDesSelectionnes() {
+    FenetreElements f;
+    TempTree t;
+    const QString a = t.makeFile("a.txt"), d = t.makeDir("rep");
+    t.makeFile("rep/dedans/x", "x");
+    const QString m = t.makeFile("m.txt", "déplacé"), k = t.makeFile("k.txt");
+    const int ra = f.ajouter(a), rd = f.ajouter(d), rm = f.ajouter(m), rk = f.ajouter(k);
+    QVERIFY(QFile::rename(m, t.path("ailleurs.txt")));
+    Q_UNUSED(rk);
+    f.selectionner({ra, rd, rm});
+    Seams::pushMessageAnswer(Localisation::Btn_Supp());
+    Seams::pushMessageAnswer(Localisation::Btn_Ok());
+    QVERIFY(f.commande("FichierEffSelElts"));
+    QCOMPARE(f.messages().value(0).message, Localisation::Txt_SurEffEltsSel());
+    QVERIFY(f.attendreFin());
+    QVERIFY(!QFileInfo::exists(a) && !QFileInfo::exists(d));
+    QCOMPARE(TestSupport::readFile(t.path("ailleurs.txt")), QByteArray("déplacé"));
+    // The moved element's row stays, and so does the unselected one.
+    QCOMPARE(f.modele().nbRangees(), 2);
+    QCOMPARE(f.modele().rangee(0).chemin, m);
+    QCOMPARE(f.modele().rangee(1).chemin, k);
+    QCOMPARE(f.liste().elts()[0], QString());
+    QCOMPARE(f.liste().rangeesSelectionnees(), std::vector<int>{0});
+    QCOMPARE(f.bips(), 2);  // before the question, then the failure
+    QCOMPARE(f.messages().value(1).message, Localisation::Txt_CertainsEltSelPb());
+    // The last rows: the list's arrays are emptied.
+    QVERIFY(QFile::rename(t.path("ailleurs.txt"), m));
+    f.selectionner({0, 1});
+    Seams::pushMessageAnswer(Localisation::Btn_Supp());
+    QVERIFY(f.commande("FichierEffSelElts"));
+    QVERIFY(f.attendreFin());
+    QCOMPARE(f.modele().nbRangees(), 0);
+    QCOMPARE(f.liste().noElt(), 0u);
+    QVERIFY(f.liste().elts().empty());
+    QCOMPARE(f.sons(), QStringList{"Whit"});
+  }
+
+  void suppressionRefusee() {
+    FenetreElements f;
+    TempTree t;
+    const QString a = t.makeFile("a.txt");
+    f.selectionner({f.ajouter(a)});
+    Seams::pushMessageAnswer(Localisation::Btn_NePasSupp());
+    QVERIFY(f.commande("FichierEffSelElts"));
+    QVERIFY(f.attendreFin());
+    QVERIFY(QFileInfo::exists(a));
+    QCOMPARE(f.modele().nbRangees(), 1);
+    QCOMPARE(f.bips(), 1);
+  }
+
+  void copieEtLiensDesSelectionnes() {
+    FenetreElements f;
+    TempTree t;
+    const QString a = t.makeFile("src/a.txt", "a"), d = t.makeDir("src/rep.d");
+    t.makeFile("src/rep.d/x", "x");
+    const QString dest = t.makeDir("dest"), liens = t.makeDir("liens");
+    f.selectionner({f.ajouter(a), f.ajouter(d)});
+    Seams::pushFileAnswer(dest);
+    QVERIFY(f.commande("FichierCopiSelElts"));
+    QCOMPARE(Seams::shownFileDialogs().value(0).title, Localisation::Txt_ChoisirDossDest());
+    QVERIFY(f.attendreFin());
+    QCOMPARE(TestSupport::readFile(dest + "/a.txt"), QByteArray("a"));
+    QCOMPARE(TestSupport::readFile(dest + "/rep.d/x"), QByteArray("x"));
+    Seams::pushFileAnswer(liens);
+    QVERIFY(f.commande("FichierAliasSelElts"));
+    QVERIFY(f.attendreFin());
+    QCOMPARE(LiensTest::texteLien(liens + "/a.lnk"), a);
+    QCOMPARE(LiensTest::texteLien(liens + "/rep.lnk"), d);
+    Seams::pushFileAnswer(liens);
+    QVERIFY(f.commande("FichierS_LinkSelElts"));
+    QVERIFY(f.attendreFin());
+    QCOMPARE(LiensTest::texteLien(liens + "/a.txt"), a);
+    QCOMPARE(f.sons(), (QStringList{"Bop", "Bop", "Bop"}));
+    QCOMPARE(f.bips(), 0);
+    // A second copy onto the same names: nothing replaced, the failure told.
+    QVERIFY(QFile::remove(a));
+    Seams::pushFileAnswer(dest);
+    Seams::pushMessageAnswer(Localisation::Btn_Ok());
+    QVERIFY(f.commande("FichierCopiSelElts"));
+    QVERIFY(f.attendreFin());
+    QCOMPARE(f.bips(), 1);
+    QCOMPARE(f.messages().value(0).message, Localisation::Txt_CertainsEltSelPb());
+    QCOMPARE(TestSupport::readFile(dest + "/a.txt"), QByteArray("a"));
+  }
+};
+
+QTEST_MAIN(TstElementopsLignes)
+#include "tst_elementops_lignes.moc"

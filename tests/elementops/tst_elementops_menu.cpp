@@ -1,0 +1,291 @@
+// The File-menu commands on one element picked in a chooser, run through the
+// menu entries of the real program with the dialog, key and sound seams, on
+// real temporary trees.
+#include <QtTest>
+
+#include "elementops/CommandesElement.h"
+#include "platform/ItemFlags.h"
+#include "tests/elementops/FenetreElements.h"
+#include "tests/support/LiensTest.h"
+#include "texts/Localisation.h"
+#include "util/FnctsFlags.h"
+
+using TestSupport::TempTree;
+
+class TstElementopsMenu : public QObject {
+  Q_OBJECT
+
+  static void choix(const std::optional<QString>& chemin) { Seams::pushFileAnswer(chemin); }
+  static QStringList titresChoosers() {
+    QStringList t;
+    for (const auto& d : Seams::shownFileDialogs()) t << d.kind + ':' + d.title;
+    return t;
+  }
+
+ private slots:
+  void cleanup() { Seams::resetAll(); }
+
+  // ---------------------------------------------------------------- links
+
+  void nomsDesLiens_data() {
+    QTest::addColumn<QString>("element");
+    QTest::addColumn<bool>("dossier");
+    QTest::addColumn<QString>("raccourci");
+    QTest::addColumn<QString>("lien");
+    QTest::newRow("report.pdf") << "report.pdf" << false << "report.lnk" << "report.pdf";
+    QTest::newRow("archive.tar.gz") << "archive.tar.gz" << false << "archive.tar.lnk" << "archive.tar.gz";
+    QTest::newRow("Makefile") << "Makefile" << false << "Makefile.lnk" << "Makefile";
+    QTest::newRow(".profile") << ".profile" << false << ".profile.lnk" << ".profile";
+    QTest::newRow("notes.") << "notes." << false << "notes.lnk" << "notes.";
+    QTest::newRow("Photos.2023") << "Photos.2023" << true << "Photos.lnk" << "Photos.2023";
+  }
+  void nomsDesLiens() {
+    QFETCH(QString, element);
+    QFETCH(bool, dossier);
+    QFETCH(QString, raccourci);
+    QFETCH(QString, lien);
+    FenetreElements f;
+    TempTree t;
+    const QString item = dossier ? t.makeDir("src/" + element) : t.makeFile("src/" + element, "x");
+    const QString dest = t.makeDir("dest");
+    for (bool estRaccourci : {true, false}) {
+      choix(item);
+      choix(dest);
+      const char* entree = dossier ? (estRaccourci ? "FichierAliasDoss" : "FichierS_LinkDoss")
+                                   : (estRaccourci ? "FichierAliasFich" : "FichierS_LinkFich");
+      QVERIFY(f.commande(entree));
+      const QString fait = dest + '/' + (estRaccourci ? raccourci : lien);
+      QCOMPARE(LiensTest::texteLien(fait), item);
+      QCOMPARE(App::instance()->reglages().DerEltSelect, item);
+    }
+    QCOMPARE(f.bips(), 0);
+    QVERIFY(f.sons().count("Bop") >= 1);
+    // The choosers: the element, then the destination.
+    const QStringList titres = titresChoosers();
+    QCOMPARE(titres.value(0), QString(dossier ? "folder:" : "open:") +
+                                  (dossier ? Localisation::Txt_SelectDossier() : Localisation::Txt_SelectFichier()));
+    QCOMPARE(titres.value(1), "folder:" + Localisation::Txt_ChoisirDossDest());
+  }
+
+  void secondRaccourciSurUnNomPris() {
+    FenetreElements f;
+    TempTree t;
+    const QString pdf = t.makeFile("src/report.pdf"), docx = t.makeFile("src/report.docx");
+    const QString dest = t.makeDir("dest");
+    choix(pdf);
+    choix(dest);
+    QVERIFY(f.commande("FichierAliasFich"));
+    QCOMPARE(LiensTest::texteLien(dest + "/report.lnk"), pdf);
+    choix(docx);
+    choix(dest);
+    QVERIFY(f.commande("FichierAliasFich"));
+    QCOMPARE(f.bips(), 1);
+    QCOMPARE(LiensTest::texteLien(dest + "/report.lnk"), pdf);  // untouched
+    QCOMPARE(TestSupport::entryNames(dest), QStringList{"report.lnk"});
+    QCOMPARE(App::instance()->reglages().DerEltSelect, docx);  // set after a failure too
+    // A symbolic link in the item's own folder bears its own name: taken.
+    choix(pdf);
+    choix(t.path("src"));
+    QVERIFY(f.commande("FichierS_LinkFich"));
+    QCOMPARE(f.bips(), 2);
+    QVERIFY(QFileInfo(pdf).isFile() && !QFileInfo(pdf).isSymLink());
+  }
+
+  // ---------------------------------------------------------------- copy
+
+  void copieDansUnDossier() {
+    FenetreElements f;
+    TempTree t;
+    const QString src = t.makeDir("arbre");
+    t.makeFile("arbre/a.txt", "aaa");
+    t.makeFile("arbre/sous/b.txt", "bbb");
+    t.makeLink("arbre/lien", "a.txt");
+    const QString dest = t.makeDir("dest");
+    choix(src);
+    choix(dest);
+    QVERIFY(f.commande("FichierCopiDoss"));
+    // The work runs on a worker: the interface is busy and the commands off until it ends.
+    QVERIFY(TravailElement::occupe());
+    QVERIFY(!Fncts::DrapMenu);
+    QVERIFY(!App::instance()->MenuAction("FichierCopiFile")->isEnabled());
+    QVERIFY(!f.win().findChild<QWidget*>("PushButtInfo")->isEnabled());
+    QVERIFY(f.attendreFin());
+    QVERIFY(f.win().findChild<QWidget*>("PushButtInfo")->isEnabled());
+    QCOMPARE(TestSupport::readFile(dest + "/arbre/sous/b.txt"), QByteArray("bbb"));
+    QCOMPARE(LiensTest::texteLien(dest + "/arbre/lien"), QString("a.txt"));
+    QCOMPARE(f.sons(), QStringList{"Bop"});
+    QCOMPARE(f.bips(), 0);
+    QCOMPARE(App::instance()->reglages().DerEltSelect, src);
+    // The next chooser starts from the element handled.
+    Seams::shownFileDialogs().clear();
+    choix(std::nullopt);
+    QVERIFY(f.commande("FichierCopiFile"));
+    QCOMPARE(Seams::shownFileDialogs().value(0).startFolder, src);
+  }
+
+  void copieRefusee_data() {
+    QTest::addColumn<QString>("destination");  // relative to the tree
+    QTest::newRow("into itself") << "arbre";
+    QTest::newRow("below itself") << "arbre/sous";
+    QTest::newRow("onto an existing name") << "dest";
+  }
+  void copieRefusee() {
+    QFETCH(QString, destination);
+    FenetreElements f;
+    TempTree t;
+    const QString src = t.makeDir("arbre");
+    t.makeFile("arbre/sous/b.txt", "bbb");
+    t.makeFile("dest/arbre", "déjà là");
+    const auto avant = TestSupport::treeState(t.root());
+    choix(src);
+    choix(t.path(destination));
+    QVERIFY(f.commande("FichierCopiDoss"));
+    QVERIFY(f.attendreFin());
+    QCOMPARE(f.bips(), 1);
+    QVERIFY(f.sons().isEmpty());
+    // Nothing replaced, merged or left half-made.
+    QCOMPARE(TestSupport::treeState(t.root()), avant);
+  }
+
+  void copieArreteeParEchap() {
+    FenetreElements f;
+    TempTree t;
+    const QString src = t.makeDir("arbre");
+    for (int i = 0; i < 3000; ++i) t.makeFile(QStringLiteral("arbre/d%1/f%2").arg(i / 100).arg(i), QByteArray(512, 'x'));
+    const QString dest = t.makeDir("dest");
+    choix(src);
+    choix(dest);
+    QVERIFY(f.commande("FichierCopiDoss"));
+    QVERIFY(f.win().Event_KeyDown(Qt::Key_Escape));
+    QVERIFY(f.attendreFin());
+    QVERIFY(!Fncts::ArretUrg);
+    QCOMPARE(f.sons(), QStringList{"Zoum"});
+    QCOMPARE(f.bips(), 1);  // not done
+    QCOMPARE(TestSupport::entryNames(dest), QStringList{});
+  }
+
+  // ---------------------------------------------------------------- delete
+
+  void suppressionDUnLienVersUnDossier() {
+    FenetreElements f;
+    TempTree t;
+    t.makeFile("cible/garde.txt", "à garder");
+    const QString lien = t.makeLink("lien", t.path("cible"));
+    choix(lien);
+    Seams::pushMessageAnswer(Localisation::Btn_Supp());
+    QVERIFY(f.commande("FichierEffDoss"));
+    QCOMPARE(f.bips(), 1);  // before the question
+    QCOMPARE(f.messages().value(0).message, Localisation::Txt_SurEffElt());
+    QCOMPARE(f.messages().value(0).explanation, lien);
+    QVERIFY(f.attendreFin());
+    QVERIFY(!Fncts::ExisteLstat(lien));
+    QCOMPARE(TestSupport::readFile(t.path("cible/garde.txt")), QByteArray("à garder"));
+    QCOMPARE(f.sons(), QStringList{"Whit"});
+    QCOMPARE(f.bips(), 1);
+  }
+
+  void suppressionRefuseeOuAnnulee() {
+    FenetreElements f;
+    TempTree t;
+    const QString d = t.makeDir("dossier");
+    t.makeFile("dossier/x");
+    // Cancelled chooser: no question, no beep, nothing remembered.
+    choix(std::nullopt);
+    QVERIFY(f.commande("FichierEffDoss"));
+    QCOMPARE(f.bips(), 0);
+    QVERIFY(f.messages().isEmpty());
+    QVERIFY(App::instance()->reglages().DerEltSelect.isEmpty());
+    // Declined: one beep, nothing deleted, the element remembered.
+    choix(d);
+    Seams::pushMessageAnswer(Localisation::Btn_NePasSupp());
+    QVERIFY(f.commande("FichierEffDoss"));
+    QCOMPARE(f.bips(), 1);
+    QVERIFY(!TravailElement::occupe());
+    QVERIFY(QFileInfo::exists(d + "/x"));
+    QCOMPARE(App::instance()->reglages().DerEltSelect, d);
+    QVERIFY(f.sons().isEmpty());
+  }
+
+  // ---------------------------------------------------------------- hidden flag
+
+  void drapeauVisible() {
+    FenetreElements f;
+    TempTree t;
+    const QString fich = t.makeFile("doc.txt");
+    choix(fich);
+    Seams::pushMessageAnswer(Localisation::Btn_Ok());
+    QVERIFY(f.commande("FichierVisiblFile"));
+    QCOMPARE(f.messages().value(0).message, Localisation::Txt_SurRendreInvisible());
+    QVERIFY(platform::isHidden(fich));
+    QCOMPARE(f.sons(), QStringList{"Bop"});
+    // Declined: nothing changes and nothing sounds.
+    choix(fich);
+    Seams::pushMessageAnswer(Localisation::Btn_Annuler());
+    QVERIFY(f.commande("FichierVisiblFile"));
+    QCOMPARE(f.messages().value(1).message, Localisation::Txt_SurRendreVisible());
+    QVERIFY(platform::isHidden(fich));
+    QCOMPARE(f.sons(), QStringList{"Bop"});
+    // A name beginning with "." cannot be shown: one beep.
+    const QString point = t.makeFile(".cache");
+    choix(point);
+    Seams::pushMessageAnswer(Localisation::Btn_Ok());
+    QVERIFY(f.commande("FichierVisiblFile"));
+    QCOMPARE(f.bips(), 1);
+    // Cancelled chooser: no operation at all.
+    choix(std::nullopt);
+    QVERIFY(f.commande("FichierVisiblDoss"));
+    QCOMPARE(f.messages().size(), 3);
+    QCOMPARE(App::instance()->reglages().DerEltSelect, QString());  // the switch never sets it
+  }
+
+  // ---------------------------------------------------------------- keys and busy state
+
+  void altOuControle_data() {
+    QTest::addColumn<QString>("entree");
+    QTest::addColumn<int>("touches");
+    QTest::addColumn<bool>("chooser");
+    QTest::newRow("copy, Alt") << "FichierCopiFile" << int(Qt::AltModifier) << true;
+    QTest::newRow("delete folder, Control") << "FichierEffDoss" << int(Qt::ControlModifier) << true;
+    QTest::newRow("alias of a file, Control") << "FichierAliasFich" << int(Qt::ControlModifier) << false;
+    QTest::newRow("link of a folder, Alt") << "FichierS_LinkDoss" << int(Qt::AltModifier) << false;
+    QTest::newRow("hidden flag of a folder, Alt") << "FichierVisiblDoss" << int(Qt::AltModifier) << false;
+  }
+  void altOuControle() {
+    QFETCH(QString, entree);
+    QFETCH(int, touches);
+    QFETCH(bool, chooser);
+    FenetreElements f;
+    Seams::setKeyState(Qt::KeyboardModifiers(touches));
+    if (chooser) choix(std::nullopt);
+    QVERIFY(f.commande(entree.toLatin1().constData()));
+    QCOMPARE(Seams::shownFileDialogs().size(), chooser ? 1 : 0);
+    if (!chooser) {
+      QCOMPARE(f.messages().size(), 1);
+      QCOMPARE(f.messages()[0].icon, -1);  // the plain internal-error box
+      QCOMPARE(f.messages()[0].message,
+               QString("Error ! Please contact the authors. SelectEltInvisible should only be allowed on Mac."));
+    }
+    QCOMPARE(f.bips(), 0);
+  }
+
+  void occupeLesCommandesNeFontRien() {
+    FenetreElements f;
+    Occupation::instance().setLibre(false);
+    for (const CommandesElement::Commande& c : CommandesElement::commandes()) {
+      QVERIFY(!f.commande(c.entree));
+      QVERIFY(App::instance()->RunMenuHandler(QString::fromLatin1(c.entree)));
+    }
+    QVERIFY(Seams::shownFileDialogs().isEmpty());
+    Occupation::instance().setLibre(true);
+    // Idle and registered: every one of the fifteen is usable.
+    App::instance()->MajEtatCommandes();
+    for (const char* n : {"FichierCopiSelElts", "FichierEffSelElts", "FichierAliasSelElts", "FichierS_LinkSelElts",
+                          "FichierInvVisSelElts", "FichierCopiFile", "FichierCopiDoss", "FichierEffFich",
+                          "FichierEffDoss", "FichierAliasFich", "FichierAliasDoss", "FichierS_LinkFich",
+                          "FichierS_LinkDoss", "FichierVisiblFile", "FichierVisiblDoss"})
+      QVERIFY2(App::instance()->MenuAction(n)->isEnabled(), n);
+  }
+};
+
+QTEST_MAIN(TstElementopsMenu)
+#include "tst_elementops_menu.moc"
