@@ -113,14 +113,7 @@ void WinAlDoss::construireForme() {
   forme->setFixedSize(Largeur, Hauteur);
   setCentralWidget(forme);
 
-  auto* lab = creer<QLabel>(forme, "LabBlockUI", {0, 0, 16, 16});
-  lab->setText(QStringLiteral("UI"));
-  lab->setAlignment(Qt::AlignCenter);
-  QPalette rouge = lab->palette();
-  rouge.setColor(QPalette::WindowText, QColor(0xFF, 0, 0));
-  lab->setPalette(rouge);
-  lab->setVisible(false);
-  LabBlockUI.append(lab);
+  LabBlockUI.append(Fncts::CreerLabBlockUI(forme));
   Fncts::PreparerLabBlockUI(this, LabBlockUI);
 
   GroupBoxAlDoss = creer<QGroupBox>(forme, "GroupBoxAlDoss", {20, 14, 480, 103});

@@ -123,17 +123,8 @@ void WinClDoss::CreateControls() {
   ancrage_ = new AncrageForm(this);
   QWidget* w = contenu_;
 
-  {
-    auto* lab = creer<QLabel>(ancrage_, w, "LabBlockUI", w, {0, 0, 16, 16}, L | T);
-    lab->setText(QStringLiteral("UI"));
-    lab->setAlignment(Qt::AlignCenter);
-    QPalette p = lab->palette();
-    p.setColor(QPalette::WindowText, QColor(0xFF, 0, 0));
-    lab->setPalette(p);
-    lab->setVisible(false);
-    LabBlockUI.append(lab);
-    Fncts::PreparerLabBlockUI(this, LabBlockUI);
-  }
+  LabBlockUI.append(Fncts::CreerLabBlockUI(w));
+  Fncts::PreparerLabBlockUI(this, LabBlockUI);
 
   modele_ = new ModeleNomsNettoyage(this);
   ListboxNoms = creer<QTableView>(ancrage_, w, "ListboxNoms", w, {20, 152, 380, 151}, L | T | R | B);

@@ -29,15 +29,8 @@ bool CmLabBlockUI(qint16 kind, QWidget* window, QLabel* first, QLabel* created) 
 }
 
 QLabel* CreerLabBlockUI(QWidget* parent) {
-  auto* lab = new QLabel(parent);
-  lab->setObjectName(QStringLiteral("LabBlockUI"));
+  QLabel* lab = NouveauLabBlock(parent, QStringLiteral("LabBlockUI"), QStringLiteral("UI"), QColor(0xFF, 0, 0));
   lab->setGeometry(0, 0, 16, 16);
-  lab->setText(QStringLiteral("UI"));
-  lab->setAlignment(Qt::AlignCenter);
-  QPalette p = lab->palette();
-  p.setColor(QPalette::WindowText, QColor(0xFF, 0, 0));
-  lab->setPalette(p);
-  lab->setVisible(false);
   return lab;
 }
 
