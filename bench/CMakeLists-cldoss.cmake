@@ -1,0 +1,1 @@
+bm_add_bench(bench_cldoss bench_cldoss.cpp)
