@@ -237,6 +237,7 @@ class TstFileListRows : public QObject {
     // The date the preview writes, with the time.
     f.m()->modifierRangee(f.m()->rowCount() - 1, [](FileListRow& r) {
       r.date = TexteDate(QDateTime(QDate(2024, 11, 28), QTime(23, 58, 58)));
+      r.ext = QStringLiteral(".debian");
     });
     const auto tient = [&](int col) {
       const QModelIndex derniere = f.fl->modele()->index(f.fl->modele()->rowCount() - 1, col);
@@ -247,15 +248,18 @@ class TstFileListRows : public QObject {
       return voulu <= f.vue->columnWidth(col);
     };
     QVERIFY(tient(FileListRow::ColNo));
+    QVERIFY(tient(FileListRow::ColExt));
     QVERIFY(tient(FileListRow::ColDate));
     QFont grande = f.vue->font();
     grande.setPointSize(grande.pointSize() * 2);
     f.vue->setFont(grande);
     QVERIFY(tient(FileListRow::ColNo));
+    QVERIFY(tient(FileListRow::ColExt));
     QVERIFY(tient(FileListRow::ColDate));
     // Widths the user set stay, even narrow ones.
-    f.fl->appliquerLargeurs("30,*,40,25%,60,90,20,0,0,0");
+    f.fl->appliquerLargeurs("30,*,40,25%,45,90,20,0,0,0");
     QCOMPARE(f.vue->columnWidth(FileListRow::ColNo), 30);
+    QCOMPARE(f.vue->columnWidth(FileListRow::ColExt), 45);
     QCOMPARE(f.vue->columnWidth(FileListRow::ColDate), 90);
     // The list emptied, the number column narrows again.
     f.fl->appliquerLargeurs(FileList::DefLargeColListFich);
