@@ -55,13 +55,20 @@ void ContentDoss(const QString& dir, int depth, const DropOptions& opts, const s
       res.elts.push_back(std::move(e));
       return TreeWalker::Step::Next;
     }
-    // Read here, on the worker, in the folder already open: the row's preview need not read it again.
-    e.info = platform::quickStatAt(ce.folderFd, QByteArray::fromRawData(ce.name.data(), qsizetype(ce.name.size())));
+    // A row's item is read here, on the worker, in the folder already open: its first preview
+    // need not read it again on the interface thread.
+    const auto lire = [&] {
+      e.info = platform::quickStatAt(ce.folderFd, QByteArray::fromRawData(ce.name.data(), qsizetype(ce.name.size())));
+    };
     if (ce.isFolder()) {
       e.doss = true;
-      if (opts.listSsDoss) res.elts.push_back(std::move(e));
+      if (opts.listSsDoss) {
+        lire();
+        res.elts.push_back(std::move(e));
+      }
       return TreeWalker::Step::Enter;
     }
+    lire();
     res.elts.push_back(std::move(e));
     return TreeWalker::Step::Next;
   };

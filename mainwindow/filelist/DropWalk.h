@@ -7,9 +7,9 @@
 #include <QString>
 #include <atomic>
 #include <functional>
+#include <vector>
 
 #include "platform/QuickStat.h"
-#include <vector>
 
 // Snapshot of the folder options taken when the run is launched.
 struct DropOptions {
