@@ -163,7 +163,9 @@ class Programme {
     env.push_back("XDG_CONFIG_HOME=" + config.toStdString());
     env.push_back("XDG_RUNTIME_DIR=" + runtime.toStdString());
     env.push_back("BM_BANC_FD=3");
-    std::vector<std::string> args{BM_BANC_PROGRAMME};
+    // BM_BANC_PROGRAMME_AUTRE: another build of the program (a before/after comparison in one run).
+    const QByteArray autre = qgetenv("BM_BANC_PROGRAMME_AUTRE");
+    std::vector<std::string> args{autre.isEmpty() ? std::string(BM_BANC_PROGRAMME) : autre.toStdString()};
     for (const QString& d : documents) args.push_back(d.toStdString());
     std::vector<char*> argv, envp;
     for (std::string& a : args) argv.push_back(a.data());

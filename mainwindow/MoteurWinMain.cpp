@@ -50,8 +50,10 @@ MoteurWinMain::MoteurWinMain(WinMain* win)
 
   FileListHooks& h = liste_->hooks;
   // A new row's lock flag is the element's, read with the information its preview needs.
-  h.TraiterLigne = [this](const QString& elt, const QString& nom, bool doss, bool alias, bool invis, int row) {
-    const Disque::Info info = lireInfoApercu(elt);
+  // What the drop walk has just read serves once, for this preview only; every pass reads again.
+  h.TraiterLigne = [this](const QString& elt, const QString& nom, bool doss, bool alias, bool invis, int row,
+                          const Disque::Info* lu) {
+    const Disque::Info info = lu ? *lu : lireInfoApercu(elt);
     return apercu(elt, nom, doss, alias, info.isLocked, invis, row, info);
   };
   h.LotLignes = [this](bool debut) {

@@ -42,6 +42,7 @@ void ContentDoss(const QString& dir, int depth, const DropOptions& opts, const s
         return TreeWalker::Step::Next;
       }
       e.chemin = cible;
+      e.info = st;
       e.invisible = ce.hidden || platform::isHidden(cible);
       if (e.invisible && !opts.listInvis) return TreeWalker::Step::Next;
       if (st.isFolder) {
@@ -54,11 +55,20 @@ void ContentDoss(const QString& dir, int depth, const DropOptions& opts, const s
       res.elts.push_back(std::move(e));
       return TreeWalker::Step::Next;
     }
+    // A row's item is read here, on the worker, in the folder already open: its first preview
+    // need not read it again on the interface thread.
+    const auto lire = [&] {
+      e.info = platform::quickStatAt(ce.folderFd, QByteArray::fromRawData(ce.name.data(), qsizetype(ce.name.size())));
+    };
     if (ce.isFolder()) {
       e.doss = true;
-      if (opts.listSsDoss) res.elts.push_back(std::move(e));
+      if (opts.listSsDoss) {
+        lire();
+        res.elts.push_back(std::move(e));
+      }
       return TreeWalker::Step::Enter;
     }
+    lire();
     res.elts.push_back(std::move(e));
     return TreeWalker::Step::Next;
   };
@@ -103,6 +113,7 @@ DropRunResult ThreadDropElts_Run(const std::vector<QString>& queue, const DropOp
     e.alias = st.isLink;
     e.doss = st.isFolder;
     e.invisible = EltInvisible(path);
+    e.info = st;
     res.elts.push_back(e);
     if (e.doss && opts.contDoss) ContentDoss(path, std::clamp(opts.depth, 0, 9999), opts, arret, res);
   }

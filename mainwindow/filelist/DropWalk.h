@@ -9,6 +9,8 @@
 #include <functional>
 #include <vector>
 
+#include "platform/QuickStat.h"
+
 // Snapshot of the folder options taken when the run is launched.
 struct DropOptions {
   bool aliasOrg = false;    // ThrPd1: keep links found in folders as links
@@ -24,6 +26,9 @@ struct DropElement {
   bool alias = false;       // a symbolic link (kept, or whose target is missing)
   bool doss = false;        // a folder
   bool invisible = false;   // hidden: name begins with "." or listed in the parent's ".hidden"
+  // The item's lstat, read by the walk moments before, for the new row's first preview only;
+  // exists false: not read, the preview reads it itself.
+  platform::QuickStat info;
 };
 
 struct DropRunResult {

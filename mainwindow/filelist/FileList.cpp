@@ -206,7 +206,8 @@ void FileList::ajouter(DropElement&& e) {
   r.chemin = std::move(upath);
   const int idx = modele_->ajouterRangee(std::move(r));
   const QString& elt = TabElts.back();
-  if (hooks.TraiterLigne && hooks.TraiterLigne(elt, nomElt(elt), e.doss, e.alias, e.invisible, idx))
+  if (hooks.TraiterLigne &&
+      hooks.TraiterLigne(elt, nomElt(elt), e.doss, e.alias, e.invisible, idx, e.info.exists ? &e.info : nullptr))
     ThErrGen = true;
 }
 
@@ -659,7 +660,7 @@ void FileList::appliquerSpec() {
     }
     if (p.endsWith(u'%')) w[size_t(c)] = int(total * p.chopped(1).toDouble() / 100.0);
     else w[size_t(c)] = p.toInt();
-    // At its default width, a column of numbers or dates grows to show them whole;
+    // At its default width, a column of numbers, extensions or dates grows to show them whole;
     // a width the user chose stays as it is.
     if (p == defaut.value(c)) w[size_t(c)] = std::max(w[size_t(c)], largeurContenu(c));
     w[size_t(c)] = std::max(10, w[size_t(c)]);
@@ -677,6 +678,8 @@ int FileList::largeurContenu(int col) const {
   if (col == FileListRow::ColNo) plusLarge = QString(std::max(chiffresNo_, 1), u'8');
   else if (col == FileListRow::ColDate)
     plusLarge = TexteDate(QDateTime(QDate(2000, 12, 28), QTime(20, 58, 58)));  // wide digits, two-digit day and month
+  else if (col == FileListRow::ColExt)
+    plusLarge = QStringLiteral(".debian");  // a common long extension shows whole
   else return 0;
   // The text, the cell's margins on both sides and one more pixel.
   const int marge = vue_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, vue_) + 1;

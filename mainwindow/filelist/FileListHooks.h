@@ -9,10 +9,14 @@
 #include <functional>
 #include <optional>
 
+#include "platform/QuickStat.h"
+
 struct FileListHooks {
   // Row preview: fills columns 2 to 8 of row `row`; True when the row has a problem.
-  // The element's lock state is read by the preview with the rest of its information.
-  std::function<bool(const QString& elt, const QString& nom, bool doss, bool alias, bool invisible, int row)>
+  // The element's lock state is read by the preview with the rest of its information;
+  // `lu`, when not null, is that information as the drop walk read it moments before.
+  std::function<bool(const QString& elt, const QString& nom, bool doss, bool alias, bool invisible, int row,
+                     const platform::QuickStat* lu)>
       TraiterLigne;
   // A batch of new rows begins (true) or ends (false). Nothing can change the
   // options in between, so the preview may read them once per batch.

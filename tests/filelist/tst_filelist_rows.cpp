@@ -19,7 +19,8 @@ namespace {
 
 // A stand-in row preview: base name and extension, "ƒ" for folders, a date from the file.
 void previewSimple(FenetreListe& f) {
-  f.fl->hooks.TraiterLigne = [&f](const QString& elt, const QString& nom, bool doss, bool alias, bool, int row) {
+  f.fl->hooks.TraiterLigne = [&f](const QString& elt, const QString& nom, bool doss, bool alias, bool, int row,
+                                   const platform::QuickStat*) {
     f.m()->modifierRangee(row, [&](FileListRow& r) {
       const int p = nom.lastIndexOf('.');
       r.nom = doss || alias || p <= 0 ? nom : nom.left(p);
@@ -237,6 +238,7 @@ class TstFileListRows : public QObject {
     // The date the preview writes, with the time.
     f.m()->modifierRangee(f.m()->rowCount() - 1, [](FileListRow& r) {
       r.date = TexteDate(QDateTime(QDate(2024, 11, 28), QTime(23, 58, 58)));
+      r.ext = QStringLiteral(".debian");
     });
     const auto tient = [&](int col) {
       const QModelIndex derniere = f.fl->modele()->index(f.fl->modele()->rowCount() - 1, col);
@@ -247,15 +249,18 @@ class TstFileListRows : public QObject {
       return voulu <= f.vue->columnWidth(col);
     };
     QVERIFY(tient(FileListRow::ColNo));
+    QVERIFY(tient(FileListRow::ColExt));
     QVERIFY(tient(FileListRow::ColDate));
     QFont grande = f.vue->font();
     grande.setPointSize(grande.pointSize() * 2);
     f.vue->setFont(grande);
     QVERIFY(tient(FileListRow::ColNo));
+    QVERIFY(tient(FileListRow::ColExt));
     QVERIFY(tient(FileListRow::ColDate));
     // Widths the user set stay, even narrow ones.
-    f.fl->appliquerLargeurs("30,*,40,25%,60,90,20,0,0,0");
+    f.fl->appliquerLargeurs("30,*,40,25%,45,90,20,0,0,0");
     QCOMPARE(f.vue->columnWidth(FileListRow::ColNo), 30);
+    QCOMPARE(f.vue->columnWidth(FileListRow::ColExt), 45);
     QCOMPARE(f.vue->columnWidth(FileListRow::ColDate), 90);
     // The list emptied, the number column narrows again.
     f.fl->appliquerLargeurs(FileList::DefLargeColListFich);

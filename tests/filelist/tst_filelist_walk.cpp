@@ -4,6 +4,7 @@
 #include <atomic>
 
 #include "mainwindow/filelist/DropWalk.h"
+#include "platform/NameCodec.h"
 #include "tests/support/TestSupport.h"
 
 using TestSupport::TempTree;
@@ -126,6 +127,40 @@ class TstFileListWalk : public QObject {
     o.aliasOrg = true;
     QCOMPARE(relatifs(ThreadDropElts_Run({t.path("d")}, o, arret), t.root()),
              (QStringList{"d/", "d/f", "d/vers-rien@", "d/vers-x@"}));
+  }
+
+  // Each element carries what an lstat of its own path reads (a resolved link: its
+  // target's), so its first preview need not read it again; a kept link carries nothing.
+  void elementsCarryTheirOwnInformation() {
+    TempTree t;
+    const QString verr = t.makeFile("d/verr");
+    QVERIFY(QFile::setPermissions(verr, QFile::ReadOwner));
+    t.makeFile("d/s/f");
+    t.makeFile("cible/x");
+    t.makeLink("d/vers-x", t.path("cible/x"));
+    t.makeLink("d/vers-s", t.path("d/s"));
+    for (bool aliasOrg : {false, true}) {
+      DropOptions o;
+      o.listSsDoss = true;
+      o.aliasOrg = aliasOrg;
+      std::atomic<bool> arret{false};
+      const DropRunResult r = ThreadDropElts_Run({t.path("d")}, o, arret);
+      QVERIFY(r.elts.size() >= 5);
+      for (const DropElement& e : r.elts) {
+        if (e.alias) {
+          QVERIFY2(!e.info.exists, qPrintable(e.chemin));
+          continue;
+        }
+        const platform::QuickStat lu = platform::quickStat(platform::encodeName(e.chemin));
+        QVERIFY2(e.info.exists, qPrintable(e.chemin));
+        QCOMPARE(e.info.inode, lu.inode);
+        QCOMPARE(e.info.device, lu.device);
+        QCOMPARE(e.info.isFolder, e.doss);
+        QCOMPARE(e.info.isLocked, e.chemin == verr);
+        QCOMPARE(e.info.mtimeSec, lu.mtimeSec);
+        QCOMPARE(e.info.mtimeNsec, lu.mtimeNsec);
+      }
+    }
   }
 
   void linkCycleIsNotFollowed() {

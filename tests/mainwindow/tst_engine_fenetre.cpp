@@ -202,6 +202,20 @@ void TstEngineFenetre::marquesVerrouAjout() {
   QVERIFY(iVerr >= 0 && iLibre >= 0);
   QCOMPARE(m->rangee(iVerr).verr, MarqueVerrou);
   QCOMPARE(m->rangee(iLibre).verr, MarqueOuvert);
+  const QString dateLibre = m->rangee(iLibre).date;
+  // Changed on disk after the rows were added: the next preview reads the disk again.
+  QVERIFY(QFile::setPermissions(verr, QFile::ReadOwner | QFile::WriteOwner));
+  QVERIFY(QFile::setPermissions(t.path("d/libre.txt"), QFile::ReadOwner));
+  QFile fl(t.path("d/libre.txt"));
+  QVERIFY(fl.open(QIODevice::ReadOnly));
+  QVERIFY(fl.setFileTime(QDateTime(QDate(2001, 2, 3), QTime(4, 5, 6), Qt::UTC), QFileDevice::FileModificationTime));
+  fl.close();
+  ctl<QCheckBox>(w, "CheckBoxEpureNom")->toggle();
+  QVERIFY(attendreRepos(w));
+  QCOMPARE(m->rangee(iVerr).verr, MarqueOuvert);
+  QCOMPARE(m->rangee(iLibre).verr, MarqueVerrou);
+  QVERIFY(m->rangee(iLibre).date != dateLibre);
+  QVERIFY(m->rangee(iLibre).date.contains("2001"));
 }
 
 void TstEngineFenetre::verrouillerPuisDeverrouiller() {
