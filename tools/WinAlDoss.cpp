@@ -310,15 +310,8 @@ void WinAlDoss::ActButtDossAl(const QString& item) {
 }
 
 void WinAlDoss::AffCanvDrag(int gauche, int haut, int largeur, int hauteur) {
-  if (largeur < 0 || hauteur < 0) {
-    CanvDrag->setVisible(false);
-    CanvDrag->update();
-    CanvDrag->setGeometry(20, PushButtTraitAlias->y(), 20, 20);
-    return;
-  }
-  CanvDrag->setGeometry(gauche, haut, largeur, hauteur);
-  CanvDrag->raise();
-  CanvDrag->setVisible(true);
+  if (largeur < 0 || hauteur < 0) CanvDrag->ranger({20, PushButtTraitAlias->y()});
+  else CanvDrag->couvrir({gauche, haut, largeur, hauteur});
 }
 
 bool WinAlDoss::eventFilter(QObject* objet, QEvent* evenement) {

@@ -378,14 +378,8 @@ void WinBtmod::GroupBoxRozArova_DropObject(QDropEvent* event) {
 }
 
 void WinBtmod::AffCanvDrag(int gauche, int haut, int largeur, int hauteur) {
-  if (largeur < 0 || hauteur < 0) {
-    CanvDrag->setVisible(false);
-    CanvDrag->update();
-    CanvDrag->setGeometry(20, PushButtTrait->y(), 20, 20);
-    return;
-  }
-  CanvDrag->setGeometry(gauche, haut, largeur, hauteur);
-  CanvDrag->setVisible(true);
+  if (largeur < 0 || hauteur < 0) CanvDrag->ranger({20, PushButtTrait->y()});
+  else CanvDrag->couvrir({gauche, haut, largeur, hauteur});
 }
 
 // --- Owner, group and bits ----------------------------------------------------------------

@@ -31,6 +31,7 @@ class QLabel;
 class QPushButton;
 class EtatLibelleChemin;
 class RoueProgression;
+class VoileDrag;
 
 class WinBtmod : public QMainWindow {
   Q_OBJECT
@@ -135,7 +136,7 @@ class WinBtmod : public QMainWindow {
   QPushButton* PushButtBmDoss = nullptr;
   QLabel* StTextDossRozArova = nullptr;
   QPushButton* PushButtBmFich = nullptr;
-  QWidget* CanvDrag = nullptr;
+  VoileDrag* CanvDrag = nullptr;
   QPushButton* PushButtTrait = nullptr;
   QWidget* CanvFocus = nullptr;
   RoueProgression* ProgWheelNett = nullptr;

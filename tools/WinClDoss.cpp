@@ -300,15 +300,8 @@ void WinClDoss::StTextEcrire(const QString& chemin) { LibelleChemin::ecrire(*StT
 QString WinClDoss::StTextLire() { return etatLibelle().texte(); }
 
 void WinClDoss::AffCanvDrag(int left, int top, int width, int height) {
-  if (width < 0 || height < 0) {
-    CanvDrag->setVisible(false);
-    CanvDrag->update();
-    CanvDrag->setGeometry(20, PushButtNettoyer->y(), 20, 20);
-    return;
-  }
-  CanvDrag->setGeometry(left, top, width, height);
-  CanvDrag->raise();
-  CanvDrag->setVisible(true);
+  if (width < 0 || height < 0) CanvDrag->ranger({20, PushButtNettoyer->y()});
+  else CanvDrag->couvrir({left, top, width, height});
 }
 
 bool WinClDoss::eventFilter(QObject* objet, QEvent* evenement) {

@@ -32,6 +32,7 @@ class QTimer;
 class AncrageForm;
 class ModeleNomsNettoyage;
 class RoueProgression;
+class VoileDrag;
 template <class Entree, class Resultat>
 class Travail;
 
@@ -113,7 +114,7 @@ class WinClDoss : public QMainWindow {
   QGroupBox* GroupBoxClDoss = nullptr;
   QPushButton* PushButtClDoss = nullptr;
   QLabel* StTextDossClDoss = nullptr;
-  QWidget* CanvDrag = nullptr;
+  VoileDrag* CanvDrag = nullptr;
   QPushButton* PushButtNettoyer = nullptr;
   QLabel* LabelNettFichs = nullptr;
   QPushButton* PushButtAdd = nullptr;

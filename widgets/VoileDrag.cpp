@@ -10,6 +10,18 @@ VoileDrag::VoileDrag(QWidget* parent) : QWidget(parent) {
   setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
+void VoileDrag::couvrir(const QRect& zone) {
+  setGeometry(zone);
+  raise();
+  setVisible(true);
+}
+
+void VoileDrag::ranger(const QPoint& repos) {
+  setVisible(false);
+  update();
+  setGeometry(repos.x(), repos.y(), 20, 20);
+}
+
 void VoileDrag::peindre(QPainter& p, const QRect& r) {
   // Transparency 70 on a scale where 100 is invisible: 30 % opaque black.
   p.setRenderHint(QPainter::Antialiasing);

@@ -13,6 +13,11 @@ class VoileDrag : public QWidget {
   // list underneath.
   explicit VoileDrag(QWidget* parent = nullptr);
 
+  // Shows the veil over `zone` (its parent's coordinates), above its siblings.
+  void couvrir(const QRect& zone);
+  // Hides the veil and parks it, 20 × 20, at `repos`.
+  void ranger(const QPoint& repos);
+
   // The veil's drawing: black at 30 % over the whole rectangle, rounded corners.
   static void peindre(QPainter& p, const QRect& r);
 
