@@ -9,6 +9,7 @@
 
 #include "app/App.h"
 #include "app/UpdateCheck.h"
+#include "platform/KeySymbols.h"
 #include "platform/UrlOpener.h"
 #include "resources/Resources.h"
 #include "texts/Localisation.h"
@@ -78,7 +79,7 @@ WinInfos::WinInfos() : FenetreModale(QStringLiteral("WinInfos"), GardeOccupation
     f.setPointSize(InfosCalc::TailleTexteInfo);
     TexteInfo->setFont(f);
   }
-  TexteInfo->setPlainText(InfosCalc::texteInfo());
+  TexteInfo->setPlainText(platform::keySymbolsShown(InfosCalc::texteInfo()));  // this platform's key names
 
   // The links: the web site and the authors' addresses.
   BevButtSiteWeb = creer<QPushButton>(this, "BevButtSiteWeb", {20, 452, 110, 24});

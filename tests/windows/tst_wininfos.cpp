@@ -12,6 +12,7 @@
 
 #include "app/App.h"
 #include "app/UpdateCheck.h"
+#include "platform/KeySymbols.h"
 #include "platform/Seams.h"
 #include "resources/Resources.h"
 #include "tests/support/TestSupport.h"
@@ -90,7 +91,12 @@ class TstWinInfos : public QObject {
              QString("© 2024 The Brindlemorrow authors. Tous droits réservés."));
     auto* texte = ctl<QTextEdit>(*w, "TexteInfo");
     QVERIFY(texte->isReadOnly());
-    QCOMPARE(texte->toPlainText(), InfosCalc::texteInfo());
+    // Shown with this platform's key names; the stored text keeps its symbols.
+    QCOMPARE(texte->toPlainText(), platform::keySymbolsShown(InfosCalc::texteInfo()));
+    QVERIFY(InfosCalc::texteInfo().contains(QChar(0x2325)));
+    for (QChar symbole : {QChar(0x2318), QChar(0x2325), QChar(0x21E7), QChar(0x2303)})
+      QVERIFY(!texte->toPlainText().contains(symbole));
+    QVERIFY(texte->toPlainText().contains("En cliquant ce bouton, Alt inverse le choix"));
     QCOMPARE(texte->font().pointSize(), 11);
     QVERIFY(!ctl<QPushButton>(*w, "BevButtDejDon")->isVisible());
     QVERIFY(ctl<QPushButton>(*w, "BevButtFaireDon")->isVisible());
@@ -134,7 +140,7 @@ class TstWinInfos : public QObject {
     QVERIFY(!App::instance()->reglages().DejaDonne);
     // The next About window starts fresh, with its own text.
     WinInfos* w2 = ouvrir(false);
-    QCOMPARE(ctl<QTextEdit>(*w2, "TexteInfo")->toPlainText(), InfosCalc::texteInfo());
+    QCOMPARE(ctl<QTextEdit>(*w2, "TexteInfo")->toPlainText(), platform::keySymbolsShown(InfosCalc::texteInfo()));
     QVERIFY(!ctl<QPushButton>(*w2, "BevButtDejDon")->isVisible());
   }
 
