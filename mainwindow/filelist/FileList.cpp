@@ -328,6 +328,15 @@ int FileList::nombreElements() {
     ThTabFichs.clear();
   }
   if (arrivage_) arrivage_->prendre(ThTabFichs);
+  // Room for the rows to come, in steps of four times: each step moves the rows already there
+  // into pages that are new to the process, and room not yet filled costs no memory.
+  const size_t n = size_t(modele_->nbRangees()) + ThTabFichs.size();
+  if (n > modele_->capacite()) {
+    const size_t c = std::max(n, 4 * modele_->capacite());
+    modele_->reserver(int(c));
+    TabElts.reserve(c);
+    TabUpathElts.reserve(c);
+  }
   return int(baseThTabFichs_ + ThTabFichs.size());
 }
 
