@@ -307,7 +307,7 @@ void FileList::L_ThreadDropElts() {
 void FileList::threadFini() {
   DropRunResult r = drop_->prendreResultat();
   // What the worker handed over came before what it kept.
-  nombreElements();
+  prendreArrivees();
   ThTabFichs.insert(ThTabFichs.end(), std::make_move_iterator(r.elts.begin()), std::make_move_iterator(r.elts.end()));
   marcheEnCours_ = false;
   if (r.errGen) ThErrGen = true;
@@ -322,6 +322,11 @@ void FileList::threadFini() {
 qint64 FileList::trancheMaxNs() const { return tranches_->trancheMaxNs(); }
 
 int FileList::nombreElements() {
+  prendreArrivees();
+  return int(baseThTabFichs_ + ThTabFichs.size());
+}
+
+void FileList::prendreArrivees() {
   // The elements handled so far give their places back, then what the worker has handed over comes.
   if (size_t(tranches_->suivant()) == baseThTabFichs_ + ThTabFichs.size()) {
     baseThTabFichs_ += ThTabFichs.size();
@@ -337,7 +342,6 @@ int FileList::nombreElements() {
     TabElts.reserve(c);
     TabUpathElts.reserve(c);
   }
-  return int(baseThTabFichs_ + ThTabFichs.size());
 }
 
 bool FileList::elementsAVenir() { return marcheEnCours_; }

@@ -159,6 +159,7 @@ class FileList : public QObject, private TravailEnTranches {
   void finTranche() override;
   void finTravail() override;
 
+  void prendreArrivees();  // the worker's elements handed over so far, after those taken before
   void ajouter(DropElement&& e);
   void ajouterChoisi(const QString& item, bool dossier);
   void threadFini();
