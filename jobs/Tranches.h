@@ -8,7 +8,8 @@
 // A stop request (Fncts::ArretUrg, only read) ends the work at the next slice.
 //
 // The work is a TravailEnTranches: how many elements, each element, the
-// bounds of a slice, the stop, the end.
+// bounds of a slice, the stop, the end. Its elements may also still be
+// arriving (a worker producing them): see elementsAVenir.
 
 #include <QObject>
 #include <atomic>
@@ -20,14 +21,19 @@ class QTimer;
 class TravailEnTranches {
  public:
   virtual ~TravailEnTranches() = default;
-  // The number of elements, read when the first slice runs.
+  // The number of elements, read when the first slice runs (and again, while
+  // more are to come, each time the known ones are handled).
   virtual int nombreElements() = 0;
+  // More elements may still come: asked just before each reading of the
+  // number; the work ends only once the known elements are handled and this
+  // has answered false. A stop waits for it too.
+  virtual bool elementsAVenir() { return false; }
   // Handles element i (0 .. nombreElements() - 1), in order.
   virtual void traiterElement(int i) = 0;
   // Around the elements of each slice (a batch of notifications, say).
   virtual void debutTranche() {}
   virtual void finTranche() {}
-  // A stop was requested: elements [suivant, nombre) will not be handled.
+  // A stop was requested: elements [suivant, nombre), and any still to come, will not be handled.
   virtual void arretDemande(int /*suivant*/, int /*nombre*/) {}
   // The last slice has run, or the stop was taken into account.
   virtual void finTravail() = 0;
@@ -59,6 +65,8 @@ class Tranches : public QObject {
 
  private:
   void armer(int periode);
+  // The known elements are handled: reads the number again while more may come.
+  bool rattraper();
 
   TravailEnTranches* travail_;
   const int attente_;
@@ -68,6 +76,8 @@ class Tranches : public QObject {
   int suivant_ = 0;
   int nombre_ = 0;
   bool nombreLu_ = false;
+  bool aVenir_ = false;  // the work's last answer to elementsAVenir
+  bool arretPris_ = false;
   bool enCours_ = false;
   qint64 trancheMaxNs_ = 0;
 };

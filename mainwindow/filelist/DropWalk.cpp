@@ -17,13 +17,13 @@ using platform::WalkEntry;
 // The contents of one queued folder down to `depth` further levels, in the
 // walk's order (depth first, names in byte order).
 void ContentDoss(const QString& dir, int depth, const DropOptions& opts, const std::function<bool()>& arret,
-                 DropRunResult& res) {
+                 DropRunResult& res, const std::function<void()>& livrerLot) {
   platform::WalkOptions o;
   o.maxDepth = depth;
   o.sorted = true;
   o.hiddenMarks = true;
   TreeWalker* walker = nullptr;
-  const auto visite = [&](const WalkEntry& ce) {
+  const auto trouver = [&](const WalkEntry& ce) {
     if (ce.hidden && !opts.listInvis) return TreeWalker::Step::Next;
     if (!ce.reachable || ce.kind == platform::EntryKind::Unknown) {
       ++res.beeps;  // could not be fetched: skipped, not reported
@@ -72,6 +72,11 @@ void ContentDoss(const QString& dir, int depth, const DropOptions& opts, const s
     res.elts.push_back(std::move(e));
     return TreeWalker::Step::Next;
   };
+  const auto visite = [&](const WalkEntry& ce) {
+    const TreeWalker::Step s = trouver(ce);
+    livrerLot();
+    return s;
+  };
   // A folder that cannot be read is a failure of that folder.
   const auto echec = [&res](const QString&, int) {
     ++res.beeps;
@@ -87,8 +92,11 @@ void ContentDoss(const QString& dir, int depth, const DropOptions& opts, const s
 bool EltInvisible(const QString& chemin) { return platform::isHidden(platform::withoutFinalSlash(chemin)); }
 
 DropRunResult ThreadDropElts_Run(const std::vector<QString>& queue, const DropOptions& opts,
-                                 const std::function<bool()>& arret) {
+                                 const std::function<bool()>& arret, const DropLivraison& livrer) {
   DropRunResult res;
+  const auto livrerLot = [&] {
+    if (livrer && res.elts.size() >= DropLot) livrer(res.elts);
+  };
   for (const QString& entry : queue) {
     if (arret()) {
       res.arrete = true;
@@ -115,7 +123,8 @@ DropRunResult ThreadDropElts_Run(const std::vector<QString>& queue, const DropOp
     e.invisible = EltInvisible(path);
     e.info = st;
     res.elts.push_back(e);
-    if (e.doss && opts.contDoss) ContentDoss(path, std::clamp(opts.depth, 0, 9999), opts, arret, res);
+    livrerLot();
+    if (e.doss && opts.contDoss) ContentDoss(path, std::clamp(opts.depth, 0, 9999), opts, arret, res, livrerLot);
   }
   return res;
 }

@@ -32,17 +32,23 @@ struct DropElement {
 };
 
 struct DropRunResult {
-  std::vector<DropElement> elts;
+  std::vector<DropElement> elts;  // the elements, or those not yet handed over by `livrer`
   bool errGen = false;    // ThErrGen: an empty entry, a vanished element or an unreadable folder
   int beeps = 0;          // beeps the worker would have given
   QString derEltSelect;   // the last queued element handled (start place of the next dialog)
   bool arrete = false;    // the stop flag ended the walk early
 };
 
+// Elements handed over at a time while the walk runs.
+inline constexpr size_t DropLot = 256;
+// Takes the elements found so far (DropLot of them, in order) out of the vector.
+using DropLivraison = std::function<void(std::vector<DropElement>&)>;
+
 // Expands the queue (an empty entry stands for an element that could not be taken).
-// Checks `arret` before every element and every child.
+// Checks `arret` before every element and every child. With `livrer`, the elements go to it
+// in batches as they are found; those left at the end stay in the result.
 DropRunResult ThreadDropElts_Run(const std::vector<QString>& queue, const DropOptions& opts,
-                                 const std::function<bool()>& arret);
+                                 const std::function<bool()>& arret, const DropLivraison& livrer = {});
 inline DropRunResult ThreadDropElts_Run(const std::vector<QString>& queue, const DropOptions& opts,
                                         const std::atomic<bool>& arret) {
   return ThreadDropElts_Run(queue, opts, [&arret] { return arret.load(std::memory_order_relaxed); });

@@ -77,7 +77,9 @@ FileList::FileList(QWidget* winMain) : QObject(winMain), win_(winMain) {
   // The drop worker; destroyed with the list, it is stopped by its own token.
   drop_ = new Travail<EntreeDrop, DropRunResult>(
       [](const EntreeDrop& e, ContexteTravail& ctx) {
-        return ThreadDropElts_Run(e.queue, e.opts, [&ctx] { return ctx.arret(); });
+        return ThreadDropElts_Run(
+            e.queue, e.opts, [&ctx] { return ctx.arret(); },
+            [a = e.arrivage.get()](std::vector<DropElement>& lot) { a->deposer(lot); });
       },
       this);
   drop_->setObjectName(QStringLiteral("ThreadDropElts"));
@@ -294,12 +296,20 @@ void FileList::L_ThreadDropElts() {
   }
   ThErrDbl = ThErrAlias = ThErrGen = false;
   runActif_ = true;
-  drop_->lancer(EntreeDrop{EltsDrop, lireOptions()});
+  // The rows are added while the worker still walks: both go at the same time.
+  baseThTabFichs_ = 0;
+  arrivage_ = std::make_shared<Arrivage<DropElement>>();
+  marcheEnCours_ = true;
+  drop_->lancer(EntreeDrop{EltsDrop, lireOptions(), arrivage_});
+  tranches_->demarrer();
 }
 
 void FileList::threadFini() {
   DropRunResult r = drop_->prendreResultat();
-  ThTabFichs = std::move(r.elts);
+  // What the worker handed over came before what it kept.
+  prendreArrivees();
+  ThTabFichs.insert(ThTabFichs.end(), std::make_move_iterator(r.elts.begin()), std::make_move_iterator(r.elts.end()));
+  marcheEnCours_ = false;
   if (r.errGen) ThErrGen = true;
   beep(r.beeps);
   if (!r.derEltSelect.isEmpty()) {
@@ -307,19 +317,34 @@ void FileList::threadFini() {
     if (hooks.SetDerEltSelect) hooks.SetDerEltSelect(r.derEltSelect);
   }
   EltsDrop.clear();
-  tranches_->demarrer();
 }
 
 qint64 FileList::trancheMaxNs() const { return tranches_->trancheMaxNs(); }
 
 int FileList::nombreElements() {
-  const size_t n = ThTabFichs.size();
-  TabElts.reserve(TabElts.size() + n);
-  TabUpathElts.reserve(TabUpathElts.size() + n);
-  indexUpath_.reserver(indexUpath_.taille() + n);
-  modele_->reserver(modele_->nbRangees() + int(n));
-  return int(n);
+  prendreArrivees();
+  return int(baseThTabFichs_ + ThTabFichs.size());
 }
+
+void FileList::prendreArrivees() {
+  // The elements handled so far give their places back, then what the worker has handed over comes.
+  if (size_t(tranches_->suivant()) == baseThTabFichs_ + ThTabFichs.size()) {
+    baseThTabFichs_ += ThTabFichs.size();
+    ThTabFichs.clear();
+  }
+  if (arrivage_) arrivage_->prendre(ThTabFichs);
+  // Room for the rows to come, in steps of four times: each step moves the rows already there
+  // into pages that are new to the process, and room not yet filled costs no memory.
+  const size_t n = size_t(modele_->nbRangees()) + ThTabFichs.size();
+  if (n > modele_->capacite()) {
+    const size_t c = std::max(n, 4 * modele_->capacite());
+    modele_->reserver(int(c));
+    TabElts.reserve(c);
+    TabUpathElts.reserve(c);
+  }
+}
+
+bool FileList::elementsAVenir() { return marcheEnCours_; }
 
 void FileList::debutTranche() {
   aliasOrgTranche_ = aliasOrgCoche();
@@ -327,7 +352,7 @@ void FileList::debutTranche() {
 }
 
 void FileList::traiterElement(int i) {
-  DropElement& e = ThTabFichs[size_t(i)];
+  DropElement& e = ThTabFichs[size_t(i) - baseThTabFichs_];
   if (e.chemin.isEmpty()) return;
   if (aliasOrgTranche_ || !e.alias) {
     ajouter(std::move(e));
@@ -346,6 +371,8 @@ void FileList::finTravail() { fermerRun(); }
 
 void FileList::fermerRun() {
   std::vector<DropElement>().swap(ThTabFichs);
+  baseThTabFichs_ = 0;
+  arrivage_.reset();
   if (Fncts::ArretUrg.load()) {
     ResetListe(true);
     Fncts::ArretUrg = false;

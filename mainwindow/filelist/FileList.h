@@ -17,8 +17,10 @@
 #include <QStringList>
 #include <QTableView>
 #include <QUrl>
+#include <memory>
 #include <vector>
 
+#include "jobs/Arrivage.h"
 #include "jobs/Tranches.h"
 #include "jobs/Travail.h"
 #include "mainwindow/filelist/DropWalk.h"
@@ -143,18 +145,21 @@ class FileList : public QObject, private TravailEnTranches {
   std::vector<QString> EltsDrop;      // the queue of the next drop run
   bool ThErrGen = false, ThErrDbl = false, ThErrAlias = false;
 
-  // What the drop worker is given.
+  // What the drop worker is given; it hands its elements over as it finds them.
   struct EntreeDrop {
     std::vector<QString> queue;
     DropOptions opts;
+    std::shared_ptr<Arrivage<DropElement>> arrivage;
   };
-  // The slices that move the worker's results into rows.
+  // The slices that move the worker's results into rows, while the worker still runs.
   int nombreElements() override;
+  bool elementsAVenir() override;
   void traiterElement(int i) override;
   void debutTranche() override;
   void finTranche() override;
   void finTravail() override;
 
+  void prendreArrivees();  // the worker's elements handed over so far, after those taken before
   void ajouter(DropElement&& e);
   void ajouterChoisi(const QString& item, bool dossier);
   void threadFini();
@@ -194,7 +199,12 @@ class FileList : public QObject, private TravailEnTranches {
   EnsembleTextes indexUpath_;  // display paths of the elements in the list: the duplicate test
   Travail<EntreeDrop, DropRunResult>* drop_;  // the drop worker ("ThreadDropElts")
   Tranches* tranches_;                        // its results into rows ("TimerDropElts")
-  std::vector<DropElement> ThTabFichs;        // results of the worker (with their flags)
+  // Results of the worker (with their flags) taken so far and not yet all handled; the first
+  // is the run's element number baseThTabFichs_.
+  std::vector<DropElement> ThTabFichs;
+  size_t baseThTabFichs_ = 0;
+  std::shared_ptr<Arrivage<DropElement>> arrivage_;  // the worker's hand-over
+  bool marcheEnCours_ = false;                       // the worker still finds elements
   bool aliasOrgTranche_ = false;              // CheckBoxAliasOrg, read once per slice
   bool runActif_ = false;
   bool lotOuvert_ = false;

@@ -69,6 +69,10 @@ void FileListModel::sort(int column, Qt::SortOrder order) {
                perm.end());
     for (int i = shown_; i < int(rows_.size()); ++i) perm.push_back(i);
   }
+  // Already in that order (a list just added, by row number): nothing moves.
+  bool enPlace = true;
+  for (size_t i = 0; i < perm.size() && enPlace; ++i) enPlace = perm[i] == int(i);
+  if (enPlace) return;
   emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
   std::vector<int> newPos(perm.size());
   for (size_t i = 0; i < perm.size(); ++i) newPos[size_t(perm[i])] = int(i);

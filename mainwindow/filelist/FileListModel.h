@@ -55,6 +55,7 @@ class FileListModel : public QAbstractTableModel {
   // Appends a row and returns its index. Outside a batch the view sees it at once.
   int ajouterRangee(FileListRow&& r);
   void reserver(int n) { rows_.reserve(size_t(n)); }
+  size_t capacite() const { return rows_.capacity(); }
   // A batch: its insertions and its changes reach the view as one notification each.
   void debutLot();
   void finLot();

@@ -37,7 +37,8 @@ std::vector<int> OrdreTri(const std::vector<FileListRow>& rows, int column, Qt::
   std::iota(perm.begin(), perm.end(), 0);
   auto parNo = [&](int x, int y) { return rows[size_t(x)].no < rows[size_t(y)].no; };
   if (!idle || column == FileListRow::ColNo) {
-    std::sort(perm.begin(), perm.end(), parNo);
+    // Rows come in number order: a list already in it needs no sort.
+    if (!std::is_sorted(perm.begin(), perm.end(), parNo)) std::sort(perm.begin(), perm.end(), parNo);
     if (idle && order == Qt::DescendingOrder) std::reverse(perm.begin(), perm.end());
     return perm;
   }

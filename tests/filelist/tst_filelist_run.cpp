@@ -245,6 +245,51 @@ class TstFileListRun : public QObject {
     QVERIFY(f.fl->elts().empty());
   }
 
+  // Rows are added while the walk still hands elements over: the list ends complete, numbered
+  // in the walk's order, and every row is previewed once.
+  void runOfManyBatchesEndsComplete() {
+    TempTree t;
+    QStringList attendu{t.path("d/")};
+    for (int i = 0; i < 1500; ++i) attendu << t.makeFile(QString("d/f%1").arg(i, 4, 10, QChar('0')));
+    FenetreListe f;
+    std::vector<int> apercus;
+    f.fl->hooks.TraiterLigne = [&](const QString&, const QString&, bool, bool, bool, int row,
+                                   const platform::QuickStat* lu) {
+      if (size_t(row) >= apercus.size()) apercus.resize(size_t(row) + 1);
+      ++apercus[size_t(row)];
+      return lu == nullptr;  // the walk's information reached every new row
+    };
+    QVERIFY(f.lancerEtAttendre({t.path("d")}));
+    QCOMPARE(f.colonne(1), attendu);
+    QCOMPARE(f.colonne(0).last(), QString("1501"));
+    QCOMPARE(apercus, std::vector<int>(1501, 1));
+    QVERIFY(Seams::shownMessages().isEmpty());
+    QVERIFY(Fncts::DrapMenu);
+  }
+
+  // A stop once rows have come: the whole list goes, and nothing of the stopped run reaches the next.
+  void stopWhileRowsArrive() {
+    TempTree t;
+    for (int i = 0; i < 600; ++i) t.makeFile(QString("d/f%1").arg(i, 3, 10, QChar('0')));
+    FenetreListe f;
+    // A clock that jumps 7 ticks at each reading: one row per slice.
+    qint64 horloge = 0;
+    Seams::setTickSource([&horloge] { return horloge += 7; });
+    QSignalSpy fin(f.fl, &FileList::dropRunTermine);
+    f.fl->OuvrirDocuments({t.path("d")});
+    QTRY_VERIFY_WITH_TIMEOUT(f.m()->rowCount() >= 2, 10000);
+    QVERIFY(fin.isEmpty());
+    Fncts::ArretUrg = true;
+    QVERIFY(fin.wait(10000));
+    QCOMPARE(f.m()->rowCount(), 0);
+    QCOMPARE(f.fl->noElt(), 0u);
+    QVERIFY(!Fncts::ArretUrg);
+    QVERIFY(Fncts::DrapMenu);
+    Seams::setTickSource({});
+    QVERIFY(f.lancerEtAttendre({t.makeFile("apres")}));
+    QCOMPARE(f.colonne(1), QStringList{t.path("apres")});
+  }
+
   void openDialogHoldsTheConsumer() {
     TempTree t;
     FenetreListe f;

@@ -233,6 +233,39 @@ class TstFileListWalk : public QObject {
     QVERIFY(!r.errGen);
   }
 
+  // Handed over in batches while the walk runs: the batches, then what is left, are the whole
+  // walk in its order, with the same report.
+  void batchesKeepTheWalkOrder() {
+    TempTree t;
+    for (int i = 0; i < 300; ++i) t.makeFile(QString("d/f%1").arg(i, 3, 10, QChar('0')));
+    for (int i = 0; i < 300; ++i) t.makeFile(QString("d/s/g%1").arg(i, 3, 10, QChar('0')));
+    t.makeLink("d/s/lien", t.path("d/f000"));
+    t.makeLink("d/s/vide", t.path("rien"));
+    DropOptions o;
+    o.listSsDoss = true;
+    const std::vector<QString> queue{t.path("d"), QString(), t.path("d/f001")};
+    std::atomic<bool> arret{false};
+    const DropRunResult entier = ThreadDropElts_Run(queue, o, arret);
+    QCOMPARE(entier.elts.size(), size_t(605));
+    std::vector<size_t> tailles;
+    DropRunResult parLots;
+    DropRunResult reste = ThreadDropElts_Run(
+        queue, o, [] { return false; },
+        [&](std::vector<DropElement>& lot) {
+          tailles.push_back(lot.size());
+          for (DropElement& e : lot) parLots.elts.push_back(std::move(e));
+          lot.clear();
+        });
+    QCOMPARE(tailles, (std::vector<size_t>{DropLot, DropLot}));
+    for (DropElement& e : reste.elts) parLots.elts.push_back(std::move(e));
+    QCOMPARE(relatifs(parLots, t.root()), relatifs(entier, t.root()));
+    for (size_t i = 0; i < entier.elts.size(); ++i)
+      QCOMPARE(parLots.elts[i].info.inode, entier.elts[i].info.inode);
+    QCOMPARE(reste.beeps, entier.beeps);
+    QCOMPARE(reste.errGen, entier.errGen);
+    QCOMPARE(reste.derEltSelect, entier.derEltSelect);
+  }
+
   void stopFlagEndsTheWalk() {
     TempTree t;
     arbre(t);

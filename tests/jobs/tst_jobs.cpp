@@ -62,6 +62,23 @@ struct Liste : TravailEnTranches {
   void finTravail() override { ++fins; }
 };
 
+// Elements that keep coming while they are handled (a producer still runs).
+struct Arrivees : Liste {
+  bool aVenir = true;
+  int apres = -1, nApres = 0;  // handling element `apres` brings the number to nApres
+  bool elementsAVenir() override { return aVenir; }
+  void traiterElement(int i) override {
+    Liste::traiterElement(i);
+    if (i == apres) n = nApres;
+  }
+};
+
+// One firing of the runner's timer, by hand.
+void tirer(Tranches& t) {
+  t.minuterie()->stop();
+  t.tranche();
+}
+
 // Fires the runner's slices by hand until it ends.
 int finir(Tranches& t, int max = 1000) {
   int firings = 0;
@@ -253,6 +270,70 @@ class TstJobs : public QObject {
     QCOMPARE(l.faits.size(), 7);
     QCOMPARE(l.fins, 1);
     QVERIFY(Fncts::ArretUrg);  // the runner only reads the flag
+  }
+
+  // Elements handled as they come, in order; the work ends once no more are to come.
+  void elementsThatKeepComing() {
+    Seams::setTickSource([] { return gTick; });
+    Arrivees l;
+    l.n = 3;
+    l.apres = 4;  // two more arrive while element 4 is handled: the same slice takes them
+    l.nApres = 7;
+    Tranches t(&l, 500);
+    t.demarrer();
+    tirer(t);
+    QCOMPARE(l.faits, (QList<int>{0, 1, 2}));
+    QVERIFY(t.enCours());
+    QVERIFY(t.minuterie()->isActive());
+    QCOMPARE(t.minuterie()->interval(), 10);
+    tirer(t);  // nothing new: no slice
+    QCOMPARE(l.tranches, 1);
+    QVERIFY(t.enCours());
+    l.n = 5;
+    tirer(t);
+    QCOMPARE(l.faits, (QList<int>{0, 1, 2, 3, 4, 5, 6}));
+    QCOMPARE(l.tranches, 2);
+    // The last ones come with the end: handled before the work ends.
+    l.n = 9;
+    l.aVenir = false;
+    QCOMPARE(finir(t), 1);
+    QCOMPARE(l.faits.size(), 9);
+    QCOMPARE(l.fins, 1);
+    // Nothing more comes after all were handled: the work ends.
+    Arrivees vide;
+    vide.n = 0;
+    Tranches t2(&vide, 500);
+    t2.demarrer();
+    tirer(t2);
+    QVERIFY(t2.enCours());
+    vide.aVenir = false;
+    QCOMPARE(finir(t2), 1);
+    QCOMPARE(vide.fins, 1);
+  }
+
+  // A stop is taken once; the work then waits for the producer's end without handling more.
+  void stopWaitsForElementsStillComing() {
+    Seams::setTickSource([] { return gTick; });
+    Arrivees l;
+    l.n = 2;
+    Tranches t(&l, 500);
+    t.demarrer();
+    tirer(t);
+    Fncts::ArretUrg = true;
+    tirer(t);  // waits one poll
+    QVERIFY(l.arrets.isEmpty());
+    tirer(t);
+    QCOMPARE(l.arrets, (QList<QPair<int, int>>{{2, 2}}));
+    QVERIFY(t.enCours());
+    l.n = 6;
+    tirer(t);
+    tirer(t);
+    QVERIFY(t.enCours());
+    QCOMPARE(l.arrets.size(), 1);
+    l.aVenir = false;
+    QCOMPARE(finir(t), 1);
+    QCOMPARE(l.faits, (QList<int>{0, 1}));
+    QCOMPARE(l.fins, 1);
   }
 };
 
