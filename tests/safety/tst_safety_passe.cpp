@@ -20,6 +20,7 @@
 #include "mainwindow/WinMain.h"
 #include "mainwindow/filelist/FileList.h"
 #include "platform/NameCodec.h"
+#include "platform/PathText.h"
 #include "platform/Seams.h"
 #include "tests/safety/ArbreDisque.h"
 #include "tests/support/TestSupportGui.h"
@@ -175,6 +176,7 @@ class TstSafetyPasse : public QObject {
   void dossierAvantSesEnfants();
   void depotNonUtf8();
   void dossiersImbriques();
+  void dossiersRenommesGardentLeursCles();
   void dossiersDeNomsVoisins();
   void casseDesNomsNonUtf8_data();
   void casseDesNomsNonUtf8();
@@ -617,6 +619,45 @@ void TstSafetyPasse::dossiersImbriques() {
   w.moteur()->ChangeReglage();
   QVERIFY(attendreRepos(w));
   for (int i = 0; i < m->nbRangees(); ++i) QVERIFY(!m->rangee(i).manquant);
+}
+
+void TstSafetyPasse::dossiersRenommesGardentLeursCles() {
+  // The rows inside renamed folders follow them without the disk being read
+  // again: each element's path and its key (a folder's ending with "/") still
+  // name the item on disk, so adding any of them again is refused.
+  TempTree t;
+  t.makeFile("a/b/c.txt", "C");
+  t.makeFile("a/b/d/e.txt", "E");
+  t.makeFile("a/f.txt", "F");
+  WinMain w;
+  w.fileList()->setMemButDelList(0);
+  ctl<QCheckBox>(w, "CheckBoxContDoss")->setChecked(true);
+  ctl<QCheckBox>(w, "CheckBoxListSsDoss")->setChecked(true);
+  ctl<QLineEdit>(w, "TextFieldNivSsDoss")->setText("5");
+  QVERIFY(ajouterDossier(w, t.path("a")));
+  ctl<QCheckBox>(w, "CheckBoxPrefix")->setChecked(true);
+  QVERIFY(attendreRepos(w));
+  AD::Etat avant, apres;
+  PASSE(w, t.root(), avant, apres);
+  FileList* l = w.fileList();
+  const FileListModel* m = l->modele();
+  QCOMPARE(m->nbRangees(), 6);
+  QCOMPARE(nbStatut(w, StatutProbleme), 0);
+  for (int i = 0; i < m->nbRangees(); ++i) {
+    const FileListRow& r = m->rangee(i);
+    const QString elt = l->elts()[r.no - 1];
+    QCOMPARE(l->upathElts()[r.no - 1], r.chemin);
+    const Disque::Info info = Disque::LireInfo(elt);
+    QVERIFY2(info.exists, qPrintable(elt));
+    QCOMPARE(info.isFolder, r.chemin.endsWith('/'));
+    QVERIFY(platform::itemName(elt).contains('-'));
+  }
+  for (int i = 0; i < 6; ++i) {
+    const FileListRow& r = m->rangee(i);
+    l->AddElt(l->elts()[r.no - 1], r.chemin.endsWith('/'), false);
+    QVERIFY(l->erreurDoublon());
+  }
+  QCOMPARE(m->nbRangees(), 6);
 }
 
 void TstSafetyPasse::casseDesNomsNonUtf8_data() {
