@@ -368,8 +368,10 @@ bool MoteurWinMain::TraiterFich(const QString& elt, bool doss, bool, bool verrou
       suivreDescendants(elt, res.chemin);
     }
     // The rename changed its folder's date: a date this pass gave that folder is set again.
-    const QString parent = platform::parentPath(res.chemin);
-    if (datesDossiers_.contains(parent)) aRedater_.insert(parent);
+    if (!datesDossiers_.isEmpty()) {
+      const QString parent = platform::parentPath(res.chemin);
+      if (datesDossiers_.contains(parent)) aRedater_.insert(parent);
+    }
   }
   if (doss && res.dateFixee) datesDossiers_.insert(platform::withoutFinalSlash(res.chemin), {row, res.dateMs});
   // The lock mark follows the element's real state after the lock steps, so
@@ -393,7 +395,8 @@ void MoteurWinMain::suivreDescendants(const QString& ancien, const QString& nouv
     const QString elt = liste_->eltDeRangee(p);
     if (!elt.startsWith(avant)) return;
     // The row's own kind (its shown path ends with "/" for a folder): no need to read the disk.
-    liste_->suivreRenommage(p, apres + elt.mid(avant.size()), m->rangee(p).chemin.endsWith(u'/'));
+    const bool dossier = m->rangee(p).chemin.endsWith(u'/');
+    liste_->suivreRenommage(p, apres + elt.mid(avant.size()), dossier);
     m->modifierRangee(p, [&](FileListRow& r) {
       if (r.chemin.startsWith(avant)) r.chemin = apres + r.chemin.mid(avant.size());
     });
