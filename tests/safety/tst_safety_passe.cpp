@@ -624,7 +624,9 @@ void TstSafetyPasse::dossiersImbriques() {
 void TstSafetyPasse::dossiersRenommesGardentLeursCles() {
   // The rows inside renamed folders follow them without the disk being read
   // again: each element's path and its key (a folder's ending with "/") still
-  // name the item on disk, so adding any of them again is refused.
+  // name the item on disk, so adding any of them again is refused. The inner
+  // folder cannot take its new name (another program took it): it keeps the
+  // key its renamed parent gave it.
   TempTree t;
   t.makeFile("a/b/c.txt", "C");
   t.makeFile("a/b/d/e.txt", "E");
@@ -637,12 +639,16 @@ void TstSafetyPasse::dossiersRenommesGardentLeursCles() {
   QVERIFY(ajouterDossier(w, t.path("a")));
   ctl<QCheckBox>(w, "CheckBoxPrefix")->setChecked(true);
   QVERIFY(attendreRepos(w));
-  AD::Etat avant, apres;
-  PASSE(w, t.root(), avant, apres);
   FileList* l = w.fileList();
   const FileListModel* m = l->modele();
   QCOMPARE(m->nbRangees(), 6);
-  QCOMPARE(nbStatut(w, StatutProbleme), 0);
+  const int b = rangeeDe(w, "b");
+  QVERIFY(b >= 0);
+  t.makeFile("a/" + m->rangee(b).nomComplet, "pris");
+  AD::Etat avant, apres;
+  PASSE(w, t.root(), avant, apres);
+  QCOMPARE(m->nbRangees(), 6);
+  QCOMPARE(nbStatut(w, StatutProbleme), 1);
   for (int i = 0; i < m->nbRangees(); ++i) {
     const FileListRow& r = m->rangee(i);
     const QString elt = l->elts()[r.no - 1];
@@ -650,7 +656,7 @@ void TstSafetyPasse::dossiersRenommesGardentLeursCles() {
     const Disque::Info info = Disque::LireInfo(elt);
     QVERIFY2(info.exists, qPrintable(elt));
     QCOMPARE(info.isFolder, r.chemin.endsWith('/'));
-    QVERIFY(platform::itemName(elt).contains('-'));
+    QCOMPARE(platform::itemName(elt).contains('-'), r.statut != StatutProbleme);
   }
   for (int i = 0; i < 6; ++i) {
     const FileListRow& r = m->rangee(i);
