@@ -93,6 +93,19 @@ bool ajouterDossier(WinMain& w, const QString& chemin) {
   return attendreRepos(w);
 }
 
+// Folders inside folders: "a" dropped with its contents and sub-folders
+// (a/, a/b/, a/b/d/ and three files); the rows stay after a pass.
+bool listerImbriques(WinMain& w, TempTree& t) {
+  t.makeFile("a/b/c.txt", "C");
+  t.makeFile("a/b/d/e.txt", "E");
+  t.makeFile("a/f.txt", "F");
+  w.fileList()->setMemButDelList(0);
+  ctl<QCheckBox>(w, "CheckBoxContDoss")->setChecked(true);
+  ctl<QCheckBox>(w, "CheckBoxListSsDoss")->setChecked(true);
+  ctl<QLineEdit>(w, "TextFieldNivSsDoss")->setText("5");
+  return ajouterDossier(w, t.path("a"));
+}
+
 // Thirty files "f00".."f29" holding "0".."29", all in the list.
 void listerTrente(WinMain& w, TempTree& t) {
   for (int i = 0; i < 30; ++i)
@@ -594,15 +607,8 @@ void TstSafetyPasse::dossiersImbriques() {
   // (a folder has no locked state: no failure): each row still follows its
   // element, and the next preview finds every one of them.
   TempTree t;
-  t.makeFile("a/b/c.txt", "C");
-  t.makeFile("a/b/d/e.txt", "E");
-  t.makeFile("a/f.txt", "F");
   WinMain w;
-  w.fileList()->setMemButDelList(0);  // the rows stay for the next preview
-  ctl<QCheckBox>(w, "CheckBoxContDoss")->setChecked(true);
-  ctl<QCheckBox>(w, "CheckBoxListSsDoss")->setChecked(true);
-  ctl<QLineEdit>(w, "TextFieldNivSsDoss")->setText("5");
-  QVERIFY(ajouterDossier(w, t.path("a")));
+  QVERIFY(listerImbriques(w, t));
   const FileListModel* m = w.fileList()->modele();
   QStringList chemins;
   for (int i = 0; i < m->nbRangees(); ++i) chemins << m->rangee(i).chemin.mid(t.root().size());
@@ -628,15 +634,8 @@ void TstSafetyPasse::dossiersRenommesGardentLeursCles() {
   // folder cannot take its new name (another program took it): it keeps the
   // key its renamed parent gave it.
   TempTree t;
-  t.makeFile("a/b/c.txt", "C");
-  t.makeFile("a/b/d/e.txt", "E");
-  t.makeFile("a/f.txt", "F");
   WinMain w;
-  w.fileList()->setMemButDelList(0);
-  ctl<QCheckBox>(w, "CheckBoxContDoss")->setChecked(true);
-  ctl<QCheckBox>(w, "CheckBoxListSsDoss")->setChecked(true);
-  ctl<QLineEdit>(w, "TextFieldNivSsDoss")->setText("5");
-  QVERIFY(ajouterDossier(w, t.path("a")));
+  QVERIFY(listerImbriques(w, t));
   ctl<QCheckBox>(w, "CheckBoxPrefix")->setChecked(true);
   QVERIFY(attendreRepos(w));
   FileList* l = w.fileList();
