@@ -45,6 +45,11 @@ bool Renommer(const QString& path, const QString& newName) {
   return platform::renameInPlace(path, newName);
 }
 
+bool RenommerDans(int fd, const QString& path, const QString& newName) {
+  if (!NomAcceptable(newName)) return false;
+  return platform::renameInFolder(fd, path, newName);
+}
+
 bool Verrouiller(const QString& path) { return platform::setLocked(path, true); }
 bool Deverrouiller(const QString& path) { return platform::setLocked(path, false); }
 

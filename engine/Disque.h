@@ -42,6 +42,9 @@ bool NomAcceptable(const QString& name);
 // anything (a case-only change on a case-folding disk goes through a
 // temporary name). Refuses a name that NomAcceptable refuses.
 bool Renommer(const QString& path, const QString& newName);
+// The same through the item's folder kept open (a descriptor from OuvrirDossier
+// on the folder of `path`; -1: by the path).
+bool RenommerDans(int dossierFd, const QString& path, const QString& newName);
 
 // Lock clears every write bit of a regular file; unlock sets the owner-write
 // bit. Unlocking a folder or link is a no-op; locking one is refused.

@@ -16,7 +16,7 @@ bool RefixerDate(const QString& chemin, qint64 dateMs) {
 
 ResultatTraitement TraiterFichDisque(const QString& chemin, const QString& W, bool dossier,
                                      bool verrouille, const ReglagesTraitement& r,
-                                     const std::function<bool(const QString&)>& hookDossier) {
+                                     const std::function<bool(const QString&)>& hookDossier, const ElementLu* lu) {
   ResultatTraitement res;
   res.chemin = chemin;
   if (W == MarqueManquant) {
@@ -25,30 +25,44 @@ ResultatTraitement TraiterFichDisque(const QString& chemin, const QString& W, bo
   }
   const QString dir = platform::parentPath(chemin);
   QString N = platform::itemName(chemin);
-  QByteArray p = Disque::Encoder(chemin);
-  const Disque::Info avant = Disque::LireInfo(p);
+  const int fd = lu ? lu->dossierFd : -1;
+  // The element read where it stands now: one name in its open folder, else its whole path.
+  auto lire = [&] {
+    return fd >= 0 ? Disque::LireInfoDans(fd, Disque::Encoder(platform::itemName(res.chemin)))
+                   : Disque::LireInfo(res.chemin);
+  };
+  const Disque::Info avant = lu ? lu->info : lire();
+  // The last reading of the element, and whether no step changed it since:
+  // a reading that is still true serves the next check instead of a new one.
+  Disque::Info dernier = avant;
+  bool aJour = true;
   bool probleme = !avant.exists;
   const bool change = W != N;
 
   auto guarded = [&]() -> bool {
     if (!avant.exists) return false;
-    if (r.verrouil == VerrouOuvrir && verrouille && !Disque::Deverrouiller(res.chemin)) return false;
+    if (r.verrouil == VerrouOuvrir && verrouille) {
+      aJour = false;
+      if (!Disque::Deverrouiller(res.chemin)) return false;
+    }
     // A locked element that is not unlocked first is not renamed nor dated:
     // what the preview promised ("∆"), even though this disk would let it be.
     const bool bloque = verrouille && r.verrouil != VerrouOuvrir;
     if (change) {
       if (bloque) return false;
       // "/", "." and ".." are refused by Renommer as well; nothing is ever replaced.
-      if (!Disque::Renommer(res.chemin, W)) return false;
+      if (!Disque::RenommerDans(fd, res.chemin, W)) return false;
       res.renomme = true;
       res.chemin = platform::joinPath(dir, W);
-      p = Disque::Encoder(res.chemin);
-      const Disque::Info apres = Disque::LireInfo(p);
-      N = apres.exists && apres.inode == avant.inode && apres.device == avant.device ? W : QString();
+      // Read back: the renamed item is the one read before.
+      dernier = lire();
+      aJour = true;
+      N = dernier.exists && dernier.inode == avant.inode && dernier.device == avant.device ? W : QString();
     }
     if (!dossier) {
       if (MasquageRefuse(dossier, r.masqueExt)) return false;
     } else if (r.appelerHookDossier && hookDossier) {
+      aJour = false;
       if (!hookDossier(res.chemin)) return false;
     }
     // The date step has a guard of its own.
@@ -56,24 +70,39 @@ ResultatTraitement TraiterFichDisque(const QString& chemin, const QString& W, bo
       probleme = true;
     } else if (r.modifDate == DateFixe) {
       res.dateMs = r.dateMs;
-      res.dateFixee = Disque::FixerDateModif(res.chemin, r.dateMs) &&
-                      Disque::LireInfo(p).mtimeSec == floorDiv(r.dateMs, 1000);
+      aJour = false;
+      if (Disque::FixerDateModif(res.chemin, r.dateMs)) {
+        dernier = lire();
+        aJour = true;
+        res.dateFixee = dernier.mtimeSec == floorDiv(r.dateMs, 1000);
+      }
       if (!res.dateFixee) probleme = true;
     } else if (r.modifDate == DateDecaler) {
-      const Disque::Info d = Disque::LireInfo(p);
+      const Disque::Info d = aJour ? dernier : lire();
       const qint64 B = d.mtimeSec;
       res.dateMs = (d.mtimeSec + r.ajSec) * 1000 + d.mtimeNsec / 1000000;
-      res.dateFixee = d.exists && Disque::FixerDateModif(res.chemin, res.dateMs) &&
-                      Disque::LireInfo(p).mtimeSec == B + r.ajSec;
+      aJour = false;
+      if (d.exists && Disque::FixerDateModif(res.chemin, res.dateMs)) {
+        dernier = lire();
+        aJour = true;
+        res.dateFixee = dernier.mtimeSec == B + r.ajSec;
+      }
       if (!res.dateFixee) probleme = true;
     }
     // Only regular files have a locked state: locking a folder or a link
     // changes nothing and is no failure.
-    if (r.verrouil == VerrouFermer && !verrouille && avant.isFile && !Disque::Verrouiller(res.chemin)) return false;
+    if (r.verrouil == VerrouFermer && !verrouille && avant.isFile) {
+      aJour = false;
+      if (!Disque::Verrouiller(res.chemin)) return false;
+    }
     if (change && !probleme && W != N) return false;
     return true;
   };
-  if (!guarded()) probleme = true;
+  if (!guarded()) {
+    probleme = true;
+    aJour = false;  // after a failure, nothing is taken for granted
+  }
+  res.etat = aJour ? dernier : lire();
   res.probleme = probleme;
   res.marquer = probleme;
   return res;

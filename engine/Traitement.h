@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "engine/Apercu.h"
+#include "engine/Disque.h"
 
 struct ReglagesTraitement {
   int verrouil = VerrouLaisser;
@@ -24,6 +25,15 @@ struct ResultatTraitement {
   QString chemin;         // the element's native path after the call
   bool dateFixee = false; // the date step set a date and read it back right
   qint64 dateMs = 0;      // that date, ms since 1970
+  Disque::Info etat;      // the element as it stands after the call (not read for a row found missing)
+};
+
+// What the caller has just read of the element: its lstat, and the folder that
+// holds it kept open for look-ups (-1: by paths). Items are then read and
+// renamed through that folder, one name each time rather than the whole path.
+struct ElementLu {
+  Disque::Info info;
+  int dossierFd = -1;
 };
 
 // Sets the modification date of an item again (after a rename inside a folder
@@ -33,4 +43,5 @@ bool RefixerDate(const QString& chemin, qint64 dateMs);
 // chemin: the element's native path; nouveauNom: column 7 of the row.
 ResultatTraitement TraiterFichDisque(const QString& chemin, const QString& nouveauNom,
                                      bool dossier, bool verrouille, const ReglagesTraitement& r,
-                                     const std::function<bool(const QString&)>& hookDossier = {});
+                                     const std::function<bool(const QString&)>& hookDossier = {},
+                                     const ElementLu* lu = nullptr);

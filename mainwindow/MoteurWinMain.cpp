@@ -316,6 +316,8 @@ void MoteurWinMain::debutPasse(bool traitement) {
 // The rows a slice writes reach the view as one notification.
 void MoteurWinMain::debutTranche() { liste_->modele()->debutLot(); }
 bool MoteurWinMain::finTranche() {
+  // Between slices other programs may move the folder: it is opened again by its path.
+  fermerDossier();
   const bool probleme = redaterDossiers();
   liste_->modele()->finLot();
   return probleme;
@@ -345,31 +347,37 @@ void MoteurWinMain::finPasse() {
   aRedater_.clear();
 }
 
-bool MoteurWinMain::TraiterFich(const QString& elt, bool doss, bool, bool verrouille, int row) {
+bool MoteurWinMain::TraiterFich(const QString& elt, bool doss, bool, bool verrouille, int row, const ElementLu* lu) {
   FileListModel* m = liste_->modele();
   if (row < 0 || row >= m->nbRangees()) return true;
   // The folder-window settings of the appearance window are kept, not
   // applied: no Linux file manager has them, so folders get no hook.
   const ReglagesTraitement rt = traitementPasse_ ? *traitementPasse_ : reglagesTraitement();
   const QString W = m->rangee(row).nomComplet;
-  const ResultatTraitement res = TraiterFichDisque(elt, W, doss, verrouille, rt);
+  const ResultatTraitement res = TraiterFichDisque(elt, W, doss, verrouille, rt, {}, lu);
   if (res.renomme) {
     // The row and the element follow the new name even when a later step
     // failed, so the next pass still finds it.
     m->modifierRangee(row, [&](FileListRow& r) { r.chemin = Disque::CheminAffiche(res.chemin, doss); });
-    liste_->suivreRenommage(row, res.chemin);
-    // The rows of items inside a renamed folder follow it too, so that the
-    // rest of the pass still finds them.
-    if (doss) suivreDescendants(elt, res.chemin);
+    liste_->suivreRenommage(row, res.chemin, res.etat.isFolder);
+    if (doss) {
+      // The open folder may lie inside the renamed one: look it up again by its new path.
+      fermerDossier();
+      // The rows of items inside a renamed folder follow it too, so that the
+      // rest of the pass still finds them.
+      suivreDescendants(elt, res.chemin);
+    }
     // The rename changed its folder's date: a date this pass gave that folder is set again.
-    const QString parent = platform::parentPath(res.chemin);
-    if (datesDossiers_.contains(parent)) aRedater_.insert(parent);
+    if (!datesDossiers_.isEmpty()) {
+      const QString parent = platform::parentPath(res.chemin);
+      if (datesDossiers_.contains(parent)) aRedater_.insert(parent);
+    }
   }
   if (doss && res.dateFixee) datesDossiers_.insert(platform::withoutFinalSlash(res.chemin), {row, res.dateMs});
   // The lock mark follows the element's real state after the lock steps, so
   // that the next pass unlocks or locks what really is locked or not.
   // (A row found missing keeps its "?" until a preview pass reads it again.)
-  const Disque::Info apres = W == MarqueManquant ? Disque::Info() : Disque::LireInfo(res.chemin);
+  const Disque::Info& apres = res.etat;
   m->modifierRangee(row, [&](FileListRow& r) {
     if (res.marquer) r.statut = StatutProbleme;
     if (apres.exists) r.verr = (apres.isLocked ? MarqueVerrou : MarqueOuvert) + r.verr.mid(1);
@@ -386,7 +394,9 @@ void MoteurWinMain::suivreDescendants(const QString& ancien, const QString& nouv
     if (p < 0 || p >= m->nbRangees()) return;
     const QString elt = liste_->eltDeRangee(p);
     if (!elt.startsWith(avant)) return;
-    liste_->suivreRenommage(p, apres + elt.mid(avant.size()));
+    // The row's own kind (its shown path ends with "/" for a folder): no need to read the disk.
+    const bool dossier = m->rangee(p).chemin.endsWith(u'/');
+    liste_->suivreRenommage(p, apres + elt.mid(avant.size()), dossier);
     m->modifierRangee(p, [&](FileListRow& r) {
       if (r.chemin.startsWith(avant)) r.chemin = apres + r.chemin.mid(avant.size());
     });
@@ -423,14 +433,10 @@ bool MoteurWinMain::traiterPosition(int p, bool traitement) {
   FileListModel* m = liste_->modele();
   const FileListRow& r = m->rangee(p);
   const QString elt = liste_->eltDeRangee(p);
-  Disque::Info info;
-  if (!elt.isEmpty()) {
-    if (!traitement && optionsPasse_) {
-      info = lireInfoApercu(elt);
-    } else {
-      info = Disque::LireInfo(elt);
-    }
-  }
+  // Within a pass the element is read in its folder, kept open for the rows of
+  // that folder (one name looked up, not the whole path); the processing
+  // steps read and rename through the same folder.
+  const Disque::Info info = elt.isEmpty() ? Disque::Info() : lireInfoApercu(elt);
   const bool present = info.exists && Disque::CheminAffiche(elt, info.isFolder) == r.chemin;
   if (!present) {
     marquerManquante(p);
@@ -454,7 +460,10 @@ bool MoteurWinMain::traiterPosition(int p, bool traitement) {
   }
   bool probleme = false;
   if (!traitement) probleme = apercu(elt, platform::itemName(elt), doss, alias, verr, invis, p, info);
-  else if (!invis) probleme = TraiterFich(elt, doss, alias, verr, p);
+  else if (!invis) {
+    const ElementLu lu{info, dossierOuvert() ? dernierDossierFd_ : -1};
+    probleme = TraiterFich(elt, doss, alias, verr, p, &lu);
+  }
   return probleme;
 }
 

@@ -47,7 +47,9 @@ class MoteurWinMain : public QObject, public HotePasse {
                         const QString& typeCode, const QString& creatorCode, int row) const;
   bool TraiterLigne(const QString& elt, const QString& nom, bool doss, bool alias, bool verrouille,
                     bool invisible, int row);
-  bool TraiterFich(const QString& elt, bool doss, bool alias, bool verrouille, int row);
+  // lu: what the caller has just read of the element (null: read it here).
+  bool TraiterFich(const QString& elt, bool doss, bool alias, bool verrouille, int row,
+                   const ElementLu* lu = nullptr);
   // A row whose element vanished: path in italics, "?" and the missing marks.
   void marquerManquante(int row);
 

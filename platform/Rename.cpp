@@ -111,4 +111,23 @@ bool renameInPlace(const QString& path, const QString& newName, QString* error) 
   return renameItem(path, joinPath(parentPath(path), newName), error);
 }
 
+bool renameInFolder(int folderFd, const QString& path, const QString& newName, QString* error) {
+  if (!validPlainName(newName)) {
+    posix::setError(error, EINVAL);
+    return false;
+  }
+  const QString name = itemName(path);
+  if (folderFd < 0 || name == newName || !validPlainName(name)) return renameInPlace(path, newName, error);
+  const QByteArray f = encodeName(name);
+  const QByteArray t = encodeName(newName);
+  if (::renameat2(folderFd, f.constData(), folderFd, t.constData(), RENAME_NOREPLACE) == 0) return true;
+  const int err = errno;
+  // No RENAME_NOREPLACE here, or perhaps the item itself under another case:
+  // the path-based rename knows those ways, and never replaces either.
+  if (err == EINVAL || (err == EEXIST && name.compare(newName, Qt::CaseInsensitive) == 0))
+    return renameInPlace(path, newName, error);
+  posix::setError(error, err);
+  return false;
+}
+
 }  // namespace platform

@@ -18,6 +18,12 @@ bool renameItem(const QString& from, const QString& to, QString* error = nullptr
 // not "." or "..").
 bool renameInPlace(const QString& path, const QString& newName, QString* error = nullptr);
 
+// The same through the item's folder kept open (a descriptor from
+// openFolderForLookups, on the folder of `path`): one name looked up instead
+// of two whole paths. The rare ways above (no RENAME_NOREPLACE, a case-only
+// change on a case-folding disk) still go through the paths.
+bool renameInFolder(int folderFd, const QString& path, const QString& newName, QString* error = nullptr);
+
 namespace detail {
 // Where the file system lacks RENAME_NOREPLACE: link(2) to the new name, then
 // unlink the old one (files and links only; never replaces).

@@ -234,6 +234,10 @@ int FileList::indexDeNo(quint32 n) const {
 }
 
 void FileList::suivreRenommage(int row, const QString& nouveauChemin) {
+  suivreRenommage(row, nouveauChemin, etat(nouveauChemin).isFolder);
+}
+
+void FileList::suivreRenommage(int row, const QString& nouveauChemin, bool doss) {
   if (row < 0 || row >= modele_->nbRangees()) return;
   const quint32 no = modele_->rangee(row).no;
   if (no == 0) return;
@@ -241,7 +245,6 @@ void FileList::suivreRenommage(int row, const QString& nouveauChemin) {
   if (index >= TabElts.size() || index >= TabUpathElts.size()) return;
   const QString p = platform::withoutFinalSlash(nouveauChemin);
   if (!TabUpathElts[index].isEmpty()) indexUpath_.retirer(TabUpathElts[index]);
-  const bool doss = etat(p).isFolder;
   TabElts[index] = p;
   TabUpathElts[index] = platform::displayPathFor(p, doss);
   indexUpath_.inserer(TabUpathElts[index]);

@@ -71,6 +71,8 @@ class FileList : public QObject, private TravailEnTranches {
   // After a rename on disk: the element of a display row follows it to its new
   // path (the row's path column is the caller's), and the duplicate key moves with it.
   void suivreRenommage(int row, const QString& nouveauChemin);
+  // The same when the caller knows whether the element is a folder (no disk read).
+  void suivreRenommage(int row, const QString& nouveauChemin, bool dossier);
   // The element (native path) of a display row ("" when removed or out of range).
   QString eltDeRangee(int row) const {
     if (row < 0 || row >= modele_->nbRangees()) return {};

@@ -71,6 +71,8 @@ class TstEngineDisque : public QObject {
   void renommeAlorsEchecPlusTard();
   void hookDossier();
   void verrouilleIntouche();
+  void etatApresTraitement_data();
+  void etatApresTraitement();
 };
 
 void TstEngineDisque::verrouilleIntouche() {
@@ -385,6 +387,18 @@ void TstEngineDisque::elementDisparu() {
   QVERIFY(m.probleme);
   QVERIFY(!m.marquer);
   QVERIFY(!Disque::LireInfo(t.path("c")).isLocked);
+  // Read by the caller, then gone before the call: the rename through the
+  // open folder fails, nothing appears, and the element is reported absent.
+  const QString d = t.makeFile("dd/d", "D");
+  const int fd = Disque::OuvrirDossier(Disque::Encoder(t.path("dd")));
+  const ElementLu lu{Disque::LireInfo(d), fd};
+  QVERIFY(lu.info.exists && fd >= 0);
+  QVERIFY(QFile::remove(d));
+  const ResultatTraitement v = TraiterFichDisque(d, "e", false, false, r, {}, &lu);
+  Disque::FermerDossier(fd);
+  QVERIFY(v.probleme && v.marquer && !v.renomme);
+  QVERIFY(!v.etat.exists);
+  QVERIFY(entryNames(t.path("dd")).isEmpty());
 }
 
 void TstEngineDisque::dates() {
@@ -494,3 +508,63 @@ void TstEngineDisque::hookDossier() {
 
 QTEST_MAIN(TstEngineDisque)
 #include "tst_engine_disque.moc"
+
+void TstEngineDisque::etatApresTraitement_data() {
+  // The steps applied, and whether the element is handed over already read
+  // with its folder open; the element's state reported at the end must be the
+  // one on disk, whichever steps changed it.
+  QTest::addColumn<int>("verrouil");
+  QTest::addColumn<int>("modifDate");
+  QTest::addColumn<bool>("verrouille");  // the file is locked, and its row says so
+  QTest::addColumn<QString>("nouveau");
+  QTest::addColumn<bool>("parDossier");
+  for (const bool parDossier : {false, true}) {
+    const char* m = parDossier ? "open folder" : "paths";
+    QTest::addRow("%s: rename", m) << int(VerrouLaisser) << int(DateLaisser) << false << "b" << parDossier;
+    QTest::addRow("%s: rename, lock", m) << int(VerrouFermer) << int(DateLaisser) << false << "b" << parDossier;
+    QTest::addRow("%s: unlock, rename", m) << int(VerrouOuvrir) << int(DateLaisser) << true << "b" << parDossier;
+    QTest::addRow("%s: unlock only", m) << int(VerrouOuvrir) << int(DateLaisser) << true << "a" << parDossier;
+    QTest::addRow("%s: rename, date, lock", m) << int(VerrouFermer) << int(DateFixe) << false << "b" << parDossier;
+    QTest::addRow("%s: rename, shifted date", m) << int(VerrouLaisser) << int(DateDecaler) << false << "b"
+                                                  << parDossier;
+    QTest::addRow("%s: locked, left", m) << int(VerrouLaisser) << int(DateLaisser) << true << "b" << parDossier;
+    QTest::addRow("%s: name taken", m) << int(VerrouFermer) << int(DateLaisser) << false << "t" << parDossier;
+  }
+}
+
+void TstEngineDisque::etatApresTraitement() {
+  QFETCH(int, verrouil);
+  QFETCH(int, modifDate);
+  QFETCH(bool, verrouille);
+  QFETCH(QString, nouveau);
+  QFETCH(bool, parDossier);
+  TempTree t;
+  const QString a = t.makeFile("d/a", "A");
+  t.makeFile("d/t", "T");
+  QVERIFY(Disque::FixerDateModif(a, 1000000000000LL));
+  if (verrouille) QVERIFY(Disque::Verrouiller(a));
+  ReglagesTraitement r;
+  r.verrouil = verrouil;
+  r.modifDate = modifDate;
+  r.dateMs = 1500000000000LL;
+  r.ajSec = 60;
+  const int fd = parDossier ? Disque::OuvrirDossier(Disque::Encoder(t.path("d"))) : -1;
+  const ElementLu lu{Disque::LireInfo(a), fd};
+  const ResultatTraitement res = TraiterFichDisque(a, nouveau, false, verrouille, r, {}, parDossier ? &lu : nullptr);
+  Disque::FermerDossier(fd);
+  // A locked file left locked is neither renamed nor dated; a taken name is never replaced.
+  const bool bloque = verrouille && verrouil != VerrouOuvrir;
+  const bool echec = bloque || nouveau == "t";
+  QCOMPARE(res.probleme, echec);
+  QCOMPARE(res.chemin, echec ? a : t.path("d/" + nouveau));
+  QCOMPARE(readFile(res.chemin), QByteArray("A"));
+  QCOMPARE(readFile(t.path("d/t")), QByteArray("T"));
+  const Disque::Info disque = Disque::LireInfo(res.chemin);
+  QCOMPARE(disque.isLocked, bloque || (verrouil == VerrouFermer && !echec));
+  const qint64 date = echec || modifDate == DateLaisser ? 1000000000 : modifDate == DateFixe ? 1500000000 : 1000000060;
+  QCOMPARE(disque.mtimeSec, date);
+  QVERIFY(res.etat.exists);
+  QCOMPARE(res.etat.inode, disque.inode);
+  QCOMPARE(res.etat.isLocked, disque.isLocked);
+  QCOMPARE(res.etat.mtimeSec, disque.mtimeSec);
+}

@@ -9,6 +9,7 @@
 #include "platform/Links.h"
 #include "platform/Listing.h"
 #include "platform/NameCodec.h"
+#include "platform/QuickStat.h"
 #include "platform/Rename.h"
 #include "tests/support/TestSupport.h"
 
@@ -29,6 +30,13 @@ void fillDestinations(TempTree& t) {
   t.makeLink("link", t.path("file.txt"));
   t.makeLink("dangling", t.path("nothing-here"));
 }
+
+// A descriptor on a folder for renameInFolder, closed with the scope.
+struct DossierOuvert {
+  explicit DossierOuvert(const QString& path) : fd(platform::openFolderForLookups(platform::encodeName(path))) {}
+  ~DossierOuvert() { platform::closeFolder(fd); }
+  int fd;
+};
 }  // namespace
 
 class TstPlatformRename : public QObject {
@@ -51,6 +59,11 @@ class TstPlatformRename : public QObject {
     QVERIFY(!platform::renameItem(t.path(source), t.path(dest), &error));
     QVERIFY(!error.isEmpty());
     QVERIFY(!platform::renameInPlace(t.path(source), dest));
+    const DossierOuvert d(t.root());
+    QVERIFY(d.fd >= 0);
+    error.clear();
+    QVERIFY(!platform::renameInFolder(d.fd, t.path(source), dest, &error));
+    QVERIFY(!error.isEmpty());
     // Both items are still there, unchanged.
     QVERIFY(platform::exists(t.path(source)));
     const platform::ItemInfo after = platform::itemInfo(t.path(dest));
@@ -81,6 +94,12 @@ class TstPlatformRename : public QObject {
     // NFC and NFD are different names here: renaming back to the other form works too.
     QVERIFY(platform::renameInPlace(t.path(newName), "plain.txt"));
     QCOMPARE(readFile(t.path("plain.txt")), QByteArray("data"));
+    // The same through the open folder, there and back.
+    const DossierOuvert d(t.root());
+    QVERIFY(platform::renameInFolder(d.fd, t.path("plain.txt"), newName));
+    QCOMPARE(listedNames(t.root()), QStringList{newName});
+    QVERIFY(platform::renameInFolder(d.fd, t.path(newName), "plain.txt"));
+    QCOMPARE(readFile(t.path("plain.txt")), QByteArray("data"));
   }
 
   void nfcAndNfdAreDistinctNames() {
@@ -105,7 +124,31 @@ class TstPlatformRename : public QObject {
     t.makeDir("sub");
     t.makeFile("f.txt", "data");
     QVERIFY(!platform::renameInPlace(t.path("f.txt"), newName));
+    const DossierOuvert d(t.root());
+    QVERIFY(!platform::renameInFolder(d.fd, t.path("f.txt"), newName));
     QCOMPARE(readFile(t.path("f.txt")), QByteArray("data"));
+    QCOMPARE(listedNames(t.root()), (QStringList{"f.txt", "sub"}));
+  }
+
+  void renameInFolderWorksOnTheOpenFolder() {
+    // The descriptor names the folder, whatever its path has become: an item
+    // moved under its folder's back is looked up where the folder now stands.
+    TempTree t;
+    t.makeFile("d/a", "A");
+    const DossierOuvert d(t.path("d"));
+    QVERIFY(d.fd >= 0);
+    QVERIFY(platform::renameInFolder(d.fd, t.path("d/a"), "b"));
+    QCOMPARE(readFile(t.path("d/b")), QByteArray("A"));
+    // A missing item is an error, and nothing appears.
+    QVERIFY(!platform::renameInFolder(d.fd, t.path("d/none"), "c"));
+    QCOMPARE(listedNames(t.path("d")), QStringList{"b"});
+    // Without a descriptor the path is used.
+    QVERIFY(platform::renameInFolder(-1, t.path("d/b"), "c"));
+    QCOMPARE(readFile(t.path("d/c")), QByteArray("A"));
+    // A case-only change and the same name: as renameInPlace does them.
+    QVERIFY(platform::renameInFolder(d.fd, t.path("d/c"), "C"));
+    QVERIFY(platform::renameInFolder(d.fd, t.path("d/C"), "C"));
+    QCOMPARE(listedNames(t.path("d")), QStringList{"C"});
   }
 
   void renameOfAMissingItemFails() {
@@ -141,6 +184,8 @@ class TstPlatformRename : public QObject {
     QCOMPARE(::link(QFile::encodeName(t.path("abc")).constData(), QFile::encodeName(t.path("ABC")).constData()), 0);
     QVERIFY(!platform::renameInPlace(t.path("abc"), "ABC"));
     QVERIFY(!platform::detail::renameThroughTemporary(t.path("abc"), t.path("ABC"), nullptr));
+    const DossierOuvert d(t.root());
+    QVERIFY(!platform::renameInFolder(d.fd, t.path("abc"), "ABC"));
     QCOMPARE(listedNames(t.root()), (QStringList{"ABC", "abc"}));
   }
 

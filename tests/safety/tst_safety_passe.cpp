@@ -20,6 +20,7 @@
 #include "mainwindow/WinMain.h"
 #include "mainwindow/filelist/FileList.h"
 #include "platform/NameCodec.h"
+#include "platform/PathText.h"
 #include "platform/Seams.h"
 #include "tests/safety/ArbreDisque.h"
 #include "tests/support/TestSupportGui.h"
@@ -90,6 +91,19 @@ bool ajouterDossier(WinMain& w, const QString& chemin) {
   Seams::pushFileAnswer(chemin);
   QTest::mouseClick(ctl<QPushButton>(w, "PushButtAddDoss"), Qt::LeftButton);
   return attendreRepos(w);
+}
+
+// Folders inside folders: "a" dropped with its contents and sub-folders
+// (a/, a/b/, a/b/d/ and three files); the rows stay after a pass.
+bool listerImbriques(WinMain& w, TempTree& t) {
+  t.makeFile("a/b/c.txt", "C");
+  t.makeFile("a/b/d/e.txt", "E");
+  t.makeFile("a/f.txt", "F");
+  w.fileList()->setMemButDelList(0);
+  ctl<QCheckBox>(w, "CheckBoxContDoss")->setChecked(true);
+  ctl<QCheckBox>(w, "CheckBoxListSsDoss")->setChecked(true);
+  ctl<QLineEdit>(w, "TextFieldNivSsDoss")->setText("5");
+  return ajouterDossier(w, t.path("a"));
 }
 
 // Thirty files "f00".."f29" holding "0".."29", all in the list.
@@ -175,6 +189,7 @@ class TstSafetyPasse : public QObject {
   void dossierAvantSesEnfants();
   void depotNonUtf8();
   void dossiersImbriques();
+  void dossiersRenommesGardentLeursCles();
   void dossiersDeNomsVoisins();
   void casseDesNomsNonUtf8_data();
   void casseDesNomsNonUtf8();
@@ -592,15 +607,8 @@ void TstSafetyPasse::dossiersImbriques() {
   // (a folder has no locked state: no failure): each row still follows its
   // element, and the next preview finds every one of them.
   TempTree t;
-  t.makeFile("a/b/c.txt", "C");
-  t.makeFile("a/b/d/e.txt", "E");
-  t.makeFile("a/f.txt", "F");
   WinMain w;
-  w.fileList()->setMemButDelList(0);  // the rows stay for the next preview
-  ctl<QCheckBox>(w, "CheckBoxContDoss")->setChecked(true);
-  ctl<QCheckBox>(w, "CheckBoxListSsDoss")->setChecked(true);
-  ctl<QLineEdit>(w, "TextFieldNivSsDoss")->setText("5");
-  QVERIFY(ajouterDossier(w, t.path("a")));
+  QVERIFY(listerImbriques(w, t));
   const FileListModel* m = w.fileList()->modele();
   QStringList chemins;
   for (int i = 0; i < m->nbRangees(); ++i) chemins << m->rangee(i).chemin.mid(t.root().size());
@@ -617,6 +625,44 @@ void TstSafetyPasse::dossiersImbriques() {
   w.moteur()->ChangeReglage();
   QVERIFY(attendreRepos(w));
   for (int i = 0; i < m->nbRangees(); ++i) QVERIFY(!m->rangee(i).manquant);
+}
+
+void TstSafetyPasse::dossiersRenommesGardentLeursCles() {
+  // The rows inside renamed folders follow them without the disk being read
+  // again: each element's path and its key (a folder's ending with "/") still
+  // name the item on disk, so adding any of them again is refused. The inner
+  // folder cannot take its new name (another program took it): it keeps the
+  // key its renamed parent gave it.
+  TempTree t;
+  WinMain w;
+  QVERIFY(listerImbriques(w, t));
+  ctl<QCheckBox>(w, "CheckBoxPrefix")->setChecked(true);
+  QVERIFY(attendreRepos(w));
+  FileList* l = w.fileList();
+  const FileListModel* m = l->modele();
+  QCOMPARE(m->nbRangees(), 6);
+  const int b = rangeeDe(w, "b");
+  QVERIFY(b >= 0);
+  t.makeFile("a/" + m->rangee(b).nomComplet, "pris");
+  AD::Etat avant, apres;
+  PASSE(w, t.root(), avant, apres);
+  QCOMPARE(m->nbRangees(), 6);
+  QCOMPARE(nbStatut(w, StatutProbleme), 1);
+  for (int i = 0; i < m->nbRangees(); ++i) {
+    const FileListRow& r = m->rangee(i);
+    const QString elt = l->elts()[r.no - 1];
+    QCOMPARE(l->upathElts()[r.no - 1], r.chemin);
+    const Disque::Info info = Disque::LireInfo(elt);
+    QVERIFY2(info.exists, qPrintable(elt));
+    QCOMPARE(info.isFolder, r.chemin.endsWith('/'));
+    QCOMPARE(platform::itemName(elt).contains('-'), r.statut != StatutProbleme);
+  }
+  for (int i = 0; i < 6; ++i) {
+    const FileListRow& r = m->rangee(i);
+    l->AddElt(l->elts()[r.no - 1], r.chemin.endsWith('/'), false);
+    QVERIFY(l->erreurDoublon());
+  }
+  QCOMPARE(m->nbRangees(), 6);
 }
 
 void TstSafetyPasse::casseDesNomsNonUtf8_data() {
