@@ -21,6 +21,7 @@
 #include "platform/AliasRacine.h"
 #include "platform/KeyState.h"
 #include "texts/Localisation.h"
+#include "tools/ChoixOutil.h"
 #include "tools/FermetureOutil.h"
 #include "tools/OccupationOutils.h"
 #include "tools/aldoss/AliasRun.h"
@@ -283,21 +284,15 @@ void WinAlDoss::PushButtDebug_Pressed() {
 void WinAlDoss::StTextEcrire(const QString& texte) { LibelleChemin::ecrire(*StTextDossAlDoss, etatLibelle(), texte); }
 
 void WinAlDoss::PushButtAlDoss_Pressed() {
-  if (platform::shiftKeyDown()) {
-    const QString& d = App::instance()->reglages().DossTalias;
-    if (Fncts::PasNil_Existe_Alias(d, false)) Fncts::RevealEltFinder(d);
-    else Fncts::BeepNbT(1);
-    return;
-  }
-  ActButtDossAl(QString());
+  if (platform::shiftKeyDown()) ChoixOutil::reveler(App::instance()->reglages().DossTalias);
+  else ActButtDossAl(QString());
 }
 
 void WinAlDoss::ActButtDossAl(const QString& item) {
   App* app = App::instance();
   QString choisi = item;
   if (choisi.isEmpty()) {
-    choisi = Fncts::MyDialogFolder(app->RetDefDoss(app->reglages().DossTalias), Localisation::Txt_SelectDossier(),
-                                   nullptr, true);
+    choisi = ChoixOutil::demanderDossier(app->reglages().DossTalias);
     if (choisi.isEmpty()) return;
   }
   if (!Fncts::DossPasPack_f(choisi)) {
@@ -316,33 +311,20 @@ void WinAlDoss::AffCanvDrag(int gauche, int haut, int largeur, int hauteur) {
 
 bool WinAlDoss::eventFilter(QObject* objet, QEvent* evenement) {
   if (objet != GroupBoxAlDoss) return QMainWindow::eventFilter(objet, evenement);
-  switch (evenement->type()) {
-    case QEvent::DragEnter: {
-      auto* e = static_cast<QDragEnterEvent*>(evenement);
-      if (!e->mimeData() || !e->mimeData()->hasUrls()) return false;
-      const QRect g = GroupBoxAlDoss->geometry();
-      AffCanvDrag(g.x(), g.y(), g.width(), g.height());
-      e->acceptProposedAction();
-      return true;
-    }
-    case QEvent::DragMove:
-      static_cast<QDragMoveEvent*>(evenement)->acceptProposedAction();
-      return true;
-    case QEvent::DragLeave:
-      AffCanvDrag(0, 0, -1, -1);
-      return true;
-    case QEvent::Drop: {
-      auto* e = static_cast<QDropEvent*>(evenement);
-      QList<QString> items;
-      if (e->mimeData())
-        for (const QUrl& u : e->mimeData()->urls()) items.append(u.isLocalFile() ? u.toLocalFile() : QString());
-      e->acceptProposedAction();
-      GroupBoxAlDoss_DropObject(items);
-      return true;
-    }
-    default:
-      return false;
+  // Only a drag that carries items is taken.
+  if (evenement->type() == QEvent::DragEnter) {
+    const QMimeData* d = static_cast<QDragEnterEvent*>(evenement)->mimeData();
+    if (!d || !d->hasUrls()) return false;
   }
+  return CanvDrag->suivreGlisser(
+      evenement, *GroupBoxAlDoss, [this] { AffCanvDrag(0, 0, -1, -1); },
+      [this](QDropEvent* e) {
+        QList<QString> items;
+        if (e->mimeData())
+          for (const QUrl& u : e->mimeData()->urls()) items.append(u.isLocalFile() ? u.toLocalFile() : QString());
+        e->acceptProposedAction();
+        GroupBoxAlDoss_DropObject(items);
+      });
 }
 
 void WinAlDoss::GroupBoxAlDoss_DropObject(const QList<QString>& items) {

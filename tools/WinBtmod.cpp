@@ -23,6 +23,7 @@
 #include "platform/Accounts.h"
 #include "platform/KeyState.h"
 #include "texts/Localisation.h"
+#include "tools/ChoixOutil.h"
 #include "tools/FermetureOutil.h"
 #include "tools/OccupationOutils.h"
 #include "tools/btmod/ListePerm.h"
@@ -282,26 +283,21 @@ void WinBtmod::StTextEcrire(const QString& texte) { LibelleChemin::ecrire(*StTex
 // --- Choosing the item -------------------------------------------------------------------
 
 void WinBtmod::PushButtBmDoss_Pressed() {
-  if (platform::shiftKeyDown()) reveler();
+  if (platform::shiftKeyDown()) ChoixOutil::reveler(EltPerm);
   else ActButtEltBm(QString(), true);
 }
 
 void WinBtmod::PushButtBmFich_Pressed() {
-  if (platform::shiftKeyDown()) reveler();
+  if (platform::shiftKeyDown()) ChoixOutil::reveler(EltPerm);
   else ActButtEltBm(QString(), false);
-}
-
-void WinBtmod::reveler() {
-  if (Fncts::PasNil_Existe_Alias(EltPerm, false)) Fncts::RevealEltFinder(EltPerm);
-  else Fncts::BeepNbT(1);
 }
 
 void WinBtmod::ActButtEltBm(const QString& item, bool dossier) {
   QString choisi = item;
   if (choisi.isEmpty()) {
-    const QString depart = App::instance()->RetDefDoss(EltPerm);
-    choisi = dossier ? Fncts::MyDialogFolder(depart, Localisation::Txt_SelectDossier(), nullptr, true)
-                     : Fncts::MyDialogLoad(depart, Localisation::Txt_SelectFichier(), QString(), nullptr, true);
+    choisi = dossier ? ChoixOutil::demanderDossier(EltPerm)
+                     : Fncts::MyDialogLoad(App::instance()->RetDefDoss(EltPerm), Localisation::Txt_SelectFichier(),
+                                           QString(), nullptr, true);
     if (choisi.isEmpty()) return;
   }
   // What the commands will change: a link is replaced by its target, and a
@@ -330,35 +326,13 @@ void WinBtmod::refuserDepot() {
 }
 
 bool WinBtmod::eventFilter(QObject* cible, QEvent* event) {
-  if (cible == GroupBoxRozArova) {
-    switch (event->type()) {
-      case QEvent::DragEnter:
-        GroupBoxRozArova_DragEnter(static_cast<QDragEnterEvent*>(event));
-        return true;
-      case QEvent::DragMove:
-        static_cast<QDragMoveEvent*>(event)->acceptProposedAction();
-        return true;
-      case QEvent::DragLeave:
-        GroupBoxRozArova_DragExit();
-        return true;
-      case QEvent::Drop:
-        GroupBoxRozArova_DropObject(static_cast<QDropEvent*>(event));
-        return true;
-      default:
-        break;
-    }
-  }
+  if (cible == GroupBoxRozArova &&
+      CanvDrag->suivreGlisser(
+          event, *GroupBoxRozArova, [this] { AffCanvDrag(0, 0, -1, -1); },
+          [this](QDropEvent* e) { GroupBoxRozArova_DropObject(e); }))
+    return true;
   return QMainWindow::eventFilter(cible, event);
 }
-
-void WinBtmod::GroupBoxRozArova_DragEnter(QDragEnterEvent* event) {
-  const QRect r = GroupBoxRozArova->geometry();
-  AffCanvDrag(r.left(), r.top(), r.width(), r.height());
-  // Never refused here: the drop itself tells what it accepts.
-  event->acceptProposedAction();
-}
-
-void WinBtmod::GroupBoxRozArova_DragExit() { AffCanvDrag(0, 0, -1, -1); }
 
 void WinBtmod::GroupBoxRozArova_DropObject(QDropEvent* event) {
   AffCanvDrag(0, 0, -1, -1);

@@ -97,9 +97,6 @@ class WinBtmod : public QMainWindow {
   // Choosing the item.
   void PushButtBmDoss_Pressed();
   void PushButtBmFich_Pressed();
-  void reveler();
-  void GroupBoxRozArova_DragEnter(QDragEnterEvent* event);
-  void GroupBoxRozArova_DragExit();
   void GroupBoxRozArova_DropObject(QDropEvent* event);
   void AffCanvDrag(int gauche, int haut, int largeur, int hauteur);
   void refuserDepot();

@@ -25,6 +25,7 @@
 #include "jobs/Travail.h"
 #include "platform/KeyState.h"
 #include "texts/Localisation.h"
+#include "tools/ChoixOutil.h"
 #include "tools/OccupationOutils.h"
 #include "tools/FermetureOutil.h"
 #include "tools/cldoss/ModeleNomsNettoyage.h"
@@ -308,31 +309,14 @@ bool WinClDoss::eventFilter(QObject* objet, QEvent* evenement) {
   // The path is laid out again for the label's new width (the window's own
   // resize comes before its controls are moved).
   if (objet == StTextDossClDoss && evenement->type() == QEvent::Resize) StTextEcrire(QString());
-  if (objet == GroupBoxClDoss) {
-    switch (evenement->type()) {
-      case QEvent::DragEnter: {
-        // The veil shows while anything hovers; the drop itself decides.
-        auto* e = static_cast<QDragEnterEvent*>(evenement);
-        const QRect g = GroupBoxClDoss->geometry();
-        AffCanvDrag(g.left(), g.top(), g.width(), g.height());
-        e->acceptProposedAction();
-        return true;
-      }
-      case QEvent::DragMove:
-        static_cast<QDragMoveEvent*>(evenement)->acceptProposedAction();
-        return true;
-      case QEvent::DragLeave:
-        AffCanvDrag(0, 0, -1, -1);
-        return true;
-      case QEvent::Drop: {
-        auto* e = static_cast<QDropEvent*>(evenement);
-        e->acceptProposedAction();
-        GroupBoxClDoss_DropObject(e->mimeData());
-        return true;
-      }
-      default: break;
-    }
-  }
+  if (objet == GroupBoxClDoss &&
+      CanvDrag->suivreGlisser(
+          evenement, *GroupBoxClDoss, [this] { AffCanvDrag(0, 0, -1, -1); },
+          [this](QDropEvent* e) {
+            e->acceptProposedAction();
+            GroupBoxClDoss_DropObject(e->mimeData());
+          }))
+    return true;
   return QMainWindow::eventFilter(objet, evenement);
 }
 
@@ -360,21 +344,15 @@ void WinClDoss::GroupBoxClDoss_DropObject(const QMimeData* donnees) {
 }
 
 void WinClDoss::PushButtClDoss_Pressed() {
-  const QString& dossier = App::instance()->reglages().DossAnett;
-  if (platform::shiftKeyDown()) {
-    if (Fncts::PasNil_Existe_Alias(dossier, false)) Fncts::RevealEltFinder(dossier);
-    else Fncts::BeepNbT(1);
-    return;
-  }
-  ActButtDossCl(QString());
+  if (platform::shiftKeyDown()) ChoixOutil::reveler(App::instance()->reglages().DossAnett);
+  else ActButtDossCl(QString());
 }
 
 void WinClDoss::ActButtDossCl(const QString& choisi) {
   App* app = App::instance();
   QString item = choisi;
   if (item.isEmpty()) {
-    item = Fncts::MyDialogFolder(app->RetDefDoss(app->reglages().DossAnett), Localisation::Txt_SelectDossier(),
-                                 nullptr, true);
+    item = ChoixOutil::demanderDossier(app->reglages().DossAnett);
     if (item.isEmpty()) return;
   }
   // A link chosen stands for its target: a run never starts through a link.

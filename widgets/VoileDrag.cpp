@@ -1,5 +1,6 @@
 #include "widgets/VoileDrag.h"
 
+#include <QDragEnterEvent>
 #include <QPainter>
 
 VoileDrag::VoileDrag(QWidget* parent) : QWidget(parent) {
@@ -20,6 +21,27 @@ void VoileDrag::ranger(const QPoint& repos) {
   setVisible(false);
   update();
   setGeometry(repos.x(), repos.y(), 20, 20);
+}
+
+bool VoileDrag::suivreGlisser(QEvent* event, const QWidget& zone, const std::function<void()>& partie,
+                              const std::function<void(QDropEvent*)>& deposer) {
+  switch (event->type()) {
+    case QEvent::DragEnter:
+      couvrir(zone.geometry());
+      static_cast<QDragEnterEvent*>(event)->acceptProposedAction();
+      return true;
+    case QEvent::DragMove:
+      static_cast<QDragMoveEvent*>(event)->acceptProposedAction();
+      return true;
+    case QEvent::DragLeave:
+      partie();
+      return true;
+    case QEvent::Drop:
+      deposer(static_cast<QDropEvent*>(event));
+      return true;
+    default:
+      return false;
+  }
 }
 
 void VoileDrag::peindre(QPainter& p, const QRect& r) {
