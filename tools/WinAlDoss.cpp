@@ -310,7 +310,7 @@ void WinAlDoss::AffCanvDrag(int gauche, int haut, int largeur, int hauteur) {
 }
 
 bool WinAlDoss::eventFilter(QObject* objet, QEvent* evenement) {
-  if (objet != GroupBoxAlDoss) return QMainWindow::eventFilter(objet, evenement);
+  if (objet != GroupBoxAlDoss || !CanvDrag) return QMainWindow::eventFilter(objet, evenement);
   // Only a drag that carries items is taken.
   if (evenement->type() == QEvent::DragEnter) {
     const QMimeData* d = static_cast<QDragEnterEvent*>(evenement)->mimeData();

@@ -326,7 +326,7 @@ void WinBtmod::refuserDepot() {
 }
 
 bool WinBtmod::eventFilter(QObject* cible, QEvent* event) {
-  if (cible == GroupBoxRozArova &&
+  if (cible == GroupBoxRozArova && CanvDrag &&
       CanvDrag->suivreGlisser(
           event, *GroupBoxRozArova, [this] { AffCanvDrag(0, 0, -1, -1); },
           [this](QDropEvent* e) { GroupBoxRozArova_DropObject(e); }))

@@ -309,7 +309,7 @@ bool WinClDoss::eventFilter(QObject* objet, QEvent* evenement) {
   // The path is laid out again for the label's new width (the window's own
   // resize comes before its controls are moved).
   if (objet == StTextDossClDoss && evenement->type() == QEvent::Resize) StTextEcrire(QString());
-  if (objet == GroupBoxClDoss &&
+  if (objet == GroupBoxClDoss && CanvDrag &&
       CanvDrag->suivreGlisser(
           evenement, *GroupBoxClDoss, [this] { AffCanvDrag(0, 0, -1, -1); },
           [this](QDropEvent* e) {
