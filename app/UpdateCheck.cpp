@@ -1,5 +1,7 @@
 #include "app/UpdateCheck.h"
 
+#include <algorithm>
+
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -81,10 +83,14 @@ QNetworkReply* EnvoyerVerMaJ(QNetworkAccessManager* nam, std::function<void()> r
     if (memeServeur(url, vers)) emit reply->redirectAllowed();
     else couper(QNetworkReply::InsecureRedirectError, QStringLiteral("Redirect to another server refused"));
   });
-  QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [couper](qint64 recu, qint64 total) {
-    if (recu > TailleMaxVerMaJ || total > TailleMaxVerMaJ)
-      couper(QNetworkReply::UnknownContentError, QStringLiteral("Answer larger than 64 KB"));
-  });
+  auto tropGrand = [couper](qint64 taille) {
+    if (taille > TailleMaxVerMaJ) couper(QNetworkReply::UnknownContentError, QStringLiteral("Answer larger than 64 KB"));
+  };
+  QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
+                   [tropGrand](qint64 recu, qint64 total) { tropGrand(std::max(recu, total)); });
+  // Progress signals are spaced out: once the read buffer is full no more may
+  // come, so what waits in the buffer is checked on every arrival too.
+  QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, tropGrand] { tropGrand(reply->bytesAvailable()); });
   // A server that drips its bytes never trips the inactivity limit: this one
   // holds for the whole request.
   auto* limite = new QTimer(reply);
