@@ -7,6 +7,7 @@
 #include "platform/ItemInfo.h"
 #include "platform/Listing.h"
 #include "platform/NameCodec.h"
+#include "platform/TemporaryNames.h"
 #include "tests/support/TestSupport.h"
 
 using TestSupport::TempTree;
@@ -53,6 +54,32 @@ class TstPlatformNames : public QObject {
     QVERIFY(platform::exists(path));
     QCOMPARE(platform::encodeName(path), raw);
     QVERIFY(platform::deleteItem(path));  // QTemporaryDir cannot remove such a name
+  }
+
+  // Leftovers of a killed run are told from live items and from user names.
+  void temporaryNames_data() {
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<bool>("temporary");
+    QTest::addColumn<bool>("abandoned");
+    QTest::newRow("ours, alive") << platform::temporaryName("copy") << true << false;
+    QTest::newRow("pid 1 runs") << QByteArray(".bm-lien-1-0") << true << false;
+    QTest::newRow("gone") << QByteArray(".bm-copy-2147483646-7") << true << true;
+    QTest::newRow("no unique part") << QByteArray(".bm-copy-2147483646-") << false << false;
+    QTest::newRow("no pid") << QByteArray(".bm-copy--1") << false << false;
+    QTest::newRow("kind not letters") << QByteArray(".bm-c0py-2147483646-1") << false << false;
+    QTest::newRow("user name") << QByteArray(".bm-notes.txt") << false << false;
+    QTest::newRow("pid too long") << QByteArray(".bm-copy-99999999999-1") << false << false;
+  }
+  void temporaryNames() {
+    QFETCH(QByteArray, name);
+    QFETCH(bool, temporary);
+    QFETCH(bool, abandoned);
+    QCOMPARE(platform::isTemporaryName(name), temporary);
+    QCOMPARE(platform::isAbandonedTemporary(name), abandoned);
+  }
+  void temporaryNamesDiffer() {
+    QVERIFY(platform::temporaryName("lien") != platform::temporaryName("lien"));
+    QVERIFY(platform::temporaryName("lien").startsWith(".bm-lien-" + QByteArray::number(::getpid()) + '-'));
   }
 
   void displayPath_data() {

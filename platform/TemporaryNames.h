@@ -1,0 +1,27 @@
+#pragma once
+// Names of the program's own temporary items: ".bm-<kind>-<pid>-<n>". The
+// process id lets a later run tell the leftovers of a killed run (whose
+// process is gone) from the items of a run still going, and lets every walk
+// pass them over instead of taking them for the user's items.
+//
+// Only items that hold nothing of the user's may be named so (a partial copy,
+// a new link waiting to take its place, a file being written): removing a
+// leftover never loses a user's item.
+
+#include <QByteArray>
+#include <QByteArrayView>
+
+namespace platform {
+
+// A new name of `kind` (lower-case letters: "copy", "lien", ...) for this
+// process; each call gives another one.
+QByteArray temporaryName(QByteArrayView kind);
+
+// True when `name` has the form of a temporary name of any kind.
+bool isTemporaryName(QByteArrayView name);
+
+// True when `name` is a temporary name whose process no longer runs on this
+// machine: a leftover that a later run may remove.
+bool isAbandonedTemporary(QByteArrayView name);
+
+}  // namespace platform
