@@ -4,6 +4,7 @@
 
 #include "app/ArgumentsQt.h"
 #include "app/Demarrage.h"
+#include "app/FinSession.h"
 #ifdef BM_BANC
 #include "app/ControleBanc.h"
 #endif
@@ -26,6 +27,8 @@ int main(int argc, char* argv[]) {
   const QStringList documents = OpenDocsServer::cheminsArgv(argc, argv);
   if (OpenDocsServer::transmettre(documents)) return 0;
 
+  // The session's end and the signals that end a program quit as "Quitter" does.
+  FinSession::installer(&qtApp);
   Demarrage::demarrer(documents);
 #ifdef BM_BANC
   ControleBanc::installer();
