@@ -17,11 +17,13 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTableView>
+#include <QTimer>
 #include <QUrl>
 #include <sys/stat.h>
 
 #include "app/App.h"
 #include "platform/Seams.h"
+#include "platform/Sound.h"
 #include "tests/support/TestSupport.h"
 #include "texts/Localisation.h"
 #include "tools/WinClDoss.h"
@@ -573,6 +575,37 @@ class TstWinClDoss : public QObject {
     QVERIFY(Occupation::instance().libre());
     QCOMPARE(ctl<QPushButton>("PushButtNettoyer")->text(), QString("Nettoyer"));
     QVERIFY(ctl<QWidget>("ProgWheelNett")->isHidden());
+  }
+
+  // Without an audio device the run's end does not wait for "Bop": the
+  // interface is free when the end step has run, not seconds later.
+  void endWithoutASoundDevice_data() {
+    QTest::addColumn<bool>("reel");  // the real sounds, or the sink seam without output
+    QTest::newRow("seam without output") << false;
+    QTest::newRow("real sounds") << true;
+  }
+  void endWithoutASoundDevice() {
+    QFETCH(bool, reel);
+    if (reel) Seams::removeSoundSink();
+    else Seams::soundSink()->sansSortie = true;
+    if (reel && platform::Sound::outputAvailable()) QSKIP("this machine has an audio output");
+    TempTree t;
+    t.makeFile("a/.DS_Store");
+    reglages().DossAnett = t.root();
+    reglages().WinClConfSupp = false;
+    ouvrir();
+    cocher(1, true);
+    // Right after the end step (the window's own handler runs first).
+    bool vu = false, libreAlors = false;
+    connect(win()->findChild<QTimer*>("TimerFinNettoi"), &QTimer::timeout, this, [&] {
+      if (!ctl<QWidget>("ProgWheelNett")->isHidden() || vu) return;
+      vu = true;
+      libreAlors = Occupation::instance().libre() && !win()->NettoiEnCours();
+    });
+    QVERIFY(nettoyer());
+    QVERIFY(vu);
+    QVERIFY(libreAlors);
+    QVERIFY(!existe(t.path("a/.DS_Store")));
   }
 
   // Questions through the dialog seam: three matches in one folder answered
