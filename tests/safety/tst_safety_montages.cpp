@@ -172,6 +172,37 @@ class TstSafetyMontages : public QObject {
     QVERIFY(a.intact());
   }
 
+  // The cleaner's search itself still crosses mounts: a matched file inside
+  // a mounted, unmatched folder is deleted there, and a bind mount of the
+  // chosen folder below it is not walked twice.
+  void rechercheTraverseLesMontages() {
+    BM_MONTAGES_OU_SAUT();
+    TempTree t;
+    t.makeFile(".DS_Store");
+    t.makeFile("garde.txt", "g");
+    const QString tmp = t.makeDir("t"), lie = t.makeDir("b/m");
+    QVERIFY(Montages::tmpfs(tmp));
+    QVERIFY(Montages::lier(t.root(), lie));
+    t.makeFile("t/d/.DS_Store");
+    t.makeFile("t/garde.txt", "g");
+    // The chosen folder's own match is kept, so a second walk of it would ask again.
+    QStringList questions;
+    NettoiOps ops;
+    ops.confirmer = [&](const QString& chemin) {
+      questions << chemin;
+      return chemin == t.path(".DS_Store") ? ReponseSupp::NePasSupprimer : ReponseSupp::Supprimer;
+    };
+    NettoiRun run(nomsCoches(), ops);
+    run.parcourir(t.root());
+    QVERIFY(run.lignes().isEmpty());
+    QCOMPARE(questions, (QStringList{t.path(".DS_Store"), t.path("t/d/.DS_Store")}));
+    QVERIFY(!QFile::exists(t.path("t/d/.DS_Store")));
+    QCOMPARE(TestSupport::readFile(t.path("t/garde.txt")), QByteArray("g"));
+    QCOMPARE(TestSupport::readFile(t.path("garde.txt")), QByteArray("g"));
+    Montages::demonter(lie);
+    Montages::demonter(tmp);
+  }
+
   // The element command on a folder holding a mount point: the element
   // fails (one beep after the question's), the mounted files stay.
   void suppressionDUnElement() {
