@@ -235,9 +235,11 @@ bool TreeWalker::reopen(size_t i) {
     if (f.fd < 0) {
       f.fd = k == j ? openFolder(AT_FDCWD, encodeName(f.byPath).constData())
                     : openFolder(stack[k - 1].fd, f.nameInParent.c_str());
+      // The same folder (on the same mount, for a walk that stays on one).
       MountMark mark;
-      if (f.fd >= 0 && (!mountMarkOf(f.fd, mark) || mark.device != f.mark.device || mark.inode != f.mark.inode ||
-                        (options_.oneFileSystem && !mark.sameMount(f.mark))))
+      if (f.fd >= 0 && !(mountMarkOf(f.fd, mark) &&
+                         (options_.oneFileSystem ? mark.sameItem(f.mark)
+                                                 : mark.device == f.mark.device && mark.inode == f.mark.inode)))
         f.close();
       if (f.fd < 0) return false;
     }
