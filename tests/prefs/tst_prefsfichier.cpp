@@ -2,6 +2,7 @@
 // reader's defaults and post-load steps, bad input and a seeded fuzz loop.
 #include "prefs/PrefsCles.h"
 #include "prefs/PrefsFichier.h"
+#include "prefs/PrefsFormes.h"
 
 #include <QRandomGenerator>
 #include <QtTest>
@@ -168,6 +169,7 @@ class TstPrefsFichier : public QObject {
   void listesWeb_data();
   void listesWeb();
   void tableExtensions();
+  void nomsNettoyageAvecNul();
   void icones();
   void choixWinIcDoss();
   void encodageRepare();
@@ -547,6 +549,20 @@ void TstPrefsFichier::tableExtensions() {
   // Empty lists stay empty across a write and a read.
   const PrefsDonnees relu = lireTexte(PrefsFichier::texte(d));
   QVERIFY(relu.tabExt.isEmpty() && relu.nomsAnettDrp.isEmpty() && relu.nomsAnettTxt.isEmpty());
+}
+
+// A cleaner name holding a NUL (an edited file) is refused where it stands,
+// so the ticks stay with their names, and is never written back.
+void TstPrefsFichier::nomsNettoyageAvecNul() {
+  const PrefsDonnees d = lireTexte(ligne("Liste NomsAnettDrp", "False\tTrue\tTrue\tTrue") +
+                                   ligne("Liste NomsAnettTxt", QStringLiteral("Icon?\t.DS_Store\tgarde\0.txt\tThumbs.db")));
+  QCOMPARE(d.nomsAnettTxt, (QStringList{"Icon?", ".DS_Store", "", "Thumbs.db"}));
+  QCOMPARE(d.nomsAnettDrp, (QList<bool>{false, true, true, true}));
+  PrefsDonnees ecrit = d;
+  ecrit.nomsAnettTxt = PrefsFormes::nomsNettoyageStockes({"Icon\r", QStringLiteral("a\0b"), "c"});
+  const QByteArray texte = PrefsFichier::texte(ecrit);
+  QVERIFY(!texte.contains('\0'));
+  QCOMPARE(lireTexte(texte).nomsAnettTxt, (QStringList{"Icon?", "", "c"}));
 }
 
 void TstPrefsFichier::icones() {
