@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include "platform/CopyDestination.h"
 #include "platform/ItemFlags.h"
 #include "tests/elementops/FenetreElements.h"
 #include "tests/support/LiensTest.h"
@@ -545,6 +546,31 @@ class TstElementopsLignes : public QObject {
     QCOMPARE(f.bips(), 1);
     QCOMPARE(f.messages().value(0).message, Localisation::Txt_CertainsEltSelPb());
     QCOMPARE(TestSupport::readFile(dest + "/a.txt"), QByteArray("a"));
+  }
+
+  // The chosen folder swapped for a link to another one during the first
+  // copy: every element still goes into the folder as chosen.
+  void copieDesSelectionnesDansLeDossierChoisi() {
+    FenetreElements f;
+    TempTree t;
+    const QString a = t.makeFile("src/a.txt", "a"), d = t.makeDir("src/rep.d");
+    t.makeFile("src/rep.d/x", "x");
+    const QString dest = t.makeDir("dest"), dehors = t.makeDir("dehors");
+    f.selectionner({f.ajouter(a), f.ajouter(d)});
+    std::atomic<int> echanges = 0;  // counted on the worker
+    platform::detail::setCopyHook([&](platform::detail::CopyStep s, const QByteArray&) {
+      if (s == platform::detail::CopyStep::BeforeFinal && echanges == 0)
+        echanges = QFile::rename(dest, dest + ".old") && QFile::link(dehors, dest) ? 1 : -1;
+    });
+    Seams::pushFileAnswer(dest);
+    QVERIFY(f.commande("FichierCopiSelElts"));
+    QVERIFY(f.attendreFin());
+    platform::detail::setCopyHook({});
+    QCOMPARE(echanges.load(), 1);
+    QCOMPARE(f.bips(), 0);
+    QCOMPARE(TestSupport::entryNames(dest + ".old"), (QStringList{"a.txt", "rep.d"}));
+    QCOMPARE(TestSupport::readFile(dest + ".old/rep.d/x"), QByteArray("x"));
+    QCOMPARE(TestSupport::entryNames(dehors), QStringList{});
   }
 };
 

@@ -4,6 +4,7 @@
 #include <QtTest>
 
 #include "elementops/CommandesElement.h"
+#include "platform/CopyDestination.h"
 #include "platform/ItemFlags.h"
 #include "tests/elementops/FenetreElements.h"
 #include "tests/support/LiensTest.h"
@@ -23,7 +24,10 @@ class TstElementopsMenu : public QObject {
   }
 
  private slots:
-  void cleanup() { Seams::resetAll(); }
+  void cleanup() {
+    Seams::resetAll();
+    platform::detail::setCopyHook({});
+  }
 
   // ---------------------------------------------------------------- links
 
@@ -162,6 +166,36 @@ class TstElementopsMenu : public QObject {
     QCOMPARE(f.sons(), QStringList{"Zoum"});
     QCOMPARE(f.bips(), 1);  // not done
     QCOMPARE(TestSupport::entryNames(dest), QStringList{});
+  }
+
+  // The item or the folder chosen is replaced by a link to another one
+  // before the copy starts: the copy is refused, nothing lands anywhere.
+  void copieDUnChoixRemplace_data() {
+    QTest::addColumn<QString>("remplace");
+    QTest::newRow("destination") << "dest";
+    QTest::newRow("element") << "arbre";
+  }
+  void copieDUnChoixRemplace() {
+    QFETCH(QString, remplace);
+    FenetreElements f;
+    TempTree t;
+    const QString src = t.makeDir("arbre");
+    t.makeFile("arbre/a.txt", "a");
+    t.makeFile("dehors/b.txt", "b");
+    const QString dest = t.makeDir("dest");
+    std::atomic<bool> echange = false;  // set on the worker
+    platform::detail::setCopyHook([&](platform::detail::CopyStep s, const QByteArray&) {
+      if (s == platform::detail::CopyStep::Opening)
+        echange = QFile::rename(t.path(remplace), t.path(remplace + ".old")) && QFile::link(t.path("dehors"), t.path(remplace));
+    });
+    choix(src);
+    choix(dest);
+    QVERIFY(f.commande("FichierCopiDoss"));
+    QVERIFY(f.attendreFin());
+    QVERIFY(echange);
+    QCOMPARE(f.bips(), 1);
+    QCOMPARE(TestSupport::entryNames(t.path("dehors")), QStringList{"b.txt"});
+    QCOMPARE(TestSupport::entryNames(t.path(remplace == "dest" ? "dest.old" : "dest")), QStringList{});
   }
 
   // ---------------------------------------------------------------- delete
