@@ -19,6 +19,7 @@
 #include "elementops/TravailElement.h"
 #include "platform/CopyDestination.h"
 #include "platform/Delete.h"
+#include "platform/HeldFolder.h"
 #include "platform/ItemFlags.h"
 #include "platform/KeyState.h"
 #include "platform/PathText.h"
@@ -104,7 +105,7 @@ void CommandesLignes::versDossier(bool copie, bool raccourci) {
   const QString dossier = Fncts::MyDialogFolder(App::instance()->reglages().DerEltSelect,
                                                 Localisation::Txt_ChoisirDossDest(), nullptr, true);
   if (dossier.isEmpty()) return;
-  // Every copy goes into the folder as chosen, held open for the whole run.
+  // Every copy or link goes into the folder as chosen, held open for the whole run.
   const platform::ItemIdentity choisi = platform::identityOf(dossier, true);
   const Cibles cibles = ciblesEnPlace(selection);
   const bool absentes = !cibles.absentes.isEmpty();
@@ -113,12 +114,14 @@ void CommandesLignes::versDossier(bool copie, bool raccourci) {
   TravailElement::lancer<int>(
       [elements = cibles.elements, dossier, choisi, copie, raccourci](ContexteTravail& ctx) {
         int nonFaits = 0;
-        std::optional<platform::CopyDestination> destination;
-        if (copie) destination.emplace(dossier, choisi);
+        std::optional<platform::CopyDestination> copies;
+        platform::HeldFolder liens;
+        if (copie) copies.emplace(dossier, choisi);
+        else liens.open(dossier, choisi);
         for (const QString& e : elements) {
           // Once stopped, what is left is not done.
-          const bool fait = !ctx.arret() && (copie ? destination->copy(e, {}, {}, nullptr, TravailElement::arret())
-                                                   : creerAlias(e, dossier, raccourci) == 0);
+          const bool fait = !ctx.arret() && (copie ? copies->copy(e, {}, {}, nullptr, TravailElement::arret())
+                                                   : liens.ok() && creerAlias(e, liens, raccourci) == 0);
           if (!fait) ++nonFaits;
         }
         return nonFaits;

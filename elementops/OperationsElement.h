@@ -6,6 +6,10 @@
 
 #include <QString>
 
+namespace platform {
+class HeldFolder;
+}
+
 namespace ElementOps {
 
 // The name of what is made in the destination folder. A shortcut replaces
@@ -20,5 +24,7 @@ QString nomLien(const QString& nomElement, bool raccourci);
 // already there (it is never replaced, and no other name is tried) or the
 // element has no name to give. Otherwise the system's error number.
 int creerAlias(const QString& element, const QString& dossier, bool raccourci);
+// The same into a folder held open since it was chosen.
+int creerAlias(const QString& element, const platform::HeldFolder& dossier, bool raccourci);
 
 }  // namespace ElementOps

@@ -32,8 +32,8 @@ detail::CopyHook& hook() {
   return h;
 }
 
-void step(detail::CopyStep s, const QByteArray& temporary = {}) {
-  if (hook()) hook()(s, temporary);
+void beforeFinal(const QByteArray& temporary) {
+  if (hook()) hook()(temporary);
 }
 
 ItemIdentity identityOfStat(const struct stat& st) { return {true, quint64(st.st_dev), quint64(st.st_ino)}; }
@@ -79,29 +79,12 @@ void setCopyHook(CopyHook h) { hook() = std::move(h); }
 void setWithoutUnnamedFiles(bool without) { g_unnamedFiles.store(!without, std::memory_order_relaxed); }
 }  // namespace detail
 
-CopyDestination::CopyDestination(const QString& folder, const ItemIdentity& chosen) : folder_(folder) {
-  step(detail::CopyStep::Opening);
-  Fd fd(::open(posix::itemPath(folder).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-  if (!fd.ok()) {
-    posix::setError(&error_, errno, folder);
-    return;
-  }
-  identity_ = identityOfFd(fd.get());
-  if (!identity_.known || (chosen.known && identity_ != chosen)) {
-    // Another folder stands at that path now: not the one chosen.
-    posix::setError(&error_, ESTALE, folder);
-    return;
-  }
-  fd_ = fd.release();
-  removeAbandoned();
-}
-
-CopyDestination::~CopyDestination() {
-  if (fd_ >= 0) ::close(fd_);
+CopyDestination::CopyDestination(const QString& folder, const ItemIdentity& chosen) {
+  if (folder_.open(folder, chosen)) removeAbandoned();
 }
 
 void CopyDestination::removeAbandoned() {
-  Fd list(::openat(fd_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  Fd list(::openat(folder_.fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   DIR* dir = list.ok() ? ::fdopendir(list.get()) : nullptr;
   if (!dir) return;  // a folder we may write to but not read: nothing found
   list.release();
@@ -112,13 +95,14 @@ void CopyDestination::removeAbandoned() {
   }
   ::closedir(dir);
   for (const QByteArray& name : leftovers)
-    if (onSameMount(fd_, name.constData())) deleteTreeAt(fd_, name, joinPath(folder_, decodeName(name)));
+    if (onSameMount(folder_.fd(), name.constData()))
+      deleteTreeAt(folder_.fd(), name, joinPath(folder_.path(), decodeName(name)));
 }
 
 bool CopyDestination::isInside(const ItemIdentity& folder) const {
   // Up from the destination through "..", as the kernel sees it (links and
   // bind mounts resolved), until the root, which is its own parent.
-  Fd here(::openat(fd_, ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
+  Fd here(::openat(folder_.fd(), ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
   for (int depth = 0; here.ok() && depth < 4096; ++depth) {
     const ItemIdentity id = identityOfFd(here.get());
     if (!id.known || id == folder) return true;
@@ -132,19 +116,19 @@ bool CopyDestination::isInside(const ItemIdentity& folder) const {
 void CopyDestination::removeOurs(const QByteArray& name, const ItemIdentity& made) const {
   // Only the item this copy made, still under its name: nothing else of the folder.
   struct stat st;
-  if (name.isEmpty() || ::fstatat(fd_, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+  if (name.isEmpty() || ::fstatat(folder_.fd(), name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
       identityOfStat(st) != made)
     return;
   if (S_ISDIR(st.st_mode))
-    deleteTreeAt(fd_, name, joinPath(folder_, decodeName(name)));
+    deleteTreeAt(folder_.fd(), name, joinPath(folder_.path(), decodeName(name)));
   else
-    ::unlinkat(fd_, name.constData(), 0);
+    ::unlinkat(folder_.fd(), name.constData(), 0);
 }
 
 bool CopyDestination::copy(const QString& item, const QString& name, const ItemIdentity& chosenItem, QString* error,
                            const std::atomic<bool>* stop) {
   if (!ok()) {
-    if (error) *error = error_;
+    if (error) *error = folder_.error();
     return false;
   }
   const QString sourceName = itemName(item);
@@ -169,8 +153,8 @@ bool CopyDestination::copy(const QString& item, const QString& name, const ItemI
     return false;
   }
   struct stat there;
-  if (::fstatat(fd_, target.constData(), &there, AT_SYMLINK_NOFOLLOW) == 0 || errno != ENOENT) {
-    posix::setError(error, EEXIST, joinPath(folder_, finalName));
+  if (::fstatat(folder_.fd(), target.constData(), &there, AT_SYMLINK_NOFOLLOW) == 0 || errno != ENOENT) {
+    posix::setError(error, EEXIST, joinPath(folder_.path(), finalName));
     return false;
   }
 
@@ -186,7 +170,7 @@ bool CopyDestination::copy(const QString& item, const QString& name, const ItemI
     done = copyFolder(srcDir.get(), srcName, source, target, copier);
   } else if (S_ISLNK(src.st_mode)) {
     // A link is made whole under its name in one step: no temporary.
-    done = copier.copyLinkAt(srcDir.get(), srcName.constData(), fd_, target.constData(), {});
+    done = copier.copyLinkAt(srcDir.get(), srcName.constData(), folder_.fd(), target.constData(), {});
   } else {
     done = copier.fail(ENOTSUP, {});  // a pipe, a socket or a device
   }
@@ -206,15 +190,17 @@ bool CopyDestination::copyFile(int srcDir, const QByteArray& srcName, const Item
   // Unnamed until whole, so a kill leaves nothing; where the file system
   // cannot, under a temporary name that a later copy recognises.
   Fd out;
-  if (g_unnamedFiles.load(std::memory_order_relaxed)) out.reset(::openat(fd_, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
-  else errno = EOPNOTSUPP;
+  if (g_unnamedFiles.load(std::memory_order_relaxed))
+    out.reset(::openat(folder_.fd(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
+  else
+    errno = EOPNOTSUPP;
   QByteArray tmp;
   if (!out.ok()) {
     if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return copier.fail(errno, {});
     int err = 0;
     tmp = makeTemporary(
         [&](const char* n) {
-          out.reset(::openat(fd_, n, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600));
+          out.reset(::openat(folder_.fd(), n, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600));
           return out.ok() ? 0 : errno;
         },
         &err);
@@ -227,8 +213,9 @@ bool CopyDestination::copyFile(int srcDir, const QByteArray& srcName, const Item
     if (err != 0) ok = copier.fail(err, {});
   }
   if (ok && !copier.stopped()) {
-    step(detail::CopyStep::BeforeFinal, tmp);
-    const int err = tmp.isEmpty() ? linkUnnamed(out.get(), fd_, name) : placeNamed(fd_, tmp, name, false);
+    beforeFinal(tmp);
+    const int err =
+        tmp.isEmpty() ? linkUnnamed(out.get(), folder_.fd(), name) : placeNamed(folder_.fd(), tmp, name, false);
     if (err == 0) {
       const int closed = out.close();
       if (closed == 0) return true;
@@ -248,16 +235,17 @@ bool CopyDestination::copyFolder(int srcDir, const QByteArray& srcName, const It
   if (!in.ok() || ::fstat(in.get(), &st) != 0) return copier.fail(errno, {});
   if (identityOfStat(st) != source) return copier.fail(ESTALE, {});
   int err = 0;
-  const QByteArray tmp = makeTemporary([&](const char* n) { return ::mkdirat(fd_, n, 0700) == 0 ? 0 : errno; }, &err);
+  const QByteArray tmp =
+      makeTemporary([&](const char* n) { return ::mkdirat(folder_.fd(), n, 0700) == 0 ? 0 : errno; }, &err);
   if (tmp.isEmpty()) return copier.fail(err, {});
-  const Fd top(::openat(fd_, tmp.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  const Fd top(::openat(folder_.fd(), tmp.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
   const ItemIdentity made = top.ok() ? identityOfFd(top.get()) : ItemIdentity{};
   bool ok = made.known || copier.fail(errno, {});
   copier.setOwnTop(made);
   if (ok) ok = copier.copyFolder(in.release(), top.get(), {});
   if (ok && !copier.stopped()) {
-    step(detail::CopyStep::BeforeFinal, tmp);
-    err = placeNamed(fd_, tmp, name, true);
+    beforeFinal(tmp);
+    err = placeNamed(folder_.fd(), tmp, name, true);
     if (err == 0) {
       copier.finishFolders(top.get());
       ::fchmod(top.get(), st.st_mode & 07777);

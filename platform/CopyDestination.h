@@ -20,6 +20,7 @@
 #include <atomic>
 #include <functional>
 
+#include "platform/HeldFolder.h"
 #include "platform/ItemIdentity.h"
 
 namespace platform {
@@ -31,13 +32,10 @@ class CopyDestination {
   // `chosen`: the folder's identity when the user chose it; a folder found
   // at `folder` that is not that one is refused. Unknown: the folder as found.
   explicit CopyDestination(const QString& folder, const ItemIdentity& chosen = {});
-  ~CopyDestination();
-  CopyDestination(const CopyDestination&) = delete;
-  CopyDestination& operator=(const CopyDestination&) = delete;
 
   // False when the folder could not be opened or is not the one chosen.
-  bool ok() const { return fd_ >= 0; }
-  const QString& error() const { return error_; }
+  bool ok() const { return folder_.ok(); }
+  const QString& error() const { return folder_.error(); }
 
   // Copies `item` into the folder under `name` (empty: its own name).
   // `chosenItem`: the item's identity when chosen; another item found at its
@@ -55,18 +53,13 @@ class CopyDestination {
                   TreeCopier& copier);
   void removeOurs(const QByteArray& name, const ItemIdentity& made) const;
 
-  QString folder_;
-  int fd_ = -1;
-  ItemIdentity identity_;
-  QString error_;
+  HeldFolder folder_;
 };
 
 namespace detail {
-// Tests: called as the copy opens the folder (before it is looked up), and
-// just before a copy's last step, with the temporary name of the copy (empty
-// for a file written unnamed).
-enum class CopyStep { Opening, BeforeFinal };
-using CopyHook = std::function<void(CopyStep step, const QByteArray& temporaryName)>;
+// Tests: called just before a copy's last step, with the temporary name of
+// the copy (empty for a file written unnamed).
+using CopyHook = std::function<void(const QByteArray& temporaryName)>;
 void setCopyHook(CopyHook hook);
 // Tests: files written under a temporary name, as where the file system
 // cannot make unnamed files.

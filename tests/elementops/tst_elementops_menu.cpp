@@ -4,7 +4,7 @@
 #include <QtTest>
 
 #include "elementops/CommandesElement.h"
-#include "platform/CopyDestination.h"
+#include "platform/HeldFolder.h"
 #include "platform/ItemFlags.h"
 #include "tests/elementops/FenetreElements.h"
 #include "tests/support/LiensTest.h"
@@ -26,7 +26,7 @@ class TstElementopsMenu : public QObject {
  private slots:
   void cleanup() {
     Seams::resetAll();
-    platform::detail::setCopyHook({});
+    platform::detail::setHoldHook({});
   }
 
   // ---------------------------------------------------------------- links
@@ -183,16 +183,14 @@ class TstElementopsMenu : public QObject {
     t.makeFile("arbre/a.txt", "a");
     t.makeFile("dehors/b.txt", "b");
     const QString dest = t.makeDir("dest");
-    std::atomic<bool> echange = false;  // set on the worker
-    platform::detail::setCopyHook([&](platform::detail::CopyStep s, const QByteArray&) {
-      if (s == platform::detail::CopyStep::Opening)
-        echange = QFile::rename(t.path(remplace), t.path(remplace + ".old")) && QFile::link(t.path("dehors"), t.path(remplace));
-    });
+    std::atomic<int> echange = 0;
+    platform::detail::setHoldHook(
+        [&] { FenetreElements::remplacerParLien(t.path(remplace), t.path("dehors"), echange); });
     choix(src);
     choix(dest);
     QVERIFY(f.commande("FichierCopiDoss"));
     QVERIFY(f.attendreFin());
-    QVERIFY(echange);
+    QCOMPARE(echange.load(), 1);
     QCOMPARE(f.bips(), 1);
     QCOMPARE(TestSupport::entryNames(t.path("dehors")), QStringList{"b.txt"});
     QCOMPARE(TestSupport::entryNames(t.path(remplace == "dest" ? "dest.old" : "dest")), QStringList{});

@@ -10,6 +10,7 @@
 
 #include "platform/Copy.h"
 #include "platform/CopyDestination.h"
+#include "platform/HeldFolder.h"
 #include "platform/ItemIdentity.h"
 #include "platform/NameCodec.h"
 #include "platform/TemporaryNames.h"
@@ -18,13 +19,13 @@
 using TestSupport::entryNames;
 using TestSupport::TempTree;
 using TestSupport::treeState;
-using platform::detail::CopyStep;
 
 namespace {
-// The copy hook and the unnamed-file switch, put back at the end of a test.
+// The hooks and the unnamed-file switch, put back at the end of a test.
 struct Reglages {
   ~Reglages() {
     platform::detail::setCopyHook({});
+    platform::detail::setHoldHook({});
     platform::detail::setWithoutUnnamedFiles(false);
   }
 };
@@ -77,10 +78,10 @@ class TstPlatformCopy : public QObject {
   void echangePendantLaCopie_data() {
     QTest::addColumn<QString>("source");
     QTest::addColumn<bool>("sansFichierAnonyme");
-    QTest::addColumn<int>("moment");
+    QTest::addColumn<bool>("avantLaFin");  // else between the choice and the copy
     QTest::addColumn<QString>("echange");  // what is replaced by a link to "dehors"
     QTest::addColumn<bool>("copie");       // the copy lands in the folder as chosen (else it fails)
-    const int fin = int(CopyStep::BeforeFinal), debut = int(CopyStep::Opening);
+    const bool fin = true, debut = false;
     QTest::newRow("file, destination before the last step") << "fichier.bin" << false << fin << "dest" << true;
     QTest::newRow("file under a temporary name, destination before the last step")
         << "fichier.bin" << true << fin << "dest" << true;
@@ -93,7 +94,7 @@ class TstPlatformCopy : public QObject {
   void echangePendantLaCopie() {
     QFETCH(QString, source);
     QFETCH(bool, sansFichierAnonyme);
-    QFETCH(int, moment);
+    QFETCH(bool, avantLaFin);
     QFETCH(QString, echange);
     QFETCH(bool, copie);
     TempTree t;
@@ -105,9 +106,11 @@ class TstPlatformCopy : public QObject {
     Reglages r;
     platform::detail::setWithoutUnnamedFiles(sansFichierAnonyme);
     int appels = 0;
-    platform::detail::setCopyHook([&](CopyStep s, const QByteArray&) {
-      if (int(s) == moment && appels++ == 0) remplacerParLien(t, echange, "dehors");
-    });
+    const auto echanger = [&] {
+      if (appels++ == 0) remplacerParLien(t, echange, "dehors");
+    };
+    if (avantLaFin) platform::detail::setCopyHook([&](const QByteArray&) { echanger(); });
+    else platform::detail::setHoldHook(echanger);
     platform::CopyDestination d(t.path("dest"), dossierChoisi);
     QString erreur;
     const bool fait = d.ok() && d.copy(t.path(source), {}, elementChoisi, &erreur);
@@ -142,9 +145,7 @@ class TstPlatformCopy : public QObject {
     const pid_t enfant = ::fork();
     if (enfant == 0) {
       platform::detail::setWithoutUnnamedFiles(sansFichierAnonyme);
-      platform::detail::setCopyHook([](CopyStep s, const QByteArray&) {
-        if (s == CopyStep::BeforeFinal) ::_exit(9);
-      });
+      platform::detail::setCopyHook([](const QByteArray&) { ::_exit(9); });
       platform::copyInto(t.path(source), t.path("dest"));
       ::_exit(0);
     }
@@ -204,8 +205,7 @@ class TstPlatformCopy : public QObject {
     platform::detail::setWithoutUnnamedFiles(sansFichierAnonyme);
     QList<QByteArray> pendant;
     QByteArray annonce = "-";
-    platform::detail::setCopyHook([&](CopyStep s, const QByteArray& tmp) {
-      if (s != CopyStep::BeforeFinal) return;
+    platform::detail::setCopyHook([&](const QByteArray& tmp) {
       pendant = TestSupport::rawNames(t.path("dest"));
       annonce = tmp;
     });
@@ -232,8 +232,7 @@ class TstPlatformCopy : public QObject {
     QCOMPARE(::stat(QFile::encodeName(dehors), &avant), 0);
     t.makeDir("dest");
     Reglages r;
-    platform::detail::setCopyHook([&](CopyStep s, const QByteArray& tmp) {
-      if (s != CopyStep::BeforeFinal) return;
+    platform::detail::setCopyHook([&](const QByteArray& tmp) {
       const QString copie = t.path("dest/" + QString::fromUtf8(tmp));
       QCOMPARE(::rename(QFile::encodeName(copie + "/sous"), QFile::encodeName(copie + "/sous-deplace")), 0);
       QCOMPARE(::symlink(QFile::encodeName(dehors), QFile::encodeName(copie + "/sous")), 0);
