@@ -22,6 +22,7 @@
 #include "app/RevealElt.h"
 #include "platform/Accounts.h"
 #include "platform/KeyState.h"
+#include "platform/LocalUrl.h"
 #include "texts/Localisation.h"
 #include "tools/ChoixOutil.h"
 #include "tools/FermetureOutil.h"
@@ -309,6 +310,7 @@ void WinBtmod::ActButtEltBm(const QString& item, bool dossier) {
   }
   StTextEcrire(Fncts::AbsPath_f(lu.path, true));
   EltPerm = lu.path;
+  elementLu_ = lu;
   DpEltPermDoss = lu.isFolder;
   activerOptionsDossier();
   LireUsrGrpPerm(lu);
@@ -344,11 +346,13 @@ void WinBtmod::GroupBoxRozArova_DropObject(QDropEvent* event) {
     return;
   }
   const QList<QUrl> urls = event->mimeData() ? event->mimeData()->urls() : QList<QUrl>();
-  if (urls.size() != 1 || !urls.first().isLocalFile() || urls.first().toLocalFile().isEmpty()) {
+  // The dropped item's own bytes, never the text spelling of its name.
+  const QString chemin = urls.size() == 1 ? platform::localPathOf(urls.first()) : QString();
+  if (chemin.isEmpty()) {
     refuserDepot();
     return;
   }
-  ActButtEltBm(urls.first().toLocalFile(), true);
+  ActButtEltBm(chemin, true);
 }
 
 void WinBtmod::AffCanvDrag(int gauche, int haut, int largeur, int hauteur) {
@@ -405,6 +409,8 @@ void WinBtmod::comptesLus() {
   Btmod::ListesComptes l = comptes_->prendreResultat();
   TabUsers = std::move(l.TabUsers);
   TabGroups = std::move(l.TabGroups);
+  IdsUsers = std::move(l.IdsUsers);
+  IdsGroups = std::move(l.IdsGroups);
   PopMenuUser->addItems(TabUsers);
   PopMenuGroup->addItems(TabGroups);
   comptesCharges_ = true;
@@ -446,14 +452,18 @@ void WinBtmod::PushButtTrait_Pressed() {
 
 void WinBtmod::ChgtUsrGrpPerm(const QString& chemin, bool dossier) {
   Btmod::OptionsPerm options;
-  options.chemin = chemin;
+  options.element = elementLu_;
+  options.element.path = chemin;
   options.dossier = dossier;
   options.sousRep = CheckBoxSsRep->isChecked();
   options.deverrouiller = CheckBoxDeVerr->isChecked();
   options.effXattrs = CheckBoxEffXattrs->isChecked();
   options.effAcl = CheckBoxEffACL->isChecked();
-  if (PopMenuUser->currentIndex() > 0) options.possesseur = PopMenuUser->currentText();
-  if (PopMenuGroup->currentIndex() > 0) options.groupe = PopMenuGroup->currentText();
+  // The rows' accounts, by index: the names keep their bytes and their numbers.
+  if (const int r = PopMenuUser->currentIndex(); r > 0 && r <= TabUsers.size())
+    options.possesseur = {TabUsers[r - 1], IdsUsers.value(r - 1, -1)};
+  if (const int r = PopMenuGroup->currentIndex(); r > 0 && r <= TabGroups.size())
+    options.groupe = {TabGroups[r - 1], IdsGroups.value(r - 1, -1)};
   for (int classe = 0; classe < 3; ++classe)
     for (int bit = 0; bit < 3; ++bit) options.cases.fixer(classe, bit, caseBit(bit, classe)->checkState());
 
