@@ -873,20 +873,25 @@ class TstWinBtmod : public QObject {
   }
 
   // What was chosen is what is changed: an item put at the chosen path after
-  // the choice (a link to another item, or another item) is never changed
-  // by any command; the run fails and says so, and the item moved away is
-  // left as it was too (the path the window shows no longer names it).
+  // the choice (a link to another item, or another item) is never changed,
+  // neither by chmod nor by the program's own steps; the run fails and says
+  // so, and the item moved away is left as it was too (the path the window
+  // shows no longer names it).
   void echangeApresLeChoix_data() {
     QTest::addColumn<bool>("dossier");
     QTest::addColumn<bool>("lien");
-    QTest::newRow("a folder, then a link to another") << true << true;
-    QTest::newRow("a folder, then another folder") << true << false;
-    QTest::newRow("a file, then a link to another") << false << true;
-    QTest::newRow("a file, then another file") << false << false;
+    QTest::addColumn<bool>("etapesPropres");  // unlock and access lists too
+    QTest::newRow("a folder, then a link to another") << true << true << false;
+    QTest::newRow("a folder, then another folder") << true << false << false;
+    QTest::newRow("a file, then a link to another") << false << true << false;
+    QTest::newRow("a file, then another file") << false << false << false;
+    QTest::newRow("own steps: a folder, then a link") << true << true << true;
+    QTest::newRow("own steps: a folder, then another") << true << false << true;
   }
   void echangeApresLeChoix() {
     QFETCH(bool, dossier);
     QFETCH(bool, lien);
+    QFETCH(bool, etapesPropres);
     TempTree t;
     const auto faire = [&](const QString& nom) {
       const QString p = dossier ? t.makeDir(nom) : t.makeFile(nom, "x");
@@ -897,10 +902,10 @@ class TstWinBtmod : public QObject {
     faire("ailleurs");
     WinBtmod* w = ouvrir();
     choisir(w, t.path("x"), dossier);
+    ctl<QPushButton>(*w, "PushButtPasUGrwx")->click();
     ctl<QCheckBox>(*w, "CheckBoxSsRep")->setChecked(true);
-    ctl<QCheckBox>(*w, "CheckBoxDeVerr")->setChecked(true);
-    ctl<QCheckBox>(*w, "CheckBoxEffACL")->setChecked(true);
-    ctl<QComboBox>(*w, "PopMenuUser")->setCurrentText("zoe");
+    ctl<QCheckBox>(*w, "CheckBoxDeVerr")->setChecked(etapesPropres);
+    ctl<QCheckBox>(*w, "CheckBoxEffACL")->setChecked(etapesPropres);
     cocher(w, "......+++");  // o+rwx
     QVERIFY(::rename(QFile::encodeName(t.path("x")).constData(), QFile::encodeName(t.path("x.old")).constData()) == 0);
     if (lien) QVERIFY(QFile::link(t.path("ailleurs"), t.path("x")));

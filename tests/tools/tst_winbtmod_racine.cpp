@@ -4,6 +4,7 @@
 // "bm\xEF\xBF\xBD" (2102), the spelling that a lossy decoding makes of the
 // first. Owners really change here, so the set-user-ID and set-group-ID bits
 // that chown clears are seen to come back.
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -73,7 +74,8 @@ class TstWinBtmodRacine : public QObject {
     const QByteArray group = TestSupport::readFile("/etc/group") + kOctets + ":x:2101:\n" + kRemplace + ":x:2102:\n";
     QVERIFY(Montages::lier(bases_->makeFile("passwd", passwd), "/etc/passwd"));
     QVERIFY(Montages::lier(bases_->makeFile("group", group), "/etc/group"));
-    QCOMPARE(platform::encodeName(platform::userName(2101)), kOctets);
+    const struct passwd* pw = ::getpwuid(2101);
+    QVERIFY(pw && QByteArray(pw->pw_name) == kOctets);
   }
   void cleanupTestCase() {
     Montages::demonter("/etc/group");
@@ -98,13 +100,14 @@ class TstWinBtmodRacine : public QObject {
     const QString f = t.makeFile("f", "x");
     QVERIFY(posseder(f, 2101, 2101) && TestSupport::setMode(f, 0644));
     WinBtmod* w = ouvrir();
-    QVERIFY(rangee(w->tabUsers(), kOctets) > 0 && rangee(w->tabUsers(), kRemplace) > 0);
     choisir(w, f, false);
-    QCOMPARE(ctl<QComboBox>(*w, "PopMenuUser")->currentIndex(), rangee(w->tabUsers(), kOctets));
-    QCOMPARE(ctl<QComboBox>(*w, "PopMenuGroup")->currentIndex(), rangee(w->tabGroups(), kOctets));
     cocher(w, "........+");  // o+x
     QVERIFY(traiter(w));
     QCOMPARE(etat(f).value(""), QStringLiteral("645 2101:2101"));
+    // Both accounts are listed, each under its own bytes; the item's are selected.
+    QVERIFY(rangee(w->tabUsers(), kOctets) > 0 && rangee(w->tabUsers(), kRemplace) > 0);
+    QCOMPARE(ctl<QComboBox>(*w, "PopMenuUser")->currentIndex(), rangee(w->tabUsers(), kOctets));
+    QCOMPARE(ctl<QComboBox>(*w, "PopMenuGroup")->currentIndex(), rangee(w->tabGroups(), kOctets));
 
     const QString g = t.makeFile("g", "x");
     QVERIFY(TestSupport::setMode(g, 0600));
