@@ -58,6 +58,15 @@ W* creer(QWidget* parent, const QString& nom, QRect cadreFenetre, const QPoint& 
   return w;
 }
 
+// A name or path for the screen: the bytes of a name that is not UTF-8 (held
+// as U+DC80..U+DCFF, see NameCodec.h) show as U+FFFD. For display only: the
+// window keeps and uses the names themselves.
+QString affichable(QString texte) {
+  for (QChar& c : texte)
+    if (c.unicode() >= 0xDC80 && c.unicode() <= 0xDCFF) c = QChar(QChar::ReplacementCharacter);
+  return texte;
+}
+
 const char* const kLettresBits[] = {" R", " W", " X"};
 const char* const kClasses[] = {"U", "G", "T"};
 const char* const kSets[] = {"ChBoxRd", "ChBoxWr", "ChBoxXc"};
@@ -308,7 +317,7 @@ void WinBtmod::ActButtEltBm(const QString& item, bool dossier) {
     refuserDepot();
     return;
   }
-  StTextEcrire(Fncts::AbsPath_f(lu.path, true));
+  StTextEcrire(affichable(Fncts::AbsPath_f(lu.path, true)));
   EltPerm = lu.path;
   elementLu_ = lu;
   DpEltPermDoss = lu.isFolder;
@@ -411,8 +420,13 @@ void WinBtmod::comptesLus() {
   TabGroups = std::move(l.TabGroups);
   IdsUsers = std::move(l.IdsUsers);
   IdsGroups = std::move(l.IdsGroups);
-  PopMenuUser->addItems(TabUsers);
-  PopMenuGroup->addItems(TabGroups);
+  // A name that is not text shows with its number: "bm\xff" and the account
+  // really named "bm\uFFFD" look alike otherwise.
+  const auto rangee = [](const QString& nom, qint64 id) {
+    return Btmod::estTexte(nom) || id < 0 ? nom : affichable(nom) + QStringLiteral(" (%1)").arg(id);
+  };
+  for (qsizetype i = 0; i < TabUsers.size(); ++i) PopMenuUser->addItem(rangee(TabUsers[i], IdsUsers.value(i, -1)));
+  for (qsizetype i = 0; i < TabGroups.size(); ++i) PopMenuGroup->addItem(rangee(TabGroups[i], IdsGroups.value(i, -1)));
   comptesCharges_ = true;
   if (comptesAselectionner_) selectionnerComptes();
   comptesAselectionner_ = false;

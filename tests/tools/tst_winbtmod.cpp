@@ -972,6 +972,7 @@ class TstWinBtmod : public QObject {
     donnees->setUrls({QUrl::fromEncoded("file://" + platform::encodeName(item).toPercentEncoding("/"))});
     deposer(w, donnees);
     QCOMPARE(w->eltPerm(), item);
+    QCOMPARE(QString(libelle(w)).remove('\n'), d + QString::fromUtf8("/\uFFFD\uFFFDnonutf"));  // shown so
     choisir(w, questions, false);
     choisir(w, item, false);
     QCOMPARE(w->eltPerm(), item);

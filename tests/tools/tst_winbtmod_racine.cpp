@@ -108,6 +108,9 @@ class TstWinBtmodRacine : public QObject {
     QVERIFY(rangee(w->tabUsers(), kOctets) > 0 && rangee(w->tabUsers(), kRemplace) > 0);
     QCOMPARE(ctl<QComboBox>(*w, "PopMenuUser")->currentIndex(), rangee(w->tabUsers(), kOctets));
     QCOMPARE(ctl<QComboBox>(*w, "PopMenuGroup")->currentIndex(), rangee(w->tabGroups(), kOctets));
+    // On screen, its number tells it from the account really named so.
+    QCOMPARE(ctl<QComboBox>(*w, "PopMenuUser")->currentText(), QString::fromUtf8("bm\uFFFD (2101)"));
+    QCOMPARE(ctl<QComboBox>(*w, "PopMenuUser")->itemText(rangee(w->tabUsers(), kRemplace)), QString::fromUtf8("bm\uFFFD"));
 
     const QString g = t.makeFile("g", "x");
     QVERIFY(TestSupport::setMode(g, 0600));
