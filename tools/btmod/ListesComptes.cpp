@@ -20,8 +20,8 @@ bool offert(const QString& nom) { return !nom.isEmpty() && !nom.startsWith(u'-')
 
 // One sort by name (then block) puts every repeat of a name next to its
 // first place; keeping the first of each run and then taking the blocks in
-// order gives each block sorted, with no name twice. The
-// order is stable, so a name given twice in one block keeps the first one's number.
+// order gives each block sorted, with no name twice. The sort is stable, so
+// a name given twice in one block keeps the number of the first.
 void enBlocs(std::vector<Entree>& entrees, int blocs, QStringList& noms, QList<qint64>& ids) {
   std::stable_sort(entrees.begin(), entrees.end(), [](const Entree& a, const Entree& b) {
     const int c = a.nom->compare(*b.nom);
