@@ -77,6 +77,7 @@ class TstEngineFenetre : public QObject {
   void collisionsNomsDossier_data();
   void collisionsNomsDossier();
   void collisionDossierRenomme();
+  void touchesPendantApercu();
   void renommeMaisEchecEnsuite();
   void verrouillerPuisDeverrouiller();
   void marquesVerrouAjout();
@@ -428,6 +429,49 @@ void TstEngineFenetre::collisionDossierRenomme() {
   ctl<QLineEdit>(w, "TextFieldPrefix")->setText("z-");
   QVERIFY(attendreRepos(w));
   QCOMPARE(m->rangee(rangeeDe(w, "x-d/a.txt")).statut, StatutProbleme);
+}
+
+// Keys typed in "Préfixer" while a preview pass runs over a list that takes
+// many slices: the field keeps the focus, every key lands and starts the pass
+// over, and the preview that ends is the one of the final text. A processing
+// pass still disables the fields.
+void TstEngineFenetre::touchesPendantApercu() {
+  TempTree t;
+  WinMain w;
+  w.fileList()->setMemButDelList(0);
+  w.MemButResReg = 0;
+  for (int i = 0; i < 200; ++i) w.fileList()->AddElt(t.makeFile(QString("f%1").arg(i, 3, 10, QChar('0'))), false, false);
+  ctl<QLineEdit>(w, "TextFieldPrefix")->setText("p-");
+  ctl<QCheckBox>(w, "CheckBoxPrefix")->setChecked(true);
+  QVERIFY(attendreRepos(w));
+  w.show();
+  w.activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&w));
+  auto* champ = ctl<QLineEdit>(w, "TextFieldPrefix");
+  champ->setFocus();
+  qint64 tick = 0;
+  Seams::setTickSource([&] { return tick += 2; });  // slices of four rows: 50 slices a pass
+  const int bops = int(Seams::soundSink()->sounds.count("Bop"));
+  for (const char c : QByteArray("XYZW")) {
+    QWidget* cible = QApplication::focusWidget();
+    QCOMPARE(cible, static_cast<QWidget*>(champ));
+    QTest::keyClick(cible, c);
+    QTest::qWait(25);
+    QVERIFY(w.moteur()->passe()->apercuEnCours());
+    QVERIFY(champ->isEnabled());
+  }
+  QVERIFY(attendreRepos(w));
+  QCOMPARE(champ->text(), QString("p-XYZW"));
+  const FileListModel* m = w.fileList()->modele();
+  for (int i = 0; i < m->nbRangees(); ++i) QVERIFY2(m->rangee(i).nom.startsWith("p-XYZWf"), qPrintable(m->rangee(i).nom));
+  // One pass ended, started over at each key.
+  QCOMPARE(int(Seams::soundSink()->sounds.count("Bop")) - bops, 1);
+  QTest::mouseClick(ctl<QPushButton>(w, "PushButtTraiter"), Qt::LeftButton);
+  QVERIFY(w.moteur()->passe()->passeTraitement());
+  QVERIFY(!champ->isEnabled());
+  QVERIFY(attendreRepos(w));
+  QVERIFY(champ->isEnabled());
+  QCOMPARE(readFile(t.path("p-XYZWf199")), QByteArray());
 }
 
 void TstEngineFenetre::dossierEtContenu() {
