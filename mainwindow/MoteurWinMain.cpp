@@ -322,10 +322,21 @@ void MoteurWinMain::debutPasse(bool traitement) {
   if (!traitement) return;
   // Rows by the folder that holds their element, for the rows that must follow
   // a folder renamed by this pass.
+  // Rows of one folder mostly follow each other: their folder's key is made
+  // and looked up once for them, not once per row (this runs before the
+  // first slice, while the interface waits).
   const int n = liste_->modele()->nbRangees();
+  QString cle;
+  QList<int>* rangs = nullptr;
   for (int p = 0; p < n; ++p) {
     const QString elt = liste_->eltDeRangee(p);
-    if (!elt.isEmpty()) enfants_[platform::parentPath(elt)].append(p);
+    if (elt.isEmpty()) continue;
+    const qsizetype fin = elt.lastIndexOf(u'/');
+    if (!rangs || fin <= 0 || fin != cle.size() || QStringView(elt).left(fin) != cle) {
+      cle = platform::parentPath(elt);
+      rangs = &enfants_[cle];
+    }
+    rangs->append(p);
   }
 }
 
