@@ -39,4 +39,5 @@ for _ in $(seq 100); do
 done
 # Under the sanitizers: the X plugin's libraries keep some memory to the end.
 export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$here/lsan-x11.supp"
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}suppressions=$here/asan-x11.supp"
 BM_TEST_X11="$display" "$here/run-test.sh" "$@"
