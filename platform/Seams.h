@@ -3,6 +3,7 @@
 // an answer or to observe what would have happened. The consumers (dialogs,
 // key state, clock, sounds, URL opener, shell runner) ask here first.
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -90,6 +91,18 @@ struct SystemAccounts {
 using AccountSource = std::function<SystemAccounts()>;
 void setAccountSource(AccountSource source);
 const AccountSource& accountSource();
+
+// --- File reads and rewrites --------------------------------------------------
+// Called on the reading thread after each chunk of a checksum read, with the
+// bytes read so far: a test changes the file there.
+using ReadHook = std::function<void(qint64 bytesRead)>;
+void setChecksumReadHook(ReadHook hook);
+const ReadHook& checksumReadHook();
+// Called when a rewritten file is ready under its temporary name, just before
+// it takes the old file's place: a test swaps the old file there.
+using RewriteHook = std::function<void(const QByteArray& temporaryName)>;
+void setRewriteHook(RewriteHook hook);
+const RewriteHook& rewriteHook();
 
 // Removes every seam (tests call it in cleanup()).
 void resetAll();
