@@ -18,9 +18,11 @@
 #include "elementops/TravailElement.h"
 #include "platform/Copy.h"
 #include "platform/Delete.h"
+#include "platform/HeldFolder.h"
 #include "platform/ItemFlags.h"
 #include "platform/KeyState.h"
 #include "platform/PathText.h"
+#include "platform/RegularFile.h"
 #include "texts/Localisation.h"
 #include "util/AlgosHash.h"
 #include "util/DevMessage.h"
@@ -105,15 +107,18 @@ void CommandesLignes::versDossier(bool copie, bool raccourci) {
   if (dossier.isEmpty()) return;
   const Cibles cibles = ciblesEnPlace(selection);
   const bool absentes = !cibles.absentes.isEmpty();
+  // Links go into the folder as chosen, whatever takes its name meanwhile.
+  const std::shared_ptr<const platform::HeldFolder> tenu =
+      copie ? nullptr : std::make_shared<const platform::HeldFolder>(dossier);
   QPointer<CommandesLignes> self(this);
   TravailElement::occuper();
   TravailElement::lancer<int>(
-      [elements = cibles.elements, dossier, copie, raccourci](ContexteTravail& ctx) {
+      [elements = cibles.elements, dossier, tenu, copie, raccourci](ContexteTravail& ctx) {
         int nonFaits = 0;
         for (const QString& e : elements) {
           // Once stopped, what is left is not done.
           const bool fait = !ctx.arret() && (copie ? platform::copyInto(e, dossier, nullptr, TravailElement::arret())
-                                                   : creerAlias(e, dossier, raccourci) == 0);
+                                                   : creerAlias(e, *tenu, raccourci) == 0);
           if (!fait) ++nonFaits;
         }
         return nonFaits;
@@ -321,14 +326,17 @@ void CommandesLignes::CreerFichTxtHash() {
     elements << e;
     bases << liste_->cellule(cibles.rangees[i], ColNom);
   }
+  // The folder as chosen: held from now on, whatever takes its name meanwhile.
+  const auto tenu = std::make_shared<const platform::HeldFolder>(dossier);
   QPointer<CommandesLignes> self(this);
   TravailElement::occuper();
   TravailElement::lancer<QList<FichierTraite>>(
-      [fichiers, elements, bases, dossier, algo](ContexteTravail& ctx) mutable {
+      [fichiers, elements, bases, tenu, algo](ContexteTravail& ctx) mutable {
+        if (tenu->valid()) platform::removeAbandonedRewritesAt(tenu->fd());
         for (qsizetype i = 0; i < fichiers.size(); ++i) {
           ResultatFichierChecksum& r = fichiers[i].resultat;
           if (ctx.arret()) r.issue = IssueFichierChecksum::Arrete;
-          else r = verifierFichierChecksum(elements[i], bases[i], dossier, algo, TravailElement::arret());
+          else r = verifierFichierChecksum(elements[i], bases[i], *tenu, algo, TravailElement::arret());
         }
         return fichiers;
       },

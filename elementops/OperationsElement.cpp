@@ -2,8 +2,8 @@
 
 #include <cerrno>
 
-#include "platform/ItemInfo.h"
 #include "platform/Links.h"
+#include "platform/NameCodec.h"
 #include "util/ItemPaths.h"
 
 namespace ElementOps {
@@ -12,17 +12,19 @@ QString nomLien(const QString& nomElement, bool raccourci) {
   return raccourci ? platform::shortcutNameFor(nomElement) : nomElement;
 }
 
-int creerAlias(const QString& element, const QString& dossier, bool raccourci) {
+int creerAlias(const QString& element, const platform::HeldFolder& dossier, bool raccourci) {
   const QString nom = Fncts::NomItem(element);
   if (nom.isEmpty()) return 1;
-  const QString lien = (dossier.endsWith(QLatin1Char('/')) ? dossier : dossier + QLatin1Char('/')) + nomLien(nom, raccourci);
-  if (platform::exists(lien)) return 1;
   QString cible = element;
   while (cible.size() > 1 && cible.endsWith(QLatin1Char('/'))) cible.chop(1);
   errno = 0;
-  if (platform::makeSymLink(lien, cible)) return 0;
-  // Taken between the look and the link: the same answer as a name found taken.
+  if (platform::makeSymLinkAt(dossier.fd(), platform::encodeName(nomLien(nom, raccourci)), cible)) return 0;
+  // A name taken (a dangling link included): never replaced.
   return errno == EEXIST ? 1 : (errno > 1 ? errno : 2);
+}
+
+int creerAlias(const QString& element, const QString& dossier, bool raccourci) {
+  return creerAlias(element, platform::HeldFolder(dossier), raccourci);
 }
 
 }  // namespace ElementOps

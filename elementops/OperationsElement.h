@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include "platform/HeldFolder.h"
+
 namespace ElementOps {
 
 // The name of what is made in the destination folder. A shortcut replaces
@@ -16,9 +18,12 @@ namespace ElementOps {
 QString nomLien(const QString& nomElement, bool raccourci);
 
 // A shortcut (raccourci True: a symbolic link named as above) or a symbolic
-// link to `element` in `dossier`. 0: made. 1: an item of that name is
-// already there (it is never replaced, and no other name is tried) or the
-// element has no name to give. Otherwise the system's error number.
+// link to `element` in `dossier`, the folder held since it was chosen. 0:
+// made. 1: an item of that name is already there (it is never replaced, and
+// no other name is tried) or the element has no name to give. Otherwise the
+// system's error number.
+int creerAlias(const QString& element, const platform::HeldFolder& dossier, bool raccourci);
+// The same in the folder at `dossier`, held from now on.
 int creerAlias(const QString& element, const QString& dossier, bool raccourci);
 
 }  // namespace ElementOps

@@ -11,6 +11,10 @@ namespace platform {
 // absolute path). Fails when anything exists at linkPath.
 bool makeSymLink(const QString& linkPath, const QString& target, QString* error = nullptr);
 
+// The same in the folder open as `folderFd` (a held folder: a link swapped in
+// for it meanwhile is never followed), under `name`, the bytes of one name.
+bool makeSymLinkAt(int folderFd, const QByteArray& name, const QString& target, QString* error = nullptr);
+
 // "report.pdf" -> "report.lnk", ".profile" -> ".profile.lnk", "README" -> "README.lnk".
 QString shortcutNameFor(const QString& itemName);
 
