@@ -12,6 +12,7 @@
 #include "platform/PathText.h"
 #include "platform/PosixSupport.h"
 #include "platform/RegularFile.h"
+#include "platform/Seams.h"
 
 namespace platform {
 
@@ -247,12 +248,22 @@ bool isLocked(const QString& path) {
 
 bool setLocked(const QString& path, bool locked, QString* error) {
   const QByteArray p = posix::itemPath(path);
-  struct stat st;
-  if (!posix::lstatPath(p, st)) {
+  // The item is looked up once, never through a link, and its bits are
+  // changed through that descriptor: a link swapped in for it meanwhile is
+  // never followed.
+  const int fd = ::open(p.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) {
     posix::setError(error, errno);
     return false;
   }
+  struct stat st;
+  if (::fstat(fd, &st) != 0) {
+    posix::setError(error, errno);
+    ::close(fd);
+    return false;
+  }
   if (!S_ISREG(st.st_mode)) {
+    ::close(fd);
     // Folders and links are never locked and never changed.
     if (!locked) return true;
     posix::setError(error, EPERM, "only files can be locked");
@@ -260,12 +271,16 @@ bool setLocked(const QString& path, bool locked, QString* error) {
   }
   mode_t mode = st.st_mode & 07777;
   mode = locked ? (mode & ~mode_t(S_IWUSR | S_IWGRP | S_IWOTH)) : (mode | S_IWUSR);
-  if (mode == (st.st_mode & 07777)) return true;
-  if (::fchmodat(AT_FDCWD, p.constData(), mode, 0) != 0) {
-    posix::setError(error, errno);
-    return false;
+  bool ok = true;
+  if (mode != (st.st_mode & 07777)) {
+    if (const Seams::FinalStepHook& hook = Seams::finalStepHook()) hook(p);
+    // An O_PATH descriptor takes no fchmod: its /proc entry leads to the inode itself.
+    const QByteArray proc = "/proc/self/fd/" + QByteArray::number(fd);
+    ok = ::chmod(proc.constData(), mode) == 0;
+    if (!ok) posix::setError(error, errno);
   }
-  return true;
+  ::close(fd);
+  return ok;
 }
 
 bool extensionVisible(const QString&) { return true; }

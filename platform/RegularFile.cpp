@@ -208,7 +208,7 @@ int rewriteRegularFileAt(int folderFd, const QByteArray& name, const FileState& 
     dropTemporary();
     return ESTALE;
   }
-  if (const Seams::RewriteHook& hook = Seams::rewriteHook()) hook(temporary);
+  if (const Seams::FinalStepHook& hook = Seams::finalStepHook()) hook(name);
   // Exchanged, the old file is under the temporary name: it must be the one
   // read, or it goes back to its name.
   if (::renameat2(folderFd, temporary.constData(), folderFd, name.constData(), RENAME_EXCHANGE) != 0) {

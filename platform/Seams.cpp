@@ -16,7 +16,7 @@ struct State {
   ShellRunner shell;
   AccountSource accounts;
   ReadHook checksumRead;
-  RewriteHook rewrite;
+  FinalStepHook finalStep;
 };
 State& state() {
   static State s;
@@ -57,8 +57,8 @@ const AccountSource& accountSource() { return state().accounts; }
 void setChecksumReadHook(ReadHook hook) { state().checksumRead = std::move(hook); }
 const ReadHook& checksumReadHook() { return state().checksumRead; }
 
-void setRewriteHook(RewriteHook hook) { state().rewrite = std::move(hook); }
-const RewriteHook& rewriteHook() { return state().rewrite; }
+void setFinalStepHook(FinalStepHook hook) { state().finalStep = std::move(hook); }
+const FinalStepHook& finalStepHook() { return state().finalStep; }
 
 void resetAll() { state() = State{}; }
 

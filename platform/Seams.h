@@ -98,11 +98,12 @@ const AccountSource& accountSource();
 using ReadHook = std::function<void(qint64 bytesRead)>;
 void setChecksumReadHook(ReadHook hook);
 const ReadHook& checksumReadHook();
-// Called when a rewritten file is ready under its temporary name, just before
-// it takes the old file's place: a test swaps the old file there.
-using RewriteHook = std::function<void(const QByteArray& temporaryName)>;
-void setRewriteHook(RewriteHook hook);
-const RewriteHook& rewriteHook();
+// Called just before a change takes effect on an item that was looked at
+// first (a rewritten file taking the old one's place, a lock bit changed),
+// with the item's name or path: a test swaps the item there.
+using FinalStepHook = std::function<void(const QByteArray& item)>;
+void setFinalStepHook(FinalStepHook hook);
+const FinalStepHook& finalStepHook();
 
 // Removes every seam (tests call it in cleanup()).
 void resetAll();

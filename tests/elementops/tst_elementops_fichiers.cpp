@@ -9,7 +9,6 @@
 #include "platform/ItemInfo.h"
 #include "platform/NameCodec.h"
 #include "platform/Seams.h"
-#include "platform/TemporaryNames.h"
 #include "tests/support/TestSupport.h"
 
 using ElementOps::IssueFichierChecksum;
@@ -204,8 +203,8 @@ class TstElementOpsFichiers : public QObject {
     a.t.makeFile("cs/film-cs.txt", "SHA-256_Checksum film\n\n0000\n");
     const QString autre = a.t.makeFile("elsewhere/film-cs.txt", "SHA-256_Checksum film\n\n1111\n");
     const platform::HeldFolder tenu(a.dossier);
-    Seams::setRewriteHook([&](const QByteArray& temporaire) {
-      QVERIFY(platform::isTemporaryName(temporaire));
+    Seams::setFinalStepHook([&](const QByteArray& item) {
+      QCOMPARE(item, QByteArray("film-cs.txt"));
       if (echange == "folder") {
         QVERIFY(QDir().rename(a.dossier, a.t.path("cs.old")));
         a.t.makeLink("cs", a.t.path("elsewhere"));
@@ -216,7 +215,7 @@ class TstElementOpsFichiers : public QObject {
       else a.t.makeFile("cs/film-cs.txt", "someone else's");
     });
     const ElementOps::ResultatFichierChecksum r = ElementOps::verifierFichierChecksum(a.element, "film", tenu, "SHA-256");
-    Seams::setRewriteHook({});
+    Seams::setFinalStepHook({});
     QCOMPARE(readFile(autre), QByteArray("SHA-256_Checksum film\n\n1111\n"));
     if (echange == "folder") {
       // The held folder was written, under its new name.

@@ -233,13 +233,14 @@ class TstPlatformItems : public QObject {
     const QString a = t.makeFile("d/a.txt");
     t.makeFile("d/.hidden", "keep\n");
     const QString rc = t.makeFile("rc", "private\n");
-    Seams::setRewriteHook([&](const QByteArray&) {
+    Seams::setFinalStepHook([&](const QByteArray& item) {
+      QCOMPARE(item, QByteArray(".hidden"));
       QVERIFY(QFile::rename(t.path("d/.hidden"), t.path("d/hidden.old")));
       if (link) t.makeLink("d/.hidden", rc);
       else t.makeFile("d/.hidden", "theirs\n");
     });
     QVERIFY(!platform::setHidden(a, true));
-    Seams::setRewriteHook({});
+    Seams::setFinalStepHook({});
     QCOMPARE(readFile(rc), QByteArray("private\n"));
     QCOMPARE(readFile(t.path("d/hidden.old")), QByteArray("keep\n"));
     if (link) QCOMPARE(QFileInfo(t.path("d/.hidden")).symLinkTarget(), rc);
@@ -321,6 +322,33 @@ class TstPlatformItems : public QObject {
     QVERIFY(platform::setLocked(l, false));
     QCOMPARE(modeOf(d), mode_t(0555));
     QCOMPARE(modeOf(f), mode_t(0444));  // unlocking the link left its target alone
+  }
+
+  // The lock bits change on the file looked at: a link swapped in for it just
+  // before the change is not followed to the file it names.
+  void lockChangesTheFileLookedAt_data() {
+    QTest::addColumn<bool>("locked");
+    QTest::newRow("lock") << true;
+    QTest::newRow("unlock") << false;
+  }
+  void lockChangesTheFileLookedAt() {
+    QFETCH(bool, locked);
+    TempTree t;
+    const QString f = t.makeFile("f.txt"), other = t.makeFile("other.txt");
+    ::chmod(QFile::encodeName(f).constData(), locked ? 0644 : 0444);
+    ::chmod(QFile::encodeName(other).constData(), locked ? 0666 : 0400);
+    bool swapped = false;
+    Seams::setFinalStepHook([&](const QByteArray& item) {
+      QCOMPARE(item, QFile::encodeName(f));
+      QVERIFY(QFile::rename(f, t.path("f.old")));
+      t.makeLink("f.txt", other);
+      swapped = true;
+    });
+    QVERIFY(platform::setLocked(f, locked));
+    Seams::setFinalStepHook({});
+    QVERIFY(swapped);
+    QCOMPARE(modeOf(other), mode_t(locked ? 0666 : 0400));
+    QCOMPARE(modeOf(t.path("f.old")), mode_t(locked ? 0444 : 0644));
   }
 
   void extensionAndCodes() {
