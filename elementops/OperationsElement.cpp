@@ -24,7 +24,9 @@ int creerAlias(const QString& element, const platform::HeldFolder& dossier, bool
 }
 
 int creerAlias(const QString& element, const QString& dossier, bool raccourci) {
-  return creerAlias(element, platform::HeldFolder(dossier), raccourci);
+  const platform::HeldFolder d(dossier);
+  if (!d.ok()) return d.errorCode() > 1 ? d.errorCode() : 2;
+  return creerAlias(element, d, raccourci);
 }
 
 }  // namespace ElementOps

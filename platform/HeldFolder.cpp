@@ -6,18 +6,45 @@
 #include <cerrno>
 
 #include "platform/NameCodec.h"
-#include "platform/PathText.h"
+#include "platform/PosixSupport.h"
 
 namespace platform {
 
-HeldFolder::HeldFolder(const QString& path) : path_(withoutFinalSlash(path)) {
-  if (path_.isEmpty()) path_ = QStringLiteral("/");
-  fd_ = ::open(encodeName(path_).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-  if (fd_ < 0) error_ = errno;
+namespace {
+std::function<void()>& holdHook() {
+  static std::function<void()> h;
+  return h;
 }
+}  // namespace
+
+namespace detail {
+void setHoldHook(std::function<void()> hook) { holdHook() = std::move(hook); }
+}  // namespace detail
 
 HeldFolder::~HeldFolder() {
   if (fd_ >= 0) ::close(fd_);
+}
+
+bool HeldFolder::open(const QString& path, const ItemIdentity& chosen) {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  path_ = path;
+  if (holdHook()) holdHook()();
+  const int fd = ::open(posix::itemPath(path).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  errorCode_ = fd < 0 ? errno : 0;
+  if (fd >= 0) {
+    const ItemIdentity found = identityOfFd(fd);
+    // Another folder stands at that path now: not the one chosen.
+    if (!found.known || (chosen.known && found != chosen)) errorCode_ = ESTALE;
+  }
+  if (errorCode_ != 0) {
+    if (fd >= 0) ::close(fd);
+    posix::setError(&error_, errorCode_, path);
+    return false;
+  }
+  fd_ = fd;
+  error_.clear();
+  return true;
 }
 
 QString HeldFolder::childPath(const QByteArray& name) const {

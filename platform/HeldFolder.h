@@ -1,35 +1,49 @@
 #pragma once
-// A folder the user chose, held open from the moment of the choice: later
-// steps, on a worker maybe, reach what is inside through this descriptor, so
-// a folder swapped for a link (or another folder) meanwhile is never written.
-
-#include <sys/types.h>
+// A folder the user chose, held open: found once by its path (links on the
+// way followed, as the chooser showed them), checked against the identity it
+// had when it was chosen, then reached only through its descriptor. A folder
+// swapped for a link, or for another folder, after the choice is never the
+// one written into.
 
 #include <QString>
+#include <functional>
+
+#include "platform/ItemIdentity.h"
 
 namespace platform {
 
 class HeldFolder {
  public:
-  // The folder at `path`, opened now (a chosen link to a folder leads to it).
-  explicit HeldFolder(const QString& path);
+  HeldFolder() = default;
+  // Held from now on, as found now (open()).
+  explicit HeldFolder(const QString& path) { open(path); }
   ~HeldFolder();
   HeldFolder(const HeldFolder&) = delete;
   HeldFolder& operator=(const HeldFolder&) = delete;
 
-  // False when `path` is not a folder that can be opened (error()).
-  bool valid() const { return fd_ >= 0; }
-  int error() const { return error_; }
-  int fd() const { return fd_; }
-  // The path given, without trailing "/" ("/" for the root), for display.
+  // `chosen`: the folder's identity at the choice; another folder found at
+  // `path` is refused (ESTALE). Unknown: the folder as found now.
+  bool open(const QString& path, const ItemIdentity& chosen = {});
+
+  bool ok() const { return fd_ >= 0; }
+  int fd() const { return fd_; }  // O_PATH: for the *at calls
   const QString& path() const { return path_; }
-  // path() followed by "/" and the name (bytes of a name, see NameCodec).
+  // Why it could not be held: errno, and its text with the path.
+  int errorCode() const { return errorCode_; }
+  const QString& error() const { return error_; }
+  // path() followed by "/" and the name (bytes of a name, see NameCodec), for display.
   QString childPath(const QByteArray& name) const;
 
  private:
   QString path_;
   int fd_ = -1;
-  int error_ = 0;
+  int errorCode_ = 0;
+  QString error_;
 };
+
+namespace detail {
+// Tests: called just before a chosen folder is looked up by its path.
+void setHoldHook(std::function<void()> hook);
+}  // namespace detail
 
 }  // namespace platform

@@ -204,7 +204,7 @@ QList<HiddenSwitch> switchHidden(const QStringList& paths) {
     const QSet<QByteArray> listed = list.editable() ? hiddenLines(list.content()) : displayedLines(held.fd());
     const auto exists = [&held](const QByteArray& raw) {
       struct stat st;
-      return held.valid() && ::fstatat(held.fd(), raw.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+      return held.ok() && ::fstatat(held.fd(), raw.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0;
     };
     QList<QByteArray> added;
     QSet<QByteArray> removed;

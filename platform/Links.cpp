@@ -24,7 +24,7 @@ bool makeSymLink(const QString& linkPath, const QString& target, QString* error)
 }
 
 bool makeSymLinkAt(int folderFd, const QByteArray& name, const QString& target, QString* error) {
-  if (target.isEmpty() || name.isEmpty() || name.contains('/')) {
+  if (target.isEmpty() || name.isEmpty() || name.contains('/') || name == "." || name == "..") {
     posix::setError(error, EINVAL);
     return false;
   }
