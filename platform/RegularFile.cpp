@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "platform/Fd.h"
 #include "platform/NameCodec.h"
 #include "platform/PosixSupport.h"
 #include "platform/Seams.h"
@@ -37,20 +38,6 @@ RegularFileRead systemFailure(int err) {
   r.errorCode = err;
   return r;
 }
-
-class Fd {
- public:
-  explicit Fd(int fd) : fd_(fd) {}
-  ~Fd() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
 
 FileState stateOf(const struct stat& st) {
   FileState s;
