@@ -169,6 +169,9 @@ int createRegularFileAt(int folderFd, const QByteArray& name, const QByteArray& 
 }
 
 int rewriteRegularFileAt(int folderFd, const QByteArray& name, const FileState& read, const QByteArray& content) {
+  // The new file takes the old one's place through the folder: only a file
+  // the user may write is replaced so, as a write in place would be.
+  if (::faccessat(folderFd, name.constData(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) != 0) return errno;
   QByteArray temporary;
   const int fd = writeNewFile(folderFd, content, read.mode & 07777, &temporary, [&read](int f) {
     // The owner first: a change of owner clears the set-id bits the mode then restores.

@@ -57,7 +57,8 @@ int createRegularFileAt(int folderFd, const QByteArray& name, const QByteArray& 
 // mode (and owner and group where the system lets us) and takes its place in
 // one step, so a crash leaves either file whole. Refused with ESTALE when
 // the file was replaced, changed, or made a link since it was read; the
-// item then found there is left as it is. 0 when done, else errno.
+// item then found there is left as it is. A file the user may not write is
+// refused (EACCES) as a write in place would be. 0 when done, else errno.
 int rewriteRegularFileAt(int folderFd, const QByteArray& name, const FileState& read, const QByteArray& content);
 
 // Removes the temporary files of rewrites that a killed run of the program

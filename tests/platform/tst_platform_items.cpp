@@ -220,6 +220,23 @@ class TstPlatformItems : public QObject {
     QCOMPARE(TestSupport::entryNames(t.root()), (QStringList{".hidden", "a.txt"}));  // nothing else left
   }
 
+  // Rewritten by a new file taking its place, the list must still be one the
+  // user may write: a read-only list is left as it is, by every edit.
+  void aListTheUserMayNotWriteIsLeftAsItIs() {
+    if (::geteuid() == 0) QSKIP("root may write every file");
+    TempTree t;
+    const QString a = t.makeFile("a.txt"), b = t.makeFile("b.txt");
+    const QString list = t.makeFile(".hidden", "b.txt\r\n");
+    QCOMPARE(::chmod(QFile::encodeName(list).constData(), 0444), 0);
+    QString error;
+    QVERIFY(!platform::setHidden(a, true, &error));
+    QVERIFY(!error.isEmpty());
+    QVERIFY(!platform::switchHidden({a, b}).value(0).ok());
+    QCOMPARE(readFile(list), QByteArray("b.txt\r\n"));
+    QCOMPARE(modeOf(list), mode_t(0444));
+    QVERIFY(!platform::isHidden(a) && platform::isHidden(b));
+  }
+
   // The list is rewritten in place of the very file read: one put there
   // meanwhile (a link planted, another list) is left as it is.
   void aListSwappedMeanwhileIsLeftAsItIs_data() {
