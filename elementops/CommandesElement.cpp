@@ -11,6 +11,8 @@
 #include "platform/Delete.h"
 #include "platform/ItemFlags.h"
 #include "platform/KeyState.h"
+#include "platform/Listing.h"
+#include "platform/NameCodec.h"
 #include "texts/Localisation.h"
 #include "util/DevMessage.h"
 #include "util/ItemPaths.h"
@@ -36,6 +38,43 @@ void retenir(const QString& item) { App::instance()->reglages().DerEltSelect = F
 void issue(bool reussi, const char* son) {
   if (reussi) Fncts::PlayT(QString::fromLatin1(son), true);
   else Fncts::BeepNbT(1);
+}
+
+// The row command that does what a single-element command does.
+QString commandeDesRangees(Operation operation) {
+  switch (operation) {
+    case Copie: return Localisation::Menu_FichierCopiSelElts();
+    case Suppression: return Localisation::Menu_FichierEffSelElts();
+    case Raccourci: return Localisation::Menu_FichierAliasSelElts();
+    case Lien: return Localisation::Menu_FichierS_LinkSelElts();
+    case Visibilite: return Localisation::Menu_FichierInvVisSelElts();
+  }
+  return {};
+}
+
+// Qt's choosers leave out the names that are not UTF-8, and no filter or
+// model of theirs can bring them back. When a chooser closes without a
+// choice in a folder that holds such names, the user is told they are there
+// and how to reach them: the list takes them, and its row commands do the
+// same operations.
+void signalerNomsCaches(const Commande& c) {
+  const QString dossier = Fncts::DossierDernierSelecteur();
+  if (dossier.isEmpty()) return;
+  const platform::Listing l = platform::listChildren(dossier);
+  int caches = 0;
+  for (const platform::ChildEntry& e : l.entries)
+    if (platform::holdsRawBytes(e.name) && (!c.dossier || e.isFolder)) ++caches;
+  if (caches == 0) return;
+  const QString message =
+      QStringLiteral("Ce sélecteur ne peut pas montrer %1 élément(s) de ce dossier : leur nom n'est pas en UTF-8.")
+          .arg(caches);
+  const QString explication =
+      Fncts::AbsPath_f(dossier, true) +
+      QStringLiteral("\n\nAjoutez ce dossier à la liste (« %1 » ou en le déposant sur la liste), sélectionnez "
+                     "leurs rangées, puis choisissez « %2 ».")
+          .arg(Localisation::Menu_FichierAddDoss(), commandeDesRangees(c.operation));
+  Fncts::MyDialogBox(message, explication, Localisation::Btn_Ok(), QString(), QString(), Fncts::DlgInfo, nullptr,
+                     true);
 }
 
 QString choisirDestination(const QString& item) {
@@ -119,7 +158,8 @@ void executer(const Commande& c) {
   QString choix;
   const bool lienOuVisibilite = c.operation == Raccourci || c.operation == Lien || c.operation == Visibilite;
   // Alt is read first; Control only when Alt is up.
-  if (lienOuVisibilite && (platform::altKeyDown() || platform::controlKeyDown())) {
+  const bool choixCache = lienOuVisibilite && (platform::altKeyDown() || platform::controlKeyDown());
+  if (choixCache) {
     choix = ScptDiagEltInvis(depart, titre, c.dossier ? QStringLiteral("False") : QStringLiteral("True"));
   } else if (c.dossier) {
     choix = Fncts::MyDialogFolder(depart, titre, nullptr, true);
@@ -127,6 +167,7 @@ void executer(const Commande& c) {
     const FileType* tous = FileTypes::Any();
     choix = Fncts::MyDialogLoad(depart, titre, tous ? tous->dialogFilter() : QString(), nullptr, true);
   }
+  if (choix.isEmpty() && !choixCache) signalerNomsCaches(c);
   switch (c.operation) {
     case Copie: return CopyFichDoss(choix);
     case Suppression: return SuppElt(choix);

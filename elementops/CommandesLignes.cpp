@@ -23,6 +23,7 @@
 #include "platform/ItemFlags.h"
 #include "platform/KeyState.h"
 #include "platform/PathText.h"
+#include "platform/RegularFile.h"
 #include "texts/Localisation.h"
 #include "util/AlgosHash.h"
 #include "util/DevMessage.h"
@@ -329,14 +330,17 @@ void CommandesLignes::CreerFichTxtHash() {
     elements << e;
     bases << liste_->cellule(cibles.rangees[i], ColNom);
   }
+  // The folder as chosen: held from now on, whatever takes its name meanwhile.
+  const auto tenu = std::make_shared<const platform::HeldFolder>(dossier);
   QPointer<CommandesLignes> self(this);
   TravailElement::occuper();
   TravailElement::lancer<QList<FichierTraite>>(
-      [fichiers, elements, bases, dossier, algo](ContexteTravail& ctx) mutable {
+      [fichiers, elements, bases, tenu, algo](ContexteTravail& ctx) mutable {
+        if (tenu->ok()) platform::removeAbandonedRewritesAt(tenu->fd());
         for (qsizetype i = 0; i < fichiers.size(); ++i) {
           ResultatFichierChecksum& r = fichiers[i].resultat;
           if (ctx.arret()) r.issue = IssueFichierChecksum::Arrete;
-          else r = verifierFichierChecksum(elements[i], bases[i], dossier, algo, TravailElement::arret());
+          else r = verifierFichierChecksum(elements[i], bases[i], *tenu, algo, TravailElement::arret());
         }
         return fichiers;
       },

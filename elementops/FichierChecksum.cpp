@@ -1,19 +1,19 @@
 #include "elementops/FichierChecksum.h"
 
 #include <QStringList>
+#include <sys/stat.h>
+
 #include <cerrno>
 
 #include "elementops/ChecksumFichier.h"
-#include "platform/ItemFlags.h"
-#include "platform/ItemInfo.h"
+#include "platform/NameCodec.h"
 #include "platform/RegularFile.h"
-#include "util/SafeFileWriter.h"
 
 namespace ElementOps {
 
 namespace {
-// A checksum file is three short lines: anything longer is not one of ours
-// as it stands, and is rewritten like a changed one.
+// A checksum file is three short lines: anything far longer is not one of
+// ours, and is never written over.
 constexpr qint64 kTailleLue = 64 * 1024;
 
 ResultatFichierChecksum resultat(IssueFichierChecksum issue, const QString& fichier, const QString& checksum = {}) {
@@ -31,11 +31,13 @@ bool nomBaseValide(const QString& nom) {
          !nom.contains(QLatin1Char('\r')) && !nom.contains(QChar(0));
 }
 
-QString nomFichierChecksum(const QString& nouveauNomBase) { return nouveauNomBase + QStringLiteral("-cs.txt"); }
+QByteArray nomFichierChecksum(const QString& nouveauNomBase) {
+  return platform::encodeName(nouveauNomBase) + QByteArrayLiteral("-cs.txt");
+}
 
 QByteArray contenuFichierChecksum(const QString& algo, const QString& nomBase, const QString& checksum) {
-  return (algo + QStringLiteral("_Checksum ") + nomBase + QStringLiteral("\n\n") + checksum + QLatin1Char('\n'))
-      .toUtf8();
+  return algo.toUtf8() + QByteArrayLiteral("_Checksum ") + platform::encodeName(nomBase) + QByteArrayLiteral("\n\n") +
+         checksum.toLatin1() + '\n';
 }
 
 QString checksumStocke(const QByteArray& contenu) {
@@ -53,21 +55,20 @@ bool aReecrire(const QByteArray& contenu, const QString& checksum) {
 }
 
 ResultatFichierChecksum verifierFichierChecksum(const QString& element, const QString& nouveauNomBase,
-                                                const QString& dossier, const QString& algo,
+                                                const platform::HeldFolder& dossier, const QString& algo,
                                                 const std::atomic<bool>* stop) {
   if (!nomBaseValide(nouveauNomBase)) return resultat(IssueFichierChecksum::NomInvalide, {});
-  const QString fichier =
-      (dossier.endsWith(QLatin1Char('/')) ? dossier : dossier + QLatin1Char('/')) + nomFichierChecksum(nouveauNomBase);
+  const QByteArray nom = nomFichierChecksum(nouveauNomBase);
+  const QString fichier = dossier.childPath(nom);
 
-  const platform::ItemInfo avant = platform::itemInfo(fichier, false);
-  if (!avant.exists) return resultat(IssueFichierChecksum::Absent, fichier);
-  if (!avant.isFile) return resultat(IssueFichierChecksum::PasUnFichier, fichier);
+  // Never through a link, nor from anything but a regular file.
   const platform::RegularFileRead lu =
-      platform::readRegularFile(fichier, kTailleLue, platform::RegularFileLinks::NoFollow);
+      platform::readRegularFileAt(dossier.fd(), nom, kTailleLue, platform::RegularFileLinks::NoFollow);
   using Lecture = platform::RegularFileRead::Status;
-  if (lu.status == Lecture::Unreadable) {
-    const bool remplace = lu.errorCode == ELOOP || lu.errorCode == EINVAL;  // swapped since the look
-    return resultat(remplace ? IssueFichierChecksum::PasUnFichier : IssueFichierChecksum::Illisible, fichier);
+  if (lu.status != Lecture::Read) {
+    if (lu.errorCode == ENOENT) return resultat(IssueFichierChecksum::Absent, fichier);
+    const bool autre = lu.errorCode == ELOOP || lu.errorCode == EINVAL;
+    return resultat(autre ? IssueFichierChecksum::PasUnFichier : IssueFichierChecksum::Illisible, fichier);
   }
 
   const ChecksumsFichier c = checksumsFichier(element, {algo}, stop);
@@ -77,16 +78,11 @@ ResultatFichierChecksum verifierFichierChecksum(const QString& element, const QS
   if (!aReecrire(lu.bytes, checksum)) return resultat(IssueFichierChecksum::Inchange, fichier, checksum);
 
   // A locked file (its write bit off) is the user's "leave it as it is".
-  if (platform::isLocked(fichier)) return resultat(IssueFichierChecksum::Verrouille, fichier, checksum);
+  if (!(lu.state.mode & S_IWUSR)) return resultat(IssueFichierChecksum::Verrouille, fichier, checksum);
   if (stop && stop->load()) return resultat(IssueFichierChecksum::Arrete, fichier, checksum);
-  // Looked at once more just before the write: still a regular file, never a link.
-  if (!platform::itemInfo(fichier, false).isFile) return resultat(IssueFichierChecksum::PasUnFichier, fichier, checksum);
-  const bool ecrit = ecrireFichierChecksum(fichier, contenuFichierChecksum(algo, nouveauNomBase, checksum));
-  return resultat(ecrit ? IssueFichierChecksum::Reecrit : IssueFichierChecksum::EcritureEchouee, fichier, checksum);
-}
-
-bool ecrireFichierChecksum(const QString& chemin, const QByteArray& contenu) {
-  return Fncts::EcrireFichierSur(chemin, contenu).ok;
+  const int err = platform::rewriteRegularFileAt(dossier.fd(), nom, lu.state,
+                                                 contenuFichierChecksum(algo, nouveauNomBase, checksum));
+  return resultat(err == 0 ? IssueFichierChecksum::Reecrit : IssueFichierChecksum::EcritureEchouee, fichier, checksum);
 }
 
 }  // namespace ElementOps

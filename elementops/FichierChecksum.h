@@ -3,11 +3,14 @@
 // lines with LF ends: "<algorithm>_Checksum <base name>", an empty line, the
 // checksum in lower-case hexadecimal. They are checked against the element's
 // checksum and rewritten when the stored one differs; never created, never
-// written through a link, never left half-written.
+// written through a link, never left half-written. A base name is the bytes
+// it names (NameCodec), in the file's name and on its first line alike.
 
 #include <QByteArray>
 #include <QString>
 #include <atomic>
+
+#include "platform/HeldFolder.h"
 
 namespace ElementOps {
 
@@ -15,8 +18,8 @@ namespace ElementOps {
 // missing-item marker "##########", no "/", not "." or "..", no line end.
 bool nomBaseValide(const QString& nouveauNomBase);
 
-// "<base>-cs.txt".
-QString nomFichierChecksum(const QString& nouveauNomBase);
+// "<base>-cs.txt", as the bytes of the name.
+QByteArray nomFichierChecksum(const QString& nouveauNomBase);
 
 // The whole file: "<algo>_Checksum <base>\n\n<checksum>\n".
 QByteArray contenuFichierChecksum(const QString& algo, const QString& nomBase, const QString& checksum);
@@ -35,10 +38,10 @@ enum class IssueFichierChecksum {
   NomInvalide,      // column 3 is not one plain name
   Absent,           // no checksum file of that name: none is created
   PasUnFichier,     // a link, a folder or a special file stands under that name
-  Illisible,        // the checksum file cannot be read
+  Illisible,        // the checksum file cannot be read (or is far too large to be one)
   Verrouille,       // the checksum file may not be written (its write bit is off)
   ChecksumEchoue,   // the element could not be read whole: nothing written
-  EcritureEchouee,  // the rewrite failed; the old file stays as it was
+  EcritureEchouee,  // the rewrite failed, or the file changed meanwhile; the file there stays as it is
   Arrete,           // stopped before the end
 };
 
@@ -49,18 +52,15 @@ struct ResultatFichierChecksum {
   bool echec() const { return issue != IssueFichierChecksum::Inchange && issue != IssueFichierChecksum::Reecrit; }
 };
 
-// The whole check of one element: its checksum file in `dossier` is found,
-// read, compared with the element's checksum by `algo` (a known name, see
-// AlgosHash::connu) and rewritten when it differs. Line 1 names the new base
-// name. The checksum file is looked at before the element is read, so a
-// missing one costs no read of a large element. `stop` is checked while the
-// element is read.
+// The whole check of one element: its checksum file in `dossier` (held open
+// since it was chosen) is found, read, compared with the element's checksum
+// by `algo` (a known name, see AlgosHash::connu) and rewritten when it
+// differs, in place of the very file read, keeping its mode. Line 1 names the
+// new base name. The checksum file is looked at before the element is read,
+// so a missing one costs no read of a large element. `stop` is checked while
+// the element is read.
 ResultatFichierChecksum verifierFichierChecksum(const QString& element, const QString& nouveauNomBase,
-                                                const QString& dossier, const QString& algo,
+                                                const platform::HeldFolder& dossier, const QString& algo,
                                                 const std::atomic<bool>* stop = nullptr);
-
-// Writes the content over the existing checksum file at once (a temporary
-// file renamed into place through the safe writer).
-bool ecrireFichierChecksum(const QString& chemin, const QByteArray& contenu);
 
 }  // namespace ElementOps

@@ -1,14 +1,12 @@
 #pragma once
 // Operations on one element that are not a plain platform call: the
 // shortcut or symbolic link made in a chosen folder. (Copy, delete and the
-// hidden flag are platform::CopyDestination, platform::deleteTree and
+// hidden flag are platform::copyInto, platform::deleteTree and
 // platform::switchHidden.)
 
 #include <QString>
 
-namespace platform {
-class HeldFolder;
-}
+#include "platform/HeldFolder.h"
 
 namespace ElementOps {
 
@@ -20,11 +18,12 @@ namespace ElementOps {
 QString nomLien(const QString& nomElement, bool raccourci);
 
 // A shortcut (raccourci True: a symbolic link named as above) or a symbolic
-// link to `element` in `dossier`. 0: made. 1: an item of that name is
-// already there (it is never replaced, and no other name is tried) or the
-// element has no name to give. Otherwise the system's error number.
-int creerAlias(const QString& element, const QString& dossier, bool raccourci);
-// The same into a folder held open since it was chosen.
+// link to `element` in `dossier`, the folder held since it was chosen. 0:
+// made. 1: an item of that name is already there (it is never replaced, and
+// no other name is tried) or the element has no name to give. Otherwise the
+// system's error number.
 int creerAlias(const QString& element, const platform::HeldFolder& dossier, bool raccourci);
+// The same in the folder at `dossier`, held from now on.
+int creerAlias(const QString& element, const QString& dossier, bool raccourci);
 
 }  // namespace ElementOps

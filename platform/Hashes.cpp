@@ -18,6 +18,7 @@
 #endif
 
 #include "platform/NameCodec.h"
+#include "platform/Seams.h"
 
 namespace platform {
 
@@ -215,10 +216,17 @@ ssize_t readChunk(int fd, unsigned char* buf, size_t size) {
 
 bool stopped(const std::atomic<bool>* stop) { return stop && stop->load(std::memory_order_relaxed); }
 
+// Counts what was read, and lets a test change the file between two chunks.
+void chunkRead(qint64* total, ssize_t n) {
+  *total += n;
+  if (const Seams::ReadHook& hook = Seams::checksumReadHook()) hook(*total);
+}
+
 using DigestList = std::vector<Digest*>;
 
 // Small files, and digests as quick as the read: read and digest on this thread.
-FileHashes::Status digestInline(int fd, const DigestList& digests, const std::atomic<bool>* stop, int* error) {
+FileHashes::Status digestInline(int fd, const DigestList& digests, const std::atomic<bool>* stop, int* error,
+                                qint64* total) {
   std::unique_ptr<unsigned char[]> buf(new unsigned char[kChunk]);
   for (;;) {
     if (stopped(stop)) return FileHashes::Status::Stopped;
@@ -228,6 +236,7 @@ FileHashes::Status digestInline(int fd, const DigestList& digests, const std::at
       return FileHashes::Status::Failed;
     }
     if (n == 0) return FileHashes::Status::Ok;
+    chunkRead(total, n);
     for (Digest* d : digests) d->add(buf.get(), size_t(n));
   }
 }
@@ -242,7 +251,7 @@ class ReadPipeline {
     for (auto& s : slots_) s.buf.reset(new unsigned char[kChunk]);
   }
 
-  FileHashes::Status run(int fd, const std::atomic<bool>* stop, int* error) {
+  FileHashes::Status run(int fd, const std::atomic<bool>* stop, int* error, qint64* total) {
     std::vector<std::thread> workers;
     workers.reserve(slow_.size());
     for (Digest* d : slow_) workers.emplace_back([this, d] { consume(*d); });
@@ -264,6 +273,7 @@ class ReadPipeline {
         break;
       }
       if (n == 0) break;
+      chunkRead(total, n);
       {
         std::lock_guard lock(mutex_);
         s.size = size_t(n);
@@ -322,6 +332,14 @@ FileHashes failure(int error) {
   out.error = error;
   return out;
 }
+
+// The file as it was when the read began: the read took all of it, and
+// neither its size nor its change time moved meanwhile (a write, a
+// truncation, an append all change the change time).
+bool sameState(const struct stat& before, const struct stat& after, qint64 read) {
+  return read == qint64(before.st_size) && after.st_size == before.st_size &&
+         after.st_ctim.tv_sec == before.st_ctim.tv_sec && after.st_ctim.tv_nsec == before.st_ctim.tv_nsec;
+}
 }  // namespace
 
 QString hashBytes(HashKind kind, const QByteArray& data) {
@@ -360,12 +378,17 @@ FileHashes hashFileMany(const QList<HashKind>& kinds, const QString& path, const
     (d->kind() == HashKind::Crc32 ? quick : slow).push_back(d.get());
   }
   FileHashes out;
+  qint64 read = 0;
   if (st.st_size <= qint64(2 * kChunk) || slow.empty())
-    out.status = digestInline(fd, all, stop, &out.error);
+    out.status = digestInline(fd, all, stop, &out.error, &read);
   else
-    out.status = ReadPipeline(quick, slow).run(fd, stop, &out.error);
+    out.status = ReadPipeline(quick, slow).run(fd, stop, &out.error, &read);
+  struct stat after;
+  const bool afterOk = ::fstat(fd, &after) == 0;
   ::close(fd);
   if (out.status != FileHashes::Status::Ok) return out;
+  // A checksum counts for one state of the file only.
+  if (!afterOk || !sameState(st, after, read)) return failure(ESTALE);
 
   QList<QString> distinct;
   for (auto& d : digests) {

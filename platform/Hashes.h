@@ -4,7 +4,9 @@
 // (a link leads to its target, as checksum tools do); a pipe, a device or a
 // folder is a failure, found before any read, so nothing ever waits on it.
 // Files are read in chunks, never whole, and one read feeds every digest
-// asked for: while a chunk is digested the next one is read.
+// asked for: while a chunk is digested the next one is read. A checksum is
+// given only for one state of the file: when the read took exactly the size
+// seen at the start, and the size and change time are the same at the end.
 
 #include <QByteArray>
 #include <QList>
@@ -21,7 +23,7 @@ QString hashBytes(HashKind kind, const QByteArray& data);
 struct FileHashes {
   enum class Status { Ok, Failed, Stopped };
   Status status = Status::Failed;
-  int error = 0;     // errno of a failure (EINVAL: not a regular file)
+  int error = 0;     // errno of a failure (EINVAL: not a regular file; ESTALE: changed while read)
   QList<QString> hex;  // Ok: one checksum per kind asked, in the order asked
   bool ok() const { return status == Status::Ok; }
 };

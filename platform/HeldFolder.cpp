@@ -5,6 +5,7 @@
 
 #include <cerrno>
 
+#include "platform/NameCodec.h"
 #include "platform/PosixSupport.h"
 
 namespace platform {
@@ -44,6 +45,10 @@ bool HeldFolder::open(const QString& path, const ItemIdentity& chosen) {
   fd_ = fd;
   error_.clear();
   return true;
+}
+
+QString HeldFolder::childPath(const QByteArray& name) const {
+  return (path_.endsWith(QLatin1Char('/')) ? path_ : path_ + QLatin1Char('/')) + decodeName(name);
 }
 
 }  // namespace platform

@@ -15,6 +15,8 @@ namespace platform {
 class HeldFolder {
  public:
   HeldFolder() = default;
+  // Held from now on, as found now (open()).
+  explicit HeldFolder(const QString& path) { open(path); }
   ~HeldFolder();
   HeldFolder(const HeldFolder&) = delete;
   HeldFolder& operator=(const HeldFolder&) = delete;
@@ -29,6 +31,8 @@ class HeldFolder {
   // Why it could not be held: errno, and its text with the path.
   int errorCode() const { return errorCode_; }
   const QString& error() const { return error_; }
+  // path() followed by "/" and the name (bytes of a name, see NameCodec), for display.
+  QString childPath(const QByteArray& name) const;
 
  private:
   QString path_;

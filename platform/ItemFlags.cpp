@@ -7,111 +7,113 @@
 #include <QHash>
 #include <cerrno>
 
+#include "platform/HeldFolder.h"
 #include "platform/NameCodec.h"
 #include "platform/PathText.h"
 #include "platform/PosixSupport.h"
+#include "platform/RegularFile.h"
+#include "platform/Seams.h"
 
 namespace platform {
 
 namespace {
-QByteArray hiddenFileOf(const QString& folder) {
-  QByteArray f = encodeName(folder);
-  if (!f.endsWith('/')) f += '/';
-  return f + ".hidden";
+const QByteArray kHiddenFile = QByteArrayLiteral(".hidden");
+// A list beyond this is not one a file manager wrote: it is neither read nor
+// edited (a link to /dev/zero, a huge file planted in a folder).
+constexpr qint64 kHiddenMax = 32 * 1024 * 1024;
+
+// Each line's name, a CR before its LF not counted.
+template <class F>
+void forEachLine(const QByteArray& content, F f) {
+  qsizetype i = 0;
+  const qsizetype n = content.size();
+  while (i < n) {
+    const qsizetype nl = content.indexOf('\n', i);
+    const qsizetype end = nl < 0 ? n : nl;
+    const qsizetype stop = nl < 0 ? n : nl + 1;
+    const qsizetype nameEnd = end > i && content.at(end - 1) == '\r' ? end - 1 : end;
+    f(QByteArrayView(content.constData() + i, nameEnd - i), i, stop);
+    i = stop;
+  }
 }
 
-// Reads a whole small file (relative to folderFd, or AT_FDCWD); false when it
-// cannot be read (missing is not an error).
-bool readSmallFile(int folderFd, const QByteArray& path, QByteArray& out, bool& missing) {
-  out.clear();
-  missing = false;
-  const int fd = ::openat(folderFd, path.constData(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    missing = errno == ENOENT;
-    return missing;
-  }
-  char buf[65536];
-  for (;;) {
-    const ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      ::close(fd);
-      return false;
-    }
-    if (n == 0) break;
-    out.append(buf, n);
-  }
-  ::close(fd);
-  return true;
-}
-
-QList<QByteArray> hiddenLines(const QByteArray& content) {
-  QList<QByteArray> lines = content.split('\n');
-  for (auto& l : lines)
-    if (l.endsWith('\r')) l.chop(1);
+QSet<QByteArray> hiddenLines(const QByteArray& content) {
+  QSet<QByteArray> lines;
+  forEachLine(content, [&lines](QByteArrayView name, qsizetype, qsizetype) {
+    if (!name.isEmpty()) lines.insert(name.toByteArray());
+  });
   return lines;
 }
 
-// Writes folder/.hidden through a temporary file renamed into place, so a
-// crash never leaves half a list. Replacing ".hidden" is the very command here.
-bool writeHiddenFile(const QByteArray& target, const QByteArray& content, QString* error) {
-  // A ".hidden" that is a link may name any file (one planted by an archive,
-  // say): it is left alone and the change refused.
-  struct stat st;
-  if (::lstat(target.constData(), &st) == 0 && !S_ISREG(st.st_mode)) {
-    posix::setError(error, EPERM, "\".hidden\" is not a plain file");
-    return false;
-  }
-  const QByteArray tmp = target + ".bm-XXXXXX";
-  QByteArray tmpl = tmp;
-  const int fd = ::mkstemp(tmpl.data());
-  if (fd < 0) {
-    posix::setError(error, errno, "\".hidden\"");
-    return false;
-  }
-  ::fchmod(fd, 0644);
-  qsizetype done = 0;
-  while (done < content.size()) {
-    const ssize_t n = ::write(fd, content.constData() + done, content.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      posix::setError(error, errno, "\".hidden\"");
-      ::close(fd);
-      ::unlink(tmpl.constData());
-      return false;
-    }
-    done += n;
-  }
-  if (::fsync(fd) != 0 || ::close(fd) != 0) {
-    posix::setError(error, errno, "\".hidden\"");
-    ::unlink(tmpl.constData());
-    return false;
-  }
-  if (::rename(tmpl.constData(), target.constData()) != 0) {
-    posix::setError(error, errno, "\".hidden\"");
-    ::unlink(tmpl.constData());
-    return false;
-  }
-  return true;
-}
-
-// The list with `removed` taken out and `added` put at the end; other lines
-// are kept as they stand.
+// The list with the lines of `removed` taken out and `added` put at the end,
+// one LF each; every other line kept byte for byte, its line end included.
 QByteArray editedHiddenList(const QByteArray& content, const QList<QByteArray>& added,
                             const QSet<QByteArray>& removed) {
-  QByteArray out = content;
-  if (!removed.isEmpty()) {
-    QList<QByteArray> lines = hiddenLines(content);
-    lines.removeIf([&removed](const QByteArray& l) { return removed.contains(l); });
-    while (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
-    out = lines.join('\n');
-    if (!out.isEmpty()) out += '\n';
-  }
+  QByteArray out;
+  out.reserve(content.size() + added.size() * 32);
+  forEachLine(content, [&](QByteArrayView name, qsizetype start, qsizetype stop) {
+    if (!removed.contains(name.toByteArray())) out.append(content.constData() + start, stop - start);
+  });
   for (const QByteArray& name : added) {
     if (!out.isEmpty() && !out.endsWith('\n')) out += '\n';
     out += name + '\n';
   }
   return out;
+}
+
+// The names listed in the folder's ".hidden", for display: a list that is
+// missing, not a regular file or too large lists nothing.
+// (`file`: ".hidden", or its path when folderFd is AT_FDCWD.)
+QSet<QByteArray> displayedLines(int folderFd, const QByteArray& file = kHiddenFile) {
+  const RegularFileRead r = readRegularFileAt(folderFd, file, kHiddenMax);
+  return r.status == RegularFileRead::Status::Read ? hiddenLines(r.bytes) : QSet<QByteArray>();
+}
+
+QSet<QString> hiddenNamesOf(int folderFd, const QByteArray& file = kHiddenFile) {
+  QSet<QString> names;
+  for (const QByteArray& l : displayedLines(folderFd, file)) names.insert(decodeName(l));
+  return names;
+}
+
+// ".hidden" of one folder, read to be edited.
+class HiddenList {
+ public:
+  explicit HiddenList(int folderFd) : folderFd_(folderFd) {
+    if (folderFd < 0) {
+      error_ = EBADF;
+      return;
+    }
+    // A link is never edited, nor read to be edited.
+    read_ = readRegularFileAt(folderFd, kHiddenFile, kHiddenMax, RegularFileLinks::NoFollow);
+    missing_ = read_.status == RegularFileRead::Status::Unreadable && read_.errorCode == ENOENT;
+    if (read_.status != RegularFileRead::Status::Read && !missing_) error_ = read_.errorCode;
+  }
+  bool editable() const { return error_ == 0; }
+  int error() const { return error_; }
+  const QByteArray& content() const { return read_.bytes; }
+
+  // The new list, in place of the one read (made when there was none);
+  // 0 when written, else errno.
+  int write(const QByteArray& content) const {
+    if (!editable()) return error_;
+    removeAbandonedRewritesAt(folderFd_);
+    if (missing_) return createRegularFileAt(folderFd_, kHiddenFile, content, 0666);
+    return rewriteRegularFileAt(folderFd_, kHiddenFile, read_.state, content);
+  }
+
+ private:
+  int folderFd_;
+  RegularFileRead read_;
+  bool missing_ = false;
+  int error_ = 0;
+};
+
+void setHiddenError(QString* error, int err) {
+  if (err == ELOOP) posix::setError(error, EPERM, "\".hidden\" is a link: it is never edited");
+  else if (err == EINVAL) posix::setError(error, EPERM, "\".hidden\" is not a plain file");
+  else if (err == EFBIG) posix::setError(error, EFBIG, "\".hidden\" is too large");
+  else if (err == ESTALE) posix::setError(error, err, "\".hidden\" changed meanwhile");
+  else posix::setError(error, err, "\".hidden\"");
 }
 
 // A name that can be listed in ".hidden": one line, not the root.
@@ -120,21 +122,14 @@ bool listableName(const QString& name) {
 }
 }  // namespace
 
-namespace {
-QSet<QString> hiddenNamesOf(int folderFd, const QByteArray& file) {
-  QSet<QString> names;
-  QByteArray content;
-  bool missing;
-  if (!readSmallFile(folderFd, file, content, missing)) return names;
-  for (const QByteArray& l : hiddenLines(content))
-    if (!l.isEmpty()) names.insert(decodeName(l));
-  return names;
+QSet<QString> hiddenNamesIn(const QString& folder) {
+  // By path: one look when there is no list, as in most folders.
+  QByteArray file = encodeName(folder);
+  if (!file.endsWith('/')) file += '/';
+  return hiddenNamesOf(AT_FDCWD, file + kHiddenFile);
 }
-}  // namespace
 
-QSet<QString> hiddenNamesIn(const QString& folder) { return hiddenNamesOf(AT_FDCWD, hiddenFileOf(folder)); }
-
-QSet<QString> hiddenNamesAt(int folderFd) { return hiddenNamesOf(folderFd, QByteArrayLiteral(".hidden")); }
+QSet<QString> hiddenNamesAt(int folderFd) { return hiddenNamesOf(folderFd); }
 
 bool isHidden(const QString& path) {
   const QString name = itemName(path);
@@ -164,18 +159,19 @@ bool setHidden(const QString& path, bool hidden, QString* error) {
     posix::setError(error, EINVAL, "a name holding a line end cannot be listed in \".hidden\"");
     return false;
   }
-  const QByteArray file = hiddenFileOf(parentPath(path));
-  QByteArray content;
-  bool missing;
-  if (!readSmallFile(AT_FDCWD, file, content, missing)) {
-    posix::setError(error, errno, "\".hidden\"");
+  const HeldFolder folder(parentPath(path));
+  const HiddenList list(folder.fd());
+  if (!list.editable()) {
+    setHiddenError(error, list.error());
     return false;
   }
   const QByteArray raw = encodeName(name);
-  const bool listed = hiddenLines(content).contains(raw);
+  const bool listed = hiddenLines(list.content()).contains(raw);
   if (listed == hidden) return true;
-  if (hidden) return writeHiddenFile(file, editedHiddenList(content, {raw}, {}), error);
-  return writeHiddenFile(file, editedHiddenList(content, {}, {raw}), error);
+  const int err =
+      list.write(hidden ? editedHiddenList(list.content(), {raw}, {}) : editedHiddenList(list.content(), {}, {raw}));
+  if (err != 0) setHiddenError(error, err);
+  return err == 0;
 }
 
 QList<HiddenSwitch> switchHidden(const QStringList& paths) {
@@ -201,17 +197,14 @@ QList<HiddenSwitch> switchHidden(const QStringList& paths) {
 
   for (const QString& folder : std::as_const(folders)) {
     const QList<qsizetype>& items = byFolder.value(folder);
-    const QByteArray file = hiddenFileOf(folder);
-    QByteArray content;
-    bool missing;
-    const bool readable = readSmallFile(AT_FDCWD, file, content, missing);
-    QSet<QByteArray> listed;
-    for (const QByteArray& l : hiddenLines(content)) listed.insert(l);
     // Every item looked up from its folder by name: one lookup, not a whole path each.
-    const int folderFd = ::open(encodeName(folder).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    const auto exists = [folderFd](const QByteArray& raw) {
+    const HeldFolder held(folder);
+    const HiddenList list(held.fd());
+    // A list that cannot be edited still tells which items are hidden now.
+    const QSet<QByteArray> listed = list.editable() ? hiddenLines(list.content()) : displayedLines(held.fd());
+    const auto exists = [&held](const QByteArray& raw) {
       struct stat st;
-      return folderFd >= 0 && ::fstatat(folderFd, raw.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+      return held.ok() && ::fstatat(held.fd(), raw.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0;
     };
     QList<QByteArray> added;
     QSet<QByteArray> removed;
@@ -225,16 +218,16 @@ QList<HiddenSwitch> switchHidden(const QStringList& paths) {
       // Left as it is: a name beginning with "." cannot be made visible, a
       // name holding a line end cannot be listed, and a list that cannot be
       // read is never written over.
-      if (!r.exists || !readable || !listableName(name) || name.startsWith('.')) continue;
+      if (!r.exists || !list.editable() || !listableName(name) || name.startsWith('.')) continue;
       if (r.wanted)
         added.append(raw);
       else
         removed.insert(raw);
     }
     if ((!added.isEmpty() || !removed.isEmpty()) &&
-        writeHiddenFile(file, editedHiddenList(content, added, removed), nullptr)) {
+        list.write(editedHiddenList(list.content(), added, removed)) == 0) {
       // Every item read back from the list as it now stands.
-      const QSet<QString> now = hiddenNamesIn(folder);
+      const QSet<QString> now = hiddenNamesOf(held.fd());
       for (qsizetype i : items) {
         HiddenSwitch& r = out[i];
         const QString name = itemName(paths.at(i));
@@ -242,7 +235,6 @@ QList<HiddenSwitch> switchHidden(const QStringList& paths) {
         r.hiddenNow = name.startsWith('.') || now.contains(name);
       }
     }
-    if (folderFd >= 0) ::close(folderFd);
   }
   for (qsizetype i = 0; i < paths.size(); ++i)
     if (sameAs.at(i) >= 0) out[i] = out.at(sameAs.at(i));
@@ -256,12 +248,22 @@ bool isLocked(const QString& path) {
 
 bool setLocked(const QString& path, bool locked, QString* error) {
   const QByteArray p = posix::itemPath(path);
-  struct stat st;
-  if (!posix::lstatPath(p, st)) {
+  // The item is looked up once, never through a link, and its bits are
+  // changed through that descriptor: a link swapped in for it meanwhile is
+  // never followed.
+  const int fd = ::open(p.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) {
     posix::setError(error, errno);
     return false;
   }
+  struct stat st;
+  if (::fstat(fd, &st) != 0) {
+    posix::setError(error, errno);
+    ::close(fd);
+    return false;
+  }
   if (!S_ISREG(st.st_mode)) {
+    ::close(fd);
     // Folders and links are never locked and never changed.
     if (!locked) return true;
     posix::setError(error, EPERM, "only files can be locked");
@@ -269,12 +271,16 @@ bool setLocked(const QString& path, bool locked, QString* error) {
   }
   mode_t mode = st.st_mode & 07777;
   mode = locked ? (mode & ~mode_t(S_IWUSR | S_IWGRP | S_IWOTH)) : (mode | S_IWUSR);
-  if (mode == (st.st_mode & 07777)) return true;
-  if (::fchmodat(AT_FDCWD, p.constData(), mode, 0) != 0) {
-    posix::setError(error, errno);
-    return false;
+  bool ok = true;
+  if (mode != (st.st_mode & 07777)) {
+    if (const Seams::FinalStepHook& hook = Seams::finalStepHook()) hook(p);
+    // An O_PATH descriptor takes no fchmod: its /proc entry leads to the inode itself.
+    const QByteArray proc = "/proc/self/fd/" + QByteArray::number(fd);
+    ok = ::chmod(proc.constData(), mode) == 0;
+    if (!ok) posix::setError(error, errno);
   }
-  return true;
+  ::close(fd);
+  return ok;
 }
 
 bool extensionVisible(const QString&) { return true; }

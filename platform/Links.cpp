@@ -23,13 +23,13 @@ bool makeSymLink(const QString& linkPath, const QString& target, QString* error)
   return true;
 }
 
-bool makeSymLinkAt(int folderFd, const QString& name, const QString& target, QString* error) {
+bool makeSymLinkAt(int folderFd, const QByteArray& name, const QString& target, QString* error) {
   if (target.isEmpty() || name.isEmpty() || name.contains('/') || name == "." || name == "..") {
     posix::setError(error, EINVAL);
     return false;
   }
-  if (::symlinkat(encodeName(target).constData(), folderFd, encodeName(name).constData()) != 0) {
-    posix::setError(error, errno, name);
+  if (::symlinkat(encodeName(target).constData(), folderFd, name.constData()) != 0) {
+    posix::setError(error, errno, decodeName(name));
     return false;
   }
   return true;

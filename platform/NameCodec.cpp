@@ -89,4 +89,14 @@ QByteArray encodeName(const QString& name) {
   return out;
 }
 
+bool holdsRawBytes(const QString& name) {
+  const qsizetype n = name.size();
+  for (qsizetype i = 0; i < n; ++i) {
+    const char16_t u = name.at(i).unicode();
+    if (QChar::isHighSurrogate(u) && i + 1 < n && QChar::isLowSurrogate(name.at(i + 1).unicode())) ++i;
+    else if (u >= 0xDC80 && u <= 0xDCFF) return true;
+  }
+  return false;
+}
+
 }  // namespace platform

@@ -10,4 +10,7 @@
 namespace platform {
 QString decodeName(const QByteArray& bytes);
 QByteArray encodeName(const QString& name);
+// True when the name holds bytes that are not UTF-8 (escaped as above): Qt's
+// own file dialogs and listings leave such names out.
+bool holdsRawBytes(const QString& name);
 }  // namespace platform

@@ -1,18 +1,24 @@
 #include "platform/RegularFile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
-#include <sys/stat.h>
+#include <stdio.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 
+#include "platform/Fd.h"
 #include "platform/NameCodec.h"
 #include "platform/PosixSupport.h"
+#include "platform/Seams.h"
+#include "platform/TemporaryNames.h"
 
 namespace platform {
 
 namespace {
+
+constexpr QByteArrayView kRewriteKind = "ecrit";
 
 RegularFileRead failure(RegularFileRead::Status status, const QString& error, int code) {
   RegularFileRead r;
@@ -33,29 +39,97 @@ RegularFileRead systemFailure(int err) {
   return r;
 }
 
-class Fd {
- public:
-  explicit Fd(int fd) : fd_(fd) {}
-  ~Fd() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  int get() const { return fd_; }
+FileState stateOf(const struct stat& st) {
+  FileState s;
+  s.device = st.st_dev;
+  s.inode = st.st_ino;
+  s.mode = st.st_mode;
+  s.owner = st.st_uid;
+  s.group = st.st_gid;
+  s.size = st.st_size;
+  s.changed = st.st_ctim;
+  return s;
+}
 
- private:
-  int fd_;
-};
+bool sameItem(const FileState& s, const struct stat& st) { return st.st_dev == s.device && st.st_ino == s.inode; }
+
+int writeAll(int fd, const QByteArray& content) {
+  qsizetype done = 0;
+  while (done < content.size()) {
+    const ssize_t n = ::write(fd, content.constData() + done, size_t(content.size() - done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return errno;
+    if (n == 0) return EIO;
+    done += n;
+  }
+  return ::fsync(fd) == 0 ? 0 : errno;
+}
+
+// A new file in the folder holding `content`, flushed: unnamed where the file
+// system can (nothing is left by a kill), else under a temporary name of this
+// process (*temporary). `prepare` runs on it before the content is written.
+template <class Prepare>
+int writeNewFile(int folderFd, const QByteArray& content, mode_t mode, QByteArray* temporary, Prepare prepare) {
+  temporary->clear();
+  int fd = ::openat(folderFd, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+  if (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
+    *temporary = temporaryName(kRewriteKind);
+    fd = ::openat(folderFd, temporary->constData(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, mode);
+    if (fd < 0) temporary->clear();
+  }
+  if (fd < 0) return -errno;
+  prepare(fd);
+  const int err = writeAll(fd, content);
+  if (err != 0) {
+    ::close(fd);
+    if (!temporary->isEmpty()) ::unlinkat(folderFd, temporary->constData(), 0);
+    return -err;
+  }
+  return fd;
+}
+
+// Gives the unnamed file `fd` the name `name` in the folder, never in place of
+// anything. Without the right to link a descriptor directly, through /proc.
+int linkUnnamed(int fd, int folderFd, const QByteArray& name) {
+  if (::linkat(fd, "", folderFd, name.constData(), AT_EMPTY_PATH) == 0) return 0;
+  if (errno != ENOENT && errno != EPERM) return errno;
+  char proc[64];
+  ::snprintf(proc, sizeof proc, "/proc/self/fd/%d", fd);
+  return ::linkat(AT_FDCWD, proc, folderFd, name.constData(), AT_SYMLINK_FOLLOW) == 0 ? 0 : errno;
+}
+
+// The file written (unnamed, or under `temporary`) named `name` when nothing
+// is there.
+int nameNewFile(int fd, int folderFd, const QByteArray& temporary, const QByteArray& name) {
+  if (temporary.isEmpty()) return linkUnnamed(fd, folderFd, name);
+  if (::renameat2(folderFd, temporary.constData(), folderFd, name.constData(), RENAME_NOREPLACE) == 0) return 0;
+  const int err = errno;
+  ::unlinkat(folderFd, temporary.constData(), 0);
+  return err;
+}
 
 }  // namespace
 
+bool FileState::sameAs(const struct stat& st) const {
+  return sameItem(*this, st) && S_ISREG(st.st_mode) && st.st_size == size && st.st_ctim.tv_sec == changed.tv_sec &&
+         st.st_ctim.tv_nsec == changed.tv_nsec;
+}
+
 RegularFileRead readRegularFile(const QString& path, qint64 maxBytes, RegularFileLinks links) {
+  return readRegularFileAt(AT_FDCWD, encodeName(path), maxBytes, links);
+}
+
+RegularFileRead readRegularFileAt(int folderFd, const QByteArray& name, qint64 maxBytes, RegularFileLinks links) {
   // O_NONBLOCK: opening a pipe with no writer must not hang; it does nothing
   // to the reads of a regular file.
   const int noFollow = links == RegularFileLinks::NoFollow ? O_NOFOLLOW : 0;
-  const Fd fd(::open(encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | noFollow));
-  if (fd.get() < 0) return systemFailure(errno);
+  // Looked at before it is opened: opening some devices acts on them.
   struct stat st {};
+  if (::fstatat(folderFd, name.constData(), &st, noFollow ? AT_SYMLINK_NOFOLLOW : 0) != 0) return systemFailure(errno);
+  if (S_ISLNK(st.st_mode)) return systemFailure(ELOOP);
+  if (!S_ISREG(st.st_mode)) return failure(RegularFileRead::Status::Unreadable, QStringLiteral("Not a regular file"), EINVAL);
+  const Fd fd(::openat(folderFd, name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | noFollow));
+  if (fd.get() < 0) return systemFailure(errno);
   if (::fstat(fd.get(), &st) != 0) return systemFailure(errno);
   if (!S_ISREG(st.st_mode)) return failure(RegularFileRead::Status::Unreadable, QStringLiteral("Not a regular file"), EINVAL);
   if (st.st_size > maxBytes) return tooLarge();
@@ -81,7 +155,84 @@ RegularFileRead readRegularFile(const QString& path, qint64 maxBytes, RegularFil
   RegularFileRead r;
   r.status = RegularFileRead::Status::Read;
   r.bytes = std::move(bytes);
+  r.state = stateOf(st);
   return r;
+}
+
+int createRegularFileAt(int folderFd, const QByteArray& name, const QByteArray& content, mode_t mode) {
+  QByteArray temporary;
+  const int fd = writeNewFile(folderFd, content, mode, &temporary, [](int) {});
+  if (fd < 0) return -fd;
+  const int err = nameNewFile(fd, folderFd, temporary, name);
+  ::close(fd);
+  return err;
+}
+
+int rewriteRegularFileAt(int folderFd, const QByteArray& name, const FileState& read, const QByteArray& content) {
+  // The new file takes the old one's place through the folder: only a file
+  // the user may write is replaced so, as a write in place would be.
+  if (::faccessat(folderFd, name.constData(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) != 0) return errno;
+  QByteArray temporary;
+  const int fd = writeNewFile(folderFd, content, read.mode & 07777, &temporary, [&read](int f) {
+    // The owner first: a change of owner clears the set-id bits the mode then restores.
+    struct stat st;
+    if (::fstat(f, &st) == 0 && (st.st_uid != read.owner || st.st_gid != read.group))
+      (void)::fchown(f, read.owner, read.group);
+    ::fchmod(f, read.mode & 07777);
+  });
+  if (fd < 0) return -fd;
+  int err = 0;
+  if (temporary.isEmpty()) {
+    temporary = temporaryName(kRewriteKind);
+    err = linkUnnamed(fd, folderFd, temporary);
+    if (err != 0) temporary.clear();
+  }
+  ::close(fd);
+  const auto dropTemporary = [&] {
+    if (!temporary.isEmpty()) ::unlinkat(folderFd, temporary.constData(), 0);
+  };
+  if (err != 0) return err;
+
+  struct stat st;
+  if (::fstatat(folderFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !read.sameAs(st)) {
+    dropTemporary();
+    return ESTALE;
+  }
+  if (const Seams::FinalStepHook& hook = Seams::finalStepHook()) hook(name);
+  // Exchanged, the old file is under the temporary name: it must be the one
+  // read, or it goes back to its name.
+  if (::renameat2(folderFd, temporary.constData(), folderFd, name.constData(), RENAME_EXCHANGE) != 0) {
+    err = errno;
+    dropTemporary();
+    return err;
+  }
+  const bool same = ::fstatat(folderFd, temporary.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && sameItem(read, st);
+  if (!same) {
+    if (::renameat2(folderFd, temporary.constData(), folderFd, name.constData(), RENAME_EXCHANGE) != 0) return errno;
+    dropTemporary();
+    return ESTALE;
+  }
+  dropTemporary();
+  return 0;
+}
+
+void removeAbandonedRewritesAt(int folderFd) {
+  const int fd = ::openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  DIR* dir = ::fdopendir(fd);
+  if (!dir) {
+    ::close(fd);
+    return;
+  }
+  const QByteArray prefix = ".bm-" + kRewriteKind.toByteArray() + '-';
+  while (const dirent* e = ::readdir(dir)) {
+    const QByteArrayView n(e->d_name);
+    if (!n.startsWith(prefix) || !isAbandonedTemporary(n)) continue;
+    struct stat st;
+    if (::fstatat(fd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
+      ::unlinkat(fd, e->d_name, 0);
+  }
+  ::closedir(dir);
 }
 
 }  // namespace platform

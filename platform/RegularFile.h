@@ -3,18 +3,39 @@
 // only a regular file is read (a link is followed to it, unless asked not
 // to); a pipe, a device or a folder is refused without blocking, and nothing
 // beyond a size limit is ever held in memory.
+//
+// Writing one in a folder already open: a new file is written unnamed
+// (O_TMPFILE) and named only once whole; a rewrite takes the place of the
+// very file that was read, keeping its mode, and never writes through a link.
+
+#include <sys/stat.h>
+#include <sys/types.h>
 
 #include <QByteArray>
 #include <QString>
 
 namespace platform {
 
+// A regular file as it was seen when read: a rewrite replaces it only while
+// it is still this file in this state.
+struct FileState {
+  dev_t device = 0;
+  ino_t inode = 0;
+  mode_t mode = 0;
+  uid_t owner = 0;
+  gid_t group = 0;
+  qint64 size = 0;
+  timespec changed{};  // change time
+  bool sameAs(const struct stat& st) const;
+};
+
 struct RegularFileRead {
   enum class Status { Read, Unreadable, TooLarge };
   Status status = Status::Unreadable;
   QByteArray bytes;  // the whole content when Read, empty otherwise
   QString error;     // the reason when not Read
-  int errorCode = 0; // errno when not Read: ELOOP a link (NoFollow), EINVAL not a regular file, EFBIG too large
+  int errorCode = 0; // errno when not Read: ENOENT missing, ELOOP a link (NoFollow), EINVAL not a regular file, EFBIG too large
+  FileState state;   // when Read: the file read, at the start of the read
 };
 
 enum class RegularFileLinks { Follow, NoFollow };
@@ -22,5 +43,26 @@ enum class RegularFileLinks { Follow, NoFollow };
 // Reads the file at `path` whole; more than `maxBytes` bytes is TooLarge.
 RegularFileRead readRegularFile(const QString& path, qint64 maxBytes,
                                 RegularFileLinks links = RegularFileLinks::Follow);
+// The same for the name `name` of the folder open as `folderFd`.
+RegularFileRead readRegularFileAt(int folderFd, const QByteArray& name, qint64 maxBytes,
+                                  RegularFileLinks links = RegularFileLinks::Follow);
+
+// Makes `name` in the folder `folderFd` a new file holding `content`, with
+// `mode` less the umask; whole or not at all, and never in place of anything
+// (EEXIST). 0 when done, else errno.
+int createRegularFileAt(int folderFd, const QByteArray& name, const QByteArray& content, mode_t mode);
+
+// Replaces the content of the regular file `name` of the folder `folderFd`,
+// read in the state `read`, by `content`. The new file gets the old one's
+// mode (and owner and group where the system lets us) and takes its place in
+// one step, so a crash leaves either file whole. Refused with ESTALE when
+// the file was replaced, changed, or made a link since it was read; the
+// item then found there is left as it is. A file the user may not write is
+// refused (EACCES) as a write in place would be. 0 when done, else errno.
+int rewriteRegularFileAt(int folderFd, const QByteArray& name, const FileState& read, const QByteArray& content);
+
+// Removes the temporary files of rewrites that a killed run of the program
+// left in the folder `folderFd` (their process is gone).
+void removeAbandonedRewritesAt(int folderFd);
 
 }  // namespace platform

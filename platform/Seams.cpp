@@ -15,6 +15,8 @@ struct State {
   std::optional<QList<QUrl>> urls;
   ShellRunner shell;
   AccountSource accounts;
+  ReadHook checksumRead;
+  FinalStepHook finalStep;
 };
 State& state() {
   static State s;
@@ -51,6 +53,12 @@ const ShellRunner& shellRunner() { return state().shell; }
 
 void setAccountSource(AccountSource source) { state().accounts = std::move(source); }
 const AccountSource& accountSource() { return state().accounts; }
+
+void setChecksumReadHook(ReadHook hook) { state().checksumRead = std::move(hook); }
+const ReadHook& checksumReadHook() { return state().checksumRead; }
+
+void setFinalStepHook(FinalStepHook hook) { state().finalStep = std::move(hook); }
+const FinalStepHook& finalStepHook() { return state().finalStep; }
 
 void resetAll() { state() = State{}; }
 

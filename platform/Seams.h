@@ -3,6 +3,7 @@
 // an answer or to observe what would have happened. The consumers (dialogs,
 // key state, clock, sounds, URL opener, shell runner) ask here first.
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -99,6 +100,19 @@ struct SystemAccounts {
 using AccountSource = std::function<SystemAccounts()>;
 void setAccountSource(AccountSource source);
 const AccountSource& accountSource();
+
+// --- File reads and rewrites --------------------------------------------------
+// Called on the reading thread after each chunk of a checksum read, with the
+// bytes read so far: a test changes the file there.
+using ReadHook = std::function<void(qint64 bytesRead)>;
+void setChecksumReadHook(ReadHook hook);
+const ReadHook& checksumReadHook();
+// Called just before a change takes effect on an item that was looked at
+// first (a rewritten file taking the old one's place, a lock bit changed),
+// with the item's name or path: a test swaps the item there.
+using FinalStepHook = std::function<void(const QByteArray& item)>;
+void setFinalStepHook(FinalStepHook hook);
+const FinalStepHook& finalStepHook();
 
 // Removes every seam (tests call it in cleanup()).
 void resetAll();

@@ -80,6 +80,8 @@ QString documentsFolder() {
   return (!d.isEmpty() && QDir(d).exists()) ? d : QString();
 }
 
+QString gDossierDernierSelecteur;
+
 QString fileDialog(const QString& kind, const QString& startItem, const QString& title,
                    const QString& filter, const QString& suggested, QWidget* parent) {
   DialogGuard guard;
@@ -88,6 +90,7 @@ QString fileDialog(const QString& kind, const QString& startItem, const QString&
                                                      documentsFolder(), RetDossCetApp());
   if (Seams::hasFileAnswer() || InTestSandbox()) {
     Seams::shownFileDialogs().append({kind, title, start.folder, start.suggestedName});
+    gDossierDernierSelecteur = start.folder;
     notifyDialogObserver();
     if (!Seams::hasFileAnswer()) noScriptedAnswer(kind + QLatin1Char(' ') + title);
     return Seams::takeFileAnswer().value_or(QString());
@@ -109,7 +112,9 @@ QString fileDialog(const QString& kind, const QString& startItem, const QString&
     dlg.setOption(QFileDialog::ShowDirsOnly, true);
   }
   if (kind != "folder" && !filter.isEmpty()) dlg.setNameFilter(filter);
-  if (dlg.exec() != QDialog::Accepted) return QString();
+  const bool accepted = dlg.exec() == QDialog::Accepted;
+  gDossierDernierSelecteur = dlg.directory().absolutePath();
+  if (!accepted) return QString();
   const QStringList chosen = dlg.selectedFiles();
   return chosen.isEmpty() ? QString() : QDir::cleanPath(chosen.first());
 }
@@ -212,6 +217,8 @@ QString MyDialogSave(const QString& startItem, const QString& title, const QStri
 QString MyDialogFolder(const QString& startItem, const QString& title, QWidget* parent, bool) {
   return fileDialog(QStringLiteral("folder"), startItem, title, QString(), QString(), parent);
 }
+
+QString DossierDernierSelecteur() { return gDossierDernierSelecteur; }
 
 QString RetDossCetApp() { return platform::executableFolder(); }
 

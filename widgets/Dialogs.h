@@ -43,6 +43,10 @@ QString MyDialogSave(const QString& startItem, const QString& title, const QStri
 QString MyDialogFolder(const QString& startItem, const QString& title, QWidget* parent = nullptr,
                        bool block = true);
 
+// The folder the last file or folder chooser showed when it closed (its
+// start folder when a test answered it); empty before the first one.
+QString DossierDernierSelecteur();
+
 // The folder that holds the program's executable.
 QString RetDossCetApp();
 

@@ -4,7 +4,11 @@
 
 #include "elementops/ChecksumFichier.h"
 #include "elementops/FichierChecksum.h"
+#include "platform/Delete.h"
+#include "platform/HeldFolder.h"
 #include "platform/ItemInfo.h"
+#include "platform/NameCodec.h"
+#include "platform/Seams.h"
 #include "tests/support/TestSupport.h"
 
 using ElementOps::IssueFichierChecksum;
@@ -23,7 +27,8 @@ struct Arbre {
   QByteArray attendu = "SHA-256_Checksum film\n\n" + sha.toLatin1() + "\n";
 
   ElementOps::ResultatFichierChecksum verifier(const QString& base = "film") const {
-    return ElementOps::verifierFichierChecksum(element, base, dossier, "SHA-256");
+    const platform::HeldFolder tenu(dossier);
+    return ElementOps::verifierFichierChecksum(element, base, tenu, "SHA-256");
   }
 };
 }  // namespace
@@ -75,7 +80,7 @@ class TstElementOpsFichiers : public QObject {
   }
 
   void contentAndName() {
-    QCOMPARE(ElementOps::nomFichierChecksum("film"), QString("film-cs.txt"));
+    QCOMPARE(ElementOps::nomFichierChecksum("film"), QByteArray("film-cs.txt"));
     QCOMPARE(ElementOps::contenuFichierChecksum("SHA3-512", "été", "00ff"),
              QString("SHA3-512_Checksum été\n\n00ff\n").toUtf8());
   }
@@ -152,11 +157,95 @@ class TstElementOpsFichiers : public QObject {
     QCOMPARE(readFile(a.fichier), QByteArray("SHA-256_Checksum film\n\n0000\n"));
   }
 
+  // Names are bytes: the checksum file of "solo\xff" is "solo\xff-cs.txt", and
+  // its first line names those bytes; never the file whose name shows the
+  // same on screen (U+FFFD), which is neither written nor made.
+  void aNameThatIsNotUtf8StaysItsBytes() {
+    TempTree t;
+    QVERIFY(TestSupport::makeRawFile(t.root(), "solo\xff.txt", "frames"));
+    const QString element = t.root() + "/" + platform::decodeName("solo\xff.txt");
+    const QString base = platform::decodeName("solo\xff");
+    const QString dossier = t.makeDir("cs");
+    QVERIFY(TestSupport::makeRawFile(dossier, "solo\xff-cs.txt", "SHA-256_Checksum solo\xff\n\n0000\n"));
+    QVERIFY(TestSupport::makeRawFile(dossier, "solo\xEF\xBF\xBD-cs.txt", "the user's own file"));
+    const QByteArray sha = ElementOps::FichPkgInfo_Hash(element, false, "SHA-256").toLatin1();
+    QCOMPARE(sha.size(), 64);
+    {
+      const platform::HeldFolder tenu(dossier);
+      const ElementOps::ResultatFichierChecksum r = ElementOps::verifierFichierChecksum(element, base, tenu, "SHA-256");
+      QCOMPARE(r.issue, IssueFichierChecksum::Reecrit);
+      QCOMPARE(platform::encodeName(r.fichier), QFile::encodeName(dossier) + "/solo\xff-cs.txt");
+    }
+    QMap<QByteArray, QByteArray> attendu{{"solo\xff-cs.txt", "SHA-256_Checksum solo\xff\n\n" + sha + "\n"},
+                                         {"solo\xEF\xBF\xBD-cs.txt", "the user's own file"}};
+    QCOMPARE(TestSupport::treeState(dossier), attendu);
+    // Only the look-alike there: nothing is made.
+    QVERIFY(platform::deleteItem(dossier + "/" + platform::decodeName("solo\xff-cs.txt")));
+    attendu.remove("solo\xff-cs.txt");
+    const platform::HeldFolder tenu(dossier);
+    QCOMPARE(ElementOps::verifierFichierChecksum(element, base, tenu, "SHA-256").issue, IssueFichierChecksum::Absent);
+    QCOMPARE(TestSupport::treeState(dossier), attendu);
+    QVERIFY(platform::deleteTree(t.root()));  // QTemporaryDir cannot remove such names
+  }
+
+  // The rewrite takes the place of the very file that was read: one put in
+  // its place meanwhile (a link, another file) is left as it is, and the
+  // folder chosen is the one written, whatever takes its name.
+  void theFileReadIsTheFileReplaced_data() {
+    QTest::addColumn<QString>("echange");
+    QTest::newRow("a link to another file") << "link";
+    QTest::newRow("another file") << "file";
+    QTest::newRow("the folder for a link to another folder") << "folder";
+  }
+  void theFileReadIsTheFileReplaced() {
+    QFETCH(QString, echange);
+    Arbre a;
+    a.t.makeFile("cs/film-cs.txt", "SHA-256_Checksum film\n\n0000\n");
+    const QString autre = a.t.makeFile("elsewhere/film-cs.txt", "SHA-256_Checksum film\n\n1111\n");
+    const platform::HeldFolder tenu(a.dossier);
+    Seams::setFinalStepHook([&](const QByteArray& item) {
+      QCOMPARE(item, QByteArray("film-cs.txt"));
+      if (echange == "folder") {
+        QVERIFY(QDir().rename(a.dossier, a.t.path("cs.old")));
+        a.t.makeLink("cs", a.t.path("elsewhere"));
+        return;
+      }
+      QVERIFY(QFile::rename(a.fichier, a.t.path("cs/film-cs.old")));
+      if (echange == "link") a.t.makeLink("cs/film-cs.txt", autre);
+      else a.t.makeFile("cs/film-cs.txt", "someone else's");
+    });
+    const ElementOps::ResultatFichierChecksum r = ElementOps::verifierFichierChecksum(a.element, "film", tenu, "SHA-256");
+    Seams::setFinalStepHook({});
+    QCOMPARE(readFile(autre), QByteArray("SHA-256_Checksum film\n\n1111\n"));
+    if (echange == "folder") {
+      // The held folder was written, under its new name.
+      QCOMPARE(r.issue, IssueFichierChecksum::Reecrit);
+      QCOMPARE(readFile(a.t.path("cs.old/film-cs.txt")), a.attendu);
+      QCOMPARE(TestSupport::entryNames(a.t.path("cs.old")), QStringList{"film-cs.txt"});
+      return;
+    }
+    QCOMPARE(r.issue, IssueFichierChecksum::EcritureEchouee);
+    QVERIFY(r.echec());
+    QCOMPARE(readFile(a.t.path("cs/film-cs.old")), QByteArray("SHA-256_Checksum film\n\n0000\n"));
+    if (echange == "link") QCOMPARE(QFileInfo(a.fichier).symLinkTarget(), autre);
+    else QCOMPARE(readFile(a.fichier), QByteArray("someone else's"));
+    QCOMPARE(TestSupport::entryNames(a.dossier), (QStringList{"film-cs.old", "film-cs.txt"}));  // no temporary left
+  }
+
+  void farTooLargeForAChecksumFileIsLeftAlone() {
+    Arbre a;
+    const QByteArray gros = "SHA-256_Checksum film\n\n0000\n" + QByteArray(100000, 'x');
+    a.t.makeFile("cs/film-cs.txt", gros);
+    QCOMPARE(a.verifier().issue, IssueFichierChecksum::Illisible);
+    QCOMPARE(readFile(a.fichier), gros);
+  }
+
   void stoppedBeforeTheEnd() {
     Arbre a;
     a.t.makeFile("cs/film-cs.txt", "x\n\n0000\n");
     std::atomic<bool> stop{true};
-    QCOMPARE(ElementOps::verifierFichierChecksum(a.element, "film", a.dossier, "SHA-256", &stop).issue,
+    const platform::HeldFolder tenu(a.dossier);
+    QCOMPARE(ElementOps::verifierFichierChecksum(a.element, "film", tenu, "SHA-256", &stop).issue,
              IssueFichierChecksum::Arrete);
     QCOMPARE(readFile(a.fichier), QByteArray("x\n\n0000\n"));
   }

@@ -12,8 +12,10 @@
 #include <sys/types.h>
 
 #include "platform/CopyDestination.h"
+#include "platform/Delete.h"
 #include "platform/HeldFolder.h"
 #include "platform/ItemFlags.h"
+#include "platform/NameCodec.h"
 #include "tests/elementops/FenetreElements.h"
 #include "tests/support/LiensTest.h"
 #include "texts/Localisation.h"
@@ -429,6 +431,34 @@ class TstElementopsLignes : public QObject {
     QCOMPARE(f.bips(), 1);
     QCOMPARE(f.modele().nbRangees(), 0);
     QCOMPARE(f.liste().noElt(), 0u);
+  }
+
+  // Names are bytes: the row of "solo\xff.txt" has its checksum file
+  // "solo\xff-cs.txt"; the file whose name shows the same ("solo\uFFFD-cs.txt")
+  // is neither written nor counted.
+  void fichierChecksumDUnNomNonUtf8() {
+    FenetreElements f;
+    TempTree t;
+    const QString src = t.makeDir("src"), dossHash = t.makeDir("hash");
+    QVERIFY(TestSupport::makeRawFile(src, "solo\xff.txt", "contenu"));
+    QVERIFY(TestSupport::makeRawFile(dossHash, "solo\xff-cs.txt", "SHA-256_Checksum solo\xff\n\n0000\n"));
+    QVERIFY(TestSupport::makeRawFile(dossHash, "solo\xEF\xBF\xBD-cs.txt", "à l'utilisateur"));
+    const int r = f.ajouter(src + "/" + platform::decodeName("solo\xff.txt"));
+    QCOMPARE(platform::encodeName(col(f, r, 3)), QByteArray("solo\xff"));
+    App::instance()->reglages().TspcCryptHash = "SHA-256";
+    f.selectionner({r});
+    Seams::setKeyState(Qt::AltModifier | Qt::ControlModifier);
+    Seams::pushFileAnswer(dossHash);
+    Seams::pushMessageAnswer(Localisation::Btn_Ok());
+    presser(f, "PushButtHash");
+    QVERIFY(f.attendreFin());
+    const QByteArray sha = hex(QCryptographicHash::Sha256, "contenu").toLatin1();
+    const QMap<QByteArray, QByteArray> attendu{{"solo\xff-cs.txt", "SHA-256_Checksum solo\xff\n\n" + sha + "\n"},
+                                               {"solo\xEF\xBF\xBD-cs.txt", "à l'utilisateur"}};
+    QCOMPARE(TestSupport::treeState(dossHash), attendu);
+    QCOMPARE(f.messages().value(0).message,
+             QString("Fichiers Checksum SHA-256 : 1 réécrit(s), 0 inchangé(s), 0 non traité(s)."));
+    QVERIFY(platform::deleteTree(t.root()));  // QTemporaryDir cannot remove such names
   }
 
   void checksumArreteParEchap() {

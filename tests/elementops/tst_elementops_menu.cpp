@@ -2,8 +2,10 @@
 // menu entries of the real program with the dialog, key and sound seams, on
 // real temporary trees.
 #include <QtTest>
+#include <sys/stat.h>
 
 #include "elementops/CommandesElement.h"
+#include "platform/Delete.h"
 #include "platform/HeldFolder.h"
 #include "platform/ItemFlags.h"
 #include "tests/elementops/FenetreElements.h"
@@ -268,6 +270,71 @@ class TstElementopsMenu : public QObject {
     QVERIFY(f.commande("FichierVisiblDoss"));
     QCOMPARE(f.messages().size(), 3);
     QCOMPARE(App::instance()->reglages().DerEltSelect, QString());  // the switch never sets it
+  }
+
+  // A ".hidden" that is a named pipe: the question, then one beep; never a
+  // wait for a writer, and the pipe stays as it is.
+  void drapeauVisibleListeTube() {
+    FenetreElements f;
+    TempTree t;
+    const QString fich = t.makeFile("d/doc.txt");
+    const QByteArray tube = QFile::encodeName(t.path("d/.hidden"));
+    QCOMPARE(::mkfifo(tube.constData(), 0644), 0);
+    choix(fich);
+    Seams::pushMessageAnswer(Localisation::Btn_Ok());
+    QVERIFY(f.commande("FichierVisiblFile"));
+    QCOMPARE(f.messages().value(0).message, Localisation::Txt_SurRendreInvisible());
+    QCOMPARE(f.bips(), 1);
+    QVERIFY(f.sons().isEmpty());
+    QVERIFY(!platform::isHidden(fich));
+    struct stat st;
+    QVERIFY(::lstat(tube.constData(), &st) == 0 && S_ISFIFO(st.st_mode));
+  }
+
+  // Qt's choosers leave out names that are not UTF-8: a chooser closed
+  // without a choice in a folder that holds such names says so, and names
+  // the row command that does the same; elsewhere a cancel stays silent.
+  void nomsQueLeSelecteurNeMontrePas_data() {
+    QTest::addColumn<QString>("entree");
+    QTest::addColumn<bool>("autres");  // such names in the folder
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("commande");
+    QTest::newRow("delete a file: the file and the folder") << "FichierEffFich" << true
+        << "Ce sélecteur ne peut pas montrer 2 élément(s) de ce dossier : leur nom n'est pas en UTF-8."
+        << Localisation::Menu_FichierEffSelElts();
+    QTest::newRow("hidden flag of a folder: the folder") << "FichierVisiblDoss" << true
+        << "Ce sélecteur ne peut pas montrer 1 élément(s) de ce dossier : leur nom n'est pas en UTF-8."
+        << Localisation::Menu_FichierInvVisSelElts();
+    QTest::newRow("copy, none there") << "FichierCopiFile" << false << "" << "";
+  }
+  void nomsQueLeSelecteurNeMontrePas() {
+    QFETCH(QString, entree);
+    QFETCH(bool, autres);
+    QFETCH(QString, message);
+    QFETCH(QString, commande);
+    FenetreElements f;
+    TempTree t;
+    const QString d = t.makeDir("d");
+    App::instance()->reglages().DerEltSelect = t.makeFile("d/ok.txt");
+    if (autres) {
+      QVERIFY(TestSupport::makeRawFile(d, "caf\xff.txt", "x"));
+      QCOMPARE(::mkdir((QFile::encodeName(d) + "/dos\xfe").constData(), 0755), 0);
+      Seams::pushMessageAnswer(Localisation::Btn_Ok());
+    }
+    choix(std::nullopt);
+    QVERIFY(f.commande(entree.toLatin1().constData()));
+    QCOMPARE(Seams::shownFileDialogs().value(0).startFolder, d);
+    QCOMPARE(f.messages().size(), autres ? 1 : 0);
+    if (autres) {
+      QCOMPARE(f.messages()[0].message, message);
+      QCOMPARE(f.messages()[0].explanation,
+               d + "/\n\nAjoutez ce dossier à la liste (« Ajouter Dossier… » ou en le déposant sur la liste), "
+                   "sélectionnez leurs rangées, puis choisissez « " + commande + " ».");
+      QCOMPARE(f.messages()[0].buttons, QStringList{Localisation::Btn_Ok()});
+    }
+    QCOMPARE(f.bips(), 0);
+    QVERIFY(f.sons().isEmpty());
+    QVERIFY(platform::deleteTree(t.root()));  // QTemporaryDir cannot remove such names
   }
 
   // ---------------------------------------------------------------- keys and busy state

@@ -13,7 +13,9 @@
 #include "platform/Copy.h"
 #include "platform/Delete.h"
 #include "platform/ItemFlags.h"
+#include "platform/HeldFolder.h"
 #include "platform/ItemInfo.h"
+#include "platform/NameCodec.h"
 #include "tests/support/TestSupport.h"
 
 using TestSupport::TempTree;
@@ -64,6 +66,25 @@ class TstElementOpsOperations : public QObject {
     QCOMPARE(ElementOps::creerAlias(pdf, t.root(), false), 1);
     QCOMPARE(readFile(pdf), QByteArray("pdf"));
     QCOMPARE(entryNames(t.path("dest")), (QStringList{"gone.lnk", "report.lnk"}));
+  }
+
+  // Links go into the folder as it was chosen: that folder swapped for a link
+  // to another one meanwhile, the other gets nothing. A name that is not
+  // UTF-8 keeps its bytes.
+  void linksGoIntoTheFolderChosen() {
+    TempTree t;
+    QVERIFY(TestSupport::makeRawFile(t.root(), "solo\xff.txt", "x"));
+    const QString element = t.root() + "/" + platform::decodeName("solo\xff.txt");
+    const QString dest = t.makeDir("dest"), ailleurs = t.makeDir("elsewhere");
+    const platform::HeldFolder tenu(dest);
+    QVERIFY(QDir().rename(dest, t.path("dest.old")));
+    t.makeLink("dest", ailleurs);
+    QCOMPARE(ElementOps::creerAlias(element, tenu, false), 0);
+    QCOMPARE(ElementOps::creerAlias(element, tenu, true), 0);
+    QCOMPARE(TestSupport::rawNames(ailleurs), QList<QByteArray>());
+    QCOMPARE(TestSupport::rawNames(t.path("dest.old")), (QList<QByteArray>{"solo\xff.lnk", "solo\xff.txt"}));
+    QCOMPARE(TestSupport::treeState(t.path("dest.old")).value("solo\xff.lnk"), "-> " + platform::encodeName(element));
+    QVERIFY(platform::deleteTree(t.root()));  // QTemporaryDir cannot remove such names
   }
 
   // --- Copy ---

@@ -1,6 +1,8 @@
 // The drop run's expansion on real temporary trees: depth, sub-folders,
 // hidden items, links (kept, resolved, broken, cyclic), stop, bad entries.
 #include <QtTest>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <atomic>
 
 #include "mainwindow/filelist/DropWalk.h"
@@ -92,6 +94,37 @@ class TstFileListWalk : public QObject {
     QVERIFY(par.value(t.path("a/g")).invisible);
     QVERIFY(par.value(t.path("a/.cachee")).invisible);
     QVERIFY(!par.value(t.path("a/f1")).invisible);
+  }
+
+  // The walk reads each folder's ".hidden": one that is a pipe, a link to a
+  // device or far too large lists nothing, and the walk goes on at once.
+  void aHiddenListThatIsNoPlainFileListsNothing_data() {
+    QTest::addColumn<QString>("list");
+    QTest::newRow("named pipe") << "fifo";
+    QTest::newRow("link to /dev/zero") << "zero";
+    QTest::newRow("far too large") << "large";
+  }
+  void aHiddenListThatIsNoPlainFileListsNothing() {
+    QFETCH(QString, list);
+    TempTree t;
+    t.makeFile("a/f1");
+    t.makeFile("a/s/f2");
+    for (const char* d : {"a", "a/s"}) {
+      const QByteArray h = QFile::encodeName(t.path(QString(d) + "/.hidden"));
+      if (list == "fifo") QCOMPARE(::mkfifo(h.constData(), 0644), 0);
+      if (list == "zero") QCOMPARE(::symlink("/dev/zero", h.constData()), 0);
+      if (list == "large") {
+        t.makeFile(QString(d) + "/.hidden", "f1\nf2\n");
+        QCOMPARE(::truncate(h.constData(), qint64(1) << 30), 0);
+      }
+    }
+    DropOptions o;
+    o.depth = 1;
+    std::atomic<bool> arret{false};
+    const DropRunResult r = ThreadDropElts_Run({t.path("a")}, o, arret);
+    QCOMPARE(relatifs(r, t.root()), (QStringList{"a/", "a/f1", "a/s/f2"}));
+    for (const DropElement& e : r.elts) QVERIFY(!e.invisible);
+    QVERIFY(!EltInvisible(t.path("a/f1")));
   }
 
   void queuedHiddenItemIsAlwaysTaken() {

@@ -1,17 +1,32 @@
 // Checksums of texts and of files read in chunks.
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 #include <zlib.h>
 
 #include "platform/Delete.h"
 #include "platform/Hashes.h"
 #include "platform/NameCodec.h"
+#include "platform/Seams.h"
 #include "tests/support/TestSupport.h"
 
 using platform::HashKind;
 using TestSupport::TempTree;
 Q_DECLARE_METATYPE(platform::HashKind)
+Q_DECLARE_METATYPE(QList<platform::HashKind>)
+
+namespace {
+// File times come from a coarse clock: a change in the same tick as the last
+// one would leave the change time as it was. Waits for the next tick.
+void afterChangeTimeOf(const QByteArray& path) {
+  struct stat st;
+  QCOMPARE(::stat(path.constData(), &st), 0);
+  timespec now;
+  do ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
+  while (now.tv_sec < st.st_ctim.tv_sec || (now.tv_sec == st.st_ctim.tv_sec && now.tv_nsec <= st.st_ctim.tv_nsec));
+}
+}  // namespace
 
 class TstPlatformHashes : public QObject {
   Q_OBJECT
@@ -148,6 +163,48 @@ class TstPlatformHashes : public QObject {
     std::atomic<bool> stop{true};
     QCOMPARE(platform::hashFileMany({HashKind::Sha256, HashKind::Md5}, f, &stop).status,
              platform::FileHashes::Status::Stopped);
+  }
+
+  // A file changed between two chunks of its read gives no checksum: never
+  // that of bytes which were never the file as a whole.
+  void aFileChangedWhileReadGivesNoChecksum_data() {
+    QTest::addColumn<QList<HashKind>>("kinds");
+    QTest::addColumn<QString>("change");
+    const QList<HashKind> inline_{HashKind::Crc32}, pipeline{HashKind::Sha3_512, HashKind::Crc32};
+    for (const auto& [mode, kinds] : {std::pair{"read and digested in turn", inline_}, {"read while digested", pipeline}})
+      for (const char* change : {"truncated", "appended", "rewritten in place", "replaced by another file"})
+        QTest::addRow("%s, %s", mode, change) << kinds << QString(change);
+  }
+  void aFileChangedWhileReadGivesNoChecksum() {
+    QFETCH(QList<HashKind>, kinds);
+    QFETCH(QString, change);
+    TempTree t;
+    const qint64 size = 6 * 1024 * 1024;
+    const QString f = t.makeFile("big.bin", QByteArray(size, 'a'));
+    const QByteArray p = QFile::encodeName(f);
+    int calls = 0;
+    Seams::setChecksumReadHook([&](qint64 read) {
+      if (calls++ != 0) return;
+      QVERIFY(read > 0 && read < size);
+      if (change == "truncated") QCOMPARE(::truncate(p.constData(), read + 100), 0);
+      if (change == "rewritten in place") afterChangeTimeOf(p);
+      if (change == "appended" || change == "rewritten in place") {
+        const int fd = ::open(p.constData(), O_WRONLY | (change == "appended" ? O_APPEND : 0));
+        QVERIFY(fd >= 0);
+        QCOMPARE(::pwrite(fd, "b", 1, change == "appended" ? 0 : size - 1), ssize_t(1));
+        ::close(fd);
+      }
+      if (change == "replaced by another file") {
+        QVERIFY(QFile::remove(f));
+        t.makeFile("big.bin", "other");
+      }
+    });
+    const platform::FileHashes h = platform::hashFileMany(kinds, f);
+    Seams::setChecksumReadHook({});
+    QVERIFY(calls > 1);
+    QCOMPARE(h.status, platform::FileHashes::Status::Failed);
+    QCOMPARE(h.error, ESTALE);
+    QVERIFY(h.hex.isEmpty());
   }
 
   void fileWithANameThatIsNotUtf8() {

@@ -8,6 +8,8 @@
 #include "platform/ItemFlags.h"
 #include "platform/ItemInfo.h"
 #include "platform/NameCodec.h"
+#include "platform/Seams.h"
+#include "platform/TemporaryNames.h"
 #include "tests/support/TestSupport.h"
 
 using TestSupport::TempTree;
@@ -125,6 +127,157 @@ class TstPlatformItems : public QObject {
     QVERIFY(!QFile::exists(t.path("nowhere")));
   }
 
+  // A ".hidden" that is not a regular file of a list's size is read as an
+  // empty list, at once (a pipe without writer never blocks, a device is
+  // never read without end), and never edited, by every reader of the flag.
+  void aListThatIsNoPlainFileIsNeitherReadNorEdited_data() {
+    QTest::addColumn<QString>("list");
+    QTest::newRow("named pipe") << "fifo";
+    QTest::newRow("link to /dev/zero") << "zero";
+    QTest::newRow("link to a named pipe") << "link-fifo";
+    QTest::newRow("folder") << "folder";
+    QTest::newRow("far too large") << "large";
+  }
+  void aListThatIsNoPlainFileIsNeitherReadNorEdited() {
+    QFETCH(QString, list);
+    TempTree t;
+    const QString a = t.makeFile("d/a.txt"), b = t.makeFile("d/b.txt");
+    const QByteArray hidden = QFile::encodeName(t.path("d/.hidden"));
+    if (list == "fifo") QCOMPARE(::mkfifo(hidden.constData(), 0644), 0);
+    if (list == "link-fifo") {
+      QCOMPARE(::mkfifo(QFile::encodeName(t.path("fifo")).constData(), 0644), 0);
+      t.makeLink("d/.hidden", t.path("fifo"));
+    }
+    if (list == "zero") t.makeLink("d/.hidden", "/dev/zero");
+    if (list == "folder") t.makeDir("d/.hidden");
+    if (list == "large") {
+      t.makeFile("d/.hidden", "a.txt\n");
+      QCOMPARE(::truncate(hidden.constData(), qint64(1) << 30), 0);  // sparse: takes no room
+    }
+    struct stat before {}, after {};
+    QCOMPARE(::lstat(hidden.constData(), &before), 0);
+    const QStringList names = TestSupport::entryNames(t.path("d"));
+
+    QVERIFY(!platform::isHidden(a));
+    QVERIFY(!platform::itemInfo(a).isHidden);
+    QVERIFY(platform::hiddenNamesIn(t.path("d")).isEmpty());
+    const int fd = ::open(QFile::encodeName(t.path("d")).constData(), O_RDONLY | O_DIRECTORY);
+    QVERIFY(platform::hiddenNamesAt(fd).isEmpty());
+    ::close(fd);
+    QString error;
+    QVERIFY(!platform::setHidden(a, true, &error));
+    QVERIFY(!error.isEmpty());
+    const QList<platform::HiddenSwitch> s = platform::switchHidden({a, b});
+    QVERIFY(s[0].exists && !s[0].ok() && !s[1].ok());
+    QCOMPARE(::lstat(hidden.constData(), &after), 0);
+    QCOMPARE(after.st_ino, before.st_ino);
+    QCOMPARE(after.st_mode, before.st_mode);
+    QCOMPARE(after.st_size, before.st_size);
+    QCOMPARE(TestSupport::entryNames(t.path("d")), names);
+  }
+
+  // A rewritten list keeps its mode and every other line byte for byte, CR LF
+  // line ends and a last line without its end included.
+  void theListKeepsItsModeAndItsOtherLines_data() {
+    QTest::addColumn<bool>("many");  // switchHidden, or setHidden
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QByteArray>("hidden");    // a.txt added
+    QTest::addColumn<QByteArray>("shownAgain");  // then removed
+    for (bool many : {false, true}) {
+      const char* how = many ? "switched" : "set";
+      QTest::addRow("%s, CR LF", how) << many << QByteArray("keep\r\n\r\nother \r\n") << QByteArray("keep\r\n\r\nother \r\na.txt\n")
+                                      << QByteArray("keep\r\n\r\nother \r\n");
+      QTest::addRow("%s, no last line end", how) << many << QByteArray("keep\r\nlast") << QByteArray("keep\r\nlast\na.txt\n")
+                                                 << QByteArray("keep\r\nlast\n");
+      QTest::addRow("%s, listed between others", how) << many << QByteArray("x\r\na.txt\r\ny") << QByteArray("x\r\na.txt\r\ny")
+                                                      << QByteArray("x\r\ny");
+      QTest::addRow("%s, listed twice", how) << many << QByteArray("a.txt\n\nz\na.txt\r\n") << QByteArray("a.txt\n\nz\na.txt\r\n")
+                                             << QByteArray("\nz\n");
+    }
+  }
+  void theListKeepsItsModeAndItsOtherLines() {
+    QFETCH(bool, many);
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, hidden);
+    QFETCH(QByteArray, shownAgain);
+    TempTree t;
+    const QString a = t.makeFile("a.txt");
+    const QString list = t.makeFile(".hidden", before);
+    QCOMPARE(::chmod(QFile::encodeName(list).constData(), 0600), 0);
+    const auto setA = [&](bool hide) {
+      if (!many) return platform::setHidden(a, hide);
+      const platform::HiddenSwitch s = platform::switchHidden({a}).value(0);
+      return s.ok() && s.hiddenNow == hide;
+    };
+    if (before != hidden) QVERIFY(setA(true));
+    QVERIFY(platform::isHidden(a));
+    QCOMPARE(readFile(list), hidden);
+    QCOMPARE(modeOf(list), mode_t(0600));
+    QVERIFY(setA(false));
+    QVERIFY(!platform::isHidden(a));
+    QCOMPARE(readFile(list), shownAgain);
+    QCOMPARE(modeOf(list), mode_t(0600));
+    QCOMPARE(TestSupport::entryNames(t.root()), (QStringList{".hidden", "a.txt"}));  // nothing else left
+  }
+
+  // Rewritten by a new file taking its place, the list must still be one the
+  // user may write: a read-only list is left as it is, by every edit.
+  void aListTheUserMayNotWriteIsLeftAsItIs() {
+    if (::geteuid() == 0) QSKIP("root may write every file");
+    TempTree t;
+    const QString a = t.makeFile("a.txt"), b = t.makeFile("b.txt");
+    const QString list = t.makeFile(".hidden", "b.txt\r\n");
+    QCOMPARE(::chmod(QFile::encodeName(list).constData(), 0444), 0);
+    QString error;
+    QVERIFY(!platform::setHidden(a, true, &error));
+    QVERIFY(!error.isEmpty());
+    QVERIFY(!platform::switchHidden({a, b}).value(0).ok());
+    QCOMPARE(readFile(list), QByteArray("b.txt\r\n"));
+    QCOMPARE(modeOf(list), mode_t(0444));
+    QVERIFY(!platform::isHidden(a) && platform::isHidden(b));
+  }
+
+  // The list is rewritten in place of the very file read: one put there
+  // meanwhile (a link planted, another list) is left as it is.
+  void aListSwappedMeanwhileIsLeftAsItIs_data() {
+    QTest::addColumn<bool>("link");
+    QTest::newRow("swapped for a link") << true;
+    QTest::newRow("swapped for another list") << false;
+  }
+  void aListSwappedMeanwhileIsLeftAsItIs() {
+    QFETCH(bool, link);
+    TempTree t;
+    const QString a = t.makeFile("d/a.txt");
+    t.makeFile("d/.hidden", "keep\n");
+    const QString rc = t.makeFile("rc", "private\n");
+    Seams::setFinalStepHook([&](const QByteArray& item) {
+      QCOMPARE(item, QByteArray(".hidden"));
+      QVERIFY(QFile::rename(t.path("d/.hidden"), t.path("d/hidden.old")));
+      if (link) t.makeLink("d/.hidden", rc);
+      else t.makeFile("d/.hidden", "theirs\n");
+    });
+    QVERIFY(!platform::setHidden(a, true));
+    Seams::setFinalStepHook({});
+    QCOMPARE(readFile(rc), QByteArray("private\n"));
+    QCOMPARE(readFile(t.path("d/hidden.old")), QByteArray("keep\n"));
+    if (link) QCOMPARE(QFileInfo(t.path("d/.hidden")).symLinkTarget(), rc);
+    else QCOMPARE(readFile(t.path("d/.hidden")), QByteArray("theirs\n"));
+    QCOMPARE(TestSupport::entryNames(t.path("d")), (QStringList{".hidden", "a.txt", "hidden.old"}));
+  }
+
+  // A new list is made only where none stands; a rewrite left by a killed run
+  // is removed by the next edit of that folder, one of a live run kept.
+  void newListAndLeftovers() {
+    TempTree t;
+    const QString a = t.makeFile("a.txt");
+    const QString gone = t.makeFile(".bm-ecrit-2147483646-1", "old list\n");
+    const QString live = t.makeFile(QString::fromLatin1(platform::temporaryName("ecrit")), "being written\n");
+    QVERIFY(platform::setHidden(a, true));
+    QCOMPARE(readFile(t.path(".hidden")), QByteArray("a.txt\n"));
+    QVERIFY(!QFile::exists(gone));
+    QVERIFY(QFile::exists(live));
+  }
+
   void setHiddenWithOddNames() {
     TempTree t;
     t.makeFile("plain");
@@ -186,6 +339,33 @@ class TstPlatformItems : public QObject {
     QVERIFY(platform::setLocked(l, false));
     QCOMPARE(modeOf(d), mode_t(0555));
     QCOMPARE(modeOf(f), mode_t(0444));  // unlocking the link left its target alone
+  }
+
+  // The lock bits change on the file looked at: a link swapped in for it just
+  // before the change is not followed to the file it names.
+  void lockChangesTheFileLookedAt_data() {
+    QTest::addColumn<bool>("locked");
+    QTest::newRow("lock") << true;
+    QTest::newRow("unlock") << false;
+  }
+  void lockChangesTheFileLookedAt() {
+    QFETCH(bool, locked);
+    TempTree t;
+    const QString f = t.makeFile("f.txt"), other = t.makeFile("other.txt");
+    ::chmod(QFile::encodeName(f).constData(), locked ? 0644 : 0444);
+    ::chmod(QFile::encodeName(other).constData(), locked ? 0666 : 0400);
+    bool swapped = false;
+    Seams::setFinalStepHook([&](const QByteArray& item) {
+      QCOMPARE(item, QFile::encodeName(f));
+      QVERIFY(QFile::rename(f, t.path("f.old")));
+      t.makeLink("f.txt", other);
+      swapped = true;
+    });
+    QVERIFY(platform::setLocked(f, locked));
+    Seams::setFinalStepHook({});
+    QVERIFY(swapped);
+    QCOMPARE(modeOf(other), mode_t(locked ? 0666 : 0400));
+    QCOMPARE(modeOf(t.path("f.old")), mode_t(locked ? 0444 : 0644));
   }
 
   void extensionAndCodes() {

@@ -322,7 +322,8 @@ void TstSafetyPlatform::fichierHidden() {
   QVERIFY(platform::isHidden(t.path("d/a")));
   QVERIFY(platform::setHidden(t.path("d/b"), false));
   h = AD::lire(t.root()).value("d/.hidden").donnees;
-  QCOMPARE(h, QByteArray("autre\nnon-utf8-\xff\na\n"));
+  // The other lines keep their bytes, CR LF included.
+  QCOMPARE(h, QByteArray("autre\r\nnon-utf8-\xff\r\na\n"));
   // No temporary file is left behind.
   QCOMPARE(TestSupport::rawNames(t.path("d")), QList<QByteArray>({".hidden", "a", "b"}));
   // A name holding a line end cannot be listed: refused, the list unchanged.
