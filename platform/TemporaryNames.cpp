@@ -42,4 +42,10 @@ bool isAbandonedTemporary(QByteArrayView name) {
   return pid != 0 && pid != ::getpid() && ::kill(pid, 0) != 0 && errno == ESRCH;
 }
 
+bool isAbandonedTemporary(QByteArrayView name, QByteArrayView kind) {
+  const qsizetype n = kPrefix.size() + kind.size();
+  return name.size() > n && name.startsWith(kPrefix) && name.sliced(kPrefix.size(), kind.size()) == kind &&
+         name[n] == '-' && isAbandonedTemporary(name);
+}
+
 }  // namespace platform

@@ -14,6 +14,7 @@
 #include "platform/ItemFlags.h"
 #include "platform/NameCodec.h"
 #include "platform/PathText.h"
+#include "platform/TemporaryNames.h"
 
 namespace platform {
 
@@ -283,6 +284,10 @@ bool TreeWalker::run(int topParentFd) {
       e.reachable = f.searchable;
       e.hidden = c.hidden;
       e.folderPath = &f.prefix;
+      if (options_.skipTemporaries && isTemporaryName(QByteArrayView(e.name.data(), qsizetype(e.name.size())))) {
+        if (temporary_) temporary_(e);
+        continue;
+      }
       state.hasPending = false;
       const Step step = visit_(e);
       if (step == Step::Stop) return false;
