@@ -31,7 +31,10 @@ struct CibleLien {
 
 class AliasRacine {
  public:
-  explicit AliasRacine(const QString& dossierChoisi);
+  // dossierChoisi: a real folder (a link there is refused), reached by a path
+  // that may go through links. attendu: its identity when it was chosen; a
+  // folder put in its place since is refused (ESTALE).
+  explicit AliasRacine(const QString& dossierChoisi, std::optional<IdItem> attendu = std::nullopt);
   ~AliasRacine();
   AliasRacine(const AliasRacine&) = delete;
   AliasRacine& operator=(const AliasRacine&) = delete;
@@ -41,6 +44,8 @@ class AliasRacine {
   int erreur() const { return erreur_; }
   // The canonical path of the chosen folder, without trailing "/" ("/" for the root).
   const QString& chemin() const { return chemin_; }
+  // The chosen folder, open (O_PATH): walks and look-ups start here.
+  int fd() const { return fd_; }
 
   // A relative path of a list file ("/"-separated, see AliasLigne) -> the
   // native path of the item it names, or nothing. "/" alone is the chosen
@@ -57,11 +62,12 @@ class AliasRacine {
   // else the system's error number; the chosen folder itself is never replaced.
   int recreerLien(QStringView relLien, const QString& cible) const;
 
-  // The current target of the link at `lien` (native path), canonical; nothing
-  // when it is broken, loops, or `lien` is not there.
-  static std::optional<CibleLien> cibleLien(const QString& lien);
+  // The current target of the link `nom` of the folder open at dossierFd,
+  // canonical; nothing when it is broken, loops, or `nom` is not there.
+  // chemin: the link's path, looked at only where /proc is missing.
+  static std::optional<CibleLien> cibleLien(int dossierFd, const QByteArray& nom, const QString& chemin);
   // The identity of that target, in one call; nothing when broken.
-  static std::optional<IdItem> idCible(const QString& lien);
+  static std::optional<IdItem> idCible(int dossierFd, const QByteArray& nom);
 
  private:
   // Descriptor of the folder holding the last name of relatif, reached from

@@ -138,20 +138,25 @@ class TstPlatformAlias : public QObject {
     t.makeLink("b1", "b2");
     t.makeLink("b2", "b1");
     t.makeLink("d/relatif", "../d/./f");
-    auto c = platform::AliasRacine::cibleLien(t.path("versFichier"));
+    // Looked up through the folder held open, never through its path again.
+    const int fd = ::open(QFile::encodeName(t.root()).constData(), O_PATH | O_DIRECTORY);
+    const auto cible = [&](const char* nom) { return platform::AliasRacine::cibleLien(fd, nom, t.path(nom)); };
+    const auto id = [&](const char* nom) { return platform::AliasRacine::idCible(fd, nom); };
+    auto c = cible("versFichier");
     QVERIFY(c && c->chemin == reel(t.path("d/f")) && !c->estDossier);
-    c = platform::AliasRacine::cibleLien(t.path("chaine"));
+    c = cible("chaine");
     QVERIFY(c && c->chemin == reel(t.path("d")) && c->estDossier);
-    c = platform::AliasRacine::cibleLien(t.path("d/relatif"));
+    c = cible("d/relatif");
     QVERIFY(c && c->chemin == reel(t.path("d/f")));
-    QVERIFY(!platform::AliasRacine::cibleLien(t.path("casse")));
+    QVERIFY(!cible("casse"));
     struct stat st;
     QVERIFY(::stat(QFile::encodeName(t.path("d/f")).constData(), &st) == 0);
-    QCOMPARE(platform::AliasRacine::idCible(t.path("d/relatif")), (platform::IdItem{st.st_dev, st.st_ino}));
-    QVERIFY(!platform::AliasRacine::idCible(t.path("b1")));
-    QVERIFY(!platform::AliasRacine::idCible(t.path("casse")));
-    QVERIFY(!platform::AliasRacine::cibleLien(t.path("b1")));
-    QVERIFY(!platform::AliasRacine::cibleLien(t.path("absent")));
+    QCOMPARE(id("d/relatif"), (platform::IdItem{st.st_dev, st.st_ino}));
+    QVERIFY(!id("b1"));
+    QVERIFY(!id("casse"));
+    QVERIFY(!cible("b1"));
+    QVERIFY(!cible("absent"));
+    ::close(fd);
   }
 
   void recreer() {

@@ -40,9 +40,10 @@ class AliasRun {
 
   // The walker, before each child of a folder: false once a stop is asked.
   bool continuer() const { return !arretDemande(); }
-  // One child of `dossier` (native path), as listed: a link is never a
-  // folder. Aliases are memorised or restored here. True: a real folder to enter.
-  bool enfant(const QString& dossier, const QString& nom, bool estLien, bool estDossierReel);
+  // One child of `dossier` (native path; the folder listed, open at
+  // dossierFd), as listed: a link is never a folder. Aliases are memorised or
+  // restored here, through that folder. True: a real folder to enter.
+  bool enfant(int dossierFd, const QString& dossier, const QString& nom, bool estLien, bool estDossierReel);
   // A folder that could not be read: " • #M1" or " • #R1" TAB its display path.
   void dossierIllisible(const QString& dossier);
 
