@@ -1,9 +1,11 @@
 #pragma once
-// The chosen folder of an alias run, made canonical once (a chosen path that
-// goes through a link gives the folder it leads to), and every item of the
-// run reached from it without following a link: relative paths from a list
-// file are resolved here (GetSsElt), and links are re-created here, so that
-// nothing outside the chosen folder is ever created, replaced or removed.
+// The chosen folder of an alias run, held open from the start (a chosen path
+// that goes through a link gives the folder it leads to; a folder put in its
+// place since it was chosen is refused), and every item of the run reached
+// from it without following a link: relative paths from a list file are
+// resolved here (GetSsElt), and the targets of the links met are read
+// through the folder being walked, so that nothing outside the chosen folder
+// is ever created, replaced or removed.
 // Not for use from two threads at once (one descriptor is kept between calls).
 
 #include <sys/types.h>

@@ -1,7 +1,8 @@
 #pragma once
 // One alias run (memorise or restore), for the tree walker's callbacks and
-// the job runner. The walker starts at racine.chemin() (the canonical chosen
-// folder), never follows a link, and hands every child to enfant(); it
+// the job runner. The walker starts at the chosen folder held open
+// (racine.fd(), whose path is racine.chemin()), never follows a link, and
+// hands every child to enfant() with its folder's descriptor; it
 // enters the children for which enfant() says so, after the whole folder.
 // A restore run first takes the list file's lines through ligneListe().
 // The run gathers the list lines (memorise) and the report lines; the list
