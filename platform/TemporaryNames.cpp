@@ -30,8 +30,19 @@ pid_t ownerOf(QByteArrayView name) {
 
 QByteArray temporaryName(QByteArrayView kind) {
   static const QByteArray pid = QByteArray::number(::getpid());
-  return kPrefix.toByteArray() + kind.toByteArray() + '-' + pid + '-' +
-         QByteArray::number(g_counter.fetch_add(1, std::memory_order_relaxed), 36);
+  // Made in one piece: a restore names one for each link it re-creates.
+  quint64 n = g_counter.fetch_add(1, std::memory_order_relaxed);
+  char digits[16];
+  int k = 0;
+  do {
+    digits[k++] = "0123456789abcdefghijklmnopqrstuvwxyz"[n % 36];
+    n /= 36;
+  } while (n != 0);
+  QByteArray name;
+  name.reserve(kPrefix.size() + kind.size() + pid.size() + 2 + k);
+  name.append(kPrefix).append(kind).append('-').append(pid).append('-');
+  while (k > 0) name.append(digits[--k]);
+  return name;
 }
 
 bool isTemporaryName(QByteArrayView name) { return ownerOf(name) != 0; }
