@@ -31,6 +31,10 @@ class TstPlatformSansProc : public QObject {
     QVERIFY(Montages::tmpfs("/proc"));
     QVERIFY(::access("/proc/self/fd", F_OK) != 0);
   }
+  // /proc back for what runs at exit (the leak checker reads it).
+  void cleanupTestCase() {
+    if (Montages::disponible()) Montages::demonter("/proc");
+  }
 
   void ecrire_data() {
     QTest::addColumn<QString>("avant");
