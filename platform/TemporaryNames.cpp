@@ -29,8 +29,9 @@ pid_t ownerOf(QByteArrayView name) {
 }  // namespace
 
 QByteArray temporaryName(QByteArrayView kind) {
-  static const QByteArray pid = QByteArray::number(::getpid());
+  // The pid asked each time: a process forked from this one has its own.
   // Made in one piece: a restore names one for each link it re-creates.
+  const QByteArray pid = QByteArray::number(::getpid());
   quint64 n = g_counter.fetch_add(1, std::memory_order_relaxed);
   char digits[16];
   int k = 0;

@@ -15,11 +15,21 @@ export XDG_RUNTIME_DIR="$sandbox/runtime"
 export TMPDIR="$sandbox/tmp"
 export BM_TEST_SANDBOX="$sandbox"
 export QT_QPA_PLATFORM="offscreen:configfile=$here/screen.json"
+# run-test-x11.sh gives a real display with a window manager.
+if [ -n "${BM_TEST_X11:-}" ]; then
+  export QT_QPA_PLATFORM=xcb
+fi
 export TZ=UTC
 export LANG=C.UTF-8
 export LC_ALL=C.UTF-8
 export LANGUAGE=
 unset DISPLAY WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS
+if [ -n "${BM_TEST_X11:-}" ]; then
+  export DISPLAY="$BM_TEST_X11"
+  # No session bus here: without an address, D-Bus would look for one through
+  # the X display (X11 autolaunch), and may start one.
+  export DBUS_SESSION_BUS_ADDRESS="unix:path=$sandbox/no-session-bus"
+fi
 cd "$sandbox/tmp"
 # As root, permission checks pass whatever the mode bits say, and the tests of
 # refused access would be skipped: run as an unprivileged user when it can
