@@ -12,6 +12,11 @@ namespace platform {
 
 namespace {
 
+detail::RecreationHook& hook() {
+  static detail::RecreationHook h;
+  return h;
+}
+
 bool memeItem(const struct stat& a, const struct stat& b) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino && (a.st_mode & S_IFMT) == (b.st_mode & S_IFMT);
 }
@@ -53,6 +58,7 @@ int recreerLienAt(int dfd, const QByteArray& nom, const QByteArray& cible) {
     if (::symlinkat(cible.constData(), dfd, temp.constData()) == 0) break;
     if (errno != EEXIST || essai == 100) return errno;
   }
+  if (hook()) hook()(temp);
   bool perdu = false;
   const int err = prendrePlaceAt(dfd, nom, temp, avant, &perdu);
   // Our own new link only: anything else found there stays.
@@ -69,5 +75,9 @@ bool retirerLienAbandonne(int dfd, QByteArrayView nom) {
   return ::fstatat(dfd, n.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode) &&
          ::unlinkat(dfd, n.constData(), 0) == 0;
 }
+
+namespace detail {
+void setRecreationHook(RecreationHook h) { hook() = std::move(h); }
+}  // namespace detail
 
 }  // namespace platform

@@ -12,6 +12,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <functional>
 
 namespace platform {
 
@@ -37,5 +38,12 @@ bool retirerLienAbandonne(int dossierFd, QByteArrayView nom);
 // and `nouveau` holds what was found at `nom`, which must then stay.
 int prendrePlaceAt(int dossierFd, const QByteArray& nom, const QByteArray& nouveau, const struct stat& avant,
                    bool* perdu);
+
+namespace detail {
+// Tests: called once the new link is made under its temporary name, just
+// before it takes the old link's place.
+using RecreationHook = std::function<void(const QByteArray& temporaryName)>;
+void setRecreationHook(RecreationHook hook);
+}  // namespace detail
 
 }  // namespace platform
