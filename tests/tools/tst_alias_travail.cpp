@@ -9,6 +9,7 @@
 #include <QSignalSpy>
 #include <atomic>
 
+#include "platform/NameCodec.h"
 #include "platform/NomChoisi.h"
 #include "platform/Seams.h"
 #include "platform/TemporaryNames.h"
@@ -186,6 +187,26 @@ class TstAliasTravail : public QObject {
     QVERIFY(!apres.contains("sub/.bm-lien-2147483646-3"));
     apres.insert("sub/.bm-lien-2147483646-3", avant.value("sub/.bm-lien-2147483646-3"));
     QCOMPARE(apres, avant);
+  }
+
+  // A chosen folder whose name is not UTF-8: its bytes are never in the
+  // list, and a restored link holds them exactly (never U+FFFD).
+  void dossierNonUtf8() {
+    TempTree t;
+    const QByteArray P = QFile::encodeName(reel(t.root())) + "/P\xff";
+    QVERIFY(::mkdir(P.constData(), 0755) == 0 && ::mkdir(P + "/cible", 0755) == 0);
+    QVERIFY(::symlink(P + "/cible", P + "/vers") == 0);
+    QVERIFY(::symlink("/ancien", P + "/lien") == 0);
+    const QString dossier = platform::decodeName(P);
+    Job j;
+    const ResultatAlias m = j.lancer(memorisation(dossier));
+    QCOMPARE(m.lignesListe, QStringList{":vers\t:cible:"});
+    QCOMPARE(m.rapport, QStringList{Puce + "#M2\t" + dossier + "/lien"});
+    const ResultatAlias r = j.lancer(restauration(dossier, {":lien\t:cible:", m.lignesListe.first()}, false));
+    QCOMPARE(r.rapport, QStringList());
+    char cible[256];
+    const ssize_t n = ::readlink(P + "/lien", cible, sizeof cible);
+    QCOMPARE(QByteArray(cible, int(qMax<ssize_t>(n, 0))), P + "/cible");
   }
 
   // The list's separator is ":": a "/" inside a field is no separator, and
