@@ -96,8 +96,10 @@ void BM_Restauration100k(benchmark::State& state) {
       memoire += tasOccupe() - avant;
       tListe += t.nsecsElapsed();
       const QString dossier = racine.chemin() + '/' + nomDossier(d);
+      const int dfd = ::open(QFile::encodeName(dossier).constData(), O_PATH | O_DIRECTORY);
       for (const platform::ChildEntry& f : platform::listChildren(dossier).entries)
-        run.enfant(dossier, f.name, f.isLink, f.isFolder);
+        run.enfant(dfd, dossier, f.name, f.isLink, f.isFolder);
+      ::close(dfd);
       tComplete += t.nsecsElapsed();
     }
     echecs += int(run.lignes().size());

@@ -10,17 +10,26 @@
 #include <cstdlib>
 
 #include "platform/NameCodec.h"
+#include "platform/PathText.h"
 #include "platform/RecreationLien.h"
 
 namespace platform {
 
 namespace {
-std::optional<QString> canonique(const QString& chemin) {
+// The canonical path of the item open at fd: the one the kernel reached
+// (/proc); without /proc, `chemin` resolved name by name, when it still
+// leads to that item.
+std::optional<QString> cheminDe(int fd, const struct stat& st, const QString& chemin) {
+  char buf[PATH_MAX];
+  const ssize_t n = ::readlink(("/proc/self/fd/" + QByteArray::number(fd)).constData(), buf, sizeof buf);
+  if (n > 0 && n < ssize_t(sizeof buf) && buf[0] == '/') return decodeName(QByteArray(buf, int(n)));
   char* r = ::realpath(encodeName(chemin).constData(), nullptr);
   if (!r) return std::nullopt;
-  const QString out = decodeName(QByteArray(r));
+  const QByteArray canonique(r);
   std::free(r);
-  return out;
+  struct stat vu;
+  if (::stat(canonique.constData(), &vu) != 0 || vu.st_dev != st.st_dev || vu.st_ino != st.st_ino) return std::nullopt;
+  return decodeName(canonique);
 }
 
 bool nomAccepte(QStringView nom) {
@@ -28,15 +37,22 @@ bool nomAccepte(QStringView nom) {
 }
 }  // namespace
 
-AliasRacine::AliasRacine(const QString& dossierChoisi) {
-  const auto c = canonique(dossierChoisi);
-  if (!c) {
-    erreur_ = errno;
+AliasRacine::AliasRacine(const QString& dossierChoisi, std::optional<IdItem> attendu) {
+  const QString dossier = dossierChoisi.size() > 1 ? withoutFinalSlash(dossierChoisi) : dossierChoisi;
+  fd_ = ::open(encodeName(dossier).constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  struct stat st;
+  int err = fd_ < 0 ? errno : ::fstat(fd_, &st) != 0 ? errno : 0;
+  if (!err && attendu && !(IdItem{st.st_dev, st.st_ino} == *attendu)) err = ESTALE;
+  // The path of the folder held, as the system reached it.
+  const auto c = err ? std::nullopt : cheminDe(fd_, st, dossier);
+  if (!err && !c) err = errno ? errno : ENOENT;
+  if (err) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    erreur_ = err;
     return;
   }
   chemin_ = *c;
-  fd_ = ::open(encodeName(chemin_).constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-  if (fd_ < 0) erreur_ = errno;
 }
 
 AliasRacine::~AliasRacine() {
@@ -116,30 +132,23 @@ int AliasRacine::recreerLien(QStringView relLien, const QString& cible) const {
   return recreerLienAt(dfd, nom, encodeName(cible));
 }
 
-std::optional<CibleLien> AliasRacine::cibleLien(const QString& lien) {
+std::optional<CibleLien> AliasRacine::cibleLien(int dossierFd, const QByteArray& nom, const QString& chemin) {
   // Opening the item the link leads to (O_PATH: nothing is read, a FIFO does
   // not block) and asking the kernel for the path it reached costs a few
   // calls, where resolving the path name by name costs one per name.
-  const int fd = ::open(encodeName(lien).constData(), O_PATH | O_CLOEXEC);
+  const int fd = ::openat(dossierFd, nom.constData(), O_PATH | O_CLOEXEC);
   if (fd < 0) return std::nullopt;
   struct stat st;
   const bool vu = ::fstat(fd, &st) == 0;
-  char buf[PATH_MAX];
-  const ssize_t n =
-      vu ? ::readlink(QByteArray("/proc/self/fd/" + QByteArray::number(fd)).constData(), buf, sizeof buf) : -1;
+  const auto c = vu ? cheminDe(fd, st, chemin) : std::nullopt;
   ::close(fd);
-  if (!vu) return std::nullopt;
-  if (n > 0 && n < ssize_t(sizeof buf) && buf[0] == '/')
-    return CibleLien{decodeName(QByteArray(buf, int(n))), S_ISDIR(st.st_mode)};
-  // Without /proc: the same answer, name by name.
-  const auto c = canonique(lien);
   if (!c) return std::nullopt;
   return CibleLien{*c, S_ISDIR(st.st_mode)};
 }
 
-std::optional<IdItem> AliasRacine::idCible(const QString& lien) {
+std::optional<IdItem> AliasRacine::idCible(int dossierFd, const QByteArray& nom) {
   struct stat st;
-  if (::stat(encodeName(lien).constData(), &st) != 0) return std::nullopt;
+  if (::fstatat(dossierFd, nom.constData(), &st, 0) != 0) return std::nullopt;
   return IdItem{st.st_dev, st.st_ino};
 }
 

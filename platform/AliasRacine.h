@@ -1,9 +1,11 @@
 #pragma once
-// The chosen folder of an alias run, made canonical once (a chosen path that
-// goes through a link gives the folder it leads to), and every item of the
-// run reached from it without following a link: relative paths from a list
-// file are resolved here (GetSsElt), and links are re-created here, so that
-// nothing outside the chosen folder is ever created, replaced or removed.
+// The chosen folder of an alias run, held open from the start (a chosen path
+// that goes through a link gives the folder it leads to; a folder put in its
+// place since it was chosen is refused), and every item of the run reached
+// from it without following a link: relative paths from a list file are
+// resolved here (GetSsElt), and the targets of the links met are read
+// through the folder being walked, so that nothing outside the chosen folder
+// is ever created, replaced or removed.
 // Not for use from two threads at once (one descriptor is kept between calls).
 
 #include <sys/types.h>
@@ -31,7 +33,10 @@ struct CibleLien {
 
 class AliasRacine {
  public:
-  explicit AliasRacine(const QString& dossierChoisi);
+  // dossierChoisi: a real folder (a link there is refused), reached by a path
+  // that may go through links. attendu: its identity when it was chosen; a
+  // folder put in its place since is refused (ESTALE).
+  explicit AliasRacine(const QString& dossierChoisi, std::optional<IdItem> attendu = std::nullopt);
   ~AliasRacine();
   AliasRacine(const AliasRacine&) = delete;
   AliasRacine& operator=(const AliasRacine&) = delete;
@@ -41,6 +46,8 @@ class AliasRacine {
   int erreur() const { return erreur_; }
   // The canonical path of the chosen folder, without trailing "/" ("/" for the root).
   const QString& chemin() const { return chemin_; }
+  // The chosen folder, open (O_PATH): walks and look-ups start here.
+  int fd() const { return fd_; }
 
   // A relative path of a list file ("/"-separated, see AliasLigne) -> the
   // native path of the item it names, or nothing. "/" alone is the chosen
@@ -57,11 +64,12 @@ class AliasRacine {
   // else the system's error number; the chosen folder itself is never replaced.
   int recreerLien(QStringView relLien, const QString& cible) const;
 
-  // The current target of the link at `lien` (native path), canonical; nothing
-  // when it is broken, loops, or `lien` is not there.
-  static std::optional<CibleLien> cibleLien(const QString& lien);
+  // The current target of the link `nom` of the folder open at dossierFd,
+  // canonical; nothing when it is broken, loops, or `nom` is not there.
+  // chemin: the link's path, looked at only where /proc is missing.
+  static std::optional<CibleLien> cibleLien(int dossierFd, const QByteArray& nom, const QString& chemin);
   // The identity of that target, in one call; nothing when broken.
-  static std::optional<IdItem> idCible(const QString& lien);
+  static std::optional<IdItem> idCible(int dossierFd, const QByteArray& nom);
 
  private:
   // Descriptor of the folder holding the last name of relatif, reached from

@@ -2,41 +2,23 @@
 
 #include <fcntl.h>
 #include <stdio.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 
-#include "platform/NameCodec.h"
-#include "platform/PathText.h"
+#include "platform/TemporaryNames.h"
 
 namespace platform {
 
 namespace {
 
-std::atomic<unsigned> compteur{0};
+detail::RecreationHook& hook() {
+  static detail::RecreationHook h;
+  return h;
+}
 
-bool memeItem(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
-
-// Puts `temp` (an item of our own in the same folder) in the place of `nom`,
-// which must still be the link checked as `avant`, then removes that link.
-// 0 or errno; on failure `nom` is as it was and *aNous says whether `temp`
-// still holds our own item (the caller removes it then).
-int prendrePlace(int dfd, const char* temp, const char* nom, const struct stat& avant, bool* aNous) {
-  *aNous = true;
-  if (::renameat2(dfd, temp, dfd, nom, RENAME_EXCHANGE) != 0) return errno;
-  // The item now under the temporary name must be the link checked above:
-  // another program may have put something else in its place meanwhile.
-  struct stat ancien;
-  int err = EAGAIN;
-  if (::fstatat(dfd, temp, &ancien, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(ancien.st_mode) && memeItem(ancien, avant)) {
-    if (::unlinkat(dfd, temp, 0) == 0) return 0;
-    err = errno;
-  }
-  // Put the original back under its name.
-  *aNous = ::renameat2(dfd, temp, dfd, nom, RENAME_EXCHANGE) == 0;
-  return err;
+bool memeItem(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino && (a.st_mode & S_IFMT) == (b.st_mode & S_IFMT);
 }
 
 // What a link's name holds now: 0 for a symbolic link, else the refusal.
@@ -49,47 +31,53 @@ int lienLa(int dfd, const char* nom, struct stat* st) {
 
 }  // namespace
 
+int prendrePlaceAt(int dfd, const QByteArray& nom, const QByteArray& nouveau, const struct stat& avant, bool* perdu) {
+  *perdu = false;
+  if (::renameat2(dfd, nouveau.constData(), dfd, nom.constData(), RENAME_EXCHANGE) != 0) return errno;
+  // The item now under our name must be the one checked before: another
+  // program may have put something else in its place meanwhile.
+  struct stat ancien;
+  int err = EAGAIN;
+  if (::fstatat(dfd, nouveau.constData(), &ancien, AT_SYMLINK_NOFOLLOW) == 0 && memeItem(ancien, avant)) {
+    if (::unlinkat(dfd, nouveau.constData(), 0) == 0) return 0;
+    err = errno;
+  }
+  // Put it back under its name.
+  *perdu = ::renameat2(dfd, nouveau.constData(), dfd, nom.constData(), RENAME_EXCHANGE) != 0;
+  return err;
+}
+
 int recreerLienAt(int dfd, const QByteArray& nom, const QByteArray& cible) {
   struct stat avant;
   if (const int e = lienLa(dfd, nom.constData(), &avant)) return e;
 
-  // A short name of our own, whatever the length of the link's name.
+  // A short name of ours, whatever the length of the link's name.
   QByteArray temp;
   for (int essai = 0;; ++essai) {
-    static const QByteArray prefixe = QByteArrayLiteral(".bm-lien-") + QByteArray::number(::getpid()) + '-';
-    temp = prefixe + QByteArray::number(compteur.fetch_add(1, std::memory_order_relaxed));
+    temp = temporaryName("lien");
     if (::symlinkat(cible.constData(), dfd, temp.constData()) == 0) break;
     if (errno != EEXIST || essai == 100) return errno;
   }
-  bool aNous = true;
-  const int err = prendrePlace(dfd, temp.constData(), nom.constData(), avant, &aNous);
+  if (hook()) hook()(temp);
+  bool perdu = false;
+  const int err = prendrePlaceAt(dfd, nom, temp, avant, &perdu);
   // Our own new link only: anything else found there stays.
   struct stat st;
-  if (err != 0 && aNous && ::fstatat(dfd, temp.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode))
+  if (err != 0 && !perdu && ::fstatat(dfd, temp.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode))
     ::unlinkat(dfd, temp.constData(), 0);
   return err;
 }
 
-int remplacerLienAt(int dfd, const QByteArray& nom, const QByteArray& nouveau) {
-  struct stat avant, nv;
-  if (const int e = lienLa(dfd, nom.constData(), &avant)) return e;
-  if (::fstatat(dfd, nouveau.constData(), &nv, AT_SYMLINK_NOFOLLOW) != 0) return errno;
-  bool aNous = true;
-  const int err = prendrePlace(dfd, nouveau.constData(), nom.constData(), avant, &aNous);
+bool retirerLienAbandonne(int dfd, QByteArrayView nom) {
+  if (!isAbandonedTemporary(nom, "lien")) return false;
+  const QByteArray n = nom.toByteArray();
   struct stat st;
-  if (err != 0 && aNous && ::fstatat(dfd, nouveau.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && memeItem(st, nv))
-    ::unlinkat(dfd, nouveau.constData(), 0);
-  return err;
+  return ::fstatat(dfd, n.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode) &&
+         ::unlinkat(dfd, n.constData(), 0) == 0;
 }
 
-int remplacerLien(const QString& lien, const QString& nouveau) {
-  const QString dossier = parentPath(lien);
-  if (parentPath(nouveau) != dossier) return EXDEV;
-  const int dfd = ::open(encodeName(dossier).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-  if (dfd < 0) return errno;
-  const int err = remplacerLienAt(dfd, encodeName(itemName(lien)), encodeName(itemName(nouveau)));
-  ::close(dfd);
-  return err;
-}
+namespace detail {
+void setRecreationHook(RecreationHook h) { hook() = std::move(h); }
+}  // namespace detail
 
 }  // namespace platform

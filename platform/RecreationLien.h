@@ -1,14 +1,18 @@
 #pragma once
 // Re-creating a symbolic link without ever deleting it before its
-// replacement exists: the new link is made under a temporary name in the same
-// folder, swapped with the old one in one step (renameat2 RENAME_EXCHANGE),
-// and the old one, now under the temporary name, is removed. Only a symbolic
-// link is ever replaced: a folder, a file or anything else stays as it is.
-// On any failure the item stays as it was and no temporary is left. A file
-// written beside a link can take the link's place the same way.
+// replacement exists: the new link is made under a temporary name of ours
+// (TemporaryNames.h) in the same folder, swapped with the old one in one step
+// (renameat2 RENAME_EXCHANGE), and the old one, now under the temporary name,
+// is removed. Only a symbolic link is ever replaced: a folder, a file or
+// anything else stays as it is. On any failure the item stays as it was and
+// no temporary is left; a kill between the steps leaves a temporary link
+// that a later run removes (its process is gone).
+
+#include <sys/stat.h>
 
 #include <QByteArray>
-#include <QString>
+#include <QByteArrayView>
+#include <functional>
 
 namespace platform {
 
@@ -20,12 +24,26 @@ namespace platform {
 // EINVAL where the file system cannot swap two names).
 int recreerLienAt(int dossierFd, const QByteArray& nom, const QByteArray& cible);
 
-// Puts the item `nouveau` of the same folder (a file just written under a
-// name of our own) in the place of the symbolic link `nom`, which is removed;
-// the link's target is never touched. 0 when done, else the system's error
-// number as above; on failure `nom` is as it was and `nouveau` is removed.
-int remplacerLienAt(int dossierFd, const QByteArray& nom, const QByteArray& nouveau);
-// The same from native paths: `nouveau` must be in the folder of `lien`.
-int remplacerLien(const QString& lien, const QString& nouveau);
+// Removes `nom` of the folder open at dossierFd when it is a link left under
+// our temporary name by a run that was killed (its process is gone); leaves
+// anything else. True when removed.
+bool retirerLienAbandonne(int dossierFd, QByteArrayView nom);
+
+// Swaps `nouveau` (an item of ours in the same folder) with `nom`, which
+// must still hold the item `avant` (same identity and kind); the item so
+// moved under the name `nouveau` is then removed (a link itself, never what
+// it leads to). 0 when done, else the system's error number (EAGAIN: `nom`
+// held another item, which is put back). On failure `nom` is as it was and
+// `nouveau` is left to the caller, unless *perdu is set: the put-back failed
+// and `nouveau` holds what was found at `nom`, which must then stay.
+int prendrePlaceAt(int dossierFd, const QByteArray& nom, const QByteArray& nouveau, const struct stat& avant,
+                   bool* perdu);
+
+namespace detail {
+// Tests: called once the new link is made under its temporary name, just
+// before it takes the old link's place.
+using RecreationHook = std::function<void(const QByteArray& temporaryName)>;
+void setRecreationHook(RecreationHook hook);
+}  // namespace detail
 
 }  // namespace platform

@@ -29,9 +29,21 @@ pid_t ownerOf(QByteArrayView name) {
 }  // namespace
 
 QByteArray temporaryName(QByteArrayView kind) {
-  // Asked each time: a process forked from this one has a pid of its own.
-  return kPrefix.toByteArray() + kind.toByteArray() + '-' + QByteArray::number(::getpid()) + '-' +
-         QByteArray::number(g_counter.fetch_add(1, std::memory_order_relaxed), 36);
+  // The pid asked each time: a process forked from this one has its own.
+  // Made in one piece: a restore names one for each link it re-creates.
+  const QByteArray pid = QByteArray::number(::getpid());
+  quint64 n = g_counter.fetch_add(1, std::memory_order_relaxed);
+  char digits[16];
+  int k = 0;
+  do {
+    digits[k++] = "0123456789abcdefghijklmnopqrstuvwxyz"[n % 36];
+    n /= 36;
+  } while (n != 0);
+  QByteArray name;
+  name.reserve(kPrefix.size() + kind.size() + pid.size() + 2 + k);
+  name.append(kPrefix).append(kind).append('-').append(pid).append('-');
+  while (k > 0) name.append(digits[--k]);
+  return name;
 }
 
 bool isTemporaryName(QByteArrayView name) { return ownerOf(name) != 0; }
@@ -40,6 +52,12 @@ bool isAbandonedTemporary(QByteArrayView name) {
   const pid_t pid = ownerOf(name);
   // EPERM: the process runs under another account; only "no such process" is gone.
   return pid != 0 && pid != ::getpid() && ::kill(pid, 0) != 0 && errno == ESRCH;
+}
+
+bool isAbandonedTemporary(QByteArrayView name, QByteArrayView kind) {
+  const qsizetype n = kPrefix.size() + kind.size();
+  return name.size() > n && name.startsWith(kPrefix) && name.sliced(kPrefix.size(), kind.size()) == kind &&
+         name[n] == '-' && isAbandonedTemporary(name);
 }
 
 }  // namespace platform

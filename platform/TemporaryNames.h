@@ -23,5 +23,7 @@ bool isTemporaryName(QByteArrayView name);
 // True when `name` is a temporary name whose process no longer runs on this
 // machine: a leftover that a later run may remove.
 bool isAbandonedTemporary(QByteArrayView name);
+// The same for the temporary names of one `kind` only.
+bool isAbandonedTemporary(QByteArrayView name, QByteArrayView kind);
 
 }  // namespace platform

@@ -15,6 +15,7 @@
 #include "platform/MountMark.h"
 #include "platform/NameCodec.h"
 #include "platform/PathText.h"
+#include "platform/TemporaryNames.h"
 
 namespace platform {
 
@@ -306,6 +307,10 @@ bool TreeWalker::run(int topParentFd) {
       e.hidden = c.hidden;
       e.folderPath = &f.prefix;
       e.siblings = f.names;
+      if (options_.skipTemporaries && isTemporaryName(QByteArrayView(e.name.data(), qsizetype(e.name.size())))) {
+        if (temporary_) temporary_(e);
+        continue;
+      }
       state.hasPending = false;
       const Step step = visit_(e);
       if (step == Step::Stop) return false;

@@ -7,7 +7,8 @@
 //    folder swapped for a link meanwhile is never entered.
 //  - Never follows a link: a link is reported as a link (broken or not); a
 //    caller that wants a link's target entered says so (enterFolder).
-//  - Every entry is listed: hidden ones and broken links included.
+//  - Every entry is listed: hidden ones and broken links included (the
+//    program's own temporaries too, unless skipTemporaries).
 //  - A folder that cannot be opened or read is a failure of that folder
 //    (reported, its contents skipped), never an empty folder.
 //  - Depth limit, stop test before every entry, and no folder entered twice
@@ -93,6 +94,9 @@ struct WalkOptions {
   // system included: such a folder is a failure (EXDEV), nothing below it is
   // listed. For the deletes: a mount point inside is never emptied.
   bool oneFileSystem = false;
+  // The program's own temporary items (TemporaryNames.h) are not visited:
+  // they are never the user's. The temporary hook sees them instead.
+  bool skipTemporaries = false;
 };
 
 class TreeWalker {
@@ -117,6 +121,10 @@ class TreeWalker {
   // After everything below the folder was walked, the top included. Not
   // called for a folder the walk lost (replaced meanwhile) or left by a stop.
   void setFolderLeft(FolderHook hook) { folderLeft_ = std::move(hook); }
+  // With skipTemporaries: each temporary item met, in place of the visit
+  // (a tool removes the leftovers of its own killed runs there).
+  using TemporaryHook = std::function<void(const WalkEntry&)>;
+  void setTemporaryHook(TemporaryHook hook) { temporary_ = std::move(hook); }
 
   // Walks the folder `top` (a real folder: a link there is a failure).
   // False when the walk ended early: a stop, or Step::Stop.
@@ -144,6 +152,7 @@ class TreeWalker {
   StopTest stop_;
   FolderHook folderDone_;
   FolderHook folderLeft_;
+  TemporaryHook temporary_;
   State* state_ = nullptr;
 };
 

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QUrl>
+#include <memory>
 
 #include "app/App.h"
 #include "app/FileTypes.h"
@@ -20,6 +21,9 @@
 #include "app/RevealElt.h"
 #include "platform/AliasRacine.h"
 #include "platform/KeyState.h"
+#include "platform/NameCodec.h"
+#include "platform/NomChoisi.h"
+#include "platform/QuickStat.h"
 #include "texts/Localisation.h"
 #include "tools/ChoixOutil.h"
 #include "tools/FermetureOutil.h"
@@ -37,6 +41,7 @@
 #include "util/SortieProgramme.h"
 #include "util/Sounds.h"
 #include "widgets/BlockLabel.h"
+#include "widgets/DialogueRemplacer.h"
 #include "widgets/Dialogs.h"
 #include "widgets/GroupeRadio.h"
 #include "widgets/PathLabel.h"
@@ -196,14 +201,9 @@ void WinAlDoss::Event_Opening() {
   RadGrpAlias->setItems(Localisation::RdButtMemAlias() + u'\n' + Localisation::RdButtRestAlias());
   Occupation::instance().setFenetreOuverte(kTravail, true);
 
-  if (r.DossTalias.isEmpty()) {
-    StTextEcrire(Localisation::Txt_Attente());
-  } else if (Fncts::ExisteLstat(r.DossTalias) && Fncts::DossPasPack_f(r.DossTalias)) {
-    StTextEcrire(Fncts::AbsPath_f(r.DossTalias, true));
-  } else {
-    r.DossTalias.clear();
-    StTextEcrire(Localisation::Txt_Attente());
-  }
+  // The folder: gone, moved or no longer a real folder (a link now), it is dropped.
+  if (!r.DossTalias.isEmpty() && !Fncts::EstDossierReel(r.DossTalias)) r.DossTalias.clear();
+  StTextEcrire(r.DossTalias.isEmpty() ? Localisation::Txt_Attente() : Fncts::AbsPath_f(r.DossTalias, true));
   // The cleaner's names, as that window works with them.
   NomsNettoyage::normaliserOuverture(r.NomsAnettTxt, r.NomsAnettDrp);
   CheckBoxVrifExtLnk->setChecked(r.WinAlVrifExtLnk);
@@ -295,7 +295,9 @@ void WinAlDoss::ActButtDossAl(const QString& item) {
     choisi = ChoixOutil::demanderDossier(app->reglages().DossTalias);
     if (choisi.isEmpty()) return;
   }
-  if (!Fncts::DossPasPack_f(choisi)) {
+  // A link chosen stands for its target: a run never starts through a link.
+  if (Fncts::EstLien(choisi)) choisi = Fncts::GetItemMoT_f(choisi, true);
+  if (choisi.isEmpty() || !Fncts::DossPasPack_f(choisi)) {
     Fncts::BeepNbT(1);
     messageOk(Localisation::Txt_SelectQueDoss(), Fncts::DlgInfo, nullptr);
     return;
@@ -357,13 +359,16 @@ void WinAlDoss::PushButtTraitAlias_Pressed() {
     return;
   }
   AppReglages& r = App::instance()->reglages();
-  if (r.DossTalias.isEmpty() || !Fncts::ExisteLstat(r.DossTalias) || !Fncts::DossPasPack_f(r.DossTalias)) {
+  const platform::QuickStat st = platform::quickStat(platform::encodeName(r.DossTalias));
+  if (r.DossTalias.isEmpty() || !st.isFolder) {
     r.DossTalias.clear();
     StTextEcrire(Localisation::Txt_Attente());
     Fncts::BeepNbT(1);
     messageOk(Localisation::Txt_AucunDossSelect(), Fncts::DlgInfo, nullptr);
     return;
   }
+  // The run works on this very folder, whatever comes in its place meanwhile.
+  identiteDossier_ = platform::IdItem{dev_t(st.device), ino_t(st.inode)};
   L_ThreadAlias();
 }
 
@@ -386,7 +391,9 @@ void WinAlDoss::L_ThreadAlias() {
                                                 filtreTexte(), nullptr, true);
     if (fichier.isEmpty()) return;
     r.FichTalias = Fncts::GetItemMoT_f(fichier, false);
-    FichierListe::Lecture lu = FichierListe::lire(fichier);
+    // A line that is not UTF-8 keeps its bytes: refused, never read as other names.
+    FichierListe::Lecture lu =
+        FichierListe::lire(fichier, FichierListe::TailleMax, FichierListe::LignesMax, FichierListe::Invalides::Garder);
     if (!lu.ok() || lu.lignes.isEmpty()) return;
     TxtLogElts = std::move(lu.lignes);
   }
@@ -407,6 +414,7 @@ void WinAlDoss::L_ThreadAlias() {
 
   EntreeAlias e;
   e.dossier = r.DossTalias;
+  e.identite = identiteDossier_;
   e.memoriser = DrapMemRefAl;
   e.vrifExtLnk = r.WinAlVrifExtLnk;
   e.confirmer = r.WinAlConfAlias;
@@ -484,12 +492,24 @@ void WinAlDoss::sauverListe(const QStringList& lignes) {
     messageOk(Localisation::Txt_RienAenreg(), Fncts::DlgInfo, this);
     return;
   }
-  // The dialog asks before replacing an existing file.
-  const QString fichier = Fncts::MyDialogSave(app->RetDefDoss(r.FichTalias), Localisation::Txt_SelectDossSauv(),
-                                              filtreTexte(), QStringLiteral("Alias_List"), nullptr, true);
-  if (fichier.isEmpty()) return;
-  r.FichTalias = Fncts::GetItemMoT_f(fichier, false);
-  switch (SauvegardeListe::sauver(fichier, lignes).issue) {
+  // The dialog asks before replacing an existing file; a link that leads
+  // nowhere is no file to it, so the question is asked here, and "No" goes
+  // back to the dialog as there.
+  QString depart = app->RetDefDoss(r.FichTalias);
+  std::unique_ptr<platform::NomChoisi> nom;
+  while (!nom) {
+    const QString fichier = Fncts::MyDialogSave(depart, Localisation::Txt_SelectDossSauv(), filtreTexte(),
+                                                QStringLiteral("Alias_List"), nullptr, true);
+    if (fichier.isEmpty()) return;
+    nom = std::make_unique<platform::NomChoisi>(fichier);
+    if (nom->lienCasse() && !DialogueRemplacer::confirmer(fichier)) {
+      nom.reset();
+      depart = fichier;
+      continue;
+    }
+    r.FichTalias = Fncts::GetItemMoT_f(fichier, false);
+  }
+  switch (SauvegardeListe::sauver(*nom, lignes).issue) {
     case SauvegardeListe::Issue::Ecrit:
       break;
     case SauvegardeListe::Issue::RemplacementImpossible:

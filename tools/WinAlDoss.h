@@ -102,5 +102,6 @@ class WinAlDoss : public QMainWindow {
   // ---- The current run ----
   bool DrapMemRefAl = true;               // memorise (else restore)
   QStringList TxtLogElts;                 // restore: the list file's lines, handed to the job
+  std::optional<platform::IdItem> identiteDossier_;  // the chosen folder, as seen by the start button
   std::optional<ResultatAlias> resultat_; // the job's result, until the end has used it
 };

@@ -1,5 +1,6 @@
 #include "util/ListFile.h"
 
+#include "platform/NameCodec.h"
 #include "platform/RegularFile.h"
 #include "util/EncodingRepair.h"
 
@@ -14,10 +15,8 @@ QString decoder(const QByteArray& ligne, const std::function<QByteArray(const QB
   return QString::fromUtf8(repare);
 }
 
-}  // namespace
-
-QStringList decouper(const QByteArray& octets, const std::function<QByteArray(const QByteArray&)>& reparer,
-                     qsizetype lignesMax, bool* complet) {
+QStringList couper(const QByteArray& octets, const std::function<QString(const QByteArray&)>& decoderLigne,
+                   qsizetype lignesMax, bool* complet) {
   QStringList resultat;
   qsizetype i = octets.startsWith("\xEF\xBB\xBF") ? 3 : 0;
   const qsizetype n = octets.size();
@@ -28,7 +27,7 @@ QStringList decouper(const QByteArray& octets, const std::function<QByteArray(co
     }
     qsizetype fin = i;
     while (fin < n && octets[fin] != '\n' && octets[fin] != '\r') ++fin;
-    resultat << decoder(octets.mid(i, fin - i), reparer);
+    resultat << decoderLigne(octets.mid(i, fin - i));
     if (fin < n && octets[fin] == '\r' && fin + 1 < n && octets[fin + 1] == '\n') ++fin;
     i = fin + 1;
   }
@@ -36,7 +35,14 @@ QStringList decouper(const QByteArray& octets, const std::function<QByteArray(co
   return resultat;
 }
 
-Lecture lire(const QString& chemin, qint64 tailleMax, qsizetype lignesMax) {
+}  // namespace
+
+QStringList decouper(const QByteArray& octets, const std::function<QByteArray(const QByteArray&)>& reparer,
+                     qsizetype lignesMax, bool* complet) {
+  return couper(octets, [&reparer](const QByteArray& l) { return decoder(l, reparer); }, lignesMax, complet);
+}
+
+Lecture lire(const QString& chemin, qint64 tailleMax, qsizetype lignesMax, Invalides invalides) {
   Lecture l;
   const platform::RegularFileRead lu = platform::readRegularFile(chemin, tailleMax);
   if (lu.status != platform::RegularFileRead::Status::Read) {
@@ -46,7 +52,11 @@ Lecture lire(const QString& chemin, qint64 tailleMax, qsizetype lignesMax) {
     return l;
   }
   bool complet = true;
-  QStringList lignes = decouper(lu.bytes, {}, lignesMax, &complet);
+  const auto garder = [](const QByteArray& ligne) {
+    return Fncts::EncodageValide(ligne) ? QString::fromUtf8(ligne) : platform::decodeName(ligne);
+  };
+  QStringList lignes = invalides == Invalides::Garder ? couper(lu.bytes, garder, lignesMax, &complet)
+                                                      : decouper(lu.bytes, {}, lignesMax, &complet);
   if (!complet) {
     l.etat = Lecture::Etat::TropGrand;
     l.erreur = QStringLiteral("Too many lines");

@@ -38,9 +38,17 @@ struct Lecture {
 QStringList decouper(const QByteArray& octets, const std::function<QByteArray(const QByteArray&)>& reparer = {},
                      qsizetype lignesMax = -1, bool* complet = nullptr);
 
+// What becomes of a line that is not valid UTF-8.
+enum class Invalides {
+  Reparer,  // the program's encoding repair (bytes it cannot take are dropped)
+  Garder,   // kept as its bytes (platform/NameCodec.h): a name read from it is
+            // never another name, and a reader can refuse it
+};
+
 // Reads the list file at `chemin` (a link is followed; only a regular file is
 // read). More than `tailleMax` bytes or `lignesMax` lines is TropGrand.
-Lecture lire(const QString& chemin, qint64 tailleMax = TailleMax, qsizetype lignesMax = LignesMax);
+Lecture lire(const QString& chemin, qint64 tailleMax = TailleMax, qsizetype lignesMax = LignesMax,
+             Invalides invalides = Invalides::Reparer);
 
 // The file's bytes: UTF-8, no byte-order mark, every line followed by `fin`,
 // the last one included.

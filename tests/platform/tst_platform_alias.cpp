@@ -10,6 +10,7 @@
 
 #include "platform/AliasRacine.h"
 #include "platform/RecreationLien.h"
+#include "platform/TemporaryNames.h"
 #include "tests/support/LiensTest.h"
 #include "tests/support/TestSupport.h"
 
@@ -138,20 +139,25 @@ class TstPlatformAlias : public QObject {
     t.makeLink("b1", "b2");
     t.makeLink("b2", "b1");
     t.makeLink("d/relatif", "../d/./f");
-    auto c = platform::AliasRacine::cibleLien(t.path("versFichier"));
+    // Looked up through the folder held open, never through its path again.
+    const int fd = ::open(QFile::encodeName(t.root()).constData(), O_PATH | O_DIRECTORY);
+    const auto cible = [&](const char* nom) { return platform::AliasRacine::cibleLien(fd, nom, t.path(nom)); };
+    const auto id = [&](const char* nom) { return platform::AliasRacine::idCible(fd, nom); };
+    auto c = cible("versFichier");
     QVERIFY(c && c->chemin == reel(t.path("d/f")) && !c->estDossier);
-    c = platform::AliasRacine::cibleLien(t.path("chaine"));
+    c = cible("chaine");
     QVERIFY(c && c->chemin == reel(t.path("d")) && c->estDossier);
-    c = platform::AliasRacine::cibleLien(t.path("d/relatif"));
+    c = cible("d/relatif");
     QVERIFY(c && c->chemin == reel(t.path("d/f")));
-    QVERIFY(!platform::AliasRacine::cibleLien(t.path("casse")));
+    QVERIFY(!cible("casse"));
     struct stat st;
     QVERIFY(::stat(QFile::encodeName(t.path("d/f")).constData(), &st) == 0);
-    QCOMPARE(platform::AliasRacine::idCible(t.path("d/relatif")), (platform::IdItem{st.st_dev, st.st_ino}));
-    QVERIFY(!platform::AliasRacine::idCible(t.path("b1")));
-    QVERIFY(!platform::AliasRacine::idCible(t.path("casse")));
-    QVERIFY(!platform::AliasRacine::cibleLien(t.path("b1")));
-    QVERIFY(!platform::AliasRacine::cibleLien(t.path("absent")));
+    QCOMPARE(id("d/relatif"), (platform::IdItem{st.st_dev, st.st_ino}));
+    QVERIFY(!id("b1"));
+    QVERIFY(!id("casse"));
+    QVERIFY(!cible("b1"));
+    QVERIFY(!cible("absent"));
+    ::close(fd);
   }
 
   void recreer() {
@@ -191,6 +197,49 @@ class TstPlatformAlias : public QObject {
     const int err = r.recreerLien(relatif, "/cible");
     QCOMPARE(err == ELOOP ? ENOTDIR : err, erreur);
     QCOMPARE(TestSupport::treeState(a.t.root()), avant);
+  }
+
+  // Another program changes the link's name between the look at it and the
+  // swap: what it put there stays as it is, under its name, and the new link
+  // goes (the failure is the run's #R4/#R7).
+  void recreerPendantUnEchange_data() {
+    QTest::addColumn<QString>("echange");
+    QTest::addColumn<int>("erreur");
+    QTest::newRow("a file") << "fichier" << int(EAGAIN);
+    QTest::newRow("a folder") << "dossier" << int(EAGAIN);
+    QTest::newRow("another link") << "lien" << int(EAGAIN);
+    QTest::newRow("gone") << "parti" << int(ENOENT);
+  }
+  void recreerPendantUnEchange() {
+    QFETCH(QString, echange);
+    QFETCH(int, erreur);
+    Arbre a;
+    a.t.makeLink("Choisi/a/vieux", "/ancien");
+    const platform::AliasRacine r(a.t.path("Choisi"));
+    QByteArray vu;
+    platform::detail::setRecreationHook([&](const QByteArray& temp) {
+      vu = temp;
+      // Made while the old link still stands: never its identity again.
+      if (echange == "fichier") a.t.makeFile("Choisi/nouveau", "à l'utilisateur");
+      if (echange == "dossier") a.t.makeFile("Choisi/nouveau/dedans", "à l'utilisateur");
+      if (echange == "lien") a.t.makeLink("Choisi/nouveau", "/de-l-utilisateur");
+      QVERIFY(::unlink(QFile::encodeName(a.t.path("Choisi/a/vieux")).constData()) == 0);
+      if (echange != "parti")
+        QVERIFY(::rename(QFile::encodeName(a.t.path("Choisi/nouveau")).constData(),
+                         QFile::encodeName(a.t.path("Choisi/a/vieux")).constData()) == 0);
+    });
+    const int err = r.recreerLien(u"/a/vieux", a.racine + "/fichier");
+    platform::detail::setRecreationHook({});
+    QCOMPARE(err, erreur);
+    QVERIFY(platform::isTemporaryName(vu));
+    QCOMPARE(texteLien(a.t.path("Choisi/a/vieux")), echange == "lien" ? QString("/de-l-utilisateur") : Aucun);
+    if (echange == "fichier") QCOMPARE(TestSupport::readFile(a.t.path("Choisi/a/vieux")), QByteArray("à l'utilisateur"));
+    if (echange == "dossier")
+      QCOMPARE(TestSupport::readFile(a.t.path("Choisi/a/vieux/dedans")), QByteArray("à l'utilisateur"));
+    QStringList noms{"f", "l"};
+    if (echange != "parti") noms.append("vieux");
+    noms.sort();
+    QCOMPARE(TestSupport::entryNames(a.t.path("Choisi/a")), noms);  // no temporary left
   }
 
   void recreerDossierEnLectureSeule() {

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/TemporaryNames.h"
 #include "platform/TreeWalker.h"
 #include "tests/support/TestSupport.h"
 
@@ -239,6 +240,43 @@ class TstPlatformWalk : public QObject {
     arret.sur(t.root(), [&arret] { return arret.vus.size() >= 6; });
     QVERIFY(!arret.complete);
     QCOMPARE(arret.chemins(), QStringList({"S1", "S2", "S3", "a", "b", "S1/T"}));
+  }
+
+  // The program's own temporary items, of any process, are never visited as
+  // the user's items: the hook sees each instead, with its folder open, and a
+  // temporary folder is not entered. Names of the user's that look alike are
+  // visited; without the option everything is.
+  void temporariesAreNotTheUsers() {
+    TempTree t;
+    const QByteArray vivant = platform::temporaryName("lien");
+    t.makeFile("a");
+    t.makeLink(".bm-lien-2147483646-7", "a");
+    t.makeLink(QString::fromLatin1(vivant), "a");
+    t.makeFile(".bm-copy-2147483646-1/dedans");
+    t.makeFile(".bm-notes.txt");
+    t.makeFile("d/.bm-liste-2147483646-2");
+    platform::WalkOptions o;
+    o.sorted = true;
+    o.skipTemporaries = true;
+    QStringList vus, temporaires;
+    TreeWalker w(o, [&](const WalkEntry& e) {
+      vus << e.path().mid(t.root().size() + 1);
+      return TreeWalker::Step::Enter;
+    });
+    w.setTemporaryHook([&](const WalkEntry& e) {
+      struct stat st;
+      QVERIFY(::fstatat(e.folderFd, e.name.data(), &st, AT_SYMLINK_NOFOLLOW) == 0);
+      temporaires << e.path().mid(t.root().size() + 1);
+    });
+    QVERIFY(w.walk(t.root()));
+    QCOMPARE(vus, QStringList({".bm-notes.txt", "a", "d"}));
+    QStringList attendus{".bm-copy-2147483646-1", ".bm-lien-2147483646-7", QString::fromLatin1(vivant),
+                         "d/.bm-liste-2147483646-2"};
+    std::sort(attendus.begin(), attendus.begin() + 3);
+    QCOMPARE(temporaires, attendus);
+    Marche tout;
+    tout.sur(t.root());
+    QCOMPARE(tout.vus.size(), 8);
   }
 
   void pathsLongerThanPathMax() {

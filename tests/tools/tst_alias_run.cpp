@@ -3,6 +3,7 @@
 // confirmation answers do; hostile list files; links that cannot be replaced.
 // A few lines below stand in for the shared tree walker: they list a folder
 // without following links and enter the folders the run returns.
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,10 +26,12 @@ void parcourir(AliasRun& run, const QString& dossier) {
   const platform::Listing l = platform::listChildren(dossier);
   if (!l.ok) run.dossierIllisible(dossier);
   QStringList sous;
+  const int fd = ::open(QFile::encodeName(dossier).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
   for (const platform::ChildEntry& e : l.entries) {
     if (!run.continuer()) break;
-    if (run.enfant(dossier, e.name, e.isLink, e.isFolder)) sous.append(e.name);
+    if (run.enfant(fd, dossier, e.name, e.isLink, e.isFolder)) sous.append(e.name);
   }
+  if (fd >= 0) ::close(fd);
   for (const QString& s : std::as_const(sous)) parcourir(run, dossier + '/' + s);
 }
 

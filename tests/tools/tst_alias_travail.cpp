@@ -5,10 +5,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <atomic>
 
+#include "platform/NameCodec.h"
+#include "platform/NomChoisi.h"
 #include "platform/Seams.h"
+#include "platform/TemporaryNames.h"
 #include "tests/support/LiensTest.h"
 #include "tests/support/TestSupport.h"
 #include "tools/aldoss/SauvegardeListe.h"
@@ -157,6 +161,80 @@ class TstAliasTravail : public QObject {
     QVERIFY(r.lignesListe.isEmpty());
   }
 
+  // What a killed restore leaves (links under our temporary names) is never
+  // memorised nor reported as the user's links; the next restore removes the
+  // links whose process is gone, and nothing else: a live run's link, a
+  // file of that form, another tool's leftover.
+  void restesDUnRunTue() {
+    TempTree t;
+    t.makeDir("P/cible");
+    t.makeLink("P/lien", "cible");
+    const QByteArray vivant = platform::temporaryName("lien");
+    const QStringList restes{"P/sub/.bm-lien-2147483646-3", "P/" + QString::fromLatin1(vivant)};
+    for (const QString& r : restes) t.makeLink(r, t.path("P/cible"));
+    t.makeFile("P/sub/.bm-lien-2147483646-4", "pas un lien");
+    t.makeLink("P/.bm-copy-2147483646-1/l", "../cible");
+    const QString P = reel(t.path("P"));
+    Job j;
+    const ResultatAlias m = j.lancer(memorisation(P));
+    QCOMPARE(m.lignesListe, QStringList{":lien\t:cible:"});
+    QCOMPARE(m.rapport, QStringList());
+
+    const auto avant = TestSupport::treeState(P);
+    const ResultatAlias r = j.lancer(restauration(P, {":lien\t:cible:"}, false));
+    QCOMPARE(r.rapport, QStringList());
+    auto apres = TestSupport::treeState(P);
+    QVERIFY(!apres.contains("sub/.bm-lien-2147483646-3"));
+    apres.insert("sub/.bm-lien-2147483646-3", avant.value("sub/.bm-lien-2147483646-3"));
+    QCOMPARE(apres, avant);
+  }
+
+  // A chosen folder whose name is not UTF-8: its bytes are never in the
+  // list, and a restored link holds them exactly (never U+FFFD).
+  void dossierNonUtf8() {
+    TempTree t;
+    const QByteArray P = QFile::encodeName(reel(t.root())) + "/P\xff";
+    QVERIFY(::mkdir(P.constData(), 0755) == 0 && ::mkdir(P + "/cible", 0755) == 0);
+    QVERIFY(::symlink(P + "/cible", P + "/vers") == 0);
+    QVERIFY(::symlink("/ancien", P + "/lien") == 0);
+    const QString dossier = platform::decodeName(P);
+    Job j;
+    const ResultatAlias m = j.lancer(memorisation(dossier));
+    QCOMPARE(m.lignesListe, QStringList{":vers\t:cible:"});
+    QCOMPARE(m.rapport, QStringList{Puce + "#M2\t" + dossier + "/lien"});
+    const ResultatAlias r = j.lancer(restauration(dossier, {":lien\t:cible:", m.lignesListe.first()}, false));
+    QCOMPARE(r.rapport, QStringList());
+    char cible[256];
+    const ssize_t n = ::readlink(P + "/lien", cible, sizeof cible);
+    QCOMPARE(QByteArray(cible, int(qMax<ssize_t>(n, 0))), P + "/cible");
+  }
+
+  // The list's separator is ":": a "/" inside a field is no separator, and
+  // no name of this system either. The line is refused, whatever the field
+  // would lead to with "/" taken as a separator, and the links stay.
+  void barreDansUnChamp_data() {
+    QTest::addColumn<QString>("ligne");
+    QTest::addColumn<QString>("rapport");
+    QTest::newRow("in the target") << ":victime\t:docs/b.txt" << Puce + "#R2\t/victime\t/docs/b.txt";
+    QTest::newRow("in the link") << ":docs/l\t:cible:" << Puce + "#R2\t/docs/l\t/cible/";
+    QTest::newRow("alone") << ":victime\t/" << Puce + "#R2\t/victime\t/";
+  }
+  void barreDansUnChamp() {
+    QFETCH(QString, ligne);
+    QFETCH(QString, rapport);
+    TempTree t;
+    t.makeDir("P/cible");
+    t.makeFile("P/docs/b.txt");
+    t.makeLink("P/docs/l", "/ancien");
+    t.makeLink("P/victime", "/ancien");
+    const QString P = reel(t.path("P"));
+    const auto avant = TestSupport::treeState(P);
+    Job j;
+    const ResultatAlias r = j.lancer(restauration(P, {ligne}, false));
+    QVERIFY2(r.rapport.contains(rapport), qPrintable(r.rapport.join('|')));
+    QCOMPARE(TestSupport::treeState(P), avant);
+  }
+
   // Saving at the chosen name: the new list is whole before it takes the
   // name; a link is replaced itself, its target untouched; a folder or a
   // pipe is never touched.
@@ -165,6 +243,7 @@ class TstAliasTravail : public QObject {
     QTest::addColumn<int>("issue");
     QTest::newRow("nothing there") << "rien" << int(SauvegardeListe::Issue::Ecrit);
     QTest::newRow("a file") << "fichier" << int(SauvegardeListe::Issue::Ecrit);
+    QTest::newRow("a private file") << "prive" << int(SauvegardeListe::Issue::Ecrit);
     QTest::newRow("a link to a file") << "lien" << int(SauvegardeListe::Issue::Ecrit);
     QTest::newRow("a broken link") << "casse" << int(SauvegardeListe::Issue::Ecrit);
     QTest::newRow("a link to a folder") << "lienDossier" << int(SauvegardeListe::Issue::Ecrit);
@@ -178,7 +257,8 @@ class TstAliasTravail : public QObject {
     t.makeFile("ailleurs/cible.txt", "ne pas toucher");
     t.makeFile("L/dossier/dedans", "garde");
     const QString chemin = t.path("L/Alias_List.txt");
-    if (existant == "fichier") t.makeFile("L/Alias_List.txt", "ancienne liste\r\n");
+    if (existant == "fichier" || existant == "prive") t.makeFile("L/Alias_List.txt", "ancienne liste\r\n");
+    if (existant == "prive") QVERIFY(::chmod(QFile::encodeName(chemin).constData(), 0600) == 0);
     if (existant == "lien") t.makeLink("L/Alias_List.txt", t.path("ailleurs/cible.txt"));
     if (existant == "casse") t.makeLink("L/Alias_List.txt", t.path("ailleurs/absent.txt"));
     if (existant == "lienDossier") t.makeLink("L/Alias_List.txt", t.path("ailleurs"));
@@ -192,11 +272,67 @@ class TstAliasTravail : public QObject {
     if (issue == int(SauvegardeListe::Issue::Ecrit)) {
       QCOMPARE(texteLien(chemin), QString("<none>"));  // a file now, never a link
       QCOMPARE(TestSupport::readFile(chemin), QByteArray(":a\t:b:\r\n:c:d\t:\r\n"));
+      // A list replacing a file keeps its mode.
+      if (existant == "prive") QCOMPARE(QFileInfo(chemin).permissions(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
     } else if (existant == "dossier") {
       QCOMPARE(TestSupport::readFile(chemin + "/dedans"), QByteArray("garde"));
     }
     // Nothing of ours is left beside it.
     QStringList attendus{"Alias_List.txt", "dossier"};
+    attendus.sort();
+    QCOMPARE(TestSupport::entryNames(t.path("L")), attendus);
+  }
+
+  // The name is held from its choice: its folder swapped for a link, or
+  // another item put at the name meanwhile, and nothing but the name as
+  // chosen is ever written or replaced.
+  void sauvegardeDuNomTenu_data() {
+    QTest::addColumn<QString>("avant");  // what holds the name when it is chosen
+    QTest::addColumn<QString>("echange");
+    QTest::addColumn<int>("issue");
+    QTest::newRow("folder swapped for a link") << "rien" << "dossier" << int(SauvegardeListe::Issue::Ecrit);
+    QTest::newRow("a file put at a free name") << "rien" << "fichier" << int(SauvegardeListe::Issue::Echec);
+    QTest::newRow("a link replaced by a file") << "casse" << "fichier" << int(SauvegardeListe::Issue::Echec);
+    QTest::newRow("a file replaced by another") << "fichier" << "fichier" << int(SauvegardeListe::Issue::Echec);
+  }
+  void sauvegardeDuNomTenu() {
+    QFETCH(QString, avant);
+    QFETCH(QString, echange);
+    QFETCH(int, issue);
+    TempTree t;
+    t.makeDir("L");
+    t.makeDir("Ailleurs");
+    if (avant == "casse") t.makeLink("L/liste.txt", t.path("absent"));
+    if (avant == "fichier") t.makeFile("L/liste.txt", "ancienne\r\n");
+    const platform::NomChoisi nom(t.path("L/liste.txt"));
+    if (echange == "dossier") {
+      QVERIFY(::rename(QFile::encodeName(t.path("L")).constData(), QFile::encodeName(t.path("L.tenu")).constData()) == 0);
+      t.makeLink("L", t.path("Ailleurs"));
+    } else {
+      // Made while the old item still stands: never its identity again.
+      t.makeFile("L/nouveau", "à l'utilisateur");
+      QVERIFY(::rename(QFile::encodeName(t.path("L/nouveau")).constData(),
+                       QFile::encodeName(t.path("L/liste.txt")).constData()) == 0);
+    }
+    const auto ailleurs = TestSupport::treeState(t.path("Ailleurs"));
+    QCOMPARE(int(SauvegardeListe::sauver(nom, {":a\t:b"}).issue), issue);
+    QCOMPARE(TestSupport::treeState(t.path("Ailleurs")), ailleurs);
+    if (echange == "dossier") QCOMPARE(TestSupport::readFile(t.path("L.tenu/liste.txt")), QByteArray(":a\t:b\r\n"));
+    else QCOMPARE(TestSupport::entryNames(t.path("L")), QStringList{"liste.txt"});
+    if (echange == "fichier") QCOMPARE(TestSupport::readFile(t.path("L/liste.txt")), QByteArray("à l'utilisateur"));
+  }
+
+  // A save removes the partial lists that killed saves left in its folder,
+  // and nothing else: a live run's, another kind, a folder of that form.
+  void sauvegardeRetireLesRestes() {
+    TempTree t;
+    const QString vivant = QString::fromLatin1(platform::temporaryName("liste"));
+    for (const QString& f : {QString(".bm-liste-2147483646-1"), vivant, QString(".bm-copy-2147483646-2")})
+      t.makeFile("L/" + f, "partiel");
+    t.makeFile("L/.bm-liste-2147483646-3/dedans");
+    t.makeLink("L/.bm-liste-2147483646-4", "x");
+    QCOMPARE(int(SauvegardeListe::sauver(t.path("L/liste.txt"), {":a\t:b"}).issue), int(SauvegardeListe::Issue::Ecrit));
+    QStringList attendus{vivant, ".bm-copy-2147483646-2", ".bm-liste-2147483646-3", ".bm-liste-2147483646-4", "liste.txt"};
     attendus.sort();
     QCOMPARE(TestSupport::entryNames(t.path("L")), attendus);
   }

@@ -10,6 +10,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenuBar>
@@ -20,9 +21,11 @@
 #include <QStandardPaths>
 #include <QTimer>
 
+#include "app/TraductionsQt.h"
 #include "tests/integration/Programme.h"
 #include "tests/support/LiensTest.h"
 #include "tools/WinAlDoss.h"
+#include "util/DialogFlags.h"
 #include "util/ListFile.h"
 #include "util/Occupation.h"
 #include "util/PathLabelState.h"
@@ -96,7 +99,10 @@ class TstWinAlDoss : public QObject {
   void choisirMode(int index) { c<GroupeRadio>("RadGrpAlias")->setSelectedIndex(index); }
 
  private slots:
-  void initTestCase() { prog.demarrer(); }
+  void initTestCase() {
+    prog.demarrer();
+    QVERIFY(TraductionsQt::installer(*qApp));  // Qt's own words in French, as the program shows them
+  }
   void init() {
     QVERIFY(prog.commencerTest());
     AppReglages& r = reglages();
@@ -240,19 +246,29 @@ class TstWinAlDoss : public QObject {
     QCOMPARE(int(reglages().WAlDossPos[2]), 520);
   }
 
-  // The stored folder at opening: shown with its final "/", or forgotten.
+  // The stored folder at opening: shown with its final "/", or forgotten
+  // when it is no longer a real folder (gone, a file, a link now).
+  void dossierALOuverture_data() {
+    QTest::addColumn<QString>("stocke");
+    QTest::addColumn<bool>("garde");
+    QTest::newRow("a folder") << "Dossier" << true;
+    QTest::newRow("a path through a link") << "via/Dossier" << true;
+    QTest::newRow("a file") << "fichier" << false;
+    QTest::newRow("a link to a folder") << "lien" << false;
+    QTest::newRow("gone") << "parti" << false;
+  }
   void dossierALOuverture() {
+    QFETCH(QString, stocke);
+    QFETCH(bool, garde);
     TempTree t;
     t.makeDir("Dossier");
     t.makeFile("fichier");
-    reglages().DossTalias = t.path("Dossier");
+    t.makeLink("lien", t.path("Dossier"));
+    t.makeLink("via", t.root());
+    reglages().DossTalias = t.path(stocke);
     ouvrir();
-    QCOMPARE(c<QLabel>("StTextDossAlDoss")->text(), t.path("Dossier") + "/");
-    fermer();
-    reglages().DossTalias = t.path("fichier");
-    ouvrir();
-    QCOMPARE(c<QLabel>("StTextDossAlDoss")->text(), QString("…"));
-    QVERIFY(reglages().DossTalias.isEmpty());
+    QCOMPARE(c<QLabel>("StTextDossAlDoss")->text(), garde ? t.path(stocke) + "/" : QString("…"));
+    QCOMPARE(reglages().DossTalias, garde ? t.path(stocke) : QString());
   }
 
   // The cleaner's names are brought to their working form at opening, and
@@ -300,6 +316,14 @@ class TstWinAlDoss : public QObject {
     QCOMPARE(c<QLabel>("StTextDossAlDoss")->text(), t.path("A") + "/");
     QCOMPARE(Seams::shownFileDialogs().last().kind, QString("folder"));
     QCOMPARE(Seams::shownFileDialogs().last().title, QString("Sélectionner un dossier :"));
+    // A link chosen stands for its target.
+    t.makeDir("B");
+    t.makeLink("versB", t.path("B"));
+    Seams::pushFileAnswer(t.path("versB"));
+    QTest::mouseClick(c<QPushButton>("PushButtAlDoss"), Qt::LeftButton);
+    QCOMPARE(reglages().DossTalias, t.path("B"));
+    QCOMPARE(c<QLabel>("StTextDossAlDoss")->text(), t.path("B") + "/");
+    reglages().DossTalias = t.path("A");
     // A file: one beep and the message; nothing changes.
     Seams::pushFileAnswer(t.path("f.txt"));
     Seams::pushMessageAnswer("Ok");
@@ -442,6 +466,15 @@ class TstWinAlDoss : public QObject {
     QVERIFY(reglages().DossTalias.isEmpty());
     QCOMPARE(c<QLabel>("StTextDossAlDoss")->text(), QString("…"));
     QCOMPARE(bips(), 2);
+    // A folder that is a link now: forgotten too, never walked through the link.
+    t.makeDir("vrai");
+    t.makeLink("maintenantLien", t.path("vrai"));
+    reglages().DossTalias = t.path("maintenantLien");
+    Seams::pushMessageAnswer("Ok");
+    traiter();
+    QVERIFY(reglages().DossTalias.isEmpty());
+    QCOMPARE(bips(), 3);
+    QCOMPARE(messages().last(), QString("Vous n'avez sélectionné aucun dossier."));
   }
 
   // Memorise through a chosen path that holds a link, save the list, copy
@@ -713,6 +746,118 @@ class TstWinAlDoss : public QObject {
     const int n = Seams::shownMessages().size();
     QVERIFY(traiter());
     QCOMPARE(Seams::shownMessages().size(), n);
+  }
+
+  // A list line whose bytes are not UTF-8 names those bytes: refused, never
+  // read as the name that is left once they are dropped.
+  void listeNonUtf8() {
+    TempTree t;
+    t.makeDir("P/cible");
+    t.makeLink("P/caf", "/ancien");
+    t.makeFile("liste.txt", QByteArray(":caf\xE9\t:cible:\r\n"));
+    const QString P = reel(t.path("P"));
+    const auto avant = TestSupport::treeState(P);
+    reglages().DossTalias = P;
+    reglages().WinAlConfAlias = false;
+    ouvrir();
+    choisirMode(1);
+    Seams::pushFileAnswer(t.path("liste.txt"));
+    Seams::pushMessageAnswer("Ok");
+    QVERIFY(traiter());
+    QCOMPARE(TestSupport::treeState(P), avant);
+    const QStringList rapport = Seams::shownMessages().last().explanation.split('\n');
+    QVERIFY2(rapport.contains(Puce + "#R2\t/caf" + QChar(char16_t(0xDCE9)) + "\t/cible/"), qPrintable(rapport.join('|')));
+  }
+
+  // The chosen folder replaced by another between the start and the run
+  // (while the list is being chosen): the run touches neither, and reports it.
+  void dossierRemplaceAvantLaRestauration() {
+    TempTree t;
+    t.makeDir("P/cible");
+    t.makeLink("P/lien", "/ancien");
+    t.makeFile("liste.txt", ":lien\t:cible:\r\n");
+    const QString P = reel(t.path("P"));
+    reglages().DossTalias = P;
+    reglages().WinAlConfAlias = false;
+    ouvrir();
+    choisirMode(1);
+    Fncts::setDialogObserver([&] {
+      if (Seams::shownFileDialogs().isEmpty() || QFileInfo::exists(P + ".choisi")) return;
+      QVERIFY(::rename(QFile::encodeName(P).constData(), QFile::encodeName(P + ".choisi").constData()) == 0);
+      QVERIFY(QProcess::execute("cp", {"-a", P + ".choisi", P}) == 0);
+    });
+    Seams::pushFileAnswer(t.path("liste.txt"));
+    Seams::pushMessageAnswer("Ok");
+    QVERIFY(traiter());
+    Fncts::setDialogObserver({});
+    QCOMPARE(texteLien(P + "/lien"), QString("/ancien"));
+    QCOMPARE(texteLien(P + ".choisi/lien"), QString("/ancien"));
+    QCOMPARE(Seams::shownMessages().last().explanation, Puce + "#R1\t" + P + "/");
+  }
+
+  // Saving over a link that leads nowhere: the dialog sees no file there, so
+  // the program asks as the dialog does for a file; "No" goes back to the
+  // dialog, "Yes" replaces the link itself (nothing is made where it led).
+  void sauvegardeSurUnLienCasse_data() {
+    QTest::addColumn<bool>("remplacer");
+    QTest::newRow("no") << false;
+    QTest::newRow("yes") << true;
+  }
+  void sauvegardeSurUnLienCasse() {
+    QFETCH(bool, remplacer);
+    TempTree t;
+    t.makeFile("P/cible");
+    t.makeLink("P/lien", "cible");
+    t.makeDir("Ailleurs");
+    t.makeLink("Listes/Alias_List.txt", t.path("Ailleurs/absent.txt"));
+    reglages().WinAlVrifExtLnk = false;
+    reglages().DossTalias = t.path("P");
+    ouvrir();
+    Seams::pushFileAnswer(t.path("Listes/Alias_List.txt"));
+    Seams::pushMessageAnswer(remplacer ? "Oui" : "Non");
+    if (!remplacer) Seams::pushFileAnswer(std::nullopt);
+    QVERIFY(traiter());
+    QCOMPARE(Seams::shownMessages().size(), 1);
+    const Seams::ShownMessage question = Seams::shownMessages().first();
+    QCOMPARE(question.message, QString("Le fichier Alias_List.txt existe déjà\nVoulez-vous l'écraser ?"));
+    QCOMPARE(question.buttons, (QStringList{"Oui", "Non"}));
+    QCOMPARE(bips(), 0);
+    QVERIFY(TestSupport::entryNames(t.path("Ailleurs")).isEmpty());
+    if (remplacer) {
+      QCOMPARE(texteLien(t.path("Listes/Alias_List.txt")), QString("<none>"));
+      QCOMPARE(TestSupport::readFile(t.path("Listes/Alias_List.txt")), QByteArray(":lien\t:cible\r\n"));
+      QCOMPARE(reglages().FichTalias, t.path("Listes/Alias_List.txt"));
+    } else {
+      QCOMPARE(Seams::shownFileDialogs().size(), 2);
+      QCOMPARE(Seams::shownFileDialogs().last().startFolder, t.path("Listes"));
+      QCOMPARE(texteLien(t.path("Listes/Alias_List.txt")), t.path("Ailleurs/absent.txt"));
+      QVERIFY(reglages().FichTalias.isEmpty());
+    }
+  }
+
+  // The name is held from the dialog on: its folder swapped for a link while
+  // the question is asked, and the list is still written where it was chosen.
+  void nomTenuPendantLaQuestion() {
+    TempTree t;
+    t.makeFile("P/cible");
+    t.makeLink("P/lien", "cible");
+    t.makeDir("Ailleurs");
+    t.makeLink("Listes/Alias_List.txt", t.path("absent.txt"));
+    reglages().WinAlVrifExtLnk = false;
+    reglages().DossTalias = t.path("P");
+    ouvrir();
+    Fncts::setDialogObserver([&] {
+      if (Seams::shownMessages().isEmpty() || QFileInfo::exists(t.path("Listes.choisi"))) return;
+      QVERIFY(::rename(QFile::encodeName(t.path("Listes")).constData(),
+                       QFile::encodeName(t.path("Listes.choisi")).constData()) == 0);
+      t.makeLink("Listes", t.path("Ailleurs"));
+    });
+    Seams::pushFileAnswer(t.path("Listes/Alias_List.txt"));
+    Seams::pushMessageAnswer("Oui");
+    QVERIFY(traiter());
+    Fncts::setDialogObserver({});
+    QVERIFY(TestSupport::entryNames(t.path("Ailleurs")).isEmpty());
+    QCOMPARE(TestSupport::readFile(t.path("Listes.choisi/Alias_List.txt")), QByteArray(":lien\t:cible\r\n"));
   }
 
   // Restore mode: a cancelled dialog, or an empty file, starts no run.

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QtTest>
 
+#include "platform/NameCodec.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/TestSupport.h"
 
@@ -22,6 +23,7 @@ class TstListFile : public QObject {
   void decouper_data();
   void decouper();
   void lire();
+  void lireEnGardantLesOctets();
   void lireRefuse();
   void bornes();
   void ecrire_data();
@@ -76,6 +78,20 @@ void TstListFile::lire() {
   const FichierListe::Lecture vide = FichierListe::lire(t.makeFile("vide"));
   QVERIFY(vide.ok());
   QVERIFY(vide.lignes.isEmpty());
+}
+
+// Kept, a line that is not UTF-8 gives back its very bytes (the names it
+// holds stay those names); the valid lines read as usual.
+void TstListFile::lireEnGardantLesOctets() {
+  TempTree t;
+  const QString f = t.makeFile("l.txt", QByteArray("\xEF\xBB\xBF" "ab\xff" "cd\r\n\xc3\n\xc3\xa9t\xc3\xa9\n"));
+  const FichierListe::Lecture l =
+      FichierListe::lire(f, FichierListe::TailleMax, FichierListe::LignesMax, FichierListe::Invalides::Garder);
+  QVERIFY(l.ok());
+  QCOMPARE(l.lignes.size(), 3);
+  QCOMPARE(platform::encodeName(l.lignes[0]), QByteArray("ab\xff" "cd"));
+  QCOMPARE(platform::encodeName(l.lignes[1]), QByteArray("\xc3"));
+  QCOMPARE(l.lignes[2], QString("été"));
 }
 
 void TstListFile::lireRefuse() {

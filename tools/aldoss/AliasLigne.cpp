@@ -4,12 +4,14 @@
 
 namespace AliasLigne {
 
-bool nomTransportable(QStringView nom) {
-  for (qsizetype i = 0; i < nom.size(); ++i) {
-    const char16_t c = nom.at(i).unicode();
-    if (c == u':' || c == u'\t' || c == u'\r' || c == u'\n' || c == u'\0') return false;
-    // A byte that is not UTF-8 is kept in a name as a lone low surrogate.
-    if (QChar::isHighSurrogate(c) && i + 1 < nom.size() && QChar::isLowSurrogate(nom.at(i + 1).unicode())) {
+namespace {
+// No NUL, none of `interdits`, and no lone surrogate (a byte that is not
+// UTF-8 is kept in a name as one, see platform/NameCodec.h).
+bool sansCaractere(QStringView texte, QStringView interdits) {
+  for (qsizetype i = 0; i < texte.size(); ++i) {
+    const char16_t c = texte.at(i).unicode();
+    if (c == u'\0' || interdits.contains(QChar(c))) return false;
+    if (QChar::isHighSurrogate(c) && i + 1 < texte.size() && QChar::isLowSurrogate(texte.at(i + 1).unicode())) {
       ++i;
       continue;
     }
@@ -17,6 +19,11 @@ bool nomTransportable(QStringView nom) {
   }
   return true;
 }
+}  // namespace
+
+bool nomTransportable(QStringView nom) { return sansCaractere(nom, u":\t\r\n"); }
+
+bool champLisible(QStringView champ) { return sansCaractere(champ, u"/"); }
 
 std::optional<QString> versFichier(QStringView relatif) {
   for (const QStringView nom : relatif.split(u'/'))
@@ -41,10 +48,10 @@ std::optional<QString> ligne(QStringView relLien, QStringView relCible) {
 
 Champs decouper(QStringView l) {
   const qsizetype tab = l.indexOf(u'\t');
-  if (tab < 0) return {depuisFichier(l), {}};
-  const qsizetype tab2 = l.indexOf(u'\t', tab + 1);
-  const QStringView second = tab2 < 0 ? l.mid(tab + 1) : l.mid(tab + 1, tab2 - tab - 1);
-  return {depuisFichier(l.left(tab)), depuisFichier(second)};
+  const QStringView premier = tab < 0 ? l : l.left(tab);
+  const qsizetype tab2 = tab < 0 ? -1 : l.indexOf(u'\t', tab + 1);
+  const QStringView second = tab < 0 ? QStringView() : tab2 < 0 ? l.mid(tab + 1) : l.mid(tab + 1, tab2 - tab - 1);
+  return {depuisFichier(premier), depuisFichier(second), champLisible(premier) && champLisible(second)};
 }
 
 std::optional<QString> relatifDedans(QStringView racine, QStringView chemin, bool estDossier) {

@@ -18,6 +18,10 @@ namespace AliasLigne {
 
 // A name the file can carry.
 bool nomTransportable(QStringView nom);
+// A field of a file that can name items of this system: its names are
+// separated by ":" only (a "/" is no character of a name here), hold no NUL,
+// and were UTF-8 in the file (lines read with FichierListe::Invalides::Garder).
+bool champLisible(QStringView champ);
 
 // Relative path -> its field in the file; nothing when a name cannot be carried.
 std::optional<QString> versFichier(QStringView relatif);
@@ -29,10 +33,12 @@ std::optional<QString> ligne(QStringView relLien, QStringView relCible);
 
 // The two fields of a line, as relative paths: the text before the first TAB
 // (the whole line without one) and the text between the first and the
-// second TAB; anything after a second TAB is ignored.
+// second TAB; anything after a second TAB is ignored. A field that is not
+// champLisible() makes the line unreadable, whatever it resolves to.
 struct Champs {
   QString lien;
   QString cible;
+  bool lisibles = true;
 };
 Champs decouper(QStringView ligne);
 

@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include "platform/AliasRacine.h"
-#include "tools/aldoss/AliasDecision.h"
+#include "platform/NameCodec.h"
 #include "platform/PathText.h"
+#include "platform/RecreationLien.h"
+#include "tools/aldoss/AliasDecision.h"
 #include "util/DevMessage.h"
 
 AliasRun::AliasRun(const platform::AliasRacine& racine, bool memoriser, bool vrifExtLnk, AliasOps ops)
@@ -15,17 +17,18 @@ void AliasRun::ligneListe(QStringView ligne) {
   if (!refus.isEmpty()) lignes_.append(refus);
 }
 
-bool AliasRun::enfant(const QString& dossier, const QString& nom, bool estLien, bool estDossierReel) {
+bool AliasRun::enfant(int dossierFd, const QString& dossier, const QString& nom, bool estLien, bool estDossierReel) {
   if (!AliasDecision::estAlias(nom, estLien)) return estDossierReel;
   AliasDecision::LienVu l;
   l.chemin = platform::joinPath(dossier, nom);
   l.nom = nom;
   l.estLien = estLien;
   l.estDossier = estDossierReel;
+  const QByteArray octets = platform::encodeName(nom);
   // The canonical target costs several calls: asked once, and only when needed.
   std::optional<std::optional<platform::CibleLien>> cible;
-  l.cible = [&cible, &l, estLien]() -> std::optional<platform::CibleLien> {
-    if (!cible) cible = estLien ? platform::AliasRacine::cibleLien(l.chemin) : std::nullopt;
+  l.cible = [&cible, &l, &octets, dossierFd, estLien]() -> std::optional<platform::CibleLien> {
+    if (!cible) cible = estLien ? platform::AliasRacine::cibleLien(dossierFd, octets, l.chemin) : std::nullopt;
     return *cible;
   };
 
@@ -35,14 +38,15 @@ bool AliasRun::enfant(const QString& dossier, const QString& nom, bool estLien, 
     if (!m.rapport.isEmpty()) lignes_.append(std::move(m.rapport));
     return false;
   }
-  if (estLien) l.idCible = platform::AliasRacine::idCible(l.chemin);
+  if (estLien) l.idCible = platform::AliasRacine::idCible(dossierFd, octets);
   AliasDecision::Restauration r = AliasDecision::restaurer(racine_.chemin(), l, liste_);
   if (r.action == AliasDecision::Action::Rapport) {
     lignes_.append(std::move(r.rapport));
   } else if (r.action == AliasDecision::Action::Recreer) {
     const ReponseAlias rep = ops_.confirmer ? ops_.confirmer(AliasDecision::question(l, r)) : ReponseAlias::CreerAlias;
     if (rep == ReponseAlias::CreerAlias) {
-      if (racine_.recreerLien(r.relLien, r.cible) != 0) lignes_.append(AliasDecision::ligneEchec(l, r));
+      if (platform::recreerLienAt(dossierFd, octets, platform::encodeName(r.cible)) != 0)
+        lignes_.append(AliasDecision::ligneEchec(l, r));
     } else if (rep == ReponseAlias::Arreter && ops_.demanderArret) {
       ops_.demanderArret();
     }

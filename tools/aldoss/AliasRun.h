@@ -1,7 +1,8 @@
 #pragma once
 // One alias run (memorise or restore), for the tree walker's callbacks and
-// the job runner. The walker starts at racine.chemin() (the canonical chosen
-// folder), never follows a link, and hands every child to enfant(); it
+// the job runner. The walker starts at the chosen folder held open
+// (racine.fd(), whose path is racine.chemin()), never follows a link, and
+// hands every child to enfant() with its folder's descriptor; it
 // enters the children for which enfant() says so, after the whole folder.
 // A restore run first takes the list file's lines through ligneListe().
 // The run gathers the list lines (memorise) and the report lines; the list
@@ -40,9 +41,10 @@ class AliasRun {
 
   // The walker, before each child of a folder: false once a stop is asked.
   bool continuer() const { return !arretDemande(); }
-  // One child of `dossier` (native path), as listed: a link is never a
-  // folder. Aliases are memorised or restored here. True: a real folder to enter.
-  bool enfant(const QString& dossier, const QString& nom, bool estLien, bool estDossierReel);
+  // One child of `dossier` (native path; the folder listed, open at
+  // dossierFd), as listed: a link is never a folder. Aliases are memorised or
+  // restored here, through that folder. True: a real folder to enter.
+  bool enfant(int dossierFd, const QString& dossier, const QString& nom, bool estLien, bool estDossierReel);
   // A folder that could not be read: " • #M1" or " • #R1" TAB its display path.
   void dossierIllisible(const QString& dossier);
 

@@ -5,7 +5,7 @@
 QString ListeAlias::ajouterLigne(QStringView ligne, const Resolveur& resoudre) {
   AliasLigne::Champs c = AliasLigne::decouper(ligne);
   if (c.lien.isEmpty() && c.cible.isEmpty()) return {};
-  const bool lienTrouve = bool(resoudre(c.lien));
+  const bool lienTrouve = c.lisibles && resoudre(c.lien);
   if (lienTrouve && (!dernierId_ || c.cible != derniereCible_)) {
     derniereCible_ = c.cible;
     dernierId_ = resoudre(c.cible);

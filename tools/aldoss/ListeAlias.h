@@ -23,7 +23,8 @@ class ListeAlias {
   };
 
   // The parse step for one line of the file (without its line end): both
-  // fields must resolve, else the line is refused and its report line
+  // fields must be readable (AliasLigne::champLisible) and resolve, else the
+  // line is refused and its report line
   // returned: " • #R2" TAB first field TAB second field (relative paths, "/"
   // separators). An empty line gives nothing. Empty when taken.
   QString ajouterLigne(QStringView ligne, const Resolveur& resoudre);

@@ -4,6 +4,7 @@
 
 #include "platform/AliasRacine.h"
 #include "platform/PathText.h"
+#include "platform/RecreationLien.h"
 #include "platform/TreeWalker.h"
 #include "tools/aldoss/AliasRun.h"
 
@@ -37,7 +38,7 @@ ResultatAlias executer(const EntreeAlias& e, ContexteTravail& ctx) {
       return ctx.arret() ? ReponseAlias::Arreter : reponse(r);
     };
 
-  const platform::AliasRacine racine(e.dossier);
+  const platform::AliasRacine racine(e.dossier, e.identite);
   AliasRun run(racine, e.memoriser, e.vrifExtLnk, ops);
   if (!racine.valide()) {
     // Gone or unreadable since it was chosen: a folder that could not be read.
@@ -50,19 +51,25 @@ ResultatAlias executer(const EntreeAlias& e, ContexteTravail& ctx) {
       }
     platform::WalkOptions options;
     options.childrenFirst = true;
+    options.skipTemporaries = true;
     platform::TreeWalker marche(
         options,
         [&run](const platform::WalkEntry& en) {
           // A plain child costs its directory entry only: no path, no text.
           if (!en.isLink() && !finLnk(en.name))
             return en.isFolder() ? platform::TreeWalker::Step::Enter : platform::TreeWalker::Step::Next;
-          const bool entrer =
-              run.enfant(platform::withoutFinalSlash(*en.folderPath), en.nameText(), en.isLink(), en.isFolder());
+          const bool entrer = run.enfant(en.folderFd, platform::withoutFinalSlash(*en.folderPath), en.nameText(),
+                                         en.isLink(), en.isFolder());
           return entrer ? platform::TreeWalker::Step::Enter : platform::TreeWalker::Step::Next;
         },
         [&run](const QString& dossier, int) { run.dossierIllisible(dossier); },
         [&run] { return run.arretDemande(); });
-    if (!run.arretDemande()) marche.walk(racine.chemin());
+    // Where links are re-created, those a killed run left half-way go.
+    if (!e.memoriser)
+      marche.setTemporaryHook([](const platform::WalkEntry& en) {
+        platform::retirerLienAbandonne(en.folderFd, QByteArrayView(en.name.data(), qsizetype(en.name.size())));
+      });
+    if (!run.arretDemande()) marche.walkAt(racine.fd(), ".", racine.chemin());
   }
 
   ResultatAlias r;

@@ -1,18 +1,25 @@
 #pragma once
 // The body of an alias run, for the job runner: the chosen folder made
 // canonical once, the list file's lines parsed (restore), the tree walked by
-// the shared walker (a folder's own links before those of its subfolders,
-// links never followed), each link memorised or restored by AliasRun. It
+// the shared walker from the folder held open (a folder's own links before
+// those of its subfolders, links never followed, the program's own
+// temporaries never taken for links of the user's; a restore removes the
+// temporary links its killed runs left), each link memorised or restored by
+// AliasRun. It
 // runs on the job's thread, asks its questions through the job's bridge and
 // hands back the list lines and the report.
 
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 #include "jobs/Travail.h"
+#include "platform/AliasRacine.h"
 
 struct EntreeAlias {
   QString dossier;          // the chosen folder (native path; a path through a link will do)
+  std::optional<platform::IdItem> identite;  // the chosen folder as seen at the start (else as found)
   bool memoriser = true;    // memorise, else restore
   bool vrifExtLnk = false;  // memorise: report links whose name lacks ".lnk"
   bool confirmer = false;   // restore: ask before each re-creation
