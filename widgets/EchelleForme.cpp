@@ -107,19 +107,21 @@ void EchelleForme::adapter() {
 void EchelleForme::appliquer(double kx, double ky) {
   QWidget* f = forme_;
   const QSize avant = f->size();
-  const double rx = kx / kx_, ry = ky / ky_;
   kx_ = kx;
   ky_ = ky;
   if (fixe_) {
     f->setFixedSize(Ancrage::echelle(tailleDessin_, kx, ky));
   } else {
-    f->setMinimumSize(Ancrage::echelle(minDessin_, kx, ky));
     f->setMaximumSize(maxDessin_.width() >= kTailleMax ? maxDessin_.width() : qRound(maxDessin_.width() * kx),
                       maxDessin_.height() >= kTailleMax ? maxDessin_.height() : qRound(maxDessin_.height() * ky));
-    f->resize(qRound(avant.width() * rx), qRound(avant.height() * ry));
+    // A larger minimum enlarges the form where needed; a size the user gave
+    // it otherwise stays. Before it first shows, it takes its design size.
+    f->setMinimumSize(Ancrage::echelle(minDessin_, kx, ky));
+    if (premiere_) f->resize(Ancrage::echelle(tailleDessin_, kx, ky));
   }
   // The window around the form grows by as much as the form.
-  if (QWidget* fen = f->window(); fen != f) fen->resize(fen->size() + (f->size() - avant));
+  if (QWidget* fen = f->window(); fen != f && f->size() != avant) fen->resize(fen->size() + (f->size() - avant));
+  premiere_ = false;
   const QList<QWidget*> tous = controles();
   for (QWidget* w : tous) {
     const auto it = dessins_.constFind(w);

@@ -56,6 +56,7 @@ class EchelleForme : public QObject {
   QHash<QWidget*, QRect> dessins_;  // design frames of the controls placed here
   QSize tailleDessin_, minDessin_, maxDessin_;
   bool fixe_ = false;
+  bool premiere_ = true;  // the form has not been laid out grown yet
   double kx_ = 1, ky_ = 1;
   bool enCours_ = false;
   bool differe_ = false;
