@@ -37,4 +37,6 @@ for _ in $(seq 100); do
   DISPLAY="$display" xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
   sleep 0.05
 done
+# Under the sanitizers: the X plugin's libraries keep some memory to the end.
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$here/lsan-x11.supp"
 BM_TEST_X11="$display" "$here/run-test.sh" "$@"
