@@ -11,6 +11,7 @@
 #include "mainwindow/ListeElementsWinMain.h"
 #include "mainwindow/WinMain.h"
 #include "mainwindow/filelist/FileList.h"
+#include "platform/FermetureBloquee.h"
 #include "tools/WinAlDoss.h"
 #include "tools/WinBtmod.h"
 #include "tools/WinClDoss.h"
@@ -68,6 +69,12 @@ Programme demarrer(const QStringList& documents) {
   p.winMain = new WinMain;
   p.winMain->setMenuBar(MenuBar1::instance()->creerPour(p.winMain));
   enregistrerFenetres(*p.app, *p.winMain);
+  // Qt drops the window manager's close of the main window while the extension
+  // editor or the date chooser is open: the closing protocol refuses it (one beep).
+  QPointer<WinMain> m = p.winMain;
+  platform::suivreFermeturesBloquees([m](QWindow* w) {
+    if (m && m->windowHandle() == w) m->close();
+  });
   p.winMain->Event_Opening();
   return p;
 }

@@ -11,7 +11,7 @@ QString FileType::dialogFilter() const {
   QStringList patterns;
   for (const QString& e : extensions) patterns << (e == u".*" ? QStringLiteral("*") : QStringLiteral("*") + e);
   if (patterns.isEmpty()) patterns << QStringLiteral("*");
-  return QStringLiteral("%1 (%2)").arg(name, patterns.join(u' '));
+  return QStringLiteral("%1 (%2)").arg(filterName.isEmpty() ? name : filterName, patterns.join(u' '));
 }
 
 bool FileType::accepte(const QString& path) const {
@@ -27,11 +27,13 @@ void FileTypes::_Initialize() {
   if (gReady) return;
   gReady = true;
   gTypes.reserve(3);
+  // The display names are the sets' own; the choosers show French ones.
   gTypes.append({QStringLiteral("any"), {QStringLiteral(".*")}, QStringLiteral("????"), QStringLiteral("????"),
-                 QString(), true, QString()});
-  gTypes.append({QStringLiteral("folder"), {}, QStringLiteral("fold"), QString(), QString(), true, QString()});
+                 QString(), true, QString(), QStringLiteral("Tous les fichiers")});
+  gTypes.append({QStringLiteral("folder"), {}, QStringLiteral("fold"), QString(), QString(), true, QString(),
+                 QStringLiteral("Dossiers")});
   gTypes.append({QStringLiteral("text"), {QStringLiteral(".txt")}, QString(), QString(), QString(), true,
-                 QStringLiteral("public.text")});
+                 QStringLiteral("public.text"), QStringLiteral("Fichiers texte")});
 }
 
 const FileType* FileTypes::Any() { return gReady ? &gTypes[0] : nullptr; }

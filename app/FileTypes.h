@@ -13,9 +13,11 @@ struct FileType {
   QString mimeType;
   bool imported = false;
   QString conformsTo;
+  // The set's name as the choosers show it, in the interface's language.
+  QString filterName;
 
   bool isFolderType() const { return typeCode == u"fold"; }
-  // Filter text for QFileDialog ("text (*.txt)", "any (*)").
+  // Filter text for QFileDialog ("Fichiers texte (*.txt)", "Tous les fichiers (*)").
   QString dialogFilter() const;
   // Whether a dropped or chosen item (native path) is of this kind.
   bool accepte(const QString& path) const;

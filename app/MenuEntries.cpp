@@ -39,9 +39,10 @@ const QList<MenuEntries::Entry>& MenuEntries::entries() {
       {"FichMenu", "FichierVisiblFile", K::Command, &Localisation::Menu_FichierVisiblFich, nullptr, "", false},
       {"FichMenu", "FichierVisiblDoss", K::Command, &Localisation::Menu_FichierVisiblDoss, nullptr, "", false},
       {"FichMenu", "UntitledSeparator2", K::Separator, nullptr, "-", "", true},
-      {"FichMenu", "FichierQuitter", K::QuitCommand, nullptr, "E&xit", "", true},
+      // The platform's own entries, in the interface's language.
+      {"FichMenu", "FichierQuitter", K::QuitCommand, nullptr, "&Quitter", "", true},
 
-      {"EditMenu", "EditUndo", K::EditCommand, nullptr, "&Undo", "Ctrl+Z", true},
+      {"EditMenu", "EditUndo", K::EditCommand, nullptr, "&Annuler", "Ctrl+Z", true},
       {"EditMenu", "UntitledSeparator5", K::Separator, nullptr, "-", "", true},
       {"EditMenu", "EditCut", K::EditCommand, &Localisation::Menu_EditCut, nullptr, "Ctrl+X", true},
       {"EditMenu", "EditCopy", K::EditCommand, &Localisation::Menu_EditCopy, nullptr, "Ctrl+C", true},

@@ -17,9 +17,13 @@ PlayLimiter& limiter() {
   return l;
 }
 
-// Runs `then` once, when `s` stops playing, or after a safety delay should
-// the audio back end never report the end. `owned` (a copy) is freed then.
-// The delay's timer is a child of `s`: what waits ends with the sound.
+// Extra time over a sound's own length before its end is taken as come.
+constexpr int kMargeFinMs = 500;
+
+// Runs `then` once, when `s` stops playing, or once the sound's own length
+// (and a margin) has passed should the audio back end never report the end.
+// `owned` (a copy) is freed then. The delay's timer is a child of `s`: what
+// waits ends with the sound.
 void whenEnded(platform::Sound* s, std::function<void()> then, platform::Sound* owned = nullptr) {
   struct State {
     bool done = false;
@@ -45,7 +49,7 @@ void whenEnded(platform::Sound* s, std::function<void()> then, platform::Sound* 
   });
   st->guard->setSingleShot(true);
   QObject::connect(st->guard, &QTimer::timeout, s, finish);
-  st->guard->start(5000);
+  st->guard->start(s->durationMs() + kMargeFinMs);
 }
 
 }  // namespace

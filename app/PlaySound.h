@@ -10,8 +10,10 @@ namespace Fncts {
 // at most 50 sounds, then one more each time 12 ticks have passed since the
 // last accepted one; an empty name plays nothing but counts. A sound that is
 // still playing is copied and the copy plays over it. With wait True,
-// `then` runs once the sound started has ended; otherwise at once (also when
-// the call was refused). Never blocks, never reports anything.
+// `then` runs once the sound started has ended (at the latest its length
+// after it started); otherwise at once. A call refused, or a sound that cannot
+// play (no audio device), runs `then` at once, before returning. Never
+// blocks, never reports anything.
 void PlayT(const QString& sound, bool wait = false, std::function<void()> then = {});
 
 }  // namespace Fncts

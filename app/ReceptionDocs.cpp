@@ -34,6 +34,10 @@ void ReceptionDocs::accepter() {
   }
 }
 
+bool ReceptionDocs::complet(const QByteArray& donnees) {
+  return donnees == QByteArrayView("\0", 1) || donnees.endsWith(QByteArrayView("\0\0", 2));
+}
+
 void ReceptionDocs::lire(QLocalSocket* s) {
   auto it = connexions_.find(s);
   if (it == connexions_.end()) return;
@@ -46,14 +50,26 @@ void ReceptionDocs::lire(QLocalSocket* s) {
   it->donnees += morceau;
   it->dernierTick = platform::ticks();
   octets_ += morceau.size();
+  if (complet(it->donnees)) accuser(s);
 }
 
 void ReceptionDocs::finir(QLocalSocket* s) {
   lire(s);
   auto it = connexions_.find(s);
-  if (it == connexions_.end()) return;  // cut while reading the rest
-  const QByteArray donnees = it->donnees;
-  oublier(s);
+  if (it == connexions_.end()) return;  // cut while reading the rest, or complete and handed over
+  const QByteArray donnees = retirer(s);
+  s->deleteLater();
+  emit recu(donnees);
+}
+
+void ReceptionDocs::accuser(QLocalSocket* s) {
+  const QByteArray donnees = retirer(s);
+  // The launch waits for this byte before it leaves.
+  s->write(&Accuse, 1);
+  s->flush();
+  s->disconnectFromServer();
+  if (s->state() == QLocalSocket::UnconnectedState) s->deleteLater();
+  else connect(s, &QLocalSocket::disconnected, s, &QObject::deleteLater);
   emit recu(donnees);
 }
 
@@ -63,13 +79,20 @@ void ReceptionDocs::couper(QLocalSocket* s) {
 }
 
 void ReceptionDocs::oublier(QLocalSocket* s) {
+  if (!connexions_.contains(s)) return;
+  retirer(s);
+  s->deleteLater();
+}
+
+QByteArray ReceptionDocs::retirer(QLocalSocket* s) {
   auto it = connexions_.find(s);
-  if (it == connexions_.end()) return;
-  octets_ -= it->donnees.size();
+  if (it == connexions_.end()) return {};
+  const QByteArray donnees = it->donnees;
+  octets_ -= donnees.size();
   connexions_.erase(it);
   s->disconnect(this);
-  s->deleteLater();
   if (connexions_.isEmpty()) balayage_->stop();
+  return donnees;
 }
 
 void ReceptionDocs::balayer() {

@@ -7,7 +7,7 @@
 #include "app/PlaySound.h"
 #include "elementops/OperationsElement.h"
 #include "elementops/TravailElement.h"
-#include "platform/Copy.h"
+#include "platform/CopyDestination.h"
 #include "platform/Delete.h"
 #include "platform/ItemFlags.h"
 #include "platform/KeyState.h"
@@ -45,11 +45,18 @@ QString choisirDestination(const QString& item) {
 
 void CopyFichDoss(const QString& item) {
   if (item.isEmpty()) return;
+  // What is copied, and where, are the item and the folder as chosen: another
+  // put at their path before the copy starts is refused.
+  const platform::ItemIdentity element = platform::identityOf(item, false);
   const QString dossier = choisirDestination(item);
   if (dossier.isEmpty()) return;
+  const platform::ItemIdentity cible = platform::identityOf(dossier, true);
   TravailElement::occuper();
   TravailElement::lancer<bool>(
-      [item, dossier](ContexteTravail&) { return platform::copyInto(item, dossier, nullptr, TravailElement::arret()); },
+      [item, element, dossier, cible](ContexteTravail&) {
+        platform::CopyDestination destination(dossier, cible);
+        return destination.copy(item, {}, element, nullptr, TravailElement::arret());
+      },
       [item](bool copie) {
         TravailElement::liberer();
         issue(copie, "Bop");

@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QPointer>
+#include <optional>
 
 #include "app/App.h"
 #include "app/PlaySound.h"
@@ -16,8 +17,9 @@
 #include "elementops/OperationsElement.h"
 #include "elementops/RapportChecksum.h"
 #include "elementops/TravailElement.h"
-#include "platform/Copy.h"
+#include "platform/CopyDestination.h"
 #include "platform/Delete.h"
+#include "platform/HeldFolder.h"
 #include "platform/ItemFlags.h"
 #include "platform/KeyState.h"
 #include "platform/PathText.h"
@@ -103,17 +105,23 @@ void CommandesLignes::versDossier(bool copie, bool raccourci) {
   const QString dossier = Fncts::MyDialogFolder(App::instance()->reglages().DerEltSelect,
                                                 Localisation::Txt_ChoisirDossDest(), nullptr, true);
   if (dossier.isEmpty()) return;
+  // Every copy or link goes into the folder as chosen, held open for the whole run.
+  const platform::ItemIdentity choisi = platform::identityOf(dossier, true);
   const Cibles cibles = ciblesEnPlace(selection);
   const bool absentes = !cibles.absentes.isEmpty();
   QPointer<CommandesLignes> self(this);
   TravailElement::occuper();
   TravailElement::lancer<int>(
-      [elements = cibles.elements, dossier, copie, raccourci](ContexteTravail& ctx) {
+      [elements = cibles.elements, dossier, choisi, copie, raccourci](ContexteTravail& ctx) {
         int nonFaits = 0;
+        std::optional<platform::CopyDestination> copies;
+        platform::HeldFolder liens;
+        if (copie) copies.emplace(dossier, choisi);
+        else liens.open(dossier, choisi);
         for (const QString& e : elements) {
           // Once stopped, what is left is not done.
-          const bool fait = !ctx.arret() && (copie ? platform::copyInto(e, dossier, nullptr, TravailElement::arret())
-                                                   : creerAlias(e, dossier, raccourci) == 0);
+          const bool fait = !ctx.arret() && (copie ? copies->copy(e, {}, {}, nullptr, TravailElement::arret())
+                                                   : liens.ok() && creerAlias(e, liens, raccourci) == 0);
           if (!fait) ++nonFaits;
         }
         return nonFaits;

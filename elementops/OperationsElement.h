@@ -1,10 +1,14 @@
 #pragma once
 // Operations on one element that are not a plain platform call: the
 // shortcut or symbolic link made in a chosen folder. (Copy, delete and the
-// hidden flag are platform::copyInto, platform::deleteTree and
+// hidden flag are platform::CopyDestination, platform::deleteTree and
 // platform::switchHidden.)
 
 #include <QString>
+
+namespace platform {
+class HeldFolder;
+}
 
 namespace ElementOps {
 
@@ -20,5 +24,7 @@ QString nomLien(const QString& nomElement, bool raccourci);
 // already there (it is never replaced, and no other name is tried) or the
 // element has no name to give. Otherwise the system's error number.
 int creerAlias(const QString& element, const QString& dossier, bool raccourci);
+// The same into a folder held open since it was chosen.
+int creerAlias(const QString& element, const platform::HeldFolder& dossier, bool raccourci);
 
 }  // namespace ElementOps

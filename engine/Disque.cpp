@@ -57,6 +57,11 @@ bool FixerDateModif(const QString& path, qint64 msecs) {
   return platform::setModificationDate(path, QDateTime::fromMSecsSinceEpoch(msecs));
 }
 
+bool FixerDateModifDans(int fd, const QString& path, qint64 msecs) {
+  if (fd < 0) return FixerDateModif(path, msecs);
+  return platform::setModificationDateAt(fd, Encoder(platform::itemName(path)), QDateTime::fromMSecsSinceEpoch(msecs));
+}
+
 QString CheminAffiche(const QString& path, bool dossier) { return platform::displayPathFor(path, dossier); }
 
 }  // namespace Disque

@@ -54,6 +54,8 @@ bool Deverrouiller(const QString& path);
 // Sets the modification date (links not followed), keeping the access date;
 // milliseconds are kept.
 bool FixerDateModif(const QString& path, qint64 msecs);
+// The same through the item's folder kept open (-1: by the path).
+bool FixerDateModifDans(int dossierFd, const QString& path, qint64 msecs);
 
 // The display path: the native absolute path, a folder's ending with "/".
 QString CheminAffiche(const QString& path, bool dossier);

@@ -65,13 +65,14 @@ ResultatTraitement TraiterFichDisque(const QString& chemin, const QString& W, bo
       aJour = false;
       if (!hookDossier(res.chemin)) return false;
     }
-    // The date step has a guard of its own.
+    // The date step has a guard of its own. It goes through the open folder
+    // too: a folder swapped meanwhile cannot send it to another item.
     if (bloque && (r.modifDate == DateFixe || r.modifDate == DateDecaler)) {
       probleme = true;
     } else if (r.modifDate == DateFixe) {
       res.dateMs = r.dateMs;
       aJour = false;
-      if (Disque::FixerDateModif(res.chemin, r.dateMs)) {
+      if (Disque::FixerDateModifDans(fd, res.chemin, r.dateMs)) {
         dernier = lire();
         aJour = true;
         res.dateFixee = dernier.mtimeSec == floorDiv(r.dateMs, 1000);
@@ -82,7 +83,7 @@ ResultatTraitement TraiterFichDisque(const QString& chemin, const QString& W, bo
       const qint64 B = d.mtimeSec;
       res.dateMs = (d.mtimeSec + r.ajSec) * 1000 + d.mtimeNsec / 1000000;
       aJour = false;
-      if (d.exists && Disque::FixerDateModif(res.chemin, res.dateMs)) {
+      if (d.exists && Disque::FixerDateModifDans(fd, res.chemin, res.dateMs)) {
         dernier = lire();
         aJour = true;
         res.dateFixee = dernier.mtimeSec == B + r.ajSec;

@@ -1,12 +1,8 @@
 #pragma once
-// Copying an item: a file (contents, permissions, modification date), a link
-// (copied as a link, never followed) or a folder with everything inside it
-// (links inside it copied as links). Never replaces or merges: an existing
-// item at the destination, a dangling link included, is a failure. A folder
-// is never copied into itself or below itself (compared on resolved paths).
-// The copy is made under a temporary name in the destination folder and
-// renamed into place without replacing when it is whole, so a copy that fails
-// or is stopped leaves nothing under the real name (and removes what it made).
+// Copying one item to a path, the folder looked up once (see
+// CopyDestination.h for what a copy is and what it never does). Callers that
+// hold the user's choice of a folder or an item use CopyDestination with the
+// identities seen at the choice.
 
 #include <QString>
 #include <atomic>

@@ -9,7 +9,6 @@
 #include "platform/NameCodec.h"
 #include "platform/PathText.h"
 #include "platform/PosixSupport.h"
-#include "platform/SafeTree.h"
 #include "platform/TreeWalker.h"
 
 namespace platform {
@@ -34,42 +33,77 @@ bool deleteItem(const QString& path, QString* error) {
 }
 
 namespace {
-bool stopAsked(const std::atomic<bool>* stop, const QString& path, QString* error) {
-  if (!stop || !stop->load(std::memory_order_relaxed)) return false;
-  posix::setError(error, ECANCELED, path);
-  return true;
-}
-
-// A folder's contents first, then the item; goes on after a failed child.
-bool deleteIn(const SafeTree& tree, const QString& path, QString* error, const std::atomic<bool>* stop) {
-  if (stopAsked(stop, path, error)) return false;
+// The one recursive delete. A file or a link is unlinked (a link's target is
+// never touched); a folder is emptied by a walk that never follows a link and
+// never leaves the file system of the folder holding the item (a mount point
+// inside, a bind mount of the same file system included, is a failure and
+// nothing below it is touched), then removed. Reached from `parentFd` one
+// name at a time, so a folder swapped for a link meanwhile cannot send it
+// elsewhere; no recursion, so any depth is deleted. `stop` is tested before
+// each item. keepGoing: after a failed item the rest is still deleted where
+// it can be; otherwise the first error ends it. The first error is the one
+// reported.
+DeleteOutcome deleteBelow(int parentFd, const QByteArray& name, const QString& path, bool keepGoing,
+                          const std::function<bool()>& stop, QString* error) {
+  if (stop && stop()) {
+    posix::setError(error, ECANCELED, path);
+    return DeleteOutcome::Stopped;
+  }
   struct stat st;
-  if (!tree.lstat(path, st)) {
+  if (::fstatat(parentFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+    if (errno == ENOENT) return DeleteOutcome::Gone;
     posix::setError(error, errno, path);
-    return false;
+    return DeleteOutcome::Failed;
   }
-  if (S_ISDIR(st.st_mode)) {
-    const Listing list = tree.list(path);
-    if (!list.ok) {
-      posix::setError(error, list.error, path);
-      return false;
-    }
-    bool allGone = true;
-    for (const ChildEntry& e : list.entries) {
-      if (!deleteIn(tree, path + u'/' + e.name, allGone ? error : nullptr, stop)) allGone = false;
-      if (stopAsked(stop, path, allGone ? error : nullptr)) return false;
-    }
-    if (!allGone) return false;
-  }
-  if (!tree.remove(path)) {
+  if (!S_ISDIR(st.st_mode)) {
+    if (::unlinkat(parentFd, name.constData(), 0) == 0 || errno == ENOENT) return DeleteOutcome::Gone;
     posix::setError(error, errno, path);
-    return false;
+    return DeleteOutcome::Failed;
   }
-  if (tree.exists(path)) {
-    posix::setError(error, EEXIST, path);
-    return false;
+  // A folder: each folder removed once everything below it is gone.
+  int erreur = 0;
+  QString ou;
+  const auto echec = [&](int e, const QString& chemin) {
+    if (erreur) return;
+    erreur = e;
+    ou = chemin;
+  };
+  const TreeWalker::Step apresEchec = keepGoing ? TreeWalker::Step::Next : TreeWalker::Step::Stop;
+  WalkOptions options;
+  options.childrenFirst = true;
+  options.oneFileSystem = true;
+  TreeWalker walker(
+      options,
+      [&](const WalkEntry& e) {
+        if (e.isFolder()) return TreeWalker::Step::Enter;
+        if (::unlinkat(e.folderFd, e.name.data(), 0) != 0 && errno != ENOENT) {
+          echec(errno, e.path());
+          return apresEchec;
+        }
+        return TreeWalker::Step::Next;
+      },
+      [&](const QString& folder, int e) { echec(e, folder); },
+      [&] { return (!keepGoing && erreur != 0) || (stop && stop()); });
+  walker.setFolderLeft([&](const WalkFolder& f) {
+    // Its parent could not be reached again, or it holds what could not be
+    // entered (another file system, a folder already on the path): it stays.
+    if (f.parentFd < 0) errno = ENOENT;
+    if (f.parentFd < 0 || (::unlinkat(f.parentFd, f.name.data(), AT_REMOVEDIR) != 0 && errno != ENOENT)) {
+      echec(errno, withoutFinalSlash(*f.path));
+      return apresEchec;
+    }
+    return TreeWalker::Step::Next;
+  });
+  const bool complete = walker.walkAt(parentFd, name, path);
+  if (erreur) {
+    posix::setError(error, erreur, ou);
+    return DeleteOutcome::Failed;
   }
-  return true;
+  if (!complete) {
+    posix::setError(error, ECANCELED, path);
+    return DeleteOutcome::Stopped;
+  }
+  return DeleteOutcome::Gone;
 }
 }  // namespace
 
@@ -80,73 +114,35 @@ bool deleteTree(const QString& path, QString* error, const std::atomic<bool>* st
     posix::setError(error, EPERM, path);
     return false;
   }
-  // Walked from the top one name at a time, never through a link: a folder
-  // swapped for a link meanwhile cannot send the deletion elsewhere.
+  // The folder holding the item is taken as named; everything below it is
+  // reached from it.
   const QString top = withoutFinalSlash(path);
-  const SafeTree tree(top);
-  return deleteIn(tree, top, error, stop);
+  const int parent = ::open(encodeName(parentPath(top)).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (parent < 0) {
+    posix::setError(error, errno, path);
+    return false;
+  }
+  const QByteArray n = encodeName(name);
+  struct stat st;
+  bool gone = false;
+  if (::fstatat(parent, n.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+    posix::setError(error, errno, path);  // nothing there is no success
+  } else {
+    const std::function<bool()> stopTest = [stop] { return stop && stop->load(std::memory_order_relaxed); };
+    gone = deleteBelow(parent, n, top, true, stopTest, error) == DeleteOutcome::Gone;
+    // Something there again under its name is no success either.
+    if (gone && ::fstatat(parent, n.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+      posix::setError(error, EEXIST, path);
+      gone = false;
+    }
+  }
+  ::close(parent);
+  return gone;
 }
 
 DeleteOutcome deleteTreeAt(int folderFd, const QByteArray& name, const QString& path,
                            const std::function<bool()>& stop, QString* error) {
-  if (stop && stop()) {
-    posix::setError(error, ECANCELED, path);
-    return DeleteOutcome::Stopped;
-  }
-  struct stat st;
-  if (::fstatat(folderFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
-    if (errno == ENOENT) return DeleteOutcome::Gone;
-    posix::setError(error, errno, path);
-    return DeleteOutcome::Failed;
-  }
-  if (!S_ISDIR(st.st_mode)) {
-    if (::unlinkat(folderFd, name.constData(), 0) == 0 || errno == ENOENT) return DeleteOutcome::Gone;
-    posix::setError(error, errno, path);
-    return DeleteOutcome::Failed;
-  }
-  // A folder: its children first, each folder removed once everything below
-  // it is gone. The first error ends the walk.
-  int erreur = 0;
-  QString ou;
-  const auto echec = [&](int e, const QString& chemin) {
-    if (erreur) return;
-    erreur = e;
-    ou = chemin;
-  };
-  WalkOptions options;
-  options.childrenFirst = true;
-  TreeWalker walker(
-      options,
-      [&](const WalkEntry& e) {
-        if (e.isFolder()) return TreeWalker::Step::Enter;
-        if (::unlinkat(e.folderFd, e.name.data(), 0) != 0 && errno != ENOENT) {
-          echec(errno, e.path());
-          return TreeWalker::Step::Stop;
-        }
-        return TreeWalker::Step::Next;
-      },
-      [&](const QString& folder, int e) { echec(e, folder); },
-      [&] { return erreur != 0 || (stop && stop()); });
-  walker.setFolderLeft([&](const WalkFolder& f) {
-    // Its parent could not be reached again, or it holds what could not be
-    // entered (a folder already on the path): the folder stays.
-    if (f.parentFd < 0) errno = ENOENT;
-    if (f.parentFd < 0 || (::unlinkat(f.parentFd, f.name.data(), AT_REMOVEDIR) != 0 && errno != ENOENT)) {
-      echec(errno, withoutFinalSlash(*f.path));
-      return TreeWalker::Step::Stop;
-    }
-    return TreeWalker::Step::Next;
-  });
-  const bool complete = walker.walkAt(folderFd, name, path);
-  if (erreur) {
-    posix::setError(error, erreur, ou);
-    return DeleteOutcome::Failed;
-  }
-  if (!complete) {
-    posix::setError(error, ECANCELED, path);
-    return DeleteOutcome::Stopped;
-  }
-  return DeleteOutcome::Gone;
+  return deleteBelow(folderFd, name, path, false, stop, error);
 }
 
 }  // namespace platform

@@ -1,7 +1,11 @@
 #pragma once
 // Deleting items. Never enters a symbolic link: a link, to a folder too, is
-// deleted itself and its target is left alone. An item that still exists
-// afterwards is a failure.
+// deleted itself and its target is left alone. A recursive delete never
+// enters another mounted file system (as `rm --one-file-system`): a mount
+// point inside, a bind mount of the same file system included, is a failure
+// of the item and nothing below it is touched; an item that is itself a
+// mount point is a failure, untouched. An item that still exists afterwards
+// is a failure.
 
 #include <QByteArray>
 #include <QString>
@@ -14,8 +18,10 @@ namespace platform {
 // True when the item is gone.
 bool deleteItem(const QString& path, QString* error = nullptr);
 
-// A file, a link, or a folder with everything inside it. Goes on after a
-// failed child and removes what it can; true only when the item is gone.
+// A file, a link, or a folder with everything inside it, reached from the
+// folder holding it (taken as named). Goes on after a failed child and
+// removes what it can; true only when the item is gone (a missing item is
+// no success).
 // The root "/" and a path ending in "." or ".." are refused. `stop` is
 // checked before each item: a stop leaves the rest in place and fails
 // (ECANCELED).
@@ -30,11 +36,12 @@ enum class DeleteOutcome {
 
 // The item `name` of the open folder `folderFd`: a file or a link is unlinked
 // (a link's target is never touched); a folder is emptied by a walk that
-// never follows a link nor leaves it, then removed. Reached from the
-// descriptor one name at a time, so a folder swapped for a link meanwhile
+// never follows a link nor leaves its file system, then removed. Reached from
+// the descriptor one name at a time, so a folder swapped for a link meanwhile
 // cannot send it elsewhere; no recursion, so any depth is deleted. `stop` is
 // tested before each item; the first error ends it. `path` (the item's path)
-// names the item in the error.
+// names the item in the error. deleteTree is the same delete, going on after
+// an error.
 DeleteOutcome deleteTreeAt(int folderFd, const QByteArray& name, const QString& path,
                            const std::function<bool()>& stop = {}, QString* error = nullptr);
 

@@ -18,6 +18,10 @@ QDateTime modificationDate(const QString& path, bool resolveLinks) {
 }
 
 bool setModificationDate(const QString& path, const QDateTime& when, QString* error) {
+  return setModificationDateAt(AT_FDCWD, posix::itemPath(path), when, error);
+}
+
+bool setModificationDateAt(int folderFd, const QByteArray& name, const QDateTime& when, QString* error) {
   if (!when.isValid()) {
     posix::setError(error, EINVAL);
     return false;
@@ -28,7 +32,7 @@ bool setModificationDate(const QString& path, const QDateTime& when, QString* er
   times[0].tv_nsec = UTIME_OMIT;
   times[1].tv_sec = ms >= 0 ? ms / 1000 : -((-ms + 999) / 1000);
   times[1].tv_nsec = (ms - qint64(times[1].tv_sec) * 1000) * 1000000;
-  if (::utimensat(AT_FDCWD, posix::itemPath(path).constData(), times, AT_SYMLINK_NOFOLLOW) != 0) {
+  if (::utimensat(folderFd, name.constData(), times, AT_SYMLINK_NOFOLLOW) != 0) {
     posix::setError(error, errno);
     return false;
   }

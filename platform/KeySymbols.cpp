@@ -1,5 +1,7 @@
 #include "platform/KeySymbols.h"
 
+#include <utility>
+
 namespace platform {
 namespace {
 QString nomTouche(QChar c) {
@@ -15,9 +17,17 @@ QString nomTouche(QChar c) {
       return QString();
   }
 }
+
+// Phrases whose "⌃" is a contextual click only: Control there selects
+// another variant (the list's copy button: Control gives the new names).
+const std::pair<const char16_t*, const char16_t*> kClicsDroits[] = {
+    {u"+ \u2303 pour les Nouvelles Extensions", u"clic droit pour les Nouvelles Extensions"},
+};
 }  // namespace
 
-QString keySymbolsShown(const QString& text) {
+QString keySymbolsShown(const QString& stored) {
+  QString text = stored;
+  for (const auto& [phrase, clic] : kClicsDroits) text.replace(QString::fromUtf16(phrase), QString::fromUtf16(clic));
   QString out;
   bool apresTouche = false;
   for (QChar c : text) {

@@ -23,6 +23,18 @@ bool makeSymLink(const QString& linkPath, const QString& target, QString* error)
   return true;
 }
 
+bool makeSymLinkAt(int folderFd, const QString& name, const QString& target, QString* error) {
+  if (target.isEmpty() || name.isEmpty() || name.contains('/') || name == "." || name == "..") {
+    posix::setError(error, EINVAL);
+    return false;
+  }
+  if (::symlinkat(encodeName(target).constData(), folderFd, encodeName(name).constData()) != 0) {
+    posix::setError(error, errno, name);
+    return false;
+  }
+  return true;
+}
+
 QString shortcutNameFor(const QString& itemName) {
   const qsizetype dot = itemName.lastIndexOf('.');
   if (dot <= 0) return itemName + ".lnk";  // no extension, or a name like ".profile"

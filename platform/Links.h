@@ -10,6 +10,8 @@ namespace platform {
 // Makes linkPath a symbolic link holding target (as given; callers pass an
 // absolute path). Fails when anything exists at linkPath.
 bool makeSymLink(const QString& linkPath, const QString& target, QString* error = nullptr);
+// The same as the item `name` of a folder kept open (a HeldFolder's descriptor).
+bool makeSymLinkAt(int folderFd, const QString& name, const QString& target, QString* error = nullptr);
 
 // "report.pdf" -> "report.lnk", ".profile" -> ".profile.lnk", "README" -> "README.lnk".
 QString shortcutNameFor(const QString& itemName);

@@ -21,18 +21,19 @@ Listing listChildren(const QString& folder) {
     out.error = errno;
     return out;
   }
-  return listChildrenAt(fd, folder);
+  return listChildrenAt(fd);
 }
 
-Listing listChildrenAt(int folderFd, const QString& folder) {
+Listing listChildrenAt(int folderFd) {
   Listing out;
+  // Its ".hidden" through the descriptor: the folder listed, not whatever its path names now.
+  const QSet<QString> listedHidden = hiddenNamesAt(folderFd);
   DIR* dir = ::fdopendir(folderFd);
   if (!dir) {
     out.error = errno;
     ::close(folderFd);
     return out;
   }
-  const QSet<QString> listedHidden = hiddenNamesIn(folder);
   const int fd = ::dirfd(dir);
   for (;;) {
     errno = 0;

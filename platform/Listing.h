@@ -22,8 +22,8 @@ struct Listing {
 };
 
 Listing listChildren(const QString& folder);
-// The same for a folder already open: takes `folderFd` and closes it. The
-// folder's path is used only for the names its ".hidden" lists.
-Listing listChildrenAt(int folderFd, const QString& folder);
+// The same for a folder already open: takes `folderFd` and closes it; its
+// ".hidden" is read through it too.
+Listing listChildrenAt(int folderFd);
 
 }  // namespace platform

@@ -7,7 +7,9 @@
 
 #include <QRandomGenerator>
 #include <cerrno>
+#include <climits>
 
+#include "platform/Fd.h"
 #include "platform/NameCodec.h"
 #include "platform/PathText.h"
 #include "platform/PosixSupport.h"
@@ -15,57 +17,114 @@
 namespace platform {
 
 namespace {
-int renameNoReplace(const QByteArray& from, const QByteArray& to) {
-  if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0) return 0;
-  return errno;
+std::function<void()>& stepHook() {
+  static std::function<void()> h;
+  return h;
+}
+
+void betweenSteps() {
+  if (stepHook()) stepHook()();
 }
 
 bool validPlainName(const QString& name) {
   return !name.isEmpty() && !name.contains('/') && name != "." && name != ".." && !name.contains(QChar(0));
 }
+
+int renameNoReplace(int fromDir, const QByteArray& from, int toDir, const QByteArray& to) {
+  if (::renameat2(fromDir, from.constData(), toDir, to.constData(), RENAME_NOREPLACE) == 0) return 0;
+  return errno;
+}
+
+// The folder holding `path`, opened once for all the steps.
+int openParent(const QString& path) {
+  return ::open(encodeName(parentPath(path)).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+}
+
+bool sameItem(int dirA, const QByteArray& a, int dirB, const QByteArray& b) {
+  struct stat x, y;
+  return ::fstatat(dirA, a.constData(), &x, AT_SYMLINK_NOFOLLOW) == 0 &&
+         ::fstatat(dirB, b.constData(), &y, AT_SYMLINK_NOFOLLOW) == 0 && x.st_dev == y.st_dev && x.st_ino == y.st_ino;
+}
+
+bool isFolderAt(int dir, const QByteArray& name) {
+  struct stat st;
+  return ::fstatat(dir, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool presentAt(int dir, const QByteArray& name) {
+  struct stat st;
+  return ::fstatat(dir, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 || errno != ENOENT;
+}
+
+// A hard link under the new name (link(2) refuses an existing destination,
+// as RENAME_NOREPLACE does), then the old name removed.
+int renameByLinkAt(int fromDir, const QByteArray& from, int toDir, const QByteArray& to) {
+  if (::linkat(fromDir, from.constData(), toDir, to.constData(), 0) != 0) return errno;
+  betweenSteps();
+  // Only while both names are still the one item: else the old name now
+  // holds something that is not ours to remove.
+  if (!sameItem(fromDir, from, toDir, to)) return 0;
+  if (::unlinkat(fromDir, from.constData(), 0) != 0) {
+    const int err = errno;
+    if (sameItem(fromDir, from, toDir, to)) ::unlinkat(toDir, to.constData(), 0);  // the item keeps its old name
+    return err;
+  }
+  return 0;
+}
+
+int renameThroughTemporaryAt(int dir, const QByteArray& from, const QByteArray& to) {
+  QByteArray tmp;
+  int err = EEXIST;
+  for (int attempt = 0; attempt < 20 && err == EEXIST; ++attempt) {
+    tmp = detail::caseChangeName(to);
+    err = renameNoReplace(dir, from, dir, tmp);
+  }
+  if (err != 0) return err;
+  betweenSteps();
+  err = renameNoReplace(dir, tmp, dir, to);
+  if (err != 0) renameNoReplace(dir, tmp, dir, from);  // put the item back under its own name
+  return err;
+}
+
+// The rename of `from` of fromDir to `to` of toDir, and the ways around a
+// refusal: no RENAME_NOREPLACE here, or a case-only change on a case-folding
+// file system (the destination found is the item itself).
+int renameAt(int fromDir, const QByteArray& from, int toDir, const QByteArray& to, bool sameFolder) {
+  const int err = renameNoReplace(fromDir, from, toDir, to);
+  if (err == EINVAL && !isFolderAt(fromDir, from) && !presentAt(toDir, to))
+    return renameByLinkAt(fromDir, from, toDir, to);
+  if (err == EEXIST && sameFolder && from != to &&
+      decodeName(from).compare(decodeName(to), Qt::CaseInsensitive) == 0 && sameItem(fromDir, from, toDir, to))
+    return renameThroughTemporaryAt(fromDir, from, to);
+  return err;
+}
+
+bool done(int err, QString* error) {
+  if (err == 0) return true;
+  posix::setError(error, err);
+  return false;
+}
 }  // namespace
 
 namespace detail {
 bool renameByLink(const QString& from, const QString& to, QString* error) {
-  const QByteArray f = posix::itemPath(from);
-  const QByteArray t = posix::itemPath(to);
-  // link(2) refuses an existing destination, as RENAME_NOREPLACE does.
-  if (::linkat(AT_FDCWD, f.constData(), AT_FDCWD, t.constData(), 0) != 0) {
-    posix::setError(error, errno);
-    return false;
-  }
-  if (::unlink(f.constData()) != 0) {
-    const int err = errno;
-    ::unlink(t.constData());  // the item keeps its old name
-    posix::setError(error, err);
-    return false;
-  }
-  return true;
+  const Fd fromDir(openParent(from)), toDir(openParent(to));
+  if (!fromDir.ok() || !toDir.ok()) return done(errno, error);
+  return done(renameByLinkAt(fromDir.get(), encodeName(itemName(from)), toDir.get(), encodeName(itemName(to))), error);
 }
 
 bool renameThroughTemporary(const QString& from, const QString& to, QString* error) {
-  const QByteArray f = posix::itemPath(from);
-  const QByteArray t = posix::itemPath(to);
-  const QString folder = parentPath(from);
-  QByteArray tmp;
-  int err = EEXIST;
-  for (int attempt = 0; attempt < 20 && err == EEXIST; ++attempt) {
-    tmp = encodeName(folder + "/.bm-rename-" + QString::number(QRandomGenerator::global()->generate(), 16));
-    err = renameNoReplace(f, tmp);
-  }
-  if (err != 0) {
-    posix::setError(error, err);
-    return false;
-  }
-  err = renameNoReplace(tmp, t);
-  if (err != 0) {
-    // Put the item back under its own name.
-    renameNoReplace(tmp, f);
-    posix::setError(error, err);
-    return false;
-  }
-  return true;
+  const Fd dir(openParent(from));
+  if (!dir.ok()) return done(errno, error);
+  return done(renameThroughTemporaryAt(dir.get(), encodeName(itemName(from)), encodeName(itemName(to))), error);
 }
+
+QByteArray caseChangeName(const QByteArray& newName) {
+  const QByteArray suffix = ".bm-rename-" + QByteArray::number(QRandomGenerator::global()->generate(), 36);
+  return newName.left(NAME_MAX - suffix.size()) + suffix;
+}
+
+void setRenameStepHook(std::function<void()> hook) { stepHook() = std::move(hook); }
 }  // namespace detail
 
 bool renameItem(const QString& from, const QString& to, QString* error) {
@@ -81,53 +140,34 @@ bool renameItem(const QString& from, const QString& to, QString* error) {
     posix::setError(error, ENOENT);
     return false;
   }
-  const int err = renameNoReplace(f, t);
-  if (err == 0) return true;
-  struct stat st;
-  if (err == EINVAL && posix::lstatPath(f, st) && !S_ISDIR(st.st_mode) && !posix::lstatPath(t, st)) {
-    // A file system without RENAME_NOREPLACE: a file or link still moves
-    // without any risk of replacing through a hard link; a folder cannot.
-    return detail::renameByLink(from, to, error);
-  }
-  if (err == EEXIST) {
-    // On a case-folding file system a case-only change finds the item itself
-    // at the destination: same folder, same name but for case, same inode.
-    struct stat a, b;
-    const bool caseOnly = parentPath(from) == parentPath(to) &&
-                          itemName(from).compare(itemName(to), Qt::CaseInsensitive) == 0;
-    if (caseOnly && posix::lstatPath(f, a) && posix::lstatPath(t, b) && a.st_dev == b.st_dev &&
-        a.st_ino == b.st_ino)
-      return detail::renameThroughTemporary(from, to, error);
-  }
-  posix::setError(error, err);
-  return false;
+  const bool sameFolder = parentPath(from) == parentPath(to);
+  const Fd fromDir(openParent(from));
+  const Fd toDir(sameFolder ? -1 : openParent(to));
+  if (!fromDir.ok() || (!sameFolder && !toDir.ok())) return done(errno, error);
+  return done(renameAt(fromDir.get(), encodeName(itemName(from)), sameFolder ? fromDir.get() : toDir.get(),
+                       encodeName(itemName(to)), sameFolder),
+              error);
 }
 
 bool renameInPlace(const QString& path, const QString& newName, QString* error) {
-  if (!validPlainName(newName)) {
-    posix::setError(error, EINVAL);
-    return false;
-  }
-  return renameItem(path, joinPath(parentPath(path), newName), error);
+  return renameInFolder(-1, path, newName, error);
 }
 
 bool renameInFolder(int folderFd, const QString& path, const QString& newName, QString* error) {
-  if (!validPlainName(newName)) {
+  const QString name = itemName(path);
+  if (!validPlainName(newName) || name == "/") {
     posix::setError(error, EINVAL);
     return false;
   }
-  const QString name = itemName(path);
-  if (folderFd < 0 || name == newName || !validPlainName(name)) return renameInPlace(path, newName, error);
+  Fd own;
+  if (folderFd < 0) {
+    own.reset(openParent(path));
+    if (!own.ok()) return done(errno, error);
+    folderFd = own.get();
+  }
   const QByteArray f = encodeName(name);
-  const QByteArray t = encodeName(newName);
-  if (::renameat2(folderFd, f.constData(), folderFd, t.constData(), RENAME_NOREPLACE) == 0) return true;
-  const int err = errno;
-  // No RENAME_NOREPLACE here, or perhaps the item itself under another case:
-  // the path-based rename knows those ways, and never replaces either.
-  if (err == EINVAL || (err == EEXIST && name.compare(newName, Qt::CaseInsensitive) == 0))
-    return renameInPlace(path, newName, error);
-  posix::setError(error, err);
-  return false;
+  if (name == newName) return done(presentAt(folderFd, f) ? 0 : ENOENT, error);
+  return done(renameAt(folderFd, f, folderFd, encodeName(newName), true), error);
 }
 
 }  // namespace platform

@@ -5,8 +5,17 @@
 // because the destination is the item itself, goes through a temporary name
 // in two steps. On a file system without RENAME_NOREPLACE, files and links
 // move through a hard link; folders then cannot be renamed.
+//
+// Each folder is looked up once: the steps of the two-step ways go through
+// its descriptor, so a folder swapped for a link between them changes
+// nothing. The temporary name of a case-only change is the new name followed
+// by ".bm-rename-…": should the program be killed between the two steps, the
+// user's item stands beside its new name, visible, and no clean-up of the
+// program's own temporary items ever takes it.
 
+#include <QByteArray>
 #include <QString>
+#include <functional>
 
 namespace platform {
 
@@ -19,9 +28,8 @@ bool renameItem(const QString& from, const QString& to, QString* error = nullptr
 bool renameInPlace(const QString& path, const QString& newName, QString* error = nullptr);
 
 // The same through the item's folder kept open (a descriptor from
-// openFolderForLookups, on the folder of `path`): one name looked up instead
-// of two whole paths. The rare ways above (no RENAME_NOREPLACE, a case-only
-// change on a case-folding disk) still go through the paths.
+// openFolderForLookups, on the folder of `path`; -1: the folder of `path`):
+// one name looked up instead of two whole paths.
 bool renameInFolder(int folderFd, const QString& path, const QString& newName, QString* error = nullptr);
 
 namespace detail {
@@ -30,6 +38,10 @@ namespace detail {
 bool renameByLink(const QString& from, const QString& to, QString* error);
 // The two-step case-only rename, open to tests on file systems that do not fold case.
 bool renameThroughTemporary(const QString& from, const QString& to, QString* error);
-}
+// The temporary name of a case-only change to `newName` (at most 255 bytes).
+QByteArray caseChangeName(const QByteArray& newName);
+// Tests: called between the two steps of the two-step ways.
+void setRenameStepHook(std::function<void()> hook);
+}  // namespace detail
 
 }  // namespace platform

@@ -12,15 +12,42 @@ namespace platform {
 
 SafeTree::SafeTree(const QString& top) {
   top_ = withoutFinalSlash(top);
-  topParent_ = parentPath(top_);
+  // The top's folder is taken as named, once: later calls never look it up again.
+  topParentFd_ = ::open(encodeName(parentPath(top_)).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (topParentFd_ >= 0 && !mountMarkOf(topParentFd_, fileSystem_)) {
+    ::close(topParentFd_);
+    topParentFd_ = -1;
+  }
+  if (topParentFd_ < 0) topParentError_ = errno;
 }
 
-SafeTree::~SafeTree() { forget(); }
+SafeTree::~SafeTree() {
+  forget();
+  if (topParentFd_ >= 0) ::close(topParentFd_);
+}
 
 void SafeTree::forget() const {
   if (keptFd_ >= 0) ::close(keptFd_);
   keptFd_ = -1;
   keptFolder_.clear();
+}
+
+bool SafeTree::checked(int fd, bool isTop) const {
+  MountMark mark;
+  int err = 0;
+  if (!mountMarkOf(fd, mark)) err = errno;
+  else if (!mark.sameMount(fileSystem_)) err = EXDEV;
+  else if (isTop && topSeen_ && !mark.sameItem(topMark_)) err = ESTALE;  // another top swapped in
+  if (err) {
+    ::close(fd);
+    errno = err;
+    return false;
+  }
+  if (isTop && !topSeen_) {
+    topMark_ = mark;
+    topSeen_ = true;
+  }
+  return true;
 }
 
 int SafeTree::folderOf(const QString& path, QByteArray* name) const {
@@ -40,22 +67,29 @@ int SafeTree::folderOf(const QString& path, QByteArray* name) const {
       errno = EINVAL;
       return -1;
     }
+  if (topParentFd_ < 0) {
+    errno = topParentError_;
+    return -1;
+  }
   *name = encodeName(below.last());
   below.removeLast();
+  if (below.isEmpty()) return topParentFd_;
   const QString folder = parentPath(path);
   if (keptFd_ >= 0 && keptFolder_ == folder) return keptFd_;
   forget();
-  // The top's folder is taken as named; below it, never through a link.
-  int fd = ::open(encodeName(topParent_).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-  for (const QString& n : std::as_const(below)) {
-    if (fd < 0) return -1;
-    const int next = ::openat(fd, encodeName(n).constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  // Below the top's folder, never through a link nor onto another file system.
+  int fd = topParentFd_;
+  for (qsizetype i = 0; i < below.size(); ++i) {
+    const int next = ::openat(fd, encodeName(below.at(i)).constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    const bool ok = next >= 0 && checked(next, i == 0);
     const int err = errno;
-    ::close(fd);
-    errno = err;
+    if (fd != topParentFd_) ::close(fd);
+    if (!ok) {
+      errno = err;
+      return -1;
+    }
     fd = next;
   }
-  if (fd < 0) return -1;
   keptFd_ = fd;
   keptFolder_ = folder;
   return fd;
@@ -77,13 +111,14 @@ bool SafeTree::exists(const QString& path) const {
 Listing SafeTree::list(const QString& folder) const {
   QByteArray name;
   const int parent = folderOf(folder, &name);
-  const int fd = parent < 0 ? -1 : ::openat(parent, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  int fd = parent < 0 ? -1 : ::openat(parent, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd >= 0 && !checked(fd, parent == topParentFd_)) fd = -1;
   if (fd < 0) {
     Listing out;
     out.error = errno;
     return out;
   }
-  return listChildrenAt(fd, folder);
+  return listChildrenAt(fd);
 }
 
 bool SafeTree::remove(const QString& path) const {

@@ -54,6 +54,9 @@ struct SoundSink {
   int beeps = 0;
   QStringList sounds;  // names played ("Bip", "Bop", "Whit", "Zoum")
   QList<int> volumes;  // volume of each sound played
+  // No audio output, as on a machine without a sound device: sounds cannot
+  // start (nothing is recorded), beeps are still counted.
+  bool sansSortie = false;
 };
 void installSoundSink();
 void removeSoundSink();

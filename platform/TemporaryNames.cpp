@@ -29,8 +29,8 @@ pid_t ownerOf(QByteArrayView name) {
 }  // namespace
 
 QByteArray temporaryName(QByteArrayView kind) {
-  static const QByteArray pid = QByteArray::number(::getpid());
-  return kPrefix.toByteArray() + kind.toByteArray() + '-' + pid + '-' +
+  // Asked each time: a process forked from this one has a pid of its own.
+  return kPrefix.toByteArray() + kind.toByteArray() + '-' + QByteArray::number(::getpid()) + '-' +
          QByteArray::number(g_counter.fetch_add(1, std::memory_order_relaxed), 36);
 }
 

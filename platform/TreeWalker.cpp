@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/ItemFlags.h"
+#include "platform/MountMark.h"
 #include "platform/NameCodec.h"
 #include "platform/PathText.h"
 
@@ -83,8 +84,7 @@ struct TreeWalker::Frame {
   bool childrenDone = false;     // folderDone was called
   int depth = 0;                 // 0 for the top
   bool searchable = true;
-  dev_t dev = 0;
-  ino_t ino = 0;
+  MountMark mark;                // its identity, and its mount
 
   std::string_view name(const Child& c) const { return {names.data() + c.start, c.size}; }
   void close() {
@@ -95,6 +95,8 @@ struct TreeWalker::Frame {
 
 struct TreeWalker::State {
   std::vector<Frame> stack;
+  MountMark start;  // oneFileSystem: the mount the walk stays on
+  bool started = false;
   QString pending;  // a folder to enter after the current visit (enterFolder)
   bool hasPending = false;
   ~State() {
@@ -130,16 +132,27 @@ bool TreeWalker::open(int parentFd, const char* name, const QString& path, int d
     if ((top || errno != ENOENT) && failure_) failure_(path, errno);
     return false;
   }
-  struct stat st;
-  if (::fstat(fd, &st) != 0) {
+  MountMark mark;
+  if (!mountMarkOf(fd, mark)) {
     const int e = errno;
     ::close(fd);
     if (failure_) failure_(path, e);
     return false;
   }
+  if (options_.oneFileSystem) {
+    if (!state_->started) {
+      state_->start = mark;
+      state_->started = true;
+    } else if (!mark.sameMount(state_->start)) {
+      // A mount point: another file system, or another view of this one.
+      ::close(fd);
+      if (failure_) failure_(path, EXDEV);
+      return false;
+    }
+  }
   // A folder already on the path (a link's target, a bind mount) is not walked twice.
   for (const Frame& f : state_->stack)
-    if (f.dev == st.st_dev && f.ino == st.st_ino) {
+    if (f.mark.device == mark.device && f.mark.inode == mark.inode) {
       ::close(fd);
       return false;
     }
@@ -157,8 +170,7 @@ bool TreeWalker::open(int parentFd, const char* name, const QString& path, int d
   f.fd = fd;
   f.prefix = joinPath(path, QString());
   f.depth = depth;
-  f.dev = st.st_dev;
-  f.ino = st.st_ino;
+  f.mark = mark;
   for (;;) {
     errno = 0;
     const struct dirent* de = ::readdir(dir);
@@ -223,8 +235,12 @@ bool TreeWalker::reopen(size_t i) {
     if (f.fd < 0) {
       f.fd = k == j ? openFolder(AT_FDCWD, encodeName(f.byPath).constData())
                     : openFolder(stack[k - 1].fd, f.nameInParent.c_str());
-      struct stat st;
-      if (f.fd >= 0 && (::fstat(f.fd, &st) != 0 || st.st_dev != f.dev || st.st_ino != f.ino)) f.close();
+      // The same folder (on the same mount, for a walk that stays on one).
+      MountMark mark;
+      if (f.fd >= 0 && !(mountMarkOf(f.fd, mark) &&
+                         (options_.oneFileSystem ? mark.sameItem(f.mark)
+                                                 : mark.device == f.mark.device && mark.inode == f.mark.inode)))
+        f.close();
       if (f.fd < 0) return false;
     }
     // Only the last ones stay open (and the one found open).
@@ -246,7 +262,13 @@ bool TreeWalker::walk(const QString& top) {
 bool TreeWalker::walkAt(int parentFd, const QByteArray& name, const QString& path) {
   State state;
   state_ = &state;
-  open(parentFd, name.constData(), withoutFinalSlash(path), 0, true);
+  // The top itself must be on its parent's file system.
+  if (options_.oneFileSystem) state.started = mountMarkOf(parentFd, state.start);
+  if (options_.oneFileSystem && !state.started) {
+    if (failure_) failure_(withoutFinalSlash(path), errno);
+  } else {
+    open(parentFd, name.constData(), withoutFinalSlash(path), 0, true);
+  }
   const bool complete = run(parentFd);
   state_ = nullptr;
   return complete;

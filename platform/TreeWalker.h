@@ -13,6 +13,8 @@
 //  - Depth limit, stop test before every entry, and no folder entered twice
 //    on one path: a folder whose (device, inode) is already among the
 //    folders above it is not entered.
+//  - Read walks cross mount points; a delete's walk stays on one file
+//    system (WalkOptions::oneFileSystem).
 //  - No recursion: an explicit stack, one frame per level being walked.
 //    Memory grows with the depth (and the size of the folders on the path),
 //    never with the size of the tree; only the deepest folders keep their
@@ -83,6 +85,11 @@ struct WalkOptions {
   // entered: the folders asked for (Step::Enter, enterFolder) are entered
   // after the folder's last child, in the order met (else at once).
   bool childrenFirst = false;
+  // Never enter another mounted file system than the one the walk starts on
+  // (walkAt: the parent's; walk: the top's), a bind mount of the same file
+  // system included: such a folder is a failure (EXDEV), nothing below it is
+  // listed. For the deletes: a mount point inside is never emptied.
+  bool oneFileSystem = false;
 };
 
 class TreeWalker {

@@ -39,7 +39,8 @@ const std::array<PrefsCle, 77> Table{{
      [](const D& d) { return boo(d.autoCheckUpdt); }},
     {QLatin1String("Volume Sonore"), [](L& l, V v) { l.volumeCharge = nombreIndex(v); },
      [](const D& d) { return num(d.volume); }},
-    {QLatin1String("AppNap HighCpu"), [](L& l, V v) { l.d.appNapHighCpu = lireBooleen(v); },
+    // Recognised, its value not used: the option is off after every load.
+    {QLatin1String("AppNap HighCpu"), [](L& l, V) { l.d.appNapHighCpu = false; },
      [](const D& d) { return boo(d.appNapHighCpu); }},
 
     // Window layout.
@@ -219,7 +220,7 @@ const std::array<PrefsCle, 77> Table{{
      [](const D& d) { return texteChemin(d.dossAnett); }},
     {QLatin1String("Liste NomsAnettDrp"), [](L& l, V v) { l.d.nomsAnettDrp = lireDrapeaux(v); },
      [](const D& d) { return texteDrapeaux(d.nomsAnettDrp); }},
-    {QLatin1String("Liste NomsAnettTxt"), [](L& l, V v) { l.d.nomsAnettTxt = decouper(v, u'\t'); },
+    {QLatin1String("Liste NomsAnettTxt"), [](L& l, V v) { l.d.nomsAnettTxt = lireNomsNettoyage(v); },
      [](const D& d) { return d.nomsAnettTxt.join(u'\t'); }},
     {QLatin1String("WinCl Dde ConfSupp"), [](L& l, V v) { l.d.winClConfSupp = lireBooleen(v); },
      [](const D& d) { return boo(d.winClConfSupp); }},

@@ -233,6 +233,13 @@ QString lireChemin(const QString& valeur) {
   return Fncts::ExisteLstat(item) ? item : QString();
 }
 
+QStringList lireNomsNettoyage(const QString& valeur) {
+  QStringList noms = decouper(valeur, u'\t');
+  for (QString& nom : noms)
+    if (nom.contains(QChar(0))) nom.clear();
+  return noms;
+}
+
 int indexDansTable(const QStringList& table, const QString& texte) {
   for (qsizetype i = 0; i < table.size(); ++i) {
     if (table[i].compare(texte, Qt::CaseInsensitive) == 0) return int(i);
@@ -268,6 +275,8 @@ QStringList nomsNettoyageStockes(const QStringList& noms) {
     const QString& nom = noms.at(i);
     if (nom == icon) {
       out.append(i == 0 ? QStringLiteral("Icon?") : QStringLiteral("Icon"));
+    } else if (nom.contains(QChar(0))) {
+      out.append(QString());
     } else {
       QString propre = nom;
       out.append(propre.remove(u'\t').remove(u'\n').remove(u'\r'));

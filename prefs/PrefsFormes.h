@@ -114,7 +114,13 @@ QString valeurSurUneLigne(const QString& valeur);
 // the names joined by TAB on one line): its built-in name "Icon" + CR at
 // entry 0 becomes "Icon?", which the cleaner's opening turns back; found
 // elsewhere it becomes "Icon", which that opening takes for the built-in
-// name; TAB, CR and LF are removed from every other name.
+// name; TAB, CR and LF are removed from every other name. A name holding a
+// NUL (no file name can) is refused: left empty in its place (see below).
 QStringList nomsNettoyageStockes(const QStringList& noms);
+// The same names as read from the file: a name holding a NUL is refused,
+// left empty in its place so that each tick stays with its name (the
+// cleaner's next pass from its list drops empty names). Stripping the NUL
+// instead would tick a name the user never gave.
+QStringList lireNomsNettoyage(const QString& valeur);
 
 }  // namespace PrefsFormes

@@ -30,7 +30,24 @@ QString BulleAide::texteAffiche(const QString& stocke) {
       .arg(QString::number(LargeurMax), texte.toHtmlEscaped());
 }
 
+void BulleAide::decrireTouches(QWidget* w) {
+  // Screen readers read the tag when no description is set: they get the key
+  // names too. A description of the program's own is left alone.
+  static const char* const kPosee = "bm_descriptionTouches";
+  const QString posee = w->property(kPosee).toString();
+  if (!w->accessibleDescription().isEmpty() && w->accessibleDescription() != posee) return;
+  const QString texte = w->toolTip();
+  const QString touches = platform::keySymbolsShown(texte);
+  const QString description = touches == texte ? QString() : touches;
+  w->setProperty(kPosee, description);
+  w->setAccessibleDescription(description);
+}
+
 bool BulleAide::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::ToolTipChange && watched->isWidgetType()) {
+    decrireTouches(static_cast<QWidget*>(watched));
+    return false;
+  }
   if (event->type() != QEvent::ToolTip || !watched->isWidgetType()) return false;
   auto* w = static_cast<QWidget*>(watched);
   const QString texte = w->toolTip();

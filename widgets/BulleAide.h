@@ -2,10 +2,15 @@
 // Help tags that wrap. Qt shows a plain-text tooltip on a single line however
 // long it is; installed once on the application, this filter shows a widget's
 // long plain tooltip as rich text of bounded width instead. The widget keeps
-// its plain text: toolTip() is untouched, only what is shown changes.
+// its plain text: toolTip() is untouched, only what is shown changes. A tag
+// that names keys by the other platform's symbols also gives the widget an
+// accessible description with this platform's key names (screen readers
+// would read the tag itself otherwise).
 
 #include <QObject>
 #include <QString>
+
+class QWidget;
 
 class BulleAide : public QObject {
   Q_OBJECT
@@ -26,4 +31,5 @@ class BulleAide : public QObject {
 
  private:
   explicit BulleAide(QObject* parent) : QObject(parent) {}
+  static void decrireTouches(QWidget* w);
 };

@@ -16,6 +16,7 @@
 #include "texts/Localisation.h"
 #include "util/DevMessage.h"
 #include "util/Occupation.h"
+#include "util/SortieProgramme.h"
 #include "util/Sounds.h"
 #include "widgets/BlockLabel.h"
 #include "widgets/EchelleForme.h"
@@ -191,8 +192,15 @@ void WinCalend::showEvent(QShowEvent* event) {
 
 bool WinCalend::Event_CancelClosing() {
   if (DrapMovableModal) {
-    Fncts::BeepNbT(1);
-    return true;
+    // The application's quit (the session ends) closes it as "X" does.
+    if (!SortieProgramme::enCours()) {
+      Fncts::BeepNbT(1);
+      return true;
+    }
+    TimerHeurCourante->stop();
+    DateRet = QDateTime();
+    DrapMovableModal = false;
+    fermee_ = true;
   }
   Occupation::instance().setLibre(DrapMenuTemp);
   menuRendu_ = true;

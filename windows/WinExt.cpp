@@ -25,6 +25,7 @@
 #include "texts/Localisation.h"
 #include "util/FnctsFlags.h"
 #include "util/Occupation.h"
+#include "util/SortieProgramme.h"
 #include "util/Sounds.h"
 #include "util/WindowFrame.h"
 #include "widgets/AncrageForm.h"
@@ -213,8 +214,12 @@ void WinExt::showEvent(QShowEvent* event) {
 
 bool WinExt::Event_CancelClosing() {
   if (DrapMovableModal) {
-    Fncts::BeepNbT(1);
-    return true;
+    // The application's quit (the session ends) closes it as "Annuler" does.
+    if (!SortieProgramme::enCours()) {
+      Fncts::BeepNbT(1);
+      return true;
+    }
+    DrapMovableModal = false;
   }
   AppReglages& r = App::instance()->reglages();
   const QHeaderView* h = ListBoxTabExt->horizontalHeader();

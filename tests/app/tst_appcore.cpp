@@ -238,8 +238,9 @@ class TstAppCore : public QObject {
     QCOMPARE(FileTypes::Folder()->name, "folder");
     QCOMPARE(FileTypes::QueText()->name, "text");
     QCOMPARE(FileTypes::QueText()->conformsTo, "public.text");
-    QCOMPARE(FileTypes::QueText()->dialogFilter(), "text (*.txt)");
-    QCOMPARE(FileTypes::Any()->dialogFilter(), "any (*)");
+    // The choosers name the sets in French.
+    QCOMPARE(FileTypes::QueText()->dialogFilter(), "Fichiers texte (*.txt)");
+    QCOMPARE(FileTypes::Any()->dialogFilter(), "Tous les fichiers (*)");
     TestSupport::TempTree t;
     const QString dir = t.makeDir("d");
     const QString txt = t.makeFile("a.txt");

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "FakeWindows.h"
+#include "Transmission.h"
 #include "app/App.h"
 #include "app/OpenDocsServer.h"
 #include "platform/NameCodec.h"
@@ -132,7 +133,7 @@ class TstAppDocs : public QObject {
     OpenDocsServer serveur;
     QVERIFY(serveur.ecouter(nom));
     QSignalSpy recu(&serveur, &OpenDocsServer::cheminsRecus);
-    QVERIFY(OpenDocsServer::transmettre({fichiers_[0], fichiers_[1], "relative/ignored"}, nom));
+    QCOMPARE(transmettreEnParallele({fichiers_[0], fichiers_[1], "relative/ignored"}, nom), OpenDocsServer::Remise::Prise);
     QTRY_COMPARE(recu.size(), 1);
     QCOMPARE(recu[0][0].toStringList(), (QStringList{fichiers_[0], fichiers_[1]}));
     // ...and the paths reach the batch as opened documents.
@@ -145,11 +146,29 @@ class TstAppDocs : public QObject {
     OpenDocsServer serveur;
     QVERIFY(serveur.ecouter(nom));
     QVERIFY(!main_->isVisible());
-    QVERIFY(OpenDocsServer::transmettre({}, nom));
+    QCOMPARE(transmettreEnParallele({}, nom), OpenDocsServer::Remise::Prise);
     QTRY_VERIFY(main_->isVisible());
     QTest::qWait(20);
     QVERIFY(lots_.isEmpty());
     QCOMPARE(Seams::soundSink()->beeps, 0);
+  }
+
+  // A second launch brings the window forward: un-minimised, with its paths
+  // or without any.
+  void secondLaunchBringsTheWindowForward() {
+    const QString nom = QStringLiteral("bm-test-forward-%1").arg(QCoreApplication::applicationPid());
+    OpenDocsServer serveur;
+    QVERIFY(serveur.ecouter(nom));
+    main_->show();
+    main_->showMinimized();
+    QVERIFY(main_->isMinimized());
+    QCOMPARE(transmettreEnParallele({fichiers_[0]}, nom), OpenDocsServer::Remise::Prise);
+    QTRY_COMPARE(lots_.size(), 1);
+    QTRY_VERIFY(!main_->isMinimized());
+    QVERIFY(main_->isVisible());
+    main_->showMinimized();
+    QCOMPARE(transmettreEnParallele({}, nom), OpenDocsServer::Remise::Prise);
+    QTRY_VERIFY(!main_->isMinimized());
   }
 
   void garbageFromTheSocketIsIgnored_data() {
@@ -187,7 +206,7 @@ class TstAppDocs : public QObject {
     OpenDocsServer serveur;
     QVERIFY(serveur.ecouter(nom));
     serveur.livrerApresDemarrage({fichiers_[0]});  // the command line's
-    QVERIFY(OpenDocsServer::transmettre({fichiers_[1]}, nom));
+    QCOMPARE(transmettreEnParallele({fichiers_[1]}, nom), OpenDocsServer::Remise::Prise);
     QTest::qWait(100);
     QVERIFY(lots_.isEmpty());
     Fncts::DrapMenu = true;
@@ -212,14 +231,15 @@ class TstAppDocs : public QObject {
     const QString nom = QStringLiteral("bm-test-bytes-%1").arg(QCoreApplication::applicationPid());
     OpenDocsServer serveur;
     QVERIFY(serveur.ecouter(nom));
-    QVERIFY(OpenDocsServer::transmettre({chemin}, nom));
+    QCOMPARE(transmettreEnParallele({chemin}, nom), OpenDocsServer::Remise::Prise);
     QTRY_COMPARE(lots_.size(), 1);
     QCOMPARE(lots_[0], QStringList{chemin});
     QCOMPARE(platform::encodeName(lots_[0][0]), brut);
   }
 
   void noRunningProgramNoHandOver() {
-    QVERIFY(!OpenDocsServer::transmettre({fichiers_[0]}, QStringLiteral("bm-test-nobody-%1").arg(QCoreApplication::applicationPid())));
+    QCOMPARE(OpenDocsServer::transmettre({fichiers_[0]}, QStringLiteral("bm-test-nobody-%1").arg(QCoreApplication::applicationPid())),
+             OpenDocsServer::Remise::SansProgramme);
   }
 
   void launchPathsWaitForStartup() {

@@ -153,8 +153,9 @@ class TstAppMenu : public QObject {
     QTest::newRow("stop") << "FichierStop" << "Arrêter" << "Ctrl+.";
     QTest::newRow("prefs") << "ApplePrefs" << "Préférences…" << "Ctrl+,";
     QTest::newRow("help") << "AideAide" << "Aide Brindlemorrow" << "Ctrl+?";
-    QTest::newRow("quit literal") << "FichierQuitter" << "E&xit" << "";
-    QTest::newRow("undo literal") << "EditUndo" << "&Undo" << "Ctrl+Z";
+    // The platform's own entries, in French as the rest of the menus.
+    QTest::newRow("quit") << "FichierQuitter" << "&Quitter" << "";
+    QTest::newRow("undo") << "EditUndo" << "&Annuler" << "Ctrl+Z";
     QTest::newRow("copy file") << "FichierCopiFile" << "Copier un Fichier…" << "";
     QTest::newRow("visible file") << "FichierVisiblFile" << "Inverser drapeau Visible d'un Fichier…" << "";
     QTest::newRow("program") << "WinProgMenu" << "Brindlemorrow" << "";

@@ -7,6 +7,7 @@
 #include <QtTest>
 
 #include "AutreUtilisateur.h"
+#include "Transmission.h"
 #include "app/OpenDocsServer.h"
 #include "app/ReceptionDocs.h"
 #include "platform/PrivateSocket.h"
@@ -120,7 +121,7 @@ class TstAppSocket : public QObject {
     OpenDocsServer serveur;
     QVERIFY(serveur.ecouter());
     QSignalSpy recu(recus(serveur), &ReceptionDocs::recu);
-    QVERIFY(OpenDocsServer::transmettre({"/a/b.txt"}));
+    QCOMPARE(transmettreEnParallele({"/a/b.txt"}, OpenDocsServer::nomServeur()), OpenDocsServer::Remise::Prise);
     QTRY_COMPARE(recu.size(), 1);
   }
 
@@ -141,7 +142,7 @@ class TstAppSocket : public QObject {
     ::chmod(octets(ailleurs.path()).constData(), 0755);
     QVERIFY(QFile::link(ailleurs.path(), repli()));
     QCOMPARE(OpenDocsServer::nomServeur(), QString());
-    QVERIFY(!OpenDocsServer::transmettre({"/a"}));
+    QCOMPARE(OpenDocsServer::transmettre({"/a"}), OpenDocsServer::Remise::SansProgramme);
     OpenDocsServer serveur;
     QVERIFY(!serveur.ecouter());  // the program runs on, without hand-over
     QCOMPARE(droits(ailleurs.path()), mode_t(0755));  // the link's target is left as it was
@@ -156,8 +157,8 @@ class TstAppSocket : public QObject {
     const QString chemin = dossierPartage(*d) + "/autre";
     AutreUtilisateur autre;
     QVERIFY(autre.ecouter({octets(chemin)}));
-    QVERIFY(!OpenDocsServer::transmettre({"/secret/rapport.pdf"}, chemin));
-    QVERIFY(!OpenDocsServer::transmettre({}, chemin));
+    QCOMPARE(OpenDocsServer::transmettre({"/secret/rapport.pdf"}, chemin), OpenDocsServer::Remise::SansProgramme);
+    QCOMPARE(OpenDocsServer::transmettre({}, chemin), OpenDocsServer::Remise::SansProgramme);
     QCOMPARE(autre.finir(), 0);
   }
 
@@ -179,9 +180,9 @@ class TstAppSocket : public QObject {
     }
     QTest::qWait(200);
     QCOMPARE(recu.size(), 0);
-    QVERIFY(OpenDocsServer::transmettre({"/a/b.txt"}, chemin));
+    QCOMPARE(transmettreEnParallele({"/a/b.txt"}, chemin), OpenDocsServer::Remise::Prise);
     QTRY_COMPARE(recu.size(), 1);
-    QCOMPARE(recu[0][0].toByteArray(), QByteArray("/a/b.txt\0", 9));
+    QCOMPARE(recu[0][0].toByteArray(), QByteArray("/a/b.txt\0\0", 10));
   }
 
   // Another user holds the old fixed name in the shared temporary folder, and
@@ -196,19 +197,19 @@ class TstAppSocket : public QObject {
 
     // With XDG_RUNTIME_DIR: the socket lives there.
     QCOMPARE(OpenDocsServer::nomServeur(), QString::fromLocal8Bit(runtime_) + kNom);
-    QVERIFY(!OpenDocsServer::transmettre({"/secret/a.txt"}));
+    QCOMPARE(OpenDocsServer::transmettre({"/secret/a.txt"}), OpenDocsServer::Remise::SansProgramme);
     {
       OpenDocsServer serveur;
       QVERIFY(serveur.ecouter());
       QSignalSpy recu(recus(serveur), &ReceptionDocs::recu);
-      QVERIFY(OpenDocsServer::transmettre({"/a/b.txt"}));
+      QCOMPARE(transmettreEnParallele({"/a/b.txt"}, OpenDocsServer::nomServeur()), OpenDocsServer::Remise::Prise);
       QTRY_COMPARE(recu.size(), 1);
     }
 
     // Without: the fallback folder is theirs, so there is no hand-over at all.
     qunsetenv("XDG_RUNTIME_DIR");
     QCOMPARE(OpenDocsServer::nomServeur(), QString());
-    QVERIFY(!OpenDocsServer::transmettre({"/secret/a.txt"}));
+    QCOMPARE(OpenDocsServer::transmettre({"/secret/a.txt"}), OpenDocsServer::Remise::SansProgramme);
     OpenDocsServer serveur;
     QVERIFY(!serveur.ecouter());
     QCOMPARE(autre.finir(), 0);
@@ -242,9 +243,9 @@ class TstAppSocket : public QObject {
     foule.clear();
     QTRY_COMPARE(banc.reception.connexionsOuvertes(), 0);
     QCOMPARE(banc.recu.size(), ReceptionDocs::MaxConnexions);  // each one ended with nothing sent
-    QVERIFY(OpenDocsServer::transmettre({"/a"}, banc.serveur.fullServerName()));
+    QCOMPARE(transmettreEnParallele({"/a"}, banc.serveur.fullServerName()), OpenDocsServer::Remise::Prise);
     QTRY_COMPARE(banc.recu.size(), ReceptionDocs::MaxConnexions + 1);
-    QCOMPARE(banc.recu.last()[0].toByteArray(), QByteArray("/a\0", 3));
+    QCOMPARE(banc.recu.last()[0].toByteArray(), QByteArray("/a\0\0", 4));
   }
 
   // Paths past the budget: the connection is cut and nothing of it is read.

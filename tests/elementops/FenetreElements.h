@@ -7,6 +7,7 @@
 #include <QItemSelectionModel>
 #include <QTableView>
 #include <QtTest>
+#include <atomic>
 
 #include "app/App.h"
 #include "app/Demarrage.h"
@@ -76,6 +77,13 @@ class FenetreElements {
   static int bips() { return Seams::soundSink()->beeps; }
   static QStringList sons() { return Seams::soundSink()->sounds; }
   static QList<Seams::ShownMessage>& messages() { return Seams::shownMessages(); }
+
+  // Another program at work: the item kept as `chemin`.old and replaced by a
+  // link to `cible`. Called from the job's worker by the hooks: counts in
+  // `fait` (1 when done, -1 when refused) and acts only the first time.
+  static void remplacerParLien(const QString& chemin, const QString& cible, std::atomic<int>& fait) {
+    if (fait == 0) fait = QFile::rename(chemin, chemin + ".old") && QFile::link(cible, chemin) ? 1 : -1;
+  }
 
  private:
   WinMain* win_ = nullptr;

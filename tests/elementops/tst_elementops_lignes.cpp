@@ -11,6 +11,8 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include "platform/CopyDestination.h"
+#include "platform/HeldFolder.h"
 #include "platform/ItemFlags.h"
 #include "tests/elementops/FenetreElements.h"
 #include "tests/support/LiensTest.h"
@@ -545,6 +547,57 @@ class TstElementopsLignes : public QObject {
     QCOMPARE(f.bips(), 1);
     QCOMPARE(f.messages().value(0).message, Localisation::Txt_CertainsEltSelPb());
     QCOMPARE(TestSupport::readFile(dest + "/a.txt"), QByteArray("a"));
+  }
+
+  // The chosen folder swapped for a link to another one during the first
+  // copy: every element still goes into the folder as chosen.
+  void copieDesSelectionnesDansLeDossierChoisi() {
+    FenetreElements f;
+    TempTree t;
+    const QString a = t.makeFile("src/a.txt", "a"), d = t.makeDir("src/rep.d");
+    t.makeFile("src/rep.d/x", "x");
+    const QString dest = t.makeDir("dest"), dehors = t.makeDir("dehors");
+    f.selectionner({f.ajouter(a), f.ajouter(d)});
+    std::atomic<int> echanges = 0;
+    platform::detail::setCopyHook(
+        [&](const QByteArray&) { FenetreElements::remplacerParLien(dest, dehors, echanges); });
+    Seams::pushFileAnswer(dest);
+    QVERIFY(f.commande("FichierCopiSelElts"));
+    QVERIFY(f.attendreFin());
+    platform::detail::setCopyHook({});
+    QCOMPARE(echanges.load(), 1);
+    QCOMPARE(f.bips(), 0);
+    QCOMPARE(TestSupport::entryNames(dest + ".old"), (QStringList{"a.txt", "rep.d"}));
+    QCOMPARE(TestSupport::readFile(dest + ".old/rep.d/x"), QByteArray("x"));
+    QCOMPARE(TestSupport::entryNames(dehors), QStringList{});
+  }
+
+  // The chosen folder replaced by a link to another one before the run
+  // starts: nothing is copied or linked anywhere.
+  void versUnDossierRemplaceApresLeChoix_data() {
+    QTest::addColumn<QString>("entree");
+    QTest::newRow("copy") << "FichierCopiSelElts";
+    QTest::newRow("shortcut") << "FichierAliasSelElts";
+    QTest::newRow("symbolic link") << "FichierS_LinkSelElts";
+  }
+  void versUnDossierRemplaceApresLeChoix() {
+    QFETCH(QString, entree);
+    FenetreElements f;
+    TempTree t;
+    const QString a = t.makeFile("src/a.txt", "a"), b = t.makeFile("src/b.txt", "b");
+    const QString dest = t.makeDir("dest"), dehors = t.makeDir("dehors");
+    f.selectionner({f.ajouter(a), f.ajouter(b)});
+    std::atomic<int> echanges = 0;
+    platform::detail::setHoldHook([&] { FenetreElements::remplacerParLien(dest, dehors, echanges); });
+    Seams::pushFileAnswer(dest);
+    Seams::pushMessageAnswer(Localisation::Btn_Ok());
+    QVERIFY(f.commande(qPrintable(entree)));
+    QVERIFY(f.attendreFin());
+    platform::detail::setHoldHook({});
+    QCOMPARE(echanges.load(), 1);
+    QCOMPARE(f.bips(), 1);
+    QCOMPARE(TestSupport::entryNames(dest + ".old"), QStringList{});
+    QCOMPARE(TestSupport::entryNames(dehors), QStringList{});
   }
 };
 

@@ -4,6 +4,7 @@
 #include <QtTest>
 
 #include "elementops/CommandesElement.h"
+#include "platform/HeldFolder.h"
 #include "platform/ItemFlags.h"
 #include "tests/elementops/FenetreElements.h"
 #include "tests/support/LiensTest.h"
@@ -23,7 +24,10 @@ class TstElementopsMenu : public QObject {
   }
 
  private slots:
-  void cleanup() { Seams::resetAll(); }
+  void cleanup() {
+    Seams::resetAll();
+    platform::detail::setHoldHook({});
+  }
 
   // ---------------------------------------------------------------- links
 
@@ -162,6 +166,34 @@ class TstElementopsMenu : public QObject {
     QCOMPARE(f.sons(), QStringList{"Zoum"});
     QCOMPARE(f.bips(), 1);  // not done
     QCOMPARE(TestSupport::entryNames(dest), QStringList{});
+  }
+
+  // The item or the folder chosen is replaced by a link to another one
+  // before the copy starts: the copy is refused, nothing lands anywhere.
+  void copieDUnChoixRemplace_data() {
+    QTest::addColumn<QString>("remplace");
+    QTest::newRow("destination") << "dest";
+    QTest::newRow("element") << "arbre";
+  }
+  void copieDUnChoixRemplace() {
+    QFETCH(QString, remplace);
+    FenetreElements f;
+    TempTree t;
+    const QString src = t.makeDir("arbre");
+    t.makeFile("arbre/a.txt", "a");
+    t.makeFile("dehors/b.txt", "b");
+    const QString dest = t.makeDir("dest");
+    std::atomic<int> echange = 0;
+    platform::detail::setHoldHook(
+        [&] { FenetreElements::remplacerParLien(t.path(remplace), t.path("dehors"), echange); });
+    choix(src);
+    choix(dest);
+    QVERIFY(f.commande("FichierCopiDoss"));
+    QVERIFY(f.attendreFin());
+    QCOMPARE(echange.load(), 1);
+    QCOMPARE(f.bips(), 1);
+    QCOMPARE(TestSupport::entryNames(t.path("dehors")), QStringList{"b.txt"});
+    QCOMPARE(TestSupport::entryNames(t.path(remplace == "dest" ? "dest.old" : "dest")), QStringList{});
   }
 
   // ---------------------------------------------------------------- delete

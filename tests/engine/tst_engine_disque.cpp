@@ -70,6 +70,7 @@ class TstEngineDisque : public QObject {
   void masquerExtension();
   void renommeAlorsEchecPlusTard();
   void hookDossier();
+  void dateParLeDossierOuvert();
   void verrouilleIntouche();
   void etatApresTraitement_data();
   void etatApresTraitement();
@@ -504,6 +505,31 @@ void TstEngineDisque::hookDossier() {
   QVERIFY(!res.probleme);
   QCOMPARE(calls, 1);
   QCOMPARE(seen, t.path("ee"));
+}
+
+void TstEngineDisque::dateParLeDossierOuvert() {
+  // The folder holding the element is swapped for a link to another one,
+  // which holds an item of the new name, between the rename and the date
+  // step: the date goes to the element renamed, never to that other item.
+  TempTree t;
+  const QString d = t.makeDir("lot/dd");
+  const QString autre = t.makeDir("ailleurs/ee");
+  QVERIFY(Disque::FixerDateModif(autre, 1000000000000LL));
+  const int fd = Disque::OuvrirDossier(Disque::Encoder(t.path("lot")));
+  QVERIFY(fd >= 0);
+  ElementLu lu{Disque::LireInfoDans(fd, "dd"), fd};
+  ReglagesTraitement r;
+  r.appelerHookDossier = true;
+  r.modifDate = DateFixe;
+  r.dateMs = 1500000000000LL;
+  const ResultatTraitement res = TraiterFichDisque(d, "ee", true, false, r, [&](const QString&) {
+    return ::rename(QFile::encodeName(t.path("lot")), QFile::encodeName(t.path("lot.old"))) == 0 &&
+           ::symlink(QFile::encodeName(t.path("ailleurs")), QFile::encodeName(t.path("lot"))) == 0;
+  }, &lu);
+  Disque::FermerDossier(fd);
+  QVERIFY(!res.probleme);
+  QCOMPARE(Disque::LireInfo(autre).mtimeSec, 1000000000);
+  QCOMPARE(Disque::LireInfo(t.path("lot.old/ee")).mtimeSec, 1500000000);
 }
 
 QTEST_MAIN(TstEngineDisque)

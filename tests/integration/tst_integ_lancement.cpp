@@ -1,9 +1,12 @@
 // Documents handed to the program: the paths of the command line at launch,
 // and those of a second launch of the real executable while it runs, a name
 // that is not UTF-8 included.
+#include <QLocalSocket>
 #include <QProcess>
 
 #include "Programme.h"
+#include "app/OpenDocsServer.h"
+#include "app/ReceptionDocs.h"
 #include "platform/NameCodec.h"
 
 using TestSupport::makeRawFile;
@@ -89,6 +92,48 @@ class TstIntegLancement : public QObject {
     QVERIFY(prog.rangeeDe(platform::decodeName(QFile::encodeName(d) + "/caf\xff.txt")) >= 0);
     for (const auto& m : Seams::shownMessages())
       QVERIFY2(!m.message.startsWith(QStringLiteral("Certains")), qPrintable(m.message));
+  }
+
+  // The running program's server is full (connections of this user held
+  // open, silent): a second launch says on its standard error that its paths
+  // were not handed over, and exits with an error; nothing reaches the list.
+  // Once they are gone, a launch gets through again.
+  void serveurPlein() {
+    qint64 tick = 1000;
+    Seams::setTickSource([&tick] { return tick; });  // the held connections never go quiet for long
+    t.makeFile("plein/refuse.txt", "r");
+    const int avant = prog.modele().nbRangees();
+    std::vector<std::unique_ptr<QLocalSocket>> foule;
+    for (int i = 0; i < 12; ++i) {
+      foule.push_back(std::make_unique<QLocalSocket>());
+      foule.back()->connectToServer(OpenDocsServer::nomServeur());
+    }
+    const ReceptionDocs* reception = qApp->findChild<ReceptionDocs*>();
+    QVERIFY(reception);
+    QTRY_COMPARE(reception->connexionsOuvertes(), ReceptionDocs::MaxConnexions);
+    QProcess p;
+    p.start(QStringLiteral(BM_PROGRAMME), {t.path("plein/refuse.txt")});
+    QVERIFY(p.waitForStarted(5000));
+    QTRY_VERIFY_WITH_TIMEOUT(p.state() == QProcess::NotRunning, 20000);
+    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(p.exitCode(), 1);
+    const QString erreur = QString::fromUtf8(p.readAllStandardError());
+    QVERIFY2(erreur.contains("ne lui a pas été transmis") && erreur.contains(t.path("plein/refuse.txt")),
+             qPrintable(erreur));
+    QTest::qWait(200);
+    QCOMPARE(prog.modele().nbRangees(), avant);
+
+    foule.clear();
+    QTRY_COMPARE(reception->connexionsOuvertes(), 0);
+    QProcess q;
+    q.setProcessChannelMode(QProcess::ForwardedChannels);
+    q.start(QStringLiteral(BM_PROGRAMME), {t.path("plein/refuse.txt")});
+    QVERIFY(q.waitForStarted(5000));
+    QTRY_VERIFY_WITH_TIMEOUT(q.state() == QProcess::NotRunning, 20000);
+    QCOMPARE(q.exitCode(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(prog.modele().nbRangees(), avant + 1, 10000);
+    QVERIFY(prog.attendreRepos());
+    Seams::setTickSource({});
   }
 };
 

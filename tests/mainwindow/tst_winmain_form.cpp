@@ -1,5 +1,6 @@
 // The main window's form: every control's name, kind, container, frame,
 // anchors, visibility, enabled state and keyboard order.
+#include <QAccessible>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -18,6 +19,7 @@
 #include "mainwindow/PasseMoteur.h"
 #include "mainwindow/WinMain.h"
 #include "mainwindow/filelist/FileList.h"
+#include "platform/KeySymbols.h"
 #include "tests/support/TestSupportGui.h"
 #include "widgets/BoutonSegment.h"
 #include "widgets/Ancrage.h"
@@ -270,6 +272,28 @@ class TstWinMainForm : public QObject {
     QCOMPARE(bulle->text(), BulleAide::texteAffiche(texte));
     QCOMPARE(TestSupport::ctl<QCheckBox>(w, "CheckBoxListInvis")->toolTip(), texte);
     QToolTip::hideText();
+  }
+
+  // What a screen reader reads of a control (its description, else its help
+  // tag) names this platform's keys, as the tag shown does.
+  void screenReadersReadKeyNames() {
+    WinMain w;
+    static const QRegularExpression symboles(QStringLiteral("[\u2318\u2303\u2325\u21E7]"));
+    int avecTouches = 0;
+    for (QWidget* c : w.findChildren<QWidget*>()) {
+      QAccessibleInterface* ai = QAccessible::queryAccessibleInterface(c);
+      if (!ai) continue;
+      const QString lu = ai->text(QAccessible::Description);
+      QVERIFY2(!lu.contains(symboles), qPrintable(c->objectName() + ": " + lu));
+      if (c->toolTip().contains(symboles)) {
+        ++avecTouches;
+        QCOMPARE(lu, platform::keySymbolsShown(c->toolTip()));
+      }
+    }
+    QVERIFY(avecTouches >= 4);  // the list's copy and renumber buttons, the checksum button, the arrows
+    QAccessibleInterface* copie = QAccessible::queryAccessibleInterface(
+        TestSupport::ctl<QPushButton>(w, "PushButtPressPapList"));
+    QVERIFY(copie->text(QAccessible::Description).contains("clic droit pour les Nouvelles Extensions"));
   }
 
   void tabOrder() {

@@ -1,5 +1,6 @@
 // Rename, copy and link creation: none of them ever replaces an existing item.
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "platform/Copy.h"
@@ -11,6 +12,7 @@
 #include "platform/NameCodec.h"
 #include "platform/QuickStat.h"
 #include "platform/Rename.h"
+#include "platform/TemporaryNames.h"
 #include "tests/support/TestSupport.h"
 
 using TestSupport::TempTree;
@@ -187,6 +189,68 @@ class TstPlatformRename : public QObject {
     const DossierOuvert d(t.root());
     QVERIFY(!platform::renameInFolder(d.fd, t.path("abc"), "ABC"));
     QCOMPARE(listedNames(t.root()), (QStringList{"ABC", "abc"}));
+  }
+
+  // Another program swaps the folder for a link to another one between the
+  // two steps of the two-step ways: the item ends in its own folder, and the
+  // other folder's item of the same name is never touched.
+  void twoStepsStayInTheFolder_data() {
+    QTest::addColumn<bool>("byLink");
+    QTest::newRow("through a hard link") << true;
+    QTest::newRow("through a temporary name") << false;
+  }
+  void twoStepsStayInTheFolder() {
+    QFETCH(bool, byLink);
+    TempTree t;
+    t.makeFile("d/report.txt", "data");
+    t.makeFile("outside/report.txt", "other");
+    const auto outside = TestSupport::treeState(t.path("outside"));
+    platform::detail::setRenameStepHook([&] {
+      QCOMPARE(::rename(QFile::encodeName(t.path("d")), QFile::encodeName(t.path("d.old"))), 0);
+      QCOMPARE(::symlink(QFile::encodeName(t.path("outside")), QFile::encodeName(t.path("d"))), 0);
+    });
+    const bool ok = byLink ? platform::detail::renameByLink(t.path("d/report.txt"), t.path("d/REPORT.txt"), nullptr)
+                           : platform::detail::renameThroughTemporary(t.path("d/report.txt"), t.path("d/REPORT.txt"), nullptr);
+    platform::detail::setRenameStepHook({});
+    QVERIFY(ok);
+    QCOMPARE(listedNames(t.path("d.old")), QStringList{"REPORT.txt"});
+    QCOMPARE(readFile(t.path("d.old/REPORT.txt")), QByteArray("data"));
+    QCOMPARE(TestSupport::treeState(t.path("outside")), outside);
+  }
+
+  // A kill between the two steps of a case-only change leaves the user's
+  // item beside its new name, visible, under a name no clean-up of the
+  // program's temporary items takes (a copy into that folder keeps it).
+  void killBetweenTheTwoSteps_data() {
+    QTest::addColumn<QByteArray>("from");
+    QTest::addColumn<QByteArray>("to");
+    QTest::newRow("short name") << QByteArray("report.txt") << QByteArray("REPORT.txt");
+    QTest::newRow("longest name") << QByteArray(255, 'a') << QByteArray(255, 'A');
+  }
+  void killBetweenTheTwoSteps() {
+    QFETCH(QByteArray, from);
+    QFETCH(QByteArray, to);
+    TempTree t;
+    QVERIFY(TestSupport::makeRawFile(t.root(), from, "data"));
+    t.makeFile("other", "o");
+    const pid_t child = ::fork();
+    if (child == 0) {
+      platform::detail::setRenameStepHook([] { ::_exit(9); });
+      platform::detail::renameThroughTemporary(t.root() + '/' + QString::fromLatin1(from),
+                                               t.root() + '/' + QString::fromLatin1(to), nullptr);
+      ::_exit(0);
+    }
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 9);
+    const QList<QByteArray> left = TestSupport::rawNames(t.root());
+    QCOMPARE(left.size(), 2);  // "other" and the item
+    const QByteArray kept = left.value(0) == "other" ? left.value(1) : left.value(0);
+    QVERIFY2(kept.startsWith(to.left(200)) && kept.contains(".bm-rename-") && kept.size() <= 255, kept.constData());
+    QVERIFY(!platform::isTemporaryName(kept));
+    t.makeFile("elsewhere/x", "x");
+    QVERIFY(platform::copyInto(t.path("elsewhere/x"), t.root()));
+    QCOMPARE(TestSupport::readFile(t.root() + '/' + QString::fromLatin1(kept)), QByteArray("data"));
   }
 
   void renameByLinkNeverReplaces() {

@@ -83,6 +83,25 @@ class TstPlatformTree : public QObject {
     QVERIFY(byName.contains("-dash"));
   }
 
+  // A folder listed through its descriptor: its own ".hidden" counts, not
+  // the one of whatever its path names by then.
+  void listingReadsTheHiddenListOfTheFolderListed() {
+    TempTree t;
+    t.makeFile("A/x");
+    t.makeFile("A/y");
+    t.makeFile("A/.hidden", "x\n");
+    const int fd = ::open(QFile::encodeName(t.path("A")).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    QVERIFY(fd >= 0);
+    QVERIFY(QDir().rename(t.path("A"), t.path("A-listed")));
+    t.makeFile("A/.hidden", "y\n");
+    const platform::Listing list = platform::listChildrenAt(fd);
+    QVERIFY(list.ok);
+    QHash<QString, bool> hidden;
+    for (const auto& e : list.entries) hidden.insert(e.name, e.isHidden);
+    QCOMPARE(hidden.value("x"), true);
+    QCOMPARE(hidden.value("y"), false);
+  }
+
   void emptyFolderListsEmpty() {
     TempTree t;
     const platform::Listing list = platform::listChildren(t.makeDir("empty"));

@@ -104,7 +104,7 @@ void TstAppPrefs::allerRetour() {
   QVERIFY(!app->PrefsCharger());
   QCOMPARE(app->reglages().DateDerLaunch, QDateTime(QDate(2026, 12, 12), QTime(9, 0, 0)));
   QVERIFY(app->reglages().DejaDonne);
-  QVERIFY(app->reglages().AppNapHighCpu);
+  QVERIFY(!app->reglages().AppNapHighCpu);  // written True, off after the load
   QCOMPARE(app->reglages().TabExt, QStringList{".txt"});
   QCOMPARE(app->reglages().DossAnett, arbre.path("nettoyer"));
   QCOMPARE(app->reglages().WClDossPos, (std::array<qint16, 4>{30, 80, 500, 400}));

@@ -2,6 +2,7 @@
 // reader's defaults and post-load steps, bad input and a seeded fuzz loop.
 #include "prefs/PrefsCles.h"
 #include "prefs/PrefsFichier.h"
+#include "prefs/PrefsFormes.h"
 
 #include <QRandomGenerator>
 #include <QtTest>
@@ -168,6 +169,7 @@ class TstPrefsFichier : public QObject {
   void listesWeb_data();
   void listesWeb();
   void tableExtensions();
+  void nomsNettoyageAvecNul();
   void icones();
   void choixWinIcDoss();
   void encodageRepare();
@@ -223,7 +225,7 @@ void TstPrefsFichier::allerRetour() {
   QCOMPARE(r.dejaDonne, true);
   QCOMPARE(r.autoCheckUpdt, true);
   QCOMPARE(r.volume, 37);
-  QCOMPARE(r.appNapHighCpu, true);
+  QCOMPARE(r.appNapHighCpu, false);  // written, never read back
   QCOMPARE(r.wExtPos, e.wExtPos);
   QCOMPARE(r.wClDossPos, e.wClDossPos);
   QCOMPARE(r.wAlDossPos, e.wAlDossPos);
@@ -300,9 +302,12 @@ void TstPrefsFichier::allerRetour() {
   QCOMPARE(b.valTaillicon, a.valTaillicon);
   QCOMPARE(b.ticIgQDoss, a.ticIgQDoss);
 
-  // Written a second time from what was read: the same bytes but the date.
+  // Written a second time from what was read: the same bytes but the date,
+  // and the high-energy mode, which no load reads back.
   r.dateDuJour = Lancement;
-  QCOMPARE(PrefsFichier::texte(r), octets);
+  QByteArray attendu = octets;
+  attendu.replace("AppNap HighCpu :@: True\n", "AppNap HighCpu :@: False\n");
+  QCOMPARE(PrefsFichier::texte(r), attendu);
 }
 
 void TstPrefsFichier::sansFichier() {
@@ -399,7 +404,7 @@ void TstPrefsFichier::cles() {
   QCOMPARE(d.autoCheckUpdt, false);
   QCOMPARE(d.dejaDonne, false);
   QCOMPARE(d.dossHashPath, QString("a :@: b "));
-  QCOMPARE(d.appNapHighCpu, true);  // read back, not only written
+  QCOMPARE(d.appNapHighCpu, false);  // the line is known, its value unused
   QCOMPARE(d.fen.effTypeCreat, false);
   QCOMPARE(d.fen.majIcFinder, false);
 
@@ -544,6 +549,20 @@ void TstPrefsFichier::tableExtensions() {
   // Empty lists stay empty across a write and a read.
   const PrefsDonnees relu = lireTexte(PrefsFichier::texte(d));
   QVERIFY(relu.tabExt.isEmpty() && relu.nomsAnettDrp.isEmpty() && relu.nomsAnettTxt.isEmpty());
+}
+
+// A cleaner name holding a NUL (an edited file) is refused where it stands,
+// so the ticks stay with their names, and is never written back.
+void TstPrefsFichier::nomsNettoyageAvecNul() {
+  const PrefsDonnees d = lireTexte(ligne("Liste NomsAnettDrp", "False\tTrue\tTrue\tTrue") +
+                                   ligne("Liste NomsAnettTxt", QStringLiteral("Icon?\t.DS_Store\tgarde\0.txt\tThumbs.db")));
+  QCOMPARE(d.nomsAnettTxt, (QStringList{"Icon?", ".DS_Store", "", "Thumbs.db"}));
+  QCOMPARE(d.nomsAnettDrp, (QList<bool>{false, true, true, true}));
+  PrefsDonnees ecrit = d;
+  ecrit.nomsAnettTxt = PrefsFormes::nomsNettoyageStockes({"Icon\r", QStringLiteral("a\0b"), "c"});
+  const QByteArray texte = PrefsFichier::texte(ecrit);
+  QVERIFY(!texte.contains('\0'));
+  QCOMPARE(lireTexte(texte).nomsAnettTxt, (QStringList{"Icon?", "", "c"}));
 }
 
 void TstPrefsFichier::icones() {

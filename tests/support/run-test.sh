@@ -24,7 +24,12 @@ export LANG=C.UTF-8
 export LC_ALL=C.UTF-8
 export LANGUAGE=
 unset DISPLAY WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS
-[ -n "${BM_TEST_X11:-}" ] && export DISPLAY="$BM_TEST_X11"
+if [ -n "${BM_TEST_X11:-}" ]; then
+  export DISPLAY="$BM_TEST_X11"
+  # No session bus here: without an address, D-Bus would look for one through
+  # the X display (X11 autolaunch), and may start one.
+  export DBUS_SESSION_BUS_ADDRESS="unix:path=$sandbox/no-session-bus"
+fi
 cd "$sandbox/tmp"
 # As root, permission checks pass whatever the mode bits say, and the tests of
 # refused access would be skipped: run as an unprivileged user when it can

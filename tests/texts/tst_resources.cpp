@@ -152,9 +152,10 @@ class TstResources : public QObject {
     QCOMPARE(cles.value("Icon"), QString("brindlemorrow"));
     // Several files and folders at once, as local paths.
     QCOMPARE(cles.value("Exec"), QString("brindlemorrow %F"));
-    const QStringList types = cles.value("MimeType").split(';', Qt::SkipEmptyParts);
-    QVERIFY(types.contains("inode/directory"));
-    QVERIFY(types.contains("application/octet-stream"));
+    // No type listed: a listed type makes it that type's default opener
+    // wherever nothing else is named (the installation check asks gio).
+    QVERIFY(!cles.contains("MimeType"));
+    QVERIFY(cles.value("NoDisplay") != "true");
     QVERIFY(cles.value("Categories").endsWith(';'));
   }
 };

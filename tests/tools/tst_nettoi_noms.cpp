@@ -73,6 +73,7 @@ class TstNettoiNoms : public QObject {
     QTest::newRow("empty") << "" << "" << false;
     QTest::newRow("tab removed") << "a\tb" << "ab" << true;
     QTest::newRow("cr lf removed") << "a\r\nb\n" << "ab" << true;
+    QTest::newRow("NUL removed") << QStringLiteral("Thumbs\0.db\0") << "Thumbs.db" << true;
     QTest::newRow("Icon LF becomes the built-in name") << "Icon\n" << "Icon\r" << false;
     QTest::newRow("Icon CR stays") << "Icon\r" << "Icon\r" << false;
     QTest::newRow("Icon CR LF is only Icon") << "Icon\r\n" << "Icon" << true;
@@ -229,8 +230,9 @@ class TstNettoiNoms : public QObject {
 
   void formeStockee() {
     const QStringList stocke =
-        NomsNettoyage::formeStockee({"Icon\r", ".DS_Store", "a\tb", "Icon\r", "c\r\nd", "Icon?"});
-    QCOMPARE(stocke, (QStringList{"Icon?", ".DS_Store", "ab", "Icon", "cd", "Icon?"}));
+        NomsNettoyage::formeStockee({"Icon\r", ".DS_Store", "a\tb", "Icon\r", "c\r\nd", "Icon?", QStringLiteral("e\0f")});
+    // A name with a NUL is refused, its place kept (stripped, it would be another name).
+    QCOMPARE(stocke, (QStringList{"Icon?", ".DS_Store", "ab", "Icon", "cd", "Icon?", ""}));
   }
 
   // Damaged preferences: arrays of any length, "Icon?" anywhere, empty names,

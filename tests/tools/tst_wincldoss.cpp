@@ -17,11 +17,13 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTableView>
+#include <QTimer>
 #include <QUrl>
 #include <sys/stat.h>
 
 #include "app/App.h"
 #include "platform/Seams.h"
+#include "platform/Sound.h"
 #include "tests/support/TestSupport.h"
 #include "texts/Localisation.h"
 #include "tools/WinClDoss.h"
@@ -541,6 +543,47 @@ class TstWinClDoss : public QObject {
     QCOMPARE(ctl<QLabel>("StTextDossClDoss")->text(), QString("…"));
   }
 
+  // The chosen folder replaced by a link since (to a folder holding a matched
+  // name, to a file): forgotten at the opening and at the start of a run, the
+  // label shows "…", and nothing reached through the link is deleted.
+  void dossierDevenuLien_data() {
+    QTest::addColumn<bool>("auLancement");
+    QTest::addColumn<bool>("versDossier");
+    QTest::newRow("at the opening, link to a folder") << false << true;
+    QTest::newRow("at the opening, link to a file") << false << false;
+    QTest::newRow("at the run's start, link to a folder") << true << true;
+    QTest::newRow("at the run's start, link to a file") << true << false;
+  }
+  void dossierDevenuLien() {
+    QFETCH(bool, auLancement);
+    QFETCH(bool, versDossier);
+    TempTree t;
+    const QString choisi = t.makeDir("choisi");
+    t.makeFile("ailleurs/.DS_Store", "garde");
+    t.makeFile("fichier.txt");
+    reglages().DossAnett = choisi;
+    reglages().NomsAnettTxt = QStringList{"Icon\r", ".DS_Store"};
+    reglages().NomsAnettDrp = QList<bool>{true, true};
+    reglages().WinClConfSupp = false;
+    const auto remplacer = [&] {
+      QVERIFY(QDir().rmdir(choisi));
+      t.makeLink("choisi", t.path(versDossier ? "ailleurs" : "fichier.txt"));
+    };
+    if (!auLancement) remplacer();
+    ouvrir();
+    if (auLancement) {
+      QCOMPARE(reglages().DossAnett, choisi);
+      remplacer();
+      Seams::pushMessageAnswer("Ok");
+      QTest::mouseClick(ctl<QPushButton>("PushButtNettoyer"), Qt::LeftButton);
+      QCOMPARE(Seams::shownMessages().value(0).message, QString("Vous n'avez sélectionné aucun dossier."));
+      QVERIFY(!win()->NettoiEnCours());
+    }
+    QVERIFY(reglages().DossAnett.isEmpty());
+    QCOMPARE(ctl<QLabel>("StTextDossClDoss")->text(), QString("…"));
+    QCOMPARE(TestSupport::readFile(t.path("ailleurs/.DS_Store")), QByteArray("garde"));
+  }
+
   // One run through the window: folder chosen with its button, names ticked
   // in the list, confirmation off; the list is cleaned up at the start.
   void runThroughTheWindow() {
@@ -573,6 +616,37 @@ class TstWinClDoss : public QObject {
     QVERIFY(Occupation::instance().libre());
     QCOMPARE(ctl<QPushButton>("PushButtNettoyer")->text(), QString("Nettoyer"));
     QVERIFY(ctl<QWidget>("ProgWheelNett")->isHidden());
+  }
+
+  // Without an audio device the run's end does not wait for "Bop": the
+  // interface is free when the end step has run, not seconds later.
+  void endWithoutASoundDevice_data() {
+    QTest::addColumn<bool>("reel");  // the real sounds, or the sink seam without output
+    QTest::newRow("seam without output") << false;
+    QTest::newRow("real sounds") << true;
+  }
+  void endWithoutASoundDevice() {
+    QFETCH(bool, reel);
+    if (reel) Seams::removeSoundSink();
+    else Seams::soundSink()->sansSortie = true;
+    if (reel && platform::Sound::outputAvailable()) QSKIP("this machine has an audio output");
+    TempTree t;
+    t.makeFile("a/.DS_Store");
+    reglages().DossAnett = t.root();
+    reglages().WinClConfSupp = false;
+    ouvrir();
+    cocher(1, true);
+    // Right after the end step (the window's own handler runs first).
+    bool vu = false, libreAlors = false;
+    connect(win()->findChild<QTimer*>("TimerFinNettoi"), &QTimer::timeout, this, [&] {
+      if (!ctl<QWidget>("ProgWheelNett")->isHidden() || vu) return;
+      vu = true;
+      libreAlors = Occupation::instance().libre() && !win()->NettoiEnCours();
+    });
+    QVERIFY(nettoyer());
+    QVERIFY(vu);
+    QVERIFY(libreAlors);
+    QVERIFY(!existe(t.path("a/.DS_Store")));
   }
 
   // Questions through the dialog seam: three matches in one folder answered

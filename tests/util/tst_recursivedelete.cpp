@@ -218,6 +218,50 @@ class TstRecursiveDelete : public QObject {
     QCOMPARE(TestSupport::listedNames(t.path("dehors")), (QStringList{"p", "q"}));
   }
 
+  // Swaps above the tree while it is being deleted: the folder holding the
+  // item replaced by a link to a folder outside holding the same names, or
+  // the item itself replaced by another folder of the same names. What the
+  // swap put there is never touched: the deletion goes on in the folder
+  // first met, or fails.
+  void swappedAboveTheTree_data() {
+    QTest::addColumn<bool>("itemItself");
+    QTest::newRow("the folder holding the item, for a link") << false;
+    QTest::newRow("the item, for another folder") << true;
+  }
+  void swappedAboveTheTree() {
+    QFETCH(bool, itemItself);
+    TestSupport::TempTree t;
+    for (const char* f : {"haut/R/a", "haut/R/S/s", "haut/R/T/t", "dehors/R/a", "dehors/R/S/s", "dehors/R/T/t"})
+      t.makeFile(f, "x");
+    const QString arrivee = itemItself ? t.path("haut/R") : t.path("dehors");
+    bool fait = false;
+    auto echanger = [&] {
+      fait = true;
+      if (itemItself) {
+        QVERIFY(QDir().rename(t.path("haut/R"), t.path("haut/R-premier")));
+        for (const char* n : {"haut/R/a", "haut/R/S/s", "haut/R/T/t"}) t.makeFile(n, "x");
+      } else {
+        QVERIFY(QDir().rename(t.path("haut"), t.path("haut-premier")));
+        t.makeLink("haut", t.path("dehors"));
+      }
+    };
+    DeleteOps ops = OperationsSuppressionSysteme(t.path("haut/R"));
+    auto list = ops.list;
+    ops.list = [&, list](const QString& f) {
+      if (!fait && f.endsWith("/S")) echanger();
+      return list(f);
+    };
+    const auto avant = TestSupport::treeState(arrivee);
+    const bool echec = RemoveFileOrFolderAvec(t.path("haut/R"), false, ops);
+    QVERIFY(fait);
+    QCOMPARE(TestSupport::treeState(arrivee), avant);
+    // The folder holding the item was held: the item first met is gone.
+    if (!itemItself) {
+      QVERIFY(!echec);
+      QVERIFY(!platform::exists(t.path("haut-premier/R")));
+    }
+  }
+
   void brokenLinkThatStaysIsAFailure() {
     TestSupport::TempTree t;
     t.makeLink("R/broken", t.path("nowhere"));

@@ -2,6 +2,7 @@
 
 #include "app/PlaySound.h"
 #include "platform/Seams.h"
+#include "platform/Sound.h"
 #include "util/Sounds.h"
 
 using namespace Fncts;
@@ -109,6 +110,43 @@ class TstSounds : public QObject {
     done = false;
     PlayT("Unknown", true, [&] { done = true; });
     QVERIFY(done);
+  }
+
+  // No audio output: a sound cannot play, and what waits for its end goes
+  // on before PlayT returns, for a sound already playing too.
+  void sansSortieAudio() {
+    now_ += 100000;
+    Seams::soundSink()->sansSortie = true;
+    QVERIFY(!platform::Sound::outputAvailable());
+    for (const char* son : {"Bop", "Bop", "Zoum"}) {
+      bool fini = false;
+      PlayT(son, true, [&] { fini = true; });
+      QVERIFY2(fini, son);
+      now_ += 200;
+    }
+    QVERIFY(Seams::soundSink()->sounds.isEmpty());
+    BeepNbT(1);
+    QCOMPARE(Seams::soundSink()->beeps, 1);  // the beep is not a sound file
+  }
+
+  // The same through the real sounds on a machine without an audio device
+  // (the tests' sandbox reaches no sound server): the effect would report
+  // that it plays and never end.
+  void sansPeripheriqueReel() {
+    Seams::removeSoundSink();
+    if (platform::Sound::outputAvailable()) QSKIP("this machine has an audio output");
+    now_ += 100000;
+    for (const char* son : {"Bop", "Bop", "Whit"}) {
+      bool fini = false;
+      PlayT(son, true, [&] { fini = true; });
+      QVERIFY2(fini, son);
+      QVERIFY(!platform::Sound::named(son)->isPlaying());
+      now_ += 200;
+    }
+    // A sound that starts but never reports its end is waited for no longer
+    // than its own length (and a margin).
+    QCOMPARE(platform::Sound::named("Bop")->durationMs(), 160);
+    QCOMPARE(platform::Sound::named("Zoum")->durationMs(), 380);
   }
 
   void limiterAfterFailure() {

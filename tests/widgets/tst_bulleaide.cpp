@@ -1,4 +1,5 @@
 // Long help tags wrap: the text shown, and the tag Qt really shows for a widget.
+#include <QAccessible>
 #include <QLabel>
 #include <QTextDocument>
 #include <QToolTip>
@@ -86,6 +87,22 @@ class TstBulleAide : public QObject {
     // Wrapped: within the width (its frame aside), on several lines.
     QVERIFY2(bulle->width() <= BulleAide::LargeurMax + 20, qPrintable(QString::number(bulle->width())));
     QVERIFY(bulle->height() >= 2 * bulle->fontMetrics().lineSpacing());
+  }
+
+  // A screen reader reads the description, else the tag: with key symbols in
+  // the tag it gets this platform's key names, and follows the tag's changes;
+  // a description the program set itself is kept.
+  void descriptionAccessible() {
+    QWidget w;
+    auto lu = [&w] { return QAccessible::queryAccessibleInterface(&w)->text(QAccessible::Description); };
+    w.setToolTip(QStringLiteral("+ ⌥⇧ pour ShellPath, + ⌃ pour les Nouvelles Extensions"));
+    QCOMPARE(lu(), QString("+ Alt+Maj pour ShellPath, clic droit pour les Nouvelles Extensions"));
+    w.setToolTip(QStringLiteral("Sans touche"));
+    QCOMPARE(lu(), QString("Sans touche"));
+    QVERIFY(w.accessibleDescription().isEmpty());
+    w.setAccessibleDescription(QStringLiteral("La sienne"));
+    w.setToolTip(QStringLiteral("⌘ clic"));
+    QCOMPARE(lu(), QString("La sienne"));
   }
 };
 

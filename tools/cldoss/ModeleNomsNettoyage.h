@@ -1,8 +1,8 @@
 #pragma once
 // The folder cleaner's name list as a table model: column 0 the tick (check
 // state), column 1 the name, editable in every row. The built-in name
-// "Icon" + CR shows as "Icon␍". An edit goes through the cell rule (TAB, CR
-// and LF removed with one beep). Rows can be reordered: moveRows, and the
+// "Icon" + CR shows as "Icon␍". An edit goes through the cell rule (TAB, CR,
+// LF and NUL removed with one beep). Rows can be reordered: moveRows, and the
 // default drag and drop of item views (rows dropped between rows, never on
 // one). The list and the program's arrays meet only in FaireTabList.
 

@@ -22,7 +22,8 @@ QString formeInterne(const QString& texte) { return texte == nomIconAffiche() ? 
 Cellule regleCellule(const QString& texte) {
   if (texte == nomIcon() || texte == nomIconLf()) return {nomIcon(), false};
   QString propre = texte;
-  propre.remove(u'\t').remove(u'\n').remove(u'\r');
+  // A NUL goes too: no file name can hold one.
+  propre.remove(u'\t').remove(u'\n').remove(u'\r').remove(QChar(0));
   return {propre, propre != texte};
 }
 

@@ -32,8 +32,8 @@ QString formeAffichee(const QString& nom);
 QString formeInterne(const QString& texte);
 
 // The cell rule, applied to what the user typed or pasted (in internal form):
-// "Icon" + CR or LF gives the built-in name; otherwise TAB, LF and CR are
-// removed, with one beep when anything was removed.
+// "Icon" + CR or LF gives the built-in name; otherwise TAB, LF, CR and NUL
+// are removed, with one beep when anything was removed.
 struct Cellule {
   QString texte;
   bool bip = false;

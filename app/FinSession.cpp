@@ -1,0 +1,83 @@
+#include "app/FinSession.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QSessionManager>
+#include <QTimer>
+
+#include "app/App.h"
+#include "platform/SignauxArret.h"
+#include "util/FnctsFlags.h"
+#include "util/Occupation.h"
+#include "util/SortieProgramme.h"
+#include "widgets/FenetreModale.h"
+
+namespace {
+// Between two steps: a job's stop, a dialog's close, the start-up's next step.
+constexpr int kPasMs = 50;
+}  // namespace
+
+FinSession* FinSession::installer(QObject* app) {
+  static QPointer<FinSession> seule;
+  if (seule) return seule;
+  seule = new FinSession(app);
+  if (auto* signaux = platform::SignauxArret::installer(seule))
+    connect(signaux, &platform::SignauxArret::arrive, seule, &FinSession::demarrer);
+  if (auto* gui = qobject_cast<QGuiApplication*>(app))
+    connect(gui, &QGuiApplication::commitDataRequest, seule, &FinSession::surSession, Qt::DirectConnection);
+  return seule;
+}
+
+FinSession::FinSession(QObject* parent) : QObject(parent), etapes_(new QTimer(this)) {
+  etapes_->setInterval(kPasMs);
+  connect(etapes_, &QTimer::timeout, this, &FinSession::etape);
+}
+
+bool FinSession::enCours() const { return etapes_->isActive(); }
+
+void FinSession::demarrer() {
+  if (enCours()) return;
+  etapes_->start();
+  etape();
+}
+
+void FinSession::surSession(QSessionManager&) {
+  // The preferences are written now when the program is idle; otherwise as
+  // soon as what runs has stopped.
+  demarrer();
+}
+
+void FinSession::etape() {
+  App* app = App::instance();
+  if (app->DrapOkQuit) {  // the closing protocol has taken over
+    etapes_->stop();
+    return;
+  }
+  // A dialog or a modal window waits for an answer: its cancel answer, as
+  // the application's quit gives it. (What follows a window of the program
+  // runs from its close: outside the quit's own closes.)
+  if (QWidget* modale = QApplication::activeModalWidget()) {
+    if (auto* f = qobject_cast<FenetreModale*>(modale)) {
+      f->fermer(QDialog::Rejected);
+    } else {
+      const SortieProgramme::Portee quitte;
+      modale->close();
+    }
+    return;
+  }
+  Occupation& o = Occupation::instance();
+  if (o.unTravail()) {
+    o.demanderArret();  // once; the job ends at its next check
+    return;
+  }
+  // Before the end of the start-up the protocol would write nothing: the
+  // start-up goes on (its windows are dismissed above) or fails and quits.
+  if (!Fncts::AinitProg || !o.libre()) return;
+  if (QWidget* w = app->fenetre(QStringLiteral("WinMain"))) {
+    w->close();
+  } else {
+    etapes_->stop();
+    QCoreApplication::quit();
+  }
+}

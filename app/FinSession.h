@@ -1,0 +1,34 @@
+#pragma once
+// The end of the desktop session, or a signal that ends the program
+// (SIGTERM, SIGHUP, SIGINT), runs the program's ordinary quit: nobody is
+// there to answer, so what waits for an answer is dismissed as its cancel
+// button would (dialogs, modal windows), a running job is asked to stop and
+// its end awaited, and once the start-up has completed and the interface is
+// idle the main window is closed, which writes the preferences and quits
+// (WinMain's closing protocol). The steps run on the interface thread, from
+// a timer, until the protocol has accepted the quit.
+
+#include <QObject>
+
+class QSessionManager;
+class QTimer;
+
+class FinSession : public QObject {
+  Q_OBJECT
+ public:
+  // Hands SIGTERM, SIGHUP and SIGINT and the session manager's logout request
+  // to the one instance (a child of `app`). Once per process.
+  static FinSession* installer(QObject* app);
+
+  // Starts the quit; a second request while it runs changes nothing. The
+  // first step runs at once: idle, the preferences are written before return.
+  void demarrer();
+  bool enCours() const;
+
+ private:
+  explicit FinSession(QObject* parent);
+  void etape();
+  void surSession(QSessionManager& manager);
+
+  QTimer* etapes_ = nullptr;
+};

@@ -1,0 +1,262 @@
+#include "platform/CopyDestination.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+#include "platform/Delete.h"
+#include "platform/Fd.h"
+#include "platform/NameCodec.h"
+#include "platform/OpenWithin.h"
+#include "platform/PathText.h"
+#include "platform/PosixSupport.h"
+#include "platform/TemporaryNames.h"
+#include "platform/TreeCopier.h"
+
+namespace platform {
+
+namespace {
+constexpr QByteArrayView kCopyPrefix = ".bm-copy-";
+
+std::atomic<bool> g_unnamedFiles{true};
+
+detail::CopyHook& hook() {
+  static detail::CopyHook h;
+  return h;
+}
+
+void beforeFinal(const QByteArray& temporary) {
+  if (hook()) hook()(temporary);
+}
+
+ItemIdentity identityOfStat(const struct stat& st) { return {true, quint64(st.st_dev), quint64(st.st_ino)}; }
+
+// Makes the top of a copy under a free temporary name; `make` answers 0 or
+// errno for one name. Empty with *err set when it failed.
+template <class Make>
+QByteArray makeTemporary(Make make, int* err) {
+  for (int attempt = 0; attempt < 20; ++attempt) {
+    const QByteArray name = temporaryName("copy");
+    *err = make(name.constData());
+    if (*err == 0) return name;
+    if (*err != EEXIST) break;
+  }
+  return {};
+}
+
+// The named temporary `tmp` of the folder `dir` renamed `name`, never
+// replacing. Where the file system cannot rename without replacing, a file
+// goes through a hard link, which never replaces either.
+int placeNamed(int dir, const QByteArray& tmp, const QByteArray& name, bool isFolder) {
+  if (::renameat2(dir, tmp.constData(), dir, name.constData(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL || isFolder) return errno;
+  if (::linkat(dir, tmp.constData(), dir, name.constData(), 0) != 0) return errno;
+  ::unlinkat(dir, tmp.constData(), 0);
+  return 0;
+}
+
+// The unnamed file open as `fd` linked as `name` of `dir`; linkat never replaces.
+int linkUnnamed(int fd, int dir, const QByteArray& name) {
+  char proc[40];
+  std::snprintf(proc, sizeof proc, "/proc/self/fd/%d", fd);
+  if (::linkat(AT_FDCWD, proc, dir, name.constData(), AT_SYMLINK_FOLLOW) == 0) return 0;
+  const int err = errno;
+  // Without /proc: the direct way, which needs a privilege.
+  if (::linkat(fd, "", dir, name.constData(), AT_EMPTY_PATH) == 0) return 0;
+  return err;
+}
+}  // namespace
+
+namespace detail {
+void setCopyHook(CopyHook h) { hook() = std::move(h); }
+void setWithoutUnnamedFiles(bool without) { g_unnamedFiles.store(!without, std::memory_order_relaxed); }
+}  // namespace detail
+
+CopyDestination::CopyDestination(const QString& folder, const ItemIdentity& chosen) {
+  if (folder_.open(folder, chosen)) removeAbandoned();
+}
+
+void CopyDestination::removeAbandoned() {
+  Fd list(::openat(folder_.fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  DIR* dir = list.ok() ? ::fdopendir(list.get()) : nullptr;
+  if (!dir) return;  // a folder we may write to but not read: nothing found
+  list.release();
+  std::vector<QByteArray> leftovers;
+  while (const struct dirent* e = ::readdir(dir)) {
+    const QByteArrayView name(e->d_name);
+    if (name.startsWith(kCopyPrefix) && isAbandonedTemporary(name)) leftovers.emplace_back(e->d_name);
+  }
+  ::closedir(dir);
+  for (const QByteArray& name : leftovers)
+    if (onSameMount(folder_.fd(), name.constData()))
+      deleteTreeAt(folder_.fd(), name, joinPath(folder_.path(), decodeName(name)));
+}
+
+bool CopyDestination::isInside(const ItemIdentity& folder) const {
+  // Up from the destination through "..", as the kernel sees it (links and
+  // bind mounts resolved), until the root, which is its own parent.
+  Fd here(::openat(folder_.fd(), ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
+  for (int depth = 0; here.ok() && depth < 4096; ++depth) {
+    const ItemIdentity id = identityOfFd(here.get());
+    if (!id.known || id == folder) return true;
+    Fd up(::openat(here.get(), "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (up.ok() && identityOfFd(up.get()) == id) return false;
+    here = std::move(up);
+  }
+  return true;  // cannot tell: refused
+}
+
+void CopyDestination::removeOurs(const QByteArray& name, const ItemIdentity& made) const {
+  // Only the item this copy made, still under its name: nothing else of the folder.
+  struct stat st;
+  if (name.isEmpty() || ::fstatat(folder_.fd(), name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+      identityOfStat(st) != made)
+    return;
+  if (S_ISDIR(st.st_mode))
+    deleteTreeAt(folder_.fd(), name, joinPath(folder_.path(), decodeName(name)));
+  else
+    ::unlinkat(folder_.fd(), name.constData(), 0);
+}
+
+bool CopyDestination::copy(const QString& item, const QString& name, const ItemIdentity& chosenItem, QString* error,
+                           const std::atomic<bool>* stop) {
+  if (!ok()) {
+    if (error) *error = folder_.error();
+    return false;
+  }
+  const QString sourceName = itemName(item);
+  const QString finalName = name.isEmpty() ? sourceName : name;
+  if (item.isEmpty() || sourceName == "/" || finalName == "." || finalName == ".." || finalName.contains('/') ||
+      finalName.contains(QChar(0))) {
+    posix::setError(error, EINVAL, item);
+    return false;
+  }
+  const QByteArray target = encodeName(finalName);
+  const QByteArray srcName = encodeName(sourceName);
+  // The source: its folder opened once, the item reached from it by name.
+  const Fd srcDir(::open(encodeName(parentPath(item)).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+  struct stat src;
+  if (!srcDir.ok() || ::fstatat(srcDir.get(), srcName.constData(), &src, AT_SYMLINK_NOFOLLOW) != 0) {
+    posix::setError(error, errno, item);
+    return false;
+  }
+  const ItemIdentity source = identityOfStat(src);
+  if (chosenItem.known && source != chosenItem) {
+    posix::setError(error, ESTALE, item);
+    return false;
+  }
+  struct stat there;
+  if (::fstatat(folder_.fd(), target.constData(), &there, AT_SYMLINK_NOFOLLOW) == 0 || errno != ENOENT) {
+    posix::setError(error, EEXIST, joinPath(folder_.path(), finalName));
+    return false;
+  }
+
+  TreeCopier copier(stop);
+  bool done;
+  if (S_ISREG(src.st_mode)) {
+    done = copyFile(srcDir.get(), srcName, source, target, copier);
+  } else if (S_ISDIR(src.st_mode)) {
+    if (isInside(source)) {
+      posix::setError(error, EINVAL, QStringLiteral("destination inside the source"));
+      return false;
+    }
+    done = copyFolder(srcDir.get(), srcName, source, target, copier);
+  } else if (S_ISLNK(src.st_mode)) {
+    // A link is made whole under its name in one step: no temporary.
+    done = copier.copyLinkAt(srcDir.get(), srcName.constData(), folder_.fd(), target.constData(), {});
+  } else {
+    done = copier.fail(ENOTSUP, {});  // a pipe, a socket or a device
+  }
+  if (done) return true;
+  const QByteArray where = copier.where();
+  posix::setError(error, copier.error(), where.isEmpty() ? item : joinPath(item, decodeName(where)));
+  return false;
+}
+
+bool CopyDestination::copyFile(int srcDir, const QByteArray& srcName, const ItemIdentity& source,
+                               const QByteArray& name, TreeCopier& copier) {
+  const Fd in(::openat(srcDir, srcName.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY));
+  struct stat st;
+  if (!in.ok() || ::fstat(in.get(), &st) != 0) return copier.fail(errno, {});
+  if (identityOfStat(st) != source) return copier.fail(ESTALE, {});  // replaced since it was looked at
+  if (!S_ISREG(st.st_mode)) return copier.fail(ENOTSUP, {});
+  // Unnamed until whole, so a kill leaves nothing; where the file system
+  // cannot, under a temporary name that a later copy recognises.
+  Fd out;
+  if (g_unnamedFiles.load(std::memory_order_relaxed))
+    out.reset(::openat(folder_.fd(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
+  else
+    errno = EOPNOTSUPP;
+  QByteArray tmp;
+  if (!out.ok()) {
+    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return copier.fail(errno, {});
+    int err = 0;
+    tmp = makeTemporary(
+        [&](const char* n) {
+          out.reset(::openat(folder_.fd(), n, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600));
+          return out.ok() ? 0 : errno;
+        },
+        &err);
+    if (tmp.isEmpty()) return copier.fail(err, {});
+  }
+  const ItemIdentity made = identityOfFd(out.get());
+  bool ok = copier.copyFile(in.get(), st, out.get(), {});
+  if (ok && !tmp.isEmpty()) {
+    const int err = out.close();
+    if (err != 0) ok = copier.fail(err, {});
+  }
+  if (ok && !copier.stopped()) {
+    beforeFinal(tmp);
+    const int err =
+        tmp.isEmpty() ? linkUnnamed(out.get(), folder_.fd(), name) : placeNamed(folder_.fd(), tmp, name, false);
+    if (err == 0) {
+      const int closed = out.close();
+      if (closed == 0) return true;
+      removeOurs(name, made);  // a delayed write error: what is there is not whole
+      return copier.fail(closed, {});
+    }
+    copier.fail(err, {});
+  }
+  removeOurs(tmp, made);
+  return false;
+}
+
+bool CopyDestination::copyFolder(int srcDir, const QByteArray& srcName, const ItemIdentity& source,
+                                 const QByteArray& name, TreeCopier& copier) {
+  Fd in(::openat(srcDir, srcName.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  struct stat st;
+  if (!in.ok() || ::fstat(in.get(), &st) != 0) return copier.fail(errno, {});
+  if (identityOfStat(st) != source) return copier.fail(ESTALE, {});
+  int err = 0;
+  const QByteArray tmp =
+      makeTemporary([&](const char* n) { return ::mkdirat(folder_.fd(), n, 0700) == 0 ? 0 : errno; }, &err);
+  if (tmp.isEmpty()) return copier.fail(err, {});
+  const Fd top(::openat(folder_.fd(), tmp.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  const ItemIdentity made = top.ok() ? identityOfFd(top.get()) : ItemIdentity{};
+  bool ok = made.known || copier.fail(errno, {});
+  copier.setOwnTop(made);
+  if (ok) ok = copier.copyFolder(in.release(), top.get(), {});
+  if (ok && !copier.stopped()) {
+    beforeFinal(tmp);
+    err = placeNamed(folder_.fd(), tmp, name, true);
+    if (err == 0) {
+      copier.finishFolders(top.get());
+      ::fchmod(top.get(), st.st_mode & 07777);
+      const struct timespec times[2] = {st.st_atim, st.st_mtim};
+      ::futimens(top.get(), times);
+      return true;
+    }
+    copier.fail(err, {});
+  }
+  removeOurs(tmp, made);
+  return false;
+}
+
+}  // namespace platform

@@ -1,0 +1,69 @@
+#pragma once
+// A folder chosen to receive copies, held open: found once by its path,
+// checked against the identity it had when it was chosen, then reached only
+// through its descriptor, so a folder swapped for a link meanwhile can never
+// send a copy, its last step or its clean-up elsewhere. Opening it removes
+// the partial copies that a killed run left there (".bm-copy-<pid>-…" whose
+// process is gone).
+//
+// A copy is a file (contents, permissions, modification date), a link
+// (copied as a link, never followed) or a folder with everything inside it
+// (links inside copied as links), all on the folder's own file system: a
+// mount point inside it fails the copy. It never replaces or merges: an
+// existing item of the name, a dangling link included, is a failure. A folder
+// is never copied into itself or below itself. A file is written unnamed and
+// linked into place when whole; a folder is made under a temporary name and
+// renamed into place. A copy that fails or is stopped leaves nothing.
+
+#include <QByteArray>
+#include <QString>
+#include <atomic>
+#include <functional>
+
+#include "platform/HeldFolder.h"
+#include "platform/ItemIdentity.h"
+
+namespace platform {
+
+class TreeCopier;
+
+class CopyDestination {
+ public:
+  // `chosen`: the folder's identity when the user chose it; a folder found
+  // at `folder` that is not that one is refused. Unknown: the folder as found.
+  explicit CopyDestination(const QString& folder, const ItemIdentity& chosen = {});
+
+  // False when the folder could not be opened or is not the one chosen.
+  bool ok() const { return folder_.ok(); }
+  const QString& error() const { return folder_.error(); }
+
+  // Copies `item` into the folder under `name` (empty: its own name).
+  // `chosenItem`: the item's identity when chosen; another item found at its
+  // path is refused. `stop` is checked between items and between chunks of a
+  // file: a stop is a failure (ECANCELED).
+  bool copy(const QString& item, const QString& name = {}, const ItemIdentity& chosenItem = {},
+            QString* error = nullptr, const std::atomic<bool>* stop = nullptr);
+
+ private:
+  void removeAbandoned();
+  bool isInside(const ItemIdentity& folder) const;
+  bool copyFile(int srcDir, const QByteArray& srcName, const ItemIdentity& source, const QByteArray& name,
+                TreeCopier& copier);
+  bool copyFolder(int srcDir, const QByteArray& srcName, const ItemIdentity& source, const QByteArray& name,
+                  TreeCopier& copier);
+  void removeOurs(const QByteArray& name, const ItemIdentity& made) const;
+
+  HeldFolder folder_;
+};
+
+namespace detail {
+// Tests: called just before a copy's last step, with the temporary name of
+// the copy (empty for a file written unnamed).
+using CopyHook = std::function<void(const QByteArray& temporaryName)>;
+void setCopyHook(CopyHook hook);
+// Tests: files written under a temporary name, as where the file system
+// cannot make unnamed files.
+void setWithoutUnnamedFiles(bool without);
+}  // namespace detail
+
+}  // namespace platform

@@ -1,0 +1,49 @@
+#include "platform/HeldFolder.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/PosixSupport.h"
+
+namespace platform {
+
+namespace {
+std::function<void()>& holdHook() {
+  static std::function<void()> h;
+  return h;
+}
+}  // namespace
+
+namespace detail {
+void setHoldHook(std::function<void()> hook) { holdHook() = std::move(hook); }
+}  // namespace detail
+
+HeldFolder::~HeldFolder() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+bool HeldFolder::open(const QString& path, const ItemIdentity& chosen) {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  path_ = path;
+  if (holdHook()) holdHook()();
+  const int fd = ::open(posix::itemPath(path).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  errorCode_ = fd < 0 ? errno : 0;
+  if (fd >= 0) {
+    const ItemIdentity found = identityOfFd(fd);
+    // Another folder stands at that path now: not the one chosen.
+    if (!found.known || (chosen.known && found != chosen)) errorCode_ = ESTALE;
+  }
+  if (errorCode_ != 0) {
+    if (fd >= 0) ::close(fd);
+    posix::setError(&error_, errorCode_, path);
+    return false;
+  }
+  fd_ = fd;
+  error_.clear();
+  return true;
+}
+
+}  // namespace platform

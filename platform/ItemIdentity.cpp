@@ -1,0 +1,26 @@
+#include "platform/ItemIdentity.h"
+
+#include <sys/stat.h>
+
+#include "platform/PosixSupport.h"
+
+namespace platform {
+
+namespace {
+ItemIdentity fromStat(const struct stat& st) { return {true, quint64(st.st_dev), quint64(st.st_ino)}; }
+}  // namespace
+
+ItemIdentity identityOf(const QString& path, bool followLinks) {
+  const QByteArray p = posix::itemPath(path);
+  struct stat st;
+  if ((followLinks ? ::stat(p.constData(), &st) : ::lstat(p.constData(), &st)) != 0) return {};
+  return fromStat(st);
+}
+
+ItemIdentity identityOfFd(int fd) {
+  struct stat st;
+  if (::fstat(fd, &st) != 0) return {};
+  return fromStat(st);
+}
+
+}  // namespace platform

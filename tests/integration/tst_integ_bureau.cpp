@@ -1,0 +1,140 @@
+// The program on a real X display with a window manager (Xvfb and openbox):
+// the window manager's close of the main window while the extension editor
+// or the date chooser is open gives the closing protocol's one beep, and a
+// second launch brings a minimised main window forward with the launcher's
+// startup id. Without a display the cases skip.
+#include <QProcess>
+#include <QPushButton>
+#include <QTimer>
+#include <QWindow>
+#include <functional>
+#include <xcb/xcb.h>
+
+#include "Programme.h"
+#include "platform/Xcb.h"
+
+namespace {
+bool surX11() { return qEnvironmentVariableIsSet("BM_TEST_X11") && platform::xcb::connexion(); }
+
+// What a pager or the title bar's close button asks of the window manager;
+// openbox then sends the window its close request (WM_DELETE_WINDOW).
+void demanderFermeture(QWidget* w) {
+  xcb_client_message_event_t ev{};
+  ev.response_type = XCB_CLIENT_MESSAGE;
+  ev.format = 32;
+  ev.window = static_cast<xcb_window_t>(w->winId());
+  ev.type = platform::xcb::atome("_NET_CLOSE_WINDOW");
+  ev.data.data32[0] = XCB_CURRENT_TIME;
+  ev.data.data32[1] = 2;  // from the user's tools
+  xcb_connection_t* c = platform::xcb::connexion();
+  xcb_send_event(c, 0, platform::xcb::racine(), XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                 reinterpret_cast<const char*>(&ev));
+  xcb_flush(c);
+}
+
+QByteArray proprieteTexte(QWidget* w, const char* nom) {
+  xcb_connection_t* c = platform::xcb::connexion();
+  xcb_get_property_reply_t* r = xcb_get_property_reply(
+      c, xcb_get_property(c, 0, static_cast<xcb_window_t>(w->winId()), platform::xcb::atome(nom), XCB_ATOM_ANY, 0, 256),
+      nullptr);
+  QByteArray v;
+  if (r) v = QByteArray(static_cast<const char*>(xcb_get_property_value(r)), xcb_get_property_value_length(r));
+  std::free(r);
+  return v;
+}
+
+QWidget* modaleVisible(const char* nom) {
+  QWidget* m = QApplication::activeModalWidget();
+  return m && m->objectName() == QLatin1String(nom) && m->isVisible() ? m : nullptr;
+}
+}  // namespace
+
+class TstIntegBureau : public QObject {
+  Q_OBJECT
+  Integ::Programme prog;
+
+  // Opens a modal window of the program by `ouvrir` (it returns when the
+  // window has closed); meanwhile, once it shows, the window manager is asked
+  // to close the main window. The beeps given before `fermer` closes it.
+  int bipsSousModale(const char* nom, const std::function<void()>& ouvrir, const char* annuler) {
+    int bips = -1;
+    int attente = 0, apres = 0;
+    QTimer pas;
+    pas.setInterval(20);
+    connect(&pas, &QTimer::timeout, this, [&] {
+      QWidget* m = modaleVisible(nom);
+      if (!m) return;
+      if (attente == 0) {
+        Seams::soundSink()->beeps = 0;
+        demanderFermeture(&prog.win());
+      }
+      // The answer comes through the window manager (5 s at the most); a few
+      // turns more would show a second beep.
+      ++attente;
+      if (Seams::soundSink()->beeps > 0) ++apres;
+      if (apres < 10 && attente < 250) return;
+      bips = Seams::soundSink()->beeps;
+      pas.stop();
+      QTest::mouseClick(TestSupport::ctl<QPushButton>(*m, annuler), Qt::LeftButton);
+    });
+    pas.start();
+    ouvrir();
+    return bips;
+  }
+
+ private slots:
+  void initTestCase() {
+    if (!surX11()) QSKIP("no X display with a window manager");
+    prog.demarrer();
+    QVERIFY(QTest::qWaitForWindowExposed(&prog.win()));
+  }
+  void init() { QVERIFY(prog.commencerTest()); }
+  void cleanup() { prog.finirTest(); }
+
+  void fermetureSousModale_data() {
+    QTest::addColumn<QString>("fenetre");
+    QTest::newRow("éditeur des extensions") << "WinExt";
+    QTest::newRow("choix de la date") << "WinCalend";
+  }
+  void fermetureSousModale() {
+    QFETCH(QString, fenetre);
+    App* app = App::instance();
+    const int bips = fenetre == "WinExt"
+                         ? bipsSousModale("WinExt", [app] { app->montrerModale("WinExt"); }, "PushButtAnnuler")
+                         : bipsSousModale("WinCalend", [app] {
+                             app->choisirDate(QDateTime::currentDateTime(), false, QPoint(100, 100));
+                           }, "PushBtnAnnul");
+    QCOMPARE(bips, 1);
+    QVERIFY(prog.win().isVisible());  // refused
+    QVERIFY(!app->DrapOkQuit);
+  }
+
+  // A second launch of the real program while the window is minimised.
+  void secondLancementAmeneLaFenetre() {
+    WinMain& w = prog.win();
+    w.showMinimized();
+    QTRY_VERIFY(w.isMinimized());
+    t_.makeFile("devant/a.txt", "a");
+    const int avant = prog.modele().nbRangees();
+    QProcess p;
+    p.setProcessChannelMode(QProcess::ForwardedChannels);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("DESKTOP_STARTUP_ID", "lanceur-test-42");
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(BM_PROGRAMME), {t_.path("devant/a.txt")});
+    QVERIFY(p.waitForStarted(5000));
+    QTRY_VERIFY_WITH_TIMEOUT(p.state() == QProcess::NotRunning, 20000);
+    QCOMPARE(p.exitCode(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(prog.modele().nbRangees(), avant + 1, 10000);
+    QTRY_VERIFY(!w.isMinimized());
+    QTRY_VERIFY(w.isActiveWindow());
+    QCOMPARE(proprieteTexte(&w, "_NET_STARTUP_ID"), QByteArray("lanceur-test-42"));
+    QVERIFY(prog.attendreRepos());
+  }
+
+ private:
+  TestSupport::TempTree t_;
+};
+
+QTEST_MAIN(TstIntegBureau)
+#include "tst_integ_bureau.moc"

@@ -1,0 +1,269 @@
+// The copy at the file system's edges: every step after the choice goes
+// through the folder as chosen, a kill leaves nothing a later copy cannot
+// recognise and remove, and the copy never follows a link swapped in.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QtTest>
+
+#include "platform/Copy.h"
+#include "platform/CopyDestination.h"
+#include "platform/HeldFolder.h"
+#include "platform/ItemIdentity.h"
+#include "platform/NameCodec.h"
+#include "platform/TemporaryNames.h"
+#include "tests/support/TestSupport.h"
+
+using TestSupport::entryNames;
+using TestSupport::TempTree;
+using TestSupport::treeState;
+
+namespace {
+// The hooks and the unnamed-file switch, put back at the end of a test.
+struct Reglages {
+  ~Reglages() {
+    platform::detail::setCopyHook({});
+    platform::detail::setHoldHook({});
+    platform::detail::setWithoutUnnamedFiles(false);
+  }
+};
+
+// The process id of a process that ran and is gone.
+pid_t pidDisparu() {
+  const pid_t p = ::fork();
+  if (p == 0) ::_exit(0);
+  ::waitpid(p, nullptr, 0);
+  return p;
+}
+
+// `rel` of the tree renamed `rel.old` and replaced by a link to `cible`.
+void remplacerParLien(const TempTree& t, const QString& rel, const QString& cible) {
+  QCOMPARE(::rename(QFile::encodeName(t.path(rel)), QFile::encodeName(t.path(rel + ".old"))), 0);
+  QCOMPARE(::symlink(QFile::encodeName(t.path(cible)), QFile::encodeName(t.path(rel))), 0);
+}
+
+// A file and a folder to copy, an outside folder, an empty destination.
+void garnir(TempTree& t) {
+  QByteArray gros(300000, Qt::Uninitialized);
+  for (qsizetype i = 0; i < gros.size(); ++i) gros[i] = char(i * 13 + (i >> 9));
+  t.makeFile("fichier.bin", gros);
+  for (int i = 0; i < 40; ++i) t.makeFile(QStringLiteral("dossier/d%1/f%2").arg(i % 4).arg(i), QByteArray::number(i));
+  t.makeLink("dossier/lien", "d0/f0");
+  t.makeFile("dehors/garder", "dehors");
+  t.makeDir("dest");
+}
+
+// A file's contents, or a folder's whole tree.
+QMap<QByteArray, QByteArray> contenu(const QString& chemin) {
+  if (QFileInfo(chemin).isDir()) return treeState(chemin);
+  return {{QByteArray(), TestSupport::readFile(chemin)}};
+}
+
+QList<QByteArray> nomsTemporaires(const QString& dossier) {
+  QList<QByteArray> n;
+  for (const QByteArray& nom : TestSupport::rawNames(dossier))
+    if (platform::isTemporaryName(nom)) n << nom;
+  return n;
+}
+}  // namespace
+
+class TstPlatformCopy : public QObject {
+  Q_OBJECT
+
+ private slots:
+  // Another program swaps a folder for something else between the user's
+  // choice and the copy, or while the copy runs.
+  void echangePendantLaCopie_data() {
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<bool>("sansFichierAnonyme");
+    QTest::addColumn<bool>("avantLaFin");  // else between the choice and the copy
+    QTest::addColumn<QString>("echange");  // what is replaced by a link to "dehors"
+    QTest::addColumn<bool>("copie");       // the copy lands in the folder as chosen (else it fails)
+    const bool fin = true, debut = false;
+    QTest::newRow("file, destination before the last step") << "fichier.bin" << false << fin << "dest" << true;
+    QTest::newRow("file under a temporary name, destination before the last step")
+        << "fichier.bin" << true << fin << "dest" << true;
+    QTest::newRow("folder, destination before the last step") << "dossier" << false << fin << "dest" << true;
+    QTest::newRow("file, destination after the choice") << "fichier.bin" << false << debut << "dest" << false;
+    QTest::newRow("folder, destination after the choice") << "dossier" << false << debut << "dest" << false;
+    QTest::newRow("file, source after the choice") << "fichier.bin" << false << debut << "fichier.bin" << false;
+    QTest::newRow("folder, source after the choice") << "dossier" << false << debut << "dossier" << false;
+  }
+  void echangePendantLaCopie() {
+    QFETCH(QString, source);
+    QFETCH(bool, sansFichierAnonyme);
+    QFETCH(bool, avantLaFin);
+    QFETCH(QString, echange);
+    QFETCH(bool, copie);
+    TempTree t;
+    garnir(t);
+    const auto dehors = treeState(t.path("dehors"));
+    const auto original = contenu(t.path(source));
+    const platform::ItemIdentity dossierChoisi = platform::identityOf(t.path("dest"), true);
+    const platform::ItemIdentity elementChoisi = platform::identityOf(t.path(source), false);
+    Reglages r;
+    platform::detail::setWithoutUnnamedFiles(sansFichierAnonyme);
+    int appels = 0;
+    const auto echanger = [&] {
+      if (appels++ == 0) remplacerParLien(t, echange, "dehors");
+    };
+    if (avantLaFin) platform::detail::setCopyHook([&](const QByteArray&) { echanger(); });
+    else platform::detail::setHoldHook(echanger);
+    platform::CopyDestination d(t.path("dest"), dossierChoisi);
+    QString erreur;
+    const bool fait = d.ok() && d.copy(t.path(source), {}, elementChoisi, &erreur);
+    QCOMPARE(appels > 0, true);
+    QCOMPARE(fait, copie);
+    // Nothing ever lands outside, and nothing is left behind.
+    QCOMPARE(treeState(t.path("dehors")), dehors);
+    const QString choisi = t.path(echange == "dest" ? "dest.old" : "dest");
+    QCOMPARE(entryNames(choisi), copie ? QStringList{source} : QStringList{});
+    if (copie) QCOMPARE(contenu(choisi + "/" + source), original);
+  }
+
+  // A kill at the last step: an unnamed file leaves nothing; a folder (or a
+  // file where unnamed files cannot be made) leaves a name with the process
+  // id, which the next copy into that folder removes.
+  void ceQuUnKillLaisse_data() {
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<bool>("sansFichierAnonyme");
+    QTest::addColumn<int>("restes");
+    QTest::newRow("file") << "fichier.bin" << false << 0;
+    QTest::newRow("file under a temporary name") << "fichier.bin" << true << 1;
+    QTest::newRow("folder") << "dossier" << false << 1;
+  }
+  void ceQuUnKillLaisse() {
+    QFETCH(QString, source);
+    QFETCH(bool, sansFichierAnonyme);
+    QFETCH(int, restes);
+    TempTree t;
+    garnir(t);
+    t.makeFile("autre", "autre");
+    Reglages r;
+    const pid_t enfant = ::fork();
+    if (enfant == 0) {
+      platform::detail::setWithoutUnnamedFiles(sansFichierAnonyme);
+      platform::detail::setCopyHook([](const QByteArray&) { ::_exit(9); });
+      platform::copyInto(t.path(source), t.path("dest"));
+      ::_exit(0);
+    }
+    int statut = 0;
+    QCOMPARE(::waitpid(enfant, &statut, 0), enfant);
+    QVERIFY(WIFEXITED(statut) && WEXITSTATUS(statut) == 9);
+    const QList<QByteArray> laisses = TestSupport::rawNames(t.path("dest"));
+    QCOMPARE(laisses.size(), restes);
+    for (const QByteArray& n : laisses) {
+      QVERIFY2(n.startsWith(".bm-copy-" + QByteArray::number(enfant) + '-'), n.constData());
+      QVERIFY(platform::isAbandonedTemporary(n));
+    }
+    QVERIFY(platform::copyInto(t.path("autre"), t.path("dest")));
+    QCOMPARE(entryNames(t.path("dest")), QStringList{"autre"});
+  }
+
+  void restesRetires() {
+    TempTree t;
+    const QByteArray mort = QByteArray::number(pidDisparu());
+    const QByteArray vivant = QByteArray::number(::getpid());
+    t.makeFile("dehors/garder", "dehors");
+    t.makeFile("source.txt", "s");
+    const QString dest = t.makeDir("dest");
+    // Leftovers of a process that is gone: a folder (with a link out), a
+    // file, a link to a folder outside.
+    t.makeFile("dest/.bm-copy-" + mort + "-0/a/b", "x");
+    t.makeLink("dest/.bm-copy-" + mort + "-0/a/vers-dehors", t.path("dehors"));
+    t.makeFile("dest/.bm-copy-" + mort + "-1", "y");
+    t.makeLink("dest/.bm-copy-" + mort + "-2", t.path("dehors"));
+    // Not leftovers: a copy still running, another kind, a name without a
+    // process id, the user's own items.
+    const QStringList gardes{".bm-copy-" + vivant + "-z", ".bm-copy-x1y2", ".bm-lien-" + mort + "-0", "garder"};
+    for (const QString& n : gardes) t.makeFile("dest/" + n, "k");
+    QVERIFY(platform::copyInto(t.path("source.txt"), dest));
+    QStringList attendus = gardes;
+    attendus << "source.txt";
+    attendus.sort();
+    QCOMPARE(entryNames(dest), attendus);
+    QCOMPARE(treeState(t.path("dehors")), (QMap<QByteArray, QByteArray>{{"garder", "dehors"}}));
+  }
+
+  // While a copy runs, the folder shows the user no half-made item under its
+  // real name: an unnamed file, or a temporary name of this process.
+  void avantLaDerniereEtape_data() {
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<bool>("sansFichierAnonyme");
+    QTest::newRow("file") << "fichier.bin" << false;
+    QTest::newRow("file under a temporary name") << "fichier.bin" << true;
+    QTest::newRow("folder") << "dossier" << false;
+  }
+  void avantLaDerniereEtape() {
+    QFETCH(QString, source);
+    QFETCH(bool, sansFichierAnonyme);
+    TempTree t;
+    garnir(t);
+    Reglages r;
+    platform::detail::setWithoutUnnamedFiles(sansFichierAnonyme);
+    QList<QByteArray> pendant;
+    QByteArray annonce = "-";
+    platform::detail::setCopyHook([&](const QByteArray& tmp) {
+      pendant = TestSupport::rawNames(t.path("dest"));
+      annonce = tmp;
+    });
+    QVERIFY(platform::copyInto(t.path(source), t.path("dest")));
+    const bool anonyme = source == "fichier.bin" && !sansFichierAnonyme;
+    QCOMPARE(pendant, anonyme ? QList<QByteArray>{} : QList<QByteArray>{annonce});
+    if (!anonyme) {
+      QVERIFY(annonce.startsWith(".bm-copy-" + QByteArray::number(::getpid()) + '-'));
+      QVERIFY(!platform::isAbandonedTemporary(annonce));
+    }
+    QCOMPARE(nomsTemporaires(t.path("dest")), QList<QByteArray>{});
+  }
+
+  // The permissions and dates of the copied folders are set once the copy is
+  // in place: a folder of the copy swapped for a link meanwhile is passed
+  // over, never followed.
+  void finDesDossiersSansSuivreUnLien() {
+    TempTree t;
+    t.makeFile("src/sous/f", "f");
+    QCOMPARE(::chmod(QFile::encodeName(t.path("src/sous")), 0777), 0);
+    const QString dehors = t.makeDir("dehors");
+    QCOMPARE(::chmod(QFile::encodeName(dehors), 0750), 0);
+    struct stat avant;
+    QCOMPARE(::stat(QFile::encodeName(dehors), &avant), 0);
+    t.makeDir("dest");
+    Reglages r;
+    platform::detail::setCopyHook([&](const QByteArray& tmp) {
+      const QString copie = t.path("dest/" + QString::fromUtf8(tmp));
+      QCOMPARE(::rename(QFile::encodeName(copie + "/sous"), QFile::encodeName(copie + "/sous-deplace")), 0);
+      QCOMPARE(::symlink(QFile::encodeName(dehors), QFile::encodeName(copie + "/sous")), 0);
+    });
+    QVERIFY(platform::copyInto(t.path("src"), t.path("dest")));
+    struct stat apres;
+    QCOMPARE(::stat(QFile::encodeName(dehors), &apres), 0);
+    QCOMPARE(apres.st_mode & 07777, avant.st_mode & 07777);
+    QCOMPARE(apres.st_mtim.tv_sec, avant.st_mtim.tv_sec);
+    QCOMPARE(apres.st_mtim.tv_nsec, avant.st_mtim.tv_nsec);
+  }
+
+  // A name that is not UTF-8 is copied under the same bytes, into a folder
+  // whose own name is not UTF-8 either.
+  void nomsEnOctets() {
+    TempTree t;
+    const QByteArray racine = QFile::encodeName(t.root());
+    QVERIFY(TestSupport::makeRawFile(t.root(), "solo\xff.txt", "octets"));
+    QCOMPARE(::mkdir(racine + "/dest\xfe", 0700), 0);
+    QVERIFY(platform::copyInto(platform::decodeName(racine + "/solo\xff.txt"), platform::decodeName(racine + "/dest\xfe")));
+    QFile copie;
+    const int fd = ::open((racine + "/dest\xfe/solo\xff.txt").constData(), O_RDONLY | O_CLOEXEC);
+    QVERIFY(fd >= 0 && copie.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle));
+    QCOMPARE(copie.readAll(), QByteArray("octets"));
+    QCOMPARE(TestSupport::rawNames(t.root()), (QList<QByteArray>{"dest\xfe", "solo\xff.txt"}));
+    // The temporary tree's own removal cannot reach names that are not UTF-8.
+    QCOMPARE(::unlink(racine + "/dest\xfe/solo\xff.txt"), 0);
+    QCOMPARE(::rmdir(racine + "/dest\xfe"), 0);
+    QCOMPARE(::unlink(racine + "/solo\xff.txt"), 0);
+  }
+};
+
+QTEST_MAIN(TstPlatformCopy)
+#include "tst_platform_copy.moc"
