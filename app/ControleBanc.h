@@ -6,9 +6,14 @@
 // the benchmark that started the program holds). It clicks nothing but
 // "Traiter" on the list the program was started with.
 //
-// What it says, one line each:  "repos <rows>"  the interface became idle
-// with no job running (list complete and previewed, or a pass ended);
-// what it does:  "traiter"  clicks PushButtTraiter as a user would.
+// What it says, one line each:  "repos <rows> <gap> <at>"  the interface
+// became idle with no job running (list complete and previewed, or a pass
+// ended); <gap> is the longest wait, in milliseconds, between two turns of a
+// 20 ms probe timer since the previous report (how long the interface did not
+// answer), <at> when that wait ended, in milliseconds after the previous
+// report or command.
+// What it does:  "traiter"  clicks PushButtTraiter as a user would;
+// "taper <c>"  types the character c at the end of the "Préfixer" field.
 
 namespace ControleBanc {
 void installer();

@@ -28,17 +28,20 @@ namespace {
 
 QString moi() { return platform::userName(::getuid()); }
 
-// The list of the window for the tree, recursive.
+// The list of the window for the tree, recursive. With chown and chmod, the
+// tree is taken for another user's, so that chown runs (to this user: every
+// item keeps its owner, as it keeps its bits).
 Btmod::ListePerm liste(bool deverrouiller, bool xattrs, bool acl, bool chownChmod) {
   Btmod::OptionsPerm o;
-  o.chemin = arbre_bench::arbre();
+  o.element = platform::readPermItem(arbre_bench::arbre());
   o.dossier = true;
   o.sousRep = true;
   o.deverrouiller = deverrouiller;
   o.effXattrs = xattrs;
   o.effAcl = acl;
   if (chownChmod) {
-    o.possesseur = moi();
+    o.element.uid += 1;
+    o.possesseur = {moi(), qint64(::getuid())};
     o.cases.fixer(0, 0, Qt::Checked);  // u+rw,g+r,o+r: every item keeps what it has
     o.cases.fixer(0, 1, Qt::Checked);
     o.cases.fixer(1, 0, Qt::Checked);
@@ -100,11 +103,19 @@ static void BM_EtapeChownChmod(benchmark::State& state) {
 }
 BENCHMARK(BM_EtapeChownChmod)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
+// The plain commands: chown -R, which clears the special bits, then chmod -R.
 static void BM_ShellChownChmod(benchmark::State& state) {
-  const QString ligne = liste(false, false, false, true).formePressePapiers();
+  const QString ligne = "chown -R " + moi() + " " + arbreCite() + " && chmod -R u+rw,g+r,o+r " + arbreCite();
   for (auto _ : state) shell(state, ligne);
 }
 BENCHMARK(BM_ShellChownChmod)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+// The lines the window copies for the same list: the special bits kept too.
+static void BM_ShellLignesChownChmod(benchmark::State& state) {
+  const QString ligne = liste(false, false, false, true).formePressePapiers();
+  for (auto _ : state) shell(state, ligne);
+}
+BENCHMARK(BM_ShellLignesChownChmod)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 // ---- The program's own steps against find ----------------------------------------
 

@@ -53,7 +53,8 @@ struct Fenetre {
     fl = new FileList(win.get());
     fl->attacherVue(vue);
     // A stand-in for the engine's row preview: the columns it fills, with texts of typical length.
-    fl->hooks.TraiterLigne = [this](const QString&, const QString& nom, bool, bool, bool, int row, const platform::QuickStat*) {
+    fl->hooks.TraiterLigne = [this](const QString&, const QString& nom, bool, bool, bool, int row, const platform::QuickStat*,
+                                     const platform::FolderNames*) {
       const int p = nom.lastIndexOf('.');
       fl->modele()->appliquerColonnes(row, {QStringLiteral("☐"), nom.left(p), nom.mid(p),
                                             QStringLiteral("13/03/2009 19:03:02"), QStringLiteral("•"), nom,

@@ -1,12 +1,19 @@
 // The real program, as a user runs it, offscreen, on 100,000 files in 100
 // folders, against the tools a user would script instead:
 //  - launch with the folder on the command line until the list is complete
-//    and previewed, against `find ROOT -printf '%p %T@ %m\n'` on the same tree;
+//    and previewed, against `find ROOT -printf '%p %T@ %m\n'` on the same tree:
+//    with a numbering prefix set in the settings, as a returning user has it
+//    (the figure that counts), and with no renaming option; each on a tree
+//    made fresh for the round (a second launch on the same tree finds the
+//    kernel's caches filled by the first);
+//  - the preview pass after one key typed in "Préfixer", on the full list;
 //  - a processing pass with a numbering prefix on every row, from "Traiter" to
 //    the end of the pass, against the faster of two perl `rename` runs (one call
 //    over all files, one call per folder) on identical trees;
 //  - resident memory with the rows in the list, and at the peak of the pass,
-//    above the empty program.
+//    above the empty program;
+//  - the longest time the interface did not answer (a 20 ms probe timer in
+//    the program) during the launch, the key's preview and the pass.
 // Each benchmark interleaves the program and the reference tools round by
 // round and reports the ratios of their summed times (counters).
 //
@@ -16,12 +23,14 @@
 #include <benchmark/benchmark.h>
 
 #include <QByteArray>
+#include <QList>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -33,6 +42,7 @@
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 extern char** environ;
@@ -198,10 +208,14 @@ class Programme {
     for (;;) {
       const qsizetype fin = recu_.indexOf('\n');
       if (fin >= 0) {
-        const QByteArray ligne = recu_.left(fin);
+        const QList<QByteArray> mots = recu_.left(fin).split(' ');
         recu_.remove(0, fin + 1);
-        if (ligne.startsWith("repos ")) return ligne.mid(6).toInt();
-        continue;
+        if (mots.value(0) != "repos") continue;
+        // The longest wait of the interface since the previous report (none from an older build).
+        bool ok = false;
+        const int pause = mots.value(2).toInt(&ok);
+        pauseMs_ = std::max(pauseMs_, ok ? pause : -1);
+        return mots.value(1).toInt();
       }
       pollfd p{fd_, POLLIN, 0};
       if (poll(&p, 1, 300000) <= 0) return -1;
@@ -219,7 +233,11 @@ class Programme {
       if (n >= rangees) return true;
     }
   }
-  void traiter() { (void)!write(fd_, "traiter\n", 8); }
+  void traiter() { commande("traiter"); }
+  // Types one character at the end of the "Préfixer" field.
+  void taper(char c) { commande(std::string("taper ") + c); }
+  // The longest wait of the interface over the reports read since the last call, in ms.
+  int pauseMs() { return std::exchange(pauseMs_, -1); }
 
  private:
   QTemporaryDir dossiers_{racineTemp() + "/programme-XXXXXX"};
@@ -227,6 +245,12 @@ class Programme {
   int fd_ = -1;
   QElapsedTimer horloge_;
   QByteArray recu_;
+  int pauseMs_ = -1;
+
+  void commande(const std::string& c) {
+    const std::string l = c + '\n';
+    (void)!write(fd_, l.data(), l.size());
+  }
 };
 
 // Resident memory of the program idle with an empty list, in KB.
@@ -236,38 +260,99 @@ long rssVide() {
   return champStatus(p.pid(), "VmRSS:");
 }
 
+// One launch on `racine` until the list is complete: seconds, or -1.
+double lancer(const QString& racine, bool prefixe, long* rss, int* pause) {
+  Programme p({racine}, prefixe);
+  if (!p.lance() || !p.attendreListe(kRangees)) return -1;
+  const double s = p.secondes();
+  *rss = champStatus(p.pid(), "VmRSS:");
+  *pause = std::max(*pause, p.pauseMs());
+  return s;
+}
+
 void BM_LancementListe(benchmark::State& state) {
-  QTemporaryDir dir(racineTemp() + "/arbre-XXXXXX");
-  const QString racine = dir.path() + "/photos";
-  construireArbre(racine);
-  find(racine);  // the tree in the cache, for both
-  { Programme chauffe({racine}, false); chauffe.attendreListe(kRangees); }
-  double tProg = 0, tFind = 0;
-  long rss = 0, vide = 0;
+  // The program's own files in the cache, as after any earlier use.
+  const long vide = rssVide();
+  double tProg = 0, tFind = 0, tSans = 0, tFindSans = 0;
+  long rss = 0, rssSans = 0;
+  int pause = -1, pauseSans = -1;
+  int tour = 0;
   for (auto _ : state) {
-    Programme p({racine}, false);
+    state.PauseTiming();
+    QTemporaryDir dir(racineTemp() + "/arbres-XXXXXX");
+    const QString a = dir.path() + "/a/photos", b = dir.path() + "/b/photos";
+    construireArbre(a);
+    construireArbre(b);
+    state.ResumeTiming();
+    // The program and find take turns at going first.
+    const bool findDabord = tour++ % 2 == 1;
+    double f = findDabord ? find(a) : 0;
+    const double s = lancer(a, true, &rss, &pause);
+    if (!findDabord) f = find(a);
+    double fb = findDabord ? find(b) : 0;
+    const double sb = lancer(b, false, &rssSans, &pauseSans);
+    if (!findDabord) fb = find(b);
+    if (s < 0 || sb < 0) {
+      state.SkipWithError("the program did not report a complete list");
+      return;
+    }
+    state.SetIterationTime(s);
+    tProg += s;
+    tFind += f;
+    tSans += sb;
+    tFindSans += fb;
+  }
+  const double n = double(state.iterations());
+  state.counters["programme_s"] = tProg / n;
+  state.counters["find_s"] = tFind / n;
+  state.counters["ratio_find"] = tProg / tFind;
+  state.counters["sans_option_s"] = tSans / n;
+  state.counters["ratio_find_sans_option"] = tSans / tFindSans;
+  state.counters["pause_max_ms"] = pause;
+  state.counters["pause_max_sans_option_ms"] = pauseSans;
+  state.counters["rss_vide_MB"] = vide / 1024.0;
+  state.counters["rss_liste_MB"] = rss / 1024.0;
+  state.counters["KB_par_rangee"] = double(rss - vide) / kRangees;
+  state.counters["KB_par_rangee_sans_option"] = double(rssSans - vide) / kRangees;
+}
+
+// What a user waits after each key typed in "Préfixer" on a list of 100,001
+// rows: from the key until the preview pass has ended.
+void BM_ApercuTouche(benchmark::State& state) {
+  double t = 0;
+  int pause = -1;
+  for (auto _ : state) {
+    state.PauseTiming();
+    QTemporaryDir dir(racineTemp() + "/arbre-XXXXXX");
+    const QString racine = dir.path() + "/photos";
+    construireArbre(racine);
+    Programme p({racine}, true);
     if (!p.lance() || !p.attendreListe(kRangees)) {
       state.SkipWithError("the program did not report a complete list");
       return;
     }
-    const double s = p.secondes();
-    rss = champStatus(p.pid(), "VmRSS:");
+    p.pauseMs();
+    state.ResumeTiming();
+    QElapsedTimer h;
+    h.start();
+    p.taper('x');
+    if (p.attendreRepos() < kRangees) {
+      state.SkipWithError("no preview pass after the key");
+      return;
+    }
+    const double s = h.nsecsElapsed() / 1e9;
     state.SetIterationTime(s);
-    tProg += s;
-    tFind += find(racine);
-    vide = rssVide();
+    t += s;
+    pause = std::max(pause, p.pauseMs());
   }
-  state.counters["programme_s"] = tProg / double(state.iterations());
-  state.counters["find_s"] = tFind / double(state.iterations());
-  state.counters["ratio_find"] = tProg / tFind;
-  state.counters["rss_vide_MB"] = vide / 1024.0;
-  state.counters["rss_liste_MB"] = rss / 1024.0;
-  state.counters["KB_par_rangee"] = double(rss - vide) / kRangees;
+  state.counters["apercu_s"] = t / double(state.iterations());
+  state.counters["pause_max_ms"] = pause;
 }
 
 void BM_TraitementPrefixe(benchmark::State& state) {
   double tProg = 0, tPerl = 0, tPerl1 = 0, tPerlN = 0;
   long pic = 0, vide = 0;
+  int pause = -1;
   for (auto _ : state) {
     state.PauseTiming();
     QTemporaryDir dir(racineTemp() + "/arbres-XXXXXX");
@@ -282,8 +367,10 @@ void BM_TraitementPrefixe(benchmark::State& state) {
     QElapsedTimer t;
     t.start();
     p.traiter();
+    p.pauseMs();
     const int restantes = p.attendreRepos();
     const double s = t.nsecsElapsed() / 1e9;
+    pause = std::max(pause, p.pauseMs());
     state.SetIterationTime(s);
     pic = champStatus(p.pid(), "VmHWM:");
     const int faits = fichiersPrefixes(QFileInfo(a).path() + "/000001-photos");
@@ -309,11 +396,13 @@ void BM_TraitementPrefixe(benchmark::State& state) {
   state.counters["ratio_perl"] = tProg / tPerl;
   state.counters["pic_MB"] = pic / 1024.0;
   state.counters["KB_par_rangee_pic"] = double(pic - vide) / kRangees;
+  state.counters["pause_max_ms"] = pause;
 }
 
 }  // namespace
 
 BENCHMARK(BM_LancementListe)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ApercuTouche)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_TraitementPrefixe)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 BENCHMARK_MAIN();

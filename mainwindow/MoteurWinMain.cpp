@@ -51,10 +51,11 @@ MoteurWinMain::MoteurWinMain(WinMain* win)
   FileListHooks& h = liste_->hooks;
   // A new row's lock flag is the element's, read with the information its preview needs.
   // What the drop walk has just read serves once, for this preview only; every pass reads again.
+  // The names of its folder as the walk listed them answer its collision test.
   h.TraiterLigne = [this](const QString& elt, const QString& nom, bool doss, bool alias, bool invis, int row,
-                          const Disque::Info* lu) {
+                          const Disque::Info* lu, const platform::FolderNames* noms) {
     const Disque::Info info = lu ? *lu : lireInfoApercu(elt);
-    return apercu(elt, nom, doss, alias, info.isLocked, invis, row, info);
+    return apercu(elt, nom, doss, alias, info.isLocked, invis, row, info, noms);
   };
   h.LotLignes = [this](bool debut) {
     if (debut) {
@@ -209,7 +210,7 @@ bool MoteurWinMain::TraiterLigne(const QString& elt, const QString& nom, bool do
 }
 
 bool MoteurWinMain::apercu(const QString& elt, const QString& nom, bool doss, bool alias, bool verrouille,
-                           bool invisible, int row, const Disque::Info& info) {
+                           bool invisible, int row, const Disque::Info& info, const platform::FolderNames* noms) {
   FileListModel* m = liste_->modele();
   if (row < 0 || row >= m->nbRangees()) return true;
   const FileListRow& r = m->rangee(row);
@@ -234,14 +235,21 @@ bool MoteurWinMain::apercu(const QString& elt, const QString& nom, bool doss, bo
   std::optional<OptionsNom> lues;
   const OptionsNom& options = optionsPasse_ ? *optionsPasse_ : optionsLot_ ? *optionsLot_ : lues.emplace(optionsNom());
   ColonnesLigne c = ApercuLigne(e, options, ra, [&](const QString& f, bool casseSeule) {
+    const QByteArray nomF = Disque::Encoder(f);
+    // Within a preview pass, the folder's names read once answer for all its rows.
+    if (!noms && optionsPasse_ && dossierFd >= 0)
+      noms = nomsDossiers_.pour(dernierDossier_, dossierFd, [&](int n) { return rangeesDuDossier(row, n); });
+    // Not there when the folder was listed: no item bears that name. Otherwise
+    // (or not listed) the disk says, as it is now.
+    if (noms && !noms->mayHold(nomF)) return false;
     if (casseSeule) {
       // Only another item (not the element seen through a case-folding disk) collides.
-      const Disque::Info autre = Disque::LireInfo(dossier + Disque::Encoder(f));
+      const Disque::Info autre = Disque::LireInfo(dossier + nomF);
       return autre.exists && (autre.inode != info.inode || autre.device != info.device);
     }
     // The probe looks the name up in the open folder: one path step, not the whole path.
-    if (dossierFd >= 0) return Disque::ExisteDans(dossierFd, Disque::Encoder(f));
-    return Disque::Existe(dossier + Disque::Encoder(f));
+    if (dossierFd >= 0) return Disque::ExisteDans(dossierFd, nomF);
+    return Disque::Existe(dossier + nomF);
   });
   m->appliquerColonnes(row, {std::move(c.c2), std::move(c.c3), std::move(c.c4), std::move(c.c5), std::move(c.c6),
                              std::move(c.c7), c.dateSec});
@@ -259,6 +267,13 @@ void MoteurWinMain::preparerDossier(const QString& parent) {
   if (!dernierDossierEnc_.endsWith('/')) dernierDossierEnc_ += '/';
   Disque::FermerDossier(dernierDossierFd_);
   dernierDossierFd_ = ouvert ? Disque::OuvrirDossier(dernierDossierEnc_) : -1;
+}
+
+int MoteurWinMain::rangeesDuDossier(int p, int n) const {
+  const int fin = std::min(liste_->modele()->nbRangees(), p + n);
+  int q = p;
+  while (q < fin && platform::parentPath(liste_->eltDeRangee(q)) == dernierDossier_) ++q;
+  return q - p;
 }
 
 Disque::Info MoteurWinMain::lireInfoApercu(const QString& elt) {
@@ -297,6 +312,7 @@ ReglagesTraitement MoteurWinMain::reglagesTraitement() const {
 }
 
 void MoteurWinMain::debutPasse(bool traitement) {
+  nomsDossiers_.vider();
   optionsPasse_ = optionsNom();
   reglagesPasse_ = reglagesApercu();
   if (traitement) traitementPasse_ = reglagesTraitement();
@@ -306,10 +322,21 @@ void MoteurWinMain::debutPasse(bool traitement) {
   if (!traitement) return;
   // Rows by the folder that holds their element, for the rows that must follow
   // a folder renamed by this pass.
+  // Rows of one folder mostly follow each other: their folder's key is made
+  // and looked up once for them, not once per row (this runs before the
+  // first slice, while the interface waits).
   const int n = liste_->modele()->nbRangees();
+  QString cle;
+  QList<int>* rangs = nullptr;
   for (int p = 0; p < n; ++p) {
     const QString elt = liste_->eltDeRangee(p);
-    if (!elt.isEmpty()) enfants_[platform::parentPath(elt)].append(p);
+    if (elt.isEmpty()) continue;
+    const qsizetype fin = elt.lastIndexOf(u'/');
+    if (!rangs || fin <= 0 || fin != cle.size() || QStringView(elt).left(fin) != cle) {
+      cle = platform::parentPath(elt);
+      rangs = &enfants_[cle];
+    }
+    rangs->append(p);
   }
 }
 
@@ -339,6 +366,7 @@ bool MoteurWinMain::redaterDossiers() {
 
 void MoteurWinMain::finPasse() {
   fermerDossier();
+  nomsDossiers_.vider();
   optionsPasse_.reset();
   reglagesPasse_.reset();
   traitementPasse_.reset();
@@ -712,15 +740,15 @@ void MoteurWinMain::TextFieldAjPSfix_TextChanged() {
 void MoteurWinMain::TextFieldSec_TextChanged() { champNombre(win_->TextFieldSec, ChampNombre::Secondes); }
 
 void MoteurWinMain::UpDwnArrAjPSfix_Pressed(bool haut) {
-  if (!Fncts::DrapMenu || !win_->TextFieldAjPSfix) return;
+  if (!optionsModifiables() || !win_->TextFieldAjPSfix) return;
   win_->TextFieldAjPSfix->setText(FlecheDecalage(win_->TextFieldAjPSfix->text(), haut, platform::altKeyDown()));
 }
 void MoteurWinMain::UpDwnArrSec_Pressed(bool haut) {
-  if (!Fncts::DrapMenu || !win_->TextFieldSec) return;
+  if (!optionsModifiables() || !win_->TextFieldSec) return;
   win_->TextFieldSec->setText(FlecheDecalage(win_->TextFieldSec->text(), haut, platform::altKeyDown()));
 }
 void MoteurWinMain::UpDwnArrMtPSfix_Pressed(bool haut) {
-  if (!Fncts::DrapMenu || !win_->TextFieldMtPSfix) return;
+  if (!optionsModifiables() || !win_->TextFieldMtPSfix) return;
   win_->TextFieldMtPSfix->setText(
       FlecheMultiplicateur(win_->TextFieldMtPSfix->text(), haut, platform::altKeyDown()));
 }

@@ -16,10 +16,12 @@
 #include "engine/Apercu.h"
 #include "engine/Disque.h"
 #include "engine/MasqueNumero.h"
+#include "engine/NomsDossiers.h"
 #include "engine/NouveauNom.h"
 #include "engine/OptionsNombre.h"
 #include "engine/Traitement.h"
 #include "mainwindow/PasseMoteur.h"
+#include "util/FnctsFlags.h"
 
 class QMenu;
 class QLineEdit;
@@ -54,6 +56,8 @@ class MoteurWinMain : public QObject, public HotePasse {
   void marquerManquante(int row);
 
   PasseMoteur* passe() const { return passe_; }
+  // The renaming options may be edited: the interface is idle, or a preview pass runs.
+  bool optionsModifiables() const { return Fncts::DrapMenu || passe_->apercuEnCours(); }
 
   // --- Handlers ---------------------------------------------------------------------
   void CheckBoxEpureNom_ValueChanged();
@@ -124,8 +128,11 @@ class MoteurWinMain : public QObject, public HotePasse {
   void suivreDescendants(const QString& ancien, const QString& nouveau);
   OptionsNom optionsNom() const;
   QString memPreSuffix(MasqueNumero& masque, const QString& text, qint64 n);
+  // noms: the names of the element's folder as a walk listed them (null: none).
   bool apercu(const QString& elt, const QString& nom, bool doss, bool alias, bool verrouille,
-              bool invisible, int row, const Disque::Info& info);
+              bool invisible, int row, const Disque::Info& info, const platform::FolderNames* noms = nullptr);
+  // How many rows from list position p on, up to n, are items of the folder last prepared.
+  int rangeesDuDossier(int p, int n) const;
   void texteOption(QLineEdit* f, const QString& kind, QString& memoire, bool passe);
   void masqueOption(QLineEdit* f, MasqueNumero& m, bool coche);
   void champNombre(QLineEdit* f, ChampNombre champ);
@@ -146,6 +153,7 @@ class MoteurWinMain : public QObject, public HotePasse {
   // Likewise while the list adds a batch of rows.
   std::optional<OptionsNom> optionsLot_;
   std::optional<ReglagesApercu> reglagesLot_;
+  NomsDossiers nomsDossiers_;  // preview pass: the folders' names, where read
   QHash<QString, QList<int>> enfants_;  // processing pass: folder -> rows of its items
   // Processing pass: the folders it gave a date, by path, with their row and
   // that date; a rename inside one changes its date, which is then set again

@@ -14,8 +14,14 @@ PasseMoteur::PasseMoteur(HotePasse* hote, QTimer* timer, QObject* parent)
 
 void PasseMoteur::ChangeReglage() {
   if (enCours()) {
-    // A pass is running (a handler fired by a change the program made): the
-    // new preview follows it instead of restarting it midway.
+    // An option edited while a preview pass runs (its fields stay enabled):
+    // the pass starts over with it, so no key typed meanwhile is lost or
+    // waits for the old pass. A change made by the program within a slice,
+    // during a processing pass or while a pass ends: the new preview follows.
+    if (!traitFich_ && !finEnCours_ && !dansTranche_) {
+      recommencer();
+      return;
+    }
     apercuEnAttente_ = true;
     return;
   }
@@ -75,14 +81,22 @@ void PasseMoteur::L_TimerTrait() {
     hote_->msgInterne(ErreurAuteurs + QStringLiteral("ThreadTrait, ArretUrg should be False."));
     Fncts::ArretUrg = false;
   }
+  dropLance_ = false;
+  traitFich_ = hote_->drapTraitFich();
+  hote_->debutPasse(traitFich_);
+  drapThrAlerte_ = false;
+  // Running before the interface is told, so that it knows which kind of pass
+  // keeps the option fields enabled.
+  tranches_.demarrer();
   if (Fncts::DrapMenu) {
     Occupation::instance().setLibre(false);
     hote_->enableMenuBoutons();
     hote_->afficherRoue(true);
   }
-  dropLance_ = false;
-  traitFich_ = hote_->drapTraitFich();
-  hote_->debutPasse(traitFich_);
+}
+
+void PasseMoteur::recommencer() {
+  hote_->debutPasse(false);
   drapThrAlerte_ = false;
   tranches_.demarrer();
 }
@@ -94,9 +108,13 @@ void PasseMoteur::traiterElement(int p) {
   if (p < hote_->nombreLignes() && hote_->traiterPosition(p, traitFich_)) drapThrAlerte_ = true;
 }
 
-void PasseMoteur::debutTranche() { hote_->debutTranche(); }
+void PasseMoteur::debutTranche() {
+  dansTranche_ = true;
+  hote_->debutTranche();
+}
 void PasseMoteur::finTranche() {
   if (hote_->finTranche()) drapThrAlerte_ = true;
+  dansTranche_ = false;
 }
 
 void PasseMoteur::arretDemande(int suivant, int nombre) {
@@ -165,6 +183,8 @@ void PasseMoteur::terminer(bool reset, bool arretee, bool problemes) {
   } else {
     Occupation::instance().setLibre(false);
     hote_->setTraitEnCours(true);
+    // The option fields a preview pass left enabled wait for the drop run.
+    hote_->enableMenuBoutons();
     hote_->afficherRoue(true);
     dropLance_ = true;
     hote_->lancerDrop();

@@ -85,6 +85,8 @@ class PasseMoteur : public QObject, private TravailEnTranches {
   // From the launch until the end of the pass is reported and the list sorted.
   bool enCours() const { return tranches_.enCours() || finEnCours_; }
   bool passeTraitement() const { return traitFich_; }
+  // A preview pass runs: the renaming options stay editable, and an edit starts it over.
+  bool apercuEnCours() const { return tranches_.enCours() && !traitFich_; }
   bool drapThrAlerte() const { return drapThrAlerte_; }
   bool videListeFin() const { return videListeFin_; }
   bool reInitReg() const { return reInitReg_; }
@@ -108,6 +110,8 @@ class PasseMoteur : public QObject, private TravailEnTranches {
   void finTravail() override;
   // The end of a pass after its outcome (and the refresh window).
   void terminer(bool reset, bool arretee, bool problemes);
+  // The running preview pass starts over from the first row, with the options as they are now.
+  void recommencer();
 
   HotePasse* hote_;
   Tranches tranches_;
@@ -118,4 +122,5 @@ class PasseMoteur : public QObject, private TravailEnTranches {
   bool reInitReg_ = false;
   bool apercuEnAttente_ = false;
   bool dropLance_ = false;
+  bool dansTranche_ = false;
 };

@@ -492,12 +492,17 @@ void WinMain::appliquerOccupation(bool D) {
   for (QWidget* c : {static_cast<QWidget*>(TextFieldNivSsDoss), static_cast<QWidget*>(CheckBoxListSsDoss),
                      static_cast<QWidget*>(CheckBoxListInvis)})
     c->setEnabled(X);
+  // The renaming options stay editable while a preview pass runs: an edit
+  // starts the pass over, and no key typed meanwhile is lost.
+  const bool options = D || (moteur_ && moteur_->optionsModifiables());
   for (QWidget* c : std::initializer_list<QWidget*>{
            CheckBoxRemplTxt, TextFieldRechTxt, TextFieldRemplTxt, UpDwnArrMtPSfix, TextFieldMtPSfix, UpDwnArrAjPSfix,
            TextFieldAjPSfix, CheckBoxPrefix, TextFieldPrefix, CheckBoxSuffix, TextFieldSuffix, CheckBoxEpureNom,
            CheckBoxCasseSbl, RadGrpCasseNom, RadGrpModifDate, RadGrpAjoutExt, RadGrpCasseExt, RadGrpMasqueExt,
-           RadGrpVerrouil, TextFieldAjoutExt, UpDwnArrSec, TextFieldSec, PushButtResetReg, SegButtWinClDoss,
-           SegButtWinAlDoss, SegButtWinBtmod, SegButtListExt, SegButtCalend})
+           RadGrpVerrouil, TextFieldAjoutExt, UpDwnArrSec, TextFieldSec})
+    c->setEnabled(options);
+  for (QWidget* c : std::initializer_list<QWidget*>{PushButtResetReg, SegButtWinClDoss, SegButtWinAlDoss,
+                                                    SegButtWinBtmod, SegButtListExt, SegButtCalend})
     c->setEnabled(D);
   for (QLabel* l : {LabPopArwDelList, LabPopArwResetReg}) {
     l->setEnabled(D);

@@ -23,5 +23,8 @@ struct MountMark {
 
 // The mark of an open item (an O_PATH descriptor will do); false with errno set.
 bool mountMarkOf(int fd, MountMark& mark);
+// The mark of the item `name` of the open folder `dirFd`, never through a
+// final link; false with errno set.
+bool mountMarkAt(int dirFd, const char* name, MountMark& mark);
 
 }  // namespace platform

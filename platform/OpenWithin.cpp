@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/Fd.h"
+#include "platform/MountMark.h"
 
 namespace platform {
 
@@ -27,18 +28,9 @@ int openat2Call(int dirFd, const char* path, int flags, unsigned long long resol
   return int(fd);
 }
 
-// The mount an item is on: its mount id where the kernel gives one, else its
-// device (which cannot tell a bind mount of the same file system).
-bool mountOf(int dirFd, const char* name, int flags, unsigned long long* id) {
-  struct statx sx;
-  if (::statx(dirFd, name, flags | AT_STATX_DONT_SYNC, STATX_MNT_ID, &sx) != 0) return false;
-  *id = (sx.stx_mask & STATX_MNT_ID) ? sx.stx_mnt_id : (static_cast<unsigned long long>(sx.stx_dev_major) << 32 | sx.stx_dev_minor);
-  return true;
-}
-
 bool sameMountAs(int folderFd, int fd) {
-  unsigned long long a = 0, b = 0;
-  return mountOf(folderFd, "", AT_EMPTY_PATH, &a) && mountOf(fd, "", AT_EMPTY_PATH, &b) && a == b;
+  MountMark a, b;
+  return mountMarkOf(folderFd, a) && mountMarkOf(fd, b) && a.sameMount(b);
 }
 
 // The way without openat2: a plain openat, then the mount compared.
@@ -95,8 +87,8 @@ int openBelow(int topFd, const char* rel, int flags) {
 }
 
 bool onSameMount(int folderFd, const char* name) {
-  unsigned long long a = 0, b = 0;
-  return mountOf(folderFd, "", AT_EMPTY_PATH, &a) && mountOf(folderFd, name, AT_SYMLINK_NOFOLLOW, &b) && a == b;
+  MountMark a, b;
+  return mountMarkOf(folderFd, a) && mountMarkAt(folderFd, name, b) && a.sameMount(b);
 }
 
 }  // namespace platform

@@ -24,19 +24,19 @@ QString userName(uid_t uid) {
   QByteArray buf(bufferSize(_SC_GETPW_R_SIZE_MAX), Qt::Uninitialized);
   struct passwd pw, *found = nullptr;
   while (::getpwuid_r(uid, &pw, buf.data(), buf.size(), &found) == ERANGE) buf.resize(buf.size() * 2);
-  return found ? QString::fromLocal8Bit(found->pw_name) : QString::number(uid);
+  return found ? decodeName(QByteArray(found->pw_name)) : QString::number(uid);
 }
 
 QString groupName(gid_t gid) {
   QByteArray buf(bufferSize(_SC_GETGR_R_SIZE_MAX), Qt::Uninitialized);
   struct group gr, *found = nullptr;
   while (::getgrgid_r(gid, &gr, buf.data(), buf.size(), &found) == ERANGE) buf.resize(buf.size() * 2);
-  return found ? QString::fromLocal8Bit(found->gr_name) : QString::number(gid);
+  return found ? decodeName(QByteArray(found->gr_name)) : QString::number(gid);
 }
 
 PermItem readPermItem(const QString& path) {
   PermItem item;
-  const QByteArray p = posix::itemPath(path);
+  QByteArray p = posix::itemPath(path);
   item.path = decodeName(p);
   struct stat st;
   if (!posix::lstatPath(p, st)) {
@@ -44,15 +44,18 @@ PermItem readPermItem(const QString& path) {
     return item;
   }
   if (S_ISLNK(st.st_mode)) {
-    if (::stat(p.constData(), &st) != 0) {
-      item.brokenLink = true;
-      posix::setError(&item.error, errno, item.path);
-      return item;
-    }
     const QString target = resolveLink(item.path);
-    if (target.isEmpty()) {  // gone or changed since
+    // The target is read by its own path, so that what is shown and what is
+    // later checked (its device and inode) are one item; a link there now
+    // means that the path changed meanwhile.
+    p = posix::itemPath(target);
+    int err = 0;
+    if (target.isEmpty()) err = ENOENT;
+    else if (!posix::lstatPath(p, st)) err = errno;
+    else if (S_ISLNK(st.st_mode)) err = ELOOP;
+    if (err) {
       item.brokenLink = true;
-      posix::setError(&item.error, ENOENT, item.path);
+      posix::setError(&item.error, err, item.path);
       return item;
     }
     item.path = target;
@@ -62,6 +65,8 @@ PermItem readPermItem(const QString& path) {
   item.uid = st.st_uid;
   item.gid = st.st_gid;
   item.mode = st.st_mode & 07777;
+  item.device = st.st_dev;
+  item.inode = st.st_ino;
   item.owner = userName(st.st_uid);
   item.group = groupName(st.st_gid);
   return item;

@@ -1,7 +1,10 @@
 #pragma once
 // Owner, group and permission bits of the item that the batch-permissions
-// commands will change. A symbolic link is never that item: it is replaced by
-// its target, and a broken link (missing target or loop) is refused.
+// commands will change, and its identity (device and inode), which every
+// later step checks (see HeldItem.h). A symbolic link is never that item: it
+// is replaced by its target, and a broken link (missing target or loop) is
+// refused. Paths and account names are in the form of NameCodec: a name that
+// is not UTF-8 keeps its bytes.
 
 #include <QString>
 #include <sys/types.h>
@@ -18,6 +21,8 @@ struct PermItem {
   uid_t uid = 0;
   gid_t gid = 0;
   mode_t mode = 0;          // permission bits, special bits included (07777)
+  dev_t device = 0;         // the item's identity, as read with the rest
+  ino_t inode = 0;
   QString error;            // why ok is false
 };
 

@@ -24,7 +24,8 @@ constexpr char kAclDefault[] = "system.posix_acl_default";
 class OpenedItem {
  public:
   OpenedItem(int dirFd, const QByteArray& name) {
-    fd_ = ::openat(dirFd, name.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    fd_ = name.isEmpty() ? ::fcntl(dirFd, F_DUPFD_CLOEXEC, 0)
+                         : ::openat(dirFd, name.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
     if (fd_ < 0) {
       err_ = errno;
       return;

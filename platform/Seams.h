@@ -78,15 +78,21 @@ void setShellRunner(ShellRunner runner);
 const ShellRunner& shellRunner();
 
 // --- Account databases -------------------------------------------------------
-// The users (name and uid) and group names of the system, and the uid range of
-// regular login accounts. When a source is installed, it is asked instead.
+// The users (name and uid) and groups (name and gid) of the system, and the
+// uid range of regular login accounts. Names are in the form of NameCodec (a
+// name that is not UTF-8 keeps its bytes). When a source is installed, it is
+// asked instead.
 struct SystemAccounts {
   struct User {
     QString name;
     qint64 uid = 0;
   };
+  struct Group {
+    QString name;
+    qint64 gid = 0;
+  };
   QList<User> users;
-  QStringList groups;
+  QList<Group> groups;
   qint64 uidMin = 1000;
   qint64 uidMax = 60000;
 };

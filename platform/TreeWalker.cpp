@@ -305,6 +305,7 @@ bool TreeWalker::run(int topParentFd) {
       e.reachable = f.searchable;
       e.hidden = c.hidden;
       e.folderPath = &f.prefix;
+      e.siblings = f.names;
       state.hasPending = false;
       const Step step = visit_(e);
       if (step == Step::Stop) return false;

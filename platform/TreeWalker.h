@@ -55,6 +55,9 @@ struct WalkEntry {
   bool reachable = true;      // false: its folder can be listed but not searched
   bool hidden = false;        // with WalkOptions::hiddenMarks: "." first or listed in ".hidden"
   const QString* folderPath = nullptr;  // the folder's path, followed by "/"
+  // Every name of the folder as it was listed, each followed by a NUL (the
+  // names a caller may want whole, before it has met them one by one).
+  std::string_view siblings;
 
   bool isFolder() const { return kind == EntryKind::Folder; }
   bool isLink() const { return kind == EntryKind::Link; }

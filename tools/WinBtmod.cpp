@@ -22,6 +22,7 @@
 #include "app/RevealElt.h"
 #include "platform/Accounts.h"
 #include "platform/KeyState.h"
+#include "platform/LocalUrl.h"
 #include "texts/Localisation.h"
 #include "tools/ChoixOutil.h"
 #include "tools/FermetureOutil.h"
@@ -55,6 +56,15 @@ W* creer(QWidget* parent, const QString& nom, QRect cadreFenetre, const QPoint& 
   w->setObjectName(nom);
   w->setGeometry(cadreFenetre.translated(-origine));
   return w;
+}
+
+// A name or path for the screen: the bytes of a name that is not UTF-8 (held
+// as U+DC80..U+DCFF, see NameCodec.h) show as U+FFFD. For display only: the
+// window keeps and uses the names themselves.
+QString affichable(QString texte) {
+  for (QChar& c : texte)
+    if (c.unicode() >= 0xDC80 && c.unicode() <= 0xDCFF) c = QChar(QChar::ReplacementCharacter);
+  return texte;
 }
 
 const char* const kLettresBits[] = {" R", " W", " X"};
@@ -306,8 +316,9 @@ void WinBtmod::ActButtEltBm(const QString& item, bool dossier) {
     refuserDepot();
     return;
   }
-  StTextEcrire(Fncts::AbsPath_f(lu.path, true));
+  StTextEcrire(affichable(Fncts::AbsPath_f(lu.path, true)));
   EltPerm = lu.path;
+  elementLu_ = lu;
   DpEltPermDoss = lu.isFolder;
   activerOptionsDossier();
   LireUsrGrpPerm(lu);
@@ -343,11 +354,13 @@ void WinBtmod::GroupBoxRozArova_DropObject(QDropEvent* event) {
     return;
   }
   const QList<QUrl> urls = event->mimeData() ? event->mimeData()->urls() : QList<QUrl>();
-  if (urls.size() != 1 || !urls.first().isLocalFile() || urls.first().toLocalFile().isEmpty()) {
+  // The dropped item's own bytes, never the text spelling of its name.
+  const QString chemin = urls.size() == 1 ? platform::localPathOf(urls.first()) : QString();
+  if (chemin.isEmpty()) {
     refuserDepot();
     return;
   }
-  ActButtEltBm(urls.first().toLocalFile(), true);
+  ActButtEltBm(chemin, true);
 }
 
 void WinBtmod::AffCanvDrag(int gauche, int haut, int largeur, int hauteur) {
@@ -404,8 +417,15 @@ void WinBtmod::comptesLus() {
   Btmod::ListesComptes l = comptes_->prendreResultat();
   TabUsers = std::move(l.TabUsers);
   TabGroups = std::move(l.TabGroups);
-  PopMenuUser->addItems(TabUsers);
-  PopMenuGroup->addItems(TabGroups);
+  IdsUsers = std::move(l.IdsUsers);
+  IdsGroups = std::move(l.IdsGroups);
+  // A name that is not text shows with its number: "bm\xff" and the account
+  // really named "bm\uFFFD" look alike otherwise.
+  const auto rangee = [](const QString& nom, qint64 id) {
+    return Btmod::estTexte(nom) || id < 0 ? nom : affichable(nom) + QStringLiteral(" (%1)").arg(id);
+  };
+  for (qsizetype i = 0; i < TabUsers.size(); ++i) PopMenuUser->addItem(rangee(TabUsers[i], IdsUsers.value(i, -1)));
+  for (qsizetype i = 0; i < TabGroups.size(); ++i) PopMenuGroup->addItem(rangee(TabGroups[i], IdsGroups.value(i, -1)));
   comptesCharges_ = true;
   if (comptesAselectionner_) selectionnerComptes();
   comptesAselectionner_ = false;
@@ -445,14 +465,18 @@ void WinBtmod::PushButtTrait_Pressed() {
 
 void WinBtmod::ChgtUsrGrpPerm(const QString& chemin, bool dossier) {
   Btmod::OptionsPerm options;
-  options.chemin = chemin;
+  options.element = elementLu_;
+  options.element.path = chemin;
   options.dossier = dossier;
   options.sousRep = CheckBoxSsRep->isChecked();
   options.deverrouiller = CheckBoxDeVerr->isChecked();
   options.effXattrs = CheckBoxEffXattrs->isChecked();
   options.effAcl = CheckBoxEffACL->isChecked();
-  if (PopMenuUser->currentIndex() > 0) options.possesseur = PopMenuUser->currentText();
-  if (PopMenuGroup->currentIndex() > 0) options.groupe = PopMenuGroup->currentText();
+  // The rows' accounts, by index: the names keep their bytes and their numbers.
+  if (const int r = PopMenuUser->currentIndex(); r > 0 && r <= TabUsers.size())
+    options.possesseur = {TabUsers[r - 1], IdsUsers.value(r - 1, -1)};
+  if (const int r = PopMenuGroup->currentIndex(); r > 0 && r <= TabGroups.size())
+    options.groupe = {TabGroups[r - 1], IdsGroups.value(r - 1, -1)};
   for (int classe = 0; classe < 3; ++classe)
     for (int bit = 0; bit < 3; ++bit) options.cases.fixer(classe, bit, caseBit(bit, classe)->checkState());
 

@@ -9,7 +9,8 @@
 // One instance at a time, made when first shown and ended when a close goes
 // through (the next one starts afresh; only its frame and its path label's
 // memory stay). The chosen item is never a link: a link chosen in any way is
-// replaced by its target. The account lists are read on a worker, and the
+// replaced by its target, and a run changes that very item or nothing (see
+// btmod/ExecutionPerm.h). The account lists are read on a worker, and the
 // run step runs on the job runner with the interface busy, stoppable between
 // commands. Controls are private, found by objectName; a member of a set is
 // "<set>_<index>" ("ChBoxWr_1": the group's write bit).
@@ -122,9 +123,12 @@ class WinBtmod : public QMainWindow {
 
   // Properties of the window.
   QString EltPerm;
+  // The item as read when it was chosen: its identity, owner, group and bits.
+  platform::PermItem elementLu_;
   bool DpEltPermDoss = false;
   QStringList TabUsers;
   QStringList TabGroups;
+  QList<qint64> IdsUsers, IdsGroups;  // the account number of each name
 
   // The controls; every objectName is the member's name.
   QWidget* contenu_ = nullptr;

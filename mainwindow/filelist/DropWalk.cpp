@@ -23,6 +23,17 @@ void ContentDoss(const QString& dir, int depth, const DropOptions& opts, const s
   o.sorted = true;
   o.hiddenMarks = true;
   TreeWalker* walker = nullptr;
+  // The names of the folder being listed, taken from the walk's own listing;
+  // made again when the walk comes back to a folder after one of its subfolders.
+  std::shared_ptr<const platform::FolderNames> noms;
+  QString nomsDe;
+  const auto nomsDuDossier = [&](const WalkEntry& ce) {
+    if (!noms || *ce.folderPath != nomsDe) {
+      noms = std::make_shared<const platform::FolderNames>(platform::FolderNames::fromListing(ce.folderFd, ce.siblings));
+      nomsDe = *ce.folderPath;
+    }
+    return noms;
+  };
   const auto trouver = [&](const WalkEntry& ce) {
     if (ce.hidden && !opts.listInvis) return TreeWalker::Step::Next;
     if (!ce.reachable || ce.kind == platform::EntryKind::Unknown) {
@@ -38,6 +49,7 @@ void ContentDoss(const QString& dir, int depth, const DropOptions& opts, const s
       const platform::QuickStat st = cible.isEmpty() ? platform::QuickStat() : platform::quickStat(platform::encodeName(cible));
       if (!st.exists) {
         e.alias = true;
+        e.noms = nomsDuDossier(ce);
         res.elts.push_back(std::move(e));
         return TreeWalker::Step::Next;
       }
@@ -59,6 +71,7 @@ void ContentDoss(const QString& dir, int depth, const DropOptions& opts, const s
     // need not read it again on the interface thread.
     const auto lire = [&] {
       e.info = platform::quickStatAt(ce.folderFd, QByteArray::fromRawData(ce.name.data(), qsizetype(ce.name.size())));
+      e.noms = nomsDuDossier(ce);
     };
     if (ce.isFolder()) {
       e.doss = true;

@@ -7,8 +7,10 @@
 #include <QString>
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <vector>
 
+#include "platform/FolderNames.h"
 #include "platform/QuickStat.h"
 
 // Snapshot of the folder options taken when the run is launched.
@@ -29,6 +31,9 @@ struct DropElement {
   // The item's lstat, read by the walk moments before, for the new row's first preview only;
   // exists false: not read, the preview reads it itself.
   platform::QuickStat info;
+  // The names of the item's folder as the walk listed it, for the same preview's
+  // collision test; null: the preview looks the new name up.
+  std::shared_ptr<const platform::FolderNames> noms;
 };
 
 struct DropRunResult {

@@ -209,7 +209,8 @@ void FileList::ajouter(DropElement&& e) {
   const int idx = modele_->ajouterRangee(std::move(r));
   const QString& elt = TabElts.back();
   if (hooks.TraiterLigne &&
-      hooks.TraiterLigne(elt, nomElt(elt), e.doss, e.alias, e.invisible, idx, e.info.exists ? &e.info : nullptr))
+      hooks.TraiterLigne(elt, nomElt(elt), e.doss, e.alias, e.invisible, idx, e.info.exists ? &e.info : nullptr,
+                         e.noms.get()))
     ThErrGen = true;
 }
 

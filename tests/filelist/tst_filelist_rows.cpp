@@ -20,7 +20,7 @@ namespace {
 // A stand-in row preview: base name and extension, "ƒ" for folders, a date from the file.
 void previewSimple(FenetreListe& f) {
   f.fl->hooks.TraiterLigne = [&f](const QString& elt, const QString& nom, bool doss, bool alias, bool, int row,
-                                   const platform::QuickStat*) {
+                                   const platform::QuickStat*, const platform::FolderNames*) {
     f.m()->modifierRangee(row, [&](FileListRow& r) {
       const int p = nom.lastIndexOf('.');
       r.nom = doss || alias || p <= 0 ? nom : nom.left(p);

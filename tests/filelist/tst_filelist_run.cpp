@@ -254,10 +254,12 @@ class TstFileListRun : public QObject {
     FenetreListe f;
     std::vector<int> apercus;
     f.fl->hooks.TraiterLigne = [&](const QString&, const QString&, bool, bool, bool, int row,
-                                   const platform::QuickStat* lu) {
+                                   const platform::QuickStat* lu, const platform::FolderNames* noms) {
       if (size_t(row) >= apercus.size()) apercus.resize(size_t(row) + 1);
       ++apercus[size_t(row)];
-      return lu == nullptr;  // the walk's information reached every new row
+      // The walk's information reached every new row, and its listing of the
+      // folder every row inside it (the queued folder is no row of its own listing).
+      return lu == nullptr || (row > 0 && (noms == nullptr || !noms->known() || noms->mayHold("zz")));
     };
     QVERIFY(f.lancerEtAttendre({t.path("d")}));
     QCOMPARE(f.colonne(1), attendu);

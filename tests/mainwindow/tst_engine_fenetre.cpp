@@ -16,6 +16,7 @@
 #include "mainwindow/MoteurWinMain.h"
 #include "mainwindow/WinMain.h"
 #include "mainwindow/filelist/FileList.h"
+#include "platform/NameCodec.h"
 #include "platform/Seams.h"
 #include "tests/support/TestSupportGui.h"
 #include "util/FnctsFlags.h"
@@ -38,6 +39,13 @@ bool ajouterDossier(WinMain& w, const QString& dossier) {
   Seams::pushFileAnswer(dossier);
   QTest::mouseClick(ctl<QPushButton>(w, "PushButtAddDoss"), Qt::LeftButton);
   return attendreRepos(w);
+}
+
+// The row of the item whose name, as bytes, is `nom`.
+int rangeeBrute(WinMain& w, const QByteArray& nom) {
+  for (int i = 0; i < w.fileList()->modele()->nbRangees(); ++i)
+    if (platform::encodeName(w.fileList()->eltDeRangee(i)).endsWith("/" + nom)) return i;
+  return -1;
 }
 
 int rangeeDe(WinMain& w, const QString& nomFin) {
@@ -66,6 +74,10 @@ class TstEngineFenetre : public QObject {
   void autresTravaux();
   void dossierEtContenu();
   void collisionApercu();
+  void collisionsNomsDossier_data();
+  void collisionsNomsDossier();
+  void collisionDossierRenomme();
+  void touchesPendantApercu();
   void renommeMaisEchecEnsuite();
   void verrouillerPuisDeverrouiller();
   void marquesVerrouAjout();
@@ -289,6 +301,177 @@ void TstEngineFenetre::collisionApercu() {
   QCOMPARE(m->rangee(rangeeDe(w, "d2/a.txt")).statut, StatutProbleme);
   QCOMPARE(m->rangee(rangeeDe(w, "d3/a.txt")).statut, StatutChange);
   QCOMPARE(Seams::soundSink()->beeps, 1);
+}
+
+// The collision test on real folders, where the folder's names are read once
+// (by the folder run's walk for the new rows, by the preview pass where the
+// folder has enough rows) and where each new name is looked up (rows added one
+// by one, too few for a listing): the same marks, and a name that appears on
+// disk between two previews is seen by the second.
+void TstEngineFenetre::collisionsNomsDossier_data() {
+  QTest::addColumn<bool>("parDossier");       // the folder added with its contents, else each file
+  QTest::addColumn<QByteArrayList>("noms");   // files of the folder d (bytes)
+  QTest::addColumn<QString>("recherche");
+  QTest::addColumn<QString>("rempl");
+  QTest::addColumn<QStringList>("marques");   // one per name: its status after adding and after a preview
+  QTest::addColumn<QByteArray>("nouveau");    // a file made before the next preview ("" none)
+  QTest::addColumn<QStringList>("ensuite");   // the marks after that preview
+  const QString P = StatutProbleme, C = StatutChange, I = StatutInchange;
+  for (const bool parDossier : {true, false}) {
+    const char* mode = parDossier ? "folder run" : "one by one";
+    QTest::addRow("%s: a name that appears between two previews", mode)
+        << parDossier << QByteArrayList{"a.txt"} << "a" << "b" << QStringList{C} << QByteArray("b.txt")
+        << QStringList{P};
+    QTest::addRow("%s: a name already there", mode)
+        << parDossier << QByteArrayList{"a.txt", "b.txt"} << "a" << "b" << QStringList{P, I} << QByteArray()
+        << QStringList{P, I};
+    // The disk alone decides: two rows proposing one free name are both fine here
+    // (the processing pass refuses the second).
+    QTest::addRow("%s: two rows, one new name", mode)
+        << parDossier << QByteArrayList{"ab.txt", "aab.txt"} << ":a" << "" << QStringList{C, C} << QByteArray()
+        << QStringList{C, C};
+    QTest::addRow("%s: letter case only", mode)
+        << parDossier << QByteArrayList{"Photo.jpg"} << "P" << "p" << QStringList{C} << QByteArray("photo.jpg")
+        << QStringList{P};
+    QTest::addRow("%s: letter case only, onto another item", mode)
+        << parDossier << QByteArrayList{"Photo.jpg", "photo.jpg"} << "P" << "p" << QStringList{P, I} << QByteArray()
+        << QStringList{P, I};
+    // Names are bytes: "\xff" is found, and Latin-1 "\xe9" is not the UTF-8 "é".
+    QTest::addRow("%s: names that are not UTF-8", mode)
+        << parDossier << QByteArrayList{"\xff" "a.txt", "\xff.txt", "\xe9" "a.txt", "\xc3\xa9.txt"} << "a" << ""
+        << QStringList{P, I, C, I} << QByteArray("\xe9.txt") << QStringList{P, I, P, I};
+  }
+}
+
+void TstEngineFenetre::collisionsNomsDossier() {
+  QFETCH(bool, parDossier);
+  QFETCH(QByteArrayList, noms);
+  QFETCH(QString, recherche);
+  QFETCH(QString, rempl);
+  QFETCH(QStringList, marques);
+  QFETCH(QByteArray, nouveau);
+  QFETCH(QStringList, ensuite);
+  TempTree t;
+  const QString d = t.makeDir("d");
+  for (const QByteArray& n : noms) QVERIFY(TestSupport::makeRawFile(d, n, "x"));
+  // Enough other rows of the folder, with new names of their own, that a
+  // preview pass reads its names once.
+  if (parDossier)
+    for (int i = 0; i < 20; ++i) t.makeFile(QString("d/%1zz%2").arg(QString(recherche).remove(':')).arg(i, 2, 10, QChar('0')));
+  WinMain w;
+  ctl<QCheckBox>(w, "CheckBoxContDoss")->setChecked(true);
+  ctl<QLineEdit>(w, "TextFieldRechTxt")->setText(recherche);
+  ctl<QLineEdit>(w, "TextFieldRemplTxt")->setText(rempl);
+  ctl<QCheckBox>(w, "CheckBoxRemplTxt")->setChecked(true);
+  QVERIFY(attendreRepos(w));
+  if (parDossier) {
+    // A row with a problem is reported at the end of the run.
+    if (marques.contains(StatutProbleme)) Seams::pushMessageAnswer("Ok");
+    QVERIFY(ajouterDossier(w, d));
+  } else {
+    for (const QByteArray& n : noms) w.fileList()->AddElt(platform::decodeName(QFile::encodeName(d) + "/" + n), false, false);
+  }
+  const FileListModel* m = w.fileList()->modele();
+  const auto verifier = [&](const QStringList& attendues, const char* quand) {
+    for (qsizetype i = 0; i < noms.size(); ++i) {
+      const int r = rangeeBrute(w, noms[i]);
+      if (r < 0) return QString("%1: no row for %2").arg(quand, QString::fromLatin1(noms[i].toPercentEncoding()));
+      if (m->rangee(r).statut != attendues[i])
+        return QString("%1: %2 marked \"%3\"").arg(quand, QString::fromLatin1(noms[i].toPercentEncoding()), m->rangee(r).statut);
+    }
+    return QString();
+  };
+  QString ecart = verifier(marques, "added");
+  QVERIFY2(ecart.isEmpty(), qPrintable(ecart));
+  w.moteur()->ChangeReglage();
+  QVERIFY(attendreRepos(w));
+  ecart = verifier(marques, "first preview");
+  QVERIFY2(ecart.isEmpty(), qPrintable(ecart));
+  if (!nouveau.isEmpty()) QVERIFY(TestSupport::makeRawFile(d, nouveau, "n"));
+  w.moteur()->ChangeReglage();
+  QVERIFY(attendreRepos(w));
+  ecart = verifier(ensuite, "second preview");
+  QVERIFY2(ecart.isEmpty(), qPrintable(ecart));
+}
+
+// A folder and its items in one list: once the folder is renamed, the next
+// preview reads the folder under its new name.
+void TstEngineFenetre::collisionDossierRenomme() {
+  TempTree t;
+  WinMain w;
+  w.fileList()->setMemButDelList(0);
+  w.MemButResReg = 0;
+  w.fileList()->AddElt(t.makeDir("d"), true, false);
+  w.fileList()->AddElt(t.makeFile("d/a.txt", "A"), false, false);
+  // Enough rows in the folder that the preview reads its names once.
+  for (int i = 0; i < 20; ++i) w.fileList()->AddElt(t.makeFile(QString("d/zz%1").arg(i, 2, 10, QChar('0'))), false, false);
+  t.makeFile("d/x-a.txt", "X");  // a's new name is taken
+  ctl<QLineEdit>(w, "TextFieldPrefix")->setText("x-");
+  ctl<QCheckBox>(w, "CheckBoxPrefix")->setChecked(true);
+  QVERIFY(attendreRepos(w));
+  const FileListModel* m = w.fileList()->modele();
+  QCOMPARE(m->rangee(rangeeDe(w, "d/")).statut, StatutChange);
+  QCOMPARE(m->rangee(rangeeDe(w, "d/a.txt")).statut, StatutProbleme);
+  Seams::pushMessageAnswer("Ok");
+  QTest::mouseClick(ctl<QPushButton>(w, "PushButtTraiter"), Qt::LeftButton);
+  QVERIFY(attendreRepos(w));
+  // The folder was renamed; a.txt kept its name, and x-a.txt its contents.
+  QCOMPARE(readFile(t.path("x-d/a.txt")), QByteArray("A"));
+  QCOMPARE(readFile(t.path("x-d/x-a.txt")), QByteArray("X"));
+  // The item that held the name goes: the next preview finds the name free in x-d.
+  QVERIFY(QFile::remove(t.path("x-d/x-a.txt")));
+  ctl<QLineEdit>(w, "TextFieldPrefix")->setText("y-");
+  QVERIFY(attendreRepos(w));
+  QCOMPARE(m->rangee(rangeeDe(w, "x-d/a.txt")).statut, StatutChange);
+  QCOMPARE(m->rangee(rangeeDe(w, "x-d/a.txt")).nomComplet, QString("y-a.txt"));
+  // And one that appears there now is seen.
+  t.makeFile("x-d/z-a.txt", "Z");
+  ctl<QLineEdit>(w, "TextFieldPrefix")->setText("z-");
+  QVERIFY(attendreRepos(w));
+  QCOMPARE(m->rangee(rangeeDe(w, "x-d/a.txt")).statut, StatutProbleme);
+}
+
+// Keys typed in "Préfixer" while a preview pass runs over a list that takes
+// many slices: the field keeps the focus, every key lands and starts the pass
+// over, and the preview that ends is the one of the final text. A processing
+// pass still disables the fields.
+void TstEngineFenetre::touchesPendantApercu() {
+  TempTree t;
+  WinMain w;
+  w.fileList()->setMemButDelList(0);
+  w.MemButResReg = 0;
+  for (int i = 0; i < 200; ++i) w.fileList()->AddElt(t.makeFile(QString("f%1").arg(i, 3, 10, QChar('0'))), false, false);
+  ctl<QLineEdit>(w, "TextFieldPrefix")->setText("p-");
+  ctl<QCheckBox>(w, "CheckBoxPrefix")->setChecked(true);
+  QVERIFY(attendreRepos(w));
+  w.show();
+  w.activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&w));
+  auto* champ = ctl<QLineEdit>(w, "TextFieldPrefix");
+  champ->setFocus();
+  qint64 tick = 0;
+  Seams::setTickSource([&] { return tick += 2; });  // slices of four rows: 50 slices a pass
+  const int bops = int(Seams::soundSink()->sounds.count("Bop"));
+  for (const char c : QByteArray("XYZW")) {
+    QWidget* cible = QApplication::focusWidget();
+    QCOMPARE(cible, static_cast<QWidget*>(champ));
+    QTest::keyClick(cible, c);
+    QTest::qWait(25);
+    QVERIFY(w.moteur()->passe()->apercuEnCours());
+    QVERIFY(champ->isEnabled());
+  }
+  QVERIFY(attendreRepos(w));
+  QCOMPARE(champ->text(), QString("p-XYZW"));
+  const FileListModel* m = w.fileList()->modele();
+  for (int i = 0; i < m->nbRangees(); ++i) QVERIFY2(m->rangee(i).nom.startsWith("p-XYZWf"), qPrintable(m->rangee(i).nom));
+  // One pass ended, started over at each key.
+  QCOMPARE(int(Seams::soundSink()->sounds.count("Bop")) - bops, 1);
+  QTest::mouseClick(ctl<QPushButton>(w, "PushButtTraiter"), Qt::LeftButton);
+  QVERIFY(w.moteur()->passe()->passeTraitement());
+  QVERIFY(!champ->isEnabled());
+  QVERIFY(attendreRepos(w));
+  QVERIFY(champ->isEnabled());
+  QCOMPARE(readFile(t.path("p-XYZWf199")), QByteArray());
 }
 
 void TstEngineFenetre::dossierEtContenu() {

@@ -10,10 +10,13 @@
 #include <QProcess>
 #include <QtDebug>
 
+#include "platform/NameCodec.h"
+
 namespace TestSupport {
 
 namespace {
-QByteArray enc(const QString& p) { return QFile::encodeName(p); }
+// The bytes of the name, also for names that are not UTF-8 (see NameCodec.h).
+QByteArray enc(const QString& p) { return platform::encodeName(p); }
 }  // namespace
 
 mode_t modeOf(const QString& path) {

@@ -11,30 +11,36 @@ namespace Montages {
 
 namespace {
 bool g_disponible = false;
-QString g_raison = QStringLiteral("mounts not tried: call Montages::entrerEspacePrive() before main");
+
+// Function-local: the tests enter the namespace from their own static
+// initialisers, before this file's globals would be constructed.
+QString& raisonMutable() {
+  static QString raison = QStringLiteral("mounts not tried: call Montages::entrerEspacePrive() before main");
+  return raison;
+}
 }  // namespace
 
 bool entrerEspacePrive() {
   if (::geteuid() != 0) {
-    g_raison = QStringLiteral("mount tests need root (set BM_TEST_AS_ROOT=1 for this test)");
+    raisonMutable() = QStringLiteral("mount tests need root (set BM_TEST_AS_ROOT=1 for this test)");
     return false;
   }
   if (::unshare(CLONE_NEWNS) != 0) {
-    g_raison = QStringLiteral("unshare(CLONE_NEWNS) refused: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
+    raisonMutable() = QStringLiteral("unshare(CLONE_NEWNS) refused: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
     return false;
   }
   // Nothing mounted here may travel back to the machine's namespace.
   if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
-    g_raison = QStringLiteral("making / private refused: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
+    raisonMutable() = QStringLiteral("making / private refused: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
     return false;
   }
   g_disponible = true;
-  g_raison.clear();
+  raisonMutable().clear();
   return true;
 }
 
 bool disponible() { return g_disponible; }
-QString raison() { return g_raison; }
+QString raison() { return raisonMutable(); }
 
 bool lier(const QString& source, const QString& cible) {
   return g_disponible &&

@@ -22,7 +22,7 @@ bool disponible();
 // Why mounts cannot be made, for QSKIP.
 QString raison();
 
-// `source` (a folder) bound over the folder `cible`; false when refused.
+// `source` bound over `cible` (two folders, or two files); false when refused.
 bool lier(const QString& source, const QString& cible);
 // A new, empty tmpfs over the folder `cible`; false when refused.
 bool tmpfs(const QString& cible);

@@ -1,6 +1,9 @@
 // The owner and group lists: their order from fixed account lists, the uid
 // range of regular accounts read from login.defs, and the account source.
+#include <sys/stat.h>
+
 #include "platform/Accounts.h"
+#include "platform/NameCodec.h"
 #include "platform/Seams.h"
 #include "tests/support/TestSupport.h"
 #include "tools/btmod/ListesComptes.h"
@@ -13,7 +16,7 @@ Seams::SystemAccounts comptes(const QList<Seams::SystemAccounts::User>& users, c
                               qint64 uidMin = 1000, qint64 uidMax = 60000) {
   Seams::SystemAccounts c;
   c.users = users;
-  c.groups = groups;
+  for (const QString& g : groups) c.groups.append({g, 100 + c.groups.size()});  // gids in the order given
   c.uidMin = uidMin;
   c.uidMax = uidMax;
   return c;
@@ -46,6 +49,23 @@ class TstBtmodComptes : public QObject {
                                       "_amavisd", "_mbsetup"}));      // the "_" users, sorted
     QVERIFY(!l.rootParmiReguliers);
     QVERIFY(!l.guestParmiReguliers);
+    // Each row knows its account's number; a name given twice keeps the first one's.
+    QCOMPARE(l.IdsUsers, (QList<qint64>{1500, 1000, 1001, 60000, 0, 201, 3, 1, 65534, 60001, 83, 250}));
+  }
+
+  // Names are bytes: one that is not UTF-8 is a name of its own, never the
+  // name its text form would spell, and keeps its number.
+  void nomsQuiNeSontPasDuTexte() {
+    const QString octet = platform::decodeName(QByteArray("bm\xff"));
+    const QString remplace = QString::fromUtf8("bm\xEF\xBF\xBD");  // what a lossy decoding makes of it
+    const auto l = CreerPopupM(comptes({{remplace, 2102}, {octet, 2101}}, {octet, remplace}));
+    QCOMPARE(l.TabUsers.size(), 4);
+    QCOMPARE(rangeeCompte(l.TabUsers, octet), 1 + int(l.TabUsers.indexOf(octet)));
+    QCOMPARE(l.IdsUsers[l.TabUsers.indexOf(octet)], qint64(2101));
+    QCOMPARE(l.IdsUsers[l.TabUsers.indexOf(remplace)], qint64(2102));
+    QCOMPARE(platform::encodeName(l.TabUsers[l.TabUsers.indexOf(octet)]), QByteArray("bm\xff"));
+    QCOMPARE(l.IdsGroups[l.TabGroups.indexOf(octet)], qint64(100));
+    QCOMPARE(l.IdsGroups[l.TabGroups.indexOf(remplace)], qint64(101));
   }
 
   // 65534 is never a regular account, even inside a wide range; root and
@@ -54,6 +74,7 @@ class TstBtmodComptes : public QObject {
     const auto l = CreerPopupM(comptes({{"nobody", 65534}, {"Guest", 2000}, {"root", 0}, {"ann", 70000}}, {}, 0,
                                        100000));
     QCOMPARE(l.TabUsers, (QStringList{"Guest", "ann", "root", "nobody"}));
+    QCOMPARE(l.IdsUsers, (QList<qint64>{2000, 70000, 0, 65534}));
     QVERIFY(l.rootParmiReguliers);
     QVERIFY(l.guestParmiReguliers);
   }
@@ -61,12 +82,14 @@ class TstBtmodComptes : public QObject {
   void listesVides() {
     const auto l = CreerPopupM({});
     QCOMPARE(l.TabUsers, (QStringList{"root", "Guest"}));
+    QCOMPARE(l.IdsUsers, (QList<qint64>{-1, -1}));  // no account has them
     QVERIFY(l.TabGroups.isEmpty());
   }
 
   void ordreDesGroupes() {
     const auto l = CreerPopupM(comptes({}, {"staff", "_www", "-x", "adm", "staff", "_appserver", "Zeta", "wheel"}));
     QCOMPARE(l.TabGroups, (QStringList{"Zeta", "adm", "staff", "wheel", "_appserver", "_www"}));
+    QCOMPARE(l.IdsGroups, (QList<qint64>{106, 103, 100, 107, 105, 101}));
   }
 
   void rangees() {
@@ -104,9 +127,15 @@ class TstBtmodComptes : public QObject {
     QCOMPARE(plage.second, max);
   }
 
-  void fichierLoginDefsAbsent() {
+  // Absent, or no regular file at all: the defaults, and a pipe there never
+  // blocks the reading (it would wait for a writer forever).
+  void fichierLoginDefsAbsentOuSpecial() {
     TempTree t;
-    QCOMPARE(platform::loginUidRange(t.path("absent")), (std::pair<qint64, qint64>(1000, 60000)));
+    const std::pair<qint64, qint64> defaut(1000, 60000);
+    QCOMPARE(platform::loginUidRange(t.path("absent")), defaut);
+    QCOMPARE(::mkfifo(QFile::encodeName(t.path("fifo")).constData(), 0600), 0);
+    QCOMPARE(platform::loginUidRange(t.path("fifo")), defaut);
+    QCOMPARE(platform::loginUidRange(t.makeDir("dossier")), defaut);
   }
 
   void sourceDesComptes() {
@@ -115,7 +144,9 @@ class TstBtmodComptes : public QObject {
     bool root = false;
     for (const auto& u : systeme.users) root = root || (u.name == "root" && u.uid == 0);
     QVERIFY(root);
-    QVERIFY(systeme.groups.contains("root"));
+    bool groupeRoot = false;
+    for (const auto& g : systeme.groups) groupeRoot = groupeRoot || (g.name == "root" && g.gid == 0);
+    QVERIFY(groupeRoot);
     QVERIFY(systeme.uidMin <= systeme.uidMax);
 
     // A test's source wins.

@@ -1,9 +1,11 @@
 // The run step of the permission command list: scripted through the shell
 // runner (order, first failure, stop between commands) and for real on
 // temporary trees as an unprivileged user (bits changed, special bits kept,
-// failures reported, nothing run after a failure, links never followed). The
-// clipboard lines are run by a real shell on a twin tree and must leave it
-// as the run step leaves the first one.
+// failures reported, nothing run after a failure, links never followed, the
+// item held whatever is put at its path). The clipboard lines are run by a
+// real shell on a twin tree and must leave it as the run step leaves the
+// first one.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QMap>
@@ -16,6 +18,7 @@
 #include "tests/support/ItemBits.h"
 #include "tests/support/TestSupport.h"
 #include "tools/btmod/ExecutionPerm.h"
+#include "tools/btmod/ParcoursPerm.h"
 
 using namespace Btmod;
 using TestSupport::TempTree;
@@ -33,10 +36,30 @@ CommandePerm programme(const QString& nom, const QStringList& args) {
   return c;
 }
 
-ListePerm liste(const QList<CommandePerm>& commandes) {
+// A list of these commands on the real item `chemin`, as it is now.
+ListePerm liste(const QList<CommandePerm>& commandes, const QString& chemin) {
   ListePerm l;
   l.commandes = commandes;
+  const platform::PermItem e = platform::readPermItem(chemin);
+  l.chemin = e.path;
+  l.device = e.device;
+  l.inode = e.inode;
   return l;
+}
+
+// The options for the real item `chemin`, as read when chosen.
+OptionsPerm options(const QString& chemin) {
+  OptionsPerm o;
+  o.element = platform::readPermItem(chemin);
+  o.dossier = o.element.isFolder;
+  return o;
+}
+
+// An argument that leads to `chemin` itself (the held item's /proc path).
+bool meneA(const QString& argument, const QString& chemin) {
+  struct stat a, b;
+  return argument.startsWith("/proc/self/fd/") && ::stat(QFile::encodeName(argument).constData(), &a) == 0 &&
+         ::lstat(QFile::encodeName(chemin).constData(), &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
 const DemandeArret kJamais = [] { return false; };
@@ -69,14 +92,16 @@ struct Arbre {
     return t.makeLink(QFileInfo(racine).fileName() + "/" + rel, cible);
   }
   ParcoursArbre visite() const {
-    return [this](const QString& sommet, const EtapeElement& etape, const DemandeArret& arret, QString* erreur) {
+    return [this](int sommetFd, const QString& sommet, const EtapeElement& etape, const DemandeArret& arret,
+                  QString* erreur) {
       bool ok = true;
       for (const QString& rel : elements) {
         if (arret()) return false;
-        const QString p = rel.isEmpty() ? sommet : sommet + "/" + rel;
+        const QString p = sommet + "/" + rel;
         QString e;
         const bool fait =
-            TestSupport::throughFolder(p, [&](int fd, const QByteArray& nom) { return etape(fd, nom, &e); });
+            rel.isEmpty() ? etape(sommetFd, QByteArray(), &e)
+                          : TestSupport::throughFolder(p, [&](int fd, const QByteArray& nom) { return etape(fd, nom, &e); });
         if (!fait && ok) *erreur = e;
         ok = ok && fait;
       }
@@ -101,33 +126,40 @@ class TstBtmodExecution : public QObject {
  private slots:
   void cleanup() { Seams::resetAll(); }
 
-  // Scripted: each program gets its argument list as built, in order, and
-  // nothing runs after the first failure.
+  // Scripted: each program gets its argument list as built, the held item
+  // last, in order, and nothing runs after the first failure.
   void arretAuPremierEchec() {
+    TempTree t;
+    const QString x = t.makeFile("x");
     QList<QStringList> appels;
+    bool tenu = true;
     Seams::setShellRunner([&](const QString& prog, const QStringList& args) {
-      appels << (QStringList{prog} + args);
+      appels << (QStringList{prog} + args.mid(0, args.size() - 1));
+      tenu = tenu && meneA(args.last(), x);
       return Seams::ShellResult{appels.size() == 2 ? 1 : 0, appels.size() == 2 ? "chown: invalid user" : ""};
     });
-    const auto r = executerListe(liste({programme("chmod", {"--", "u+r", "/x"}),
-                                        programme("chown", {"--", "zz", "/x"}),
-                                        programme("chmod", {"--", "o-w", "/x"})}),
+    const auto r = executerListe(liste({programme("chmod", {"--", "u+r"}), programme("chown", {"--", "zz"}),
+                                        programme("chmod", {"--", "o-w"})},
+                                       x),
                                  kJamais, {});
-    QCOMPARE(appels, (QList<QStringList>{{"chmod", "--", "u+r", "/x"}, {"chown", "--", "zz", "/x"}}));
+    QCOMPARE(appels, (QList<QStringList>{{"chmod", "--", "u+r"}, {"chown", "--", "zz"}}));
+    QVERIFY(tenu);
     QVERIFY(!r.succes && !r.arrete);
     QCOMPARE(r.terminees, 1);
-    QCOMPARE(r.ligneEchouee, QStringLiteral("chown -- zz /x"));
+    QCOMPARE(r.ligneEchouee, QStringLiteral("chown -- zz"));
     QCOMPARE(r.erreur, QStringLiteral("chown: invalid user"));
     QCOMPARE(r.marqueur(), QStringLiteral("#Echec Cde Shell#"));
   }
 
   void succesQuandToutReussit() {
+    TempTree t;
+    const QString x = t.makeFile("x");
     int appels = 0;
     Seams::setShellRunner([&](const QString&, const QStringList&) {
       ++appels;
       return Seams::ShellResult{0, "bavard"};
     });
-    const auto r = executerListe(liste({programme("chown", {"--", "a", "/x"}), programme("chmod", {"--", "u+r", "/x"})}),
+    const auto r = executerListe(liste({programme("chown", {"--", "a"}), programme("chmod", {"--", "u+r"})}, x),
                                  {}, {});  // no stop token at all
     QCOMPARE(appels, 2);
     QVERIFY(r.succes);
@@ -143,14 +175,17 @@ class TstBtmodExecution : public QObject {
   }
   void programmeIntrouvableOuInterrompu() {
     QFETCH(int, code);
+    TempTree t;
     Seams::setShellRunner([&](const QString&, const QStringList&) { return Seams::ShellResult{code, ""}; });
-    const auto r = executerListe(liste({programme("chmod", {"--", "u+r", "/x"})}), kJamais, {});
+    const auto r = executerListe(liste({programme("chmod", {"--", "u+r"})}, t.makeFile("x")), kJamais, {});
     QVERIFY(!r.succes);
     QVERIFY(!r.erreur.isEmpty());
   }
 
   // A stop request is honoured between commands, never in the middle of one.
   void arretEntreLesCommandes() {
+    TempTree t;
+    const QString x = t.makeFile("x");
     bool arret = false;
     int appels = 0;
     Seams::setShellRunner([&](const QString&, const QStringList&) {
@@ -158,7 +193,7 @@ class TstBtmodExecution : public QObject {
       arret = true;  // asked while the first command runs
       return Seams::ShellResult{0, ""};
     });
-    const auto r = executerListe(liste({programme("chown", {"--", "a", "/x"}), programme("chmod", {"--", "u+r", "/x"})}),
+    const auto r = executerListe(liste({programme("chown", {"--", "a"}), programme("chmod", {"--", "u+r"})}, x),
                                  [&] { return arret; }, {});
     QCOMPARE(appels, 1);
     QVERIFY(!r.succes && r.arrete);
@@ -166,31 +201,56 @@ class TstBtmodExecution : public QObject {
     QVERIFY(r.ligneEchouee.isEmpty());
 
     appels = 0;
-    const auto avant = executerListe(liste({programme("chown", {"--", "a", "/x"})}), [] { return true; }, {});
+    const auto avant = executerListe(liste({programme("chown", {"--", "a"})}, x), [] { return true; }, {});
     QCOMPARE(appels, 0);
     QVERIFY(!avant.succes && avant.arrete);
   }
 
-  // A name whose bytes are not UTF-8 cannot be handed to a program as it is:
-  // refused, nothing run.
-  void nomIntransmissibleRefuse() {
+  // An argument whose bytes are not UTF-8 cannot be handed to a program as
+  // it is: refused, nothing run. (The window's lists never hold one: the item
+  // goes as /proc/self/fd/N, an account by its number.)
+  void argumentIntransmissibleRefuse() {
+    TempTree t;
     int appels = 0;
     Seams::setShellRunner([&](const QString&, const QStringList&) {
       ++appels;
       return Seams::ShellResult{0, ""};
     });
-    const QString chemin = platform::decodeName(QByteArray("/t/caf\xE9"));
-    const auto r = executerListe(liste({programme("chmod", {"--", "u+r", chemin})}), kJamais, {});
+    const QString compte = platform::decodeName(QByteArray("caf\xE9"));
+    const auto r = executerListe(liste({programme("chown", {"--", compte})}, t.makeFile("x")), kJamais, {});
     QVERIFY(!r.succes);
     QCOMPARE(appels, 0);
+  }
+
+  // An item whose name is not UTF-8 is changed like any other, by every
+  // kind of command, and nothing else is: the item named by the text
+  // spelling of its name stays as it was.
+  void nomQuiNestPasDuTexte() {
+    TempTree t;
+    const QString d = t.makeDir("d");
+    QVERIFY(TestSupport::makeRawFile(d, "\xff\xfe" "nonutf", "x"));
+    const QString voisin = t.makeFile("d/??nonutf", "y");
+    const QString item = d + "/" + platform::decodeName("\xff\xfe" "nonutf");
+    const QString lossy = t.makeFile(QString::fromUtf8("d/\xEF\xBF\xBD\xEF\xBF\xBDnonutf"), "z");
+    for (const QString& f : {item, voisin, lossy}) fixerMode(f, 0444);
+    OptionsPerm o = options(item);
+    QVERIFY(o.element.ok);
+    o.element.uid += 1;  // as if the owner had changed: chown to this user runs
+    o.possesseur = {platform::userName(::geteuid()), qint64(::geteuid())};
+    o.effXattrs = o.effAcl = true;
+    o.cases.fixer(0, 1, Qt::Checked);  // u+w
+    const auto r = executerListe(ChgtUsrGrpPerm(o), kJamais, parcoursArbre());
+    QVERIFY2(r.succes, qPrintable(r.ligneEchouee + ": " + r.erreur));
+    QCOMPARE(modeOf(item), mode_t(0644));
+    QCOMPARE(modeOf(voisin), mode_t(0444));
+    QCOMPARE(modeOf(lossy), mode_t(0444));
   }
 
   // A recursive step of the program's own needs the tree walk; without one it fails.
   void etapeRecursiveSansParcours() {
     TempTree t;
-    OptionsPerm o;
-    o.chemin = t.makeDir("d");
-    o.dossier = o.sousRep = o.effAcl = true;
+    OptionsPerm o = options(t.makeDir("d"));
+    o.sousRep = o.effAcl = true;
     const auto r = executerListe(ChgtUsrGrpPerm(o), kJamais, {});
     QVERIFY(!r.succes);
     QVERIFY(!r.erreur.isEmpty());
@@ -202,9 +262,8 @@ class TstBtmodExecution : public QObject {
     const QString outil = a.fichier("outil", 04700);
     a.dossier("sub");
     const QString texte = a.fichier("sub/texte", 0600);
-    OptionsPerm o;
-    o.chemin = a.racine;
-    o.dossier = o.sousRep = true;
+    OptionsPerm o = options(a.racine);
+    o.sousRep = true;
     o.cases = CasesPerm::depuisMode(0755);
     const auto r = executerListe(ChgtUsrGrpPerm(o), kJamais, {});
     QVERIFY2(r.succes, qPrintable(r.erreur));
@@ -222,41 +281,54 @@ class TstBtmodExecution : public QObject {
     a.fichier("ferme/dedans", 0644);
     const QString temoin = a.fichier("temoin", 0600);
     fixerMode(ferme, 0);
-    const auto r = executerListe(liste({programme("chmod", {"-R", "--", "o-w", a.racine}),
-                                        programme("chmod", {"--", "u+x", temoin})}),
+    const auto r = executerListe(liste({programme("chmod", {"-R", "--", "o-w"}), programme("chmod", {"--", "u+x"})},
+                                       a.racine),
                                  kJamais, {});
     fixerMode(ferme, 0755);
     QVERIFY(!r.succes);
     QCOMPARE(r.terminees, 0);
-    QVERIFY2(r.erreur.contains("ferme"), qPrintable(r.erreur));
+    QVERIFY2(r.erreur.contains(a.racine + "/ferme"), qPrintable(r.erreur));  // named by its path
     QCOMPARE(modeOf(temoin), mode_t(0600));
   }
 
-  // chown to the current user goes through; to another, an unprivileged user
-  // is refused and the run reports it.
+  // chown to the current user goes through, and the set-user-ID and
+  // set-group-ID bits it clears are given back, the item's and those inside;
+  // to another user, an unprivileged user is refused and the run reports it.
+  void chownReel_data() {
+    QTest::addColumn<bool>("recursif");
+    QTest::newRow("the folder and its contents") << true;
+    QTest::newRow("one file") << false;
+  }
   void chownReel() {
+    QFETCH(bool, recursif);
     Arbre a("arbre");
-    const QString f = a.fichier("f", 0644);
-    const QString moi = platform::userName(::geteuid());
-    const QString monGroupe = platform::groupName(::getegid());
-    OptionsPerm o;
-    o.chemin = a.racine;
-    o.dossier = o.sousRep = true;
-    o.possesseur = moi;
-    o.groupe = monGroupe;
+    const QString f = a.fichier("f", 06755);
+    const QString g = a.fichier("g", 02755);
+    const QString h = a.fichier("h", 0644);
+    const uid_t moi = ::geteuid();
+    OptionsPerm o = options(recursif ? a.racine : f);
+    o.sousRep = recursif;
+    o.element.uid = moi + 1;  // as if another owned it: chown runs
+    o.element.gid = ::getegid() + 1;
+    o.possesseur = {platform::userName(moi), qint64(moi)};
+    o.groupe = {platform::groupName(::getegid()), qint64(::getegid())};
     const auto r = executerListe(ChgtUsrGrpPerm(o), kJamais, {});
     QVERIFY2(r.succes, qPrintable(r.erreur));
-    QCOMPARE(platform::readPermItem(f).owner, moi);
+    QCOMPARE(platform::readPermItem(f).uid, moi);
+    QCOMPARE(modeOf(f), mode_t(06755));
+    QCOMPARE(modeOf(g), mode_t(02755));
+    QCOMPARE(modeOf(h), mode_t(0644));
 
     if (TestSupport::runningAsRoot()) return;
-    o.possesseur = QStringLiteral("root");
-    o.groupe.clear();
+    o.possesseur = {QStringLiteral("root"), 0};
+    o.groupe = {};
     o.cases.fixer(0, 0, Qt::Checked);
     const auto refus = executerListe(ChgtUsrGrpPerm(o), kJamais, {});
     QVERIFY(!refus.succes);
     QCOMPARE(refus.terminees, 0);
-    QVERIFY(refus.ligneEchouee.startsWith("chown -R root "));
-    QCOMPARE(platform::readPermItem(f).owner, moi);
+    QVERIFY(refus.ligneEchouee.contains("root"));
+    QCOMPARE(platform::readPermItem(f).uid, moi);
+    QCOMPARE(modeOf(f), mode_t(06755));
   }
 
   // Neither the programs nor the steps of the program's own reach through a
@@ -266,21 +338,65 @@ class TstBtmodExecution : public QObject {
     const QString cible = dehors.makeFile("cible");
     QVERIFY(TestSupport::setAttribute(cible, "user.garde"));
     QVERIFY(TestSupport::setfacl({"-m", "u:0:r", cible}));
-    fixerMode(cible, 0444);
+    fixerMode(cible, 04444);
     const QString etatCible = QString::number(modeOf(cible), 8);
     Arbre a("arbre");
     a.fichier("f", 0444);
     a.lien("lien", cible);
-    OptionsPerm o;
-    o.chemin = a.racine;
-    o.dossier = o.sousRep = o.deverrouiller = o.effXattrs = o.effAcl = true;
-    o.possesseur = platform::userName(::geteuid());
+    OptionsPerm o = options(a.racine);
+    o.sousRep = o.deverrouiller = o.effXattrs = o.effAcl = true;
+    o.element.uid += 1;  // chown to this user runs, over the tree
+    o.possesseur = {platform::userName(::geteuid()), qint64(::geteuid())};
     o.cases.fixer(2, 1, Qt::Checked);  // o+w
     const auto r = executerListe(ChgtUsrGrpPerm(o), kJamais, a.visite());
     QVERIFY2(r.succes, qPrintable(r.erreur));
     QCOMPARE(modeOf(a.chemin("f")), mode_t(0646));  // unlocked, o+w
     QCOMPARE(QString::number(modeOf(cible), 8), etatCible);
     QCOMPARE(attributeNames(cible), (QStringList{"system.posix_acl_access", "user.garde"}));
+  }
+
+  // Once the run holds the item, what is put at its path meanwhile is never
+  // changed: every command, programs included, acts on the item held (moved
+  // away here). The swap happens when the run first asks for a stop, after
+  // it took the item and before its first command.
+  void echangeApresLaPrise_data() {
+    QTest::addColumn<bool>("dossier");
+    QTest::newRow("a folder") << true;
+    QTest::newRow("a file") << false;
+  }
+  void echangeApresLaPrise() {
+    QFETCH(bool, dossier);
+    TempTree t;
+    const QString x = dossier ? t.makeDir("x") : t.makeFile("x", "x");
+    const QString dedans = dossier ? t.makeFile("x/dedans", "x") : QString();
+    const QString ailleurs = t.makeDir("ailleurs");
+    const QString ailleursDedans = t.makeFile("ailleurs/dedans", "y");
+    for (const QString& p : {x, ailleurs}) fixerMode(p, 0700);
+    for (const QString& p : {dedans, ailleursDedans})
+      if (!p.isEmpty()) fixerMode(p, 0600);
+    OptionsPerm o = options(x);
+    o.sousRep = o.deverrouiller = o.effAcl = true;
+    o.element.uid += 1;
+    o.possesseur = {platform::userName(::geteuid()), qint64(::geteuid())};
+    o.cases.fixer(2, 0, Qt::Checked);  // o+r
+    bool echange = false, fait = false;
+    const auto r = executerListe(ChgtUsrGrpPerm(o),
+                                 [&] {
+                                   if (!echange) {
+                                     echange = true;
+                                     fait = ::rename(QFile::encodeName(x).constData(),
+                                                     QFile::encodeName(x + ".old").constData()) == 0 &&
+                                            QFile::link(ailleurs, x);
+                                   }
+                                   return false;
+                                 },
+                                 parcoursArbre());
+    QVERIFY(fait);
+    QVERIFY2(r.succes, qPrintable(r.ligneEchouee + ": " + r.erreur));
+    QCOMPARE(modeOf(ailleurs), mode_t(0700));
+    QCOMPARE(modeOf(ailleursDedans), mode_t(0600));
+    QCOMPARE(modeOf(x + ".old"), mode_t(0704));
+    if (dossier) QCOMPARE(modeOf(x + ".old/dedans"), mode_t(0604));
   }
 
   // The clipboard lines, run by a shell on a twin tree, leave it as the run
@@ -298,6 +414,7 @@ class TstBtmodExecution : public QObject {
       a->dossier("sub");
       const QString g = a->fichier("sub/liste", 0640);
       const QString h = a->fichier("sub/o'dd name", 0600);
+      a->fichier("sub/setgid", 02750);
       a->lien("sub/lien", "../verrou");
       QVERIFY(TestSupport::setAttribute(a->racine, "user.a") && TestSupport::setAttribute(f, "user.b") && TestSupport::setAttribute(h, "user.c"));
       QVERIFY(TestSupport::setfacl({"-m", "u:0:rw", g}));
@@ -306,23 +423,26 @@ class TstBtmodExecution : public QObject {
       fixerMode(f, 04555);
     }
     QCOMPARE(execute.etat(), copie.etat());
-    OptionsPerm o;
-    o.dossier = true;
-    o.sousRep = recursif;
-    o.deverrouiller = o.effXattrs = o.effAcl = true;
-    o.cases = CasesPerm::indeterminees();
-    o.cases.fixer(1, 1, Qt::Unchecked);  // g-w
-    o.chemin = execute.racine;
-    const auto r = executerListe(ChgtUsrGrpPerm(o), kJamais, execute.visite());
+    const auto reglages = [recursif](const QString& racine) {
+      OptionsPerm o = options(racine);
+      o.sousRep = recursif;
+      o.deverrouiller = o.effXattrs = o.effAcl = true;
+      o.element.gid += 1;  // as if another group owned it: the group is changed
+      o.groupe = {platform::groupName(::getegid()), qint64(::getegid())};
+      o.cases = CasesPerm::indeterminees();
+      o.cases.fixer(1, 1, Qt::Unchecked);  // g-w
+      return o;
+    };
+    const auto r = executerListe(ChgtUsrGrpPerm(reglages(execute.racine)), kJamais, execute.visite());
     QVERIFY2(r.succes, qPrintable(r.erreur));
-    o.chemin = copie.racine;
-    const QString ligne = ChgtUsrGrpPerm(o).formePressePapiers();
+    const QString ligne = ChgtUsrGrpPerm(reglages(copie.racine)).formePressePapiers();
     QProcess sh;
-    sh.start("/bin/sh", {"-c", ligne});
+    sh.start("/bin/bash", {"-c", ligne});
     QVERIFY(sh.waitForFinished());
     QVERIFY2(sh.exitCode() == 0, sh.readAll().constData());
     QCOMPARE(execute.etat(), copie.etat());
     QCOMPARE(modeOf(execute.chemin("verrou")), mode_t(recursif ? 04755 : 04555));
+    QCOMPARE(modeOf(execute.chemin("sub/setgid")), mode_t(02750));
     QCOMPARE(execute.etat().value(""), QStringLiteral("755 "));
     QCOMPARE(execute.etat().value("sub/liste"), recursif ? QStringLiteral("640 ") : QStringLiteral("660 system.posix_acl_access"));
   }

@@ -3,11 +3,14 @@
 // clauses checked against GNU chmod on real files, special bits kept.
 #include <QProcess>
 
+#include "platform/NameCodec.h"
 #include "platform/ShellRunner.h"
 #include "tests/support/ItemBits.h"
 #include "tests/support/TestSupport.h"
 #include "tools/btmod/CasesPerm.h"
 #include "tools/btmod/ListePerm.h"
+
+Q_DECLARE_METATYPE(Btmod::Compte)
 
 using namespace Btmod;
 using TestSupport::TempTree;
@@ -31,12 +34,35 @@ const QString kXattrScript = QStringLiteral(
     "'for f; do getfattr -h -m \"^(user|trusted|security)\\.\" -- \"$f\" | sed -n \"/^[^#]/p\" | "
     "while IFS= read -r a; do setfattr -h -x \"$a\" -- \"$f\" || exit; done || exit; done' sh ");
 
-// What a POSIX shell makes of a word: the text it hands to printf.
-QString parShell(const QString& mot) {
+// What bash (the $'\\xHH' form is bash's) makes of a word: the bytes it hands to printf.
+QByteArray parShell(const QString& mot) {
   QProcess sh;
-  sh.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("printf %s ") + mot});
+  sh.start(QStringLiteral("/bin/bash"), {QStringLiteral("-c"), QStringLiteral("printf %s ") + mot});
   sh.waitForFinished();
-  return QString::fromUtf8(sh.readAllStandardOutput());
+  return sh.readAllStandardOutput();
+}
+
+// The recursive chown line: the items whose special bits chown clears one
+// by one, given their mode back, then the rest.
+QString chownRecursif(const QString& p, const QString& compte) {
+  return "find " + p +
+         " ! -type d -perm /6000 -exec sh -c 'for f; do m=$(stat -c %a -- \"$f\") && chown -h -- \"$0\" \"$f\" && "
+         "chmod -- \"$m\" \"$f\" || exit; done' " +
+         compte + " {} + && find " + p + " ! -type d -perm /6000 -o -exec chown -h -- " + compte + " {} +";
+}
+
+// The item of the lists: a path that is not read, owned by uid 1000 ("bob"),
+// group 50 ("staff").
+platform::PermItem element(const QString& chemin = kChemin, mode_t mode = 0644) {
+  platform::PermItem e;
+  e.ok = true;
+  e.path = chemin;
+  e.uid = 1000;
+  e.owner = QStringLiteral("bob");
+  e.gid = 50;
+  e.group = QStringLiteral("staff");
+  e.mode = mode;
+  return e;
 }
 }  // namespace
 
@@ -71,51 +97,79 @@ class TstBtmodListe : public QObject {
     QTest::addColumn<bool>("deverr");
     QTest::addColumn<bool>("xattrs");
     QTest::addColumn<bool>("acl");
-    QTest::addColumn<QString>("possesseur");
-    QTest::addColumn<QString>("groupe");
+    QTest::addColumn<Compte>("possesseur");
+    QTest::addColumn<Compte>("groupe");
+    QTest::addColumn<int>("mode");  // the item's mode when chosen
     QTest::addColumn<QString>("boites");
     QTest::addColumn<QStringList>("lignes");
     QTest::addColumn<bool>("alerte");
 
     const QString tout = QStringLiteral(".........");
     const QString find = QStringLiteral("find ") + kP;
+    const Compte garder, bob{"bob", 1000}, staff{"staff", 50}, alice{"alice", 1001}, wheel{"wheel", 10};
     QTest::newRow("a file with every option: no unlock, no -R, no message")
-        << false << true << true << true << true << "" << "" << tout
+        << false << true << true << true << true << garder << garder << 0644 << tout
         << QStringList{"sh -c " + kXattrScript + kP, "setfacl -b " + kP} << false;
     QTest::newRow("a folder with every option, in order")
-        << true << true << true << true << true << "bob" << "staff" << "rw-r-.--."
+        << true << true << true << true << true << alice << wheel << 0755 << "rw-r-.--."
         << QStringList{find + " -type f -exec chmod u+w {} +",
                        find + " ! -type l -exec sh -c " + kXattrScript + "{} +", "setfacl -R -b " + kP,
-                       "chown -R bob:staff " + kP, "chmod -R u+rw-x,g+r-w,o-rw " + kP}
+                       chownRecursif(kP, "alice:wheel"), "chmod -R u+rw-x,g+r-w,o-rw " + kP}
         << false;
     QTest::newRow("unlock on a folder without recursion: message, rest kept")
-        << true << false << true << false << true << "" << "" << tout << QStringList{"setfacl -b " + kP} << true;
+        << true << false << true << false << true << garder << garder << 0755 << tout
+        << QStringList{"setfacl -b " + kP} << true;
     QTest::newRow("unlock on a folder without recursion alone: empty list")
-        << true << false << true << false << false << "" << "" << tout << QStringList{} << true;
-    QTest::newRow("nothing asked: empty list") << true << true << false << false << false << "" << "" << tout
-                                               << QStringList{} << false;
+        << true << false << true << false << false << garder << garder << 0755 << tout << QStringList{} << true;
+    QTest::newRow("nothing asked: empty list")
+        << true << true << false << false << false << garder << garder << 0755 << tout << QStringList{} << false;
     QTest::newRow("group alone: argument starts with ':'")
-        << false << false << false << false << false << "" << "staff" << tout << QStringList{"chown :staff " + kP}
-        << false;
-    QTest::newRow("owner alone: no ':'") << false << false << false << false << false << "bob" << "" << tout
-                                         << QStringList{"chown bob " + kP} << false;
-    QTest::newRow("recursion box on a file: no -R") << false << true << false << false << false << "bob" << "staff"
-                                                    << "rwx......"
-                                                    << QStringList{"chown bob:staff " + kP, "chmod u+rwx " + kP}
-                                                    << false;
-    QTest::newRow("folder without recursion: no -R") << true << false << false << false << false << "" << ""
-                                                     << "---------"
-                                                     << QStringList{"chmod u-rwx,g-rwx,o-rwx " + kP} << false;
-    QTest::newRow("classes u and o: one ','") << false << false << false << false << false << "" << "" << "r.....--."
-                                              << QStringList{"chmod u+r,o-rw " + kP} << false;
-    QTest::newRow("one class: no ','") << false << false << false << false << false << "" << "" << "...r-x..."
-                                       << QStringList{"chmod g+rx-w " + kP} << false;
+        << false << false << false << false << false << garder << wheel << 0644 << tout
+        << QStringList{"chown :wheel " + kP} << false;
+    QTest::newRow("owner alone: no ':'")
+        << false << false << false << false << false << alice << garder << 0644 << tout
+        << QStringList{"chown alice " + kP} << false;
+    QTest::newRow("the item's own owner and group: no chown at all")
+        << false << false << false << false << false << bob << staff << 0644 << "rw-r--r--"
+        << QStringList{"chmod u+rw-x,g+r-wx,o+r-wx " + kP} << false;
+    QTest::newRow("the item's own owner and group, recursive: no chown")
+        << true << true << false << false << false << bob << staff << 0755 << tout << QStringList{} << false;
+    QTest::newRow("owner the same, group changed: the group alone")
+        << false << false << false << false << false << bob << wheel << 0644 << tout
+        << QStringList{"chown :wheel " + kP} << false;
+    QTest::newRow("a name without a number is compared by name")
+        << false << false << false << false << false << Compte{"bob"} << Compte{"Guest"} << 0644 << tout
+        << QStringList{"chown :Guest " + kP} << false;
+    QTest::newRow("recursion box on a file: no -R")
+        << false << true << false << false << false << alice << wheel << 0644 << "rwx......"
+        << QStringList{"chown alice:wheel " + kP, "chmod u+rwx " + kP} << false;
+    QTest::newRow("set-user-ID file, new owner: the bit given back")
+        << false << false << false << false << false << alice << garder << 04755 << tout
+        << QStringList{"chown alice " + kP + " && chmod u+s " + kP} << false;
+    QTest::newRow("both special bits, new group")
+        << false << true << false << false << false << garder << wheel << 06755 << tout
+        << QStringList{"chown :wheel " + kP + " && chmod u+s,g+s " + kP} << false;
+    QTest::newRow("a folder keeps its bits through chown: nothing to give back")
+        << true << false << false << false << false << alice << garder << 02775 << tout
+        << QStringList{"chown alice " + kP} << false;
+    QTest::newRow("folder without recursion: no -R")
+        << true << false << false << false << false << garder << garder << 0755 << "---------"
+        << QStringList{"chmod u-rwx,g-rwx,o-rwx " + kP} << false;
+    QTest::newRow("classes u and o: one ','")
+        << false << false << false << false << false << garder << garder << 0644 << "r.....--."
+        << QStringList{"chmod u+r,o-rw " + kP} << false;
+    QTest::newRow("one class: no ','") << false << false << false << false << false << garder << garder << 0644
+                                       << "...r-x..." << QStringList{"chmod g+rx-w " + kP} << false;
     QTest::newRow("mode 754 read back restates the bits")
-        << false << false << false << false << false << "" << "" << "rwxr-xr--"
+        << false << false << false << false << false << garder << garder << 0754 << "rwxr-xr--"
         << QStringList{"chmod u+rwx,g+rx-w,o+r-wx " + kP} << false;
     QTest::newRow("account names outside the safe set are quoted")
-        << true << true << false << false << false << "ma rie" << "l'équipe" << tout
-        << QStringList{"chown -R 'ma rie':'l'\\''équipe' " + kP} << false;
+        << true << true << false << false << false << Compte{"ma rie", 1002} << Compte{"l'équipe", 60} << 0755
+        << tout << QStringList{chownRecursif(kP, "'ma rie':'l'\\''équipe'")} << false;
+    const QString octets = platform::decodeName("bm\xff");
+    QTest::newRow("account names that are not text: their numbers")
+        << false << false << false << false << false << Compte{octets, 2101} << Compte{octets, 2201} << 0644 << tout
+        << QStringList{"chown +2101:+2201 " + kP} << false;
   }
   void listeDeCommandes() {
     QFETCH(bool, dossier);
@@ -123,13 +177,15 @@ class TstBtmodListe : public QObject {
     QFETCH(bool, deverr);
     QFETCH(bool, xattrs);
     QFETCH(bool, acl);
-    QFETCH(QString, possesseur);
-    QFETCH(QString, groupe);
+    QFETCH(Compte, possesseur);
+    QFETCH(Compte, groupe);
+    QFETCH(int, mode);
     QFETCH(QString, boites);
     QFETCH(QStringList, lignes);
     QFETCH(bool, alerte);
     OptionsPerm o;
-    o.chemin = kChemin;
+    o.element = element(kChemin, mode_t(mode));
+    o.element.isFolder = dossier;
     o.dossier = dossier;
     o.sousRep = sousRep;
     o.deverrouiller = deverr;
@@ -145,18 +201,25 @@ class TstBtmodListe : public QObject {
     QCOMPARE(liste.deverrouillageSansSousRep, alerte);
     QCOMPARE(liste.estVide(), lignes.isEmpty());
     QCOMPARE(liste.formePressePapiers(), lignes.join(" && "));
+    QCOMPARE(liste.chemin, kChemin);
   }
 
-  // What runs: programs with "--" before their operands and the raw names;
-  // the three other steps done by the program on the item's path.
+  // What runs: programs with "--" before their operands and accounts by
+  // number; the item is added by the run (held, never its path). The three
+  // other steps done by the program on the item.
   void commandesAExecuter() {
     OptionsPerm o;
-    o.chemin = QStringLiteral("/t/d");
+    o.element = element(QStringLiteral("/t/d"), 0755);
+    o.element.device = 7;
+    o.element.inode = 42;
     o.dossier = o.sousRep = o.deverrouiller = o.effXattrs = o.effAcl = true;
-    o.possesseur = QStringLiteral("ma rie");
-    o.groupe = QStringLiteral("staff");
+    o.possesseur = {QStringLiteral("ma rie"), 1002};
+    o.groupe = {QStringLiteral("Guest")};  // no number: its name
     o.cases = cases("rw-......");
     const ListePerm liste = ChgtUsrGrpPerm(o);
+    QCOMPARE(liste.chemin, QStringLiteral("/t/d"));
+    QCOMPARE(liste.device, dev_t(7));
+    QCOMPARE(liste.inode, ino_t(42));
     QCOMPARE(liste.commandes.size(), 5);
     const QList<platform::PermStep> etapes{platform::PermStep::Unlock, platform::PermStep::ClearXattrs,
                                            platform::PermStep::ClearAccessLists};
@@ -164,19 +227,24 @@ class TstBtmodListe : public QObject {
       const CommandePerm& c = liste.commandes[i];
       QCOMPARE(c.etape, std::optional(etapes[i]));
       QVERIFY(c.programme.isEmpty());
-      QCOMPARE(c.chemin, o.chemin);
       QVERIFY(c.recursif);
     }
-    QCOMPARE(liste.commandes[3].programme, QStringLiteral("chown"));
-    QCOMPARE(liste.commandes[3].arguments, (QStringList{"-R", "--", "ma rie:staff", "/t/d"}));
-    QCOMPARE(liste.commandes[4].programme, QStringLiteral("chmod"));
-    QCOMPARE(liste.commandes[4].arguments, (QStringList{"-R", "--", "u+rw-x", "/t/d"}));
+    const CommandePerm& chown = liste.commandes[3];
+    QCOMPARE(chown.programme, QStringLiteral("chown"));
+    QCOMPARE(chown.arguments, (QStringList{"-R", "-P", "--", "+1002:Guest"}));
+    QVERIFY(chown.parLeDedans && chown.garderBitsSpeciaux && chown.recursif);
+    const CommandePerm& chmod = liste.commandes[4];
+    QCOMPARE(chmod.programme, QStringLiteral("chmod"));
+    QCOMPARE(chmod.arguments, (QStringList{"-R", "--", "u+rw-x"}));
+    QVERIFY(!chmod.parLeDedans && !chmod.garderBitsSpeciaux);
 
     o.dossier = false;
     const ListePerm fichier = ChgtUsrGrpPerm(o);
     QCOMPARE(fichier.commandes.size(), 4);
     QVERIFY(!fichier.commandes[0].recursif);
-    QCOMPARE(fichier.commandes[3].arguments, (QStringList{"--", "u+rw-x", "/t/d"}));
+    QCOMPARE(fichier.commandes[2].arguments, (QStringList{"--", "+1002:Guest"}));
+    QVERIFY(!fichier.commandes[2].parLeDedans && fichier.commandes[2].garderBitsSpeciaux);
+    QCOMPARE(fichier.commandes[3].arguments, (QStringList{"--", "u+rw-x"}));
   }
 
   void citations_data() {
@@ -192,6 +260,13 @@ class TstBtmodListe : public QObject {
     QTest::newRow("non-ASCII letter") << "josé" << "'josé'" << "'josé'";
     QTest::newRow("quotes only") << "''" << "''\\'''\\'''" << "''\\'''\\'''";
     QTest::newRow("line end") << "a\nb" << "'a\nb'" << "'a\nb'";
+    // Bytes that are not UTF-8: bash's form, next to the quoted text.
+    const auto octets = [](const char* b) { return platform::decodeName(QByteArray(b)); };
+    QTest::newRow("bytes inside") << octets("/t/\xff\xfe" "nonutf") << "'/t/'$'\\xff\\xfe''nonutf'"
+                                  << "'/t/'$'\\xff\\xfe''nonutf'";
+    QTest::newRow("bytes first and last, quote between")
+        << octets("\x80it's\xc3") << "$'\\x80''it'\\''s'$'\\xc3'" << "$'\\x80''it'\\''s'$'\\xc3'";
+    QTest::newRow("a byte then hex letters") << octets("\xe9" "abc") << "$'\\xe9''abc'" << "$'\\xe9''abc'";
   }
   void citations() {
     QFETCH(QString, texte);
@@ -199,9 +274,10 @@ class TstBtmodListe : public QObject {
     QFETCH(QString, compte);
     QCOMPARE(citerChemin(texte), chemin);
     QCOMPARE(citerCompte(texte), compte);
-    // A shell reads both forms back as the very text.
-    QCOMPARE(parShell(chemin), texte);
-    QCOMPARE(parShell(compte), texte);
+    // bash reads both forms back as the very bytes.
+    QCOMPARE(parShell(chemin), platform::encodeName(texte));
+    QCOMPARE(parShell(compte), platform::encodeName(texte));
+    QCOMPARE(estTexte(texte), !chemin.contains("$'"));
   }
 
   void casesDUnMode() {

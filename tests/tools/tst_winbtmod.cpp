@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QSemaphore>
@@ -24,10 +25,12 @@
 #include "app/Demarrage.h"
 #include "app/MenuBar1.h"
 #include "mainwindow/WinMain.h"
+#include "platform/NameCodec.h"
 #include "platform/PermItem.h"
 #include "platform/Seams.h"
 #include "tests/support/ItemBits.h"
 #include "tests/support/TestSupport.h"
+#include "tests/tools/PiloteBtmod.h"
 #include "tools/WinBtmod.h"
 #include "tools/btmod/ListesComptes.h"
 #include "util/FnctsFlags.h"
@@ -36,6 +39,7 @@
 #include "util/SortieProgramme.h"
 #include "widgets/BoutonSegment.h"
 
+using namespace PiloteBtmod;
 using TestSupport::TempTree;
 using TestSupport::ctl;
 using TestSupport::modeOf;
@@ -50,7 +54,7 @@ Seams::SystemAccounts comptesFixes() {
   Seams::SystemAccounts c;
   c.users = {{"zoe", 1001}, {"daemon", 1}, {"_svc", 200}, {"root", 0}, {"adam", 1000}, {"-x", 1002},
              {moi(), qint64(::getuid())}, {"adam", 1000}};
-  c.groups = {"_grp", "staff", monGroupe(), "root", "adm"};
+  c.groups = {{"_grp", 500}, {"staff", 50}, {monGroupe(), qint64(::getgid())}, {"root", 0}, {"adm", 4}};
   return c;
 }
 
@@ -75,46 +79,7 @@ class TstWinBtmod : public QObject {
 
   int quitDemandes_ = 0;
 
-  WinBtmod* ouvrir() {
-    WinBtmod* w = WinBtmod::instance(true);
-    if (!QTest::qWaitFor([w] { return w->comptesCharges(); }, 10000)) qFatal("account lists never came");
-    return w;
-  }
-  static QCheckBox* caseBit(WinBtmod* w, const char* set, int classe) {
-    return ctl<QCheckBox>(*w, qPrintable(QString("%1_%2").arg(set).arg(classe)));
-  }
-  static QString etats(WinBtmod* w) {  // the nine boxes, class by class: "-" unchecked, "+" checked, "." left
-    QString s;
-    for (int classe = 0; classe < 3; ++classe)
-      for (const char* set : {"ChBoxRd", "ChBoxWr", "ChBoxXc"}) {
-        const Qt::CheckState e = caseBit(w, set, classe)->checkState();
-        s += e == Qt::Checked ? '+' : e == Qt::Unchecked ? '-' : '.';
-      }
-    return s;
-  }
-  static void cocher(WinBtmod* w, const QString& neuf) {  // the same form
-    int i = 0;
-    for (int classe = 0; classe < 3; ++classe)
-      for (const char* set : {"ChBoxRd", "ChBoxWr", "ChBoxXc"}) {
-        const QChar c = neuf.at(i++);
-        caseBit(w, set, classe)->setCheckState(c == '+' ? Qt::Checked : c == '-' ? Qt::Unchecked : Qt::PartiallyChecked);
-      }
-  }
   static QString libelle(WinBtmod* w) { return ctl<QLabel>(*w, "StTextDossRozArova")->text(); }
-  // Chooses `chemin` with the file or folder button.
-  static void choisir(WinBtmod* w, const QString& chemin, bool dossier) {
-    Seams::pushFileAnswer(chemin);
-    ctl<QPushButton>(*w, dossier ? "PushButtBmDoss" : "PushButtBmFich")->click();
-  }
-  // Presses "Traiter", confirms, and waits for the end of the run.
-  bool traiter(WinBtmod* w, bool echecAttendu = false) {
-    QSignalSpy fin(w, &WinBtmod::executionTerminee);
-    Seams::pushMessageAnswer("Traiter");
-    if (echecAttendu) Seams::pushMessageAnswer("Ok");
-    ctl<QPushButton>(*w, "PushButtTrait")->click();
-    if (!fin.wait(20000)) return false;
-    return fin.first().first().toBool();
-  }
   static void deposer(WinBtmod* w, QMimeData* donnees) {
     auto* g = ctl<QGroupBox>(*w, "GroupBoxRozArova");
     const QPoint p(10, 10);
@@ -690,7 +655,7 @@ class TstWinBtmod : public QObject {
     // A group that the lists do not hold.
     Seams::setAccountSource([] {
       Seams::SystemAccounts c = comptesFixes();
-      c.groups.removeAll(monGroupe());
+      c.groups.removeIf([](const Seams::SystemAccounts::Group& g) { return g.name == monGroupe(); });
       return c;
     });
     WinBtmod* w = ouvrir();
@@ -775,7 +740,8 @@ class TstWinBtmod : public QObject {
                      "not apply to include items !"));
     QCOMPARE(Seams::shownMessages().last().buttons, (QStringList{"Traiter", "Annuler"}));
     QCOMPARE(lances, 0);  // cancelled: nothing runs
-    // The clipboard: confirmed, copied, nothing run, no message.
+    // The clipboard: confirmed, copied, nothing run, no message. The owner
+    // chosen is the item's own: it is not restated.
     ctl<QCheckBox>(*w, "CheckBoxPressPap")->setChecked(true);
     ctl<QCheckBox>(*w, "CheckBoxSsRep")->setChecked(true);
     ctl<QComboBox>(*w, "PopMenuUser")->setCurrentText(moi());
@@ -785,8 +751,16 @@ class TstWinBtmod : public QObject {
     QCOMPARE(Seams::shownMessages().size(), messages + 1);
     const QString p = "'" + QString(d).replace("'", "'\\''") + "'";
     QCOMPARE(QGuiApplication::clipboard()->text(),
-             "find " + p + " -type f -exec chmod u+w {} + && chown -R " + moi() + " " + p + " && chmod -R u+rwx,o-x " +
-                 p);
+             "find " + p + " -type f -exec chmod u+w {} + && chmod -R u+rwx,o-x " + p);
+    // Another owner: its line comes between them.
+    ctl<QComboBox>(*w, "PopMenuUser")->setCurrentText("zoe");
+    Seams::pushMessageAnswer("Traiter");
+    ctl<QPushButton>(*w, "PushButtTrait")->click();
+    const QString lignes = QGuiApplication::clipboard()->text();
+    QVERIFY2(lignes.startsWith("find " + p + " -type f -exec chmod u+w {} + && find " + p +
+                               " ! -type d -perm /6000 -exec sh -c ") &&
+                 lignes.endsWith(" -exec chown -h -- zoe {} + && chmod -R u+rwx,o-x " + p),
+             qPrintable(lignes));
     QCOMPARE(lances, 0);
   }
 
@@ -807,7 +781,10 @@ class TstWinBtmod : public QObject {
     ctl<QComboBox>(*w, "PopMenuUser")->setCurrentText("root");
     cocher(w, "+-.......");
     QVERIFY(!traiter(w, true));
-    QCOMPARE(appels, (QList<QStringList>{{"chown", "--", "root:" + monGroupe(), f}}));
+    // By number, the group (the item's own) not restated, the item held.
+    QCOMPARE(appels.size(), 1);
+    QCOMPARE(appels[0].mid(0, 3), (QStringList{"chown", "--", "+0"}));
+    QVERIFY(appels[0].size() == 4 && appels[0][3].startsWith("/proc/self/fd/"));
     QVERIFY(occupePendant);
     QCOMPARE(Seams::shownMessages().last().message,
              QString("Il y a eu un ou des problèmes pendant l'application des changements."));
@@ -820,7 +797,8 @@ class TstWinBtmod : public QObject {
     ctl<QComboBox>(*w, "PopMenuGroup")->setCurrentIndex(0);
     const int messages = Seams::shownMessages().size();
     QVERIFY(traiter(w));
-    QCOMPARE(appels, (QList<QStringList>{{"chmod", "--", "u+r-w", f}}));
+    QCOMPARE(appels.size(), 1);
+    QCOMPARE(appels[0].mid(0, 3), (QStringList{"chmod", "--", "u+r-w"}));
     QCOMPARE(Seams::shownMessages().size(), messages + 1);  // the confirmation only
   }
 
@@ -840,6 +818,7 @@ class TstWinBtmod : public QObject {
     });
     WinBtmod* w = ouvrir();
     choisir(w, d, true);
+    ctl<QComboBox>(*w, "PopMenuUser")->setCurrentText("zoe");
     QSignalSpy fin(w, &WinBtmod::executionTerminee);
     Seams::pushMessageAnswer("Traiter");
     ctl<QPushButton>(*w, "PushButtTrait")->click();
@@ -895,6 +874,133 @@ class TstWinBtmod : public QObject {
              QString("Il y a eu un ou des problèmes pendant l'application des changements."));
     QCOMPARE(modeOf(f), mode_t(04711));
     QCOMPARE(modeOf(d), mode_t(0711));
+  }
+
+  // What was chosen is what is changed: an item put at the chosen path after
+  // the choice (a link to another item, or another item) is never changed,
+  // neither by chmod nor by the program's own steps; the run fails and says
+  // so, and the item moved away is left as it was too (the path the window
+  // shows no longer names it).
+  void echangeApresLeChoix_data() {
+    QTest::addColumn<bool>("dossier");
+    QTest::addColumn<bool>("lien");
+    QTest::addColumn<bool>("etapesPropres");  // unlock and access lists too
+    QTest::newRow("a folder, then a link to another") << true << true << false;
+    QTest::newRow("a folder, then another folder") << true << false << false;
+    QTest::newRow("a file, then a link to another") << false << true << false;
+    QTest::newRow("a file, then another file") << false << false << false;
+    QTest::newRow("own steps: a folder, then a link") << true << true << true;
+    QTest::newRow("own steps: a folder, then another") << true << false << true;
+  }
+  void echangeApresLeChoix() {
+    QFETCH(bool, dossier);
+    QFETCH(bool, lien);
+    QFETCH(bool, etapesPropres);
+    TempTree t;
+    const auto faire = [&](const QString& nom) {
+      const QString p = dossier ? t.makeDir(nom) : t.makeFile(nom, "x");
+      if (dossier) QVERIFY(TestSupport::setMode(t.makeFile(nom + "/dedans", "x"), 0400));
+      QVERIFY(TestSupport::setMode(p, 0700));
+    };
+    faire("x");
+    faire("ailleurs");
+    WinBtmod* w = ouvrir();
+    choisir(w, t.path("x"), dossier);
+    ctl<QPushButton>(*w, "PushButtPasUGrwx")->click();
+    ctl<QCheckBox>(*w, "CheckBoxSsRep")->setChecked(true);
+    ctl<QCheckBox>(*w, "CheckBoxDeVerr")->setChecked(etapesPropres);
+    ctl<QCheckBox>(*w, "CheckBoxEffACL")->setChecked(etapesPropres);
+    cocher(w, "......+++");  // o+rwx
+    QVERIFY(::rename(QFile::encodeName(t.path("x")).constData(), QFile::encodeName(t.path("x.old")).constData()) == 0);
+    if (lien) QVERIFY(QFile::link(t.path("ailleurs"), t.path("x")));
+    else faire("x");
+    QVERIFY(!traiter(w, true));
+    QCOMPARE(Seams::shownMessages().last().message,
+             QString("Il y a eu un ou des problèmes pendant l'application des changements."));
+    for (const QString& nom : {QString("ailleurs"), QString("x.old"), lien ? QString() : QString("x")}) {
+      if (nom.isEmpty()) continue;
+      QCOMPARE(modeOf(t.path(nom)), mode_t(0700));
+      if (dossier) QCOMPARE(modeOf(t.path(nom + "/dedans")), mode_t(0400));
+    }
+  }
+
+  // "Traiter" right after the choice, nothing changed: nothing changes. The
+  // owner and group shown are the item's own and are not restated (a chown,
+  // even to the same owner, clears the set-user-ID and set-group-ID bits).
+  void traiterSansChangement_data() {
+    QTest::addColumn<bool>("dossier");
+    QTest::addColumn<int>("mode");
+    QTest::newRow("set-user-ID file") << false << 04755;
+    QTest::newRow("set-group-ID file") << false << 02755;
+    QTest::newRow("both") << false << 06750;
+    QTest::newRow("set-group-ID folder") << true << 02775;
+  }
+  void traiterSansChangement() {
+    QFETCH(bool, dossier);
+    QFETCH(int, mode);
+    TempTree t;
+    const QString x = dossier ? t.makeDir("x") : t.makeFile("x", "x");
+    QVERIFY(TestSupport::setMode(x, mode_t(mode)));
+    WinBtmod* w = ouvrir();
+    choisir(w, x, dossier);
+    QCOMPARE(ctl<QComboBox>(*w, "PopMenuUser")->currentText(), moi());
+    QCOMPARE(ctl<QComboBox>(*w, "PopMenuGroup")->currentText(), monGroupe());
+    // The lines: the bits restated, no chown.
+    ctl<QCheckBox>(*w, "CheckBoxPressPap")->setChecked(true);
+    Seams::pushMessageAnswer("Traiter");
+    ctl<QPushButton>(*w, "PushButtTrait")->click();
+    QVERIFY2(QGuiApplication::clipboard()->text().startsWith("chmod "), qPrintable(QGuiApplication::clipboard()->text()));
+    // The run.
+    ctl<QCheckBox>(*w, "CheckBoxPressPap")->setChecked(false);
+    QVERIFY(traiter(w));
+    QCOMPARE(modeOf(x), mode_t(mode));
+    QCOMPARE(platform::readPermItem(x).uid, ::getuid());
+  }
+
+  // An item whose name is not UTF-8: a drop takes that item, not the one its
+  // text spelling names; the clipboard names exactly its bytes (bash's
+  // $'\xHH' form), so that pasting the line changes that item alone; and the
+  // run takes it.
+  void nomQuiNestPasDuTexte() {
+    TempTree t;
+    const QString d = t.makeDir("d");
+    const QByteArray brut("\xff\xfe" "nonutf");
+    QVERIFY(TestSupport::makeRawFile(d, brut, "x"));
+    const QString item = d + "/" + platform::decodeName(brut);
+    const QString questions = t.makeFile("d/??nonutf", "y");
+    const QString remplacement = t.makeFile(QString::fromUtf8("d/\xEF\xBF\xBD\xEF\xBF\xBDnonutf"), "z");
+    for (const QString& p : {item, questions, remplacement}) QVERIFY(TestSupport::setMode(p, 0600));
+    WinBtmod* w = ouvrir();
+    // Dropped (a file manager percent-encodes its bytes) or chosen: that item.
+    auto* donnees = new QMimeData;
+    donnees->setUrls({QUrl::fromEncoded("file://" + platform::encodeName(item).toPercentEncoding("/"))});
+    deposer(w, donnees);
+    QCOMPARE(w->eltPerm(), item);
+    QCOMPARE(QString(libelle(w)).remove('\n'), d + QString::fromUtf8("/\uFFFD\uFFFDnonutf"));  // shown so
+    choisir(w, questions, false);
+    choisir(w, item, false);
+    QCOMPARE(w->eltPerm(), item);
+    ctl<QPushButton>(*w, "PushButtPasUGrwx")->click();
+    cocher(w, "......+..");  // o+r
+    ctl<QCheckBox>(*w, "CheckBoxPressPap")->setChecked(true);
+    Seams::pushMessageAnswer("Traiter");
+    ctl<QPushButton>(*w, "PushButtTrait")->click();
+    const QString ligne = QGuiApplication::clipboard()->text();
+    QVERIFY2(ligne.contains("$'\\xff\\xfe''nonutf'"), qPrintable(ligne));
+    QProcess bash;
+    bash.start("/bin/bash", {"-c", ligne});
+    QVERIFY(bash.waitForFinished());
+    QVERIFY2(bash.exitCode() == 0, bash.readAll().constData());
+    QCOMPARE(modeOf(item), mode_t(0604));
+    QCOMPARE(modeOf(questions), mode_t(0600));
+    QCOMPARE(modeOf(remplacement), mode_t(0600));
+    // The run: no refusal.
+    ctl<QCheckBox>(*w, "CheckBoxPressPap")->setChecked(false);
+    cocher(w, "...+.....");  // g+r
+    QVERIFY(traiter(w));
+    QCOMPARE(modeOf(item), mode_t(0644));
+    QCOMPARE(modeOf(questions), mode_t(0600));
+    QCOMPARE(modeOf(remplacement), mode_t(0600));
   }
 
   // The steps of the program's own, over the tree through the shared walk.

@@ -7,6 +7,12 @@
 // the run; success only when every command succeeded (a program that exited
 // 0, a step of the program's own that met no failure).
 //
+// The item is held from the start of the run (platform/HeldItem.h): when its
+// path no longer leads to the item chosen (same device and inode, not a
+// link), nothing runs and the run fails. Every command then acts on the held
+// item, whatever is put at its path meanwhile: a program gets it as
+// /proc/self/fd/N, the program's own steps through its descriptor.
+//
 // A pure function of its input, made to run on a worker: it touches no
 // widget and no state of the program.
 
@@ -22,16 +28,18 @@ namespace Btmod {
 using DemandeArret = std::function<bool()>;
 
 // One step on one item, named by the descriptor of the folder holding it and
-// its name there (see platform::applyPermStepAt).
+// its name there; an empty name is the item open as that descriptor itself
+// (see platform::applyPermStepAt).
 using EtapeElement = std::function<bool(int dirFd, const QByteArray& nom, QString* erreur)>;
 
-// Applies `etape` to `sommet` and to every item below it, never following or
-// entering a symbolic link. It goes on after an item that fails, as a
-// recursive command does, and answers false when an item failed or a folder
-// could not be read, with the first reason in *erreur. It stops early (false)
-// once `arret` answers true. This is the shared tree walk, handed in.
-using ParcoursArbre =
-    std::function<bool(const QString& sommet, const EtapeElement& etape, const DemandeArret& arret, QString* erreur)>;
+// Applies `etape` to the folder held as `sommetFd` (its path `sommet`) and to
+// every item below it, never following or entering a symbolic link. It goes
+// on after an item that fails, as a recursive command does, and answers
+// false when an item failed or a folder could not be read, with the first
+// reason in *erreur. It stops early (false) once `arret` answers true. This
+// is the shared tree walk, handed in.
+using ParcoursArbre = std::function<bool(int sommetFd, const QString& sommet, const EtapeElement& etape,
+                                         const DemandeArret& arret, QString* erreur)>;
 
 struct ResultatExecution {
   bool succes = false;

@@ -1,5 +1,9 @@
 #include "tools/btmod/ListePerm.h"
 
+#include <sys/stat.h>
+
+#include "platform/NameCodec.h"
+
 namespace Btmod {
 
 namespace {
@@ -9,33 +13,108 @@ const QString kScriptXattrs = QStringLiteral(
     "for f; do getfattr -h -m \"^(user|trusted|security)\\.\" -- \"$f\" | sed -n \"/^[^#]/p\" | "
     "while IFS= read -r a; do setfattr -h -x \"$a\" -- \"$f\" || exit; done || exit; done");
 
-CommandePerm etapeNative(platform::PermStep etape, const OptionsPerm& o, bool recursif, const QString& ligne) {
+// The items below a folder whose special bits a chown clears are changed one
+// by one, each given back its mode (the account is $0); the rest after them.
+const QString kScriptChownGarde = QStringLiteral(
+    "'for f; do m=$(stat -c %a -- \"$f\") && chown -h -- \"$0\" \"$f\" && chmod -- \"$m\" \"$f\" || exit; done' ");
+
+CommandePerm etapeNative(platform::PermStep etape, bool recursif, const QString& ligne) {
   CommandePerm c;
   c.ligne = ligne;
   c.etape = etape;
-  c.chemin = o.chemin;
   c.recursif = recursif;
   return c;
 }
 
-CommandePerm programme(const QString& nom, bool recursif, const QString& operande, const QString& operandeCite,
-                       const QString& chemin) {
+CommandePerm programme(const QString& nom, bool recursif, const QString& operande, const QString& ligne) {
   CommandePerm c;
-  const QString drapeau = recursif ? QStringLiteral("-R ") : QString();
-  c.ligne = nom + u' ' + drapeau + operandeCite + u' ' + citerChemin(chemin);
+  c.ligne = ligne;
   c.programme = nom;
   if (recursif) c.arguments << QStringLiteral("-R");
-  c.arguments << QStringLiteral("--") << operande << chemin;
-  c.chemin = chemin;
+  c.arguments << QStringLiteral("--") << operande;
   c.recursif = recursif;
+  return c;
+}
+
+// The account as the run names it: by number wherever it has one.
+QString argumentCompte(const Compte& c) { return c.id >= 0 ? u'+' + QString::number(c.id) : c.nom; }
+
+// The account as the lines name it: by name, unless the name is not text.
+QString compteCite(const Compte& c) {
+  return estTexte(c.nom) || c.id < 0 ? citerCompte(c.nom) : u'+' + QString::number(c.id);
+}
+
+// An account asked that differs from the item's own (read when it was chosen).
+bool change(const Compte& c, qint64 actuel, const QString& nomActuel) {
+  if (c.garder()) return false;
+  return c.id >= 0 ? c.id != actuel : c.nom != nomActuel;
+}
+
+CommandePerm chown(const OptionsPerm& o, bool recursif, const Compte& possesseur, const Compte& groupe) {
+  QString compte, cite;
+  if (!possesseur.garder()) {
+    compte = argumentCompte(possesseur);
+    cite = compteCite(possesseur);
+  }
+  if (!groupe.garder()) {
+    compte += u':' + argumentCompte(groupe);
+    cite += u':' + compteCite(groupe);
+  }
+  const QString p = citerChemin(o.element.path);
+  QString ligne;
+  if (recursif) {
+    ligne = QStringLiteral("find ") + p + QStringLiteral(" ! -type d -perm /6000 -exec sh -c ") + kScriptChownGarde +
+            cite + QStringLiteral(" {} + && find ") + p +
+            QStringLiteral(" ! -type d -perm /6000 -o -exec chown -h -- ") + cite + QStringLiteral(" {} +");
+  } else {
+    ligne = QStringLiteral("chown ") + cite + u' ' + p;
+    QStringList bits;
+    if (!o.dossier && (o.element.mode & S_ISUID)) bits << QStringLiteral("u+s");
+    if (!o.dossier && (o.element.mode & S_ISGID)) bits << QStringLiteral("g+s");
+    if (!bits.isEmpty()) ligne += QStringLiteral(" && chmod ") + bits.join(u',') + u' ' + p;
+  }
+  CommandePerm c = programme(QStringLiteral("chown"), recursif, compte, ligne);
+  // chown -R -P never follows or changes through a link; the item, named
+  // from inside, is changed too.
+  if (recursif) c.arguments.insert(1, QStringLiteral("-P"));
+  c.parLeDedans = recursif;
+  c.garderBitsSpeciaux = true;
   return c;
 }
 }  // namespace
 
+bool estTexte(const QString& nom) { return QString::fromUtf8(platform::encodeName(nom)) == nom; }
+
 QString citerChemin(const QString& chemin) {
-  QString q = chemin;
-  q.replace(u'\'', QStringLiteral("'\\''"));
-  return u'\'' + q + u'\'';
+  QString q;
+  QString texte;
+  QByteArray octets;
+  const auto fermerTexte = [&] {
+    if (texte.isEmpty()) return;
+    q += u'\'' + texte.replace(u'\'', QStringLiteral("'\\''")) + u'\'';
+    texte.clear();
+  };
+  const auto fermerOctets = [&] {
+    if (octets.isEmpty()) return;
+    q += QStringLiteral("$'");
+    for (const char b : octets) q += QStringLiteral("\\x") + QString::number(uchar(b), 16).rightJustified(2, u'0');
+    q += u'\'';
+    octets.clear();
+  };
+  for (const QChar c : chemin) {
+    // A byte that is not UTF-8 is held as U+DC80..U+DCFF (see NameCodec.h).
+    const char16_t u = c.unicode();
+    if (u >= 0xDC80 && u <= 0xDCFF) {
+      fermerTexte();
+      octets.append(char(u - 0xDC00));
+    } else {
+      fermerOctets();
+      texte += c;
+    }
+  }
+  fermerTexte();
+  fermerOctets();
+  return q.isEmpty() ? QStringLiteral("''") : q;
 }
 
 QString citerCompte(const QString& nom) {
@@ -65,12 +144,15 @@ QString RetCodePerm(int classe, const CasesPerm& cases) {
 
 ListePerm ChgtUsrGrpPerm(const OptionsPerm& o) {
   ListePerm liste;
-  const QString p = citerChemin(o.chemin);
+  liste.chemin = o.element.path;
+  liste.device = o.element.device;
+  liste.inode = o.element.inode;
+  const QString p = citerChemin(o.element.path);
   const bool recursif = o.sousRep && o.dossier;
 
   if (o.deverrouiller && o.dossier) {
     if (o.sousRep)
-      liste.commandes << etapeNative(platform::PermStep::Unlock, o, true,
+      liste.commandes << etapeNative(platform::PermStep::Unlock, true,
                                      QStringLiteral("find ") + p + QStringLiteral(" -type f -exec chmod u+w {} +"));
     else
       liste.deverrouillageSansSousRep = true;
@@ -80,20 +162,16 @@ ListePerm ChgtUsrGrpPerm(const OptionsPerm& o) {
     const QString ligne = recursif ? QStringLiteral("find ") + p + QStringLiteral(" ! -type l -exec sh -c ") + script +
                                          QStringLiteral("{} +")
                                    : QStringLiteral("sh -c ") + script + p;
-    liste.commandes << etapeNative(platform::PermStep::ClearXattrs, o, recursif, ligne);
+    liste.commandes << etapeNative(platform::PermStep::ClearXattrs, recursif, ligne);
   }
   if (o.effAcl)
-    liste.commandes << etapeNative(platform::PermStep::ClearAccessLists, o, recursif,
+    liste.commandes << etapeNative(platform::PermStep::ClearAccessLists, recursif,
                                    QStringLiteral("setfacl ") + (recursif ? QStringLiteral("-R -b ") : QStringLiteral("-b ")) + p);
 
-  if (!o.possesseur.isEmpty() || !o.groupe.isEmpty()) {
-    QString compte = o.possesseur, compteCite = o.possesseur.isEmpty() ? QString() : citerCompte(o.possesseur);
-    if (!o.groupe.isEmpty()) {
-      compte += u':' + o.groupe;
-      compteCite += u':' + citerCompte(o.groupe);
-    }
-    liste.commandes << programme(QStringLiteral("chown"), recursif, compte, compteCite, o.chemin);
-  }
+  // Only what changes: the item's own owner or group is never restated.
+  const Compte possesseur = change(o.possesseur, o.element.uid, o.element.owner) ? o.possesseur : Compte{};
+  const Compte groupe = change(o.groupe, o.element.gid, o.element.group) ? o.groupe : Compte{};
+  if (!possesseur.garder() || !groupe.garder()) liste.commandes << chown(o, recursif, possesseur, groupe);
 
   QStringList clauses;
   for (int classe = 0; classe < 3; ++classe) {
@@ -102,7 +180,9 @@ ListePerm ChgtUsrGrpPerm(const OptionsPerm& o) {
   }
   if (!clauses.isEmpty()) {
     const QString mode = clauses.join(u',');
-    liste.commandes << programme(QStringLiteral("chmod"), recursif, mode, mode, o.chemin);
+    liste.commandes << programme(QStringLiteral("chmod"), recursif, mode,
+                                 QStringLiteral("chmod ") + (recursif ? QStringLiteral("-R ") : QString()) + mode +
+                                     u' ' + p);
   }
   return liste;
 }

@@ -14,6 +14,14 @@
 // Each class gets "+" with its checked bits and "-" with its unchecked ones
 // ("u+rw-x"; all unchecked: "u-rwx"), the special bits kept.
 //
+// chown comes only for an owner or a group that differs from the item's own
+// (restating one would still make the kernel clear the set-user-ID and
+// set-group-ID bits), and those bits, which it clears, are set back after it
+// (the lines say how in the shell). An account whose name is not text (bytes
+// that are not UTF-8) is named by its number, "+N", which chown never takes
+// for a name; the run names every account so. Names of items that are not
+// text are quoted in bash's $'\xHH' form, the same bytes.
+//
 // Steps 1 to 3 have no Linux command: the program does them itself (see
 // platform/PermSteps.h), and the line shown is the Linux command line that
 // does the same with the tools of the Debian packages findutils, attr and acl.
@@ -28,6 +36,10 @@ namespace Btmod {
 
 struct ListePerm {
   QList<CommandePerm> commandes;
+  // The item every command acts on: its path and its identity when it was chosen.
+  QString chemin;
+  dev_t device = 0;
+  ino_t inode = 0;
   // Unlock asked on a folder without recursion: the unlock is left out, and
   // the window shows its internal message about it.
   bool deverrouillageSansSousRep = false;
@@ -44,10 +56,13 @@ QString RetCodePerm(int classe, const CasesPerm& cases);
 // The list for the item and the window's settings.
 ListePerm ChgtUsrGrpPerm(const OptionsPerm& options);
 
-// A path in single quotes, each "'" written "'\''".
+// A path in single quotes, each "'" written "'\''"; bytes that are not
+// UTF-8 (see NameCodec.h) in bash's $'\xHH' form, next to the rest.
 QString citerChemin(const QString& chemin);
 // An account name as is when it holds only letters, digits, ".", "_" and
 // "-" (ASCII), else quoted like a path.
 QString citerCompte(const QString& nom);
+// A name that goes out as text and comes back as the same bytes.
+bool estTexte(const QString& nom);
 
 }  // namespace Btmod

@@ -13,27 +13,32 @@ constexpr qint64 kUidNobody = 65534;
 struct Entree {
   const QString* nom;
   int bloc;
+  qint64 id;
 };
 
 bool offert(const QString& nom) { return !nom.isEmpty() && !nom.startsWith(u'-'); }
 
 // One sort by name (then block) puts every repeat of a name next to its
 // first place; keeping the first of each run and then taking the blocks in
-// order gives each block sorted, with no name twice.
-QStringList enBlocs(std::vector<Entree>& entrees, int blocs) {
-  std::sort(entrees.begin(), entrees.end(), [](const Entree& a, const Entree& b) {
+// order gives each block sorted, with no name twice. The sort is stable, so
+// a name given twice in one block keeps the number of the first.
+void enBlocs(std::vector<Entree>& entrees, int blocs, QStringList& noms, QList<qint64>& ids) {
+  std::stable_sort(entrees.begin(), entrees.end(), [](const Entree& a, const Entree& b) {
     const int c = a.nom->compare(*b.nom);
     return c != 0 ? c < 0 : a.bloc < b.bloc;
   });
   entrees.erase(std::unique(entrees.begin(), entrees.end(),
                             [](const Entree& a, const Entree& b) { return *a.nom == *b.nom; }),
                 entrees.end());
-  std::vector<QStringList> parBloc(blocs);
-  for (const Entree& e : entrees) parBloc[e.bloc] << *e.nom;
-  QStringList liste;
-  liste.reserve(qsizetype(entrees.size()));
-  for (const QStringList& b : parBloc) liste += b;
-  return liste;
+  std::vector<std::vector<const Entree*>> parBloc(blocs);
+  for (const Entree& e : entrees) parBloc[e.bloc].push_back(&e);
+  noms.reserve(qsizetype(entrees.size()));
+  ids.reserve(qsizetype(entrees.size()));
+  for (const auto& b : parBloc)
+    for (const Entree* e : b) {
+      noms << *e->nom;
+      ids << e->id;
+    }
 }
 }  // namespace
 
@@ -45,25 +50,28 @@ ListesComptes CreerPopupM(const Seams::SystemAccounts& comptes) {
   ListesComptes l;
   std::vector<Entree> entrees;
   entrees.reserve(comptes.users.size() + 2);
+  qint64 uidRoot = -1, uidGuest = -1;
   for (const auto& u : comptes.users) {
     if (!offert(u.name)) continue;
+    if (u.name == root && uidRoot < 0) uidRoot = u.uid;
+    if (u.name == guest && uidGuest < 0) uidGuest = u.uid;
     if (u.uid >= comptes.uidMin && u.uid <= comptes.uidMax && u.uid != kUidNobody) {
-      entrees.push_back({&u.name, Reguliers});
+      entrees.push_back({&u.name, Reguliers, u.uid});
       l.rootParmiReguliers = l.rootParmiReguliers || u.name == root;
       l.guestParmiReguliers = l.guestParmiReguliers || u.name == guest;
     } else {
-      entrees.push_back({&u.name, u.name.startsWith(u'_') ? Souligne : Autres});
+      entrees.push_back({&u.name, u.name.startsWith(u'_') ? Souligne : Autres, u.uid});
     }
   }
-  entrees.push_back({&root, Root});
-  entrees.push_back({&guest, Guest});
-  l.TabUsers = enBlocs(entrees, BlocsUtilisateurs);
+  entrees.push_back({&root, Root, uidRoot});
+  entrees.push_back({&guest, Guest, uidGuest});
+  enBlocs(entrees, BlocsUtilisateurs, l.TabUsers, l.IdsUsers);
 
   std::vector<Entree> groupes;
   groupes.reserve(comptes.groups.size());
-  for (const QString& g : comptes.groups)
-    if (offert(g)) groupes.push_back({&g, g.startsWith(u'_') ? 1 : 0});
-  l.TabGroups = enBlocs(groupes, 2);
+  for (const auto& g : comptes.groups)
+    if (offert(g.name)) groupes.push_back({&g.name, g.name.startsWith(u'_') ? 1 : 0, g.gid});
+  enBlocs(groupes, 2, l.TabGroups, l.IdsGroups);
   return l;
 }
 

@@ -7,7 +7,10 @@
 //   groups: the groups, sorted; those whose name begins with "_", sorted.
 // A name is listed once, at its first place. A name beginning with "-" is
 // never offered (a command would read it as an option). Sorting and equality
-// are case-sensitive, as Linux names are.
+// are case-sensitive, as Linux names are, and names keep their bytes (see
+// NameCodec.h). Each row also knows its account's number, which the run uses.
+// A name given by several accounts is listed once, with the number of the
+// first the databases give (the one chown would find by that name).
 
 #include <QString>
 #include <QStringList>
@@ -19,6 +22,8 @@ namespace Btmod {
 struct ListesComptes {
   QStringList TabUsers;   // row r of PopMenuUser is TabUsers[r - 1]
   QStringList TabGroups;  // row r of PopMenuGroup is TabGroups[r - 1]
+  QList<qint64> IdsUsers;   // the uid of each name of TabUsers; -1 for "root" or "Guest" where no account has it
+  QList<qint64> IdsGroups;  // the gid of each name of TabGroups
   // "root" or "Guest" is itself a regular login account, so it stands in
   // the first block and is not added again.
   bool rootParmiReguliers = false;

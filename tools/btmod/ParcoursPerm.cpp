@@ -1,17 +1,14 @@
 #include "tools/btmod/ParcoursPerm.h"
 
-#include <fcntl.h>
-
 #include <cstring>
 
-#include "platform/NameCodec.h"
-#include "platform/PathText.h"
 #include "platform/TreeWalker.h"
 
 namespace Btmod {
 
 ParcoursArbre parcoursArbre() {
-  return [](const QString& sommet, const EtapeElement& etape, const DemandeArret& arret, QString* erreur) {
+  return [](int sommetFd, const QString& sommet, const EtapeElement& etape, const DemandeArret& arret,
+            QString* erreur) {
     bool ok = true;
     const auto echec = [&](const QString& raison) {
       if (ok && erreur) *erreur = raison;
@@ -20,8 +17,7 @@ ParcoursArbre parcoursArbre() {
     const auto arreter = [&arret] { return arret && arret(); };
 
     QString e;
-    // The top by its path: only its last name is never followed.
-    if (!etape(AT_FDCWD, platform::encodeName(platform::withoutFinalSlash(sommet)), &e)) echec(e);
+    if (!etape(sommetFd, QByteArray(), &e)) echec(e);
     if (arreter()) return false;
 
     using platform::TreeWalker;
@@ -36,7 +32,8 @@ ParcoursArbre parcoursArbre() {
         },
         [&](const QString& dossier, int err) { echec(dossier + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(err))); },
         arreter);
-    if (!marche.walk(sommet)) return false;
+    // The held folder itself, opened again from its descriptor: never its path.
+    if (!marche.walkAt(sommetFd, QByteArrayLiteral("."), sommet)) return false;
     return ok;
   };
 }
