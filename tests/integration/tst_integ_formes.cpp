@@ -3,7 +3,9 @@
 // (9, 10 and 11 points): each caption shows whole in its control, no control
 // lies over it, its ink stands out from what is behind it, and texts and
 // fields take their colours from the palette. The palette and the font are
-// changed while the program runs, as a desktop's settings are.
+// changed while the program runs, as a desktop's settings are. The list
+// holds a few files, and its columns of numbers, extensions and dates show
+// their values whole (".docbook" showed ".d…ok").
 // BM_CAPTURES_FORMES=<folder> saves each window as drawn, for a look.
 #include <QCalendarWidget>
 #include <QDir>
@@ -12,6 +14,7 @@
 #include <atomic>
 
 #include "Programme.h"
+#include "mainwindow/filelist/FileListRow.h"
 #include "tests/support/MesureFormes.h"
 #include "tools/WinAlDoss.h"
 #include "tools/WinBtmod.h"
@@ -39,6 +42,7 @@ void attendreAffichee(QWidget* w) {
 class TstIntegFormes : public QObject {
   Q_OBJECT
   Integ::Programme prog;
+  TestSupport::TempTree arbre_;
   std::atomic<bool> rafrTermine_{false};
 
   // Opens the window `nom` as the program does, runs `verifier` on it shown,
@@ -119,6 +123,11 @@ class TstIntegFormes : public QObject {
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
     Seams::installSoundSink();
     prog.demarrer();
+    for (const char* f : {"notes.txt", "manuel.docbook", "site.webmanifest", "README"}) {
+      Seams::pushFileAnswer(arbre_.makeFile(QStringLiteral("d/%1").arg(QLatin1String(f)), "x"));
+      QVERIFY(prog.commande("FichierAddFich"));
+      QVERIFY(prog.attendreRepos());
+    }
     // The desktop turns dark while the program runs.
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QApplication::setPalette(MesureFormes::paletteSombre());
@@ -151,6 +160,10 @@ class TstIntegFormes : public QObject {
       // well above what black on dark grey gives (1.7).
       defauts << MesureFormes::coupees(l) << MesureFormes::couvertes(&w, l) << MesureFormes::illisibles(&w, l, 2.5)
               << MesureFormes::couleursFixes(&w);
+      if (fenetre == QLatin1String("WinMain"))
+        defauts << MesureFormes::coupees(MesureFormes::cellules(
+            &w, TestSupport::ctl<QTableView>(w, "ListBoxFich"),
+            {FileListRow::ColNo, FileListRow::ColExt, FileListRow::ColDate}));
       capturer(w, fenetre, points);
     });
     QVERIFY2(defauts.isEmpty(), qPrintable(defauts.join(u'\n')));

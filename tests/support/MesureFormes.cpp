@@ -190,19 +190,24 @@ void entetes(QList<Legende>& out, QWidget* fen, QHeaderView* h) {
   }
 }
 
+// One cell's text, in the room the style draws it in: the cell less the
+// item's text margin on each side.
+void cellule(QList<Legende>& out, QWidget* fen, QAbstractItemView* vue, const QModelIndex& i, Qt::Alignment defaut) {
+  const int marge = vue->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, vue) + 1;
+  QFont f = vue->font();
+  const QVariant fi = i.data(Qt::FontRole);
+  if (fi.isValid()) f = fi.value<QFont>();
+  const QVariant a = i.data(Qt::TextAlignmentRole);
+  const Qt::Alignment align = a.isValid() ? Qt::Alignment(a.toInt()) : defaut;
+  const QRect place = vue->visualRect(i).adjusted(marge, 0, -marge, 0);
+  ajouter(out, fen, vue->viewport(), i.data(Qt::DisplayRole).toString(), place, align, f);
+}
+
 // The day names at the top of a calendar, in their cells.
 void jours(QList<Legende>& out, QWidget* fen, QCalendarWidget* cal) {
   auto* vue = cal->findChild<QTableView*>();
   if (!vue || !vue->model()) return;
-  const int marge = vue->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, vue) + 1;
-  for (int c = 0; c < vue->model()->columnCount(); ++c) {
-    const QModelIndex i = vue->model()->index(0, c);
-    QFont f = vue->font();
-    const QVariant fi = i.data(Qt::FontRole);
-    if (fi.isValid()) f = fi.value<QFont>();
-    const QRect place = vue->visualRect(i).adjusted(marge, 0, -marge, 0);
-    ajouter(out, fen, vue->viewport(), i.data(Qt::DisplayRole).toString(), place, Qt::AlignCenter, f);
-  }
+  for (int c = 0; c < vue->model()->columnCount(); ++c) cellule(out, fen, vue, vue->model()->index(0, c), Qt::AlignCenter);
 }
 
 void barre(QList<Legende>& out, QWidget* fen, QMenuBar* m) {
@@ -287,6 +292,17 @@ QList<Legende> legendes(QWidget* fenetre, const QSet<QString>& donnees) {
       barre(out, fenetre, m);
     }
   }
+  return out;
+}
+
+QList<Legende> cellules(QWidget* fenetre, QTableView* vue, const QList<int>& colonnes) {
+  QList<Legende> out;
+  const QRect vu = vue->viewport()->rect();
+  for (int r = 0; r < vue->model()->rowCount(); ++r)
+    for (int c : colonnes) {
+      const QModelIndex i = vue->model()->index(r, c);
+      if (vu.intersects(vue->visualRect(i))) cellule(out, fenetre, vue, i, Qt::AlignLeft | Qt::AlignVCenter);
+    }
   return out;
 }
 

@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 
+class QTableView;
 class QWidget;
 
 namespace MesureFormes {
@@ -32,6 +33,10 @@ struct Legende {
 // named in `donnees` hold data rather than captions (font names, accounts):
 // only their line height counts.
 QList<Legende> legendes(QWidget* fenetre, const QSet<QString>& donnees = {});
+
+// The texts of the rows shown in the columns `colonnes` of a list, each in
+// the room its cell gives it (the columns sized to show their values whole).
+QList<Legende> cellules(QWidget* fenetre, QTableView* vue, const QList<int>& colonnes);
 
 // One line per caption cut: "<control> «text»: needs WxH, has wxh".
 QStringList coupees(const QList<Legende>& l);
