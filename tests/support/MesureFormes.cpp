@@ -31,6 +31,8 @@ namespace {
 QString sansMnemonique(const QString& t) { return BesoinLegende::texteAffiche(t); }
 
 QString nom(const QWidget* w) {
+  // A list's cells are drawn in its viewport: name the list.
+  if (w->objectName() == QLatin1String("qt_scrollarea_viewport") && w->parentWidget()) w = w->parentWidget();
   return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
 }
 
