@@ -1,6 +1,7 @@
 // The preview pass of the real main window over 100,000 rows, slices and row
 // writes included (the gaps between slices are not counted), against a bare
-// lstat loop over the same paths.
+// lstat loop over the same paths. Argument 1: every row's new extension
+// changes at each pass (the extension's case switched between passes).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -52,7 +53,14 @@ void BM_PasseApercuFenetre100k(benchmark::State& state) {
   w.findChild<GroupeRadio*>("RadGrpCasseNom")->setSelectedIndex(1);
   Fncts::AinitProg = true;
   PasseMoteur* passe = w.moteur()->passe();
+  auto* casseExt = w.findChild<GroupeRadio*>("RadGrpCasseExt");
+  int tour = 0;
   for (auto _ : state) {
+    if (state.range(0) == 1) {
+      Fncts::AinitProg = false;
+      casseExt->setSelectedIndex(tour++ % 2 == 0 ? 1 : 2);
+      Fncts::AinitProg = true;
+    }
     QElapsedTimer t;
     t.start();
     struct stat st;
@@ -90,7 +98,7 @@ void BM_PasseApercuFenetre100k(benchmark::State& state) {
     state.counters["tranches"] = tranches;
   }
 }
-BENCHMARK(BM_PasseApercuFenetre100k)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PasseApercuFenetre100k)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // A folder of 100 folders of 1,000 files dropped on the real main window at
 // depth 1: drop to last row in the model, each new row previewed by the engine,

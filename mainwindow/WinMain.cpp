@@ -25,6 +25,7 @@
 #include "widgets/AncrageForm.h"
 #include "widgets/BoutonSegment.h"
 #include "widgets/BulleAide.h"
+#include "widgets/EchelleForme.h"
 #include "widgets/FlechesHautBas.h"
 #include "widgets/GroupeRadio.h"
 #include "widgets/RoueProgression.h"
@@ -48,6 +49,7 @@ WinMain::WinMain(QWidget* parent) : QMainWindow(parent) {
   BulleAide::installer();  // long help tags wrap, in this window and every later one
   Layout();
   CreateControls();
+  EchelleForme::installer(contenu_, ancrage_);  // the form grows to the desktop's font
   fileList_ = new FileList(this);
   fileList_->attacherVue(ListBoxFich);
   fileList_->modele()->setTitres(TitresColonnes);
@@ -136,27 +138,19 @@ W* creer(WinMain* win, AncrageForm* anc, const char* nom, QWidget* container, co
   return w;
 }
 
+// Fields and labels take their colours from the palette (a dark desktop stays
+// readable), where the form had white fields and black text.
 QLineEdit* champ(QLineEdit* f, const QString& texte, Qt::Alignment align) {
   f->setText(texte);
   f->setAlignment(align | Qt::AlignVCenter);
   f->setFrame(true);
-  // Enabled colours only: a disabled field keeps the style's disabled look.
-  QPalette p = f->palette();
-  for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive}) {
-    p.setColor(g, QPalette::Base, Qt::white);
-    p.setColor(g, QPalette::Text, Qt::black);
-  }
-  f->setPalette(p);
   return f;
 }
 
-QLabel* etiquette(QLabel* l, const QString& texte, Qt::Alignment align, const QColor& couleur = Qt::black) {
+QLabel* etiquette(QLabel* l, const QString& texte, Qt::Alignment align) {
   l->setText(texte);
   l->setAlignment(align | Qt::AlignVCenter);
   l->setTextInteractionFlags(Qt::NoTextInteraction);
-  QPalette p = l->palette();
-  for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive}) p.setColor(g, QPalette::WindowText, couleur);
-  l->setPalette(p);
   return l;
 }
 
@@ -359,7 +353,10 @@ void WinMain::_CreateControls1() {
   TimerQuit = minuterie("TimerQuit", 10);
   {
     QLabel* lab = etiquette(creer<QLabel>(this, ancrage_, "LabBlockUI", w, {0, 0, 16, 16}, L | T, 34), "UI",
-                            Qt::AlignHCenter, QColor(0xFF, 0, 0));
+                            Qt::AlignHCenter);
+    QPalette p = lab->palette();
+    p.setColor(QPalette::WindowText, QColor(0xFF, 0, 0));
+    lab->setPalette(p);
     lab->setVisible(false);
     LabBlockUI.append(lab);
   }

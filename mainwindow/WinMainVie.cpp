@@ -38,6 +38,7 @@
 #include "widgets/BlockLabel.h"
 #include "widgets/BoutonSegment.h"
 #include "widgets/Dialogs.h"
+#include "widgets/EchelleForme.h"
 #include "widgets/GroupeRadio.h"
 #include "widgets/WindowHelpers.h"
 
@@ -71,6 +72,7 @@ void WinMain::Event_Opening() {
   RadGrpMasqueExt->setItems(QStringList{laisser, Localisation::RdButtMasquer(), Localisation::RdButtAfficher()});
   RadGrpVerrouil->setItems(
       QStringList{laisser, Localisation::RdButtDeverrouill(), Localisation::RdButtVerrouiller()});
+  EchelleForme::de(contenu_)->adapter();  // the localised items may need more room
 
   app->DrapOkQuit = false;
   app->reglages().DateDuJour = maintenant();

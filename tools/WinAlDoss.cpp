@@ -43,6 +43,7 @@
 #include "widgets/BlockLabel.h"
 #include "widgets/DialogueRemplacer.h"
 #include "widgets/Dialogs.h"
+#include "widgets/EchelleForme.h"
 #include "widgets/GroupeRadio.h"
 #include "widgets/PathLabel.h"
 #include "widgets/RoueProgression.h"
@@ -78,8 +79,6 @@ void messageOk(const QString& texte, qint16 genre, QWidget* parent) {
   Fncts::MyDialogBox(texte, QString(), Localisation::Btn_Ok(), QString(), QString(), genre, parent, true);
 }
 
-qint16 seize(int v) { return qint16(qBound<int>(INT16_MIN, v, INT16_MAX)); }
-
 }  // namespace
 
 WinAlDoss* WinAlDoss::instance(bool create) {
@@ -97,6 +96,7 @@ WinAlDoss::WinAlDoss()
   construireForme();
   // The form keeps its size; the window is the form and the menu bar.
   layout()->setSizeConstraint(QLayout::SetFixedSize);
+  EchelleForme::installer(centralWidget());  // grown to the desktop's font
   connect(&Occupation::instance(), &Occupation::etatApplique, this, &WinAlDoss::appliquerOccupation);
   Event_Opening();
   appliquerOccupation(Occupation::instance().libre());
@@ -194,7 +194,7 @@ void WinAlDoss::Event_Opening() {
   // Only the place falls back: the window keeps its own size.
   const auto& s = r.WAlDossPos;
   r.WAlDossPos = FermetureOutil::cadreOuverture(s, QSize(64, 64), {20, 60, s[2], s[3]});
-  move(r.WAlDossPos[0], r.WAlDossPos[1]);
+  FermetureOutil::placer(*this, r.WAlDossPos, false);
 
   GroupBoxAlDoss->setAcceptDrops(true);
   GroupBoxAlDoss->installEventFilter(this);
@@ -256,9 +256,8 @@ void WinAlDoss::closeEvent(QCloseEvent* event) {
 }
 
 void WinAlDoss::FermFenetr() {
-  if (isMinimized()) showNormal();
   AppReglages& r = App::instance()->reglages();
-  r.WAlDossPos = {seize(x()), seize(y()), seize(width()), seize(height())};
+  r.WAlDossPos = FermetureOutil::cadreFenetre(*this);
   r.WinAlVrifExtLnk = CheckBoxVrifExtLnk->isChecked();
   r.WinAlConfAlias = CheckBoxConfAlias->isChecked();
   // The opening brought the cleaner's first name to its working form ("Icon"

@@ -36,9 +36,9 @@
 #include "util/PathLabelState.h"
 #include "util/SortieProgramme.h"
 #include "util/Sounds.h"
-#include "util/WindowFrame.h"
 #include "widgets/BlockLabel.h"
 #include "widgets/Dialogs.h"
+#include "widgets/EchelleForme.h"
 #include "widgets/PathLabel.h"
 #include "widgets/RoueProgression.h"
 #include "widgets/VoileDrag.h"
@@ -88,6 +88,9 @@ WinBtmod::WinBtmod()
   SortieProgramme::suivre();
   Layout();
   CreateControls();
+  EchelleForme::sansMesure(PopMenuUser);  // account names: data, not captions
+  EchelleForme::sansMesure(PopMenuGroup);
+  EchelleForme::installer(contenu_);  // the form grows to the desktop's font
   comptes_ = new Travail<int, Btmod::ListesComptes>(
       [](const int&, ContexteTravail&) { return Btmod::CreerPopupM(platform::systemAccounts()); }, this, nullptr);
   connect(comptes_, &TravailBase::termine, this, &WinBtmod::comptesLus);
@@ -220,8 +223,7 @@ void WinBtmod::Event_Opening() {
   // default place; the size stays the form's.
   auto& cadre = App::instance()->reglages().WRozArovaPos;
   cadre = FermetureOutil::cadreOuverture(cadre, {LargeurMin, HauteurMin}, {20, 60, cadre[2], cadre[3]});
-  layout()->activate();
-  setGeometry(QRect(QPoint(cadre[0], cadre[1]), size()));
+  FermetureOutil::placer(*this, cadre, false);
   GroupBoxRozArova->setAcceptDrops(true);
   Occupation::instance().setFenetreOuverte(Occupation::Travail::Permissions, true);
   StTextEcrire(Localisation::Txt_Attente());
@@ -247,10 +249,7 @@ bool WinBtmod::Event_CancelClosing(bool appQuitting) {
 }
 
 void WinBtmod::FermFenetr() {
-  if (isMinimized()) showNormal();  // the real frame, never a minimised one
-  const QPoint coin = geometry().topLeft();
-  App::instance()->reglages().WRozArovaPos = {qint16(coin.x()), qint16(coin.y()), qint16(contenu_->width()),
-                                              qint16(contenu_->height())};
+  App::instance()->reglages().WRozArovaPos = FermetureOutil::cadreFenetre(*this);
 }
 
 void WinBtmod::closeEvent(QCloseEvent* event) {

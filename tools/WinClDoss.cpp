@@ -5,14 +5,12 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLayout>
 #include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
-#include <QScreen>
 #include <QTableView>
 #include <QTimer>
 #include <QUrl>
@@ -40,11 +38,11 @@
 #include "util/RunReport.h"
 #include "util/SortieProgramme.h"
 #include "util/Sounds.h"
-#include "util/WindowFrame.h"
 #include "widgets/AncrageForm.h"
 #include "widgets/BlockLabel.h"
 #include "widgets/DelegueFondRangee.h"
 #include "widgets/Dialogs.h"
+#include "widgets/EchelleForme.h"
 #include "widgets/PathLabel.h"
 #include "widgets/RoueProgression.h"
 #include "widgets/VoileDrag.h"
@@ -76,6 +74,7 @@ WinClDoss::WinClDoss()
   SortieProgramme::suivre();
   CreateControls();
   setMenuBar(MenuBar1::instance()->creerPour(this));
+  EchelleForme::installer(contenu_, ancrage_);  // the form grows to the desktop's font
   Event_Opening();
   connect(&Occupation::instance(), &Occupation::etatApplique, this, &WinClDoss::appliquerOccupation);
   appliquerOccupation(Occupation::instance().libre());
@@ -226,11 +225,9 @@ void WinClDoss::Event_Opening() {
   layout()->activate();
   const QSize minimum = minimumSizeHint().expandedTo(minimumSize());
   setMinimumSize(minimum);
-  const QList<QScreen*> ecrans = QGuiApplication::screens();
-  const QRect ecran = ecrans.isEmpty() ? QRect(0, 0, 1920, 1080) : ecrans.first()->geometry();
-  r.WClDossPos = CadreFenetre::verifier(r.WClDossPos, minimum, ecran,
-                                        {20, 60, qint16(minimum.width()), qint16(minimum.height())});
-  setGeometry(r.WClDossPos[0], r.WClDossPos[1], r.WClDossPos[2], r.WClDossPos[3]);
+  r.WClDossPos = FermetureOutil::cadreOuverture(r.WClDossPos, minimum,
+                                                {20, 60, qint16(minimum.width()), qint16(minimum.height())});
+  FermetureOutil::placer(*this, r.WClDossPos, true);
 
   GroupBoxClDoss->setAcceptDrops(true);
   Occupation::instance().setFenetreOuverte(Occupation::Travail::Nettoyage, true);
@@ -259,8 +256,7 @@ bool WinClDoss::Event_CancelClosing(bool appQuitting) {
 
 void WinClDoss::FermFenetr() {
   AppReglages& r = App::instance()->reglages();
-  const QRect g = isMinimized() ? normalGeometry() : geometry();
-  r.WClDossPos = {qint16(g.left()), qint16(g.top()), qint16(g.width()), qint16(g.height())};
+  r.WClDossPos = FermetureOutil::cadreFenetre(*this);
   FaireTabList(-2, false);
   if (!r.NomsAnettTxt.isEmpty()) r.NomsAnettTxt[0] = NomsNettoyage::nomIconStocke();
   r.WinClConfSupp = CheckBoxConfSupp->isChecked();

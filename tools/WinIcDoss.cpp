@@ -19,6 +19,7 @@
 #include "util/FnctsFlags.h"
 #include "util/Occupation.h"
 #include "widgets/BlockLabel.h"
+#include "widgets/EchelleForme.h"
 #include "widgets/GroupeRadio.h"
 #include "widgets/WindowHelpers.h"
 
@@ -123,6 +124,7 @@ WinIcDoss::WinIcDoss() : QWidget(nullptr, Qt::Window | Qt::WindowTitleHint | Qt:
   RadGrpTaillTxt_SelectionChanged(RadGrpTaillTxt->selectedIndex());
   RadGrpRang_SelectionChanged(RadGrpRang->selectedIndex());
   Event_Opening();
+  EchelleForme::installer(this);  // the form grows to the desktop's font
   connect(&Occupation::instance(), &Occupation::etatApplique, this, &WinIcDoss::appliquerEtatOccupe);
 }
 

@@ -7,6 +7,7 @@
 #include "texts/Localisation.h"
 #include "tools/Rafraich.h"
 #include "util/FnctsFlags.h"
+#include "widgets/EchelleForme.h"
 #include "widgets/RoueProgression.h"
 #include "windows/AfficherDialogue.h"
 
@@ -61,6 +62,7 @@ WinRafr::WinRafr() : FenetreModale(QStringLiteral("WinRafr"), {}) {
   ThreadRafraichFinder = new Travail<int, QString>(&etapeRafraich, this, nullptr);
   ThreadRafraichFinder->setObjectName(QStringLiteral("ThreadRafraichFinder"));
   connect(ThreadRafraichFinder, &TravailBase::termine, this, &WinRafr::etapeTerminee);
+  EchelleForme::installer(this);  // the form grows to the desktop's font
 }
 
 WinRafr::~WinRafr() = default;

@@ -26,19 +26,47 @@ void AncrageForm::resynchroniser() {
   for (Entree& e : entrees_) {
     if (!e.w) continue;
     QWidget* p = e.w->parentWidget();
-    const QSize now = (p && p->testAttribute(Qt::WA_Resized)) ? p->size() : e.containerDesign;
-    const QRect attendu = Ancrage::cadre(e.frame, e.containerDesign, now, e.locks);
-    const QRect reel = e.w->geometry();
-    if (reel.topLeft() != attendu.topLeft()) e.frame.translate(reel.topLeft() - attendu.topLeft());
+    QRect cadre;
+    QSize design;
+    grandi(e, cadre, design);
+    const QSize now = (p && p->testAttribute(Qt::WA_Resized)) ? p->size() : design;
+    const QRect attendu = Ancrage::cadre(cadre, design, now, e.locks);
+    const QPoint ecart = e.w->geometry().topLeft() - attendu.topLeft();
+    if (!ecart.isNull()) e.frame.translate(qRound(ecart.x() / kx_), qRound(ecart.y() / ky_));
   }
+}
+
+void AncrageForm::mettreAEchelle(double kx, double ky) {
+  kx_ = kx;
+  ky_ = ky;
+  // Containers first: a group box's controls follow its new size.
+  for (const Entree& e : std::as_const(entrees_))
+    if (e.w && !entrees_.contains(e.w->parentWidget())) placer(e);
+  for (const Entree& e : std::as_const(entrees_))
+    if (e.w && entrees_.contains(e.w->parentWidget())) placer(e);
 }
 
 void AncrageForm::placer(const Entree& e) {
   if (!e.w) return;
   QWidget* p = e.w->parentWidget();
+  QRect cadre;
+  QSize design;
+  grandi(e, cadre, design);
   // A container not laid out yet still has its design size.
-  const QSize now = (p && p->testAttribute(Qt::WA_Resized)) ? p->size() : e.containerDesign;
-  e.w->setGeometry(Ancrage::cadre(e.frame, e.containerDesign, now, e.locks));
+  const QSize now = (p && p->testAttribute(Qt::WA_Resized)) ? p->size() : design;
+  e.w->setGeometry(Ancrage::cadre(cadre, design, now, e.locks));
+}
+
+void AncrageForm::grandi(const Entree& e, QRect& cadre, QSize& conteneur) const {
+  // Inside an anchored container, grown in the window's coordinates.
+  const auto c = entrees_.constFind(e.w->parentWidget());
+  if (c == entrees_.cend()) {
+    cadre = Ancrage::echelle(e.frame, kx_, ky_);
+    conteneur = Ancrage::echelle(e.containerDesign, kx_, ky_);
+  } else {
+    cadre = Ancrage::echelleDans(e.frame, c->frame.topLeft(), kx_, ky_);
+    conteneur = Ancrage::echelle(c->frame, kx_, ky_).size();
+  }
 }
 
 bool AncrageForm::eventFilter(QObject* watched, QEvent* event) {

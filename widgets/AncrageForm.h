@@ -1,6 +1,8 @@
 #pragma once
 // Keeps the controls of a form at their anchored frames: each registered
-// control is placed again whenever its container is resized.
+// control is placed again whenever its container is resized. Frames are
+// given in design units; a form grown to the desktop's font (EchelleForme)
+// places them grown.
 
 #include <QHash>
 #include <QObject>
@@ -22,6 +24,10 @@ class AncrageForm : public QObject {
   // their design frame.
   void resynchroniser();
   Qt::Edges ancres(QWidget* w) const;
+  bool contient(QWidget* w) const { return entrees_.contains(w); }
+  // Places every control again, its design frame and its container's grown
+  // by `kx` across and `ky` down.
+  void mettreAEchelle(double kx, double ky);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -34,5 +40,8 @@ class AncrageForm : public QObject {
     QSize containerDesign;
   };
   void placer(const Entree& e);
+  // The design frame and its container's size, grown.
+  void grandi(const Entree& e, QRect& cadre, QSize& conteneur) const;
   QHash<QWidget*, Entree> entrees_;
+  double kx_ = 1, ky_ = 1;
 };

@@ -60,9 +60,17 @@ void GroupeRadio::setSelectedIndex(int index) {
   boutons_[index]->setChecked(true);
 }
 
+void GroupeRadio::setEchelle(double ky) {
+  echelle_ = ky;
+  relayout();
+}
+
 void GroupeRadio::relayout() {
-  // Items are 22 points apart, as the form draws them.
-  for (int i = 0; i < boutons_.size(); ++i) boutons_[i]->setGeometry(0, i * 22, width(), 20);
+  // Items are 22 points apart, as the form draws them (grown with the form).
+  for (int i = 0; i < boutons_.size(); ++i) {
+    const int haut = qRound(i * PasItems * echelle_);
+    boutons_[i]->setGeometry(0, haut, width(), qRound((i * PasItems + HauteurItem) * echelle_) - haut);
+  }
 }
 
 void GroupeRadio::resizeEvent(QResizeEvent*) { relayout(); }

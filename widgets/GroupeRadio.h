@@ -25,6 +25,11 @@ class GroupeRadio : public QWidget {
   void setSelectedIndex(int index);  // -1 selects nothing
   QRadioButton* bouton(int index) const { return boutons_.value(index); }
 
+  // Items are PasItems apart and HauteurItem high in the design; a form grown
+  // to the desktop's font sets how much taller they are.
+  static constexpr int PasItems = 22, HauteurItem = 20;
+  void setEchelle(double ky);
+
  signals:
   void SelectionChanged(int index);
 
@@ -36,4 +41,5 @@ class GroupeRadio : public QWidget {
   QList<QRadioButton*> boutons_;
   QButtonGroup* groupe_;
   int index_ = -1;
+  double echelle_ = 1;
 };

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "util/DevMessage.h"
+#include "widgets/EchelleForme.h"
 
 namespace LibelleChemin {
 
@@ -23,6 +24,7 @@ void preparer(QLabel& label) {
   label.setTextFormat(Qt::PlainText);
   label.setWordWrap(false);
   label.setBuddy(nullptr);  // a buddy would turn "&" into a mnemonic
+  EchelleForme::sansMesure(&label);  // its lines and font follow its width
 }
 
 MiseEnPageChemin::Mesure mesure(const QLabel& label) {

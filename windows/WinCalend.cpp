@@ -19,6 +19,7 @@
 #include "util/SortieProgramme.h"
 #include "util/Sounds.h"
 #include "widgets/BlockLabel.h"
+#include "widgets/EchelleForme.h"
 #include "widgets/FlechesHautBas.h"
 #include "widgets/WindowHelpers.h"
 #include "windows/CalendDates.h"
@@ -45,6 +46,7 @@ WinCalend::WinCalend(QWidget* parent)
   setWindowModality(Qt::ApplicationModal);
   setFixedSize(CalendPlace::TailleFenetre);
   creerControles();
+  EchelleForme::installer(this);  // the form grows to the desktop's font
   Event_Opening();
 }
 
@@ -106,10 +108,6 @@ void WinCalend::creerControles() {
     // Up to three digits: a field's last two digits can then be retyped.
     f->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,3}")), f));
     f->setTextMargins(0, 0, 0, 0);
-    QPalette p = f->palette();
-    p.setColor(QPalette::Base, Qt::white);
-    p.setColor(QPalette::Text, Qt::black);
-    f->setPalette(p);
     f->installEventFilter(this);
     TextFieldHrMnSc[size_t(i)] = f;
   }
@@ -127,6 +125,7 @@ void WinCalend::creerControles() {
   placer(LabelDateChoisie, "LabelDateChoisie", {78, 199, 148, 20});
   LabelDateChoisie->setAlignment(Qt::AlignCenter);
   LabelDateChoisie->setFont(police(LabelDateChoisie, 10));
+  EchelleForme::sansMesure(LabelDateChoisie);  // its font shrinks to its room
   etiquettes(LabBlockHI, "LabBlockHI", QStringLiteral("HI"), {288, 0, 16, 16}, QColor(0xFF, 0x26, 0x00));
 
   setTabOrder(PopupMonth, PopupYear);

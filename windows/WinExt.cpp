@@ -30,6 +30,7 @@
 #include "util/WindowFrame.h"
 #include "widgets/AncrageForm.h"
 #include "widgets/BlockLabel.h"
+#include "widgets/EchelleForme.h"
 #include "widgets/BoutonSegment.h"
 #include "widgets/Dialogs.h"
 #include "widgets/FondRangees.h"
@@ -75,6 +76,7 @@ WinExt::WinExt(QWidget* parent)
   setMaximumSize(32000, 32000);
   creerControles();
   ListBoxTabExt_Opening();
+  EchelleForme::installer(this, ancrage_);  // the form grows to the desktop's font
   Event_Opening();
 }
 

@@ -1,5 +1,6 @@
 #include "windows/WinInfos.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -14,6 +15,7 @@
 #include "resources/Resources.h"
 #include "texts/Localisation.h"
 #include "util/TextHelpers.h"
+#include "widgets/EchelleForme.h"
 #include "windows/InfosCalc.h"
 
 namespace {
@@ -21,7 +23,15 @@ QPointer<WinInfos> gInstance;
 
 constexpr QSize TailleLogo(331, 72);  // half the picture's size
 
-// A flat button drawn as a link.
+// A flat button drawn as a link, in the palette's link colour (again when
+// the palette changes).
+void couleurLien(QPushButton* b) {
+  QPalette p = b->palette();
+  for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+    p.setColor(g, QPalette::ButtonText, QApplication::palette(b).color(g, QPalette::Link));
+  b->setPalette(p);
+}
+
 void styleLien(QPushButton* b) {
   b->setFlat(true);
   b->setCursor(Qt::PointingHandCursor);
@@ -29,9 +39,7 @@ void styleLien(QPushButton* b) {
   f.setUnderline(true);
   b->setFont(f);
   b->setForegroundRole(QPalette::Link);
-  QPalette p = b->palette();
-  p.setColor(QPalette::ButtonText, p.color(QPalette::Link));
-  b->setPalette(p);
+  couleurLien(b);
 }
 }  // namespace
 
@@ -117,6 +125,7 @@ WinInfos::WinInfos() : FenetreModale(QStringLiteral("WinInfos"), GardeOccupation
   for (QPushButton* b : {BevButtSiteWeb, BevButtMail1, BevButtMail2, BevButtFaireDon, BevButtDejDon})
     b->setAutoDefault(false);
   PushButtFermer->setFocus();
+  EchelleForme::installer(this);  // the form grows to the desktop's font
 }
 
 void WinInfos::preparerRappelDon() {
@@ -132,6 +141,7 @@ void WinInfos::preparerRappelDon() {
   c.mergeCharFormat(titre);
   TexteInfo->setTextCursor(QTextCursor(TexteInfo->document()));  // no selection left
   BevButtDejDon->setVisible(true);
+  EchelleForme::de(this)->adapter();  // its caption needs room too
 }
 
 void WinInfos::BevButtFaireDon_Pressed() {
@@ -168,5 +178,9 @@ void WinInfos::afficherLogo() {
 
 void WinInfos::changeEvent(QEvent* event) {
   FenetreModale::changeEvent(event);
-  if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange) afficherLogo();
+  if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange) {
+    afficherLogo();
+    for (QPushButton* b : {BevButtSiteWeb, BevButtMail1, BevButtMail2})
+      if (b) couleurLien(b);
+  }
 }

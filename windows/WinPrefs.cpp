@@ -17,6 +17,7 @@
 #include "texts/Localisation.h"
 #include "util/FnctsFlags.h"
 #include "util/Sounds.h"
+#include "widgets/EchelleForme.h"
 #include "windows/AfficherDialogue.h"
 #include "windows/ChoixHash.h"
 #include "windows/PrefsCalc.h"
@@ -125,6 +126,8 @@ WinPrefs::WinPrefs() : FenetreModale(QStringLiteral("WinPrefs"), GardeOccupation
   if (Fncts::TabFontNoms.isEmpty()) Fncts::CreerTabFonts(QString(), 0);
   v_ = ValeursPrefs::depuisApp(*App::instance());
   remplir();
+  EchelleForme::sansMesure(PopMenuFont);  // font names: data, not captions
+  EchelleForme::installer(this);          // the form grows to the desktop's font
   TextFieldCarFind->setFocus();
 }
 

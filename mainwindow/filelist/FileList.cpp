@@ -709,12 +709,24 @@ int FileList::largeurContenu(int col) const {
   if (col == FileListRow::ColNo) plusLarge = QString(std::max(chiffresNo_, 1), u'8');
   else if (col == FileListRow::ColDate)
     plusLarge = TexteDate(QDateTime(QDate(2000, 12, 28), QTime(20, 58, 58)));  // wide digits, two-digit day and month
-  else if (col == FileListRow::ColExt)
-    plusLarge = QStringLiteral(".debian");  // a common long extension shows whole
-  else return 0;
+  else if (col != FileListRow::ColExt) return 0;
   // The text, the cell's margins on both sides and one more pixel.
   const int marge = vue_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, vue_) + 1;
-  return QFontMetrics(vue_->font()).horizontalAdvance(plusLarge) + 2 * marge + 2;
+  const QFontMetrics fm(vue_->font());
+  if (col == FileListRow::ColExt) {
+    // The widest extension of the list, at least a common long one and at
+    // most a very long one: an odd name does not take the path's room.
+    const int large = std::clamp(modele_->extensions().largeur(), fm.horizontalAdvance(QStringLiteral(".debian")),
+                                 fm.horizontalAdvance(QStringLiteral(".webmanifest")));
+    return large + 2 * marge + 2;
+  }
+  return fm.horizontalAdvance(plusLarge) + 2 * marge + 2;
+}
+
+void FileList::mesurerExtensions() {
+  modele_->extensions().setMesure([this](const QString& ext) {
+    return vue_ ? QFontMetrics(vue_->font()).horizontalAdvance(ext) : 0;
+  });
 }
 
 void FileList::nombreRangeesChange() {
@@ -851,6 +863,10 @@ void FileList::attacherVue(QTableView* v) {
   v->setTextElideMode(Qt::ElideMiddle);
   connect(modele_, &QAbstractItemModel::rowsInserted, this, &FileList::nombreRangeesChange);
   connect(modele_, &QAbstractItemModel::modelReset, this, &FileList::nombreRangeesChange);
+  // The extensions are measured in the list's font as they come; the column
+  // follows the widest once each batch of rows is in.
+  mesurerExtensions();
+  connect(modele_, &FileListModel::plusLargeExtChangee, this, &FileList::appliquerSpec);
   QHeaderView* h = v->horizontalHeader();
   h->setMinimumSectionSize(10);
   h->setSectionsMovable(false);
@@ -937,7 +953,8 @@ bool FileList::eventFilter(QObject* obj, QEvent* ev) {
   if (obj == vueFiltree_ && ev->type() == QEvent::FontChange) {
     // The user's list font: rows follow its height.
     vue_->verticalHeader()->setDefaultSectionSize(QFontMetrics(vue_->font()).height() + 4);
-    appliquerSpec();  // numbers and dates in the new font
+    mesurerExtensions();
+    appliquerSpec();  // numbers, extensions and dates in the new font
     return false;
   }
   if (obj == canvDrag_ && ev->type() == QEvent::Paint && !dynamic_cast<VoileDrag*>(canvDrag_.data())) {

@@ -184,6 +184,7 @@ class FileList : public QObject, private TravailEnTranches {
   QWidget* voile();
   void appliquerSpec();
   int largeurContenu(int col) const;  // the width that shows a column's widest value; 0: any
+  void mesurerExtensions();           // the extensions' widths in the list's font
   void nombreRangeesChange();
   void sectionRedimensionnee(int col, int largeur);
   void afficherRoue(bool v);

@@ -91,6 +91,16 @@ void FileListModel::sort(int column, Qt::SortOrder order) {
 
 void FileListModel::notifierRangee(int i) {
   if (i < shown_) emit dataChanged(index(i, 0), index(i, FileListRow::NbCols - 1));
+  verifierExtensions();
+}
+
+void FileListModel::verifierExtensions() {
+  if (!extChangees_ || batch_ > 0) return;
+  extChangees_ = false;
+  const int l = extensions_.largeur();
+  if (l == largeurExtDite_) return;
+  largeurExtDite_ = l;
+  emit plusLargeExtChangee();
 }
 
 std::vector<quint32> FileListModel::renumeroter() {
@@ -104,12 +114,15 @@ std::vector<quint32> FileListModel::renumeroter() {
 }
 
 void FileListModel::setCelluleTexte(int row, int col, const QString& t) {
+  if (col == FileListRow::ColExt) extensionChangee(rows_[size_t(row)].ext, t);
   rows_[size_t(row)].setText(col, t);
   if (row < shown_) emit dataChanged(index(row, col), index(row, col));
+  verifierExtensions();
 }
 
 int FileListModel::ajouterRangee(FileListRow&& r) {
   const int i = int(rows_.size());
+  extensionChangee(QString(), r.ext);
   if (batch_ > 0) {
     rows_.push_back(std::move(r));
     return i;
@@ -118,6 +131,7 @@ int FileListModel::ajouterRangee(FileListRow&& r) {
   rows_.push_back(std::move(r));
   shown_ = int(rows_.size());
   endInsertRows();
+  verifierExtensions();
   return i;
 }
 
@@ -141,11 +155,13 @@ void FileListModel::finLot() {
     shown_ = int(rows_.size());
     endInsertRows();
   }
+  verifierExtensions();
 }
 
 void FileListModel::supprimerRangee(int i) {
   notifierChangements();
   if (i < 0 || i >= int(rows_.size())) return;
+  extensionChangee(rows_[size_t(i)].ext, QString());
   if (i >= shown_) {
     rows_.erase(rows_.begin() + i);
     return;
@@ -154,6 +170,7 @@ void FileListModel::supprimerRangee(int i) {
   rows_.erase(rows_.begin() + i);
   --shown_;
   endRemoveRows();
+  verifierExtensions();
 }
 
 void FileListModel::supprimerRangees(std::vector<int> ix) {
@@ -163,6 +180,7 @@ void FileListModel::supprimerRangees(std::vector<int> ix) {
   ix.erase(std::remove_if(ix.begin(), ix.end(), [&](int i) { return i < 0 || i >= int(rows_.size()); }),
            ix.end());
   if (ix.empty()) return;
+  for (int i : ix) extensionChangee(rows_[size_t(i)].ext, QString());
   // Contiguous runs, removed from the bottom up.
   std::vector<std::pair<int, int>> runs;
   for (int i : ix) {
@@ -180,6 +198,7 @@ void FileListModel::supprimerRangees(std::vector<int> ix) {
         endRemoveRows();
       }
     }
+    verifierExtensions();
     return;
   }
   beginResetModel();
@@ -195,6 +214,7 @@ void FileListModel::supprimerRangees(std::vector<int> ix) {
   rows_.resize(w);
   shown_ -= droppedShown;
   endResetModel();
+  verifierExtensions();
 }
 
 void FileListModel::vider() {
@@ -202,7 +222,10 @@ void FileListModel::vider() {
   beginResetModel();
   std::vector<FileListRow>().swap(rows_);
   shown_ = 0;
+  extensions_.vider();
+  extChangees_ = true;
   endResetModel();
+  verifierExtensions();
 }
 
 void FileListModel::setTitres(const QStringList& titres) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "mainwindow/filelist/FileListRow.h"
+#include "mainwindow/filelist/PlusLargeTexte.h"
 
 class FileListModel : public QAbstractTableModel {
   Q_OBJECT
@@ -36,6 +37,7 @@ class FileListModel : public QAbstractTableModel {
     FileListRow& r = rows_[size_t(row)];
     r.verr = std::move(c.verr);
     r.nom = std::move(c.nom);
+    if (r.ext != c.ext) extensionChangee(r.ext, c.ext);
     r.ext = std::move(c.ext);
     r.date = std::move(c.date);
     r.statut = std::move(c.statut);
@@ -46,7 +48,10 @@ class FileListModel : public QAbstractTableModel {
   // Any other change of one row: `change(FileListRow&)` edits it in place.
   template <class F>
   void modifierRangee(int row, F&& change) {
-    change(rows_[size_t(row)]);
+    FileListRow& r = rows_[size_t(row)];
+    const QString ext = r.ext;
+    change(r);
+    if (r.ext != ext) extensionChangee(ext, r.ext);
     rangeeChangee(row);
   }
   // Numbers the rows 1..n in display order; gives the numbers they had.
@@ -77,6 +82,13 @@ class FileListModel : public QAbstractTableModel {
   // Row shading: the fill colour of a display row, or an invalid colour when it is not painted.
   static QColor ListBoxFich_PaintCellBackground(int row, bool sombre);
 
+  // The widest extension of the rows (column 4), measured as rows come and
+  // change; plusLargeExtChangee() tells when it is another, once a batch ends.
+  PlusLargeTexte& extensions() { return extensions_; }
+
+ signals:
+  void plusLargeExtChangee();
+
  private:
   // A row changed: within a batch, noted for one notification at its end.
   void rangeeChangee(int row) {
@@ -86,6 +98,12 @@ class FileListModel : public QAbstractTableModel {
   }
   void notifierRangee(int row);
   void notifierChangements();
+  void extensionChangee(const QString& avant, const QString& apres) {
+    extensions_.remplacer(avant, apres);
+    extChangees_ = true;
+  }
+  // Outside a batch: tells when the widest extension is another.
+  void verifierExtensions();
 
   std::vector<FileListRow> rows_;
   int shown_ = 0;  // rows the view knows of
@@ -95,4 +113,7 @@ class FileListModel : public QAbstractTableModel {
   Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
   QStringList titres_;
   bool sombre_ = false;
+  PlusLargeTexte extensions_;
+  bool extChangees_ = false;
+  int largeurExtDite_ = 0;  // the widest extension's width last told
 };

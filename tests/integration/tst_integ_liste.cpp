@@ -113,6 +113,60 @@ class TstIntegListe : public QObject {
     QVERIFY(prog.attendreRepos());
     QCOMPARE(entryNames(t.path("d")), QStringList({"a.TXT", "b.txt", "c.TXT"}));
   }
+
+  // At its default width the "Ext" column shows the list's widest extension
+  // whole (".docbook" was ".d…ok"), up to a limit, and narrows again when it
+  // goes; the extensions the options give count, and a width the user set
+  // stays whatever the list holds.
+  void colonneExtensions() {
+    TempTree t;
+    auto* vue = TestSupport::ctl<QTableView>(prog.win(), "ListBoxFich");
+    auto tient = [&](const QString& chemin) {
+      const QModelIndex i = vue->model()->index(rangeeParNom(chemin), FileListRow::ColExt);
+      QStyleOptionViewItem o;
+      o.initFrom(vue);
+      o.font = vue->font();
+      return vue->itemDelegate()->sizeHint(o, i).width() <= vue->columnWidth(FileListRow::ColExt);
+    };
+    const QFont avant = vue->font();
+    // As large as the user's list font makes them.
+    QFont grande = vue->font();
+    grande.setPointSize(14);
+    vue->setFont(grande);
+    const QString docbook = t.makeFile("d/manuel.docbook", "x");
+    ajouter(t.makeFile("d/a.txt", "x"));
+    const int etroite = vue->columnWidth(FileListRow::ColExt);
+    ajouter(docbook);
+    QCOMPARE(prog.modele().rangee(rangeeParNom(docbook)).ext, QString(".docbook"));
+    QVERIFY(tient(docbook));
+    QVERIFY(vue->columnWidth(FileListRow::ColExt) > etroite);
+    // The extension the options write counts, as the preview writes it.
+    prog.choisir("RadGrpCasseExt", 2);
+    QVERIFY(prog.attendreRepos());
+    QCOMPARE(prog.modele().rangee(rangeeParNom(docbook)).ext, QString(".DOCBOOK"));
+    QVERIFY(tient(docbook));
+    prog.choisir("RadGrpCasseExt", 0);
+    QVERIFY(prog.attendreRepos());
+    // An odd, very long extension: the column stops at its limit.
+    const QString etrange = t.makeFile("d/x.abcdefghijklmnopqrstuvwxyz0123456789", "x");
+    ajouter(etrange);
+    const int limite = vue->columnWidth(FileListRow::ColExt);
+    QVERIFY(!tient(etrange));
+    QVERIFY(limite < QFontMetrics(vue->font()).horizontalAdvance(".abcdefghijklmnopqrstuvwxyz0123456789"));
+    QVERIFY(tient(docbook));
+    // Gone from the list: the column fits the widest left.
+    vue->selectRow(rangeeParNom(etrange));
+    prog.cliquer("PushButtDelElt");
+    QVERIFY(prog.attendreRepos());
+    QVERIFY(vue->columnWidth(FileListRow::ColExt) < limite);
+    QVERIFY(tient(docbook));
+    // A width the user set stays.
+    prog.win().fileList()->appliquerLargeurs("40,*,40,25%,45,140,20,0,0,0");
+    ajouter(etrange);
+    QCOMPARE(vue->columnWidth(FileListRow::ColExt), 45);
+    prog.win().fileList()->appliquerLargeurs(FileList::DefLargeColListFich);
+    vue->setFont(avant);
+  }
 };
 
 QTEST_MAIN(TstIntegListe)

@@ -22,13 +22,24 @@
 #include "platform/KeySymbols.h"
 #include "tests/support/TestSupportGui.h"
 #include "widgets/BoutonSegment.h"
+#include "widgets/Ancrage.h"
 #include "widgets/BulleAide.h"
+#include "widgets/EchelleForme.h"
 #include "widgets/FlechesHautBas.h"
 #include "widgets/GroupeRadio.h"
 
 namespace {
 QRect cadreFenetre(WinMain& w, QWidget* c) {
   return QRect(c->mapTo(w.contenu(), QPoint(0, 0)), c->size());
+}
+// A design frame or size as the form shows it, grown to the font.
+QRect grandi(WinMain& w, const QRect& r) {
+  const EchelleForme* e = EchelleForme::de(w.contenu());
+  return Ancrage::echelle(r, e->facteurX(), e->facteurY());
+}
+QSize grandi(WinMain& w, const QSize& s) {
+  const EchelleForme* e = EchelleForme::de(w.contenu());
+  return Ancrage::echelle(s, e->facteurX(), e->facteurY());
 }
 }  // namespace
 
@@ -40,8 +51,8 @@ class TstWinMainForm : public QObject {
     QCOMPARE(w.objectName(), QString("WinMain"));
     QCOMPARE(w.windowTitle(), QString("Brindlemorrow"));
     QVERIFY(!w.isVisible());
-    QCOMPARE(w.contenu()->size(), QSize(820, 570));
-    QCOMPARE(w.contenu()->minimumSize(), QSize(820, 560));
+    QCOMPARE(w.contenu()->size(), grandi(w, QSize(820, 570)));
+    QCOMPARE(w.contenu()->minimumSize(), grandi(w, QSize(820, 560)));
     QCOMPARE(App::instance()->fenetre("WinMain"), static_cast<QWidget*>(&w));  // found by the application
   }
 
@@ -136,11 +147,16 @@ class TstWinMainForm : public QObject {
     QCOMPARE(QString(c->metaObject()->className()), classe);
     QWidget* attendu = dans.isEmpty() ? w.contenu() : w.findChild<QWidget*>(dans);
     QCOMPARE(c->parentWidget(), attendu);
-    QCOMPARE(cadreFenetre(w, c), cadre);
+    // The design frames, grown with the form to the font; the anchors add
+    // what the window gains.
+    QCOMPARE(cadreFenetre(w, c), grandi(w, cadre));
     w.show();
     w.resize(w.width() + 200, w.height() + 100);
-    QCOMPARE(w.contenu()->size(), QSize(1020, 670));
-    QCOMPARE(cadreFenetre(w, c), cadreAgrandi);
+    QCOMPARE(w.contenu()->size(), grandi(w, QSize(820, 570)) + QSize(200, 100));
+    const QRect g = grandi(w, cadre);
+    QCOMPARE(cadreFenetre(w, c), g.adjusted(cadreAgrandi.left() - cadre.left(), cadreAgrandi.top() - cadre.top(),
+                                            cadreAgrandi.right() - cadre.right(),
+                                            cadreAgrandi.bottom() - cadre.bottom()));
   }
 
   void membersMatchNames() {
@@ -385,14 +401,12 @@ class TstWinMainForm : public QObject {
 
   void arrowLabelsCoverTheirButtonsCorner() {
     WinMain w;
-    const QRect b = cadreFenetre(w, TestSupport::ctl<QPushButton>(w, "PushButtDelList")), l = cadreFenetre(w, TestSupport::ctl<QLabel>(w, "LabPopArwDelList"));
-    QCOMPARE(l.left() - b.left(), 17);
-    QCOMPARE(l.top() - b.top(), 9);
-    QCOMPARE(l.right(), b.right() - 1);
-    QCOMPARE(l.bottom(), b.bottom() + 1);
-    const QRect b2 = cadreFenetre(w, TestSupport::ctl<QPushButton>(w, "PushButtResetReg")), l2 = cadreFenetre(w, TestSupport::ctl<QLabel>(w, "LabPopArwResetReg"));
-    QCOMPARE(l2.left() - b2.left(), 17);
-    QCOMPARE(l2.bottom(), b2.bottom() + 1);
+    // As designed (the arrow 17 right of the button's left and 9 below its
+    // top, one pixel inside its right edge and one below), grown with the form.
+    QCOMPARE(cadreFenetre(w, TestSupport::ctl<QPushButton>(w, "PushButtDelList")), grandi(w, QRect(774, 175, 26, 20)));
+    QCOMPARE(cadreFenetre(w, TestSupport::ctl<QLabel>(w, "LabPopArwDelList")), grandi(w, QRect(791, 184, 8, 12)));
+    QCOMPARE(cadreFenetre(w, TestSupport::ctl<QPushButton>(w, "PushButtResetReg")), grandi(w, QRect(646, 529, 26, 20)));
+    QCOMPARE(cadreFenetre(w, TestSupport::ctl<QLabel>(w, "LabPopArwResetReg")), grandi(w, QRect(663, 538, 8, 12)));
   }
 };
 

@@ -234,13 +234,13 @@ class TstWinAlDoss : public QObject {
     QFETCH(QPoint, place);
     reglages().WAlDossPos = {qint16(stocke[0]), qint16(stocke[1]), qint16(stocke[2]), qint16(stocke[3])};
     WinAlDoss* w = ouvrir();
-    QCOMPARE(w->pos(), place);
+    QCOMPARE(w->geometry().topLeft(), place);  // the client area, as every tool window
     QCOMPARE(w->centralWidget()->size(), QSize(520, 235));
     const auto& r = reglages().WAlDossPos;
     QCOMPARE(QPoint(r[0], r[1]), place);
     QCOMPARE(int(r[2]), stocke[2]);
     // Closing stores the frame it has.
-    w->move(150, 160);
+    w->setGeometry(QRect(QPoint(150, 160), w->size()));
     fermer();
     QCOMPARE(QPoint(reglages().WAlDossPos[0], reglages().WAlDossPos[1]), QPoint(150, 160));
     QCOMPARE(int(reglages().WAlDossPos[2]), 520);
@@ -897,7 +897,7 @@ class TstWinAlDoss : public QObject {
     QCOMPARE(reglages().NomsAnettTxt.first(), QString("Icon\r"));
     c<QCheckBox>("CheckBoxVrifExtLnk")->setChecked(false);
     const int x = principaleDabord ? 230 : 200;
-    w->move(x, 210);
+    w->setGeometry(QRect(QPoint(x, 210), w->size()));
     int quitte = 0;
     prog.win().crochets.Quitter = [&quitte] { ++quitte; };
     if (principaleDabord) {

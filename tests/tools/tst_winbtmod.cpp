@@ -249,9 +249,10 @@ class TstWinBtmod : public QObject {
     QCOMPARE(w->geometry().topLeft(), place);
     QCOMPARE(w->centralWidget()->size(), QSize(424, 420));  // never the stored size
     QCOMPARE((QList<int>{f[0], f[1], f[2], f[3]}), garde);
-    // The next close saves the window's own frame.
+    // The next close saves the window's own frame: its client area, menu bar included.
+    const QSize taille = w->size();
     w->close();
-    QCOMPARE((QList<int>{f[0], f[1], f[2], f[3]}), (QList<int>{place.x(), place.y(), 424, 420}));
+    QCOMPARE((QList<int>{f[0], f[1], f[2], f[3]}), (QList<int>{place.x(), place.y(), taille.width(), taille.height()}));
   }
 
   void fermetureLibre() {
@@ -264,10 +265,11 @@ class TstWinBtmod : public QObject {
     TempTree t;
     choisir(w, t.makeDir("d"), true);
     QPointer<WinBtmod> ancienne = w;
+    const QSize taille = w->size();
     QVERIFY(w->close());
     QVERIFY(!o.fenetreOuverte(Occupation::Travail::Permissions));
     const auto& f = App::instance()->reglages().WRozArovaPos;
-    QCOMPARE((QList<int>{f[0], f[1], f[2], f[3]}), (QList<int>{310, 220, 424, 420}));
+    QCOMPARE((QList<int>{f[0], f[1], f[2], f[3]}), (QList<int>{310, 220, taille.width(), taille.height()}));
     QCOMPARE(WinBtmod::instance(false), nullptr);
     QTRY_VERIFY(!ancienne);
     // Opened again: a new instance, starting afresh at the same place.
@@ -343,11 +345,12 @@ class TstWinBtmod : public QObject {
   void fermetureMinimisee() {
     App::instance()->reglages().WRozArovaPos = {300, 200, 0, 0};
     WinBtmod* w = ouvrir();
+    const QSize taille = w->size();
     w->showMinimized();
     QVERIFY(w->close());
     const auto& f = App::instance()->reglages().WRozArovaPos;
-    QCOMPARE(f[2], qint16(424));
-    QCOMPARE(f[3], qint16(420));
+    QCOMPARE(f[2], qint16(taille.width()));
+    QCOMPARE(f[3], qint16(taille.height()));
   }
 
   void echapEtActivation() {
@@ -423,13 +426,14 @@ class TstWinBtmod : public QObject {
     // protocol (frame saved), counted as open in the preferences.
     QTest::mouseClick(bascule, Qt::LeftButton);
     QVERIFY(WinBtmod::instance(false));
-    WinBtmod::instance(false)->setGeometry(QRect(QPoint(333, 222), WinBtmod::instance(false)->size()));
+    const QSize taille = WinBtmod::instance(false)->size();
+    WinBtmod::instance(false)->setGeometry(QRect(QPoint(333, 222), taille));
     Fncts::AinitProg = true;
     MenuBar1::instance()->action("FichierQuitter")->trigger();
     QCOMPARE(WinBtmod::instance(false), nullptr);
     QVERIFY(compteeOuverte);
     const auto& f = app->reglages().WRozArovaPos;
-    QCOMPARE((QList<int>{f[0], f[1], f[2], f[3]}), (QList<int>{333, 222, 424, 420}));
+    QCOMPARE((QList<int>{f[0], f[1], f[2], f[3]}), (QList<int>{333, 222, taille.width(), taille.height()}));
     QTRY_COMPARE(quitte, 1);
     delete m;
     for (const char* n : {"WinMain", "WinIcDoss", "WinBtmod"}) app->setWindowAccess(n, {});

@@ -15,6 +15,19 @@
 #include "widgets/BoutonSegment.h"
 #include "widgets/GroupeRadio.h"
 
+namespace {
+// Where docking puts the window: 10 right of the main window, its bottom 48
+// above the main window's (both as large as the desktop's font makes them).
+QPoint contre(const QWidget& m, const QWidget& ic) {
+  const QRect g = m.geometry();
+  return {g.x() + g.width() + 10, g.y() + g.height() - ic.height() - 48};
+}
+// The main window at (x, y), 820 x 570 or as small as its form allows.
+void placer(WinMain& w, int x, int y) {
+  w.setGeometry(QRect(QPoint(x, y), QSize(820, 570).expandedTo(w.minimumSizeHint())));
+}
+}  // namespace
+
 class TstWinIcDoss : public QObject {
   Q_OBJECT
  private slots:
@@ -190,25 +203,26 @@ class TstWinIcDoss : public QObject {
 
   void docksBesideTheMainWindowAndFollowsIt() {
     WinMain w;
-    w.setGeometry(20, 40, 820, 570);
+    placer(w, 20, 40);
     WinIcDoss* ic = WinIcDoss::instance();
     ic->RePosFenetr(false, true);
-    QCOMPARE(ic->geometry().topLeft(), QPoint(850, 158));
+    const QPoint place = contre(w, *ic);
+    QCOMPARE(ic->geometry().topLeft(), place);
     w.show();
     ic->show();
     // Before the start-up has completed, moves are not followed.
     w.move(w.pos() + QPoint(50, 30));
     QTRY_COMPARE(w.geometry().topLeft(), QPoint(70, 70));
-    QCOMPARE(ic->geometry().topLeft(), QPoint(850, 158));
+    QCOMPARE(ic->geometry().topLeft(), place);
     Fncts::AinitProg = true;
     w.move(w.pos() + QPoint(50, 30));
-    QTRY_COMPARE(ic->geometry().topLeft(), QPoint(950, 218));  // the offset kept at docking
+    QTRY_COMPARE(ic->geometry().topLeft(), place + QPoint(100, 60));  // the offset kept at docking
     Fncts::AinitProg = false;
   }
 
   void userMoveIsRememberedAndAltDocks() {
     WinMain w;
-    w.setGeometry(20, 40, 820, 570);
+    placer(w, 20, 40);
     WinIcDoss* ic = WinIcDoss::instance();
     ic->RePosFenetr(false, true);
     w.show();
@@ -220,31 +234,34 @@ class TstWinIcDoss : public QObject {
     QCOMPARE(WinIcDoss::memoire().DecalageT, qint16(460));
     Seams::setKeyState(Qt::AltModifier);
     ic->setGeometry(QRect(QPoint(400, 520), ic->size()));
-    QTRY_COMPARE(ic->geometry().topLeft(), QPoint(850, 158));
-    QCOMPARE(WinIcDoss::memoire().DecalageL, qint16(830));
+    QTRY_COMPARE(ic->geometry().topLeft(), contre(w, *ic));
+    QCOMPARE(WinIcDoss::memoire().DecalageL, qint16(w.geometry().width() + 10));
     Fncts::AinitProg = false;
   }
 
   void dockedOnASmallDisplayIsPulledBack() {
     WinMain w;
-    w.setGeometry(20, 40, 820, 570);
+    placer(w, 20, 40);
     WinIcDoss::setTailleEcranTest(QSize(900, 700));
     WinIcDoss* ic = WinIcDoss::instance();
     ic->RePosFenetr(false, true);
-    QCOMPARE(ic->geometry().topLeft(), QPoint(412, 158));
-    QCOMPARE(WinIcDoss::memoire().DecalageL, qint16(392));
-    QCOMPARE(WinIcDoss::memoire().DecalageT, qint16(118));
+    // Pulled back to the display's right edge.
+    const QPoint place(900 - ic->width(), contre(w, *ic).y());
+    QCOMPARE(ic->geometry().topLeft(), place);
+    QCOMPARE(WinIcDoss::memoire().DecalageL, qint16(place.x() - 20));
+    QCOMPARE(WinIcDoss::memoire().DecalageT, qint16(place.y() - 40));
   }
 
   void hiddenWindowFollowsToo() {
     WinMain w;
-    w.setGeometry(20, 40, 820, 570);
+    placer(w, 20, 40);
     WinIcDoss* ic = WinIcDoss::instance();
     ic->RePosFenetr(false, true);
+    const QPoint place = contre(w, *ic);
     Fncts::AinitProg = true;
-    w.setGeometry(120, 40, 820, 570);
+    placer(w, 120, 40);
     w.Event_Moved();
-    QCOMPARE(ic->geometry().topLeft(), QPoint(950, 158));
+    QCOMPARE(ic->geometry().topLeft(), place + QPoint(100, 0));
     Fncts::AinitProg = false;
   }
 };

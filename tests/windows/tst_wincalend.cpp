@@ -16,6 +16,8 @@
 #include "platform/Seams.h"
 #include "tests/support/TestSupportGui.h"
 #include "util/FnctsFlags.h"
+#include "widgets/Ancrage.h"
+#include "widgets/EchelleForme.h"
 #include "widgets/FlechesHautBas.h"
 #include "windows/CalendSync.h"
 #include "windows/SelecteurDateHeure.h"
@@ -59,6 +61,12 @@ void fleche(QWidget& w, bool haut) {
   QTest::mouseClick(haut ? f->boutonHaut() : f->boutonBas(), Qt::LeftButton);
 }
 
+// A design size as the window shows it, grown to the font.
+QSize grandi(const QWidget& w, const QSize& s) {
+  const EchelleForme* e = EchelleForme::de(&w);
+  return Ancrage::echelle(s, e->facteurX(), e->facteurY());
+}
+
 }  // namespace
 
 class TstWinCalend : public QObject {
@@ -84,25 +92,30 @@ class TstWinCalend : public QObject {
   void init() { TestSupport::resetToStartedIdle(); }
 
   void placement_data() {
+    // Beyond the screen's right or bottom edge, the window's own width or
+    // height back from it (marked -1).
     QTest::addColumn<QPoint>("demande");
     QTest::addColumn<QPoint>("attendu");
     QTest::newRow("inside") << QPoint(500, 400) << QPoint(500, 400);
     QTest::newRow("left of the screen") << QPoint(-40, 400) << QPoint(0, 400);
-    QTest::newRow("right of the screen") << QPoint(1800, 400) << QPoint(1920 - 304, 400);
+    QTest::newRow("right of the screen") << QPoint(1800, 400) << QPoint(-1, 400);
     QTest::newRow("top 10 gives 60") << QPoint(500, 10) << QPoint(500, 60);
-    QTest::newRow("below the screen") << QPoint(500, 1070) << QPoint(500, 1080 - 228);
+    QTest::newRow("below the screen") << QPoint(500, 1070) << QPoint(500, -1);
   }
   void placement() {
     QFETCH(QPoint, demande);
     QFETCH(QPoint, attendu);
     QPoint vue;
-    QSize taille;
+    QSize taille, dessin;
     choisir(local(2020, 1, 1, 0, 0, 0), [&](QWidget& w) {
       vue = w.pos();
       taille = w.size();
+      dessin = grandi(w, QSize(304, 228));
     }, 0, demande);
+    if (attendu.x() < 0) attendu.setX(1920 - taille.width());
+    if (attendu.y() < 0) attendu.setY(1080 - taille.height());
     QCOMPARE(vue, attendu);
-    QCOMPARE(taille, QSize(304, 228));
+    QCOMPARE(taille, dessin);  // the form's size, grown to the font
   }
 
   void formulaire() {
@@ -121,7 +134,9 @@ class TstWinCalend : public QObject {
       QCOMPARE(champs(w).size(), 3);
       QVERIFY(!ctl<QLabel>(w, "LabBlockUI")->isVisible());
       QVERIFY(!ctl<QLabel>(w, "LabBlockHI1")->isVisible());
-      QCOMPARE(ctl<QLabel>(w, "LabBlockHI1")->geometry(), QRect(288, 0, 16, 16));
+      const EchelleForme* e = EchelleForme::de(&w);
+      QCOMPARE(ctl<QLabel>(w, "LabBlockHI1")->geometry(),
+               Ancrage::echelle(QRect(288, 0, 16, 16), e->facteurX(), e->facteurY()));
       QCOMPARE(ctl<QTimer>(w, "TimerHeurCourante")->interval(), 1000);
       QVERIFY(!ctl<QTimer>(w, "TimerHeurCourante")->isActive());
       QVERIFY(ctl<QPushButton>(w, "PushBtnValid")->isDefault());
