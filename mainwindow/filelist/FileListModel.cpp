@@ -76,9 +76,9 @@ void FileListModel::sort(int column, Qt::SortOrder order) {
   emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
   std::vector<int> newPos(perm.size());
   for (size_t i = 0; i < perm.size(); ++i) newPos[size_t(perm[i])] = int(i);
-  std::vector<FileListRow> sorted;
+  FileListRows sorted;
   sorted.reserve(rows_.size());
-  for (int old : perm) sorted.push_back(std::move(rows_[size_t(old)]));
+  for (int old : perm) sorted.push_back(std::move(rows_[old]));
   rows_.swap(sorted);
   const QModelIndexList from = persistentIndexList();
   QModelIndexList to;
@@ -94,9 +94,9 @@ void FileListModel::notifierRangee(int i) {
 }
 
 std::vector<quint32> FileListModel::renumeroter() {
-  std::vector<quint32> anciens(rows_.size());
-  for (size_t i = 0; i < rows_.size(); ++i) {
-    anciens[i] = rows_[i].no;
+  std::vector<quint32> anciens(size_t(rows_.size()));
+  for (qsizetype i = 0; i < rows_.size(); ++i) {
+    anciens[size_t(i)] = rows_[i].no;
     rows_[i].no = quint32(i + 1);
   }
   if (shown_ > 0) emit dataChanged(index(0, 0), index(shown_ - 1, 0));
@@ -104,7 +104,7 @@ std::vector<quint32> FileListModel::renumeroter() {
 }
 
 void FileListModel::setCelluleTexte(int row, int col, const QString& t) {
-  rows_[size_t(row)].setText(col, t);
+  rows_[row].setText(col, t);
   if (row < shown_) emit dataChanged(index(row, col), index(row, col));
 }
 
@@ -183,15 +183,15 @@ void FileListModel::supprimerRangees(std::vector<int> ix) {
     return;
   }
   beginResetModel();
-  std::vector<char> drop(rows_.size(), 0);
+  std::vector<char> drop(size_t(rows_.size()), 0);
   int droppedShown = 0;
   for (int i : ix) {
     drop[size_t(i)] = 1;
     if (i < shown_) ++droppedShown;
   }
-  size_t w = 0;
-  for (size_t r = 0; r < rows_.size(); ++r)
-    if (!drop[r]) rows_[w++] = std::move(rows_[r]);
+  qsizetype w = 0;
+  for (qsizetype r = 0; r < rows_.size(); ++r)
+    if (!drop[size_t(r)]) rows_[w++] = std::move(rows_[r]);
   rows_.resize(w);
   shown_ -= droppedShown;
   endResetModel();
@@ -200,7 +200,7 @@ void FileListModel::supprimerRangees(std::vector<int> ix) {
 void FileListModel::vider() {
   premiereChangee_ = derniereChangee_ = -1;
   beginResetModel();
-  std::vector<FileListRow>().swap(rows_);
+  FileListRows().swap(rows_);
   shown_ = 0;
   endResetModel();
 }
