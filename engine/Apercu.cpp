@@ -67,7 +67,6 @@ ColonnesLigne ApercuLigne(const EntreeLigne& e, const OptionsNom& o, const Regla
     c.probleme = true;
   }
   c.c5 = TexteDateSec(*D);
-  c.c8 = QString::number(*D);
   c.dateSec = *D;
   if (c.probleme) c.c6 = StatutProbleme;
   if (e.invisible || c.probleme) return c;

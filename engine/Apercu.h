@@ -52,8 +52,8 @@ struct EntreeLigne {
 };
 
 struct ColonnesLigne {
-  QString c2, c3, c4, c5, c6, c7, c8;
-  qint64 dateSec = 0;  // column 8 as a number
+  QString c2, c3, c4, c5, c6, c7;
+  qint64 dateSec = 0;  // column 8, kept as a number (the row shows it as text)
   bool probleme = false;
 };
 

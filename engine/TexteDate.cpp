@@ -60,9 +60,15 @@ QString TexteDate(const QDateTime& d) {
 }
 
 QString TexteDateSec(qint64 s) {
+  // Items written together share their second: the same text, shared, not made again.
+  thread_local qint64 derniere = std::numeric_limits<qint64>::min();
+  thread_local QString dernierTexte;
+  if (s == derniere) return dernierTexte;
   const time_t tt = time_t(s);
   struct tm tmv;
   if (qint64(tt) != s || !::localtime_r(&tt, &tmv)) return TexteDate(QDateTime::fromSecsSinceEpoch(s));
-  return assembler(QDate(tmv.tm_year + 1900, tmv.tm_mon + 1, tmv.tm_mday),
-                   QTime(tmv.tm_hour, tmv.tm_min, qMin(tmv.tm_sec, 59)));
+  derniere = s;
+  dernierTexte = assembler(QDate(tmv.tm_year + 1900, tmv.tm_mon + 1, tmv.tm_mday),
+                           QTime(tmv.tm_hour, tmv.tm_min, qMin(tmv.tm_sec, 59)));
+  return dernierTexte;
 }

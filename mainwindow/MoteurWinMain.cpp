@@ -37,6 +37,9 @@
 #include "windows/CalendPlace.h"
 
 namespace {
+// Rows that follow a renamed folder along with each row of a processing pass:
+// a few milliseconds at most, so a slice still ends on time.
+constexpr size_t LotSuivis = 256;
 int indexRadio(const GroupeRadio* g) { return g ? g->selectedIndex() : 0; }
 bool coche(const QCheckBox* c) { return c && c->isChecked(); }
 }  // namespace
@@ -319,7 +322,12 @@ void MoteurWinMain::debutPasse(bool traitement) {
   enfants_.clear();
   datesDossiers_.clear();
   aRedater_.clear();
+  suivis_.clear();
+  aSuivre_.clear();
+  prochainSuivi_ = 0;
+  attente_.clear();
   if (!traitement) return;
+  attente_.assign(size_t(liste_->modele()->nbRangees()), 0);
   // Rows by the folder that holds their element, for the rows that must follow
   // a folder renamed by this pass.
   // Rows of one folder mostly follow each other: their folder's key is made
@@ -365,6 +373,8 @@ bool MoteurWinMain::redaterDossiers() {
 }
 
 void MoteurWinMain::finPasse() {
+  // The rows a stopped pass did not reach still follow their folders.
+  avancerSuivis(aSuivre_.size());
   fermerDossier();
   nomsDossiers_.vider();
   optionsPasse_.reset();
@@ -373,6 +383,7 @@ void MoteurWinMain::finPasse() {
   enfants_.clear();
   datesDossiers_.clear();
   aRedater_.clear();
+  attente_.clear();
 }
 
 bool MoteurWinMain::TraiterFich(const QString& elt, bool doss, bool, bool verrouille, int row, const ElementLu* lu) {
@@ -417,27 +428,21 @@ void MoteurWinMain::suivreDescendants(const QString& ancien, const QString& nouv
   const QString ancienSans = platform::withoutFinalSlash(ancien), nouveauSans = platform::withoutFinalSlash(nouveau);
   const QString avant = ancienSans + QLatin1Char('/');
   const QString apres = nouveauSans + QLatin1Char('/');
-  FileListModel* m = liste_->modele();
-  auto suivre = [&](int p) {
-    if (p < 0 || p >= m->nbRangees()) return;
-    const QString elt = liste_->eltDeRangee(p);
-    if (!elt.startsWith(avant)) return;
-    // The row's own kind (its shown path ends with "/" for a folder): no need to read the disk.
-    const bool dossier = m->rangee(p).chemin.endsWith(u'/');
-    liste_->suivreRenommage(p, apres + elt.mid(avant.size()), dossier);
-    m->modifierRangee(p, [&](FileListRow& r) {
-      if (r.chemin.startsWith(avant)) r.chemin = apres + r.chemin.mid(avant.size());
-    });
-  };
   // The rows are found through the folders that hold them (an index made when
   // the processing pass began), so the cost follows the folder's contents,
-  // not the length of the list.
+  // not the length of the list; they are only queued here.
+  const int suivi = int(suivis_.size());
+  suivis_.push_back({avant, apres});
   QStringList cles;
   for (auto it = enfants_.cbegin(); it != enfants_.cend(); ++it)
     if (it.key() == ancienSans || it.key().startsWith(avant)) cles << it.key();
   for (const QString& k : cles) {
     const QList<int> rangs = enfants_.take(k);
-    for (int p : rangs) suivre(p);
+    for (int p : rangs) {
+      if (p < 0 || size_t(p) >= attente_.size()) continue;
+      if (attente_[size_t(p)] == 0) attente_[size_t(p)] = suivi + 1;
+      aSuivre_.push_back(p);
+    }
     enfants_[nouveauSans + k.mid(ancienSans.size())] += rangs;
   }
   // The folders dated by this pass that lie inside it follow it as well.
@@ -452,12 +457,48 @@ void MoteurWinMain::suivreDescendants(const QString& ancien, const QString& nouv
   }
 }
 
+void MoteurWinMain::suivreEnAttente(int p) {
+  if (p < 0 || size_t(p) >= attente_.size() || attente_[size_t(p)] == 0) return;
+  const size_t premier = size_t(attente_[size_t(p)] - 1);
+  attente_[size_t(p)] = 0;
+  FileListModel* m = liste_->modele();
+  if (p >= m->nbRangees()) return;
+  // In the order of the renames: a folder renamed inside one renamed before
+  // is known by the path the first rename gave it.
+  for (size_t k = premier; k < suivis_.size(); ++k) {
+    const Suivi& s = suivis_[k];
+    const QString elt = liste_->eltDeRangee(p);
+    if (!elt.startsWith(s.avant)) continue;
+    // The row's own kind (its shown path ends with "/" for a folder): no need to read the disk.
+    const bool dossier = m->rangee(p).chemin.endsWith(u'/');
+    liste_->suivreRenommage(p, s.apres + elt.mid(s.avant.size()), dossier);
+    m->modifierRangee(p, [&](FileListRow& r) {
+      if (r.chemin.startsWith(s.avant)) r.chemin = s.apres + r.chemin.mid(s.avant.size());
+    });
+  }
+}
+
+void MoteurWinMain::avancerSuivis(size_t lot) {
+  for (size_t fait = 0; fait < lot && prochainSuivi_ < aSuivre_.size(); ++fait)
+    suivreEnAttente(aSuivre_[prochainSuivi_++]);
+  if (prochainSuivi_ < aSuivre_.size()) return;
+  // None waits any more.
+  suivis_.clear();
+  aSuivre_.clear();
+  prochainSuivi_ = 0;
+}
+
 // ---------------------------------------------------------------------------
 // Host of the pass driver
 
 int MoteurWinMain::nombreLignes() const { return liste_->modele()->nbRangees(); }
 
 bool MoteurWinMain::traiterPosition(int p, bool traitement) {
+  if (traitement) {
+    // This row first follows the folders renamed before it, then a few others do.
+    suivreEnAttente(p);
+    avancerSuivis(LotSuivis);
+  }
   FileListModel* m = liste_->modele();
   const FileListRow& r = m->rangee(p);
   const QString elt = liste_->eltDeRangee(p);

@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <vector>
 
 #include "engine/Apercu.h"
 #include "engine/Disque.h"
@@ -126,6 +127,11 @@ class MoteurWinMain : public QObject, public HotePasse {
   Disque::Info lireInfoApercu(const QString& elt);
   void fermerDossier();
   void suivreDescendants(const QString& ancien, const QString& nouveau);
+  // Processing pass: the rows inside folders it renamed follow them a few at a
+  // time (a folder of 100,000 items would hold the interface otherwise), and a
+  // row before the pass reads it.
+  void suivreEnAttente(int p);
+  void avancerSuivis(size_t lot);
   OptionsNom optionsNom() const;
   QString memPreSuffix(MasqueNumero& masque, const QString& text, qint64 n);
   // noms: the names of the element's folder as a walk listed them (null: none).
@@ -155,6 +161,15 @@ class MoteurWinMain : public QObject, public HotePasse {
   std::optional<ReglagesApercu> reglagesLot_;
   NomsDossiers nomsDossiers_;  // preview pass: the folders' names, where read
   QHash<QString, QList<int>> enfants_;  // processing pass: folder -> rows of its items
+  // Processing pass: the folders renamed whose rows are still to follow, as
+  // "old path/" and "new path/", in the order of the renames.
+  struct Suivi {
+    QString avant, apres;
+  };
+  std::vector<Suivi> suivis_;
+  std::vector<int> aSuivre_;  // rows still to follow, in the order they were found
+  size_t prochainSuivi_ = 0;
+  std::vector<int> attente_;  // per row: 1 + the first of suivis_ it waits for, or 0
   // Processing pass: the folders it gave a date, by path, with their row and
   // that date; a rename inside one changes its date, which is then set again
   // (and checked) at the end of the slice.

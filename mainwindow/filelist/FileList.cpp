@@ -229,7 +229,7 @@ void FileList::ResetListe(bool clearRows) {
 
 int FileList::indexDeNo(quint32 n) const {
   const auto& rows = modele_->rangees();
-  for (size_t i = 0; i < rows.size(); ++i)
+  for (qsizetype i = 0; i < rows.size(); ++i)
     if (rows[i].no == n) return int(i);
   return -1;
 }
@@ -337,12 +337,12 @@ void FileList::prendreArrivees() {
     ThTabFichs.clear();
   }
   if (arrivage_) arrivage_->prendre(ThTabFichs);
-  // Room for the rows to come, in steps of four times: each step moves the rows already there
-  // into pages that are new to the process, and room not yet filled costs no memory.
-  const size_t n = size_t(modele_->nbRangees()) + ThTabFichs.size();
-  if (n > modele_->capacite()) {
-    const size_t c = std::max(n, 4 * modele_->capacite());
-    modele_->reserver(int(c));
+  // Room for the elements to come, in steps of four times: each step moves the paths already
+  // there into pages that are new to the process, and room not yet filled costs no memory.
+  // (The rows themselves grow by reallocation: see FileListRows.)
+  const size_t n = TabElts.size() + ThTabFichs.size();
+  if (n > TabElts.capacity()) {
+    const size_t c = std::max(n, 4 * TabElts.capacity());
     TabElts.reserve(c);
     TabUpathElts.reserve(c);
   }

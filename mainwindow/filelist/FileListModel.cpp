@@ -20,7 +20,7 @@ int FileListModel::columnCount(const QModelIndex& parent) const {
 
 QVariant FileListModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= shown_) return {};
-  const FileListRow& r = rows_[size_t(index.row())];
+  const FileListRow& r = rows_[index.row()];
   switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole: return r.text(index.column());
@@ -76,9 +76,9 @@ void FileListModel::sort(int column, Qt::SortOrder order) {
   emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
   std::vector<int> newPos(perm.size());
   for (size_t i = 0; i < perm.size(); ++i) newPos[size_t(perm[i])] = int(i);
-  std::vector<FileListRow> sorted;
+  FileListRows sorted;
   sorted.reserve(rows_.size());
-  for (int old : perm) sorted.push_back(std::move(rows_[size_t(old)]));
+  for (int old : perm) sorted.push_back(std::move(rows_[old]));
   rows_.swap(sorted);
   const QModelIndexList from = persistentIndexList();
   QModelIndexList to;
@@ -104,9 +104,9 @@ void FileListModel::verifierExtensions() {
 }
 
 std::vector<quint32> FileListModel::renumeroter() {
-  std::vector<quint32> anciens(rows_.size());
-  for (size_t i = 0; i < rows_.size(); ++i) {
-    anciens[i] = rows_[i].no;
+  std::vector<quint32> anciens(size_t(rows_.size()));
+  for (qsizetype i = 0; i < rows_.size(); ++i) {
+    anciens[size_t(i)] = rows_[i].no;
     rows_[i].no = quint32(i + 1);
   }
   if (shown_ > 0) emit dataChanged(index(0, 0), index(shown_ - 1, 0));
@@ -114,8 +114,8 @@ std::vector<quint32> FileListModel::renumeroter() {
 }
 
 void FileListModel::setCelluleTexte(int row, int col, const QString& t) {
-  if (col == FileListRow::ColExt) extensionChangee(rows_[size_t(row)].ext, t);
-  rows_[size_t(row)].setText(col, t);
+  if (col == FileListRow::ColExt) extensionChangee(rows_[row].ext, t);
+  rows_[row].setText(col, t);
   if (row < shown_) emit dataChanged(index(row, col), index(row, col));
   verifierExtensions();
 }
@@ -161,7 +161,7 @@ void FileListModel::finLot() {
 void FileListModel::supprimerRangee(int i) {
   notifierChangements();
   if (i < 0 || i >= int(rows_.size())) return;
-  extensionChangee(rows_[size_t(i)].ext, QString());
+  extensionChangee(rows_[i].ext, QString());
   if (i >= shown_) {
     rows_.erase(rows_.begin() + i);
     return;
@@ -180,7 +180,7 @@ void FileListModel::supprimerRangees(std::vector<int> ix) {
   ix.erase(std::remove_if(ix.begin(), ix.end(), [&](int i) { return i < 0 || i >= int(rows_.size()); }),
            ix.end());
   if (ix.empty()) return;
-  for (int i : ix) extensionChangee(rows_[size_t(i)].ext, QString());
+  for (int i : ix) extensionChangee(rows_[i].ext, QString());
   // Contiguous runs, removed from the bottom up.
   std::vector<std::pair<int, int>> runs;
   for (int i : ix) {
@@ -202,15 +202,15 @@ void FileListModel::supprimerRangees(std::vector<int> ix) {
     return;
   }
   beginResetModel();
-  std::vector<char> drop(rows_.size(), 0);
+  std::vector<char> drop(size_t(rows_.size()), 0);
   int droppedShown = 0;
   for (int i : ix) {
     drop[size_t(i)] = 1;
     if (i < shown_) ++droppedShown;
   }
-  size_t w = 0;
-  for (size_t r = 0; r < rows_.size(); ++r)
-    if (!drop[r]) rows_[w++] = std::move(rows_[r]);
+  qsizetype w = 0;
+  for (qsizetype r = 0; r < rows_.size(); ++r)
+    if (!drop[size_t(r)]) rows_[w++] = std::move(rows_[r]);
   rows_.resize(w);
   shown_ -= droppedShown;
   endResetModel();
@@ -220,7 +220,7 @@ void FileListModel::supprimerRangees(std::vector<int> ix) {
 void FileListModel::vider() {
   premiereChangee_ = derniereChangee_ = -1;
   beginResetModel();
-  std::vector<FileListRow>().swap(rows_);
+  FileListRows().swap(rows_);
   shown_ = 0;
   extensions_.vider();
   extChangees_ = true;

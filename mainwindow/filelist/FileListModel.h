@@ -27,14 +27,14 @@ class FileListModel : public QAbstractTableModel {
 
   // Number of rows, including rows of the open batch not yet shown.
   int nbRangees() const { return int(rows_.size()); }
-  const FileListRow& rangee(int i) const { return rows_[size_t(i)]; }
-  QString celluleTexte(int row, int col) const { return rows_[size_t(row)].text(col); }
+  const FileListRow& rangee(int i) const { return rows_[i]; }
+  QString celluleTexte(int row, int col) const { return rows_[row].text(col); }
   void setCelluleTexte(int row, int col, const QString& t);
 
   // --- Changes; each is shown at once, or at the end of the open batch ---------
   // The new columns of a row (2 to 8).
   void appliquerColonnes(int row, NouvellesColonnes&& c) {
-    FileListRow& r = rows_[size_t(row)];
+    FileListRow& r = rows_[row];
     r.verr = std::move(c.verr);
     r.nom = std::move(c.nom);
     if (r.ext != c.ext) extensionChangee(r.ext, c.ext);
@@ -48,7 +48,7 @@ class FileListModel : public QAbstractTableModel {
   // Any other change of one row: `change(FileListRow&)` edits it in place.
   template <class F>
   void modifierRangee(int row, F&& change) {
-    FileListRow& r = rows_[size_t(row)];
+    FileListRow& r = rows_[row];
     const QString ext = r.ext;
     change(r);
     if (r.ext != ext) extensionChangee(ext, r.ext);
@@ -59,8 +59,6 @@ class FileListModel : public QAbstractTableModel {
 
   // Appends a row and returns its index. Outside a batch the view sees it at once.
   int ajouterRangee(FileListRow&& r);
-  void reserver(int n) { rows_.reserve(size_t(n)); }
-  size_t capacite() const { return rows_.capacity(); }
   // A batch: its insertions and its changes reach the view as one notification each.
   void debutLot();
   void finLot();
@@ -68,7 +66,7 @@ class FileListModel : public QAbstractTableModel {
   // Removes rows by index (any order, no repeats), cheaply even for many rows.
   void supprimerRangees(std::vector<int> indexes);
   void vider();
-  const std::vector<FileListRow>& rangees() const { return rows_; }
+  const FileListRows& rangees() const { return rows_; }
 
   // Current sort column and direction (column 0 ascending after ResetListe).
   int colonneTri() const { return sortCol_; }
@@ -105,7 +103,7 @@ class FileListModel : public QAbstractTableModel {
   // Outside a batch: tells when the widest extension is another.
   void verifierExtensions();
 
-  std::vector<FileListRow> rows_;
+  FileListRows rows_;
   int shown_ = 0;  // rows the view knows of
   int batch_ = 0;
   int premiereChangee_ = -1, derniereChangee_ = -1;  // rows changed in the open batch

@@ -7,6 +7,7 @@
 // 7 new full name (hidden), 8 new date in seconds (hidden, sort key of 5),
 // 9 not used (hidden).
 
+#include <QList>
 #include <QString>
 #include <QtGlobal>
 
@@ -30,6 +31,11 @@ struct FileListRow {
   // Sets a column from its text (columns 0 and 8 take the text's leading number).
   void setText(int col, const QString& t);
 };
+// Its texts and numbers may move by a plain copy of their bytes: a list of
+// rows grows by reallocating its block (pages remapped, not rows moved one
+// by one), so adding rows never costs a pass over those already there.
+Q_DECLARE_TYPEINFO(FileListRow, Q_RELOCATABLE_TYPE);
+using FileListRows = QList<FileListRow>;
 
 // What a preview or a processing pass writes into a row: columns 2 to 8.
 struct NouvellesColonnes {

@@ -31,11 +31,11 @@ int ListBoxFich_RowComparison(const FileListRow& a, const FileListRow& b, int co
   }
 }
 
-std::vector<int> OrdreTri(const std::vector<FileListRow>& rows, int column, Qt::SortOrder order,
+std::vector<int> OrdreTri(const FileListRows& rows, int column, Qt::SortOrder order,
                           bool idle) {
-  std::vector<int> perm(rows.size());
+  std::vector<int> perm(size_t(rows.size()));
   std::iota(perm.begin(), perm.end(), 0);
-  auto parNo = [&](int x, int y) { return rows[size_t(x)].no < rows[size_t(y)].no; };
+  auto parNo = [&](int x, int y) { return rows[x].no < rows[y].no; };
   if (!idle || column == FileListRow::ColNo) {
     // Rows come in number order: a list already in it needs no sort.
     if (!std::is_sorted(perm.begin(), perm.end(), parNo)) std::sort(perm.begin(), perm.end(), parNo);
@@ -45,19 +45,19 @@ std::vector<int> OrdreTri(const std::vector<FileListRow>& rows, int column, Qt::
   const bool asc = order == Qt::AscendingOrder;
   if (column == FileListRow::ColDate) {
     std::sort(perm.begin(), perm.end(), [&](int x, int y) {
-      const FileListRow &a = rows[size_t(x)], &b = rows[size_t(y)];
+      const FileListRow &a = rows[x], &b = rows[y];
       if (a.dateSec != b.dateSec) return asc ? a.dateSec < b.dateSec : a.dateSec > b.dateSec;
       return asc ? a.no < b.no : a.no > b.no;
     });
     return perm;
   }
   // Text columns: the same order as the rule, on keys folded once rather than at each comparison.
-  std::vector<QString> cles(rows.size());
-  for (size_t i = 0; i < rows.size(); ++i) cles[i] = rows[i].text(column).toCaseFolded();
+  std::vector<QString> cles(size_t(rows.size()));
+  for (qsizetype i = 0; i < rows.size(); ++i) cles[size_t(i)] = rows[i].text(column).toCaseFolded();
   std::sort(perm.begin(), perm.end(), [&](int x, int y) {
     const int c = QString::compare(cles[size_t(x)], cles[size_t(y)], Qt::CaseSensitive);
     if (c != 0) return asc ? c < 0 : c > 0;
-    const quint32 nx = rows[size_t(x)].no, ny = rows[size_t(y)].no;
+    const quint32 nx = rows[x].no, ny = rows[y].no;
     return asc ? nx < ny : nx > ny;
   });
   return perm;

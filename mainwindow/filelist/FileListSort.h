@@ -15,5 +15,5 @@ int ListBoxFich_RowComparison(const FileListRow& a, const FileListRow& b, int co
                               Qt::SortOrder order);
 
 // Display order for the rows: perm[i] is the old index of the row shown at i.
-std::vector<int> OrdreTri(const std::vector<FileListRow>& rows, int column, Qt::SortOrder order,
+std::vector<int> OrdreTri(const FileListRows& rows, int column, Qt::SortOrder order,
                           bool idle);

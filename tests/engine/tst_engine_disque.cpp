@@ -207,7 +207,7 @@ void TstEngineDisque::apercuColonnes() {
   QCOMPARE(c.c2, MarqueVerrou + MarqueInvisible);
   QCOMPARE(c.c6, QString());
   QVERIFY(!c.probleme);
-  QCOMPARE(c.c8, QString::number(Disque::LireInfo(tgz).mtimeSec));
+  QCOMPARE(c.dateSec, Disque::LireInfo(tgz).mtimeSec);
 
   // Extension visibility change with the name unchanged.
   ReglagesApercu hide;
@@ -224,7 +224,7 @@ void TstEngineDisque::apercuSansDate() {
   OptionsNom o;
   ReglagesApercu r;
   const ColonnesLigne c = ApercuLigne(e, o, r, {});
-  QCOMPARE(c.c8, QString("0"));
+  QCOMPARE(c.dateSec, 0);
   QCOMPARE(c.c6, StatutProbleme);
   QVERIFY(c.probleme);
   QVERIFY(c.c5.contains("1970") || c.c5.contains("70"));
@@ -238,15 +238,15 @@ void TstEngineDisque::apercuDecalage() {
   r.modifDate = DateDecaler;
   r.ajSec = 3600;
   ColonnesLigne c = apercu(f, OptionsNom(), r);
-  QCOMPARE(c.c8, QString("1700003600"));
+  QCOMPARE(c.dateSec, 1700003600);
   // 64-bit: a shift past 2038 is not wrapped.
   r.ajSec = 2147483647;
   c = apercu(f, OptionsNom(), r);
-  QCOMPARE(c.c8, QString::number(1700000000LL + 2147483647LL));
+  QCOMPARE(c.dateSec, 1700000000LL + 2147483647LL);
   r.modifDate = DateFixe;
   r.dateModifSec = 1236971582;
   c = apercu(f, OptionsNom(), r);
-  QCOMPARE(c.c8, QString("1236971582"));
+  QCOMPARE(c.dateSec, 1236971582);
   QVERIFY(c.c5.contains("19:13:02"));
 }
 

@@ -326,13 +326,13 @@ class TstFileListRows : public QObject {
   }
   void sortRuleIsAStrictOrder() {
     QFETCH(int, col);
-    std::vector<FileListRow> rows(6);
+    FileListRows rows(6);
     const QStringList noms{"b", "a", "B", "a", "c", "A"};
     const QList<qint64> dates{5, 5, 1, 9, 5, 1};
     for (int i = 0; i < 6; ++i) {
-      rows[size_t(i)].no = quint32(i + 1);
-      rows[size_t(i)].nom = noms[i];
-      rows[size_t(i)].dateSec = dates[i];
+      rows[i].no = quint32(i + 1);
+      rows[i].nom = noms[i];
+      rows[i].dateSec = dates[i];
     }
     for (const auto& x : rows) {
       QCOMPARE(ListBoxFich_RowComparison(x, x, col, true, Qt::AscendingOrder), -1);

@@ -93,16 +93,22 @@ bool ajouterDossier(WinMain& w, const QString& chemin) {
   return attendreRepos(w);
 }
 
-// Folders inside folders: "a" dropped with its contents and sub-folders
-// (a/, a/b/, a/b/d/ and three files); the rows stay after a pass.
-bool listerImbriques(WinMain& w, TempTree& t) {
-  t.makeFile("a/b/c.txt", "C");
-  t.makeFile("a/b/d/e.txt", "E");
-  t.makeFile("a/f.txt", "F");
+// Folders added from now on bring their contents and sub-folders as rows,
+// which stay after a pass.
+void listerSousDossiers(WinMain& w) {
   w.fileList()->setMemButDelList(0);
   ctl<QCheckBox>(w, "CheckBoxContDoss")->setChecked(true);
   ctl<QCheckBox>(w, "CheckBoxListSsDoss")->setChecked(true);
   ctl<QLineEdit>(w, "TextFieldNivSsDoss")->setText("5");
+}
+
+// Folders inside folders: "a" dropped with its contents and sub-folders
+// (a/, a/b/, a/b/d/ and three files).
+bool listerImbriques(WinMain& w, TempTree& t) {
+  t.makeFile("a/b/c.txt", "C");
+  t.makeFile("a/b/d/e.txt", "E");
+  t.makeFile("a/f.txt", "F");
+  listerSousDossiers(w);
   return ajouterDossier(w, t.path("a"));
 }
 
@@ -191,6 +197,8 @@ class TstSafetyPasse : public QObject {
   void dossiersImbriques();
   void dossiersRenommesGardentLeursCles();
   void dossiersDeNomsVoisins();
+  void dossiersAuxNombreuxEnfants_data();
+  void dossiersAuxNombreuxEnfants();
   void casseDesNomsNonUtf8_data();
   void casseDesNomsNonUtf8();
   void verrouilleJamaisChange();
@@ -665,6 +673,41 @@ void TstSafetyPasse::dossiersRenommesGardentLeursCles() {
   QCOMPARE(m->nbRangees(), 6);
 }
 
+void TstSafetyPasse::dossiersAuxNombreuxEnfants_data() {
+  QTest::addColumn<int>("ordre");
+  // The folders first: their rows follow while the pass reaches them.
+  QTest::newRow("dossiers avant") << int(Qt::AscendingOrder);
+  // The folders last: the rows already handled follow them afterwards.
+  QTest::newRow("dossiers apres") << int(Qt::DescendingOrder);
+}
+
+void TstSafetyPasse::dossiersAuxNombreuxEnfants() {
+  // Renamed folders holding more rows than follow them at once: every row
+  // still names its element and keeps its key, wherever it lies in the list.
+  QFETCH(int, ordre);
+  TempTree t;
+  for (int i = 0; i < 700; ++i) t.makeFile(QString("a/b/f%1").arg(i, 3, 10, QChar('0')), QByteArray::number(i));
+  t.makeFile("a/g", "G");
+  WinMain w;
+  listerSousDossiers(w);
+  QVERIFY(ajouterDossier(w, t.path("a")));
+  FileList* l = w.fileList();
+  FileListModel* m = l->modele();
+  QCOMPARE(m->nbRangees(), 703);
+  m->sort(FileListRow::ColChemin, Qt::SortOrder(ordre));
+  ctl<QCheckBox>(w, "CheckBoxPrefix")->setChecked(true);
+  QVERIFY(attendreRepos(w));
+  AD::Etat avant, apres;
+  PASSE(w, t.root(), avant, apres);
+  QCOMPARE(nbRenommes(apres), 703);
+  QCOMPARE(nbStatut(w, StatutProbleme), 0);
+  QCOMPARE(rangeesPerdues(w), QStringList());
+  for (int i = 0; i < m->nbRangees(); ++i) {
+    const FileListRow& r = m->rangee(i);
+    QCOMPARE(l->upathElts()[r.no - 1], r.chemin);
+  }
+}
+
 void TstSafetyPasse::casseDesNomsNonUtf8_data() {
   QTest::addColumn<int>("casse");
   QTest::addColumn<QString>("attendu");
@@ -729,10 +772,7 @@ void TstSafetyPasse::dossiersDeNomsVoisins() {
   t.makeFile("a.d/z", "Z");
   t.makeFile("a/a/w", "W");
   WinMain w;
-  w.fileList()->setMemButDelList(0);
-  ctl<QCheckBox>(w, "CheckBoxContDoss")->setChecked(true);
-  ctl<QCheckBox>(w, "CheckBoxListSsDoss")->setChecked(true);
-  ctl<QLineEdit>(w, "TextFieldNivSsDoss")->setText("5");
+  listerSousDossiers(w);
   for (const char* d : {"a", "a b", "a.d"}) {
     QVERIFY(ajouterDossier(w, t.path(d)));
   }
