@@ -14,6 +14,7 @@
 #include "platform/Delete.h"
 #include "platform/Fd.h"
 #include "platform/NameCodec.h"
+#include "platform/NewFile.h"
 #include "platform/OpenWithin.h"
 #include "platform/PathText.h"
 #include "platform/PosixSupport.h"
@@ -51,27 +52,6 @@ QByteArray makeTemporary(Make make, int* err) {
   return {};
 }
 
-// The named temporary `tmp` of the folder `dir` renamed `name`, never
-// replacing. Where the file system cannot rename without replacing, a file
-// goes through a hard link, which never replaces either.
-int placeNamed(int dir, const QByteArray& tmp, const QByteArray& name, bool isFolder) {
-  if (::renameat2(dir, tmp.constData(), dir, name.constData(), RENAME_NOREPLACE) == 0) return 0;
-  if (errno != EINVAL || isFolder) return errno;
-  if (::linkat(dir, tmp.constData(), dir, name.constData(), 0) != 0) return errno;
-  ::unlinkat(dir, tmp.constData(), 0);
-  return 0;
-}
-
-// The unnamed file open as `fd` linked as `name` of `dir`; linkat never replaces.
-int linkUnnamed(int fd, int dir, const QByteArray& name) {
-  char proc[40];
-  std::snprintf(proc, sizeof proc, "/proc/self/fd/%d", fd);
-  if (::linkat(AT_FDCWD, proc, dir, name.constData(), AT_SYMLINK_FOLLOW) == 0) return 0;
-  const int err = errno;
-  // Without /proc: the direct way, which needs a privilege.
-  if (::linkat(fd, "", dir, name.constData(), AT_EMPTY_PATH) == 0) return 0;
-  return err;
-}
 }  // namespace
 
 namespace detail {
@@ -215,7 +195,7 @@ bool CopyDestination::copyFile(int srcDir, const QByteArray& srcName, const Item
   if (ok && !copier.stopped()) {
     beforeFinal(tmp);
     const int err =
-        tmp.isEmpty() ? linkUnnamed(out.get(), folder_.fd(), name) : placeNamed(folder_.fd(), tmp, name, false);
+        tmp.isEmpty() ? linkUnnamedAt(out.get(), folder_.fd(), name) : renameNewAt(folder_.fd(), tmp, name);
     if (err == 0) {
       const int closed = out.close();
       if (closed == 0) return true;
@@ -245,7 +225,7 @@ bool CopyDestination::copyFolder(int srcDir, const QByteArray& srcName, const It
   if (ok) ok = copier.copyFolder(in.release(), top.get(), {});
   if (ok && !copier.stopped()) {
     beforeFinal(tmp);
-    err = placeNamed(folder_.fd(), tmp, name, true);
+    err = renameNewAt(folder_.fd(), tmp, name, true);
     if (err == 0) {
       copier.finishFolders(top.get());
       ::fchmod(top.get(), st.st_mode & 07777);

@@ -7,6 +7,7 @@
 #include <cerrno>
 
 #include "platform/NameCodec.h"
+#include "platform/NewFile.h"
 #include "platform/PathText.h"
 #include "platform/RecreationLien.h"
 #include "platform/TemporaryNames.h"
@@ -19,21 +20,6 @@ namespace {
 bool memeItem(const struct stat& a, const struct stat& b) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino && (a.st_mode & S_IFMT) == (b.st_mode & S_IFMT);
 }
-
-int ecrireTout(int fd, const QByteArray& octets) {
-  const char* p = octets.constData();
-  qsizetype reste = octets.size();
-  while (reste > 0) {
-    const ssize_t n = ::write(fd, p, size_t(reste));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return n < 0 ? errno : EIO;
-    p += n;
-    reste -= n;
-  }
-  return 0;
-}
-
-QByteArray cheminDescripteur(int fd) { return "/proc/self/fd/" + QByteArray::number(fd); }
 
 // Removes `temp` only while it is still the new file open at fd.
 void retirerNotre(int dfd, const QByteArray& temp, int fd) {
@@ -97,15 +83,14 @@ int NomChoisi::ecrire(const QByteArray& octets, QByteArrayView genreTemp) const 
       if (fd < 0 && (errno != EEXIST || essai == 100)) return errno;
     }
   }
-  int err = ecrireTout(fd, octets);
+  int err = writeAllTo(fd, octets);
   if (!err && genre_ == Genre::Fichier && ::fchmod(fd, vu_.st_mode & 07777) != 0) err = errno;
   if (!err && ::fsync(fd) != 0) err = errno;
   if (err) {
     if (!temp.isEmpty()) retirerNotre(dfd_, temp, fd);
   } else if (sansNom && genre_ == Genre::Libre) {
     // linkat never replaces: a name taken meanwhile is EEXIST.
-    err = ::linkat(AT_FDCWD, cheminDescripteur(fd).constData(), dfd_, nom_.constData(), AT_SYMLINK_FOLLOW) == 0 ? 0
-                                                                                                             : errno;
+    err = linkUnnamedAt(fd, dfd_, nom_);
   } else {
     err = placer(fd, temp, genreTemp);
   }
@@ -129,18 +114,14 @@ int NomChoisi::placer(int fd, QByteArray temp, QByteArrayView genreTemp) const {
   // An unnamed file needs a name for the swap: ours, for that moment only.
   for (int essai = 0; temp.isEmpty(); ++essai) {
     const QByteArray nom = temporaryName(genreTemp);
-    if (::linkat(AT_FDCWD, cheminDescripteur(fd).constData(), dfd_, nom.constData(), AT_SYMLINK_FOLLOW) == 0) temp = nom;
-    else if (errno != EEXIST || essai == 100) return errno;
+    const int err = linkUnnamedAt(fd, dfd_, nom);
+    if (err == 0) temp = nom;
+    else if (err != EEXIST || essai == 100) return err;
   }
   int err = 0;
   bool perdu = false;
   if (genre_ == Genre::Libre) {
-    err = ::renameat2(dfd_, temp.constData(), dfd_, nom_.constData(), RENAME_NOREPLACE) == 0 ? 0 : errno;
-    // Without RENAME_NOREPLACE: a hard link, which never replaces either.
-    if (err == EINVAL) {
-      err = ::linkat(dfd_, temp.constData(), dfd_, nom_.constData(), 0) == 0 ? 0 : errno;
-      if (err == 0) ::unlinkat(dfd_, temp.constData(), 0);
-    }
+    err = renameNewAt(dfd_, temp, nom_);
   } else {
     err = prendrePlaceAt(dfd_, nom_, temp, vu_, &perdu);
     if (err == EINVAL) {

@@ -10,6 +10,7 @@
 
 #include "platform/Fd.h"
 #include "platform/NameCodec.h"
+#include "platform/NewFile.h"
 #include "platform/PosixSupport.h"
 #include "platform/Seams.h"
 #include "platform/TemporaryNames.h"
@@ -53,15 +54,9 @@ FileState stateOf(const struct stat& st) {
 
 bool sameItem(const FileState& s, const struct stat& st) { return st.st_dev == s.device && st.st_ino == s.inode; }
 
+// All of the content, flushed.
 int writeAll(int fd, const QByteArray& content) {
-  qsizetype done = 0;
-  while (done < content.size()) {
-    const ssize_t n = ::write(fd, content.constData() + done, size_t(content.size() - done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return errno;
-    if (n == 0) return EIO;
-    done += n;
-  }
+  if (const int err = writeAllTo(fd, content)) return err;
   return ::fsync(fd) == 0 ? 0 : errno;
 }
 
@@ -88,23 +83,12 @@ int writeNewFile(int folderFd, const QByteArray& content, mode_t mode, QByteArra
   return fd;
 }
 
-// Gives the unnamed file `fd` the name `name` in the folder, never in place of
-// anything. Without the right to link a descriptor directly, through /proc.
-int linkUnnamed(int fd, int folderFd, const QByteArray& name) {
-  if (::linkat(fd, "", folderFd, name.constData(), AT_EMPTY_PATH) == 0) return 0;
-  if (errno != ENOENT && errno != EPERM) return errno;
-  char proc[64];
-  ::snprintf(proc, sizeof proc, "/proc/self/fd/%d", fd);
-  return ::linkat(AT_FDCWD, proc, folderFd, name.constData(), AT_SYMLINK_FOLLOW) == 0 ? 0 : errno;
-}
-
 // The file written (unnamed, or under `temporary`) named `name` when nothing
 // is there.
 int nameNewFile(int fd, int folderFd, const QByteArray& temporary, const QByteArray& name) {
-  if (temporary.isEmpty()) return linkUnnamed(fd, folderFd, name);
-  if (::renameat2(folderFd, temporary.constData(), folderFd, name.constData(), RENAME_NOREPLACE) == 0) return 0;
-  const int err = errno;
-  ::unlinkat(folderFd, temporary.constData(), 0);
+  if (temporary.isEmpty()) return linkUnnamedAt(fd, folderFd, name);
+  const int err = renameNewAt(folderFd, temporary, name);
+  if (err != 0) ::unlinkat(folderFd, temporary.constData(), 0);
   return err;
 }
 
@@ -184,7 +168,7 @@ int rewriteRegularFileAt(int folderFd, const QByteArray& name, const FileState& 
   int err = 0;
   if (temporary.isEmpty()) {
     temporary = temporaryName(kRewriteKind);
-    err = linkUnnamed(fd, folderFd, temporary);
+    err = linkUnnamedAt(fd, folderFd, temporary);
     if (err != 0) temporary.clear();
   }
   ::close(fd);
