@@ -3,6 +3,8 @@
 // the user chooses an item or a folder, it tells a later step whether what it
 // reaches is still the item chosen, not another put in its place.
 
+#include <sys/stat.h>
+
 #include <QString>
 #include <QtGlobal>
 
@@ -21,5 +23,10 @@ struct ItemIdentity {
 ItemIdentity identityOf(const QString& path, bool followLinks);
 // The item an open descriptor stands for.
 ItemIdentity identityOfFd(int fd);
+
+// Two looks at a name found the same item, of the same kind.
+inline bool sameItemAndKind(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino && (a.st_mode & S_IFMT) == (b.st_mode & S_IFMT);
+}
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 
+#include "platform/ItemIdentity.h"
 #include "platform/NameCodec.h"
 #include "platform/NewFile.h"
 #include "platform/PathText.h"
@@ -17,15 +18,10 @@ namespace platform {
 
 namespace {
 
-bool memeItem(const struct stat& a, const struct stat& b) {
-  return a.st_dev == b.st_dev && a.st_ino == b.st_ino && (a.st_mode & S_IFMT) == (b.st_mode & S_IFMT);
-}
-
 // Removes `temp` only while it is still the new file open at fd.
 void retirerNotre(int dfd, const QByteArray& temp, int fd) {
   struct stat a, b;
-  if (::fstat(fd, &a) == 0 && ::fstatat(dfd, temp.constData(), &b, AT_SYMLINK_NOFOLLOW) == 0 && a.st_dev == b.st_dev &&
-      a.st_ino == b.st_ino)
+  if (::fstat(fd, &a) == 0 && ::fstatat(dfd, temp.constData(), &b, AT_SYMLINK_NOFOLLOW) == 0 && sameItemAndKind(a, b))
     ::unlinkat(dfd, temp.constData(), 0);
 }
 
@@ -129,7 +125,7 @@ int NomChoisi::placer(int fd, QByteArray temp, QByteArrayView genreTemp) const {
       // is replaced by a plain rename, which never writes through a link.
       struct stat maintenant;
       if (::fstatat(dfd_, nom_.constData(), &maintenant, AT_SYMLINK_NOFOLLOW) != 0) err = errno;
-      else if (!memeItem(maintenant, vu_)) err = EAGAIN;
+      else if (!sameItemAndKind(maintenant, vu_)) err = EAGAIN;
       else err = ::renameat(dfd_, temp.constData(), dfd_, nom_.constData()) == 0 ? 0 : errno;
     }
   }

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 
+#include "platform/ItemIdentity.h"
 #include "platform/TemporaryNames.h"
 
 namespace platform {
@@ -15,10 +16,6 @@ namespace {
 detail::RecreationHook& hook() {
   static detail::RecreationHook h;
   return h;
-}
-
-bool memeItem(const struct stat& a, const struct stat& b) {
-  return a.st_dev == b.st_dev && a.st_ino == b.st_ino && (a.st_mode & S_IFMT) == (b.st_mode & S_IFMT);
 }
 
 // What a link's name holds now: 0 for a symbolic link, else the refusal.
@@ -38,7 +35,7 @@ int prendrePlaceAt(int dfd, const QByteArray& nom, const QByteArray& nouveau, co
   // program may have put something else in its place meanwhile.
   struct stat ancien;
   int err = EAGAIN;
-  if (::fstatat(dfd, nouveau.constData(), &ancien, AT_SYMLINK_NOFOLLOW) == 0 && memeItem(ancien, avant)) {
+  if (::fstatat(dfd, nouveau.constData(), &ancien, AT_SYMLINK_NOFOLLOW) == 0 && sameItemAndKind(ancien, avant)) {
     if (::unlinkat(dfd, nouveau.constData(), 0) == 0) return 0;
     err = errno;
   }
