@@ -25,6 +25,7 @@
 #include "widgets/AncrageForm.h"
 #include "widgets/BoutonSegment.h"
 #include "widgets/BulleAide.h"
+#include "widgets/Controle.h"
 #include "widgets/EchelleForme.h"
 #include "widgets/FlechesHautBas.h"
 #include "widgets/GroupeRadio.h"
@@ -116,24 +117,15 @@ void WinMain::Layout() {
   resize(DesignWidth, DesignHeight);
   setWindowFlag(Qt::WindowFullscreenButtonHint, false);
   ancrage_ = new AncrageForm(this);
+  ancrage_->setForme(contenu_, QSize(DesignWidth, DesignHeight));
 }
 
 namespace {
-// Builds one control: created on its container, named, placed at its frame
-// (window coordinates, made relative to the containing group box) and anchored.
+// The shared factory, with the control's place in its container's tab order.
 template <class W>
 W* creer(WinMain* win, AncrageForm* anc, const char* nom, QWidget* container, const QRect& cadreFenetre,
          Qt::Edges locks, int tab) {
-  auto* w = new W(container);
-  w->setObjectName(QString::fromLatin1(nom));
-  QRect r = cadreFenetre;
-  if (container != win->contenu()) {
-    const QRect g = anc->cadreDesign(container);
-    r.translate(-g.topLeft());
-    anc->ancrer(w, r, locks, g.size());
-  } else {
-    anc->ancrer(w, r, locks, QSize(WinMain::DesignWidth, WinMain::DesignHeight));
-  }
+  W* w = ::creer<W>(*anc, container, nom, cadreFenetre, locks);
   tabs()[win].append(Tab{container, tab, w});
   return w;
 }

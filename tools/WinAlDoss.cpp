@@ -1,10 +1,8 @@
 #include "tools/WinAlDoss.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QDropEvent>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QMimeData>
@@ -15,7 +13,6 @@
 
 #include "app/App.h"
 #include "app/FileTypes.h"
-#include "app/MenuBar1.h"
 #include "app/PlaySound.h"
 #include "app/PressPap.h"
 #include "app/RevealElt.h"
@@ -26,7 +23,6 @@
 #include "platform/QuickStat.h"
 #include "texts/Localisation.h"
 #include "tools/ChoixOutil.h"
-#include "tools/FermetureOutil.h"
 #include "tools/OccupationOutils.h"
 #include "tools/aldoss/AliasRun.h"
 #include "tools/aldoss/SauvegardeListe.h"
@@ -38,9 +34,8 @@
 #include "util/Occupation.h"
 #include "util/PathLabelState.h"
 #include "util/RunReport.h"
-#include "util/SortieProgramme.h"
 #include "util/Sounds.h"
-#include "widgets/BlockLabel.h"
+#include "widgets/Controle.h"
 #include "widgets/DialogueRemplacer.h"
 #include "widgets/Dialogs.h"
 #include "widgets/EchelleForme.h"
@@ -52,22 +47,12 @@
 
 namespace {
 
-QPointer<WinAlDoss> gInstance;
 constexpr Occupation::Travail kTravail = Occupation::Travail::Alias;
 
 // The path label's kept base size and last text: this window's own, for the whole run.
 EtatLibelleChemin& etatLibelle() {
   static EtatLibelleChemin e;
   return e;
-}
-
-// A control of the form, placed at its frame given in window coordinates.
-template <class W>
-W* creer(QWidget* parent, const char* nom, QRect cadre, const QPoint& origine = {}) {
-  auto* w = new W(parent);
-  w->setObjectName(QString::fromLatin1(nom));
-  w->setGeometry(cadre.translated(-origine));
-  return w;
 }
 
 QString filtreTexte() {
@@ -82,36 +67,21 @@ void messageOk(const QString& texte, qint16 genre, QWidget* parent) {
 }  // namespace
 
 WinAlDoss* WinAlDoss::instance(bool create) {
-  if (!gInstance && create) gInstance = new WinAlDoss();
-  return gInstance.data();
+  return unique<WinAlDoss>(create, [] { return new WinAlDoss(); });
 }
 
-WinAlDoss::WinAlDoss()
-    : QMainWindow(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint) {
-  SortieProgramme::suivre();
-  setObjectName(QStringLiteral("WinAlDoss"));
-  setAttribute(Qt::WA_DeleteOnClose);
-  setWindowTitle(Localisation::Btn_WinAl());
-  setMenuBar(MenuBar1::instance()->creerPour(this));
+WinAlDoss::WinAlDoss() : FenetreOutil(QStringLiteral("WinAlDoss"), Localisation::Btn_WinAl(), kTravail) {
   construireForme();
   // The form keeps its size; the window is the form and the menu bar.
   layout()->setSizeConstraint(QLayout::SetFixedSize);
   EchelleForme::installer(centralWidget());  // grown to the desktop's font
-  connect(&Occupation::instance(), &Occupation::etatApplique, this, &WinAlDoss::appliquerOccupation);
   Event_Opening();
   appliquerOccupation(Occupation::instance().libre());
 }
 
-WinAlDoss::~WinAlDoss() {
-  // A run cannot outlive its window (the job stops with it): its busy marks go too.
-  if (Occupation::instance().enCours(kTravail) && (ThreadAlias->enCours() || resultat_)) {
-    disconnect(&Occupation::instance(), nullptr, this, nullptr);
-    Occupation::instance().setEnCours(kTravail, false);
-    Occupation::instance().setLibre(true);
-    if (App::exists()) App::instance()->EnableMenuBoutons();
-  }
-  Occupation::instance().setFenetreOuverte(kTravail, false);
-}
+// A run cannot outlive its window: the job stops with it, and the base gives
+// its busy marks back.
+WinAlDoss::~WinAlDoss() = default;
 
 void WinAlDoss::construireForme() {
   auto* forme = new QWidget(this);
@@ -119,8 +89,7 @@ void WinAlDoss::construireForme() {
   forme->setFixedSize(Largeur, Hauteur);
   setCentralWidget(forme);
 
-  LabBlockUI.append(Fncts::CreerLabBlockUI(forme));
-  Fncts::PreparerLabBlockUI(this, LabBlockUI);
+  creerLabBlockUI(forme);
 
   GroupBoxAlDoss = creer<QGroupBox>(forme, "GroupBoxAlDoss", {20, 14, 480, 103});
   GroupBoxAlDoss->setTitle(Localisation::GrBoxAlDoss());
@@ -146,6 +115,7 @@ void WinAlDoss::construireForme() {
   PushButtTraitAlias->setText(Localisation::Btn_Traiter());
   CanvFocus = creer<QWidget>(forme, "CanvFocus", {504, 0, 16, 20});
   CanvFocus->setFocusPolicy(Qt::StrongFocus);  // a plain widget: no focus ring
+  setFocusFermeture(CanvFocus);
 
   ThreadAlias = new Travail<EntreeAlias, ResultatAlias>(&TravailAlias::executer, this);
   ThreadAlias->setObjectName(QStringLiteral("ThreadAlias"));
@@ -188,18 +158,16 @@ void WinAlDoss::construireForme() {
 
 // --- Life cycle -------------------------------------------------------------------
 
+CadreFenetre::Cadre& WinAlDoss::cadreStocke() { return App::instance()->reglages().WAlDossPos; }
+
 void WinAlDoss::Event_Opening() {
-  Fncts::DecPosCtrl(this);
-  AppReglages& r = App::instance()->reglages();
   // Only the place falls back: the window keeps its own size.
-  const auto& s = r.WAlDossPos;
-  r.WAlDossPos = FermetureOutil::cadreOuverture(s, QSize(64, 64), {20, 60, s[2], s[3]});
-  FermetureOutil::placer(*this, r.WAlDossPos, false);
+  ouvrirCadre(QSize(64, 64), false);
+  AppReglages& r = App::instance()->reglages();
 
   GroupBoxAlDoss->setAcceptDrops(true);
   GroupBoxAlDoss->installEventFilter(this);
   RadGrpAlias->setItems(Localisation::RdButtMemAlias() + u'\n' + Localisation::RdButtRestAlias());
-  Occupation::instance().setFenetreOuverte(kTravail, true);
 
   // The folder: gone, moved or no longer a real folder (a link now), it is dropped.
   if (!r.DossTalias.isEmpty() && !Fncts::EstDossierReel(r.DossTalias)) r.DossTalias.clear();
@@ -210,54 +178,13 @@ void WinAlDoss::Event_Opening() {
   CheckBoxConfAlias->setChecked(r.WinAlConfAlias);
 }
 
-void WinAlDoss::Event_Activated() {
-  if (Fncts::CmLabBlockUI(2, this, nullptr, nullptr)) App::instance()->FenetrFront = this;
-}
-
-void WinAlDoss::changeEvent(QEvent* event) {
-  QMainWindow::changeEvent(event);
-  if (event->type() == QEvent::ActivationChange && isActiveWindow()) Event_Activated();
-}
-
 void WinAlDoss::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
   StTextEcrire(QString());
 }
 
-bool WinAlDoss::Event_KeyDown(int touche) { return FermetureOutil::toucheEchap(touche); }
-
-void WinAlDoss::keyPressEvent(QKeyEvent* event) {
-  if (Event_KeyDown(event->key())) event->accept();
-  else QMainWindow::keyPressEvent(event);
-}
-
-bool WinAlDoss::Event_CancelClosing(bool appQuitting) {
-  const FermetureOutil::Issue issue = FermetureOutil::decider(appQuitting);
-  if (issue == FermetureOutil::Issue::Refusee) {
-    // A toggle switched off before the refusal shows the window open again.
-    if (!appQuitting) Occupation::instance().setFenetreOuverte(kTravail, true);
-    return true;
-  }
-  CanvFocus->setFocus(Qt::OtherFocusReason);
-  Occupation::instance().setFenetreOuverte(kTravail, false);
-  if (issue == FermetureOutil::Issue::Fermee) FermFenetr();
-  Fncts::WAcrashWinClose(this);
-  return false;
-}
-
-void WinAlDoss::closeEvent(QCloseEvent* event) {
-  if (Event_CancelClosing(SortieProgramme::enCours())) {
-    event->ignore();
-    return;
-  }
-  event->accept();
-  // The next opening makes a new window, even before this one is gone.
-  if (gInstance == this) gInstance = nullptr;
-}
-
-void WinAlDoss::FermFenetr() {
+void WinAlDoss::sauverReglages() {
   AppReglages& r = App::instance()->reglages();
-  r.WAlDossPos = FermetureOutil::cadreFenetre(*this);
   r.WinAlVrifExtLnk = CheckBoxVrifExtLnk->isChecked();
   r.WinAlConfAlias = CheckBoxConfAlias->isChecked();
   // The opening brought the cleaner's first name to its working form ("Icon"
@@ -400,16 +327,9 @@ void WinAlDoss::L_ThreadAlias() {
   r.WinAlVrifExtLnk = CheckBoxVrifExtLnk->isChecked();
   r.WinAlConfAlias = CheckBoxConfAlias->isChecked();
 
-  Occupation& o = Occupation::instance();
-  if (o.enCours(kTravail))
+  if (Occupation::instance().enCours(kTravail))
     Fncts::MsgBoxDev(QStringLiteral("Error ! Please contact the authors.\nPushButtTraitAlias, AliasEnCours should be False."));
-  o.setEnCours(kTravail, true);
-  if (Fncts::ArretUrg) {
-    Fncts::MsgBoxDev(QStringLiteral("Error ! Please contact the authors.\nArretUrg should be False."));
-    Fncts::ArretUrg = false;
-  }
-  o.setLibre(false);
-  app->EnableMenuBoutons();
+  debutTravail();
 
   EntreeAlias e;
   e.dossier = r.DossTalias;
@@ -445,30 +365,12 @@ void WinAlDoss::ThreadAlias_Termine() {
 }
 
 void WinAlDoss::TimerFinAlias_Action() {
-  if (ProgWheelAlias->isHidden()) {
-    Fncts::MsgBoxDev(QStringLiteral("Error ! Please contact the authors.\nTimerFinProcess, ProgWheel is not visible, "
-                                    "then Timer shouldn't have been launched."));
-    return;
-  }
   // A dialog is open (a question of another window, say): the report waits for it.
-  if (Fncts::DrapDiagBox) {
-    TimerFinAlias->start(200);
-    return;
-  }
-  TimerFinAlias->setInterval(10);
-  ProgWheelAlias->setVisible(false);
-  QPointer<WinAlDoss> moi(this);
-  Fncts::PlayT(QStringLiteral("Bop"), true, [moi] {
-    if (moi) moi->finirRun();
-  });
+  if (finPrete(*TimerFinAlias, *ProgWheelAlias)) apresBop([this] { finirRun(); });
 }
 
 void WinAlDoss::finirRun() {
-  Occupation& o = Occupation::instance();
-  o.setEnCours(kTravail, false);
-  o.setLibre(true);
-  App::instance()->EnableMenuBoutons();
-  Fncts::ArretUrg = false;
+  finTravail();
   const ResultatAlias r = resultat_ ? std::move(*resultat_) : ResultatAlias{};
   resultat_.reset();
   rapport(r.rapport);

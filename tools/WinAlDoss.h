@@ -14,11 +14,11 @@
 // their member's name as objectName.
 
 #include <QList>
-#include <QMainWindow>
 #include <QPointer>
 #include <QStringList>
 #include <optional>
 
+#include "tools/FenetreOutil.h"
 #include "tools/aldoss/TravailAlias.h"
 
 class QCheckBox;
@@ -30,7 +30,7 @@ class GroupeRadio;
 class RoueProgression;
 class VoileDrag;
 
-class WinAlDoss : public QMainWindow {
+class WinAlDoss : public FenetreOutil {
   Q_OBJECT
  public:
   // The single instance; with create, made (hidden) when missing.
@@ -48,17 +48,8 @@ class WinAlDoss : public QMainWindow {
   // ---- The run ----
   void PushButtTraitAlias_Pressed();
 
-  // ---- Life cycle ----
-  // Every close request (close box, toggle, the main window's protocol, the
-  // application's quit): true keeps the window open.
-  bool Event_CancelClosing(bool appQuitting);
-  bool Event_KeyDown(int touche);
-
  protected:
-  void closeEvent(QCloseEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
-  void changeEvent(QEvent* event) override;
   bool eventFilter(QObject* objet, QEvent* evenement) override;
 
  private:
@@ -66,9 +57,9 @@ class WinAlDoss : public QMainWindow {
 
   void construireForme();
   void Event_Opening();
-  void Event_Activated();
-  void FermFenetr();
-  void appliquerOccupation(bool libre);
+  CadreFenetre::Cadre& cadreStocke() override;
+  void appliquerOccupation(bool libre) override;
+  void sauverReglages() override;
   void RadGrpAlias_SelectionChanged(int index);
   void PushButtAlDoss_Pressed();
   void PushButtDebug_Pressed();
@@ -84,7 +75,6 @@ class WinAlDoss : public QMainWindow {
   void sauverListe(const QStringList& lignes);
 
   // ---- The form; every objectName is the member's name ----
-  QList<QLabel*> LabBlockUI;
   QGroupBox* GroupBoxAlDoss = nullptr;
   QPushButton* PushButtAlDoss = nullptr;
   QLabel* StTextDossAlDoss = nullptr;

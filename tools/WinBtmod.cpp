@@ -1,12 +1,10 @@
 #include "tools/WinBtmod.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QMimeData>
@@ -16,7 +14,6 @@
 #include <QUrl>
 
 #include "app/App.h"
-#include "app/MenuBar1.h"
 #include "app/PlaySound.h"
 #include "app/PressPap.h"
 #include "app/RevealElt.h"
@@ -25,7 +22,6 @@
 #include "platform/LocalUrl.h"
 #include "texts/Localisation.h"
 #include "tools/ChoixOutil.h"
-#include "tools/FermetureOutil.h"
 #include "tools/OccupationOutils.h"
 #include "tools/btmod/ListePerm.h"
 #include "tools/btmod/ParcoursPerm.h"
@@ -34,9 +30,8 @@
 #include "util/ItemPaths.h"
 #include "util/Occupation.h"
 #include "util/PathLabelState.h"
-#include "util/SortieProgramme.h"
 #include "util/Sounds.h"
-#include "widgets/BlockLabel.h"
+#include "widgets/Controle.h"
 #include "widgets/Dialogs.h"
 #include "widgets/EchelleForme.h"
 #include "widgets/PathLabel.h"
@@ -45,18 +40,6 @@
 #include "widgets/WindowHelpers.h"
 
 namespace {
-
-QPointer<WinBtmod> gInstance;
-
-// A control of the form: named, placed in window coordinates (a group box's
-// children too), given its tab stop.
-template <class W>
-W* creer(QWidget* parent, const QString& nom, QRect cadreFenetre, const QPoint& origine = {}) {
-  auto* w = new W(parent);
-  w->setObjectName(nom);
-  w->setGeometry(cadreFenetre.translated(-origine));
-  return w;
-}
 
 // A name or path for the screen: the bytes of a name that is not UTF-8 (held
 // as U+DC80..U+DCFF, see NameCodec.h) show as U+FFFD. For display only: the
@@ -79,13 +62,11 @@ EtatLibelleChemin& WinBtmod::etatLibelle() {
 }
 
 WinBtmod* WinBtmod::instance(bool creer) {
-  if (!gInstance && creer) gInstance = new WinBtmod();
-  return gInstance.data();
+  return unique<WinBtmod>(creer, [] { return new WinBtmod(); });
 }
 
 WinBtmod::WinBtmod()
-    : QMainWindow(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint) {
-  SortieProgramme::suivre();
+    : FenetreOutil(QStringLiteral("WinBtmod"), Localisation::Btn_WinBm(), Occupation::Travail::Permissions) {
   Layout();
   CreateControls();
   EchelleForme::sansMesure(PopMenuUser);  // account names: data, not captions
@@ -100,7 +81,6 @@ WinBtmod::WinBtmod()
       },
       this);
   connect(execution_, &TravailBase::termine, this, &WinBtmod::executionFinie);
-  connect(&Occupation::instance(), &Occupation::etatApplique, this, &WinBtmod::appliquerOccupation);
   Event_Opening();
 }
 
@@ -108,16 +88,11 @@ WinBtmod::~WinBtmod() {
   // The jobs go first: they wait for their threads.
   delete execution_;
   delete comptes_;
-  if (gInstance == this) gInstance = nullptr;
 }
 
 // --- Form --------------------------------------------------------------------------
 
 void WinBtmod::Layout() {
-  setObjectName("WinBtmod");
-  setAttribute(Qt::WA_DeleteOnClose, true);
-  setWindowTitle(Localisation::Btn_WinBm());
-  setMenuBar(MenuBar1::instance()->creerPour(this));
   contenu_ = new QWidget(this);
   contenu_->setObjectName("WinBtmodContenu");
   contenu_->setFixedSize(Largeur, Hauteur);
@@ -128,7 +103,7 @@ void WinBtmod::Layout() {
 
 void WinBtmod::CreateControls() {
   QWidget* w = contenu_;
-  LabBlockUI.append(Fncts::CreerLabBlockUI(w));
+  creerLabBlockUI(w);
   GroupBoxRozArova = creer<QGroupBox>(w, "GroupBoxRozArova", {20, 14, 384, 103});
   GroupBoxRozArova->setTitle(Localisation::GrBoxRozArova());
   GroupBoxRozArova->setToolTip(Localisation::GrBoxElt_HT());
@@ -154,6 +129,7 @@ void WinBtmod::CreateControls() {
   CanvFocus = creer<QWidget>(w, "CanvFocus", {408, 0, 16, 20});
   CanvFocus->setFocusPolicy(Qt::StrongFocus);
   CanvFocus->setAttribute(Qt::WA_MacShowFocusRect, false);
+  setFocusFermeture(CanvFocus);
   ProgWheelNett = creer<RoueProgression>(w, "ProgWheelNett", {261, 382, 16, 16});
   ProgWheelNett->setVisible(false);
   CheckBoxSsRep = creer<QCheckBox>(w, "CheckBoxSsRep", {20, 271, 384, 20});
@@ -205,10 +181,7 @@ void WinBtmod::CreateControls() {
   connect(CheckBoxSsRep, &QCheckBox::toggled, this, &WinBtmod::CheckBoxSsRep_ValueChanged);
   connect(CheckBoxEffXattrs, &QCheckBox::toggled, this, &WinBtmod::CheckBoxEffXattrs_ValueChanged);
   connect(PushButtPasUGrwx, &QPushButton::clicked, this, &WinBtmod::PushButtPasUGrwx_Pressed);
-  LabBlockUI_Opening();
 }
-
-void WinBtmod::LabBlockUI_Opening() { Fncts::PreparerLabBlockUI(this, LabBlockUI); }
 
 QCheckBox* WinBtmod::caseBit(int bit, int classe) const {
   const QList<QCheckBox*>* sets[] = {&ChBoxRd, &ChBoxWr, &ChBoxXc};
@@ -217,15 +190,13 @@ QCheckBox* WinBtmod::caseBit(int bit, int classe) const {
 
 // --- Life cycle ----------------------------------------------------------------------
 
+CadreFenetre::Cadre& WinBtmod::cadreStocke() { return App::instance()->reglages().WRozArovaPos; }
+
 void WinBtmod::Event_Opening() {
-  Fncts::DecPosCtrl(this);
   // The stored place when the stored frame fits the first screen, else the
   // default place; the size stays the form's.
-  auto& cadre = App::instance()->reglages().WRozArovaPos;
-  cadre = FermetureOutil::cadreOuverture(cadre, {LargeurMin, HauteurMin}, {20, 60, cadre[2], cadre[3]});
-  FermetureOutil::placer(*this, cadre, false);
+  ouvrirCadre({LargeurMin, HauteurMin}, false);
   GroupBoxRozArova->setAcceptDrops(true);
-  Occupation::instance().setFenetreOuverte(Occupation::Travail::Permissions, true);
   StTextEcrire(Localisation::Txt_Attente());
   CreerPopupM();
   InitChBoxRWX();
@@ -233,52 +204,6 @@ void WinBtmod::Event_Opening() {
 }
 
 void WinBtmod::appliquerOccupation(bool libre) { OccupationOutils::permissions(*this, libre); }
-
-bool WinBtmod::Event_CancelClosing(bool appQuitting) {
-  const FermetureOutil::Issue issue = FermetureOutil::decider(appQuitting);
-  if (issue == FermetureOutil::Issue::Refusee) {
-    // A toggle switched off before the refusal shows the window open again.
-    if (!appQuitting) Occupation::instance().setFenetreOuverte(Occupation::Travail::Permissions, true);
-    return true;
-  }
-  CanvFocus->setFocus(Qt::OtherFocusReason);
-  Occupation::instance().setFenetreOuverte(Occupation::Travail::Permissions, false);
-  if (issue == FermetureOutil::Issue::Fermee) FermFenetr();
-  Fncts::WAcrashWinClose(this);
-  return false;
-}
-
-void WinBtmod::FermFenetr() {
-  App::instance()->reglages().WRozArovaPos = FermetureOutil::cadreFenetre(*this);
-}
-
-void WinBtmod::closeEvent(QCloseEvent* event) {
-  if (Event_CancelClosing(SortieProgramme::enCours())) {
-    event->ignore();
-    return;
-  }
-  event->accept();
-  // The next opening makes a new window, even before this one is gone.
-  if (gInstance == this) gInstance = nullptr;
-}
-
-bool WinBtmod::Event_KeyDown(int key) {
-  return FermetureOutil::toucheEchap(key);
-}
-
-void WinBtmod::keyPressEvent(QKeyEvent* event) {
-  if (Event_KeyDown(event->key())) event->accept();
-  else QMainWindow::keyPressEvent(event);
-}
-
-void WinBtmod::Event_Activated() {
-  if (Fncts::CmLabBlockUI(2, this, nullptr, nullptr)) App::instance()->FenetrFront = this;
-}
-
-void WinBtmod::changeEvent(QEvent* event) {
-  QMainWindow::changeEvent(event);
-  if (event->type() == QEvent::ActivationChange && isActiveWindow()) Event_Activated();
-}
 
 void WinBtmod::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
@@ -497,20 +422,13 @@ void WinBtmod::ChgtUsrGrpPerm(const QString& chemin, bool dossier) {
     return;
   }
   // The run: on the job runner, the interface busy, stoppable between commands.
-  Fncts::ArretUrg = false;
-  Occupation& o = Occupation::instance();
-  o.setLibre(false);
-  o.setEnCours(Occupation::Travail::Permissions, true);
-  App::instance()->EnableMenuBoutons();
+  debutTravail();
   execution_->lancer(liste);
 }
 
 void WinBtmod::executionFinie() {
   const Btmod::ResultatExecution r = execution_->prendreResultat();
-  Occupation& o = Occupation::instance();
-  o.setEnCours(Occupation::Travail::Permissions, false);
-  o.setLibre(true);
-  App::instance()->EnableMenuBoutons();
+  finTravail();
   const bool succes = r.marqueur() == Btmod::marqueurSucces();
   if (!succes)
     Fncts::MyDialogBox(Localisation::Txt_PbBtmod(), QString(), Localisation::Btn_Ok(), QString(), QString(),

@@ -16,12 +16,12 @@
 // "<set>_<index>" ("ChBoxWr_1": the group's write bit).
 
 #include <QList>
-#include <QMainWindow>
 #include <QString>
 #include <QStringList>
 
 #include "jobs/Travail.h"
 #include "platform/PermItem.h"
+#include "tools/FenetreOutil.h"
 #include "tools/btmod/ExecutionPerm.h"
 #include "tools/btmod/ListesComptes.h"
 
@@ -34,7 +34,7 @@ class EtatLibelleChemin;
 class RoueProgression;
 class VoileDrag;
 
-class WinBtmod : public QMainWindow {
+class WinBtmod : public FenetreOutil {
   Q_OBJECT
   // Read by the busy-state rule of the tool windows (OccupationOutils).
   Q_PROPERTY(bool DpEltPermDoss READ dpEltPermDoss)
@@ -67,11 +67,6 @@ class WinBtmod : public QMainWindow {
   // Both menus on their keep row, the nine boxes indeterminate.
   void InitChBoxRWX();
 
-  // Window events, as their handlers see them.
-  bool Event_CancelClosing(bool appQuitting);  // true: the window stays open
-  bool Event_KeyDown(int key);                 // true: the key is handled
-  void Event_Activated();
-
  signals:
   // The account lists are in the menus.
   void listesComptesPretes();
@@ -79,9 +74,6 @@ class WinBtmod : public QMainWindow {
   void executionTerminee(bool succes);
 
  protected:
-  void closeEvent(QCloseEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
-  void changeEvent(QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   bool eventFilter(QObject* cible, QEvent* event) override;
 
@@ -91,9 +83,8 @@ class WinBtmod : public QMainWindow {
   void Layout();
   void CreateControls();
   void Event_Opening();
-  void LabBlockUI_Opening();
-  void appliquerOccupation(bool libre);
-  void FermFenetr();
+  CadreFenetre::Cadre& cadreStocke() override;
+  void appliquerOccupation(bool libre) override;
 
   // Choosing the item.
   void PushButtBmDoss_Pressed();
@@ -132,7 +123,6 @@ class WinBtmod : public QMainWindow {
 
   // The controls; every objectName is the member's name.
   QWidget* contenu_ = nullptr;
-  QList<QLabel*> LabBlockUI;
   QGroupBox* GroupBoxRozArova = nullptr;
   QPushButton* PushButtBmDoss = nullptr;
   QLabel* StTextDossRozArova = nullptr;

@@ -1,12 +1,10 @@
 #include "tools/WinClDoss.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QGroupBox>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLayout>
 #include <QLabel>
 #include <QMimeData>
@@ -16,7 +14,6 @@
 #include <QUrl>
 
 #include "app/App.h"
-#include "app/MenuBar1.h"
 #include "app/PlaySound.h"
 #include "app/PressPap.h"
 #include "app/RevealElt.h"
@@ -25,7 +22,6 @@
 #include "texts/Localisation.h"
 #include "tools/ChoixOutil.h"
 #include "tools/OccupationOutils.h"
-#include "tools/FermetureOutil.h"
 #include "tools/cldoss/ModeleNomsNettoyage.h"
 #include "tools/cldoss/NettoiRun.h"
 #include "tools/cldoss/NomsNettoyage.h"
@@ -36,10 +32,8 @@
 #include "util/Occupation.h"
 #include "util/PathLabelState.h"
 #include "util/RunReport.h"
-#include "util/SortieProgramme.h"
 #include "util/Sounds.h"
-#include "widgets/AncrageForm.h"
-#include "widgets/BlockLabel.h"
+#include "widgets/Controle.h"
 #include "widgets/DelegueFondRangee.h"
 #include "widgets/Dialogs.h"
 #include "widgets/EchelleForme.h"
@@ -49,8 +43,6 @@
 #include "widgets/WindowHelpers.h"
 
 namespace {
-QPointer<WinClDoss> gInstance;
-
 // The path label's state lives as long as the program: its base size and
 // last text outlast the window.
 EtatLibelleChemin& etatLibelle() {
@@ -62,56 +54,28 @@ constexpr Qt::Edges L = Qt::LeftEdge, T = Qt::TopEdge, R = Qt::RightEdge, B = Qt
 }  // namespace
 
 WinClDoss* WinClDoss::instance(bool creer) {
-  if (!gInstance && creer) gInstance = new WinClDoss();
-  return gInstance.data();
+  return unique<WinClDoss>(creer, [] { return new WinClDoss(); });
 }
 
-WinClDoss::WinClDoss()
-    : QMainWindow(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint) {
-  setObjectName(QStringLiteral("WinClDoss"));
-  setAttribute(Qt::WA_DeleteOnClose);
-  setWindowTitle(Localisation::Btn_WinCl());
-  SortieProgramme::suivre();
+WinClDoss::WinClDoss() : FenetreOutil(QStringLiteral("WinClDoss"), Localisation::Btn_WinCl(), Occupation::Travail::Nettoyage) {
   CreateControls();
-  setMenuBar(MenuBar1::instance()->creerPour(this));
   EchelleForme::installer(contenu_, ancrage_);  // the form grows to the desktop's font
   Event_Opening();
-  connect(&Occupation::instance(), &Occupation::etatApplique, this, &WinClDoss::appliquerOccupation);
   appliquerOccupation(Occupation::instance().libre());
 }
 
 WinClDoss::~WinClDoss() {
   // Closed only while idle; a window that goes with a run (the program's
-  // end) stops it and gives the busy state back.
+  // end) stops it first (the base gives the busy state back).
   if (NettoiEnCours()) {
     delete ThreadNettoi;
     ThreadNettoi = nullptr;
-    Occupation::instance().setEnCours(Occupation::Travail::Nettoyage, false);
-    Occupation::instance().setLibre(true);
   }
 }
 
 bool WinClDoss::NettoiEnCours() const { return Occupation::instance().enCours(Occupation::Travail::Nettoyage); }
 
 // --- The form -----------------------------------------------------------------
-
-namespace {
-// One control on its container, named, placed at its frame in window
-// coordinates (made relative to a group box that holds it) and anchored.
-template <class W>
-W* creer(AncrageForm* anc, QWidget* contenu, const char* nom, QWidget* conteneur, const QRect& cadreFenetre,
-         Qt::Edges ancres) {
-  auto* w = new W(conteneur);
-  w->setObjectName(QString::fromLatin1(nom));
-  if (conteneur == contenu) {
-    anc->ancrer(w, cadreFenetre, ancres, QSize(WinClDoss::DesignWidth, WinClDoss::DesignHeight));
-  } else {
-    const QRect g = anc->cadreDesign(conteneur);
-    anc->ancrer(w, cadreFenetre.translated(-g.topLeft()), ancres, g.size());
-  }
-  return w;
-}
-}  // namespace
 
 void WinClDoss::CreateControls() {
   contenu_ = new QWidget(this);
@@ -121,13 +85,13 @@ void WinClDoss::CreateControls() {
   setCentralWidget(contenu_);
   contenu_->resize(DesignWidth, DesignHeight);
   ancrage_ = new AncrageForm(this);
+  ancrage_->setForme(contenu_, QSize(DesignWidth, DesignHeight));
   QWidget* w = contenu_;
 
-  LabBlockUI.append(Fncts::CreerLabBlockUI(w));
-  Fncts::PreparerLabBlockUI(this, LabBlockUI);
+  creerLabBlockUI(w);
 
   modele_ = new ModeleNomsNettoyage(this);
-  ListboxNoms = creer<QTableView>(ancrage_, w, "ListboxNoms", w, {20, 152, 380, 151}, L | T | R | B);
+  ListboxNoms = creer<QTableView>(*ancrage_, w, "ListboxNoms", {20, 152, 380, 151}, L | T | R | B);
   ListboxNoms->setModel(modele_);
   ListboxNoms->setItemDelegate(new DelegueFondRangee(ListboxNoms));
   ListboxNoms->horizontalHeader()->hide();
@@ -150,13 +114,13 @@ void WinClDoss::CreateControls() {
   ListboxNoms->setDragDropOverwriteMode(false);
   ListboxNoms->setDropIndicatorShown(true);
 
-  GroupBoxClDoss = creer<QGroupBox>(ancrage_, w, "GroupBoxClDoss", w, {20, 14, 380, 103}, L | T | R);
+  GroupBoxClDoss = creer<QGroupBox>(*ancrage_, w, "GroupBoxClDoss", {20, 14, 380, 103}, L | T | R);
   GroupBoxClDoss->setTitle(Localisation::GrBoxClDoss());
   GroupBoxClDoss->setToolTip(Localisation::GrBoxDoss_HT());
   GroupBoxClDoss->installEventFilter(this);
-  PushButtClDoss = creer<QPushButton>(ancrage_, w, "PushButtClDoss", GroupBoxClDoss, {234, 82, 152, 20}, T | R);
+  PushButtClDoss = creer<QPushButton>(*ancrage_, GroupBoxClDoss, "PushButtClDoss", {234, 82, 152, 20}, T | R);
   PushButtClDoss->setText(Localisation::Btn_ChoisirDoss());
-  StTextDossClDoss = creer<QLabel>(ancrage_, w, "StTextDossClDoss", GroupBoxClDoss, {34, 39, 357, 40}, L | T | R);
+  StTextDossClDoss = creer<QLabel>(*ancrage_, GroupBoxClDoss, "StTextDossClDoss", {34, 39, 357, 40}, L | T | R);
   {
     QFont f = StTextDossClDoss->font();
     f.setPointSize(12);
@@ -176,27 +140,28 @@ void WinClDoss::CreateControls() {
   CanvDrag->setGeometry(20, 360, 20, 20);
   CanvDrag->setEnabled(false);
 
-  PushButtNettoyer = creer<QPushButton>(ancrage_, w, "PushButtNettoyer", w, {280, 360, 120, 20}, R | B);
+  PushButtNettoyer = creer<QPushButton>(*ancrage_, w, "PushButtNettoyer", {280, 360, 120, 20}, R | B);
   PushButtNettoyer->setText(Localisation::Btn_Nettoyer());
-  LabelNettFichs = creer<QLabel>(ancrage_, w, "LabelNettFichs", w, {20, 128, 280, 20}, L | T);
+  LabelNettFichs = creer<QLabel>(*ancrage_, w, "LabelNettFichs", {20, 128, 280, 20}, L | T);
   LabelNettFichs->setText(Localisation::StTxt_NettFichs());
-  PushButtAdd = creer<QPushButton>(ancrage_, w, "PushButtAdd", w, {345, 128, 26, 20}, T | R);
+  PushButtAdd = creer<QPushButton>(*ancrage_, w, "PushButtAdd", {345, 128, 26, 20}, T | R);
   PushButtAdd->setText(QStringLiteral("+"));
-  PushButtSupp = creer<QPushButton>(ancrage_, w, "PushButtSupp", w, {374, 128, 26, 20}, T | R);
+  PushButtSupp = creer<QPushButton>(*ancrage_, w, "PushButtSupp", {374, 128, 26, 20}, T | R);
   PushButtSupp->setText(QStringLiteral("-"));
-  CanvFocus = creer<QWidget>(ancrage_, w, "CanvFocus", w, {404, 0, 16, 20}, T | R);
+  CanvFocus = creer<QWidget>(*ancrage_, w, "CanvFocus", {404, 0, 16, 20}, T | R);
   CanvFocus->setFocusPolicy(Qt::StrongFocus);
+  setFocusFermeture(CanvFocus);
 
   ThreadNettoi = new Travail<EntreeNettoyage, ResultatNettoyage>(&ThreadNettoi_Run, this);
   ThreadNettoi->setObjectName(QStringLiteral("ThreadNettoi"));
   ThreadNettoi->setConfirmation([this](const QString& chemin) { return confirmerSuppression(chemin); });
-  ProgWheelNett = creer<RoueProgression>(ancrage_, w, "ProgWheelNett", w, {257, 362, 16, 16}, R | B);
+  ProgWheelNett = creer<RoueProgression>(*ancrage_, w, "ProgWheelNett", {257, 362, 16, 16}, R | B);
   ProgWheelNett->hide();
   TimerFinNettoi = new QTimer(this);
   TimerFinNettoi->setObjectName(QStringLiteral("TimerFinNettoi"));
   TimerFinNettoi->setSingleShot(true);
   TimerFinNettoi->setInterval(10);
-  CheckBoxConfSupp = creer<QCheckBox>(ancrage_, w, "CheckBoxConfSupp", w, {20, 315, 300, 20}, L | B);
+  CheckBoxConfSupp = creer<QCheckBox>(*ancrage_, w, "CheckBoxConfSupp", {20, 315, 300, 20}, L | B);
   CheckBoxConfSupp->setText(Localisation::ChBoxConfSupp());
 
   // No default button: Return and Escape reach the window.
@@ -217,20 +182,17 @@ void WinClDoss::appliquerOccupation(bool libre) { OccupationOutils::nettoyeur(*t
 
 // --- Opening, closing, keys --------------------------------------------------------
 
-void WinClDoss::Event_Opening() {
-  Fncts::DecPosCtrl(this);
-  AppReglages& r = App::instance()->reglages();
+CadreFenetre::Cadre& WinClDoss::cadreStocke() { return App::instance()->reglages().WClDossPos; }
 
+void WinClDoss::Event_Opening() {
   // The stored frame, or the fallback at the smallest size.
   layout()->activate();
   const QSize minimum = minimumSizeHint().expandedTo(minimumSize());
   setMinimumSize(minimum);
-  r.WClDossPos = FermetureOutil::cadreOuverture(r.WClDossPos, minimum,
-                                                {20, 60, qint16(minimum.width()), qint16(minimum.height())});
-  FermetureOutil::placer(*this, r.WClDossPos, true);
-
+  ouvrirCadre(minimum, true);
   GroupBoxClDoss->setAcceptDrops(true);
-  Occupation::instance().setFenetreOuverte(Occupation::Travail::Nettoyage, true);
+
+  AppReglages& r = App::instance()->reglages();
 
   // The folder: gone, moved or no longer a real folder, it is dropped.
   if (!r.DossAnett.isEmpty() && !Fncts::EstDossierReel(r.DossAnett)) r.DossAnett.clear();
@@ -240,54 +202,11 @@ void WinClDoss::Event_Opening() {
   CheckBoxConfSupp->setChecked(r.WinClConfSupp);
 }
 
-bool WinClDoss::Event_CancelClosing(bool appQuitting) {
-  const FermetureOutil::Issue issue = FermetureOutil::decider(appQuitting);
-  if (issue == FermetureOutil::Issue::Refusee) {
-    // A toggle switched off before the refusal shows the window open again.
-    if (!appQuitting) Occupation::instance().setFenetreOuverte(Occupation::Travail::Nettoyage, true);
-    return true;
-  }
-  CanvFocus->setFocus();
-  Occupation::instance().setFenetreOuverte(Occupation::Travail::Nettoyage, false);
-  if (issue == FermetureOutil::Issue::Fermee) FermFenetr();
-  Fncts::WAcrashWinClose(this);
-  return false;
-}
-
-void WinClDoss::FermFenetr() {
+void WinClDoss::sauverReglages() {
   AppReglages& r = App::instance()->reglages();
-  r.WClDossPos = FermetureOutil::cadreFenetre(*this);
   FaireTabList(-2, false);
   if (!r.NomsAnettTxt.isEmpty()) r.NomsAnettTxt[0] = NomsNettoyage::nomIconStocke();
   r.WinClConfSupp = CheckBoxConfSupp->isChecked();
-}
-
-void WinClDoss::closeEvent(QCloseEvent* event) {
-  if (Event_CancelClosing(SortieProgramme::enCours())) {
-    event->ignore();
-    return;
-  }
-  event->accept();
-  // The next opening makes a new window, even before this one is gone.
-  if (gInstance == this) gInstance = nullptr;
-}
-
-bool WinClDoss::Event_KeyDown(int key) {
-  return FermetureOutil::toucheEchap(key);
-}
-
-void WinClDoss::keyPressEvent(QKeyEvent* event) {
-  if (Event_KeyDown(event->key())) event->accept();
-  else QMainWindow::keyPressEvent(event);
-}
-
-void WinClDoss::Event_Activated() {
-  if (Fncts::CmLabBlockUI(2, this, nullptr, nullptr)) App::instance()->FenetrFront = this;
-}
-
-void WinClDoss::changeEvent(QEvent* event) {
-  QMainWindow::changeEvent(event);
-  if (event->type() == QEvent::ActivationChange && isActiveWindow()) Event_Activated();
 }
 
 // --- Folder choice -------------------------------------------------------------------
@@ -441,16 +360,9 @@ void WinClDoss::L_ThreadNettoi() {
     Fncts::MsgBoxDev(QStringLiteral("Error ! Please contact the authors.\nPushButtNettoyer, TabLogErr should be empty."));
     TabLogErr.clear();
   }
-  Occupation& o = Occupation::instance();
   if (NettoiEnCours())
     Fncts::MsgBoxDev(QStringLiteral("Error ! Please contact the authors.\nPushButtNettoyer, NettoiEnCours should be False."));
-  o.setEnCours(Occupation::Travail::Nettoyage, true);
-  if (Fncts::ArretUrg.load()) {
-    Fncts::MsgBoxDev(QStringLiteral("Error ! Please contact the authors.\nArretUrg should be False."));
-    Fncts::ArretUrg = false;
-  }
-  o.setLibre(false);
-  App::instance()->EnableMenuBoutons();
+  debutTravail();
   ProgWheelNett->show();
   ThreadNettoi->lancer({r.DossAnett, r.NomsAnettTxt, r.NomsAnettDrp, r.WinClConfSupp});
 }
@@ -464,30 +376,14 @@ int WinClDoss::confirmerSuppression(const QString& chemin) {
 }
 
 void WinClDoss::TimerFinNettoi_Action() {
-  if (ProgWheelNett->isHidden()) {
-    Fncts::MsgBoxDev(QStringLiteral("Error ! Please contact the authors.\n"
-                                    "TimerFinProcess, ProgWheel is not visible, then Timer shouldn't have been launched."));
-    return;
-  }
   // A dialog of another window holds the interface: the report waits for it.
-  if (Fncts::DrapDiagBox) {
-    TimerFinNettoi->start(200);
-    return;
-  }
+  if (!finPrete(*TimerFinNettoi, *ProgWheelNett)) return;
   TabLogErr = ThreadNettoi->prendreResultat().lignes;
-  ProgWheelNett->hide();
-  QPointer<WinClDoss> moi = this;
-  Fncts::PlayT(QStringLiteral("Bop"), true, [moi] {
-    if (moi) moi->finirNettoyage();
-  });
+  apresBop([this] { finirNettoyage(); });
 }
 
 void WinClDoss::finirNettoyage() {
-  Occupation& o = Occupation::instance();
-  o.setEnCours(Occupation::Travail::Nettoyage, false);
-  o.setLibre(true);
-  App::instance()->EnableMenuBoutons();
-  Fncts::ArretUrg = false;
+  finTravail();
   const RapportFin::Textes r = RapportFin::construire(TabLogErr, Localisation::Txt_PbNettoyage());
   TabLogErr.clear();
   if (!r.vide()) {

@@ -16,10 +16,10 @@
 // Controls are private, each named (objectName) as its member.
 
 #include <QList>
-#include <QMainWindow>
 #include <QPointer>
 #include <QStringList>
 
+#include "tools/FenetreOutil.h"
 #include "tools/cldoss/ThreadNettoi.h"
 
 class QCheckBox;
@@ -36,7 +36,7 @@ class VoileDrag;
 template <class Entree, class Resultat>
 class Travail;
 
-class WinClDoss : public QMainWindow {
+class WinClDoss : public FenetreOutil {
   Q_OBJECT
  public:
   // The window, made hidden on first use when `creer`; nullptr when none is
@@ -75,30 +75,20 @@ class WinClDoss : public QMainWindow {
   // --- Cleaning run ------------------------------------------------------------
   void PushButtNettoyer_Pressed();
 
-  // --- Life cycle ----------------------------------------------------------------
-  // appQuitting: the application's quit closes the window
-  // (SortieProgramme::enCours()). True: the window stays open.
-  bool Event_CancelClosing(bool appQuitting);
-  // Escape asks the running job to stop; true for every key but Tab.
-  bool Event_KeyDown(int key);
-  void Event_Activated();
-
  signals:
   // A cleaning run has ended and its report was shown (tests, the main window).
   void nettoyageTermine();
 
  protected:
-  void closeEvent(QCloseEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
-  void changeEvent(QEvent* event) override;
   bool eventFilter(QObject* objet, QEvent* evenement) override;
 
  private:
   WinClDoss();
   void CreateControls();
   void Event_Opening();
-  void FermFenetr();
-  void appliquerOccupation(bool libre);
+  CadreFenetre::Cadre& cadreStocke() override;
+  void appliquerOccupation(bool libre) override;
+  void sauverReglages() override;
   void sansDossier();
   void refuser(const QString& message);
   void L_ThreadNettoi();
@@ -109,7 +99,6 @@ class WinClDoss : public QMainWindow {
   // The controls; every objectName is the member's name.
   QWidget* contenu_ = nullptr;
   AncrageForm* ancrage_ = nullptr;
-  QList<QLabel*> LabBlockUI;
   QTableView* ListboxNoms = nullptr;
   QGroupBox* GroupBoxClDoss = nullptr;
   QPushButton* PushButtClDoss = nullptr;

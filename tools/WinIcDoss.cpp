@@ -19,6 +19,7 @@
 #include "util/FnctsFlags.h"
 #include "util/Occupation.h"
 #include "widgets/BlockLabel.h"
+#include "widgets/Controle.h"
 #include "widgets/EchelleForme.h"
 #include "widgets/GroupeRadio.h"
 #include "widgets/WindowHelpers.h"
@@ -26,16 +27,6 @@
 namespace {
 QPointer<WinIcDoss> gInstance;
 QSize gEcranTest;
-
-template <class W>
-W* creer(QWidget* container, const char* nom, QRect cadreFenetre, const QPoint& origine) {
-  auto* w = new W(container);
-  w->setObjectName(QString::fromLatin1(nom));
-  cadreFenetre.translate(-origine);
-  w->setGeometry(cadreFenetre);
-  return w;
-}
-
 }  // namespace
 
 RePosCalc::Memoire& WinIcDoss::memoire() {

@@ -12,6 +12,21 @@ void AncrageForm::ancrer(QWidget* w, const QRect& frame, Qt::Edges locks, const 
   placer(entrees_.value(w));
 }
 
+void AncrageForm::setForme(QWidget* contenu, const QSize& design) {
+  contenu_ = contenu;
+  design_ = design;
+}
+
+void AncrageForm::ancrerEnForme(QWidget* w, const QRect& frame, Qt::Edges locks) {
+  QWidget* conteneur = w->parentWidget();
+  if (conteneur == contenu_.data()) {
+    ancrer(w, frame, locks, design_);
+    return;
+  }
+  const QRect g = cadreDesign(conteneur);
+  ancrer(w, frame.translated(-g.topLeft()), locks, g.size());
+}
+
 void AncrageForm::deplacerDesign(QWidget* w, const QRect& frame) {
   auto it = entrees_.find(w);
   if (it == entrees_.end()) return;

@@ -17,6 +17,11 @@ class AncrageForm : public QObject {
   explicit AncrageForm(QObject* parent = nullptr);
   // `frame` is relative to the container, whose design size is `containerDesign`.
   void ancrer(QWidget* w, const QRect& frame, Qt::Edges locks, const QSize& containerDesign);
+  // The form these controls belong to: its content widget and design size.
+  void setForme(QWidget* contenu, const QSize& design);
+  // `frame` in the form's coordinates: a control on the content is anchored
+  // there, one in a group box relative to the box's own design frame.
+  void ancrerEnForme(QWidget* w, const QRect& frame, Qt::Edges locks);
   // Moves a registered control's design frame (the frame the anchors start from).
   void deplacerDesign(QWidget* w, const QRect& frame);
   QRect cadreDesign(QWidget* w) const;
@@ -43,5 +48,7 @@ class AncrageForm : public QObject {
   // The design frame and its container's size, grown.
   void grandi(const Entree& e, QRect& cadre, QSize& conteneur) const;
   QHash<QWidget*, Entree> entrees_;
+  QPointer<QWidget> contenu_;
+  QSize design_;
   double kx_ = 1, ky_ = 1;
 };

@@ -44,15 +44,6 @@ class FenetreModale : public QDialog {
   // Between ouvrir() and the close.
   bool ouverte() const { return ouverte_; }
 
-  // A control of the form: made in `parent`, named, at `cadre`.
-  template <class W>
-  static W* creer(QWidget* parent, const char* nom, const QRect& cadre) {
-    auto* w = new W(parent);
-    w->setObjectName(QString::fromLatin1(nom));
-    w->setGeometry(cadre);
-    return w;
-  }
-
  protected:
   FenetreModale(const QString& nom, Options options);
   ~FenetreModale() override;

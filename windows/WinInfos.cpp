@@ -15,6 +15,7 @@
 #include "resources/Resources.h"
 #include "texts/Localisation.h"
 #include "util/TextHelpers.h"
+#include "widgets/Controle.h"
 #include "widgets/EchelleForme.h"
 #include "windows/InfosCalc.h"
 

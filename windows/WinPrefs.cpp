@@ -17,6 +17,7 @@
 #include "texts/Localisation.h"
 #include "util/FnctsFlags.h"
 #include "util/Sounds.h"
+#include "widgets/Controle.h"
 #include "widgets/EchelleForme.h"
 #include "windows/AfficherDialogue.h"
 #include "windows/ChoixHash.h"
@@ -26,21 +27,21 @@ namespace {
 QPointer<WinPrefs> gInstance;
 
 QLabel* etiquette(QWidget* parent, const char* nom, const QRect& cadre, const QString& texte) {
-  auto* l = FenetreModale::creer<QLabel>(parent, nom, cadre);
+  auto* l = creer<QLabel>(parent, nom, cadre);
   l->setText(texte);
   return l;
 }
 
 QCheckBox* caseACocher(QWidget* parent, const char* nom, const QRect& cadre, const QString& texte,
                        const QString& bulle = {}) {
-  auto* c = FenetreModale::creer<QCheckBox>(parent, nom, cadre);
+  auto* c = creer<QCheckBox>(parent, nom, cadre);
   c->setText(texte);
   c->setToolTip(bulle);
   return c;
 }
 
 QPushButton* bouton(QWidget* parent, const char* nom, const QRect& cadre, const QString& texte) {
-  auto* b = FenetreModale::creer<QPushButton>(parent, nom, cadre);
+  auto* b = creer<QPushButton>(parent, nom, cadre);
   b->setText(texte);
   b->setAutoDefault(false);
   return b;
@@ -66,18 +67,18 @@ WinPrefs::WinPrefs() : FenetreModale(QStringLiteral("WinPrefs"), GardeOccupation
   setFixedSize(Largeur, Hauteur);
 
   // The web purge.
-  GroupBoxEpureNom = FenetreModale::creer<QGroupBox>(this, "GroupBoxEpureNom", {20, 10, 520, 130});
+  GroupBoxEpureNom = creer<QGroupBox>(this, "GroupBoxEpureNom", {20, 10, 520, 130});
   GroupBoxEpureNom->setTitle(Localisation::ChBoxEpureNom());
   const QString bulleListes = Localisation::StCarFindRepl_HT();
   StTextCarFind = etiquette(GroupBoxEpureNom, "StTextCarFind", {14, 30, 190, 22}, Localisation::StTextCarFind());
-  TextFieldCarFind = FenetreModale::creer<QLineEdit>(GroupBoxEpureNom, "TextFieldCarFind", {210, 28, 294, 26});
+  TextFieldCarFind = creer<QLineEdit>(GroupBoxEpureNom, "TextFieldCarFind", {210, 28, 294, 26});
   TextFieldCarFind->setToolTip(bulleListes);
   StTextCarRepl = etiquette(GroupBoxEpureNom, "StTextCarRepl", {14, 62, 190, 22}, Localisation::StTextCarRepl());
-  TextFieldCarRepl = FenetreModale::creer<QLineEdit>(GroupBoxEpureNom, "TextFieldCarRepl", {210, 60, 294, 26});
+  TextFieldCarRepl = creer<QLineEdit>(GroupBoxEpureNom, "TextFieldCarRepl", {210, 60, 294, 26});
   TextFieldCarRepl->setToolTip(bulleListes);
   StTextCaractWeb =
       etiquette(GroupBoxEpureNom, "StTextCaractWeb", {14, 94, 190, 22}, Localisation::StTextCaractWeb());
-  TextFieldCaractWeb = FenetreModale::creer<QLineEdit>(GroupBoxEpureNom, "TextFieldCaractWeb", {210, 92, 294, 26});
+  TextFieldCaractWeb = creer<QLineEdit>(GroupBoxEpureNom, "TextFieldCaractWeb", {210, 92, 294, 26});
   for (QLabel* l : {StTextCarFind, StTextCarRepl, StTextCaractWeb}) l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   connect(TextFieldCarRepl, &QLineEdit::textEdited, this, [this] { verifierSaisie(TextFieldCarRepl, memRepl_); });
   connect(TextFieldCaractWeb, &QLineEdit::textEdited, this,
@@ -92,22 +93,22 @@ WinPrefs::WinPrefs() : FenetreModale(QStringLiteral("WinPrefs"), GardeOccupation
 
   // The hash type.
   StText_CryptHash = etiquette(this, "StText_CryptHash", {20, 240, 290, 22}, Localisation::StText_CryptHash());
-  PopMenuHash = FenetreModale::creer<QComboBox>(this, "PopMenuHash", {320, 238, 150, 26});
+  PopMenuHash = creer<QComboBox>(this, "PopMenuHash", {320, 238, 150, 26});
   PopMenuHash->setToolTip(Localisation::Btn_PopMenuHash_HT());
   connect(PopMenuHash, &QComboBox::activated, this, &WinPrefs::PopMenuHash_SelectionChanged);
 
   // The list font: name, size, row height.
   StTextFontListBox = etiquette(this, "StTextFontListBox", {20, 278, 520, 22}, Localisation::StTextFontListBox());
-  PopMenuFont = FenetreModale::creer<QComboBox>(this, "PopMenuFont", {20, 302, 300, 26});
-  PopMenuTaille = FenetreModale::creer<QComboBox>(this, "PopMenuTaille", {330, 302, 100, 26});
-  PopMenuHaut = FenetreModale::creer<QComboBox>(this, "PopMenuHaut", {440, 302, 100, 26});
+  PopMenuFont = creer<QComboBox>(this, "PopMenuFont", {20, 302, 300, 26});
+  PopMenuTaille = creer<QComboBox>(this, "PopMenuTaille", {330, 302, 100, 26});
+  PopMenuHaut = creer<QComboBox>(this, "PopMenuHaut", {440, 302, 100, 26});
   connect(PopMenuFont, &QComboBox::activated, this, &WinPrefs::PopMenuFont_SelectionChanged);
   connect(PopMenuTaille, &QComboBox::activated, this, [this](int i) { v_.indLstBxFont[1] = qint16(i); });
   connect(PopMenuHaut, &QComboBox::activated, this, [this](int i) { v_.indLstBxFont[2] = qint16(i); });
 
   // The sound volume.
   StText_VolSfx = etiquette(this, "StText_VolSfx", {20, 342, 520, 22}, Localisation::StText_VolSfx());
-  SliderVolSfx = FenetreModale::creer<QSlider>(this, "SliderVolSfx", {20, 366, 520, 22});
+  SliderVolSfx = creer<QSlider>(this, "SliderVolSfx", {20, 366, 520, 22});
   SliderVolSfx->setOrientation(Qt::Horizontal);
   SliderVolSfx->setRange(0, 100);
   SliderVolSfx->setPageStep(10);
