@@ -117,7 +117,7 @@ void WinAlDoss::construireForme() {
   CanvFocus->setFocusPolicy(Qt::StrongFocus);  // a plain widget: no focus ring
   setFocusFermeture(CanvFocus);
 
-  ThreadAlias = new Travail<EntreeAlias, ResultatAlias>(&TravailAlias::executer, this);
+  ThreadAlias = new Travail<EntreeAlias, ResultatAlias>(&TravailAlias::executer, this, Occupation::instance().arret());
   ThreadAlias->setObjectName(QStringLiteral("ThreadAlias"));
   ThreadAlias->setConfirmation([this](const QString& q) { return TimerConfAlias_Action(q); });
   connect(ThreadAlias, &TravailBase::termine, this, &WinAlDoss::ThreadAlias_Termine);

@@ -152,7 +152,7 @@ void WinClDoss::CreateControls() {
   CanvFocus->setFocusPolicy(Qt::StrongFocus);
   setFocusFermeture(CanvFocus);
 
-  ThreadNettoi = new Travail<EntreeNettoyage, ResultatNettoyage>(&ThreadNettoi_Run, this);
+  ThreadNettoi = new Travail<EntreeNettoyage, ResultatNettoyage>(&ThreadNettoi_Run, this, Occupation::instance().arret());
   ThreadNettoi->setObjectName(QStringLiteral("ThreadNettoi"));
   ThreadNettoi->setConfirmation([this](const QString& chemin) { return confirmerSuppression(chemin); });
   ProgWheelNett = creer<RoueProgression>(*ancrage_, w, "ProgWheelNett", {257, 362, 16, 16}, R | B);
