@@ -32,11 +32,7 @@ FenetreOutil::~FenetreOutil() {
   // the window's own members, and its busy marks go too.
   Occupation& o = Occupation::instance();
   disconnect(&o, nullptr, this, nullptr);
-  if (travailActif_) {
-    o.setEnCours(travail_, false);
-    o.setLibre(true);
-    if (App::exists()) App::instance()->EnableMenuBoutons();
-  }
+  session_.reset();
   // A window closed the ordinary way has cleared its marker; a newer one
   // may have set it again since.
   if (!fermee_) o.setFenetreOuverte(travail_, false);
@@ -110,25 +106,13 @@ void FenetreOutil::changeEvent(QEvent* event) {
 // --- A job's life -----------------------------------------------------------------
 
 void FenetreOutil::debutTravail() {
-  Occupation& o = Occupation::instance();
-  o.setEnCours(travail_, true);
-  travailActif_ = true;
-  if (Fncts::ArretUrg.load()) {
+  // The session clears a stop left over; one should never be.
+  if (Fncts::ArretUrg.load())
     Fncts::MsgBoxDev(QStringLiteral("Error ! Please contact the authors.\nArretUrg should be False."));
-    Fncts::ArretUrg = false;
-  }
-  o.setLibre(false);
-  App::instance()->EnableMenuBoutons();
+  session_.emplace(travail_);
 }
 
-void FenetreOutil::finTravail() {
-  Occupation& o = Occupation::instance();
-  o.setEnCours(travail_, false);
-  travailActif_ = false;
-  o.setLibre(true);
-  App::instance()->EnableMenuBoutons();
-  Fncts::ArretUrg = false;
-}
+void FenetreOutil::finTravail() { session_.reset(); }
 
 bool FenetreOutil::finPrete(QTimer& minuteur, QWidget& roue) {
   if (roue.isHidden()) {

@@ -22,9 +22,11 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <functional>
+#include <optional>
 
 #include "util/Occupation.h"
 #include "util/WindowFrame.h"
+#include "widgets/SessionTravail.h"
 
 class QLabel;
 class QTimer;
@@ -71,10 +73,10 @@ class FenetreOutil : public QMainWindow {
   // and the open marker set.
   void ouvrirCadre(const QSize& minimum, bool taille);
 
-  // A job of this window starts: it is registered, a stop request left over
-  // is cleared, the interface is busy and every window follows.
+  // A job of this window starts (its SessionTravail: registered, no stop
+  // pending, the interface busy, every window following).
   void debutTravail();
-  // The job has ended: the reverse, and the stop request cleared.
+  // The job has ended: the session's reverse.
   void finTravail();
   // The end timer's step: true once the run may end (the wheel hidden);
   // false while a dialog holds the interface (the timer tries again in
@@ -93,6 +95,6 @@ class FenetreOutil : public QMainWindow {
   Occupation::Travail travail_;
   QList<QLabel*> LabBlockUI;
   QPointer<QWidget> focusFermeture_;
-  bool travailActif_ = false;  // between debutTravail and finTravail
+  std::optional<SessionTravail> session_;  // between debutTravail and finTravail
   bool fermee_ = false;        // a close has gone through
 };

@@ -24,11 +24,9 @@ FenetreModale::FenetreModale(const QString& nom, Options options)
   SortieProgramme::suivre();
 }
 
-FenetreModale::~FenetreModale() {
-  // Destroyed while open (the program ends): the flag comes back; what was
-  // to follow the window does not run any more.
-  if (ouverte_ && options_.testFlag(GardeOccupation)) Occupation::instance().setLibre(libreAvant_);
-}
+// Destroyed while open (the program ends): the flag comes back with the
+// busy state it holds; what was to follow the window does not run any more.
+FenetreModale::~FenetreModale() = default;
 
 void FenetreModale::ouvrir(std::function<void()> apres) {
   if (apres) apres_.push_back(std::move(apres));
@@ -39,10 +37,7 @@ void FenetreModale::ouvrir(std::function<void()> apres) {
   }
   ouverte_ = true;
   fermetureDemandee_ = false;
-  if (options_.testFlag(GardeOccupation)) {
-    libreAvant_ = Occupation::instance().libre();
-    Occupation::instance().setLibre(false);
-  }
+  if (options_.testFlag(GardeOccupation)) occupation_.emplace();
   Fncts::DecPosCtrl(this);
   Event_Opening();
   setWindowModality(Qt::ApplicationModal);
@@ -59,7 +54,7 @@ void FenetreModale::fermer(int resultat) {
 void FenetreModale::finir() {
   if (!ouverte_) return;
   ouverte_ = false;
-  if (options_.testFlag(GardeOccupation)) Occupation::instance().setLibre(libreAvant_);
+  occupation_.reset();
   const std::vector<std::function<void()>> suites = std::exchange(apres_, {});
   for (const auto& suite : suites) suite();
 }

@@ -6,10 +6,10 @@
 // so the next showing starts fresh.
 //
 // The options say what the window does while it is open:
-//  - GardeOccupation: the interface is busy while it is open (Fncts::DrapMenu
-//    False, through the busy object) and gets back the value it had when it
-//    closes. The windows' controls are not re-applied (no EnableMenuBoutons):
-//    the flag only has to be back for whoever opened it.
+//  - GardeOccupation: the interface is busy while it is open and gets back
+//    the value it had when it closes (an OccupationDiscrete: the windows'
+//    controls are not re-applied, the flag only has to be back for whoever
+//    opened it).
 //  - RefusFermetureTitre: the title bar's close is refused with one beep; the
 //    window closes by its own buttons (fermer()), or when the application
 //    quits (SortieProgramme).
@@ -20,7 +20,10 @@
 #include <QDialog>
 #include <QList>
 #include <functional>
+#include <optional>
 #include <vector>
+
+#include "util/OccupationDiscrete.h"
 
 class QLabel;
 
@@ -63,7 +66,7 @@ class FenetreModale : public QDialog {
   Options options_;
   bool ouverte_ = false;
   bool fermetureDemandee_ = false;
-  bool libreAvant_ = false;
+  std::optional<OccupationDiscrete> occupation_;  // GardeOccupation, while open
   std::vector<std::function<void()>> apres_;
 };
 

@@ -50,11 +50,9 @@ WinCalend::WinCalend(QWidget* parent)
   Event_Opening();
 }
 
-WinCalend::~WinCalend() {
-  // Destroyed without its close (its owner went first): the busy flag still
-  // goes back as it was.
-  if (!menuRendu_) Occupation::instance().setLibre(DrapMenuTemp);
-}
+// Destroyed without its close (its owner went first): the busy flag still
+// goes back as it was, with occupation_.
+WinCalend::~WinCalend() = default;
 
 std::optional<QDateTime> WinCalend::choisir(const QDateTime& DateInit, bool FermeQdClicDate, qint16 DisplMod, int x,
                                              int y, QWidget* parent) {
@@ -159,8 +157,7 @@ void WinCalend::Event_Opening() {
   Fncts::DecPosCtrl(this);
   DrapMovableModal = true;
   // Busy while open; the windows' controls are not told (no EnableMenuBoutons).
-  DrapMenuTemp = Occupation::instance().libre();
-  Occupation::instance().setLibre(false);
+  occupation_.emplace();
   // The controls' own change events are ignored until GetDate's first synchronisation.
   ActualEnCours = true;
   DateTimePickT->setDateRange(CalendDates::dateMin(), CalendDates::dateMax());
@@ -202,8 +199,7 @@ bool WinCalend::Event_CancelClosing() {
     DrapMovableModal = false;
     fermee_ = true;
   }
-  Occupation::instance().setLibre(DrapMenuTemp);
-  menuRendu_ = true;
+  occupation_.reset();
   Fncts::WAcrashWinClose(this);
   return false;
 }

@@ -18,6 +18,8 @@
 #include <array>
 #include <optional>
 
+#include "util/OccupationDiscrete.h"
+
 class FlechesHautBas;
 class QComboBox;
 class QLabel;
@@ -80,11 +82,10 @@ class WinCalend : public QDialog {
   QDateTime DateRet;  // invalid: null
   qint16 HrMnScFocus = 0;
   bool FermeQdClicDate = false;
-  bool DrapMenuTemp = false;
   bool DrapMovableModal = false;
   qint16 DisplMod = 0;
   bool fermee_ = false;     // FermeFentr has closed the window: nothing acts any more
-  bool menuRendu_ = false;  // DrapMenu given back
+  std::optional<OccupationDiscrete> occupation_;  // busy while open, the windows not told
 
   // The controls; every objectName is the member's name (the three fields
   // share theirs, told apart by their property "index").

@@ -80,11 +80,9 @@ WinExt::WinExt(QWidget* parent)
   Event_Opening();
 }
 
-WinExt::~WinExt() {
-  // Destroyed without its close (its owner went first): the busy flag still
-  // goes back as it was.
-  if (!menuRendu_) Occupation::instance().setLibre(DrapMenuTemp);
-}
+// Destroyed without its close (its owner went first): the busy flag still
+// goes back as it was, with occupation_.
+WinExt::~WinExt() = default;
 
 void WinExt::afficher(QWidget* parent) {
   WinExt w(parent);
@@ -182,8 +180,7 @@ void WinExt::Event_Opening() {
   DrapMovableModal = true;
   // Busy while open; the windows' controls are not told (no EnableMenuBoutons):
   // the menus follow when they next open.
-  DrapMenuTemp = Occupation::instance().libre();
-  Occupation::instance().setLibre(false);
+  occupation_.emplace();
 
   AppReglages& r = App::instance()->reglages();
   const QScreen* ecran = QGuiApplication::screens().value(0);
@@ -232,8 +229,7 @@ bool WinExt::Event_CancelClosing() {
   auto court = [](int v) { return qint16(std::clamp(v, -32768, 32767)); };
   r.WExtPos = {court(g.x()), court(g.y()), court(g.width()), court(g.height())};
   selectionnerSegment(false);
-  Occupation::instance().setLibre(DrapMenuTemp);
-  menuRendu_ = true;
+  occupation_.reset();
   Fncts::WAcrashWinClose(this);
   return false;
 }

@@ -17,7 +17,9 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
+#include "util/OccupationDiscrete.h"
 #include "windows/LigneExt.h"
 
 class AncrageForm;
@@ -79,10 +81,9 @@ class WinExt : public QDialog {
 
   // The window's own state.
   bool DrapMovableModal = false;
-  bool DrapMenuTemp = false;
   QString DefLargeColListTabExt;
   bool largeursAppliquees_ = false;
-  bool menuRendu_ = false;  // DrapMenu given back
+  std::optional<OccupationDiscrete> occupation_;  // busy while open, the windows not told
 
   // The controls; every objectName is the member's name.
   QTableWidget* ListBoxTabExt = nullptr;
