@@ -48,8 +48,9 @@ void FenetreOutil::creerLabBlockUI(QWidget* forme) {
 void FenetreOutil::ouvrirCadre(const QSize& minimum, bool taille) {
   Fncts::DecPosCtrl(this);
   CadreFenetre::Cadre& cadre = cadreStocke();
-  const CadreFenetre::Cadre repli = taille ? CadreFenetre::Cadre{20, 60, qint16(minimum.width()), qint16(minimum.height())}
-                                           : CadreFenetre::Cadre{20, 60, cadre[2], cadre[3]};
+  const CadreFenetre::Cadre repli = taille
+                                        ? CadreFenetre::Cadre{20, 60, qint16(minimum.width()), qint16(minimum.height())}
+                                        : CadreFenetre::Cadre{20, 60, cadre[2], cadre[3]};
   cadre = FermetureOutil::cadreOuverture(cadre, minimum, repli);
   FermetureOutil::placer(*this, cadre, taille);
   Occupation::instance().setFenetreOuverte(travail_, true);

@@ -57,7 +57,8 @@ WinClDoss* WinClDoss::instance(bool creer) {
   return unique<WinClDoss>(creer, [] { return new WinClDoss(); });
 }
 
-WinClDoss::WinClDoss() : FenetreOutil(QStringLiteral("WinClDoss"), Localisation::Btn_WinCl(), Occupation::Travail::Nettoyage) {
+WinClDoss::WinClDoss()
+    : FenetreOutil(QStringLiteral("WinClDoss"), Localisation::Btn_WinCl(), Occupation::Travail::Nettoyage) {
   CreateControls();
   EchelleForme::installer(contenu_, ancrage_);  // the form grows to the desktop's font
   Event_Opening();
