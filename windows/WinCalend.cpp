@@ -156,7 +156,7 @@ void WinCalend::creerControles() {
 void WinCalend::Event_Opening() {
   Fncts::DecPosCtrl(this);
   DrapMovableModal = true;
-  // Busy while open; the windows' controls are not told (no EnableMenuBoutons).
+  // Busy while open; the windows' controls are not told (an OccupationDiscrete).
   occupation_.emplace();
   // The controls' own change events are ignored until GetDate's first synchronisation.
   ActualEnCours = true;

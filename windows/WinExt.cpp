@@ -178,7 +178,7 @@ void WinExt::ListBoxTabExt_Opening() {
 void WinExt::Event_Opening() {
   Fncts::DecPosCtrl(this);
   DrapMovableModal = true;
-  // Busy while open; the windows' controls are not told (no EnableMenuBoutons):
+  // Busy while open; the windows' controls are not told (an OccupationDiscrete):
   // the menus follow when they next open.
   occupation_.emplace();
 
