@@ -72,10 +72,10 @@ App::App(QObject* parent) : QObject(parent), d(new Private) {
   d->timerOpenDoc.setParent(this);
   d->timerOpenDoc.setObjectName(QStringLiteral("TimerOpenDoc"));
   enregistrerCommandes();
-  // The menu entries follow every change of the busy state.
-  connect(&Occupation::instance(), &Occupation::etatApplique, this, [this] { MajEtatCommandes(); });
   d->timerOpenDoc.setSingleShot(true);
   d->timerOpenDoc.setInterval(10);
+  // The menu entries follow every change of the busy state, after the windows.
+  connect(&Occupation::instance(), &Occupation::etatChange, this, [this] { MajEtatCommandes(); });
   connect(&d->timerOpenDoc, &QTimer::timeout, this, [this] {
     const QStringList lot = std::exchange(d->eltsDrop, {});
     if (OpenDocsReceiver) {
@@ -242,7 +242,7 @@ void App::EnableMenuBoutons() {
   QWidget* focus = QApplication::focusWidget();
   if (!D && focus && !d->focusAvant) d->focusAvant = focus;
 
-  // Every window enables its own controls, and the menu follows.
+  // Every window enables its own controls, then the menu follows.
   Occupation::instance().diffuser();
 
   if (!D) {

@@ -10,7 +10,7 @@ const QString ErreurAuteurs = QStringLiteral("Error ! Please contact the authors
 }
 
 PasseMoteur::PasseMoteur(HotePasse* hote, QTimer* timer, QObject* parent)
-    : QObject(parent), hote_(hote), tranches_(this, PeriodeAttente, timer) {}
+    : QObject(parent), hote_(hote), tranches_(this, PeriodeAttente, timer, nullptr, Occupation::instance().arret()) {}
 
 void PasseMoteur::ChangeReglage() {
   if (enCours()) {

@@ -81,11 +81,11 @@ FileList::FileList(QWidget* winMain) : QObject(winMain), win_(winMain) {
             e.queue, e.opts, [&ctx] { return ctx.arret(); },
             [a = e.arrivage.get()](std::vector<DropElement>& lot) { a->deposer(lot); });
       },
-      this);
+      this, Occupation::instance().arret());
   drop_->setObjectName(QStringLiteral("ThreadDropElts"));
   connect(drop_, &TravailBase::termine, this, &FileList::threadFini);
   // The worker's results go into rows in slices; 100 ms polls while a dialog is open or a stop waits.
-  tranches_ = new Tranches(this, 100, nullptr, this);
+  tranches_ = new Tranches(this, 100, nullptr, this, Occupation::instance().arret());
   tranches_->minuterie()->setObjectName(QStringLiteral("TimerDropElts"));
 }
 
