@@ -267,6 +267,20 @@ class TstAppMenu : public QObject {
     QVERIFY(actif("FichierCopiFile"));
   }
 
+  // A window's commands go with it: once it is destroyed, its entries are
+  // disabled and running them reaches nothing.
+  void commandsGoWithTheirWindow() {
+    app()->Event_MenuBarSelected();
+    QVERIFY(actif("FichierTraiter"));
+    delete main_;
+    main_ = nullptr;
+    app()->Event_MenuBarSelected();
+    for (const char* n : {"FichierAddFich", "FichierAddDoss", "FichierTraiter", "AppleVMaJ", "WinProgMenu"})
+      QVERIFY2(!actif(n), n);
+    QVERIFY(app()->RunMenuHandler("FichierTraiter"));
+    QVERIFY(actif("FichierEffSelElts"));  // other owners' commands stay
+  }
+
   void checkMark_data() {
     QTest::addColumn<QString>("front");
     QTest::addColumn<bool>("clOuvert");
