@@ -2,12 +2,12 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QMetaMethod>
 #include <QTimer>
 #include <QUrl>
 
 #include "app/AppHelpers.h"
 #include "app/MenuBar1.h"
+#include "app/OutilFenetre.h"
 #include "app/MenuState.h"
 #include "app/TabExtDef.h"
 #include "app/UpdateCheck.h"
@@ -20,6 +20,7 @@
 #include "util/FracTexte.h"
 #include "util/ItemPaths.h"
 #include "util/Occupation.h"
+#include "util/SortieProgramme.h"
 #include "util/Sounds.h"
 #include "util/TextHelpers.h"
 #include "util/VerifTexte.h"
@@ -34,43 +35,14 @@ const QString App::BuildDate = QStringLiteral("2024-02-25\u00A010:52\u00A0CET");
 namespace {
 App* gApp = nullptr;
 
-using Handler = bool (App::*)();
-struct Registration {
-  const char* name;
-  Handler handler;
-};
-
-// Registration order of the menu handlers.
-const Registration kHandlers[] = {
-    {"AppleApropos", &App::_AppleApropos_Action},
-    {"AideAide", &App::_AideAide_Action},
-    {"AppleVMaJ", &App::_AppleVMaJ_Action},
-    {"FichierAddFich", &App::_FichierAddFich_Action},
-    {"FichierStop", &App::_FichierStop_Action},
-    {"FichierTraiter", &App::_FichierTraiter_Action},
-    {"FichierAddDoss", &App::_FichierAddDoss_Action},
-    {"ApplePrefs", &App::_ApplePrefs_Action},
-    {"AppleDon", &App::_AppleDon_Action},
-    {"FichierCopiDoss", &App::_FichierCopiDoss_Action},
-    {"FichierCopiFile", &App::_FichierCopiFile_Action},
-    {"FichierEffFich", &App::_FichierEffFich_Action},
-    {"FichierEffDoss", &App::_FichierEffDoss_Action},
-    {"FichierAliasDoss", &App::_FichierAliasDoss_Action},
-    {"FichierAliasFich", &App::_FichierAliasFich_Action},
-    {"FichierS_LinkDoss", &App::_FichierS_LinkDoss_Action},
-    {"FichierS_LinkFich", &App::_FichierS_LinkFich_Action},
-    {"FichierAliasSelElts", &App::_FichierAliasSelElts_Action},
-    {"FichierCopiSelElts", &App::_FichierCopiSelElts_Action},
-    {"FichierEffSelElts", &App::_FichierEffSelElts_Action},
-    {"FichierS_LinkSelElts", &App::_FichierS_LinkSelElts_Action},
-    {"FichierVisiblFile", &App::_FichierVisiblFile_Action},
-    {"FichierVisiblDoss", &App::_FichierVisiblDoss_Action},
-    {"WinProgMenu", &App::_WinProgMenu_Action},
-    {"WinClDossMenu", &App::_WinClDossMenu_Action},
-    {"FichierInvVisSelElts", &App::_FichierInvVisSelElts_Action},
-    {"WinTteFenPplan", &App::_WinTteFenPplan_Action},
-    {"WinAlDossMenu", &App::_WinAlDossMenu_Action},
-    {"WinBtmodMenu", &App::_WinBtmodMenu_Action},
+// The command entries, in the order the program first registered them.
+const char* const kCommandes[] = {
+    "AppleApropos",        "AideAide",           "AppleVMaJ",            "FichierAddFich",    "FichierStop",
+    "FichierTraiter",      "FichierAddDoss",     "ApplePrefs",           "AppleDon",          "FichierCopiDoss",
+    "FichierCopiFile",     "FichierEffFich",     "FichierEffDoss",       "FichierAliasDoss",  "FichierAliasFich",
+    "FichierS_LinkDoss",   "FichierS_LinkFich",  "FichierAliasSelElts",  "FichierCopiSelElts", "FichierEffSelElts",
+    "FichierS_LinkSelElts", "FichierVisiblFile", "FichierVisiblDoss",    "WinProgMenu",       "WinClDossMenu",
+    "FichierInvVisSelElts", "WinTteFenPplan",    "WinAlDossMenu",        "WinBtmodMenu",
 };
 
 void bip() { Fncts::BeepNbT(1); }
@@ -80,23 +52,14 @@ void erreurInterne(const QString& text) { Fncts::MsgBoxDev(text); }
 
 void ouvrirUrl(const QUrl& url) { platform::openUrl(url); }
 
-bool aMethode(QObject* o, const char* signature) {
-  return o && o->metaObject()->indexOfMethod(QMetaObject::normalizedSignature(signature)) >= 0;
-}
-
-const QStringList kElementCommands = {
-    "FichierCopiSelElts", "FichierEffSelElts", "FichierAliasSelElts", "FichierS_LinkSelElts",
-    "FichierInvVisSelElts", "FichierCopiFile",  "FichierCopiDoss",     "FichierEffFich",
-    "FichierEffDoss",      "FichierAliasFich",  "FichierAliasDoss",    "FichierS_LinkFich",
-    "FichierS_LinkDoss",   "FichierVisiblFile", "FichierVisiblDoss"};
 }  // namespace
 
 struct App::Private {
   QHash<QString, WindowAccess> windows;
   QHash<QString, OuvertureModale> modals;
   ChoixDate choixDate;
-  QHash<QString, std::function<void()>> elementCommands;
-  QHash<QString, Handler> handlers;
+  CommandesMenu commandes;
+  QList<OutilFenetre> outils;
   // Focus taken away by going busy, given back when idle again unless the
   // user has put it somewhere else meanwhile.
   QPointer<QWidget> focusAvant, focusApres;
@@ -108,7 +71,7 @@ App::App(QObject* parent) : QObject(parent), d(new Private) {
   setObjectName("App");
   d->timerOpenDoc.setParent(this);
   d->timerOpenDoc.setObjectName(QStringLiteral("TimerOpenDoc"));
-  for (const Registration& r : kHandlers) d->handlers.insert(QString::fromLatin1(r.name), r.handler);
+  enregistrerCommandes();
   d->timerOpenDoc.setSingleShot(true);
   d->timerOpenDoc.setInterval(10);
   // The menu entries follow every change of the busy state, after the windows.
@@ -133,7 +96,7 @@ App::App(QObject* parent) : QObject(parent), d(new Private) {
 App* App::instance() {
   if (!gApp) {
     gApp = new App;
-    MenuBar1::instance();
+    gApp->suivreMenu();
   }
   return gApp;
 }
@@ -147,6 +110,27 @@ void App::resetInstance() {
 }
 
 App::~App() { delete d; }
+
+// The menu bar is ours for the run (deleted with us); its clicks, shortcuts
+// and openings come back as its signals.
+void App::suivreMenu() {
+  MenuBar1* barre = MenuBar1::instance();
+  barre->setParent(this);
+  connect(barre, &MenuBar1::ouvertureMenu, this, &App::Event_MenuBarSelected);
+  connect(barre, &MenuBar1::commandeDemandee, this, [this](const QString& entree) { RunMenuHandler(entree); });
+  connect(barre, &MenuBar1::raccourciDemande, this, [this](const QString& entree) {
+    MajEtatCommandes();
+    RunMenuHandler(entree);
+  });
+  connect(barre, &MenuBar1::quitterDemande, this, [this] {
+    if (QWidget* w = fenetre(QStringLiteral("WinMain"))) {
+      w->close();
+    } else {
+      const SortieProgramme::Portee quitte;  // these closes are the quit's own
+      QApplication::closeAllWindows();
+    }
+  });
+}
 
 // ---------------------------------------------------------------- events
 
@@ -233,11 +217,10 @@ void App::CheckWinMenu() {
   QWidget* front = FenetrFront.data();
   QString nom;
   if (front) {
-    using T = Occupation::Travail;
     const Occupation& o = Occupation::instance();
-    if (o.fenetreOuverte(T::Nettoyage) && front == fenetre("WinClDoss")) nom = "WinClDoss";
-    if (o.fenetreOuverte(T::Alias) && front == fenetre("WinAlDoss")) nom = "WinAlDoss";
-    if (o.fenetreOuverte(T::Permissions) && front == fenetre("WinBtmod")) nom = "WinBtmod";
+    for (const OutilFenetre& outil : d->outils)
+      if (o.fenetreOuverte(outil.travail) && front == fenetre(QString::fromLatin1(outil.nom)))
+        nom = QString::fromLatin1(outil.nom);
   }
   if (nom.isEmpty()) {
     if (winMain && front != winMain) {
@@ -247,12 +230,9 @@ void App::CheckWinMenu() {
     }
     nom = "WinMain";
   }
-  const std::pair<const char*, const char*> marks[] = {{"WinProgMenu", "WinMain"},
-                                                       {"WinClDossMenu", "WinClDoss"},
-                                                       {"WinAlDossMenu", "WinAlDoss"},
-                                                       {"WinBtmodMenu", "WinBtmod"}};
-  for (const auto& [entry, win] : marks)
-    if (QAction* a = MenuAction(entry)) a->setChecked(nom == QLatin1String(win));
+  if (QAction* a = MenuAction(QStringLiteral("WinProgMenu"))) a->setChecked(nom == u"WinMain");
+  for (const OutilFenetre& outil : d->outils)
+    if (QAction* a = MenuAction(QString::fromLatin1(outil.entreeMenu))) a->setChecked(nom == QLatin1String(outil.nom));
 }
 
 // ---------------------------------------------------------------- busy state
@@ -280,43 +260,25 @@ void App::EnableMenuBoutons() {
 
 // ---------------------------------------------------------------- menu commands
 
+CommandesMenu& App::commandesMenu() { return d->commandes; }
+
 bool App::RunMenuHandler(const QString& entryName) {
-  const auto it = d->handlers.constFind(entryName);
-  if (it == d->handlers.cend()) return false;
-  (this->*(it.value()))();
+  if (!HandlerNames().contains(entryName)) return false;
+  if (QAction* a = MenuAction(entryName); a && a->isEnabled()) d->commandes.executer(entryName);
   return true;
 }
 
 QStringList App::HandlerNames() {
   QStringList out;
-  for (const Registration& r : kHandlers) out << QString::fromLatin1(r.name);
+  for (const char* n : kCommandes) out << QString::fromLatin1(n);
   return out;
 }
 
 QAction* App::MenuAction(const QString& entryName) const { return MenuBar1::instance()->action(entryName); }
 
-bool App::CommandAvailable(const QString& e) const {
-  QWidget* m = fenetre("WinMain");
-  if (e == u"FichierAddFich") return aMethode(m, "ActButtAddFich(QString)");
-  if (e == u"FichierAddDoss") return aMethode(m, "ActButtAddDoss(QString)");
-  if (e == u"FichierTraiter" || e == u"FichierStop") return aMethode(m, "ActButtTraiter()");
-  if (e == u"AppleVMaJ") return aMethode(m, "LancerVerMaJ()");
-  if (e == u"ApplePrefs") return d->modals.contains("WinPrefs");
-  if (e == u"AppleApropos") return d->modals.contains("WinInfos");
-  if (e == u"AideAide" || e == u"AppleDon") return true;
-  if (e == u"WinTteFenPplan" || e == u"WinProgMenu") return m != nullptr;
-  if (e == u"WinClDossMenu") return d->windows.contains("WinClDoss");
-  if (e == u"WinAlDossMenu") return d->windows.contains("WinAlDoss");
-  if (e == u"WinBtmodMenu") return d->windows.contains("WinBtmod");
-  if (kElementCommands.contains(e)) return d->elementCommands.contains(e);
-  return false;
-}
+bool App::CommandAvailable(const QString& e) const { return d->commandes.disponible(e); }
 
 namespace {
-bool entreeActive(const App* app, const char* name) {
-  QAction* a = app->MenuAction(QString::fromLatin1(name));
-  return a && a->isEnabled();
-}
 void montrerDevant(QWidget* w) {
   if (!w) return;
   w->show();
@@ -325,126 +287,56 @@ void montrerDevant(QWidget* w) {
 }
 }  // namespace
 
-bool App::_FichierAddFich_Action() {
-  if (entreeActive(this, "FichierAddFich"))
-    QMetaObject::invokeMethod(fenetre("WinMain"), "ActButtAddFich", Q_ARG(QString, QString()));
-  return true;
-}
-
-bool App::_FichierAddDoss_Action() {
-  if (entreeActive(this, "FichierAddDoss"))
-    QMetaObject::invokeMethod(fenetre("WinMain"), "ActButtAddDoss", Q_ARG(QString, QString()));
-  return true;
-}
-
-bool App::_FichierTraiter_Action() {
-  if (entreeActive(this, "FichierTraiter")) QMetaObject::invokeMethod(fenetre("WinMain"), "ActButtTraiter");
-  return true;
-}
-
-bool App::_FichierStop_Action() {
-  if (entreeActive(this, "FichierStop")) QMetaObject::invokeMethod(fenetre("WinMain"), "ActButtTraiter");
-  return true;
-}
-
-bool App::_ApplePrefs_Action() {
-  if (!entreeActive(this, "ApplePrefs")) return true;
-  if (platform::shiftKeyDown() && platform::altKeyDown()) {
-    if (Fncts::PasNil_Existe_Alias(Fncts::DossierPref, true))
-      ouvrirUrl(QUrl::fromLocalFile(Fncts::GetItemMoT_f(Fncts::DossierPref, true)));
-    else
-      bip();
-    return true;
-  }
-  montrerModale(QStringLiteral("WinPrefs"));
-  return true;
-}
-
-bool App::_AppleApropos_Action() {
-  if (entreeActive(this, "AppleApropos")) montrerModale(QStringLiteral("WinInfos"));
-  return true;
-}
-
-bool App::_AideAide_Action() {
-  if (!entreeActive(this, "AideAide")) return true;
-  // Four placeholders: product, About item, build description, build date.
-  const QString message = Fncts::FracRemplir(
-      Localisation::Txt_AideNonDispo(),
-      {ProductName, Localisation::Menu_AppleApropos(), Fncts::TypeCompil(),
-       BuildDate});
-
-  const QString lire = Localisation::Btn_LireAbout();
-  const QString fermer = Localisation::Btn_Fermer();
-  const QString faq = Localisation::Btn_FAQ();
-  const qint16 reponse = Fncts::MyDialogBox(message, QString(), lire, fermer, faq, Fncts::DlgInfo, nullptr, true);
-  if (reponse == 1) montrerModale(QStringLiteral("WinInfos"));
-  else if (reponse == 3) ouvrirUrl(Fncts::AdressePageFAQ());
-  return true;
-}
-
-bool App::_AppleDon_Action() {
-  if (entreeActive(this, "AppleDon")) {
+// The application's own entries: help, donation, preferences, About and the
+// Window menu. The windows register theirs.
+void App::enregistrerCommandes() {
+  CommandesMenu& c = d->commandes;
+  c.enregistrer(QStringLiteral("ApplePrefs"), [this] {
+    if (platform::shiftKeyDown() && platform::altKeyDown()) {
+      if (Fncts::PasNil_Existe_Alias(Fncts::DossierPref, true))
+        ouvrirUrl(QUrl::fromLocalFile(Fncts::GetItemMoT_f(Fncts::DossierPref, true)));
+      else
+        bip();
+      return;
+    }
+    montrerModale(QStringLiteral("WinPrefs"));
+  }, [this] { return aModale(QStringLiteral("WinPrefs")); });
+  c.enregistrer(QStringLiteral("AppleApropos"), [this] { montrerModale(QStringLiteral("WinInfos")); },
+                [this] { return aModale(QStringLiteral("WinInfos")); });
+  c.enregistrer(QStringLiteral("AideAide"), [this] {
+    // Four placeholders: product, About item, build description, build date.
+    const QString message = Fncts::FracRemplir(
+        Localisation::Txt_AideNonDispo(),
+        {ProductName, Localisation::Menu_AppleApropos(), Fncts::TypeCompil(), BuildDate});
+    const qint16 reponse = Fncts::MyDialogBox(message, QString(), Localisation::Btn_LireAbout(),
+                                              Localisation::Btn_Fermer(), Localisation::Btn_FAQ(), Fncts::DlgInfo,
+                                              nullptr, true);
+    if (reponse == 1) montrerModale(QStringLiteral("WinInfos"));
+    else if (reponse == 3) ouvrirUrl(Fncts::AdressePageFAQ());
+  });
+  c.enregistrer(QStringLiteral("AppleDon"), [this] {
     reglages_.DejaDonne = true;
     ouvrirUrl(Fncts::AdressePageDon());
-  }
-  return true;
+  });
+  const auto avecWinMain = [this] { return fenetre(QStringLiteral("WinMain")) != nullptr; };
+  c.enregistrer(QStringLiteral("WinProgMenu"), [this] {
+    QWidget* ic = fenetre(QStringLiteral("WinIcDoss"), true);
+    if (ic && ic->isVisible()) montrerDevant(ic);
+    montrerDevant(fenetre(QStringLiteral("WinMain")));
+  }, avecWinMain);
+  c.enregistrer(QStringLiteral("WinTteFenPplan"), [this] { Fncts::TteFenPplan(FenetrFront.data()); }, avecWinMain);
 }
 
-bool App::_AppleVMaJ_Action() {
-  if (entreeActive(this, "AppleVMaJ")) QMetaObject::invokeMethod(fenetre("WinMain"), "LancerVerMaJ");
-  return true;
-}
+const QList<OutilFenetre>& App::outils() const { return d->outils; }
 
-bool App::_WinProgMenu_Action() {
-  if (!entreeActive(this, "WinProgMenu")) return true;
-  QWidget* ic = fenetre("WinIcDoss", true);
-  if (ic && ic->isVisible()) montrerDevant(ic);
-  montrerDevant(fenetre("WinMain"));
-  return true;
+void App::enregistrerOutil(const OutilFenetre& outil) {
+  const QString nom = QString::fromLatin1(outil.nom);
+  setWindowAccess(nom, outil.fenetre);
+  d->outils.removeIf([&](const OutilFenetre& o) { return nom == QLatin1String(o.nom); });
+  d->outils.append(outil);
+  d->commandes.enregistrer(QString::fromLatin1(outil.entreeMenu), [this, nom] { montrerDevant(fenetre(nom, true)); },
+                           [this, nom] { return d->windows.contains(nom); });
 }
-
-bool App::_WinClDossMenu_Action() {
-  if (entreeActive(this, "WinClDossMenu")) montrerDevant(fenetre("WinClDoss", true));
-  return true;
-}
-
-bool App::_WinAlDossMenu_Action() {
-  if (entreeActive(this, "WinAlDossMenu")) montrerDevant(fenetre("WinAlDoss", true));
-  return true;
-}
-
-bool App::_WinBtmodMenu_Action() {
-  if (entreeActive(this, "WinBtmodMenu")) montrerDevant(fenetre("WinBtmod", true));
-  return true;
-}
-
-bool App::_WinTteFenPplan_Action() {
-  if (entreeActive(this, "WinTteFenPplan")) Fncts::TteFenPplan(FenetrFront.data());
-  return true;
-}
-
-#define BM_ELEMENT_COMMAND(entry)                                         \
-  bool App::_##entry##_Action() {                                         \
-    if (entreeActive(this, #entry))                                       \
-      if (auto f = d->elementCommands.value(QStringLiteral(#entry))) f(); \
-    return true;                                                          \
-  }
-BM_ELEMENT_COMMAND(FichierCopiDoss)
-BM_ELEMENT_COMMAND(FichierCopiFile)
-BM_ELEMENT_COMMAND(FichierEffFich)
-BM_ELEMENT_COMMAND(FichierEffDoss)
-BM_ELEMENT_COMMAND(FichierAliasDoss)
-BM_ELEMENT_COMMAND(FichierAliasFich)
-BM_ELEMENT_COMMAND(FichierS_LinkDoss)
-BM_ELEMENT_COMMAND(FichierS_LinkFich)
-BM_ELEMENT_COMMAND(FichierAliasSelElts)
-BM_ELEMENT_COMMAND(FichierCopiSelElts)
-BM_ELEMENT_COMMAND(FichierEffSelElts)
-BM_ELEMENT_COMMAND(FichierS_LinkSelElts)
-BM_ELEMENT_COMMAND(FichierVisiblFile)
-BM_ELEMENT_COMMAND(FichierVisiblDoss)
-BM_ELEMENT_COMMAND(FichierInvVisSelElts)
-#undef BM_ELEMENT_COMMAND
 
 // ---------------------------------------------------------------- shared operations
 
@@ -528,9 +420,4 @@ bool App::aChoixDate() const { return bool(d->choixDate); }
 std::optional<QDateTime> App::choisirDate(const QDateTime& initiale, bool fermeClic, const QPoint& position) {
   if (!d->choixDate) return std::nullopt;
   return d->choixDate(initiale, fermeClic, position);
-}
-
-void App::setElementCommand(const QString& entryName, std::function<void()> action) {
-  if (action) d->elementCommands.insert(entryName, std::move(action));
-  else d->elementCommands.remove(entryName);
 }

@@ -16,6 +16,9 @@
 #include <optional>
 
 #include "app/AppReglages.h"
+#include "app/CommandesMenu.h"
+
+struct OutilFenetre;
 
 class QAction;
 class QPoint;
@@ -54,42 +57,14 @@ class App : public QObject {
   void Event_MenuBarSelected();                   // recomputes every command entry (+ check mark)
   void MajEtatCommandes();                        // the enabled states only (busy change, shortcut)
 
-  // ---- Menu handlers: each reads its entry's enabled state, acts only when
-  // enabled and returns true in every case ----
-  bool _AppleApropos_Action();
-  bool _AideAide_Action();
-  bool _AppleVMaJ_Action();
-  bool _FichierAddFich_Action();
-  bool _FichierStop_Action();
-  bool _FichierTraiter_Action();
-  bool _FichierAddDoss_Action();
-  bool _ApplePrefs_Action();
-  bool _AppleDon_Action();
-  bool _FichierCopiDoss_Action();
-  bool _FichierCopiFile_Action();
-  bool _FichierEffFich_Action();
-  bool _FichierEffDoss_Action();
-  bool _FichierAliasDoss_Action();
-  bool _FichierAliasFich_Action();
-  bool _FichierS_LinkDoss_Action();
-  bool _FichierS_LinkFich_Action();
-  bool _FichierAliasSelElts_Action();
-  bool _FichierCopiSelElts_Action();
-  bool _FichierEffSelElts_Action();
-  bool _FichierS_LinkSelElts_Action();
-  bool _FichierVisiblFile_Action();
-  bool _FichierVisiblDoss_Action();
-  bool _WinProgMenu_Action();
-  bool _WinClDossMenu_Action();
-  bool _FichierInvVisSelElts_Action();
-  bool _WinTteFenPplan_Action();
-  bool _WinAlDossMenu_Action();
-  bool _WinBtmodMenu_Action();
-
-  // Runs the handler registered under a menu entry name; false when the name
-  // has no handler.
+  // ---- Menu commands ----
+  // The commands registered under their entry names (the owners register
+  // their own; an entry without one stays disabled).
+  CommandesMenu& commandesMenu();
+  // Runs a command entry as its menu item does: only when the entry is
+  // enabled, and true in every case; false when the name is no command entry.
   bool RunMenuHandler(const QString& entryName);
-  // The 29 entry names with a handler, in registration order.
+  // The 29 command entries, in the order the program first registered them.
   static QStringList HandlerNames();
 
   // ---- Shared operations ----
@@ -104,7 +79,8 @@ class App : public QObject {
   void EnableMenuBoutons();
   // Preferences reader and writer (defined by the preferences store).
   bool PrefsCharger();
-  void PrefsSauver(bool winClDossShown, bool winAlDossShown, bool winBtmodShown);
+  // `ouverts`: the tool windows open at the quit.
+  void PrefsSauver(const QList<const OutilFenetre*>& ouverts);
   // Grows or shrinks `tab` from last index noDerEltR to last index noDerEltF.
   static QStringList& ModifNbEltsTab(QStringList& tab, int noDerEltF, int noDerEltR);
   // The program's sound volume: apply=false reads it; apply=true stores
@@ -115,7 +91,10 @@ class App : public QObject {
   // Puts the check mark of the Window menu on the window in front.
   void CheckWinMenu();
 
-  // ---- The windows, registered at start-up (app/Demarrage.cpp) ----
+  // ---- The windows, registered at start-up (demarrage/Demarrage.cpp) ----
+  // A tool window: its access, its Window menu entry and its check mark.
+  void enregistrerOutil(const OutilFenetre& outil);
+  const QList<OutilFenetre>& outils() const;
   // Access to a window by its name ("WinMain", "WinIcDoss", "WinClDoss",
   // "WinAlDoss", "WinBtmod"): with create=false, the existing instance or
   // nullptr; with create=true the single instance, created when missing.
@@ -144,9 +123,6 @@ class App : public QObject {
   void setChoixDate(ChoixDate choix);
   bool aChoixDate() const;
   std::optional<QDateTime> choisirDate(const QDateTime& initiale, bool fermeClic, const QPoint& position);
-  // Body of an element-operation command (entry names FichierCopiSelElts ...
-  // FichierVisiblDoss); without one, the entry stays disabled.
-  void setElementCommand(const QString& entryName, std::function<void()> action);
   // Receiver of a batch of opened documents (native paths in arrival order,
   // an empty string for an item that could not be fetched again); without
   // one the batch is kept in PendingOpenDocs and the interface is freed.
@@ -174,6 +150,8 @@ class App : public QObject {
 
  private:
   explicit App(QObject* parent = nullptr);
+  void enregistrerCommandes();
+  void suivreMenu();
   AppReglages reglages_;
   ~App() override;
   struct Private;

@@ -3,6 +3,7 @@
 // and gives the results back, with the beeps and messages of a failure.
 #include "app/App.h"
 #include "app/FontTables.h"
+#include "app/OutilFenetre.h"
 #include "prefs/PrefsFichier.h"
 #include "prefs/PrefsFormes.h"
 #include "prefs/PrefsLien.h"
@@ -134,16 +135,17 @@ bool App::PrefsCharger() {
   return res.resultat;
 }
 
-void App::PrefsSauver(bool winClDossShown, bool winAlDossShown, bool winBtmodShown) {
+void App::PrefsSauver(const QList<const OutilFenetre*>& ouverts) {
   if (!Fncts::PasNil_Existe_Alias(Fncts::DossierPref, true)) return;
   // The font cache first; its own failure is ignored and never stops the
   // preferences from being written.
   Fncts::CreerTabFonts(QString(), 1);
   PrefsDonnees d = depuisApp(*this);
   d.fen = PrefsLien::recueillir();
-  d.fen.affWinClDoss = winClDossShown;
-  d.fen.affWinAlDoss = winAlDossShown;
-  d.fen.affWinBtmod = winBtmodShown;
+  // Shown at the quit: the tool windows open then, and no other (their
+  // toggles went off as the quit closed them).
+  for (const OutilFenetre& o : outils()) d.fen.*(o.affichee) = false;
+  for (const OutilFenetre* o : ouverts) d.fen.*(o->affichee) = true;
   if (!PrefsFichier::ecrire(Fncts::DossierPref, d)) {
     Fncts::BeepNbT(3);
     Fncts::MsgBoxDev(QStringLiteral("Error ! Please contact the authors.\nPrefsSauver, problem while writing file!"));

@@ -8,10 +8,8 @@
 #include <QPointer>
 #include <QShortcut>
 
-#include "app/App.h"
 #include "app/MenuEntries.h"
 #include "platform/KeyState.h"
-#include "util/SortieProgramme.h"
 
 namespace {
 QPointer<MenuBar1> gBar;
@@ -29,7 +27,7 @@ void actionEdition(const QString& name) {
 }  // namespace
 
 MenuBar1* MenuBar1::instance() {
-  if (!gBar) gBar = new MenuBar1(App::instance());
+  if (!gBar) gBar = new MenuBar1(nullptr);
   return gBar;
 }
 
@@ -55,23 +53,14 @@ MenuBar1::MenuBar1(QObject* parent) : QObject(parent) {
         break;
       case MenuEntries::Kind::QuitCommand:
         a->setMenuRole(QAction::QuitRole);
-        connect(a, &QAction::triggered, this, [] {
-          if (QWidget* w = App::instance()->fenetre("WinMain")) {
-            w->close();
-          } else {
-            const SortieProgramme::Portee quitte;  // these closes are the quit's own
-            QApplication::closeAllWindows();
-          }
-        });
+        connect(a, &QAction::triggered, this, &MenuBar1::quitterDemande);
         break;
       default:
         // Command shortcuts go through the per-window gate of creerPour(); the
         // action's own shortcut only serves inside an open menu.
         a->setShortcutContext(Qt::WidgetShortcut);
         a->setEnabled(false);
-        if (name == u"WinProgMenu" || name == u"WinClDossMenu" || name == u"WinAlDossMenu" ||
-            name == u"WinBtmodMenu")
-          a->setCheckable(true);
+        if (qstrcmp(e.menu, "Menu_WindowMenu") == 0 && name != u"WinTteFenPplan") a->setCheckable(true);
         connect(a, &QAction::triggered, this, [this, name] { declencher(name); });
         break;
     }
@@ -81,18 +70,17 @@ MenuBar1::MenuBar1(QObject* parent) : QObject(parent) {
 void MenuBar1::declencher(const QString& entryName) {
   // A checkable entry toggles itself on click; its mark belongs to the menu state.
   if (QAction* a = action(entryName); a && a->isCheckable()) a->setChecked(!a->isChecked());
-  App::instance()->RunMenuHandler(entryName);
+  emit commandeDemandee(entryName);
 }
 
 QMenuBar* MenuBar1::creerPour(QWidget* window) {
   auto* bar = new QMenuBar(window);
   bar->setObjectName("MenuBar1");
-  App* app = App::instance();
   for (const MenuEntries::Menu& m : MenuEntries::menus()) {
     QMenu* menu = bar->addMenu(m.texte(QString()));
     menu->setObjectName(QString::fromLatin1(m.name));
     menu->menuAction()->setObjectName(QString::fromLatin1(m.name));
-    connect(menu, &QMenu::aboutToShow, app, &App::Event_MenuBarSelected);
+    connect(menu, &QMenu::aboutToShow, this, &MenuBar1::ouvertureMenu);
     for (const MenuEntries::Entry& e : MenuEntries::entries())
       if (qstrcmp(e.menu, m.name) == 0) menu->addAction(actions_.value(QString::fromLatin1(e.name)));
   }
@@ -103,11 +91,10 @@ QMenuBar* MenuBar1::creerPour(QWidget* window) {
       auto* sc = new QShortcut(QKeySequence(QString::fromLatin1(e.shortcut), QKeySequence::PortableText), window);
       sc->setObjectName(QStringLiteral("Raccourci_") + name);
       sc->setContext(Qt::WindowShortcut);
-      connect(sc, &QShortcut::activated, app, [app, name, sc] {
+      connect(sc, &QShortcut::activated, this, [this, name, sc] {
         // The shortcut's own modifiers are not keys the command should see as held.
         const platform::ShortcutKeys touches(sc->key()[0].keyboardModifiers());
-        app->MajEtatCommandes();
-        app->RunMenuHandler(name);
+        emit raccourciDemande(name);
       });
     }
   }

@@ -1,5 +1,6 @@
 #pragma once
-// The program's menu bar. One set of actions serves the whole run; every
+// The program's menu bar. One set of actions serves the whole run (the
+// application object owns it and answers its signals); every
 // window that has a menu bar (WinMain, WinClDoss, WinAlDoss, WinBtmod) gets a
 // QMenuBar built from those same actions:
 //     setMenuBar(MenuBar1::instance()->creerPour(this));
@@ -23,10 +24,17 @@ class MenuBar1 : public QObject {
   QAction* action(const QString& entryName) const;
   QStringList entryNames() const;  // the 45 entries in order
 
+ signals:
+  void ouvertureMenu();                              // a menu is about to show
+  void commandeDemandee(const QString& entryName);   // a click on a command entry
+  // A command's shortcut: the enabled states are recomputed before it runs.
+  // Emitted while the shortcut's own modifiers are masked from the key state.
+  void raccourciDemande(const QString& entryName);
+  void quitterDemande();                             // "Quitter"
+
  private:
   explicit MenuBar1(QObject* parent);
   void declencher(const QString& entryName);  // menu click
   QHash<QString, QAction*> actions_;
   QStringList order_;
-  friend class App;
 };

@@ -12,7 +12,7 @@
 #include "platform/UrlOpener.h"
 #include "util/EncodingRepair.h"
 #include "util/FnctsFlags.h"
-#include "util/Occupation.h"
+#include "util/OccupationDiscrete.h"
 #include "util/Sounds.h"
 #include "util/VersionFile.h"
 #include "widgets/Dialogs.h"
@@ -130,7 +130,8 @@ bool VrfVerMaJ(const QString& version, const QString& txtAJour, const QString& t
                const QString& txtImpossible, const QString& btnOk, const QString& btnHistorique,
                const QString& btnSiteWeb, const QString& btnFermer) {
   if (!DrapMenu) return true;
-  Occupation::instance().setLibre(false);
+  // Busy while its dialogs are open; the windows keep their look.
+  const OccupationDiscrete occupe;
   const AnalyseVerMaJ a = AnalyserVerMaJ(TexteVerMaJ, version);
   const auto ouvrir = [](const QString& page) { platform::openUrl(QUrl(page)); };
   switch (a.issue) {
@@ -167,7 +168,6 @@ bool VrfVerMaJ(const QString& version, const QString& txtAJour, const QString& t
   }
   AlertVerAjour = true;
   TexteVerMaJ.clear();
-  Occupation::instance().setLibre(true);
   return false;
 }
 

@@ -36,7 +36,7 @@
 #include "platform/Delete.h"
 #include "platform/ItemFlags.h"
 #include "app/App.h"
-#include "app/Demarrage.h"
+#include "demarrage/Demarrage.h"
 #include "app/FileTypes.h"
 #include "elementops/TravailElement.h"
 #include "mainwindow/WinMain.h"

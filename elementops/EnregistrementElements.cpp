@@ -19,20 +19,20 @@ CommandesLignes* enregistrer(App& app, std::unique_ptr<ListeElements> liste, QWi
   });
 
   for (const CommandesElement::Commande& commande : CommandesElement::commandes())
-    app.setElementCommand(QString::fromLatin1(commande.entree), [&commande] { CommandesElement::executer(commande); });
+    app.commandesMenu().enregistrer(QString::fromLatin1(commande.entree), [&commande] { CommandesElement::executer(commande); });
 
   const auto surLignes = [&app, c](const char* entree, void (CommandesLignes::*action)()) {
-    app.setElementCommand(QString::fromLatin1(entree), [c, action] {
+    app.commandesMenu().enregistrer(QString::fromLatin1(entree), [c, action] {
       if (c) (c.data()->*action)();
     });
   };
   surLignes("FichierCopiSelElts", &CommandesLignes::EltsSelCopy);
   surLignes("FichierEffSelElts", &CommandesLignes::EltsSelSupp);
   surLignes("FichierInvVisSelElts", &CommandesLignes::FichierInvVisSelElts);
-  app.setElementCommand(QStringLiteral("FichierAliasSelElts"), [c] {
+  app.commandesMenu().enregistrer(QStringLiteral("FichierAliasSelElts"), [c] {
     if (c) c->EltsSelAlias(true);
   });
-  app.setElementCommand(QStringLiteral("FichierS_LinkSelElts"), [c] {
+  app.commandesMenu().enregistrer(QStringLiteral("FichierS_LinkSelElts"), [c] {
     if (c) c->EltsSelAlias(false);
   });
 

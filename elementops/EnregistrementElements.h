@@ -1,6 +1,6 @@
 #pragma once
 // The element commands meet the rest of the program here: the fifteen File
-// menu entries registered with the application (App::setElementCommand), and
+// menu entries registered with the application (App::commandesMenu), and
 // the main window's "?" and "※" buttons (found by objectName) connected to
 // the selected-row passes. Called once by the start-up.
 

@@ -20,6 +20,7 @@
 #include "mainwindow/filelist/FileList.h"
 #include "prefs/PrefsLien.h"
 #include "texts/Localisation.h"
+#include "tools/TableOutils.h"
 #include "tools/WinIcDoss.h"
 #include "util/Occupation.h"
 #include "widgets/AncrageForm.h"
@@ -64,19 +65,8 @@ WinMain::WinMain(QWidget* parent) : QMainWindow(parent) {
   App* app = App::instance();
   Occupation& occupation = Occupation::instance();
   connect(&occupation, &Occupation::etatApplique, this, &WinMain::appliquerOccupation);
-  // The tool windows' toggles tell which of them are open.
-  const std::pair<BoutonSegment*, Occupation::Travail> outils[] = {{SegButtWinClDoss, Occupation::Travail::Nettoyage},
-                                                                  {SegButtWinAlDoss, Occupation::Travail::Alias},
-                                                                  {SegButtWinBtmod, Occupation::Travail::Permissions}};
-  for (const auto& [bouton, travail] : outils) {
-    occupation.setFenetreOuverte(travail, bouton->segmentSelectionne());
-    connect(bouton, &BoutonSegment::selectionChangee, this,
-            [travail](bool ouverte) { Occupation::instance().setFenetreOuverte(travail, ouverte); });
-    // A tool window that opens or closes by itself sets its toggle (the open marker).
-    connect(&occupation, &Occupation::fenetreOuverteChangee, bouton, [bouton, travail](Occupation::Travail t, bool o) {
-      if (t == travail) bouton->setSegmentSelectionne(o);
-    });
-  }
+  suivreBascules();
+  enregistrerCommandes();
   connect(app, &App::documentsEnCollecte, this, [this] { ProgWheelTt->setVisible(true); });
   connect(app, &App::policeListeChangee, this, &WinMain::appliquerPoliceListe);
   // The folder-window appearance window lives as long as this window, docked beside it.
@@ -398,24 +388,26 @@ void WinMain::_CreateControls2() {
   };
   LabPopArwDelList = fleche("LabPopArwDelList", {791, 184, 8, 12}, 12);
   LabPopArwResetReg = fleche("LabPopArwResetReg", {663, 538, 8, 12}, 32);
-  SegButtWinClDoss = creer<BoutonSegment>(this, ancrage_, "SegButtWinClDoss", w, {20, 529, 134, 24}, L | B, 27);
-  segment(SegButtWinClDoss, Localisation::Btn_WinCl());
-  connect(SegButtWinClDoss, &BoutonSegment::Pressed, this, &WinMain::SegButtWinClDoss_Pressed);
+  creerBascules();
   CheckBoxListInvis = creer<QCheckBox>(this, ancrage_, "CheckBoxListInvis", w, {600, 205, 200, 20}, L | B, 18);
   CheckBoxListInvis->setText(Localisation::ChBoxListInvis());
   CheckBoxListInvis->setToolTip(Localisation::ChBoxListInvis_HT());
-  SegButtWinAlDoss = creer<BoutonSegment>(this, ancrage_, "SegButtWinAlDoss", w, {172, 529, 134, 24}, L | B, 28);
-  segment(SegButtWinAlDoss, Localisation::Btn_WinAl());
-  connect(SegButtWinAlDoss, &BoutonSegment::Pressed, this, &WinMain::SegButtWinAlDoss_Pressed);
-  SegButtWinBtmod = creer<BoutonSegment>(this, ancrage_, "SegButtWinBtmod", w, {324, 529, 134, 24}, L | B, 36);
-  segment(SegButtWinBtmod, Localisation::Btn_WinBm());
-  connect(SegButtWinBtmod, &BoutonSegment::Pressed, this, &WinMain::SegButtWinBtmod_Pressed);
   // The arrow labels lie over their buttons' corners.
   LabPopArwDelList->raise();
   LabPopArwResetReg->raise();
   for (QPushButton* b : {PushButtDelList, PushButtResetReg}) {
     b->setAttribute(Qt::WA_Hover);
     b->installEventFilter(this);
+  }
+}
+
+// One toggle per tool window, where its row puts it.
+void WinMain::creerBascules() {
+  for (const OutilFenetre& o : TableOutils::lignes()) {
+    auto* b = creer<BoutonSegment>(this, ancrage_, o.bascule, contenu_, o.cadreBascule, L | B, o.ordreBascule);
+    segment(b, o.titre(QString()));
+    bascules_.append({&o, b});
+    connect(b, &BoutonSegment::Pressed, this, [this, i = bascules_.size() - 1] { basculerFenetre(bascules_[i]); });
   }
 }
 
@@ -493,9 +485,9 @@ void WinMain::appliquerOccupation(bool D) {
            CheckBoxCasseSbl, RadGrpCasseNom, RadGrpModifDate, RadGrpAjoutExt, RadGrpCasseExt, RadGrpMasqueExt,
            RadGrpVerrouil, TextFieldAjoutExt, UpDwnArrSec, TextFieldSec})
     c->setEnabled(options);
-  for (QWidget* c : std::initializer_list<QWidget*>{PushButtResetReg, SegButtWinClDoss, SegButtWinAlDoss,
-                                                    SegButtWinBtmod, SegButtListExt, SegButtCalend})
+  for (QWidget* c : std::initializer_list<QWidget*>{PushButtResetReg, SegButtListExt, SegButtCalend})
     c->setEnabled(D);
+  for (const Bascule& b : bascules_) b.bouton->setEnabled(D);
   for (QLabel* l : {LabPopArwDelList, LabPopArwResetReg}) {
     l->setEnabled(D);
     l->setVisible(D);

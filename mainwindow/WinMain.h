@@ -33,6 +33,7 @@ class FlechesHautBas;
 class GroupeRadio;
 class MoteurWinMain;
 class RoueProgression;
+struct OutilFenetre;
 
 class WinMain : public QMainWindow {
   Q_OBJECT
@@ -65,10 +66,10 @@ class WinMain : public QMainWindow {
   QDateTime DateModifFich;
   qint16 MemButResReg = 0;  // reset mode: 0 on demand, 1 at quit, 2 after processing
 
-  // The element list's commands, found by name by the application.
-  Q_INVOKABLE void ActButtAddFich(const QString& item);
-  Q_INVOKABLE void ActButtAddDoss(const QString& item);
-  Q_INVOKABLE void ActButtTraiter();
+  // The element list's commands (also this window's menu commands).
+  void ActButtAddFich(const QString& item);
+  void ActButtAddDoss(const QString& item);
+  void ActButtTraiter();
 
   // --- Steps of the start-up and the quit that others may provide ---------------
   // Empty: the built-in step noted.
@@ -76,7 +77,7 @@ class WinMain : public QMainWindow {
     std::function<bool()> VerifListeExt;                 // empty: the engine's check of the table
     std::function<void()> AfficherWinExt;                // empty: the registered editor "WinExt", if any
     std::function<bool()> PrefsCharger;                  // empty: App::PrefsCharger
-    std::function<void(bool, bool, bool)> PrefsSauver;   // empty: App::PrefsSauver
+    std::function<void(const QList<const OutilFenetre*>&)> PrefsSauver;  // empty: App::PrefsSauver
     std::function<bool()> VrfVerMaJ;                     // reader of the update answer: true = busy
     std::function<void()> Quitter;                       // empty: QCoreApplication::quit
   };
@@ -92,7 +93,7 @@ class WinMain : public QMainWindow {
   bool DefDossPref(bool lancement);
   // Sends the update-check request (start-up and the menu command).
   void EnvoyerVerMaJ();
-  Q_INVOKABLE void LancerVerMaJ() { EnvoyerVerMaJ(); }
+  void LancerVerMaJ() { EnvoyerVerMaJ(); }
   QString adresseVerMaJ() const;
   bool verMaJEnCours() const { return !repVerMaJ_.isNull(); }
   void URLCnctVerMaJ_ContentReceived(const QString& url, int status, const QByteArray& contenu);
@@ -118,9 +119,6 @@ class WinMain : public QMainWindow {
 
   // --- Handlers of this window's own controls ---------------------------------
   void SegButtWinIcDoss_Pressed(int segment);
-  void SegButtWinClDoss_Pressed(int segment);
-  void SegButtWinAlDoss_Pressed(int segment);
-  void SegButtWinBtmod_Pressed(int segment);
   void PushButtDebug_Pressed();
   void LabPopArw_MouseEnter(QLabel* label);
   void LabPopArw_MouseExit(QLabel* label);
@@ -211,10 +209,14 @@ class WinMain : public QMainWindow {
   QNetworkAccessManager* URLCnctVerMaJ = nullptr;
   QLabel* LabPopArwDelList = nullptr;
   QLabel* LabPopArwResetReg = nullptr;
-  BoutonSegment* SegButtWinClDoss = nullptr;
   QCheckBox* CheckBoxListInvis = nullptr;
-  BoutonSegment* SegButtWinAlDoss = nullptr;
-  BoutonSegment* SegButtWinBtmod = nullptr;
+  // The tool windows' toggles, one per row of the tool table, in its order
+  // (each named as its row's toggle).
+  struct Bascule {
+    const OutilFenetre* outil;
+    BoutonSegment* bouton;
+  };
+  QList<Bascule> bascules_;
 
   // Column widths of ListBoxFich as the form gives them ("*" = the rest, "25%" = a quarter).
   QString ColumnWidths = "40,*,40,25%,60,140,20,0,0,0";
@@ -240,8 +242,10 @@ class WinMain : public QMainWindow {
   void appliquerPoliceListe();
   QFont policeListeDesign_;
 
-  QWidget* fenetreLaterale(const char* nom, bool creer) const;
-  void basculerFenetre(BoutonSegment* bouton, const char* nom);
+  void creerBascules();
+  void suivreBascules();
+  void enregistrerCommandes();
+  void basculerFenetre(const Bascule& bascule);
   void jouer(const QString& son);
 
   QPointer<QNetworkReply> repVerMaJ_;

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 
 #include "mainwindow/MoteurWinMain.h"
+#include "app/OutilFenetre.h"
 #include "mainwindow/WinMain.h"
 #include "mainwindow/filelist/FileList.h"
 #include "prefs/PrefsLien.h"
@@ -17,9 +18,7 @@ PrefsFenetres WinMain::recueillirPrefs() const {
   QRect g = isMinimized() ? normalGeometry() : geometry();
   v.cadreWinMain = {qint16(g.left()), qint16(g.top()), qint16(g.width()), qint16(g.height())};
   v.affWinIcDoss = SegButtWinIcDoss->segmentSelectionne();
-  v.affWinClDoss = SegButtWinClDoss->segmentSelectionne();
-  v.affWinAlDoss = SegButtWinAlDoss->segmentSelectionne();
-  v.affWinBtmod = SegButtWinBtmod->segmentSelectionne();
+  for (const Bascule& b : bascules_) v.*(b.outil->affichee) = b.bouton->segmentSelectionne();
   v.largeurColListFich = fileList_->largeursColonnes();
   v.nbColListFich = 10;
 
@@ -61,9 +60,7 @@ PrefsFenetres WinMain::recueillirPrefs() const {
 void WinMain::appliquerPrefs(const PrefsFenetres& v) {
   setGeometry(QRect(v.cadreWinMain[0], v.cadreWinMain[1], v.cadreWinMain[2], v.cadreWinMain[3]));
   SegButtWinIcDoss->setSegmentSelectionne(v.affWinIcDoss);
-  SegButtWinClDoss->setSegmentSelectionne(v.affWinClDoss);
-  SegButtWinAlDoss->setSegmentSelectionne(v.affWinAlDoss);
-  SegButtWinBtmod->setSegmentSelectionne(v.affWinBtmod);
+  for (const Bascule& b : bascules_) b.bouton->setSegmentSelectionne(v.*(b.outil->affichee));
   ColumnWidths = v.largeurColListFich;
   fileList_->appliquerLargeurs(v.largeurColListFich);
 

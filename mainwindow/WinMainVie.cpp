@@ -15,6 +15,7 @@
 #include <QTimer>
 
 #include "app/App.h"
+#include "app/OutilFenetre.h"
 #include "app/PlaySound.h"
 #include "app/UpdateCheck.h"
 #include "mainwindow/DemarrageCalc.h"
@@ -41,6 +42,12 @@
 #include "widgets/EchelleForme.h"
 #include "widgets/GroupeRadio.h"
 #include "widgets/WindowHelpers.h"
+
+namespace {
+QWidget* fenetreOutil(const OutilFenetre& o, bool creer) {
+  return App::instance()->fenetre(QString::fromLatin1(o.nom), creer);
+}
+}  // namespace
 
 namespace {
 QSize gEcranTest;
@@ -135,12 +142,10 @@ void WinMain::Event_Opening() {
   // Side windows that were open at the last quit.
   if (SegButtWinIcDoss->segmentSelectionne())
     if (WinIcDoss* ic = WinIcDoss::instance()) ic->show();
-  const std::pair<BoutonSegment*, const char*> laterales[] = {
-      {SegButtWinClDoss, "WinClDoss"}, {SegButtWinAlDoss, "WinAlDoss"}, {SegButtWinBtmod, "WinBtmod"}};
-  for (const auto& [bouton, nom] : laterales)
-    if (bouton->segmentSelectionne()) {
-      if (QWidget* f = fenetreLaterale(nom, true)) f->show();
-      else bouton->setSegmentSelectionne(false);
+  for (const Bascule& b : bascules_)
+    if (b.bouton->segmentSelectionne()) {
+      if (QWidget* f = fenetreOutil(*b.outil, true)) f->show();
+      else b.bouton->setSegmentSelectionne(false);
     }
 
   show();
@@ -312,19 +317,17 @@ bool WinMain::Event_CancelClosing(bool appQuitting) {
     return true;
   }
   if (Fncts::AinitProg) {
-    bool ouvertes[3] = {false, false, false};
+    QList<const OutilFenetre*> ouverts;
     const SortieProgramme::Portee horsSortie(false);  // closed the ordinary way, settings saved
-    const std::pair<BoutonSegment*, const char*> laterales[] = {
-        {SegButtWinClDoss, "WinClDoss"}, {SegButtWinAlDoss, "WinAlDoss"}, {SegButtWinBtmod, "WinBtmod"}};
-    for (int i = 0; i < 3; ++i) {
-      ouvertes[i] = laterales[i].first->segmentSelectionne();
-      if (ouvertes[i])
-        if (QWidget* f = fenetreLaterale(laterales[i].second, false)) f->close();
+    for (const Bascule& b : bascules_) {
+      if (!b.bouton->segmentSelectionne()) continue;
+      ouverts.append(b.outil);
+      if (QWidget* f = fenetreOutil(*b.outil, false)) f->close();
     }
     Fncts::AinitProg = false;
     if (MemButResReg > 0) moteur_->ResetReglages();
-    if (crochets.PrefsSauver) crochets.PrefsSauver(ouvertes[0], ouvertes[1], ouvertes[2]);
-    else app->PrefsSauver(ouvertes[0], ouvertes[1], ouvertes[2]);
+    if (crochets.PrefsSauver) crochets.PrefsSauver(ouverts);
+    else app->PrefsSauver(ouverts);
   }
   app->DrapOkQuit = true;
   Occupation::instance().setLibre(false);
@@ -404,19 +407,42 @@ void WinMain::LabBlockUI_Opening(QLabel*) {
 
 // --- Side-window toggles -------------------------------------------------------------
 
-QWidget* WinMain::fenetreLaterale(const char* nom, bool creer) const {
-  return App::instance()->fenetre(QString::fromLatin1(nom), creer);
-}
-
-void WinMain::basculerFenetre(BoutonSegment* bouton, const char* nom) {
-  if (bouton->segmentSelectionne()) {
+void WinMain::basculerFenetre(const Bascule& b) {
+  if (b.bouton->segmentSelectionne()) {
     // A tool window not built into this program cannot be shown: the toggle stays off.
-    if (QWidget* f = fenetreLaterale(nom, true)) f->show();
-    else bouton->setSegmentSelectionne(false);
-  } else if (QWidget* f = fenetreLaterale(nom, false)) {
+    if (QWidget* f = fenetreOutil(*b.outil, true)) f->show();
+    else b.bouton->setSegmentSelectionne(false);
+  } else if (QWidget* f = fenetreOutil(*b.outil, false)) {
     f->close();
   }
   Fncts::WrkArrSegButBugF(this);
+}
+
+// The toggles tell which tool windows are open; a tool window that opens or
+// closes by itself sets its toggle (the open marker).
+void WinMain::suivreBascules() {
+  Occupation& occupation = Occupation::instance();
+  for (const Bascule& b : bascules_) {
+    const Occupation::Travail travail = b.outil->travail;
+    occupation.setFenetreOuverte(travail, b.bouton->segmentSelectionne());
+    connect(b.bouton, &BoutonSegment::selectionChangee, this,
+            [travail](bool ouverte) { Occupation::instance().setFenetreOuverte(travail, ouverte); });
+    connect(&occupation, &Occupation::fenetreOuverteChangee, b.bouton,
+            [bouton = b.bouton, travail](Occupation::Travail t, bool o) {
+              if (t == travail) bouton->setSegmentSelectionne(o);
+            });
+  }
+}
+
+// This window's menu commands; they go with it.
+void WinMain::enregistrerCommandes() {
+  CommandesMenu& c = App::instance()->commandesMenu();
+  c.enregistrer(QStringLiteral("FichierAddFich"), [this] { ActButtAddFich({}); }, this);
+  c.enregistrer(QStringLiteral("FichierAddDoss"), [this] { ActButtAddDoss({}); }, this);
+  // Stop is the same button: it reads "Arrêter" while a pass runs.
+  c.enregistrer(QStringLiteral("FichierTraiter"), [this] { ActButtTraiter(); }, this);
+  c.enregistrer(QStringLiteral("FichierStop"), [this] { ActButtTraiter(); }, this);
+  c.enregistrer(QStringLiteral("AppleVMaJ"), [this] { LancerVerMaJ(); }, this);
 }
 
 void WinMain::SegButtWinIcDoss_Pressed(int) {
@@ -427,9 +453,6 @@ void WinMain::SegButtWinIcDoss_Pressed(int) {
   Fncts::WrkArrSegButBugF(this);
 }
 
-void WinMain::SegButtWinClDoss_Pressed(int) { basculerFenetre(SegButtWinClDoss, "WinClDoss"); }
-void WinMain::SegButtWinAlDoss_Pressed(int) { basculerFenetre(SegButtWinAlDoss, "WinAlDoss"); }
-void WinMain::SegButtWinBtmod_Pressed(int) { basculerFenetre(SegButtWinBtmod, "WinBtmod"); }
 
 void WinMain::PushButtDebug_Pressed() {
   Occupation::instance().setLibre(!Occupation::instance().libre());

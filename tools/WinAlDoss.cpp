@@ -193,7 +193,11 @@ void WinAlDoss::sauverReglages() {
   r.NomsAnettTxt = NomsNettoyage::formeStockee(r.NomsAnettTxt);
 }
 
-void WinAlDoss::appliquerOccupation(bool libre) { OccupationOutils::alias(*this, libre); }
+void WinAlDoss::appliquerOccupation(bool libre) {
+  OccupationOutils::alias({PushButtAlDoss, RadGrpAlias, RadGrpAlias ? RadGrpAlias->selectedIndex() : -1, CheckBoxVrifExtLnk,
+                           CheckBoxConfAlias, PushButtTraitAlias},
+                          libre);
+}
 
 void WinAlDoss::RadGrpAlias_SelectionChanged(int index) {
   CheckBoxVrifExtLnk->setEnabled(index == 0);

@@ -203,7 +203,15 @@ void WinBtmod::Event_Opening() {
   appliquerOccupation(Occupation::instance().libre());
 }
 
-void WinBtmod::appliquerOccupation(bool libre) { OccupationOutils::permissions(*this, libre); }
+void WinBtmod::appliquerOccupation(bool libre) {
+  QList<QWidget*> saisies = {PushButtBmFich, PushButtBmDoss, PopMenuUser, PopMenuGroup, PushButtPasUGrwx,
+                             CheckBoxEffACL, CheckBoxEffXattrs, CheckBoxPressPap};
+  for (const QList<QCheckBox*>* bits : {&ChBoxRd, &ChBoxWr, &ChBoxXc})
+    for (QCheckBox* c : *bits) saisies << c;
+  OccupationOutils::permissions(
+      {saisies, DpEltPermDoss, CheckBoxSsRep, CheckBoxSsRep && CheckBoxSsRep->isChecked(), CheckBoxDeVerr, PushButtTrait},
+      libre);
+}
 
 void WinBtmod::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);

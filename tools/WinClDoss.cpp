@@ -179,7 +179,10 @@ void WinClDoss::CreateControls() {
   connect(TimerFinNettoi, &QTimer::timeout, this, &WinClDoss::TimerFinNettoi_Action);
 }
 
-void WinClDoss::appliquerOccupation(bool libre) { OccupationOutils::nettoyeur(*this, libre); }
+void WinClDoss::appliquerOccupation(bool libre) {
+  OccupationOutils::nettoyeur({{PushButtClDoss, PushButtAdd, PushButtSupp, ListboxNoms, CheckBoxConfSupp}, PushButtNettoyer},
+                              libre);
+}
 
 // --- Opening, closing, keys --------------------------------------------------------
 

@@ -76,18 +76,22 @@ class FakeWinMain : public QMainWindow {
         w(n)->setEnabled(libre);
     });
     connect(App::instance(), &App::documentsEnCollecte, roue, &QWidget::show);
+    // As the real window: its commands, registered by itself.
+    CommandesMenu& commandes = App::instance()->commandesMenu();
+    commandes.enregistrer("FichierAddFich", [this] { ++addFich; }, this);
+    commandes.enregistrer("FichierAddDoss", [this] { ++addDoss; }, this);
+    commandes.enregistrer("FichierTraiter", [this] { ActButtTraiter(); }, this);
+    commandes.enregistrer("FichierStop", [this] { ActButtTraiter(); }, this);
+    commandes.enregistrer("AppleVMaJ", [this] { ++verMaJ; }, this);
   }
   QToolButton* seg(const char* n) { return findChild<QToolButton*>(n); }
   QWidget* w(const char* n) { return findChild<QWidget*>(n); }
 
- public slots:
-  void ActButtAddFich(QString) { ++addFich; }
-  void ActButtAddDoss(QString) { ++addDoss; }
+ private:
   void ActButtTraiter() {
     ++traiter;
     ctrlTraiter = platform::controlKeyDown();
   }
-  void LancerVerMaJ() { ++verMaJ; }
 };
 
 class FakeWin : public QMainWindow {

@@ -11,6 +11,7 @@
 #include "app/MenuBar1.h"
 #include "app/MenuEntries.h"
 #include "app/MenuState.h"
+#include "demarrage/Demarrage.h"
 #include "platform/Seams.h"
 #include "tests/support/TestSupport.h"
 #include "util/FnctsFlags.h"
@@ -68,6 +69,8 @@ class TstAppMenu : public QObject {
     elements_.clear();
     main_ = new FakeWinMain;
     main_->setMenuBar(MenuBar1::instance()->creerPour(main_));
+    // The tool windows as the start-up registers them, stood in for by fakes.
+    Demarrage::enregistrerOutils(*app());
     app()->setWindowAccess("WinClDoss", [this](bool c) -> QWidget* {
       ++accesCl_;
       return outil(cl_, "WinClDoss", c);
@@ -90,7 +93,7 @@ class TstAppMenu : public QObject {
     for (const QString& n : kCommandes)
       if (n.startsWith("Fichier") && n != "FichierAddFich" && n != "FichierAddDoss" && n != "FichierTraiter" &&
           n != "FichierStop")
-        app()->setElementCommand(n, [this, n] { ++elements_[n]; });
+        app()->commandesMenu().enregistrer(n, [this, n] { ++elements_[n]; });
   }
 
   void cleanup() {
@@ -256,12 +259,26 @@ class TstAppMenu : public QObject {
   void missingWindowsKeepEntriesDisabled() {
     app()->setWindowAccess("WinClDoss", nullptr);
     app()->setModalWindow("WinPrefs", nullptr);
-    app()->setElementCommand("FichierEffFich", nullptr);
+    app()->commandesMenu().retirer("FichierEffFich");
     app()->Event_MenuBarSelected();
     QVERIFY(!actif("WinClDossMenu"));
     QVERIFY(!actif("ApplePrefs"));
     QVERIFY(!actif("FichierEffFich"));
     QVERIFY(actif("FichierCopiFile"));
+  }
+
+  // A window's commands go with it: once it is destroyed, its entries are
+  // disabled and running them reaches nothing.
+  void commandsGoWithTheirWindow() {
+    app()->Event_MenuBarSelected();
+    QVERIFY(actif("FichierTraiter"));
+    delete main_;
+    main_ = nullptr;
+    app()->Event_MenuBarSelected();
+    for (const char* n : {"FichierAddFich", "FichierAddDoss", "FichierTraiter", "AppleVMaJ", "WinProgMenu"})
+      QVERIFY2(!actif(n), n);
+    QVERIFY(app()->RunMenuHandler("FichierTraiter"));
+    QVERIFY(actif("FichierEffSelElts"));  // other owners' commands stay
   }
 
   void checkMark_data() {
@@ -338,10 +355,10 @@ class TstAppMenu : public QObject {
   void disabledCommandDoesNothing() {
     Fncts::DrapMenu = false;
     app()->Event_MenuBarSelected();
-    QVERIFY(app()->_FichierTraiter_Action());
-    QVERIFY(app()->_FichierAddFich_Action());
-    QVERIFY(app()->_FichierCopiFile_Action());
-    QVERIFY(app()->_AppleDon_Action());
+    QVERIFY(app()->RunMenuHandler("FichierTraiter"));
+    QVERIFY(app()->RunMenuHandler("FichierAddFich"));
+    QVERIFY(app()->RunMenuHandler("FichierCopiFile"));
+    QVERIFY(app()->RunMenuHandler("AppleDon"));
     QCOMPARE(main_->traiter + main_->addFich, 0);
     QVERIFY(elements_.isEmpty());
     QVERIFY(!app()->reglages().DejaDonne);
@@ -349,11 +366,11 @@ class TstAppMenu : public QObject {
 
   void commandsForward() {
     app()->Event_MenuBarSelected();
-    QVERIFY(app()->_FichierTraiter_Action());
-    QVERIFY(app()->_FichierAddFich_Action());
-    QVERIFY(app()->_FichierAddDoss_Action());
-    QVERIFY(app()->_AppleVMaJ_Action());
-    QVERIFY(app()->_FichierEffSelElts_Action());
+    QVERIFY(app()->RunMenuHandler("FichierTraiter"));
+    QVERIFY(app()->RunMenuHandler("FichierAddFich"));
+    QVERIFY(app()->RunMenuHandler("FichierAddDoss"));
+    QVERIFY(app()->RunMenuHandler("AppleVMaJ"));
+    QVERIFY(app()->RunMenuHandler("FichierEffSelElts"));
     QCOMPARE(main_->traiter, 1);
     QCOMPARE(main_->addFich, 1);
     QCOMPARE(main_->addDoss, 1);
@@ -363,8 +380,8 @@ class TstAppMenu : public QObject {
     Fncts::DrapMenu = false;
     Occupation::instance().setEnCours(Occupation::Travail::Liste, true);
     app()->Event_MenuBarSelected();
-    QVERIFY(app()->_FichierStop_Action());
-    QVERIFY(app()->_FichierTraiter_Action());
+    QVERIFY(app()->RunMenuHandler("FichierStop"));
+    QVERIFY(app()->RunMenuHandler("FichierTraiter"));
     QCOMPARE(main_->traiter, 2);
   }
 
@@ -407,7 +424,7 @@ class TstAppMenu : public QObject {
     QCOMPARE(main_->traiter, 1);
     QVERIFY(!main_->ctrlTraiter);
     QVERIFY(platform::controlKeyDown());
-    QVERIFY(app()->_FichierTraiter_Action());
+    QVERIFY(app()->RunMenuHandler("FichierTraiter"));
     QCOMPARE(main_->traiter, 2);
     QVERIFY(main_->ctrlTraiter);
   }
@@ -438,7 +455,7 @@ class TstAppMenu : public QObject {
   void donation() {
     Seams::installUrlRecorder();
     app()->Event_MenuBarSelected();
-    app()->_AppleDon_Action();
+    app()->RunMenuHandler("AppleDon");
     QVERIFY(app()->reglages().DejaDonne);
     QCOMPARE(Seams::openedUrls()->size(), 1);
     QVERIFY(Seams::openedUrls()->first().toString().endsWith("/site/PayPage.html?Brindlemorrow"));
@@ -461,7 +478,7 @@ class TstAppMenu : public QObject {
     Seams::installUrlRecorder();
     Seams::pushMessageAnswer(answer);
     app()->Event_MenuBarSelected();
-    QVERIFY(app()->_AideAide_Action());
+    QVERIFY(app()->RunMenuHandler("AideAide"));
     QCOMPARE(Seams::shownMessages().size(), 1);
     const QString msg = Seams::shownMessages()[0].message;
     QVERIFY(msg.startsWith("L'aide n'est pas disponible pour Brindlemorrow.\nVeuillez lire “À propos de Brindlemorrow”."));
@@ -497,7 +514,7 @@ class TstAppMenu : public QObject {
     Seams::installSoundSink();
     Seams::setKeyState(Qt::KeyboardModifiers(keys));
     app()->Event_MenuBarSelected();
-    QVERIFY(app()->_ApplePrefs_Action());
+    QVERIFY(app()->RunMenuHandler("ApplePrefs"));
     QCOMPARE(prefs_, prefs);
     QCOMPARE(Seams::soundSink()->beeps, beeps);
     QCOMPARE(Seams::openedUrls()->size(), urls);
@@ -506,16 +523,16 @@ class TstAppMenu : public QObject {
   void windowMenu() {
     app()->Event_MenuBarSelected();
     // The program item: WinIcDoss hidden stays hidden, the main window comes up.
-    QVERIFY(app()->_WinProgMenu_Action());
+    QVERIFY(app()->RunMenuHandler("WinProgMenu"));
     QVERIFY(main_->isVisible());
     QVERIFY(ic_ && !ic_->isVisible());
     // A tool item shows its window once; the second choice reuses it.
-    QVERIFY(app()->_WinClDossMenu_Action());
+    QVERIFY(app()->RunMenuHandler("WinClDossMenu"));
     QPointer<FakeWin> premier = cl_;
     QVERIFY(premier && premier->isVisible());
-    QVERIFY(app()->_WinClDossMenu_Action());
+    QVERIFY(app()->RunMenuHandler("WinClDossMenu"));
     QCOMPARE(cl_.data(), premier.data());
-    QVERIFY(app()->_WinTteFenPplan_Action());
+    QVERIFY(app()->RunMenuHandler("WinTteFenPplan"));
   }
 };
 

@@ -10,7 +10,7 @@
 #include <atomic>
 
 #include "app/App.h"
-#include "app/Demarrage.h"
+#include "demarrage/Demarrage.h"
 #include "app/FileTypes.h"
 #include "app/MenuBar1.h"
 #include "elementops/TravailElement.h"

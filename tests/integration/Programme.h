@@ -1,6 +1,6 @@
 #pragma once
 // The whole program in the test process, started by the program's own
-// start-up (app/Demarrage), plus the helpers the end-to-end tests share:
+// start-up (demarrage/Demarrage), plus the helpers the end-to-end tests share:
 // controls by objectName, waiting for the idle state.
 
 #include <QAbstractButton>
@@ -15,7 +15,7 @@
 #include <QtTest>
 
 #include "app/App.h"
-#include "app/Demarrage.h"
+#include "demarrage/Demarrage.h"
 #include "mainwindow/MoteurWinMain.h"
 #include "mainwindow/PasseMoteur.h"
 #include "mainwindow/WinMain.h"

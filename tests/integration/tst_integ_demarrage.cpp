@@ -15,7 +15,7 @@
 #include <QtTest>
 
 #include "app/App.h"
-#include "app/Demarrage.h"
+#include "demarrage/Demarrage.h"
 #include "mainwindow/WinMain.h"
 #include "platform/Seams.h"
 #include "prefs/PrefsFichier.h"

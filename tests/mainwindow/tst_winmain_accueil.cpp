@@ -14,7 +14,7 @@
 #include <QtTest>
 
 #include "app/App.h"
-#include "app/Demarrage.h"
+#include "demarrage/Demarrage.h"
 #include "app/UpdateCheck.h"
 #include "mainwindow/WinMain.h"
 #include "platform/Seams.h"

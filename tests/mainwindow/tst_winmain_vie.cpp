@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include "app/App.h"
+#include "app/OutilFenetre.h"
 #include "app/UpdateCheck.h"
 #include "mainwindow/WinMain.h"
 #include "mainwindow/filelist/FileList.h"
@@ -44,9 +45,17 @@ class TstWinMainVie : public QObject {
   int nbQuitter = 0;
   QList<QList<bool>> ecritures;
 
+  // The tool windows open at the quit, as cleaner, alias keeper, permissions.
+  static QList<bool> ouvertes(const QList<const OutilFenetre*>& o) {
+    QList<bool> out;
+    for (const char* nom : {"WinClDoss", "WinAlDoss", "WinBtmod"})
+      out << std::any_of(o.begin(), o.end(), [nom](const OutilFenetre* f) { return qstrcmp(f->nom, nom) == 0; });
+    return out;
+  }
+
   void brancher(WinMain& w) {
     w.crochets.Quitter = [this] { ++nbQuitter; };
-    w.crochets.PrefsSauver = [this](bool a, bool b, bool c) { ecritures.append({a, b, c}); };
+    w.crochets.PrefsSauver = [this](const QList<const OutilFenetre*>& o) { ecritures.append(ouvertes(o)); };
   }
 
  private slots:
@@ -293,10 +302,10 @@ class TstWinMainVie : public QObject {
     WinMain w;
     brancher(w);
     int fermeesAvantEcriture = -1;
-    w.crochets.PrefsSauver = [&](bool a, bool b, bool c) {
+    w.crochets.PrefsSauver = [&](const QList<const OutilFenetre*>& o) {
       fermeesAvantEcriture = cl.fermetures;
       QVERIFY(!Fncts::AinitProg);
-      ecritures.append({a, b, c});
+      ecritures.append(ouvertes(o));
     };
     Seams::pushMessageAnswer("Ok");
     w.Event_Opening();
@@ -343,7 +352,7 @@ class TstWinMainVie : public QObject {
     WinIcDoss* ic = WinIcDoss::instance();
     TestSupport::ctl<QSlider>(*ic, "SliderTaillicon")->setValue(200);
     int sliderEcrit = 0;
-    w.crochets.PrefsSauver = [&](bool, bool, bool) { sliderEcrit = TestSupport::ctl<QSlider>(*ic, "SliderTaillicon")->value(); };
+    w.crochets.PrefsSauver = [&](const QList<const OutilFenetre*>&) { sliderEcrit = TestSupport::ctl<QSlider>(*ic, "SliderTaillicon")->value(); };
     w.MemButResReg = 1;
     w.close();
     QCOMPARE(sliderEcrit, 32);

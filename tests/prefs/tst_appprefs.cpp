@@ -1,7 +1,9 @@
 // The application object's reader and writer over a real data folder.
 #include "app/App.h"
+#include "demarrage/Demarrage.h"
 #include "platform/Seams.h"
 #include "prefs/PrefsLien.h"
+#include "tools/TableOutils.h"
 #include "util/FnctsFlags.h"
 
 #include <QtTest>
@@ -83,7 +85,10 @@ void TstAppPrefs::allerRetour() {
   App::DefVolSon(42, true);
   PrefsLien::enAttente().masquePrefix = "IMG_:::";
   PrefsLien::enAttente().affWinIcDoss = true;
-  app->PrefsSauver(true, false, true);
+  // The quit closed the alias keeper before the write: its toggle's state is not what counts.
+  PrefsLien::enAttente().affWinAlDoss = true;
+  Demarrage::enregistrerOutils(*app);
+  app->PrefsSauver({TableOutils::parNom("WinClDoss"), TableOutils::parNom("WinBtmod")});
 
   const QStringList lignes = fileLines(arbre.path("Brindlemorrow Prefs.txt"));
   QCOMPARE(lignes.size(), 77);
@@ -134,7 +139,7 @@ void TstAppPrefs::fenetreAttachee() {
   QCOMPARE(controles.cadreWinMain, (std::array<qint16, 4>{100, 100, 900, 700}));
 
   controles.casseNom = 3;
-  App::instance()->PrefsSauver(false, false, false);
+  App::instance()->PrefsSauver({});
   QVERIFY(fileLines(arbre.path("Brindlemorrow Prefs.txt")).contains("Casse Nom :@: 3"));
 }
 
@@ -142,7 +147,7 @@ void TstAppPrefs::echecs() {
   TempTree arbre;
   // No data folder at quit: nothing written, nothing said.
   Fncts::DossierPref = arbre.path("absent");
-  App::instance()->PrefsSauver(false, false, false);
+  App::instance()->PrefsSauver({});
   QVERIFY(!QFileInfo::exists(arbre.path("absent")));
   QVERIFY(Seams::shownMessages().isEmpty());
   QCOMPARE(Seams::soundSink()->beeps, 0);
@@ -158,7 +163,7 @@ void TstAppPrefs::echecs() {
   QVERIFY(App::instance()->reglages().TabExt.isEmpty());
 
   // A file that cannot be written: three beeps and the message.
-  App::instance()->PrefsSauver(false, false, false);
+  App::instance()->PrefsSauver({});
   QTRY_COMPARE(Seams::soundSink()->beeps, 6);
   QCOMPARE(Seams::shownMessages().last().message,
            QString("Error ! Please contact the authors.\nPrefsSauver, problem while writing file!"));
@@ -179,7 +184,7 @@ void TstAppPrefs::disquePlein() {
   arbre.makeFile("FontsList Prefs.txt", QString("⍯System\n⌸Courier New\n").toUtf8());
   App* app = App::instance();
   app->PrefsCharger();
-  app->PrefsSauver(false, false, false);
+  app->PrefsSauver({});
   const QString prefs = arbre.path("Brindlemorrow Prefs.txt");
   const QString polices = arbre.path("FontsList Prefs.txt");
   const QByteArray prefsAvant = readFile(prefs);
@@ -193,7 +198,7 @@ void TstAppPrefs::disquePlein() {
   {
     TestSupport::LimiteTailleFichiers disque{8};
     QVERIFY(disque.active());
-    app->PrefsSauver(false, false, false);
+    app->PrefsSauver({});
   }
   QCOMPARE(readFile(prefs), prefsAvant);
   QCOMPARE(readFile(polices), policesAvant);
@@ -204,7 +209,7 @@ void TstAppPrefs::disquePlein() {
            QString("Error ! Please contact the authors.\nPrefsSauver, problem while writing file!"));
 
   // With room again, both are written.
-  app->PrefsSauver(false, false, false);
+  app->PrefsSauver({});
   QVERIFY(readFile(prefs) != prefsAvant);
   QVERIFY(readFile(polices).contains("Autre"));
 }
@@ -228,7 +233,7 @@ void TstAppPrefs::polices() {
   App* app = App::instance();
   app->PrefsCharger();
   QCOMPARE(app->reglages().IndLstBxFont, (std::array<qint16, 3>{1, 7, 2}));
-  app->PrefsSauver(false, false, false);
+  app->PrefsSauver({});
   QVERIFY(fileLines(arbre.path("Brindlemorrow Prefs.txt"))
               .contains("ListBoxes Police Taille Haut :@: Courier New\t12\t+2"));
 
@@ -236,7 +241,7 @@ void TstAppPrefs::polices() {
   arbre.makeFile("Brindlemorrow Prefs.txt", "ListBoxes Police Taille Haut :@: ⌸Courier New\t17\t+7\n");
   app->PrefsCharger();
   QCOMPARE(app->reglages().IndLstBxFont, (std::array<qint16, 3>{0, 0, 0}));
-  app->PrefsSauver(false, false, false);
+  app->PrefsSauver({});
   QVERIFY(fileLines(arbre.path("Brindlemorrow Prefs.txt"))
               .contains("ListBoxes Police Taille Haut :@: System\t0\t0"));
 
@@ -245,7 +250,7 @@ void TstAppPrefs::polices() {
   arbre.makeDir("FontsList Prefs.txt");
   Fncts::TabFontNoms << "⌸Autre";
   QFile::remove(arbre.path("Brindlemorrow Prefs.txt"));
-  app->PrefsSauver(false, false, false);
+  app->PrefsSauver({});
   QCOMPARE(fileLines(arbre.path("Brindlemorrow Prefs.txt")).size(), 77);
 }
 

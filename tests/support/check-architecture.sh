@@ -20,16 +20,15 @@ declare -A allowed=(
   [tools]="app widgets engine prefs jobs util platform texts resources windows elementops"
   [elementops]="app widgets engine prefs jobs util platform texts resources windows tools"
   [mainwindow]="app widgets engine prefs jobs util platform texts resources windows tools elementops"
+  # The start-up is the one folder that knows every window.
+  [demarrage]="mainwindow app widgets engine prefs jobs util platform texts resources windows tools elementops"
   [resources]=""
 )
-# The start-up is the one place that knows every window.
-exceptions="app/Demarrage.cpp app/main.cpp"
 
 for folder in "${!allowed[@]}"; do
   [ -d "$folder" ] || continue
   while IFS= read -r line; do
     file=${line%%:*}
-    case " $exceptions " in *" $file "*) continue ;; esac
     target=$(sed -E 's/.*#include "([^/"]+)\/.*/\1/' <<<"${line#*:}")
     [ "$target" = "$folder" ] && continue
     case " ${allowed[$folder]} " in

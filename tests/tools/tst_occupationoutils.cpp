@@ -1,6 +1,6 @@
 // The busy state on the controls of the three tool windows, as each applies
 // it in its own slot on the busy object: stand-in windows carry the controls
-// by objectName, as the real windows will.
+// by objectName and hand them as the real windows hand their members.
 #include <QCheckBox>
 #include <QPushButton>
 #include <QtTest>
@@ -38,9 +38,24 @@ class TstOccupationOutils : public QObject {
     bm.findChild<QCheckBox*>("CheckBoxSsRep")->setChecked(false);
     // Each window's own slot.
     Occupation& o = Occupation::instance();
-    connect(&o, &Occupation::etatApplique, &cl, [&cl](bool libre) { OccupationOutils::nettoyeur(cl, libre); });
-    connect(&o, &Occupation::etatApplique, &al, [&al](bool libre) { OccupationOutils::alias(al, libre); });
-    connect(&o, &Occupation::etatApplique, &bm, [&bm](bool libre) { OccupationOutils::permissions(bm, libre); });
+    const auto bouton = [](FakeWin& f, const char* n) { return f.findChild<QAbstractButton*>(n); };
+    connect(&o, &Occupation::etatApplique, &cl, [&](bool libre) {
+      OccupationOutils::nettoyeur({{cl.w("ListboxNoms")}, bouton(cl, "PushButtNettoyer")}, libre);
+    });
+    connect(&o, &Occupation::etatApplique, &al, [&](bool libre) {
+      const auto modes = al.w("RadGrpAlias")->findChildren<QRadioButton*>();
+      const int mode = int(std::find_if(modes.begin(), modes.end(), [](auto* r) { return r->isChecked(); }) - modes.begin());
+      OccupationOutils::alias({nullptr, al.w("RadGrpAlias"), mode, al.w("CheckBoxVrifExtLnk"), al.w("CheckBoxConfAlias"),
+                               bouton(al, "PushButtTraitAlias")},
+                              libre);
+    });
+    connect(&o, &Occupation::etatApplique, &bm, [&](bool libre) {
+      OccupationOutils::permissions({{bm.w("ChBoxRd_0"), bm.w("ChBoxWr_1"), bm.w("ChBoxXc_2")},
+                                     bm.property("DpEltPermDoss").toBool(), bm.w("CheckBoxSsRep"),
+                                     bm.findChild<QCheckBox*>("CheckBoxSsRep")->isChecked(), bm.w("CheckBoxDeVerr"),
+                                     bouton(bm, "PushButtTrait")},
+                                    libre);
+    });
 
     auto texte = [](QWidget& w, const char* n) { return w.findChild<QPushButton*>(n)->text(); };
     Fncts::DrapMenu = false;

@@ -22,7 +22,8 @@
 #include <QUrl>
 
 #include "app/App.h"
-#include "app/Demarrage.h"
+#include "demarrage/Demarrage.h"
+#include "tools/TableOutils.h"
 #include "app/MenuBar1.h"
 #include "mainwindow/WinMain.h"
 #include "platform/NameCodec.h"
@@ -377,7 +378,9 @@ class TstWinBtmod : public QObject {
     w->Event_KeyDown(Qt::Key_Escape);
     QVERIFY(Fncts::ArretUrg);
 
-    // Activation: the window in front; the Window menu marks it.
+    // Activation: the window in front; the Window menu marks it (the tool
+    // windows registered as the start-up does).
+    Demarrage::enregistrerOutils(*App::instance());
     Fncts::AinitProg = true;
     w->show();
     w->activateWindow();
@@ -396,7 +399,9 @@ class TstWinBtmod : public QObject {
     Demarrage::enregistrerFenetres(*app, *m);
     bool compteeOuverte = false;
     int quitte = 0;
-    m->crochets.PrefsSauver = [&](bool, bool, bool bm) { compteeOuverte = bm; };
+    m->crochets.PrefsSauver = [&](const QList<const OutilFenetre*>& ouverts) {
+      compteeOuverte = ouverts.contains(TableOutils::parNom("WinBtmod"));
+    };
     m->crochets.Quitter = [&] { ++quitte; };
     m->show();
     app->EnableMenuBoutons();

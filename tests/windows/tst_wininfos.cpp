@@ -216,26 +216,26 @@ class TstWinInfos : public QObject {
     QVERIFY(app->MenuAction("AideAide")->isEnabled());
     QVERIFY(app->MenuAction("AppleDon")->isEnabled());
 
-    app->_AppleApropos_Action();
+    app->RunMenuHandler("AppleApropos");
     QVERIFY(WinInfos::instance(false) && WinInfos::instance(false)->isVisible());
     cliquer(WinInfos::instance(false), "PushButtFermer");
     QVERIFY(fermee());
 
     Seams::pushMessageAnswer("Lire À propos");
-    app->_AideAide_Action();
+    app->RunMenuHandler("AideAide");
     QCOMPARE(Seams::shownMessages().last().buttons, QStringList({"Lire À propos", "Fermer", "FAQ"}));
     QVERIFY(WinInfos::instance(false) && WinInfos::instance(false)->isVisible());
     cliquer(WinInfos::instance(false), "PushButtFermer");
     QVERIFY(fermee());
 
     Seams::pushMessageAnswer("FAQ");
-    app->_AideAide_Action();
+    app->RunMenuHandler("AideAide");
     QVERIFY(!WinInfos::instance(false));
     QCOMPARE(Seams::openedUrls()->last(), QUrl("https://serveur.test/Vesk/PgAide/Brindlemorrow_FAQ.html"));
 
     QVERIFY(!app->reglages().DejaDonne);
     app->EnableMenuBoutons();
-    app->_AppleDon_Action();
+    app->RunMenuHandler("AppleDon");
     QVERIFY(app->reglages().DejaDonne);
     QCOMPARE(Seams::openedUrls()->last(), QUrl("https://serveur.test/site/PayPage.html?Brindlemorrow"));
   }

@@ -364,7 +364,7 @@ class TstWinPrefs : public QObject {
     app->setModalOpener("WinPrefs", &WinPrefs::ouvrirPrefs);
     app->EnableMenuBoutons();
     QVERIFY(app->MenuAction("ApplePrefs")->isEnabled());
-    app->_ApplePrefs_Action();
+    app->RunMenuHandler("ApplePrefs");
     WinPrefs* w = WinPrefs::instance(false);
     QVERIFY(w && w->isVisible());
     // Busy while it is open: the entry is off at the next opening of the menus.

@@ -5,11 +5,11 @@
 // the main window made and opened. main() and the integration tests' program
 // driver both start the program through it.
 //
-// enregistrerFenetres is the one place where a window is registered: a new
-// tool window adds its access (App::setWindowAccess), a new modal window its
-// show call (App::setModalWindow), the date chooser App::setChoixDate, an
-// element command App::setElementCommand. The main window needs no change:
-// it reaches them all through the application object.
+// enregistrerFenetres is the one place where a window is registered: the
+// tool windows from their table (tools/TableOutils), a new modal window its
+// show call (App::setModalWindow), the date chooser App::setChoixDate, the
+// element commands theirs (App::commandesMenu). The main window needs no
+// change: it reaches them all through the application object.
 
 #include <QStringList>
 
@@ -28,6 +28,9 @@ struct Programme {
 // Starts the program (a QApplication exists). `documents`: the paths handed
 // over on the command line, delivered once the start-up has completed.
 Programme demarrer(const QStringList& documents);
+
+// The tool windows of the table: access, Window menu entry, check mark.
+void enregistrerOutils(App& app);
 
 // Registers every window of the program, and the main window's list as the
 // receiver of the documents handed over.

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "app/ArgumentsQt.h"
-#include "app/Demarrage.h"
+#include "demarrage/Demarrage.h"
 #include "app/FinSession.h"
 #ifdef BM_BANC
 #include "app/ControleBanc.h"

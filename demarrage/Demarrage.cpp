@@ -1,4 +1,4 @@
-#include "app/Demarrage.h"
+#include "demarrage/Demarrage.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -12,9 +12,7 @@
 #include "mainwindow/WinMain.h"
 #include "mainwindow/filelist/FileList.h"
 #include "platform/FermetureBloquee.h"
-#include "tools/WinAlDoss.h"
-#include "tools/WinBtmod.h"
-#include "tools/WinClDoss.h"
+#include "tools/TableOutils.h"
 #include "tools/WinIcDoss.h"
 #include "tools/WinRafr.h"
 #include "windows/WinInfos.h"
@@ -25,17 +23,19 @@
 
 namespace Demarrage {
 
+void enregistrerOutils(App& app) {
+  for (const OutilFenetre& outil : TableOutils::lignes()) app.enregistrerOutil(outil);
+}
+
 void enregistrerFenetres(App& app, WinMain& winMain) {
   QPointer<WinMain> m = &winMain;
   app.setWindowAccess(QStringLiteral("WinMain"), [m](bool) -> QWidget* { return m.data(); });
   app.setWindowAccess(QStringLiteral("WinIcDoss"), [](bool creer) -> QWidget* { return WinIcDoss::instance(creer); });
-  app.setWindowAccess(QStringLiteral("WinAlDoss"), [](bool creer) -> QWidget* { return WinAlDoss::instance(creer); });
-  app.setWindowAccess(QStringLiteral("WinClDoss"), [](bool creer) -> QWidget* { return WinClDoss::instance(creer); });
+  enregistrerOutils(app);
   app.setModalOpener(QStringLiteral("WinPrefs"), &WinPrefs::ouvrirPrefs);
   app.setModalOpener(QStringLiteral("WinInfos"), &WinInfos::ouvrirAPropos);
   app.setModalOpener(QStringLiteral("WinInfosDon"), &WinInfos::ouvrirRappelDon);
   app.setModalOpener(QStringLiteral("WinRafr"), &WinRafr::ouvrirRafr);
-  app.setWindowAccess(QStringLiteral("WinBtmod"), [](bool creer) -> QWidget* { return WinBtmod::instance(creer); });
   app.DemandeQuitter = [m] {
     if (m) m->demandeQuitter();
   };
