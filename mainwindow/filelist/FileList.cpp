@@ -769,7 +769,7 @@ QString FileList::texteCopieListe(int mode) const {
     if (!sm->isRowSelected(i, {})) continue;
     if (!rangeeEnPlace(i)) continue;
     const FileListRow& r = modele_->rangee(i);
-    const QString ext = (r.ext == QStringLiteral("ƒ") || r.ext.startsWith(u'»')) ? QString() : r.ext;
+    const QString ext = r.genre == FileListRow::Genre::Fichier ? r.extension : QString();
     QString elt = eltDeRangee(i);
     switch (mode) {
       case 1: texte += cheminShell(elt); break;
