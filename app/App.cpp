@@ -111,6 +111,8 @@ App::App(QObject* parent) : QObject(parent), d(new Private) {
   for (const Registration& r : kHandlers) d->handlers.insert(QString::fromLatin1(r.name), r.handler);
   d->timerOpenDoc.setSingleShot(true);
   d->timerOpenDoc.setInterval(10);
+  // The menu entries follow every change of the busy state, after the windows.
+  connect(&Occupation::instance(), &Occupation::etatChange, this, [this] { MajEtatCommandes(); });
   connect(&d->timerOpenDoc, &QTimer::timeout, this, [this] {
     const QStringList lot = std::exchange(d->eltsDrop, {});
     if (OpenDocsReceiver) {
@@ -260,7 +262,7 @@ void App::EnableMenuBoutons() {
   QWidget* focus = QApplication::focusWidget();
   if (!D && focus && !d->focusAvant) d->focusAvant = focus;
 
-  // Every window enables its own controls.
+  // Every window enables its own controls, then the menu follows.
   Occupation::instance().diffuser();
 
   if (!D) {
@@ -274,8 +276,6 @@ void App::EnableMenuBoutons() {
   } else {
     d->focusApres = nullptr;
   }
-
-  MajEtatCommandes();
 }
 
 // ---------------------------------------------------------------- menu commands

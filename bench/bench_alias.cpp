@@ -128,7 +128,7 @@ ResultatAlias lancerRun(EntreeAlias e) {
   static char* argv[] = {nom, nullptr};
   static QCoreApplication* app = QCoreApplication::instance() ? nullptr : new QCoreApplication(argc, argv);
   (void)app;
-  Travail<EntreeAlias, ResultatAlias> job(&TravailAlias::executer, nullptr);
+  Travail<EntreeAlias, ResultatAlias> job(&TravailAlias::executer, nullptr, Occupation::instance().arret());
   QEventLoop boucle;
   QObject::connect(&job, &TravailBase::termine, &boucle, &QEventLoop::quit);
   job.lancer(std::move(e));

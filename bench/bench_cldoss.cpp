@@ -193,7 +193,7 @@ struct Mesure {
 // first beat where `arreterQuand` holds.
 Mesure lancerRun(EntreeNettoyage e, int arretApresMs = -1, const std::function<bool()>& arreterQuand = {}) {
   Mesure m;
-  Travail<EntreeNettoyage, ResultatNettoyage> job(&ThreadNettoi_Run, nullptr);
+  Travail<EntreeNettoyage, ResultatNettoyage> job(&ThreadNettoi_Run, nullptr, Occupation::instance().arret());
   QEventLoop boucle;
   QElapsedTimer total, depuis, arret;
   QTimer battement;

@@ -3,9 +3,10 @@
 #include <QCoreApplication>
 #include <QPointer>
 
-#include "app/App.h"
-#include "util/FnctsFlags.h"
+#include <optional>
+
 #include "util/Occupation.h"
+#include "widgets/SessionTravail.h"
 
 namespace TravailElement {
 
@@ -21,25 +22,31 @@ class Proprietaire : public QObject {
  public:
   using QObject::QObject;
   ~Proprietaire() override {
-    if (!children().isEmpty()) Fncts::ArretUrg = true;
+    if (!children().isEmpty()) Occupation::instance().arreterTravail();
   }
 };
 
-void appliquer(bool occupe) {
-  Fncts::ArretUrg = false;
-  Occupation& o = Occupation::instance();
-  o.setLibre(!occupe);
-  o.setEnCours(Occupation::Travail::Element, occupe);
-  if (indicateur()) indicateur()(occupe);
-  App::instance()->EnableMenuBoutons();
+std::optional<SessionTravail>& session() {
+  static std::optional<SessionTravail> s;
+  return s;
 }
 }  // namespace
 
-void occuper() { appliquer(true); }
-void liberer() { appliquer(false); }
+void occuper() {
+  if (session()) return;
+  if (indicateur()) indicateur()(true);
+  session().emplace(Occupation::Travail::Element);
+}
+
+void liberer() {
+  if (!session()) return;
+  if (indicateur()) indicateur()(false);
+  session().reset();
+}
+
 bool occupe() { return Occupation::instance().enCours(Occupation::Travail::Element); }
 
-const std::atomic<bool>* arret() { return &Fncts::ArretUrg; }
+const std::atomic<bool>* arret() { return Occupation::instance().arret(); }
 
 void setIndicateur(std::function<void(bool)> f) { indicateur() = std::move(f); }
 

@@ -28,7 +28,7 @@ void occuper();
 void liberer();
 bool occupe();
 
-// The stop request the platform routines read: the user's (Fncts::ArretUrg).
+// The stop token the platform routines read: the user's (Occupation::arret()).
 const std::atomic<bool>* arret();
 
 // The main window's busy indicator (set when the commands are registered).
@@ -42,7 +42,7 @@ QObject* proprietaire();
 template <class R>
 void lancer(std::function<R(ContexteTravail&)> travail, std::function<void(R)> fin) {
   auto* job = new Travail<int, R>([t = std::move(travail)](const int&, ContexteTravail& ctx) { return t(ctx); },
-                                  proprietaire());
+                                  proprietaire(), arret());
   QObject::connect(job, &TravailBase::termine, job, [job, f = std::move(fin)] {
     R resultat = job->prendreResultat();
     job->deleteLater();

@@ -5,7 +5,8 @@
 // slice follows 10 ms later, so the event loop keeps the window alive. While
 // a dialog of the shared dialog routines is open (Fncts::DrapDiagBox) or a
 // stop request waits, the timer polls without working, every `attenteMs`.
-// A stop request (Fncts::ArretUrg, only read) ends the work at the next slice.
+// A stop request (the stop token handed in, Occupation::arret(), only read)
+// ends the work at the next slice.
 //
 // The work is a TravailEnTranches: how many elements, each element, the
 // bounds of a slice, the stop, the end. Its elements may also still be
@@ -46,9 +47,10 @@ class Tranches : public QObject {
   static constexpr int TicksParTranche = 6;  // 1/60 s each
 
   // minuterie: the timer to drive (its owner keeps it; made single-shot
-  // here); none: the runner makes its own.
-  Tranches(TravailEnTranches* travail, int attenteMs, QTimer* minuterie = nullptr, QObject* parent = nullptr,
-           const std::atomic<bool>* arret = &Fncts::ArretUrg);
+  // here); none: the runner makes its own. arret: the stop token (nullptr:
+  // the work is never stopped).
+  Tranches(TravailEnTranches* travail, int attenteMs, QTimer* minuterie, QObject* parent,
+           const std::atomic<bool>* arret);
 
   // Starts the work: the first slice comes Periode ms later.
   void demarrer();

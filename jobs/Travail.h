@@ -7,12 +7,12 @@
 // change under it), never touches a widget or a model, and hands its result
 // back by a queued signal (termine) on the thread that launched it. Between
 // elements it tests ctx.arret(): true once its owner stopped it (arreter(),
-// or the owner being destroyed) or once the user asked for a stop
-// (Fncts::ArretUrg, passed in and only read). A step the user must confirm
+// or the owner being destroyed) or once the user asked for a stop (the stop
+// token the owner hands in, Occupation::arret(), only read). A step the user must confirm
 // first goes through ctx.confirmer(question): the question is asked on the
 // owner's thread by the owner's handler while the worker waits.
 //
-//   Travail<Entree, Resultat> job(&run, this);
+//   Travail<Entree, Resultat> job(&run, this, Occupation::instance().arret());
 //   job.setConfirmation([this](const QString& q) { return Fncts::MyDialogBox(q, ...); });
 //   connect(&job, &TravailBase::termine, this, [&] { use(job.prendreResultat()); });
 //   job.lancer(entree);
@@ -29,8 +29,6 @@
 #include <mutex>
 #include <optional>
 #include <utility>
-
-#include "util/FnctsFlags.h"
 
 class QThread;
 
@@ -105,8 +103,8 @@ class Travail : public TravailBase {
  public:
   using Run = std::function<Resultat(const Entree&, ContexteTravail&)>;
 
-  explicit Travail(Run run, QObject* parent = nullptr,
-                   const std::atomic<bool>* arretUtilisateur = &Fncts::ArretUrg)
+  // arretUtilisateur: the user's stop token (nullptr: the job obeys its owner only).
+  Travail(Run run, QObject* parent, const std::atomic<bool>* arretUtilisateur)
       : TravailBase(arretUtilisateur, parent), run_(std::move(run)) {}
   ~Travail() override { stopperEtAttendre(); }
 

@@ -10,7 +10,10 @@ const QString ErreurAuteurs = QStringLiteral("Error ! Please contact the authors
 }
 
 PasseMoteur::PasseMoteur(HotePasse* hote, TravailPasse* travail, QTimer* timer, QObject* parent)
-    : QObject(parent), hote_(hote), travail_(travail), tranches_(this, PeriodeAttente, timer) {}
+    : QObject(parent),
+      hote_(hote),
+      travail_(travail),
+      tranches_(this, PeriodeAttente, timer, nullptr, Occupation::instance().arret()) {}
 
 void PasseMoteur::ChangeReglage() {
   if (enCours()) {
@@ -51,8 +54,8 @@ void PasseMoteur::ChangeReglage() {
 
 void PasseMoteur::ActButtTraiter() {
   if (hote_->traitEnCours() || enCours() || hote_->autreTravailEnCours()) {
-    if (!Fncts::ArretUrg) {
-      Fncts::ArretUrg = true;
+    if (!Occupation::instance().arretDemande()) {
+      Occupation::instance().arreterTravail();
       hote_->jouer(QStringLiteral("Zoum"));
     }
     return;
@@ -77,9 +80,9 @@ void PasseMoteur::L_TimerTrait() {
     hote_->msgInterne(ErreurAuteurs + QStringLiteral("ThreadTrait, TraitEnCours should be False."));
   else
     hote_->setTraitEnCours(true);
-  if (Fncts::ArretUrg) {
+  if (Occupation::instance().arretDemande()) {
     hote_->msgInterne(ErreurAuteurs + QStringLiteral("ThreadTrait, ArretUrg should be False."));
-    Fncts::ArretUrg = false;
+    Occupation::instance().effacerArret();
   }
   dropLance_ = false;
   traitFich_ = hote_->drapTraitFich();
@@ -136,7 +139,7 @@ void PasseMoteur::finTravail() {
                       QStringLiteral("TimerFinProcess, ProgWheel is not visible, then Timer shouldn't have been launched."));
   }
   hote_->setTraitEnCours(false);
-  const bool arretee = Fncts::ArretUrg;
+  const bool arretee = Occupation::instance().arretDemande();
   const bool problemes = !arretee && drapThrAlerte_;
   bool reset = false;
   if (arretee) {
@@ -175,7 +178,7 @@ void PasseMoteur::terminer(bool reset, bool arretee, bool problemes) {
   finEnCours_ = false;
   if (arretee) {
     hote_->enableMenuBoutons();
-    Fncts::ArretUrg = false;
+    Occupation::instance().effacerArret();
     hote_->viderEltsEnAttente();
     apercuEnAttente_ = false;
   } else if (!hote_->eltsEnAttente()) {

@@ -147,7 +147,7 @@ void WinAlDoss::construireForme() {
   CanvFocus = creer<QWidget>(forme, "CanvFocus", {504, 0, 16, 20});
   CanvFocus->setFocusPolicy(Qt::StrongFocus);  // a plain widget: no focus ring
 
-  ThreadAlias = new Travail<EntreeAlias, ResultatAlias>(&TravailAlias::executer, this);
+  ThreadAlias = new Travail<EntreeAlias, ResultatAlias>(&TravailAlias::executer, this, Occupation::instance().arret());
   ThreadAlias->setObjectName(QStringLiteral("ThreadAlias"));
   ThreadAlias->setConfirmation([this](const QString& q) { return TimerConfAlias_Action(q); });
   connect(ThreadAlias, &TravailBase::termine, this, &WinAlDoss::ThreadAlias_Termine);

@@ -98,7 +98,7 @@ WinBtmod::WinBtmod()
       [](const Btmod::ListePerm& liste, ContexteTravail& ctx) {
         return Btmod::executerListe(liste, [&ctx] { return ctx.arret(); }, Btmod::parcoursArbre());
       },
-      this);
+      this, Occupation::instance().arret());
   connect(execution_, &TravailBase::termine, this, &WinBtmod::executionFinie);
   connect(&Occupation::instance(), &Occupation::etatApplique, this, &WinBtmod::appliquerOccupation);
   Event_Opening();

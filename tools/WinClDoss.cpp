@@ -187,7 +187,7 @@ void WinClDoss::CreateControls() {
   CanvFocus = creer<QWidget>(ancrage_, w, "CanvFocus", w, {404, 0, 16, 20}, T | R);
   CanvFocus->setFocusPolicy(Qt::StrongFocus);
 
-  ThreadNettoi = new Travail<EntreeNettoyage, ResultatNettoyage>(&ThreadNettoi_Run, this);
+  ThreadNettoi = new Travail<EntreeNettoyage, ResultatNettoyage>(&ThreadNettoi_Run, this, Occupation::instance().arret());
   ThreadNettoi->setObjectName(QStringLiteral("ThreadNettoi"));
   ThreadNettoi->setConfirmation([this](const QString& chemin) { return confirmerSuppression(chemin); });
   ProgWheelNett = creer<RoueProgression>(ancrage_, w, "ProgWheelNett", w, {257, 362, 16, 16}, R | B);

@@ -2,7 +2,6 @@
 
 #include "util/FnctsFlags.h"
 #include "util/ItemPaths.h"
-#include "util/Occupation.h"
 
 namespace Fncts {
 namespace {
@@ -13,14 +12,13 @@ std::function<void()>& observer() {
 }
 }  // namespace
 
-DialogGuard::DialogGuard() : savedDrapMenu_(DrapMenu) {
+DialogGuard::DialogGuard() {
   ++gDepth;
   DrapDiagBox = true;
-  Occupation::instance().setLibre(false);
 }
 
 DialogGuard::~DialogGuard() {
-  Occupation::instance().setLibre(savedDrapMenu_);
+  occupation_.rendre();
   --gDepth;
   DrapDiagBox = gDepth > 0;
 }

@@ -5,6 +5,8 @@
 #include <QString>
 #include <functional>
 
+#include "util/OccupationDiscrete.h"
+
 namespace Fncts {
 
 // While alive: DrapDiagBox True, DrapMenu False. On destruction DrapMenu gets
@@ -19,7 +21,7 @@ class DialogGuard {
   static int depth();
 
  private:
-  bool savedDrapMenu_;
+  OccupationDiscrete occupation_;
 };
 
 // The one text of a message dialog: message, line end, one space, line end,

@@ -42,6 +42,14 @@ bool Occupation::demanderArret() {
   return true;
 }
 
+void Occupation::arreterTravail() { Fncts::ArretUrg = true; }
+
+bool Occupation::arretDemande() const { return Fncts::ArretUrg.load(); }
+
+const std::atomic<bool>* Occupation::arret() const { return &Fncts::ArretUrg; }
+
+void Occupation::effacerArret() { Fncts::ArretUrg = false; }
+
 void Occupation::setFenetreOuverte(Travail t, bool ouverte) {
   if (ouverte_[size_t(indice(t))] == ouverte) return;
   ouverte_[size_t(indice(t))] = ouverte;
@@ -50,7 +58,11 @@ void Occupation::setFenetreOuverte(Travail t, bool ouverte) {
 
 bool Occupation::fenetreOuverte(Travail t) const { return aFenetre(t) && ouverte_[size_t(indice(t))]; }
 
-void Occupation::diffuser() { emit etatApplique(libre()); }
+void Occupation::diffuser() {
+  const bool l = libre();
+  emit etatApplique(l);
+  emit etatChange(l);
+}
 
 void Occupation::reinitialiser() {
   enCours_.fill(false);

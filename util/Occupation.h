@@ -9,15 +9,22 @@
 //  - Which tool windows are open (their toggles on the main window): a tool
 //    window's job counts for the others only while its window is open.
 //
-// A change reaches the windows through App::EnableMenuBoutons, which has this
-// object emit etatApplique(libre): every window enables its own controls from
-// that signal, in a private slot. Nothing asks another window for its state.
+//  - The stop request of the running job (Fncts::ArretUrg), handed to the
+//    worker jobs and slice runners as their stop token (arret()).
+//
+// A job's life goes through a SessionTravail (widgets/), the busy state the
+// windows are not told of through an OccupationDiscrete: nothing else writes
+// Fncts::DrapMenu or Fncts::ArretUrg. A change reaches the windows through
+// diffuser(): etatApplique(libre), from which every window enables its own
+// controls in a private slot, then etatChange(libre), which the menu follows.
+// Nothing asks another window for its state.
 //
 // One object for the program run (instance()); tests put it back with
 // reinitialiser().
 
 #include <QObject>
 #include <array>
+#include <atomic>
 
 class Occupation : public QObject {
   Q_OBJECT
@@ -37,7 +44,8 @@ class Occupation : public QObject {
   // --- Idle or busy -----------------------------------------------------------
   // True when the interface is idle (Fncts::DrapMenu).
   bool libre() const;
-  // Sets Fncts::DrapMenu. The windows follow at the next App::EnableMenuBoutons.
+  // Sets Fncts::DrapMenu; the windows follow at the next diffuser(). For
+  // SessionTravail and OccupationDiscrete.
   void setLibre(bool libre);
 
   // --- The register of running jobs ----------------------------------------------
@@ -52,6 +60,15 @@ class Occupation : public QObject {
   // runs and no stop is pending yet, sets the stop request Fncts::ArretUrg and
   // returns true (the caller plays "Zoum"); otherwise changes nothing.
   bool demanderArret();
+  // The program stops the running job itself (an error on the way, the quit):
+  // sets the stop request whatever runs.
+  void arreterTravail();
+  // Whether a stop is requested.
+  bool arretDemande() const;
+  // The one stop token: handed to Travail and Tranches, which only read it.
+  const std::atomic<bool>* arret() const;
+  // A job starts or ends (SessionTravail): no stop pending.
+  void effacerArret();
 
   // --- Tool windows open ------------------------------------------------------------
   // Nettoyage, Alias and Permissions have a window of their own (the toggles
@@ -59,7 +76,7 @@ class Occupation : public QObject {
   void setFenetreOuverte(Travail t, bool ouverte);
   bool fenetreOuverte(Travail t) const;
 
-  // App::EnableMenuBoutons only: every window applies the busy state now.
+  // Every window applies the busy state now, then the menu.
   void diffuser();
 
   // Tests: idle flag untouched, no job, no tool window open.
@@ -68,6 +85,8 @@ class Occupation : public QObject {
  signals:
   // Every window enables its own controls: libre is Fncts::DrapMenu.
   void etatApplique(bool libre);
+  // After the windows: the menu entries follow (App).
+  void etatChange(bool libre);
   // A tool window opened or closed (its open marker, the main window's toggle).
   void fenetreOuverteChangee(Occupation::Travail t, bool ouverte);
 

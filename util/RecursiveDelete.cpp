@@ -6,6 +6,7 @@
 #include "platform/PathText.h"
 #include "platform/SafeTree.h"
 #include "util/FnctsFlags.h"
+#include "util/Occupation.h"
 
 namespace Fncts {
 namespace {
@@ -58,7 +59,7 @@ bool RemoveFileOrFolderAvec(const QString& item, bool stoppable, const DeleteOps
   try {
     return removeLevel(path, stoppable, ops);
   } catch (const Erreur&) {
-    if (stoppable) ArretUrg = true;
+    if (stoppable) Occupation::instance().arreterTravail();
     return true;
   }
 }

@@ -81,11 +81,11 @@ FileList::FileList(QWidget* winMain) : QObject(winMain), win_(winMain) {
             e.queue, e.opts, [&ctx] { return ctx.arret(); },
             [a = e.arrivage.get()](std::vector<DropElement>& lot) { a->deposer(lot); });
       },
-      this);
+      this, Occupation::instance().arret());
   drop_->setObjectName(QStringLiteral("ThreadDropElts"));
   connect(drop_, &TravailBase::termine, this, &FileList::threadFini);
   // The worker's results go into rows in slices; 100 ms polls while a dialog is open or a stop waits.
-  tranches_ = new Tranches(this, 100, nullptr, this);
+  tranches_ = new Tranches(this, 100, nullptr, this, Occupation::instance().arret());
   tranches_->minuterie()->setObjectName(QStringLiteral("TimerDropElts"));
 }
 
@@ -290,9 +290,9 @@ void FileList::L_ThreadDropElts() {
     msgInterne(QStringLiteral("DropElt, TraitEnCours should be True."));
     setTraitEnCours(true);
   }
-  if (Fncts::ArretUrg.load()) {
+  if (Occupation::instance().arretDemande()) {
     msgInterne(QStringLiteral("DropElt, ArretUrg should be False."));
-    Fncts::ArretUrg = false;
+    Occupation::instance().effacerArret();
   }
   if (!ThTabFichs.empty()) {
     msgInterne(QStringLiteral("DropElt : ThTabFichs, ThTabFalias and ThTabFdoss should be empty."));
@@ -377,9 +377,9 @@ void FileList::fermerRun() {
   std::vector<DropElement>().swap(ThTabFichs);
   baseThTabFichs_ = 0;
   arrivage_.reset();
-  if (Fncts::ArretUrg.load()) {
+  if (Occupation::instance().arretDemande()) {
     ResetListe(true);
-    Fncts::ArretUrg = false;
+    Occupation::instance().effacerArret();
   }
   afficherRoue(false);
   setTraitEnCours(false);

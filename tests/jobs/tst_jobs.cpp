@@ -101,7 +101,7 @@ class TstJobs : public QObject {
   }
 
   void resultComesBackOnTheOwnersThread() {
-    Travail<Entree, Resultat> job(&compter);
+    Travail<Entree, Resultat> job(&compter, nullptr, &Fncts::ArretUrg);
     QSignalSpy fin(&job, &TravailBase::termine);
     Entree e{1000};
     job.lancer(e);
@@ -120,7 +120,7 @@ class TstJobs : public QObject {
   }
 
   void ownStopLeavesTheUsersFlag() {
-    Travail<Entree, Resultat> job(&tourner);
+    Travail<Entree, Resultat> job(&tourner, nullptr, &Fncts::ArretUrg);
     QSignalSpy fin(&job, &TravailBase::termine);
     job.lancer({});
     job.arreter();
@@ -130,7 +130,7 @@ class TstJobs : public QObject {
   }
 
   void usersStopStopsIt() {
-    Travail<Entree, Resultat> job(&tourner);
+    Travail<Entree, Resultat> job(&tourner, nullptr, &Fncts::ArretUrg);
     QSignalSpy fin(&job, &TravailBase::termine);
     job.lancer({});
     Fncts::ArretUrg = true;
@@ -148,7 +148,7 @@ class TstJobs : public QObject {
   }
 
   void teardownStopsAndWaits() {
-    auto* job = new Travail<Entree, Resultat>(&tourner);
+    auto* job = new Travail<Entree, Resultat>(&tourner, nullptr, &Fncts::ArretUrg);
     job->lancer({});
     QThread::msleep(20);
     delete job;  // returns: the worker saw its own stop
@@ -160,7 +160,7 @@ class TstJobs : public QObject {
       Resultat r;
       for (int i = 0; i < e.n; ++i) r.reponses << ctx.confirmer(QStringLiteral("Effacer %1 ?").arg(i));
       return r;
-    });
+    }, nullptr, &Fncts::ArretUrg);
     QStringList questions;
     QList<Qt::HANDLE> threads;
     job.setConfirmation([&](const QString& q) {
@@ -181,7 +181,7 @@ class TstJobs : public QObject {
       Resultat r;
       r.reponses << ctx.confirmer(QStringLiteral("?"));
       return r;
-    });
+    }, nullptr, &Fncts::ArretUrg);
     QSignalSpy fin(&job, &TravailBase::termine);
     job.lancer({});
     QVERIFY(fin.wait(5000));
@@ -202,7 +202,7 @@ class TstJobs : public QObject {
       Resultat r;
       r.reponses << ctx.confirmer(QStringLiteral("?"));
       return r;
-    });
+    }, nullptr, &Fncts::ArretUrg);
     job->setConfirmation([](const QString&) { return 1; });
     job->lancer({});
     // The question is posted but its answer never comes: the owner goes first.
@@ -214,7 +214,7 @@ class TstJobs : public QObject {
   void slicesOfSixTicks() {
     Seams::setTickSource([] { return gTick; });
     Liste l;
-    Tranches t(&l, 500);
+    Tranches t(&l, 500, nullptr, nullptr, &Fncts::ArretUrg);
     t.demarrer();
     QVERIFY(t.enCours());
     QVERIFY(t.minuterie()->isActive());
@@ -232,7 +232,7 @@ class TstJobs : public QObject {
     // Nothing to do: one firing ends it.
     Liste vide;
     vide.n = 0;
-    Tranches t2(&vide, 500);
+    Tranches t2(&vide, 500, nullptr, nullptr, &Fncts::ArretUrg);
     t2.demarrer();
     QCOMPARE(finir(t2), 1);
     QCOMPARE(vide.fins, 1);
@@ -241,7 +241,7 @@ class TstJobs : public QObject {
   void pollsWhileADialogIsOpen() {
     Seams::setTickSource([] { return gTick; });
     Liste l;
-    Tranches t(&l, 100);
+    Tranches t(&l, 100, nullptr, nullptr, &Fncts::ArretUrg);
     t.demarrer();
     Fncts::DrapDiagBox = true;
     t.minuterie()->stop();
@@ -256,7 +256,7 @@ class TstJobs : public QObject {
   void stopIsTakenAtTheNextPoll() {
     Seams::setTickSource([] { return gTick; });
     Liste l;
-    Tranches t(&l, 500);
+    Tranches t(&l, 500, nullptr, nullptr, &Fncts::ArretUrg);
     t.demarrer();
     t.minuterie()->stop();
     t.tranche();
@@ -279,7 +279,7 @@ class TstJobs : public QObject {
     l.n = 3;
     l.apres = 4;  // two more arrive while element 4 is handled: the same slice takes them
     l.nApres = 7;
-    Tranches t(&l, 500);
+    Tranches t(&l, 500, nullptr, nullptr, &Fncts::ArretUrg);
     t.demarrer();
     tirer(t);
     QCOMPARE(l.faits, (QList<int>{0, 1, 2}));
@@ -302,7 +302,7 @@ class TstJobs : public QObject {
     // Nothing more comes after all were handled: the work ends.
     Arrivees vide;
     vide.n = 0;
-    Tranches t2(&vide, 500);
+    Tranches t2(&vide, 500, nullptr, nullptr, &Fncts::ArretUrg);
     t2.demarrer();
     tirer(t2);
     QVERIFY(t2.enCours());
@@ -316,7 +316,7 @@ class TstJobs : public QObject {
     Seams::setTickSource([] { return gTick; });
     Arrivees l;
     l.n = 2;
-    Tranches t(&l, 500);
+    Tranches t(&l, 500, nullptr, nullptr, &Fncts::ArretUrg);
     t.demarrer();
     tirer(t);
     Fncts::ArretUrg = true;

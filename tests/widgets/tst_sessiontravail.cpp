@@ -1,0 +1,93 @@
+// A job's session: the busy state, the stop request and the broadcast at its
+// start and end, and the focus the disabling of controls took away.
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QVBoxLayout>
+#include <QWidget>
+#include <QtTest>
+
+#include "util/Occupation.h"
+#include "widgets/SessionTravail.h"
+
+class TstSessionTravail : public QObject {
+  Q_OBJECT
+  using T = Occupation::Travail;
+
+ private slots:
+  void init() {
+    Occupation::instance().reinitialiser();
+    Occupation::instance().setLibre(true);
+    Occupation::instance().effacerArret();
+  }
+
+  void startAndEndApplyEverything() {
+    Occupation& o = Occupation::instance();
+    QStringList ordre;
+    auto c1 = connect(&o, &Occupation::etatApplique, this,
+                      [&](bool libre) { ordre << QStringLiteral("fenetres %1").arg(libre); });
+    auto c2 = connect(&o, &Occupation::etatChange, this,
+                      [&](bool libre) { ordre << QStringLiteral("menu %1").arg(libre); });
+    o.arreterTravail();  // left over by an earlier job
+    {
+      SessionTravail s(T::Element);
+      QVERIFY(!o.libre());
+      QVERIFY(o.enCours(T::Element));
+      QVERIFY(!o.arretDemande());
+      QCOMPARE(ordre, QStringList({"fenetres 0", "menu 0"}));
+      QVERIFY(o.demanderArret());
+      QVERIFY(*o.arret());
+      s.terminer();
+      s.terminer();  // once only
+      QVERIFY(!s.active());
+    }
+    QVERIFY(o.libre());
+    QVERIFY(!o.enCours(T::Element));
+    QVERIFY(!o.arretDemande());
+    QCOMPARE(ordre, QStringList({"fenetres 0", "menu 0", "fenetres 1", "menu 1"}));
+    disconnect(c1);
+    disconnect(c2);
+  }
+
+  void theDestructorEndsTheJob() {
+    Occupation& o = Occupation::instance();
+    { SessionTravail s(T::Nettoyage); }
+    QVERIFY(o.libre());
+    QVERIFY(!o.enCours(T::Nettoyage));
+  }
+
+  void focusComesBack_data() {
+    QTest::addColumn<bool>("utilisateurDeplace");
+    QTest::addColumn<QString>("attendu");
+    QTest::newRow("moved by the disabling only") << false << "a";
+    QTest::newRow("moved by the user meanwhile") << true << "c";
+  }
+  void focusComesBack() {
+    QFETCH(bool, utilisateurDeplace);
+    QFETCH(QString, attendu);
+    QWidget fenetre;
+    auto* l = new QVBoxLayout(&fenetre);
+    auto* a = new QLineEdit(&fenetre);
+    auto* b = new QLineEdit(&fenetre);
+    auto* c = new QLineEdit(&fenetre);
+    a->setObjectName("a");
+    b->setObjectName("b");
+    c->setObjectName("c");
+    for (QWidget* w : {a, b, c}) l->addWidget(w);
+    fenetre.show();
+    QApplication::setActiveWindow(&fenetre);
+    QVERIFY(QTest::qWaitForWindowActive(&fenetre));
+    a->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), a);
+    // The window's own slot: `a` is off while busy.
+    auto c1 = connect(&Occupation::instance(), &Occupation::etatApplique, a, [a](bool libre) { a->setEnabled(libre); });
+    SessionTravail s(T::Liste);
+    QVERIFY(QApplication::focusWidget() != a);
+    if (utilisateurDeplace) c->setFocus();
+    s.terminer();
+    QCOMPARE(QApplication::focusWidget()->objectName(), attendu);
+    disconnect(c1);
+  }
+};
+
+QTEST_MAIN(TstSessionTravail)
+#include "tst_sessiontravail.moc"
