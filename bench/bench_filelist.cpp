@@ -56,7 +56,7 @@ struct Fenetre {
     fl->hooks.TraiterLigne = [this](const QString&, const QString& nom, bool, bool, bool, int row, const platform::QuickStat*,
                                      const platform::FolderNames*) {
       const int p = nom.lastIndexOf('.');
-      fl->modele()->appliquerColonnes(row, {QStringLiteral("☐"), nom.left(p), nom.mid(p),
+      fl->modele()->appliquerColonnes(row, {FileListRow::Genre::Fichier, FileListRow::Verrou::Ouvert, false, nom.left(p), nom.mid(p),
                                             QStringLiteral("13/03/2009 19:03:02"), QStringLiteral("•"), nom,
                                             1236970982});
       return false;

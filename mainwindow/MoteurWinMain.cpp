@@ -46,7 +46,7 @@ MoteurWinMain::MoteurWinMain(WinMain* win)
       win_(win),
       liste_(win->fileList()),
       lignesListe_(liste_),
-      lignes_(lignesListe_, [this] { return optionsRenommage(); }),
+      lignes_(lignesListe_, [this](bool traitement) { return optionsRenommage(traitement); }),
       passe_(new PasseMoteur(this, &lignes_, win->TimerTrait, this)) {
   masquePrefix_.Memoriser(QStringLiteral("::-"));
   masqueSuffix_.Memoriser(QStringLiteral("-::"));
@@ -189,8 +189,8 @@ bool MoteurWinMain::VerifListeExt() {
 // ---------------------------------------------------------------------------
 // Row preview and processing
 
-OptionsRenommage MoteurWinMain::optionsRenommage() const {
-  return {optionsNom(), reglagesApercu(), reglagesTraitement()};
+OptionsRenommage MoteurWinMain::optionsRenommage(bool traitement) const {
+  return {optionsNom(), reglagesApercu(), traitement ? reglagesTraitement() : ReglagesTraitement()};
 }
 
 ReglagesApercu MoteurWinMain::reglagesApercu() const {

@@ -35,8 +35,8 @@ class MoteurWinMain : public QObject, public HotePasse {
   void ResetReglages();
   bool VerifListeExt();
   void RedessTxtFdate(int mode);
-  // The options as the controls set them.
-  OptionsRenommage optionsRenommage() const;
+  // The options as the controls set them (the processing settings only when asked).
+  OptionsRenommage optionsRenommage(bool traitement) const;
 
   // The row work of the passes and of the list's new rows.
   PasseLignes* lignes() { return &lignes_; }

@@ -9,5 +9,5 @@
 struct OptionsRenommage {
   OptionsNom nom;
   ReglagesApercu apercu;
-  ReglagesTraitement traitement;
+  ReglagesTraitement traitement;  // read for a processing pass only
 };

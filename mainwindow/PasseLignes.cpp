@@ -19,9 +19,9 @@ PasseLignes::PasseLignes(LignesPasse& lignes, SourceOptions options)
 
 PasseLignes::~PasseLignes() { Disque::FermerDossier(dernierDossierFd_); }
 
-const OptionsRenommage& PasseLignes::options(std::optional<OptionsRenommage>& lues) const {
+const OptionsRenommage& PasseLignes::options(std::optional<OptionsRenommage>& lues, bool traitement) const {
   // Outside a pass or a batch of new rows the options are read afresh.
-  return optionsPasse_ ? *optionsPasse_ : optionsLot_ ? *optionsLot_ : lues.emplace(source_());
+  return optionsPasse_ ? *optionsPasse_ : optionsLot_ ? *optionsLot_ : lues.emplace(source_(traitement));
 }
 
 // ---------------------------------------------------------------------------
@@ -65,7 +65,7 @@ void PasseLignes::fermerDossier() {
 // ---------------------------------------------------------------------------
 // New rows
 
-void PasseLignes::debutLotNouvelles() { optionsLot_ = source_(); }
+void PasseLignes::debutLotNouvelles() { optionsLot_ = source_(false); }
 
 void PasseLignes::finLotNouvelles() {
   optionsLot_.reset();
@@ -134,7 +134,7 @@ bool PasseLignes::traiter(const QString& elt, bool doss, bool verrouille, int ro
   // The folder-window settings of the appearance window are kept, not
   // applied: no Linux file manager has them, so folders get no hook.
   std::optional<OptionsRenommage> lues;
-  const ReglagesTraitement& rt = options(lues).traitement;
+  const ReglagesTraitement& rt = options(lues, true).traitement;
   const QString W = lignes_.rangee(row).nomComplet;
   const ResultatTraitement res = TraiterFichDisque(elt, W, doss, verrouille, rt, {}, &lu);
   if (res.renomme) {
@@ -223,7 +223,7 @@ void PasseLignes::marquerNonAtteinte(int p) {
 
 void PasseLignes::debutPasse(bool traitement) {
   nomsDossiers_.vider();
-  optionsPasse_ = source_();
+  optionsPasse_ = source_(traitement);
   enfants_.clear();
   datesDossiers_.clear();
   aRedater_.clear();

@@ -4,7 +4,8 @@
 // on disk, the rows inside a renamed folder following it, the folders this
 // pass dated dated again after a rename inside them. It also previews the new
 // rows the list adds. The rows come through LignesPasse, the options through
-// the source given at construction (read once per pass or batch of new rows).
+// the source given at construction (read once per pass or batch of new rows;
+// the processing settings only for a processing pass, their date costs a mktime).
 
 #include <QHash>
 #include <QList>
@@ -24,7 +25,7 @@
 
 class PasseLignes : public TravailPasse {
  public:
-  using SourceOptions = std::function<OptionsRenommage()>;
+  using SourceOptions = std::function<OptionsRenommage(bool traitement)>;
   PasseLignes(LignesPasse& lignes, SourceOptions options);
   ~PasseLignes() override;
   PasseLignes(const PasseLignes&) = delete;
@@ -54,7 +55,7 @@ class PasseLignes : public TravailPasse {
  private:
   // Within a pass or a batch of new rows, items are looked up in their open folder.
   bool dossierOuvert() const { return optionsPasse_.has_value() || optionsLot_.has_value(); }
-  const OptionsRenommage& options(std::optional<OptionsRenommage>& lues) const;
+  const OptionsRenommage& options(std::optional<OptionsRenommage>& lues, bool traitement = false) const;
   void preparerDossier(const QString& parent);
   Disque::Info lireInfo(const QString& elt);
   void fermerDossier();

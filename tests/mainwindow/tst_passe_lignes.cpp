@@ -56,7 +56,7 @@ struct Lignes : LignesPasse {
 };
 
 // "old" becomes "new" in every name.
-OptionsRenommage remplacerOld() {
+OptionsRenommage remplacerOld(bool) {
   OptionsRenommage o;
   o.nom.remplTxt = true;
   o.nom.rechTxt = QStringLiteral(":old");
