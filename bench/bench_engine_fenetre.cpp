@@ -84,7 +84,7 @@ void BM_PasseApercuFenetre100k(benchmark::State& state) {
     // notifications batched, as in a slice).
     t.restart();
     w.fileList()->modele()->debutLot();
-    for (int p = 0; p < n; ++p) w.moteur()->traiterPosition(p, false);
+    for (int p = 0; p < n; ++p) w.moteur()->lignes()->traiterPosition(p, false);
     w.fileList()->modele()->finLot();
     const qint64 tLignes = t.nsecsElapsed();
     state.counters["ns_par_rangee_seule"] = double(tLignes) / n;

@@ -56,7 +56,7 @@ struct Fenetre {
     fl->hooks.TraiterLigne = [this](const QString&, const QString& nom, bool, bool, bool, int row, const platform::QuickStat*,
                                      const platform::FolderNames*) {
       const int p = nom.lastIndexOf('.');
-      fl->modele()->appliquerColonnes(row, {QStringLiteral("☐"), nom.left(p), nom.mid(p),
+      fl->modele()->appliquerColonnes(row, {FileListRow::Genre::Fichier, FileListRow::Verrou::Ouvert, false, nom.left(p), nom.mid(p),
                                             QStringLiteral("13/03/2009 19:03:02"), QStringLiteral("•"), nom,
                                             1236970982});
       return false;
@@ -149,13 +149,13 @@ void BM_Tri100k(benchmark::State& state) {
     FileListRow r;
     r.no = quint32(i + 1);
     r.chemin = QString("/home/user/Photos/dossier_%1/photo_%2.jpg").arg(rnd.bounded(100)).arg(rnd.bounded(100000));
-    r.verr = rnd.bounded(2) ? QStringLiteral("☐") : QStringLiteral("☑");
+    r.verrou = rnd.bounded(2) ? FileListRow::Verrou::Ouvert : FileListRow::Verrou::Ferme;
     r.nom = QString("photo_%1").arg(rnd.bounded(50000));
-    r.ext = rnd.bounded(2) ? QStringLiteral(".jpg") : QStringLiteral(".png");
+    r.extension = rnd.bounded(2) ? QStringLiteral(".jpg") : QStringLiteral(".png");
     r.dateSec = 1236970982 + rnd.bounded(100000);
     r.date = QString::number(r.dateSec);
     r.statut = QStringLiteral("•");
-    r.nomComplet = r.nom + r.ext;
+    r.nomComplet = r.nom + r.extension;
     m.ajouterRangee(std::move(r));
   }
   Fncts::DrapMenu = true;

@@ -24,13 +24,13 @@ bool ListeElementsWinMain::manquante(int rangee) const {
 }
 
 void ListeElementsWinMain::marquerManquante(int rangee) {
-  if (rangee >= 0 && rangee < nombreRangees()) win_->moteur()->marquerManquante(rangee);
+  if (rangee >= 0 && rangee < nombreRangees()) win_->moteur()->lignes()->marquerManquante(rangee);
 }
 
 bool ListeElementsWinMain::rafraichirRevenue(int rangee) {
   if (rangee < 0 || rangee >= nombreRangees()) return false;
   // The engine's row refresh: a row that was missing takes its marks from the disk again.
-  return win_->moteur()->traiterPosition(rangee, false);
+  return win_->moteur()->lignes()->traiterPosition(rangee, false);
 }
 
 void ListeElementsWinMain::ecrireColonne2(const std::vector<std::pair<int, QString>>& cellules) {
@@ -38,7 +38,7 @@ void ListeElementsWinMain::ecrireColonne2(const std::vector<std::pair<int, QStri
   FileListModel* m = win_->fileList()->modele();
   m->debutLot();
   for (const auto& [rangee, texte] : cellules)
-    if (rangee >= 0 && rangee < m->nbRangees()) m->modifierRangee(rangee, [&](FileListRow& r) { r.verr = texte; });
+    if (rangee >= 0 && rangee < m->nbRangees()) m->setCelluleTexte(rangee, FileListRow::ColVerr, texte);
   m->finLot();
 }
 

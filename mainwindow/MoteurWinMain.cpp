@@ -37,38 +37,30 @@
 #include "windows/CalendPlace.h"
 
 namespace {
-// Rows that follow a renamed folder along with each row of a processing pass:
-// a few milliseconds at most, so a slice still ends on time.
-constexpr size_t LotSuivis = 256;
 int indexRadio(const GroupeRadio* g) { return g ? g->selectedIndex() : 0; }
 bool coche(const QCheckBox* c) { return c && c->isChecked(); }
 }  // namespace
 
 MoteurWinMain::MoteurWinMain(WinMain* win)
-    : QObject(win), win_(win), liste_(win->fileList()), passe_(new PasseMoteur(this, win->TimerTrait, this)) {
+    : QObject(win),
+      win_(win),
+      liste_(win->fileList()),
+      lignesListe_(liste_),
+      lignes_(lignesListe_, [this](bool traitement) { return optionsRenommage(traitement); }),
+      passe_(new PasseMoteur(this, &lignes_, win->TimerTrait, this)) {
   masquePrefix_.Memoriser(QStringLiteral("::-"));
   masqueSuffix_.Memoriser(QStringLiteral("-::"));
   if (win_->MtPSfix == 0) win_->MtPSfix = 1;
   if (!win_->DateModifFich.isValid()) win_->DateModifFich = QDateTime::currentDateTime();
 
   FileListHooks& h = liste_->hooks;
-  // A new row's lock flag is the element's, read with the information its preview needs.
-  // What the drop walk has just read serves once, for this preview only; every pass reads again.
-  // The names of its folder as the walk listed them answer its collision test.
   h.TraiterLigne = [this](const QString& elt, const QString& nom, bool doss, bool alias, bool invis, int row,
                           const Disque::Info* lu, const platform::FolderNames* noms) {
-    const Disque::Info info = lu ? *lu : lireInfoApercu(elt);
-    return apercu(elt, nom, doss, alias, info.isLocked, invis, row, info, noms);
+    return lignes_.apercuNouvelle(elt, nom, doss, alias, invis, row, lu, noms);
   };
   h.LotLignes = [this](bool debut) {
-    if (debut) {
-      optionsLot_ = optionsNom();
-      reglagesLot_ = reglagesApercu();
-    } else {
-      optionsLot_.reset();
-      reglagesLot_.reset();
-      fermerDossier();
-    }
+    if (debut) lignes_.debutLotNouvelles();
+    else lignes_.finLotNouvelles();
   };
   h.ChangeReglage = [this] { ChangeReglage(); };
   // The interface gating is the application's.
@@ -81,7 +73,8 @@ MoteurWinMain::MoteurWinMain(WinMain* win)
   connecter();
 }
 
-MoteurWinMain::~MoteurWinMain() { Disque::FermerDossier(dernierDossierFd_); }
+// The driver goes before the row work it calls.
+MoteurWinMain::~MoteurWinMain() { delete passe_; }
 
 void MoteurWinMain::connecter() {
   WinMain* w = win_;
@@ -185,17 +178,6 @@ OptionsNom MoteurWinMain::optionsNom() const {
   return o;
 }
 
-NomCalcule MoteurWinMain::TraiterNom(const QString& base, const QString& ext, bool keepExt,
-                                     const QString& typeCode, const QString& creatorCode, int row) const {
-  qint64 numero = 0;
-  if (row >= 0 && row < liste_->modele()->nbRangees()) numero = liste_->modele()->rangee(row).no;
-  return ::TraiterNom(base, ext, keepExt, typeCode, creatorCode, numero, optionsNom());
-}
-
-QString MoteurWinMain::EpureNom(const QString& name, const QString& allowed) const {
-  return ::EpureNom(name, allowed);
-}
-
 bool MoteurWinMain::VerifListeExt() {
   App* app = App::instance();
   TableExt t{app->reglages().TabExt, app->reglages().TabType, app->reglages().TabCreat};
@@ -207,91 +189,8 @@ bool MoteurWinMain::VerifListeExt() {
 // ---------------------------------------------------------------------------
 // Row preview and processing
 
-bool MoteurWinMain::TraiterLigne(const QString& elt, const QString& nom, bool doss, bool alias,
-                                 bool verrouille, bool invisible, int row) {
-  return apercu(elt, nom, doss, alias, verrouille, invisible, row, Disque::LireInfo(elt));
-}
-
-bool MoteurWinMain::apercu(const QString& elt, const QString& nom, bool doss, bool alias, bool verrouille,
-                           bool invisible, int row, const Disque::Info& info, const platform::FolderNames* noms) {
-  FileListModel* m = liste_->modele();
-  if (row < 0 || row >= m->nbRangees()) return true;
-  const FileListRow& r = m->rangee(row);
-  EntreeLigne e;
-  e.nom = nom;
-  e.dossier = doss;
-  e.alias = alias;
-  e.verrouille = verrouille;
-  e.invisible = invisible;
-  if (alias && !doss) e.cibleAliasTrouvee = Disque::CibleTrouvee(elt);
-  if (info.exists) e.mtime = info.mtimeSec;
-  e.numero = r.no;
-  e.statutActuel = r.statut;
-  std::optional<ReglagesApercu> reglagesLus;
-  const ReglagesApercu& ra = reglagesPasse_ ? *reglagesPasse_
-                             : reglagesLot_ ? *reglagesLot_
-                                            : reglagesLus.emplace(reglagesApercu());
-  preparerDossier(platform::parentPath(elt));
-  const QByteArray& dossier = dernierDossierEnc_;
-  const int dossierFd = dossierOuvert() ? dernierDossierFd_ : -1;
-  // Outside a pass or a batch of new rows the options are read afresh.
-  std::optional<OptionsNom> lues;
-  const OptionsNom& options = optionsPasse_ ? *optionsPasse_ : optionsLot_ ? *optionsLot_ : lues.emplace(optionsNom());
-  ColonnesLigne c = ApercuLigne(e, options, ra, [&](const QString& f, bool casseSeule) {
-    const QByteArray nomF = Disque::Encoder(f);
-    // Within a preview pass, the folder's names read once answer for all its rows.
-    if (!noms && optionsPasse_ && dossierFd >= 0)
-      noms = nomsDossiers_.pour(dernierDossier_, dossierFd, [&](int n) { return rangeesDuDossier(row, n); });
-    // Not there when the folder was listed: no item bears that name. Otherwise
-    // (or not listed) the disk says, as it is now.
-    if (noms && !noms->mayHold(nomF)) return false;
-    if (casseSeule) {
-      // Only another item (not the element seen through a case-folding disk) collides.
-      const Disque::Info autre = Disque::LireInfo(dossier + nomF);
-      return autre.exists && (autre.inode != info.inode || autre.device != info.device);
-    }
-    // The probe looks the name up in the open folder: one path step, not the whole path.
-    if (dossierFd >= 0) return Disque::ExisteDans(dossierFd, nomF);
-    return Disque::Existe(dossier + nomF);
-  });
-  m->appliquerColonnes(row, {std::move(c.c2), std::move(c.c3), std::move(c.c4), std::move(c.c5), std::move(c.c6),
-                             std::move(c.c7), c.dateSec});
-  return c.probleme;
-}
-
-void MoteurWinMain::preparerDossier(const QString& parent) {
-  // Rows of one folder follow each other: keep the last folder's encoded path,
-  // and within a preview pass or a batch of new rows keep the folder open for
-  // the lookups of its items.
-  const bool ouvert = dossierOuvert();
-  if (parent == dernierDossier_ && (!ouvert || dernierDossierFd_ >= 0)) return;
-  dernierDossier_ = parent;
-  dernierDossierEnc_ = Disque::Encoder(parent);
-  if (!dernierDossierEnc_.endsWith('/')) dernierDossierEnc_ += '/';
-  Disque::FermerDossier(dernierDossierFd_);
-  dernierDossierFd_ = ouvert ? Disque::OuvrirDossier(dernierDossierEnc_) : -1;
-}
-
-int MoteurWinMain::rangeesDuDossier(int p, int n) const {
-  const int fin = std::min(liste_->modele()->nbRangees(), p + n);
-  int q = p;
-  while (q < fin && platform::parentPath(liste_->eltDeRangee(q)) == dernierDossier_) ++q;
-  return q - p;
-}
-
-Disque::Info MoteurWinMain::lireInfoApercu(const QString& elt) {
-  if (!dossierOuvert()) return Disque::LireInfo(elt);
-  // One path step in the open folder rather than the whole path.
-  preparerDossier(platform::parentPath(elt));
-  return dernierDossierFd_ >= 0 ? Disque::LireInfoDans(dernierDossierFd_, Disque::Encoder(platform::itemName(elt)))
-                                : Disque::LireInfo(elt);
-}
-
-void MoteurWinMain::fermerDossier() {
-  // The folder may be renamed or removed once the work ends: do not keep it open.
-  Disque::FermerDossier(dernierDossierFd_);
-  dernierDossierFd_ = -1;
-  dernierDossier_.clear();
+OptionsRenommage MoteurWinMain::optionsRenommage(bool traitement) const {
+  return {optionsNom(), reglagesApercu(), traitement ? reglagesTraitement() : ReglagesTraitement()};
 }
 
 ReglagesApercu MoteurWinMain::reglagesApercu() const {
@@ -314,240 +213,8 @@ ReglagesTraitement MoteurWinMain::reglagesTraitement() const {
   return rt;
 }
 
-void MoteurWinMain::debutPasse(bool traitement) {
-  nomsDossiers_.vider();
-  optionsPasse_ = optionsNom();
-  reglagesPasse_ = reglagesApercu();
-  if (traitement) traitementPasse_ = reglagesTraitement();
-  enfants_.clear();
-  datesDossiers_.clear();
-  aRedater_.clear();
-  suivis_.clear();
-  aSuivre_.clear();
-  prochainSuivi_ = 0;
-  attente_.clear();
-  if (!traitement) return;
-  attente_.assign(size_t(liste_->modele()->nbRangees()), 0);
-  // Rows by the folder that holds their element, for the rows that must follow
-  // a folder renamed by this pass.
-  // Rows of one folder mostly follow each other: their folder's key is made
-  // and looked up once for them, not once per row (this runs before the
-  // first slice, while the interface waits).
-  const int n = liste_->modele()->nbRangees();
-  QString cle;
-  QList<int>* rangs = nullptr;
-  for (int p = 0; p < n; ++p) {
-    const QString elt = liste_->eltDeRangee(p);
-    if (elt.isEmpty()) continue;
-    const qsizetype fin = elt.lastIndexOf(u'/');
-    if (!rangs || fin <= 0 || fin != cle.size() || QStringView(elt).left(fin) != cle) {
-      cle = platform::parentPath(elt);
-      rangs = &enfants_[cle];
-    }
-    rangs->append(p);
-  }
-}
-
-// The rows a slice writes reach the view as one notification.
-void MoteurWinMain::debutTranche() { liste_->modele()->debutLot(); }
-bool MoteurWinMain::finTranche() {
-  // Between slices other programs may move the folder: it is opened again by its path.
-  fermerDossier();
-  const bool probleme = redaterDossiers();
-  liste_->modele()->finLot();
-  return probleme;
-}
-
-bool MoteurWinMain::redaterDossiers() {
-  bool probleme = false;
-  for (const QString& dossier : std::as_const(aRedater_)) {
-    const auto it = datesDossiers_.constFind(dossier);
-    if (it == datesDossiers_.cend() || RefixerDate(dossier, it->dateMs)) continue;
-    probleme = true;
-    const int rangee = it->rangee;
-    if (rangee >= 0 && rangee < liste_->modele()->nbRangees())
-      liste_->modele()->modifierRangee(rangee, [](FileListRow& r) { r.statut = StatutProbleme; });
-  }
-  aRedater_.clear();
-  return probleme;
-}
-
-void MoteurWinMain::finPasse() {
-  // The rows a stopped pass did not reach still follow their folders.
-  avancerSuivis(aSuivre_.size());
-  fermerDossier();
-  nomsDossiers_.vider();
-  optionsPasse_.reset();
-  reglagesPasse_.reset();
-  traitementPasse_.reset();
-  enfants_.clear();
-  datesDossiers_.clear();
-  aRedater_.clear();
-  attente_.clear();
-}
-
-bool MoteurWinMain::TraiterFich(const QString& elt, bool doss, bool, bool verrouille, int row, const ElementLu* lu) {
-  FileListModel* m = liste_->modele();
-  if (row < 0 || row >= m->nbRangees()) return true;
-  // The folder-window settings of the appearance window are kept, not
-  // applied: no Linux file manager has them, so folders get no hook.
-  const ReglagesTraitement rt = traitementPasse_ ? *traitementPasse_ : reglagesTraitement();
-  const QString W = m->rangee(row).nomComplet;
-  const ResultatTraitement res = TraiterFichDisque(elt, W, doss, verrouille, rt, {}, lu);
-  if (res.renomme) {
-    // The row and the element follow the new name even when a later step
-    // failed, so the next pass still finds it.
-    m->modifierRangee(row, [&](FileListRow& r) { r.chemin = Disque::CheminAffiche(res.chemin, doss); });
-    liste_->suivreRenommage(row, res.chemin, res.etat.isFolder);
-    if (doss) {
-      // The open folder may lie inside the renamed one: look it up again by its new path.
-      fermerDossier();
-      // The rows of items inside a renamed folder follow it too, so that the
-      // rest of the pass still finds them.
-      suivreDescendants(elt, res.chemin);
-    }
-    // The rename changed its folder's date: a date this pass gave that folder is set again.
-    if (!datesDossiers_.isEmpty()) {
-      const QString parent = platform::parentPath(res.chemin);
-      if (datesDossiers_.contains(parent)) aRedater_.insert(parent);
-    }
-  }
-  if (doss && res.dateFixee) datesDossiers_.insert(platform::withoutFinalSlash(res.chemin), {row, res.dateMs});
-  // The lock mark follows the element's real state after the lock steps, so
-  // that the next pass unlocks or locks what really is locked or not.
-  // (A row found missing keeps its "?" until a preview pass reads it again.)
-  const Disque::Info& apres = res.etat;
-  m->modifierRangee(row, [&](FileListRow& r) {
-    if (res.marquer) r.statut = StatutProbleme;
-    if (apres.exists) r.verr = (apres.isLocked ? MarqueVerrou : MarqueOuvert) + r.verr.mid(1);
-  });
-  return res.probleme;
-}
-
-void MoteurWinMain::suivreDescendants(const QString& ancien, const QString& nouveau) {
-  const QString ancienSans = platform::withoutFinalSlash(ancien), nouveauSans = platform::withoutFinalSlash(nouveau);
-  const QString avant = ancienSans + QLatin1Char('/');
-  const QString apres = nouveauSans + QLatin1Char('/');
-  // The rows are found through the folders that hold them (an index made when
-  // the processing pass began), so the cost follows the folder's contents,
-  // not the length of the list; they are only queued here.
-  const int suivi = int(suivis_.size());
-  suivis_.push_back({avant, apres});
-  QStringList cles;
-  for (auto it = enfants_.cbegin(); it != enfants_.cend(); ++it)
-    if (it.key() == ancienSans || it.key().startsWith(avant)) cles << it.key();
-  for (const QString& k : cles) {
-    const QList<int> rangs = enfants_.take(k);
-    for (int p : rangs) {
-      if (p < 0 || size_t(p) >= attente_.size()) continue;
-      if (attente_[size_t(p)] == 0) attente_[size_t(p)] = suivi + 1;
-      aSuivre_.push_back(p);
-    }
-    enfants_[nouveauSans + k.mid(ancienSans.size())] += rangs;
-  }
-  // The folders dated by this pass that lie inside it follow it as well.
-  auto dedans = [&](const QString& k) { return k == ancienSans || k.startsWith(avant); };
-  auto renomme = [&](const QString& k) { return nouveauSans + k.mid(ancienSans.size()); };
-  QStringList dates;
-  for (auto it = datesDossiers_.cbegin(); it != datesDossiers_.cend(); ++it)
-    if (dedans(it.key())) dates << it.key();
-  for (const QString& k : dates) {
-    datesDossiers_.insert(renomme(k), datesDossiers_.take(k));
-    if (aRedater_.remove(k)) aRedater_.insert(renomme(k));
-  }
-}
-
-void MoteurWinMain::suivreEnAttente(int p) {
-  if (p < 0 || size_t(p) >= attente_.size() || attente_[size_t(p)] == 0) return;
-  const size_t premier = size_t(attente_[size_t(p)] - 1);
-  attente_[size_t(p)] = 0;
-  FileListModel* m = liste_->modele();
-  if (p >= m->nbRangees()) return;
-  // In the order of the renames: a folder renamed inside one renamed before
-  // is known by the path the first rename gave it.
-  for (size_t k = premier; k < suivis_.size(); ++k) {
-    const Suivi& s = suivis_[k];
-    const QString elt = liste_->eltDeRangee(p);
-    if (!elt.startsWith(s.avant)) continue;
-    // The row's own kind (its shown path ends with "/" for a folder): no need to read the disk.
-    const bool dossier = m->rangee(p).chemin.endsWith(u'/');
-    liste_->suivreRenommage(p, s.apres + elt.mid(s.avant.size()), dossier);
-    m->modifierRangee(p, [&](FileListRow& r) {
-      if (r.chemin.startsWith(s.avant)) r.chemin = s.apres + r.chemin.mid(s.avant.size());
-    });
-  }
-}
-
-void MoteurWinMain::avancerSuivis(size_t lot) {
-  for (size_t fait = 0; fait < lot && prochainSuivi_ < aSuivre_.size(); ++fait)
-    suivreEnAttente(aSuivre_[prochainSuivi_++]);
-  if (prochainSuivi_ < aSuivre_.size()) return;
-  // None waits any more.
-  suivis_.clear();
-  aSuivre_.clear();
-  prochainSuivi_ = 0;
-}
-
 // ---------------------------------------------------------------------------
 // Host of the pass driver
-
-int MoteurWinMain::nombreLignes() const { return liste_->modele()->nbRangees(); }
-
-bool MoteurWinMain::traiterPosition(int p, bool traitement) {
-  if (traitement) {
-    // This row first follows the folders renamed before it, then a few others do.
-    suivreEnAttente(p);
-    avancerSuivis(LotSuivis);
-  }
-  FileListModel* m = liste_->modele();
-  const FileListRow& r = m->rangee(p);
-  const QString elt = liste_->eltDeRangee(p);
-  // Within a pass the element is read in its folder, kept open for the rows of
-  // that folder (one name looked up, not the whole path); the processing
-  // steps read and rename through the same folder.
-  const Disque::Info info = elt.isEmpty() ? Disque::Info() : lireInfoApercu(elt);
-  const bool present = info.exists && Disque::CheminAffiche(elt, info.isFolder) == r.chemin;
-  if (!present) {
-    marquerManquante(p);
-    return true;
-  }
-  bool doss, alias, verr, invis;
-  if (r.manquant || r.verr == QLatin1String("?")) {
-    // Back after having vanished: its marks were lost, read them from the disk.
-    m->modifierRangee(p, [](FileListRow& r) { r.manquant = false; });
-    doss = info.isFolder;
-    alias = info.isLink;
-    verr = info.isLocked;
-    invis = platform::isHidden(elt);
-  } else {
-    doss = r.ext == MarqueDossier;
-    alias = r.ext.startsWith(MarqueAlias);
-    // The lock state is read from the disk, where it is free (the element was
-    // just read): a lock changed by a pass or outside the program is seen.
-    verr = info.isLocked;
-    invis = r.verr.size() > 1;
-  }
-  bool probleme = false;
-  if (!traitement) probleme = apercu(elt, platform::itemName(elt), doss, alias, verr, invis, p, info);
-  else if (!invis) {
-    const ElementLu lu{info, dossierOuvert() ? dernierDossierFd_ : -1};
-    probleme = TraiterFich(elt, doss, alias, verr, p, &lu);
-  }
-  return probleme;
-}
-
-void MoteurWinMain::marquerManquante(int p) {
-  FileListModel* m = liste_->modele();
-  m->modifierRangee(p, [](FileListRow& r) { r.manquant = true; });
-  m->appliquerColonnes(p, {QStringLiteral("?"), MarqueManquant, QString(), QString(), StatutProbleme, MarqueManquant, 0});
-}
-
-void MoteurWinMain::marquerNonAtteinte(int p) {
-  liste_->modele()->modifierRangee(p, [](FileListRow& r) {
-    r.statut = StatutProbleme;
-    r.nomComplet = MarqueManquant;
-  });
-}
 
 bool MoteurWinMain::autreTravailEnCours() const {
   return Occupation::instance().autreTravail(Occupation::Travail::Liste);

@@ -9,8 +9,11 @@ namespace {
 const QString ErreurAuteurs = QStringLiteral("Error ! Please contact the authors.\n");
 }
 
-PasseMoteur::PasseMoteur(HotePasse* hote, QTimer* timer, QObject* parent)
-    : QObject(parent), hote_(hote), tranches_(this, PeriodeAttente, timer, nullptr, Occupation::instance().arret()) {}
+PasseMoteur::PasseMoteur(HotePasse* hote, TravailPasse* travail, QTimer* timer, QObject* parent)
+    : QObject(parent),
+      hote_(hote),
+      travail_(travail),
+      tranches_(this, PeriodeAttente, timer, nullptr, Occupation::instance().arret()) {}
 
 void PasseMoteur::ChangeReglage() {
   if (enCours()) {
@@ -25,7 +28,7 @@ void PasseMoteur::ChangeReglage() {
     apercuEnAttente_ = true;
     return;
   }
-  if (hote_->nombreLignes() > 0) {
+  if (travail_->nombreLignes() > 0) {
     if (hote_->drapTraitFich()) {
       hote_->jouer(QStringLiteral("Whit"));
       hote_->setDrapTraitFich(false);
@@ -51,13 +54,13 @@ void PasseMoteur::ChangeReglage() {
 
 void PasseMoteur::ActButtTraiter() {
   if (hote_->traitEnCours() || enCours() || hote_->autreTravailEnCours()) {
-    if (!Fncts::ArretUrg) {
-      Fncts::ArretUrg = true;
+    if (!Occupation::instance().arretDemande()) {
+      Occupation::instance().arreterTravail();
       hote_->jouer(QStringLiteral("Zoum"));
     }
     return;
   }
-  if (hote_->nombreLignes() > 0 || hote_->majIcFinder()) {
+  if (travail_->nombreLignes() > 0 || hote_->majIcFinder()) {
     hote_->setDrapTraitFich(true);
     videListeFin_ = (hote_->memButDelList() == 1) != hote_->altEnfonce();
     reInitReg_ = (hote_->memButResReg() == 2) != hote_->ctrlEnfonce();
@@ -77,13 +80,13 @@ void PasseMoteur::L_TimerTrait() {
     hote_->msgInterne(ErreurAuteurs + QStringLiteral("ThreadTrait, TraitEnCours should be False."));
   else
     hote_->setTraitEnCours(true);
-  if (Fncts::ArretUrg) {
+  if (Occupation::instance().arretDemande()) {
     hote_->msgInterne(ErreurAuteurs + QStringLiteral("ThreadTrait, ArretUrg should be False."));
-    Fncts::ArretUrg = false;
+    Occupation::instance().effacerArret();
   }
   dropLance_ = false;
   traitFich_ = hote_->drapTraitFich();
-  hote_->debutPasse(traitFich_);
+  travail_->debutPasse(traitFich_);
   drapThrAlerte_ = false;
   // Running before the interface is told, so that it knows which kind of pass
   // keeps the option fields enabled.
@@ -96,39 +99,39 @@ void PasseMoteur::L_TimerTrait() {
 }
 
 void PasseMoteur::recommencer() {
-  hote_->debutPasse(false);
+  travail_->debutPasse(false);
   drapThrAlerte_ = false;
   tranches_.demarrer();
 }
 
-int PasseMoteur::nombreElements() { return hote_->nombreLignes(); }
+int PasseMoteur::nombreElements() { return travail_->nombreLignes(); }
 
 void PasseMoteur::traiterElement(int p) {
   // Rows removed under a running pass are simply not there any more.
-  if (p < hote_->nombreLignes() && hote_->traiterPosition(p, traitFich_)) drapThrAlerte_ = true;
+  if (p < travail_->nombreLignes() && travail_->traiterPosition(p, traitFich_)) drapThrAlerte_ = true;
 }
 
 void PasseMoteur::debutTranche() {
   dansTranche_ = true;
-  hote_->debutTranche();
+  travail_->debutTranche();
 }
 void PasseMoteur::finTranche() {
-  if (hote_->finTranche()) drapThrAlerte_ = true;
+  if (travail_->finTranche()) drapThrAlerte_ = true;
   dansTranche_ = false;
 }
 
 void PasseMoteur::arretDemande(int suivant, int nombre) {
   // A stopped preview marks the rows it did not reach.
-  hote_->debutTranche();
+  travail_->debutTranche();
   if (!traitFich_)
     for (int p = suivant; p < nombre; ++p)
-      if (p < hote_->nombreLignes()) hote_->marquerNonAtteinte(p);
-  if (hote_->finTranche()) drapThrAlerte_ = true;
+      if (p < travail_->nombreLignes()) travail_->marquerNonAtteinte(p);
+  if (travail_->finTranche()) drapThrAlerte_ = true;
 }
 
 void PasseMoteur::finTravail() {
   finEnCours_ = true;
-  hote_->finPasse();
+  travail_->finPasse();
   if (hote_->roueVisible()) {
     hote_->afficherRoue(false);
   } else {
@@ -136,7 +139,7 @@ void PasseMoteur::finTravail() {
                       QStringLiteral("TimerFinProcess, ProgWheel is not visible, then Timer shouldn't have been launched."));
   }
   hote_->setTraitEnCours(false);
-  const bool arretee = Fncts::ArretUrg;
+  const bool arretee = Occupation::instance().arretDemande();
   const bool problemes = !arretee && drapThrAlerte_;
   bool reset = false;
   if (arretee) {
@@ -175,7 +178,7 @@ void PasseMoteur::terminer(bool reset, bool arretee, bool problemes) {
   finEnCours_ = false;
   if (arretee) {
     hote_->enableMenuBoutons();
-    Fncts::ArretUrg = false;
+    Occupation::instance().effacerArret();
     hote_->viderEltsEnAttente();
     apercuEnAttente_ = false;
   } else if (!hote_->eltsEnAttente()) {

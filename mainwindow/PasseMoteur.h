@@ -2,27 +2,23 @@
 // The pass driver: preview and processing passes over the main list, in time
 // slices on the interface thread (the shared slice runner, 500 ms polls while
 // a dialog is open or a stop is pending), the stop request, the end-of-pass
-// outcomes and the hand-over of queued elements to a drop run. What a row is
-// and what the window does is the host's business.
+// outcomes and the hand-over of queued elements to a drop run. The row work
+// is TravailPasse's; what the window does is the host's.
 
 #include <QObject>
 #include <QString>
 #include <functional>
 
 #include "jobs/Tranches.h"
+#include "mainwindow/TravailPasse.h"
 
 class QTimer;
 
+// The main window's services to a pass: its settings, its busy state and
+// wheel, its sounds and dialogs, the list's order and queue.
 class HotePasse {
  public:
   virtual ~HotePasse() = default;
-  virtual int nombreLignes() const = 0;
-  // Handles the row at list position p (presence check, then preview or
-  // processing, or the vanished marks). True when the row has a problem.
-  virtual bool traiterPosition(int p, bool traitement) = 0;
-  // A row a stopped preview pass did not reach: "∆" and the missing marker.
-  virtual void marquerNonAtteinte(int p) = 0;
-
   virtual bool drapTraitFich() const = 0;
   virtual void setDrapTraitFich(bool v) = 0;
   virtual int memButDelList() const = 0;
@@ -55,21 +51,13 @@ class HotePasse {
   virtual void afficherRafraich(std::function<void()> apres) { apres(); }
   virtual bool altEnfonce() const = 0;
   virtual bool ctrlEnfonce() const = 0;
-  // A pass starts (options cannot change until it ends), a slice has ended,
-  // the pass ends: the host may prepare, batch its notifications and clean up.
-  // finTranche answers true when rows of the slice turned out to have a
-  // problem after all (a folder's date that could not be set again).
-  virtual void debutPasse(bool /*traitement*/) {}
-  virtual void debutTranche() {}
-  virtual bool finTranche() { return false; }
-  virtual void finPasse() {}
 };
 
 class PasseMoteur : public QObject, private TravailEnTranches {
   Q_OBJECT
  public:
   // timer: the window's TimerTrait (made single-shot here); null makes one.
-  PasseMoteur(HotePasse* hote, QTimer* timer = nullptr, QObject* parent = nullptr);
+  PasseMoteur(HotePasse* hote, TravailPasse* travail, QTimer* timer = nullptr, QObject* parent = nullptr);
 
   // Asks for a preview pass (queued when a pass is running).
   void ChangeReglage();
@@ -114,6 +102,7 @@ class PasseMoteur : public QObject, private TravailEnTranches {
   void recommencer();
 
   HotePasse* hote_;
+  TravailPasse* travail_;
   Tranches tranches_;
   bool traitFich_ = false;
   bool finEnCours_ = false;

@@ -88,7 +88,7 @@ void WinMain::Event_Opening() {
 
   app->FenetrFront = this;
   Occupation::instance().setEnCours(Occupation::Travail::Liste, false);
-  Fncts::ArretUrg = false;
+  Occupation::instance().effacerArret();
 
   // Screen and data folder.
   QSize ecran = gEcranTest;
@@ -307,7 +307,7 @@ bool WinMain::Event_CancelClosing(bool appQuitting) {
     const qint16 r = Fncts::MyDialogBox(Localisation::Txt_TraitEnCours(), "", Localisation::Btn_Cont(),
                                         Localisation::Btn_Arreter(), "", Fncts::DlgInfo, this, true);
     if (r == 2) {
-      Fncts::ArretUrg = traitEnCours;
+      Occupation::instance().arreterTravail();
       jouer("Zoum");
     }
     return true;

@@ -290,9 +290,9 @@ void FileList::L_ThreadDropElts() {
     msgInterne(QStringLiteral("DropElt, TraitEnCours should be True."));
     setTraitEnCours(true);
   }
-  if (Fncts::ArretUrg.load()) {
+  if (Occupation::instance().arretDemande()) {
     msgInterne(QStringLiteral("DropElt, ArretUrg should be False."));
-    Fncts::ArretUrg = false;
+    Occupation::instance().effacerArret();
   }
   if (!ThTabFichs.empty()) {
     msgInterne(QStringLiteral("DropElt : ThTabFichs, ThTabFalias and ThTabFdoss should be empty."));
@@ -377,9 +377,9 @@ void FileList::fermerRun() {
   std::vector<DropElement>().swap(ThTabFichs);
   baseThTabFichs_ = 0;
   arrivage_.reset();
-  if (Fncts::ArretUrg.load()) {
+  if (Occupation::instance().arretDemande()) {
     ResetListe(true);
-    Fncts::ArretUrg = false;
+    Occupation::instance().effacerArret();
   }
   afficherRoue(false);
   setTraitEnCours(false);
@@ -769,7 +769,7 @@ QString FileList::texteCopieListe(int mode) const {
     if (!sm->isRowSelected(i, {})) continue;
     if (!rangeeEnPlace(i)) continue;
     const FileListRow& r = modele_->rangee(i);
-    const QString ext = (r.ext == QStringLiteral("ƒ") || r.ext.startsWith(u'»')) ? QString() : r.ext;
+    const QString ext = r.genre == FileListRow::Genre::Fichier ? r.extension : QString();
     QString elt = eltDeRangee(i);
     switch (mode) {
       case 1: texte += cheminShell(elt); break;

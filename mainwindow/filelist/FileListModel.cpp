@@ -114,7 +114,7 @@ std::vector<quint32> FileListModel::renumeroter() {
 }
 
 void FileListModel::setCelluleTexte(int row, int col, const QString& t) {
-  if (col == FileListRow::ColExt) extensionChangee(rows_[row].ext, t);
+  if (col == FileListRow::ColExt) extensionChangee(rows_[row].ext(), t);
   rows_[row].setText(col, t);
   if (row < shown_) emit dataChanged(index(row, col), index(row, col));
   verifierExtensions();
@@ -122,7 +122,7 @@ void FileListModel::setCelluleTexte(int row, int col, const QString& t) {
 
 int FileListModel::ajouterRangee(FileListRow&& r) {
   const int i = int(rows_.size());
-  extensionChangee(QString(), r.ext);
+  extensionChangee(QString(), r.ext());
   if (batch_ > 0) {
     rows_.push_back(std::move(r));
     return i;
@@ -161,7 +161,7 @@ void FileListModel::finLot() {
 void FileListModel::supprimerRangee(int i) {
   notifierChangements();
   if (i < 0 || i >= int(rows_.size())) return;
-  extensionChangee(rows_[i].ext, QString());
+  extensionChangee(rows_[i].ext(), QString());
   if (i >= shown_) {
     rows_.erase(rows_.begin() + i);
     return;
@@ -180,7 +180,7 @@ void FileListModel::supprimerRangees(std::vector<int> ix) {
   ix.erase(std::remove_if(ix.begin(), ix.end(), [&](int i) { return i < 0 || i >= int(rows_.size()); }),
            ix.end());
   if (ix.empty()) return;
-  for (int i : ix) extensionChangee(rows_[i].ext, QString());
+  for (int i : ix) extensionChangee(rows_[i].ext(), QString());
   // Contiguous runs, removed from the bottom up.
   std::vector<std::pair<int, int>> runs;
   for (int i : ix) {

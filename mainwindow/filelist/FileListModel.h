@@ -35,10 +35,13 @@ class FileListModel : public QAbstractTableModel {
   // The new columns of a row (2 to 8).
   void appliquerColonnes(int row, NouvellesColonnes&& c) {
     FileListRow& r = rows_[row];
-    r.verr = std::move(c.verr);
+    const QString ext = r.ext();
+    r.genre = c.genre;
+    r.verrou = c.verrou;
+    r.invisible = c.invisible;
     r.nom = std::move(c.nom);
-    if (r.ext != c.ext) extensionChangee(r.ext, c.ext);
-    r.ext = std::move(c.ext);
+    r.extension = std::move(c.extension);
+    if (r.ext() != ext) extensionChangee(ext, r.ext());
     r.date = std::move(c.date);
     r.statut = std::move(c.statut);
     r.nomComplet = std::move(c.nomComplet);
@@ -49,9 +52,9 @@ class FileListModel : public QAbstractTableModel {
   template <class F>
   void modifierRangee(int row, F&& change) {
     FileListRow& r = rows_[row];
-    const QString ext = r.ext;
+    const QString ext = r.ext();
     change(r);
-    if (r.ext != ext) extensionChangee(ext, r.ext);
+    if (r.ext() != ext) extensionChangee(ext, r.ext());
     rangeeChangee(row);
   }
   // Numbers the rows 1..n in display order; gives the numbers they had.

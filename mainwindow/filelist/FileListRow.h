@@ -6,22 +6,35 @@
 // 4 new extension or "ƒ" / "»" / "»!", 5 new date as text, 6 status marker,
 // 7 new full name (hidden), 8 new date in seconds (hidden, sort key of 5),
 // 9 not used (hidden).
+// The element's kind, lock and hidden states are kept as such; the marks of
+// columns 2 and 4 are made from them when the column is shown.
 
 #include <QList>
 #include <QString>
 #include <QtGlobal>
 
 struct FileListRow {
+  enum class Genre : quint8 { Fichier, Dossier, Alias, AliasPerdu };  // "»!": a link that leads nowhere
+  // Aucun: not read yet (column 2 empty); Inconnu: the element vanished ("?").
+  enum class Verrou : quint8 { Aucun, Ouvert, Ferme, Inconnu };
+
   QString chemin;        // 1: display path (a folder's ends with "/")
-  QString verr;          // 2: lock mark "☑"/"☐", then "⌷" when invisible
   QString nom;           // 3: new base name
-  QString ext;           // 4: new extension, "ƒ" folder, "»"/"»!" alias
+  QString extension;     // 4: new extension of a file (a folder or alias shows its kind's mark)
   QString date;          // 5: new modification date as text
   QString statut;        // 6: status marker
   QString nomComplet;    // 7: new full name
   qint64 dateSec = 0;    // 8: new modification date, seconds since 1970
   quint32 no = 0;        // 0: row number
+  Genre genre = Genre::Fichier;
+  Verrou verrou = Verrou::Aucun;
+  bool invisible = false;
   bool manquant = false; // the element vanished: the path cell is drawn in italics
+
+  // Column 2: "☑"/"☐" (or "?"), then "⌷" when invisible.
+  QString verr() const;
+  // Column 4: the new extension, or "ƒ" for a folder, "»"/"»!" for an alias.
+  QString ext() const;
 
   enum Col { ColNo = 0, ColChemin, ColVerr, ColNom, ColExt, ColDate, ColStatut, ColNomComplet,
              ColDateSec, Col9, NbCols };
@@ -39,7 +52,10 @@ using FileListRows = QList<FileListRow>;
 
 // What a preview or a processing pass writes into a row: columns 2 to 8.
 struct NouvellesColonnes {
-  QString verr, nom, ext, date, statut, nomComplet;
+  FileListRow::Genre genre = FileListRow::Genre::Fichier;
+  FileListRow::Verrou verrou = FileListRow::Verrou::Aucun;
+  bool invisible = false;
+  QString nom, extension, date, statut, nomComplet;
   qint64 dateSec = 0;
 };
 

@@ -80,7 +80,7 @@ class TstElementopsLignes : public QObject {
     // A stale mark: the cell says hidden, the element is visible.
     f.liste().modele()->setCelluleTexte(ra, 2, Verr + Invis);
     // A row marked missing whose element is there again.
-    f.win().moteur()->marquerManquante(rc);
+    f.win().moteur()->lignes()->marquerManquante(rc);
     // One element deleted outside the program.
     QVERIFY(QFile::remove(b));
     const QString colB = col(f, rb, 2);

@@ -24,7 +24,8 @@ void previewSimple(FenetreListe& f) {
     f.m()->modifierRangee(row, [&](FileListRow& r) {
       const int p = nom.lastIndexOf('.');
       r.nom = doss || alias || p <= 0 ? nom : nom.left(p);
-      r.ext = doss ? QStringLiteral("ƒ") : alias ? QStringLiteral("»") : p <= 0 ? QString() : nom.mid(p);
+      r.genre = doss ? FileListRow::Genre::Dossier : alias ? FileListRow::Genre::Alias : FileListRow::Genre::Fichier;
+      r.extension = doss || alias || p <= 0 ? QString() : nom.mid(p);
       r.dateSec = QFileInfo(elt).lastModified().toSecsSinceEpoch();
       r.date = QString::number(r.dateSec);
     });
@@ -238,7 +239,7 @@ class TstFileListRows : public QObject {
     // The date the preview writes, with the time.
     f.m()->modifierRangee(f.m()->rowCount() - 1, [](FileListRow& r) {
       r.date = TexteDate(QDateTime(QDate(2024, 11, 28), QTime(23, 58, 58)));
-      r.ext = QStringLiteral(".debian");
+      r.extension = QStringLiteral(".debian");
     });
     const auto tient = [&](int col) {
       const QModelIndex derniere = f.fl->modele()->index(f.fl->modele()->rowCount() - 1, col);

@@ -52,8 +52,8 @@ class TstFileListWinMain : public QObject {
     const FileListModel* m = w.fileList()->modele();
     QCOMPARE(m->rowCount(), 2);
     QCOMPARE(m->rangee(0).chemin, a);
-    QCOMPARE(m->rangee(0).ext, QString(".txt"));
-    QCOMPARE(m->rangee(1).ext, QString(".jpg"));
+    QCOMPARE(m->rangee(0).ext(), QString(".txt"));
+    QCOMPARE(m->rangee(1).ext(), QString(".jpg"));
     QVERIFY(!m->rangee(0).nom.isEmpty());
   }
 

@@ -137,13 +137,13 @@ class TstIntegListe : public QObject {
     ajouter(t.makeFile("d/a.txt", "x"));
     const int etroite = vue->columnWidth(FileListRow::ColExt);
     ajouter(docbook);
-    QCOMPARE(prog.modele().rangee(rangeeParNom(docbook)).ext, QString(".docbook"));
+    QCOMPARE(prog.modele().rangee(rangeeParNom(docbook)).ext(), QString(".docbook"));
     QVERIFY(tient(docbook));
     QVERIFY(vue->columnWidth(FileListRow::ColExt) > etroite);
     // The extension the options write counts, as the preview writes it.
     prog.choisir("RadGrpCasseExt", 2);
     QVERIFY(prog.attendreRepos());
-    QCOMPARE(prog.modele().rangee(rangeeParNom(docbook)).ext, QString(".DOCBOOK"));
+    QCOMPARE(prog.modele().rangee(rangeeParNom(docbook)).ext(), QString(".DOCBOOK"));
     QVERIFY(tient(docbook));
     prog.choisir("RadGrpCasseExt", 0);
     QVERIFY(prog.attendreRepos());

@@ -242,7 +242,7 @@ class TstIntegSecurite : public QObject {
     QVERIFY(prog.attendreRepos());
     traiter();
     for (const QString& f : {a, b}) QVERIFY2(QFileInfo(f).permissions() & QFile::WriteOwner, qPrintable(f));
-    for (const FileListRow& r : prog.modele().rangees()) QVERIFY(r.verr.startsWith(MarqueOuvert));
+    for (const FileListRow& r : prog.modele().rangees()) QVERIFY(r.verr().startsWith(MarqueOuvert));
   }
 
 

@@ -212,8 +212,8 @@ void TstEngineFenetre::marquesVerrouAjout() {
   const FileListModel* m = w.fileList()->modele();
   const int iVerr = rangeeDe(w, "verr.txt"), iLibre = rangeeDe(w, "libre.txt");
   QVERIFY(iVerr >= 0 && iLibre >= 0);
-  QCOMPARE(m->rangee(iVerr).verr, MarqueVerrou);
-  QCOMPARE(m->rangee(iLibre).verr, MarqueOuvert);
+  QCOMPARE(m->rangee(iVerr).verr(), MarqueVerrou);
+  QCOMPARE(m->rangee(iLibre).verr(), MarqueOuvert);
   const QString dateLibre = m->rangee(iLibre).date;
   // Changed on disk after the rows were added: the next preview reads the disk again.
   QVERIFY(QFile::setPermissions(verr, QFile::ReadOwner | QFile::WriteOwner));
@@ -224,8 +224,8 @@ void TstEngineFenetre::marquesVerrouAjout() {
   fl.close();
   ctl<QCheckBox>(w, "CheckBoxEpureNom")->toggle();
   QVERIFY(attendreRepos(w));
-  QCOMPARE(m->rangee(iVerr).verr, MarqueOuvert);
-  QCOMPARE(m->rangee(iLibre).verr, MarqueVerrou);
+  QCOMPARE(m->rangee(iVerr).verr(), MarqueOuvert);
+  QCOMPARE(m->rangee(iLibre).verr(), MarqueVerrou);
   QVERIFY(m->rangee(iLibre).date != dateLibre);
   QVERIFY(m->rangee(iLibre).date.contains("2001"));
 }
@@ -243,7 +243,7 @@ void TstEngineFenetre::verrouillerPuisDeverrouiller() {
   QTest::mouseClick(ctl<QPushButton>(w, "PushButtTraiter"), Qt::LeftButton);
   QVERIFY(attendreRepos(w));
   QVERIFY(Disque::LireInfo(f).isLocked);
-  QCOMPARE(m->rangee(0).verr, MarqueVerrou);
+  QCOMPARE(m->rangee(0).verr(), MarqueVerrou);
   // Unlock chosen right after: the next processing pass unlocks the file.
   ctl<GroupeRadio>(w, "RadGrpVerrouil")->setSelectedIndex(1);
   QVERIFY(attendreRepos(w));
@@ -251,12 +251,12 @@ void TstEngineFenetre::verrouillerPuisDeverrouiller() {
   QTest::mouseClick(ctl<QPushButton>(w, "PushButtTraiter"), Qt::LeftButton);
   QVERIFY(attendreRepos(w));
   QVERIFY(!Disque::LireInfo(f).isLocked);
-  QCOMPARE(m->rangee(0).verr, MarqueOuvert);
+  QCOMPARE(m->rangee(0).verr(), MarqueOuvert);
   // Locked outside the program: the next preview sees it.
   QVERIFY(QFile::setPermissions(f, QFile::ReadOwner));
   ctl<GroupeRadio>(w, "RadGrpVerrouil")->setSelectedIndex(0);
   QVERIFY(attendreRepos(w));
-  QCOMPARE(m->rangee(0).verr, MarqueVerrou);
+  QCOMPARE(m->rangee(0).verr(), MarqueVerrou);
 }
 
 void TstEngineFenetre::renommeMaisEchecEnsuite() {
@@ -794,11 +794,11 @@ void TstEngineFenetre::disparuPuisRevenu() {
   w.fileList()->AddElt(d, true, false);
   w.fileList()->AddElt(f, false, false);
   const FileListModel* m = w.fileList()->modele();
-  QCOMPARE(m->rangee(0).ext, MarqueDossier);
+  QCOMPARE(m->rangee(0).ext(), MarqueDossier);
   QVERIFY(QFile::rename(d, t.path("moved")));
   w.moteur()->ChangeReglage();
   QVERIFY(attendreRepos(w));
-  QCOMPARE(m->rangee(0).verr, QString("?"));
+  QCOMPARE(m->rangee(0).verr(), QString("?"));
   QCOMPARE(m->rangee(0).nomComplet, MarqueManquant);
   QVERIFY(m->rangee(0).manquant);
   QCOMPARE(Seams::soundSink()->beeps, 1);
@@ -813,7 +813,7 @@ void TstEngineFenetre::disparuPuisRevenu() {
   w.moteur()->ChangeReglage();
   QVERIFY(attendreRepos(w));
   QVERIFY(!m->rangee(0).manquant);
-  QCOMPARE(m->rangee(0).ext, MarqueDossier);
+  QCOMPARE(m->rangee(0).ext(), MarqueDossier);
   QCOMPARE(m->rangee(0).nomComplet, QString("dir"));
 }
 

@@ -10,7 +10,7 @@
 namespace {
 qint64 gTick = 0;
 
-struct Hote : HotePasse {
+struct Hote : HotePasse, TravailPasse {
   int lignes = 20;
   QSet<int> problemes;
   QList<int> traitees;
@@ -107,7 +107,7 @@ class TstEnginePasse : public QObject {
 
 void TstEnginePasse::tranches() {
   Hote h;
-  PasseMoteur p(&h);
+  PasseMoteur p(&h, &h);
   p.ChangeReglage();
   QVERIFY(p.enCours());
   QVERIFY(!Fncts::DrapMenu);
@@ -125,7 +125,7 @@ void TstEnginePasse::tranches() {
   // Rows the list lost under the pass are skipped, not read out of range.
   Hote h2;
   h2.pendant = [&](int r) { if (r == 3) h2.lignes = 5; };
-  PasseMoteur p2(&h2);
+  PasseMoteur p2(&h2, &h2);
   p2.ChangeReglage();
   finir(p2);
   QCOMPARE(h2.traitees, QList<int>({0, 1, 2, 3, 4}));
@@ -134,7 +134,7 @@ void TstEnginePasse::tranches() {
 void TstEnginePasse::apercuSucces() {
   Hote h;
   h.traitFich = true;  // the list showed a processing result
-  PasseMoteur p(&h);
+  PasseMoteur p(&h, &h);
   p.ChangeReglage();
   QVERIFY(!h.traitFich);
   finir(p);
@@ -150,7 +150,7 @@ void TstEnginePasse::apercuSucces() {
 void TstEnginePasse::apercuProbleme() {
   Hote h;
   h.problemes = {4};
-  PasseMoteur p(&h);
+  PasseMoteur p(&h, &h);
   p.ChangeReglage();
   finir(p);
   QCOMPARE(h.bips, 1);
@@ -185,7 +185,7 @@ void TstEnginePasse::traitementModes() {
   h.resReg = resReg;
   h.alt = alt;
   h.ctrl = ctrl;
-  PasseMoteur p(&h);
+  PasseMoteur p(&h, &h);
   p.ActButtTraiter();
   QVERIFY(p.passeTraitement());
   finir(p);
@@ -203,7 +203,7 @@ void TstEnginePasse::traitementProblemes() {
   h.alt = h.ctrl = true;
   h.delList = 0;
   h.resReg = 0;
-  PasseMoteur p(&h);
+  PasseMoteur p(&h, &h);
   p.ActButtTraiter();
   finir(p);
   QCOMPARE(h.bips, 1);
@@ -216,7 +216,7 @@ void TstEnginePasse::traitementProblemes() {
 void TstEnginePasse::arretApercu() {
   Hote h;
   h.attente = 2;
-  PasseMoteur p(&h);
+  PasseMoteur p(&h, &h);
   p.ChangeReglage();
   p.timer()->stop();
   p.TimerTrait_Action();
@@ -248,7 +248,7 @@ void TstEnginePasse::arretTraitement() {
     Hote h;
     h.repArret = rep;
     h.delList = 1;
-    PasseMoteur p(&h);
+    PasseMoteur p(&h, &h);
     p.ActButtTraiter();
     p.timer()->stop();
     p.TimerTrait_Action();
@@ -267,7 +267,7 @@ void TstEnginePasse::arretTraitement() {
 void TstEnginePasse::traiterPendantTravail() {
   Hote h;
   h.enCours = true;  // a drop run
-  PasseMoteur p(&h);
+  PasseMoteur p(&h, &h);
   p.ActButtTraiter();
   QVERIFY(Fncts::ArretUrg);
   QVERIFY(!p.enCours());
@@ -277,7 +277,7 @@ void TstEnginePasse::traiterPendantTravail() {
 void TstEnginePasse::listeVide() {
   Hote h;
   h.lignes = 0;
-  PasseMoteur p(&h);
+  PasseMoteur p(&h, &h);
   p.ChangeReglage();
   QVERIFY(!p.enCours());
   QCOMPARE(h.bips, 0);
@@ -303,7 +303,7 @@ void TstEnginePasse::listeVide() {
 
 void TstEnginePasse::attenteDialogue() {
   Hote h;
-  PasseMoteur p(&h);
+  PasseMoteur p(&h, &h);
   p.ChangeReglage();
   Fncts::DrapDiagBox = true;
   p.timer()->stop();
@@ -322,7 +322,7 @@ void TstEnginePasse::eltsEnAttente() {
   Hote h;
   h.attente = 3;
   int fins = 0;
-  PasseMoteur p(&h);
+  PasseMoteur p(&h, &h);
   connect(&p, &PasseMoteur::passeTerminee, [&] { ++fins; });
   Fncts::DrapMenu = false;  // the entry path has already blocked the interface
   p.ChangeReglage();
@@ -343,7 +343,7 @@ void TstEnginePasse::pasDeReentree() {
   h.pendant = [&](int r) {
     if (r == 2 && demandes++ == 0) pp->ChangeReglage();
   };
-  PasseMoteur p(&h);
+  PasseMoteur p(&h, &h);
   pp = &p;
   p.ChangeReglage();
   p.timer()->stop();
@@ -385,7 +385,7 @@ void TstEnginePasse::fenetreRafraich() {
   h.delList = 0;
   h.attente = 1;
   int fins = 0;
-  PasseMoteur p(&h);
+  PasseMoteur p(&h, &h);
   connect(&p, &PasseMoteur::passeTerminee, [&] { ++fins; });
   if (traitement) p.ActButtTraiter();
   else p.ChangeReglage();

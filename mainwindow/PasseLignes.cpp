@@ -1,0 +1,354 @@
+#include "mainwindow/PasseLignes.h"
+
+#include <QStringList>
+#include <QStringView>
+#include <algorithm>
+
+#include "engine/Apercu.h"
+#include "platform/ItemFlags.h"
+#include "platform/PathText.h"
+
+namespace {
+// Rows that follow a renamed folder along with each row of a processing pass:
+// a few milliseconds at most, so a slice still ends on time.
+constexpr size_t LotSuivis = 256;
+}  // namespace
+
+PasseLignes::PasseLignes(LignesPasse& lignes, SourceOptions options)
+    : lignes_(lignes), source_(std::move(options)) {}
+
+PasseLignes::~PasseLignes() { Disque::FermerDossier(dernierDossierFd_); }
+
+const OptionsRenommage& PasseLignes::options(std::optional<OptionsRenommage>& lues, bool traitement) const {
+  // Outside a pass or a batch of new rows the options are read afresh.
+  return optionsPasse_ ? *optionsPasse_ : optionsLot_ ? *optionsLot_ : lues.emplace(source_(traitement));
+}
+
+// ---------------------------------------------------------------------------
+// The open folder
+
+void PasseLignes::preparerDossier(const QString& parent) {
+  // Rows of one folder follow each other: keep the last folder's encoded path,
+  // and within a preview pass or a batch of new rows keep the folder open for
+  // the lookups of its items.
+  const bool ouvert = dossierOuvert();
+  if (parent == dernierDossier_ && (!ouvert || dernierDossierFd_ >= 0)) return;
+  dernierDossier_ = parent;
+  dernierDossierEnc_ = Disque::Encoder(parent);
+  if (!dernierDossierEnc_.endsWith('/')) dernierDossierEnc_ += '/';
+  Disque::FermerDossier(dernierDossierFd_);
+  dernierDossierFd_ = ouvert ? Disque::OuvrirDossier(dernierDossierEnc_) : -1;
+}
+
+int PasseLignes::rangeesDuDossier(int p, int n) const {
+  const int fin = std::min(lignes_.nombre(), p + n);
+  int q = p;
+  while (q < fin && platform::parentPath(lignes_.element(q)) == dernierDossier_) ++q;
+  return q - p;
+}
+
+Disque::Info PasseLignes::lireInfo(const QString& elt) {
+  if (!dossierOuvert()) return Disque::LireInfo(elt);
+  // One path step in the open folder rather than the whole path.
+  preparerDossier(platform::parentPath(elt));
+  return dernierDossierFd_ >= 0 ? Disque::LireInfoDans(dernierDossierFd_, Disque::Encoder(platform::itemName(elt)))
+                                : Disque::LireInfo(elt);
+}
+
+void PasseLignes::fermerDossier() {
+  // The folder may be renamed or removed once the work ends: do not keep it open.
+  Disque::FermerDossier(dernierDossierFd_);
+  dernierDossierFd_ = -1;
+  dernierDossier_.clear();
+}
+
+// ---------------------------------------------------------------------------
+// New rows
+
+void PasseLignes::debutLotNouvelles() { optionsLot_ = source_(false); }
+
+void PasseLignes::finLotNouvelles() {
+  optionsLot_.reset();
+  fermerDossier();
+}
+
+bool PasseLignes::apercuNouvelle(const QString& elt, const QString& nom, bool doss, bool alias, bool invisible,
+                                 int row, const Disque::Info* lu, const platform::FolderNames* noms) {
+  // A new row's lock flag is the element's, read with the information its preview needs.
+  // What the caller has just read serves once, for this preview only; every pass reads again.
+  const Disque::Info info = lu ? *lu : lireInfo(elt);
+  return apercu(elt, nom, doss, alias, info.isLocked, invisible, row, info, noms);
+}
+
+// ---------------------------------------------------------------------------
+// Preview and processing of one row
+
+bool PasseLignes::apercu(const QString& elt, const QString& nom, bool doss, bool alias, bool verrouille,
+                         bool invisible, int row, const Disque::Info& info, const platform::FolderNames* noms) {
+  if (row < 0 || row >= lignes_.nombre()) return true;
+  const FileListRow& r = lignes_.rangee(row);
+  EntreeLigne e;
+  e.nom = nom;
+  e.dossier = doss;
+  e.alias = alias;
+  e.verrouille = verrouille;
+  e.invisible = invisible;
+  if (alias && !doss) e.cibleAliasTrouvee = Disque::CibleTrouvee(elt);
+  if (info.exists) e.mtime = info.mtimeSec;
+  e.numero = r.no;
+  e.statutActuel = r.statut;
+  std::optional<OptionsRenommage> lues;
+  const OptionsRenommage& o = options(lues);
+  preparerDossier(platform::parentPath(elt));
+  const QByteArray& dossier = dernierDossierEnc_;
+  const int dossierFd = dossierOuvert() ? dernierDossierFd_ : -1;
+  ColonnesLigne c = ApercuLigne(e, o.nom, o.apercu, [&](const QString& f, bool casseSeule) {
+    const QByteArray nomF = Disque::Encoder(f);
+    // Within a preview pass, the folder's names read once answer for all its rows.
+    if (!noms && optionsPasse_ && dossierFd >= 0)
+      noms = nomsDossiers_.pour(dernierDossier_, dossierFd, [&](int n) { return rangeesDuDossier(row, n); });
+    // Not there when the folder was listed: no item bears that name. Otherwise
+    // (or not listed) the disk says, as it is now.
+    if (noms && !noms->mayHold(nomF)) return false;
+    if (casseSeule) {
+      // Only another item (not the element seen through a case-folding disk) collides.
+      const Disque::Info autre = Disque::LireInfo(dossier + nomF);
+      return autre.exists && (autre.inode != info.inode || autre.device != info.device);
+    }
+    // The probe looks the name up in the open folder: one path step, not the whole path.
+    if (dossierFd >= 0) return Disque::ExisteDans(dossierFd, nomF);
+    return Disque::Existe(dossier + nomF);
+  });
+  // The row keeps the kind, lock and hidden states the preview was given; the marks are made when shown.
+  using Genre = FileListRow::Genre;
+  const Genre genre = doss ? Genre::Dossier : !alias ? Genre::Fichier : e.cibleAliasTrouvee ? Genre::Alias
+                                                                                             : Genre::AliasPerdu;
+  lignes_.appliquerColonnes(
+      row, {genre, verrouille ? FileListRow::Verrou::Ferme : FileListRow::Verrou::Ouvert, invisible, std::move(c.c3),
+            genre == Genre::Fichier ? std::move(c.c4) : QString(), std::move(c.c5), std::move(c.c6),
+            std::move(c.c7), c.dateSec});
+  return c.probleme;
+}
+
+bool PasseLignes::traiter(const QString& elt, bool doss, bool verrouille, int row, const ElementLu& lu) {
+  // The folder-window settings of the appearance window are kept, not
+  // applied: no Linux file manager has them, so folders get no hook.
+  std::optional<OptionsRenommage> lues;
+  const ReglagesTraitement& rt = options(lues, true).traitement;
+  const QString W = lignes_.rangee(row).nomComplet;
+  const ResultatTraitement res = TraiterFichDisque(elt, W, doss, verrouille, rt, {}, &lu);
+  if (res.renomme) {
+    // The row and the element follow the new name even when a later step
+    // failed, so the next pass still finds it.
+    lignes_.modifierRangee(row, [&](FileListRow& r) { r.chemin = Disque::CheminAffiche(res.chemin, doss); });
+    lignes_.suivreRenommage(row, res.chemin, res.etat.isFolder);
+    if (doss) {
+      // The open folder may lie inside the renamed one: look it up again by its new path.
+      fermerDossier();
+      // The rows of items inside a renamed folder follow it too, so that the
+      // rest of the pass still finds them.
+      suivreDescendants(elt, res.chemin);
+    }
+    // The rename changed its folder's date: a date this pass gave that folder is set again.
+    if (!datesDossiers_.isEmpty()) {
+      const QString parent = platform::parentPath(res.chemin);
+      if (datesDossiers_.contains(parent)) aRedater_.insert(parent);
+    }
+  }
+  if (doss && res.dateFixee) datesDossiers_.insert(platform::withoutFinalSlash(res.chemin), {row, res.dateMs});
+  // The lock mark follows the element's real state after the lock steps, so
+  // that the next pass unlocks or locks what really is locked or not.
+  // (A row found missing keeps its "?" until a preview pass reads it again.)
+  const Disque::Info& apres = res.etat;
+  lignes_.modifierRangee(row, [&](FileListRow& r) {
+    if (res.marquer) r.statut = StatutProbleme;
+    if (apres.exists) r.verrou = apres.isLocked ? FileListRow::Verrou::Ferme : FileListRow::Verrou::Ouvert;
+  });
+  return res.probleme;
+}
+
+bool PasseLignes::traiterPosition(int p, bool traitement) {
+  if (traitement) {
+    // This row first follows the folders renamed before it, then a few others do.
+    suivreEnAttente(p);
+    avancerSuivis(LotSuivis);
+  }
+  const FileListRow& r = lignes_.rangee(p);
+  const QString elt = lignes_.element(p);
+  // Within a pass the element is read in its folder, kept open for the rows of
+  // that folder (one name looked up, not the whole path); the processing
+  // steps read and rename through the same folder.
+  const Disque::Info info = elt.isEmpty() ? Disque::Info() : lireInfo(elt);
+  const bool present = info.exists && Disque::CheminAffiche(elt, info.isFolder) == r.chemin;
+  if (!present) {
+    marquerManquante(p);
+    return true;
+  }
+  bool doss, alias, verr, invis;
+  if (r.manquant || r.verrou == FileListRow::Verrou::Inconnu) {
+    // Back after having vanished: its marks were lost, read them from the disk.
+    lignes_.modifierRangee(p, [](FileListRow& r) { r.manquant = false; });
+    doss = info.isFolder;
+    alias = info.isLink;
+    verr = info.isLocked;
+    invis = platform::isHidden(elt);
+  } else {
+    doss = r.genre == FileListRow::Genre::Dossier;
+    alias = r.genre == FileListRow::Genre::Alias || r.genre == FileListRow::Genre::AliasPerdu;
+    // The lock state is read from the disk, where it is free (the element was
+    // just read): a lock changed by a pass or outside the program is seen.
+    verr = info.isLocked;
+    invis = r.invisible;
+  }
+  if (!traitement) return apercu(elt, platform::itemName(elt), doss, alias, verr, invis, p, info);
+  if (invis) return false;
+  return traiter(elt, doss, verr, p, ElementLu{info, dossierOuvert() ? dernierDossierFd_ : -1});
+}
+
+void PasseLignes::marquerManquante(int p) {
+  lignes_.modifierRangee(p, [](FileListRow& r) { r.manquant = true; });
+  lignes_.appliquerColonnes(p, {FileListRow::Genre::Fichier, FileListRow::Verrou::Inconnu, false, MarqueManquant,
+                                QString(), QString(), StatutProbleme, MarqueManquant, 0});
+}
+
+void PasseLignes::marquerNonAtteinte(int p) {
+  lignes_.modifierRangee(p, [](FileListRow& r) {
+    r.statut = StatutProbleme;
+    r.nomComplet = MarqueManquant;
+  });
+}
+
+// ---------------------------------------------------------------------------
+// The pass's steps
+
+void PasseLignes::debutPasse(bool traitement) {
+  nomsDossiers_.vider();
+  optionsPasse_ = source_(traitement);
+  enfants_.clear();
+  datesDossiers_.clear();
+  aRedater_.clear();
+  suivis_.clear();
+  aSuivre_.clear();
+  prochainSuivi_ = 0;
+  attente_.clear();
+  if (!traitement) return;
+  const int n = lignes_.nombre();
+  attente_.assign(size_t(n), 0);
+  // Rows by the folder that holds their element, for the rows that must follow
+  // a folder renamed by this pass.
+  // Rows of one folder mostly follow each other: their folder's key is made
+  // and looked up once for them, not once per row (this runs before the
+  // first slice, while the interface waits).
+  QString cle;
+  QList<int>* rangs = nullptr;
+  for (int p = 0; p < n; ++p) {
+    const QString elt = lignes_.element(p);
+    if (elt.isEmpty()) continue;
+    const qsizetype fin = elt.lastIndexOf(u'/');
+    if (!rangs || fin <= 0 || fin != cle.size() || QStringView(elt).left(fin) != cle) {
+      cle = platform::parentPath(elt);
+      rangs = &enfants_[cle];
+    }
+    rangs->append(p);
+  }
+}
+
+bool PasseLignes::finTranche() {
+  // Between slices other programs may move the folder: it is opened again by its path.
+  fermerDossier();
+  const bool probleme = redaterDossiers();
+  lignes_.finLot();
+  return probleme;
+}
+
+bool PasseLignes::redaterDossiers() {
+  bool probleme = false;
+  for (const QString& dossier : std::as_const(aRedater_)) {
+    const auto it = datesDossiers_.constFind(dossier);
+    if (it == datesDossiers_.cend() || RefixerDate(dossier, it->dateMs)) continue;
+    probleme = true;
+    const int rangee = it->rangee;
+    if (rangee >= 0 && rangee < lignes_.nombre())
+      lignes_.modifierRangee(rangee, [](FileListRow& r) { r.statut = StatutProbleme; });
+  }
+  aRedater_.clear();
+  return probleme;
+}
+
+void PasseLignes::finPasse() {
+  // The rows a stopped pass did not reach still follow their folders.
+  avancerSuivis(aSuivre_.size());
+  fermerDossier();
+  nomsDossiers_.vider();
+  optionsPasse_.reset();
+  enfants_.clear();
+  datesDossiers_.clear();
+  aRedater_.clear();
+  attente_.clear();
+}
+
+// ---------------------------------------------------------------------------
+// Rows that follow a renamed folder
+
+void PasseLignes::suivreDescendants(const QString& ancien, const QString& nouveau) {
+  const QString ancienSans = platform::withoutFinalSlash(ancien), nouveauSans = platform::withoutFinalSlash(nouveau);
+  const QString avant = ancienSans + QLatin1Char('/');
+  const QString apres = nouveauSans + QLatin1Char('/');
+  // The rows are found through the folders that hold them (an index made when
+  // the processing pass began), so the cost follows the folder's contents,
+  // not the length of the list; they are only queued here.
+  const int suivi = int(suivis_.size());
+  suivis_.push_back({avant, apres});
+  QStringList cles;
+  for (auto it = enfants_.cbegin(); it != enfants_.cend(); ++it)
+    if (it.key() == ancienSans || it.key().startsWith(avant)) cles << it.key();
+  for (const QString& k : cles) {
+    const QList<int> rangs = enfants_.take(k);
+    for (int p : rangs) {
+      if (p < 0 || size_t(p) >= attente_.size()) continue;
+      if (attente_[size_t(p)] == 0) attente_[size_t(p)] = suivi + 1;
+      aSuivre_.push_back(p);
+    }
+    enfants_[nouveauSans + k.mid(ancienSans.size())] += rangs;
+  }
+  // The folders dated by this pass that lie inside it follow it as well.
+  auto dedans = [&](const QString& k) { return k == ancienSans || k.startsWith(avant); };
+  auto renomme = [&](const QString& k) { return nouveauSans + k.mid(ancienSans.size()); };
+  QStringList dates;
+  for (auto it = datesDossiers_.cbegin(); it != datesDossiers_.cend(); ++it)
+    if (dedans(it.key())) dates << it.key();
+  for (const QString& k : dates) {
+    datesDossiers_.insert(renomme(k), datesDossiers_.take(k));
+    if (aRedater_.remove(k)) aRedater_.insert(renomme(k));
+  }
+}
+
+void PasseLignes::suivreEnAttente(int p) {
+  if (p < 0 || size_t(p) >= attente_.size() || attente_[size_t(p)] == 0) return;
+  const size_t premier = size_t(attente_[size_t(p)] - 1);
+  attente_[size_t(p)] = 0;
+  if (p >= lignes_.nombre()) return;
+  // In the order of the renames: a folder renamed inside one renamed before
+  // is known by the path the first rename gave it.
+  for (size_t k = premier; k < suivis_.size(); ++k) {
+    const Suivi& s = suivis_[k];
+    const QString elt = lignes_.element(p);
+    if (!elt.startsWith(s.avant)) continue;
+    // The row's own kind (its shown path ends with "/" for a folder): no need to read the disk.
+    const bool dossier = lignes_.rangee(p).chemin.endsWith(u'/');
+    lignes_.suivreRenommage(p, s.apres + elt.mid(s.avant.size()), dossier);
+    lignes_.modifierRangee(p, [&](FileListRow& r) {
+      if (r.chemin.startsWith(s.avant)) r.chemin = s.apres + r.chemin.mid(s.avant.size());
+    });
+  }
+}
+
+void PasseLignes::avancerSuivis(size_t lot) {
+  for (size_t fait = 0; fait < lot && prochainSuivi_ < aSuivre_.size(); ++fait)
+    suivreEnAttente(aSuivre_[prochainSuivi_++]);
+  if (prochainSuivi_ < aSuivre_.size()) return;
+  // None waits any more.
+  suivis_.clear();
+  aSuivre_.clear();
+  prochainSuivi_ = 0;
+}

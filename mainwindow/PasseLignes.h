@@ -1,0 +1,104 @@
+#pragma once
+// The row work of the main list's passes, without widgets: each row read in
+// its folder (kept open for the rows of that folder), previewed or processed
+// on disk, the rows inside a renamed folder following it, the folders this
+// pass dated dated again after a rename inside them. It also previews the new
+// rows the list adds. The rows come through LignesPasse, the options through
+// the source given at construction (read once per pass or batch of new rows;
+// the processing settings only for a processing pass, their date costs a mktime).
+
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "engine/Disque.h"
+#include "engine/NomsDossiers.h"
+#include "engine/Traitement.h"
+#include "mainwindow/LignesPasse.h"
+#include "mainwindow/OptionsRenommage.h"
+#include "mainwindow/TravailPasse.h"
+#include "platform/FolderNames.h"
+
+class PasseLignes : public TravailPasse {
+ public:
+  using SourceOptions = std::function<OptionsRenommage(bool traitement)>;
+  PasseLignes(LignesPasse& lignes, SourceOptions options);
+  ~PasseLignes() override;
+  PasseLignes(const PasseLignes&) = delete;
+  PasseLignes& operator=(const PasseLignes&) = delete;
+
+  // --- The pass, row by row ----------------------------------------------------------
+  int nombreLignes() const override { return lignes_.nombre(); }
+  bool traiterPosition(int p, bool traitement) override;
+  void marquerNonAtteinte(int p) override;
+  void debutPasse(bool traitement) override;
+  void debutTranche() override { lignes_.debutLot(); }
+  bool finTranche() override;
+  void finPasse() override;
+
+  // --- New rows --------------------------------------------------------------------
+  // A batch of new rows begins or ends: the options are read once for it.
+  void debutLotNouvelles();
+  void finLotNouvelles();
+  // Preview of a new row; `lu` is what the caller has just read of its element
+  // (null: read here), `noms` its folder's names as a walk listed them.
+  bool apercuNouvelle(const QString& elt, const QString& nom, bool doss, bool alias, bool invisible, int row,
+                      const Disque::Info* lu, const platform::FolderNames* noms);
+
+  // A row whose element vanished: path in italics, "?" and the missing marks.
+  void marquerManquante(int p);
+
+ private:
+  // Within a pass or a batch of new rows, items are looked up in their open folder.
+  bool dossierOuvert() const { return optionsPasse_.has_value() || optionsLot_.has_value(); }
+  const OptionsRenommage& options(std::optional<OptionsRenommage>& lues, bool traitement = false) const;
+  void preparerDossier(const QString& parent);
+  Disque::Info lireInfo(const QString& elt);
+  void fermerDossier();
+  // How many rows from list position p on, up to n, are items of the folder last prepared.
+  int rangeesDuDossier(int p, int n) const;
+  bool apercu(const QString& elt, const QString& nom, bool doss, bool alias, bool verrouille, bool invisible,
+              int row, const Disque::Info& info, const platform::FolderNames* noms = nullptr);
+  bool traiter(const QString& elt, bool doss, bool verrouille, int row, const ElementLu& lu);
+  void suivreDescendants(const QString& ancien, const QString& nouveau);
+  // Processing pass: the rows inside folders it renamed follow them a few at a
+  // time (a folder of 100,000 items would hold the interface otherwise), and a
+  // row before the pass reads it.
+  void suivreEnAttente(int p);
+  void avancerSuivis(size_t lot);
+  bool redaterDossiers();
+
+  LignesPasse& lignes_;
+  SourceOptions source_;
+  // While a pass runs the options cannot change: read once at its start.
+  std::optional<OptionsRenommage> optionsPasse_;
+  // Likewise while the list adds a batch of rows.
+  std::optional<OptionsRenommage> optionsLot_;
+  NomsDossiers nomsDossiers_;  // preview pass: the folders' names, where read
+  QHash<QString, QList<int>> enfants_;  // processing pass: folder -> rows of its items
+  // Processing pass: the folders renamed whose rows are still to follow, as
+  // "old path/" and "new path/", in the order of the renames.
+  struct Suivi {
+    QString avant, apres;
+  };
+  std::vector<Suivi> suivis_;
+  std::vector<int> aSuivre_;  // rows still to follow, in the order they were found
+  size_t prochainSuivi_ = 0;
+  std::vector<int> attente_;  // per row: 1 + the first of suivis_ it waits for, or 0
+  // Processing pass: the folders it gave a date, by path, with their row and
+  // that date; a rename inside one changes its date, which is then set again
+  // (and checked) at the end of the slice.
+  struct DateDossier {
+    int rangee = -1;
+    qint64 dateMs = 0;
+  };
+  QHash<QString, DateDossier> datesDossiers_;
+  QSet<QString> aRedater_;
+  QString dernierDossier_;
+  QByteArray dernierDossierEnc_;
+  int dernierDossierFd_ = -1;
+};
