@@ -27,6 +27,7 @@
 #include "platform/Listing.h"
 #include "tools/aldoss/AliasRun.h"
 #include "tools/aldoss/TravailAlias.h"
+#include "util/Occupation.h"
 
 namespace {
 

@@ -35,6 +35,7 @@
 #include "tools/cldoss/NettoiRun.h"
 #include "tools/cldoss/ThreadNettoi.h"
 #include "util/FnctsFlags.h"
+#include "util/Occupation.h"
 
 namespace {
 
