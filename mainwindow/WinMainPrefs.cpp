@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QLineEdit>
 
-#include "mainwindow/MoteurWinMain.h"
 #include "app/OutilFenetre.h"
 #include "mainwindow/WinMain.h"
 #include "mainwindow/filelist/FileList.h"
