@@ -57,7 +57,8 @@ WinMain::WinMain(QWidget* parent) : QMainWindow(parent) {
   fileList_->modele()->setTitres(TitresColonnes);
   fileList_->hooks.DerEltSelect = [] { return App::exists() ? App::instance()->reglages().DerEltSelect : QString(); };
   fileList_->hooks.SetDerEltSelect = [](const QString& e) { if (App::exists()) App::instance()->reglages().DerEltSelect = e; };
-  moteur_ = new MoteurWinMain(this);  // the renaming engine, after the list
+  moteur_ = new MoteurWinMain(servicesMoteur());  // the renaming engine, after the list
+  initOptions();
   policeListeDesign_ = ListBoxFich->font();
   LabBlockUI_Opening(LabBlockUI.first());
   PrefsLien::installer([this] { return recueillirPrefs(); },

@@ -14,6 +14,12 @@
 #include <QStringList>
 #include <functional>
 
+#include "engine/MasqueNumero.h"
+#include "engine/NouveauNom.h"
+#include "engine/OptionsNombre.h"
+#include "mainwindow/FenetreMoteur.h"
+#include "mainwindow/MemoiresOptions.h"
+#include "mainwindow/OptionsRenommage.h"
 #include "prefs/PrefsFenetres.h"
 
 class QCheckBox;
@@ -21,6 +27,7 @@ class QCloseEvent;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QNetworkAccessManager;
 class QNetworkReply;
 class QPushButton;
@@ -54,17 +61,39 @@ class WinMain : public QMainWindow {
   FileList* fileList() const { return fileList_; }
   MoteurWinMain* moteur() const { return moteur_; }
 
-  // --- The window's own properties ---------------------------------------------
-  // The last valid texts and numbers of the option fields, read and written
-  // by the engine and the preferences.
-  QString MemTextArech;
-  QString MemTextArempl;
-  QString MemTextAjExt;
-  qint8 MtPSfix = 0;
-  qint32 AjPSfix = 0;
-  qint32 AjSec = 0;
-  QDateTime DateModifFich;
-  qint16 MemButResReg = 0;  // reset mode: 0 on demand, 1 at quit, 2 after processing
+  // The remembered option values (the preferences and the tests set them
+  // before the start-up) and the options value the engine reads, made from
+  // them and the option controls once per pass or batch.
+  const MemoiresOptions& memoires() const { return memoires_; }
+  MemoiresOptions& memoires() { return memoires_; }
+  OptionsRenommage optionsRenommage(bool traitement) const;
+
+  // --- The renaming options -----------------------------------------------------
+  QString MemPrefix(const QString& text, qint64 n) const;
+  QString MemSuffix(const QString& text, qint64 n) const;
+  void ResetReglages();
+  void RedessTxtFdate(int mode);
+  void CheckBoxEpureNom_ValueChanged();
+  void RadGrpCasseNom_SelectionChanged();
+  void TextFieldRechTxt_TextChanged();
+  void TextFieldRemplTxt_TextChanged();
+  void TextFieldAjoutExt_TextChanged();
+  void TextFieldPrefix_TextChanged();
+  void TextFieldSuffix_TextChanged();
+  void SegButtListExt_Pressed();
+  void SegButtCalend_Pressed();
+  void CheckBoxContDoss_ValueChanged();
+  void TextFieldNivSsDoss_TextChanged();
+  void TextFieldMtPSfix_TextChanged();
+  void TextFieldAjPSfix_TextChanged();
+  void TextFieldSec_TextChanged();
+  void UpDwnArrAjPSfix_Pressed(bool haut);
+  void UpDwnArrSec_Pressed(bool haut);
+  void UpDwnArrMtPSfix_Pressed(bool haut);
+  void RadGrpModifDate_SelectionChanged();
+  void PushButtResetReg_Pressed();
+  void PushButtResetReg_ConstructContextualMenu(QMenu* menu);
+  void PushButtResetReg_ContextualMenuItemSelected(int tag);
 
   // The element list's commands (also this window's menu commands).
   void ActButtAddFich(const QString& item);
@@ -136,9 +165,6 @@ class WinMain : public QMainWindow {
   void appliquerOccupation(bool libre);
 
  private:
-  // The engine drives the option controls it is the controller of.
-  friend class MoteurWinMain;
-
   // --- Controls of the first builder (every objectName is the member's name)
   QTableView* ListBoxFich = nullptr;
   QGroupBox* GroupBoxNom = nullptr;
@@ -225,6 +251,27 @@ class WinMain : public QMainWindow {
 
   FileList* fileList_ = nullptr;
   MoteurWinMain* moteur_ = nullptr;
+
+  // The renaming options (WinMainOptions.cpp).
+  void initOptions();
+  void connecterOptions();
+  FenetreMoteur servicesMoteur();
+  void ChangeReglage();
+  ReglagesApercu reglagesApercu() const;
+  ReglagesTraitement reglagesTraitement() const;
+  OptionsNom optionsNom() const;
+  QString memPreSuffix(MasqueNumero& masque, const QString& text, qint64 n) const;
+  void texteOption(QLineEdit* f, const QString& kind, QString& memoire, bool passe);
+  void masqueOption(QLineEdit* f, MasqueNumero& m, bool coche);
+  void champNombre(QLineEdit* f, ChampNombre champ);
+  bool masqueNumeroteEnUsage() const;
+  static void remettre(QLineEdit* f, const QString& t);
+  MemoiresOptions memoires_;
+  // Reading a remembered mask goes through the call that sets it.
+  mutable MasqueNumero masquePrefix_;
+  mutable MasqueNumero masqueSuffix_;
+  mutable CarAutorises carAutorisesCache_;
+  mutable TableExt tableExt_;  // the application's extension table, as last read
 
   void Layout();
   void CreateControls();

@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QLineEdit>
 
-#include "mainwindow/MoteurWinMain.h"
 #include "app/OutilFenetre.h"
 #include "mainwindow/WinMain.h"
 #include "mainwindow/filelist/FileList.h"
@@ -29,14 +28,14 @@ PrefsFenetres WinMain::recueillirPrefs() const {
   v.listInvis = CheckBoxListInvis->isChecked();
 
   v.remplTxt = CheckBoxRemplTxt->isChecked();
-  v.memTextArech = MemTextArech;
-  v.memTextArempl = MemTextArempl;
-  v.mtPSfix = MtPSfix;
-  v.ajPSfix = AjPSfix;
+  v.memTextArech = memoires_.MemTextArech;
+  v.memTextArempl = memoires_.MemTextArempl;
+  v.mtPSfix = memoires_.MtPSfix;
+  v.ajPSfix = memoires_.AjPSfix;
   v.prefixer = CheckBoxPrefix->isChecked();
-  v.masquePrefix = moteur_->MemPrefix(":a:", -2);
+  v.masquePrefix = MemPrefix(":a:", -2);
   v.suffixer = CheckBoxSuffix->isChecked();
-  v.masqueSuffix = moteur_->MemSuffix(":a:", -2);
+  v.masqueSuffix = MemSuffix(":a:", -2);
   v.epureNom = CheckBoxEpureNom->isChecked();
   v.casseSbl = CheckBoxCasseSbl->isChecked();
 
@@ -44,14 +43,14 @@ PrefsFenetres WinMain::recueillirPrefs() const {
   v.casseExt = RadGrpCasseExt->selectedIndex();
   v.masqueExt = RadGrpMasqueExt->selectedIndex();
   v.ajoutExt = RadGrpAjoutExt->selectedIndex();
-  v.memTextAjExt = MemTextAjExt;
+  v.memTextAjExt = memoires_.MemTextAjExt;
   v.effTypeCreat = CheckBoxEffTypeCreat->isChecked();
   v.modifDate = RadGrpModifDate->selectedIndex();
-  v.ajSec = AjSec;
+  v.ajSec = memoires_.AjSec;
   v.verrouil = RadGrpVerrouil->selectedIndex();
   v.majIcFinder = CheckBoxMajIcFinder->isChecked();
   v.memButDelList = fileList_->memButDelList();
-  v.memButResReg = MemButResReg;
+  v.memButResReg = memoires_.MemButResReg;
 
   if (WinIcDoss* ic = WinIcDoss::instance()) ic->recueillirPrefs(v);
   return v;
@@ -71,14 +70,14 @@ void WinMain::appliquerPrefs(const PrefsFenetres& v) {
   CheckBoxListInvis->setChecked(v.listInvis);
 
   CheckBoxRemplTxt->setChecked(v.remplTxt);
-  MemTextArech = v.memTextArech;
-  MemTextArempl = v.memTextArempl;
-  MtPSfix = qint8(v.mtPSfix);
-  AjPSfix = v.ajPSfix;
+  memoires_.MemTextArech = v.memTextArech;
+  memoires_.MemTextArempl = v.memTextArempl;
+  memoires_.MtPSfix = qint8(v.mtPSfix);
+  memoires_.AjPSfix = v.ajPSfix;
   CheckBoxPrefix->setChecked(v.prefixer);
-  moteur_->MemPrefix(v.masquePrefix, -1);
+  MemPrefix(v.masquePrefix, -1);
   CheckBoxSuffix->setChecked(v.suffixer);
-  moteur_->MemSuffix(v.masqueSuffix, -1);
+  MemSuffix(v.masqueSuffix, -1);
   CheckBoxEpureNom->setChecked(v.epureNom);
   CheckBoxCasseSbl->setChecked(v.casseSbl);
 
@@ -86,14 +85,14 @@ void WinMain::appliquerPrefs(const PrefsFenetres& v) {
   RadGrpCasseExt->setSelectedIndex(v.casseExt);
   RadGrpMasqueExt->setSelectedIndex(v.masqueExt);
   RadGrpAjoutExt->setSelectedIndex(v.ajoutExt);
-  MemTextAjExt = v.memTextAjExt;
+  memoires_.MemTextAjExt = v.memTextAjExt;
   CheckBoxEffTypeCreat->setChecked(v.effTypeCreat);
   RadGrpModifDate->setSelectedIndex(v.modifDate);
-  AjSec = v.ajSec;
+  memoires_.AjSec = v.ajSec;
   RadGrpVerrouil->setSelectedIndex(v.verrouil);
   CheckBoxMajIcFinder->setChecked(v.majIcFinder);
   fileList_->setMemButDelList(qint16(v.memButDelList));
-  MemButResReg = qint16(v.memButResReg);
+  memoires_.MemButResReg = qint16(v.memButResReg);
 
   if (WinIcDoss* ic = WinIcDoss::instance()) ic->appliquerPrefs(v);
 }

@@ -112,26 +112,26 @@ void WinMain::Event_Opening() {
   // Preferences.
   const bool premierLancement = crochets.PrefsCharger ? crochets.PrefsCharger() : app->PrefsCharger();
 
-  MemTextArech = Fncts::NrmStgEnc(MemTextArech, quint32(-128));
-  MemTextArempl = Fncts::NrmStgEnc(MemTextArempl, quint32(-128));
-  MemTextAjExt = Fncts::NrmStgEnc(MemTextAjExt, quint32(-128));
+  memoires_.MemTextArech = Fncts::NrmStgEnc(memoires_.MemTextArech, quint32(-128));
+  memoires_.MemTextArempl = Fncts::NrmStgEnc(memoires_.MemTextArempl, quint32(-128));
+  memoires_.MemTextAjExt = Fncts::NrmStgEnc(memoires_.MemTextAjExt, quint32(-128));
 
-  TextFieldMtPSfix->setText(DemarrageCalc::texteNombreSigne(MtPSfix));
-  TextFieldAjPSfix->setText(DemarrageCalc::texteNombreSigne(AjPSfix));
+  TextFieldMtPSfix->setText(DemarrageCalc::texteNombreSigne(memoires_.MtPSfix));
+  TextFieldAjPSfix->setText(DemarrageCalc::texteNombreSigne(memoires_.AjPSfix));
 
-  if (!App::VerifTexte(MemTextArech, "RechTxt")) MemTextArech = ":.";
-  TextFieldRechTxt->setText(MemTextArech);
-  if (!App::VerifTexte(MemTextArempl, "RemplTxt")) MemTextArempl = "_";
-  TextFieldRemplTxt->setText(MemTextArempl);
+  if (!App::VerifTexte(memoires_.MemTextArech, "RechTxt")) memoires_.MemTextArech = ":.";
+  TextFieldRechTxt->setText(memoires_.MemTextArech);
+  if (!App::VerifTexte(memoires_.MemTextArempl, "RemplTxt")) memoires_.MemTextArempl = "_";
+  TextFieldRemplTxt->setText(memoires_.MemTextArempl);
 
-  TextFieldPrefix->setText(moteur_->MemPrefix("-", -2));
-  TextFieldSuffix->setText(moteur_->MemSuffix("-", -2));
-  if (!App::VerifTexte(MemTextAjExt, "Ext")) MemTextAjExt = ".txt";
-  TextFieldAjoutExt->setText(MemTextAjExt);
+  TextFieldPrefix->setText(MemPrefix("-", -2));
+  TextFieldSuffix->setText(MemSuffix("-", -2));
+  if (!App::VerifTexte(memoires_.MemTextAjExt, "Ext")) memoires_.MemTextAjExt = ".txt";
+  TextFieldAjoutExt->setText(memoires_.MemTextAjExt);
 
-  DateModifFich = maintenant();
-  moteur_->RedessTxtFdate(RadGrpModifDate->selectedIndex());
-  TextFieldSec->setText(DemarrageCalc::texteNombreSigne(AjSec));
+  memoires_.DateModifFich = maintenant();
+  RedessTxtFdate(RadGrpModifDate->selectedIndex());
+  TextFieldSec->setText(DemarrageCalc::texteNombreSigne(memoires_.AjSec));
 
   ListBoxFich->setAcceptDrops(true);
   ListBoxFich->viewport()->setAcceptDrops(true);
@@ -325,7 +325,7 @@ bool WinMain::Event_CancelClosing(bool appQuitting) {
       if (QWidget* f = fenetreOutil(*b.outil, false)) f->close();
     }
     Fncts::AinitProg = false;
-    if (MemButResReg > 0) moteur_->ResetReglages();
+    if (memoires_.MemButResReg > 0) ResetReglages();
     if (crochets.PrefsSauver) crochets.PrefsSauver(ouverts);
     else app->PrefsSauver(ouverts);
   }

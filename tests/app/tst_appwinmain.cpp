@@ -186,10 +186,10 @@ class TstAppWinMain : public QObject {
     QTest::mouseClick(ext, Qt::LeftButton);
     QCOMPARE(editions, 1);
     QVERIFY(!ext->segmentSelectionne());
-    const QDateTime avant = w_->DateModifFich;
+    const QDateTime avant = w_->memoires().DateModifFich;
     QTest::mouseClick(cal, Qt::LeftButton);
     QCOMPARE(initiale, avant);
-    QCOMPARE(w_->DateModifFich, choisie);
+    QCOMPARE(w_->memoires().DateModifFich, choisie);
     QCOMPARE(w_->findChild<GroupeRadio*>("RadGrpModifDate")->selectedIndex(), 1);
     QVERIFY(!cal->segmentSelectionne());
     app->setModalWindow("WinExt", {});

@@ -127,7 +127,7 @@ class Programme {
     if (modele().nbRangees() > 0) cliquer("PushButtDelList");
     attendreRepos();
     Fncts::AinitProg = false;
-    win_->moteur()->ResetReglages();
+    win_->ResetReglages();
     Fncts::AinitProg = true;
     saisir("TextFieldMtPSfix", "+1");
     saisir("TextFieldAjPSfix", "0");

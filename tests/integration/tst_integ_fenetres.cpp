@@ -59,7 +59,7 @@ class TstIntegFenetres : public QObject {
     prog.cliquer("SegButtCalend");
     QVERIFY(occupe);
     QCOMPARE(choisie, QDateTime(QDate(2001, 3, 14), QTime(7, 8, 9)));
-    QCOMPARE(prog.win().DateModifFich, choisie);
+    QCOMPARE(prog.win().memoires().DateModifFich, choisie);
     QCOMPARE(prog.ctl<GroupeRadio>("RadGrpModifDate")->selectedIndex(), 1);
     QVERIFY(!prog.ctl<BoutonSegment>("SegButtCalend")->segmentSelectionne());
     QVERIFY(prog.attendreRepos());

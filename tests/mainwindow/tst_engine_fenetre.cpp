@@ -98,7 +98,7 @@ void TstEngineFenetre::verrouDossiersEtLiens() {
   for (int mode : {2, 1}) {
     WinMain w;
     w.fileList()->setMemButDelList(0);
-    w.MemButResReg = 0;
+    w.memoires().MemButResReg = 0;
     ctl<QCheckBox>(w, "CheckBoxContDoss")->setChecked(true);
     ctl<QCheckBox>(w, "CheckBoxListSsDoss")->setChecked(true);
     ctl<QCheckBox>(w, "CheckBoxAliasOrg")->setChecked(true);
@@ -152,14 +152,14 @@ void TstEngineFenetre::dateDossierApresSonContenu() {
   t.makeFile("d/sous/c", "C");
   WinMain w;
   w.fileList()->setMemButDelList(0);
-  w.MemButResReg = 0;
+  w.memoires().MemButResReg = 0;
   ctl<QCheckBox>(w, "CheckBoxContDoss")->setChecked(true);
   ctl<QCheckBox>(w, "CheckBoxListSsDoss")->setChecked(true);
   QVERIFY(ajouterDossier(w, t.path("d")));
   const FileListModel* m = w.fileList()->modele();
   QCOMPARE(m->nbRangees(), 5);
   QVERIFY(rangeeDe(w, "d/") < rangeeDe(w, "a"));
-  w.DateModifFich = QDateTime(QDate(2009, 3, 13), QTime(19, 3, 2), Qt::UTC);
+  w.memoires().DateModifFich = QDateTime(QDate(2009, 3, 13), QTime(19, 3, 2), Qt::UTC);
   ctl<GroupeRadio>(w, "RadGrpModifDate")->setSelectedIndex(1);
   ctl<QLineEdit>(w, "TextFieldPrefix")->setText("x-");
   ctl<QCheckBox>(w, "CheckBoxPrefix")->setChecked(true);
@@ -167,7 +167,7 @@ void TstEngineFenetre::dateDossierApresSonContenu() {
   QTest::mouseClick(ctl<QPushButton>(w, "PushButtTraiter"), Qt::LeftButton);
   QVERIFY(attendreRepos(w));
   for (int i = 0; i < m->nbRangees(); ++i) QVERIFY2(m->rangee(i).statut != StatutProbleme, qPrintable(m->rangee(i).chemin));
-  const qint64 voulu = w.DateModifFich.toSecsSinceEpoch();
+  const qint64 voulu = w.memoires().DateModifFich.toSecsSinceEpoch();
   for (const char* chemin : {"x-d", "x-d/x-sous", "x-d/x-a", "x-d/x-sous/x-c"})
     QVERIFY2(Disque::LireInfo(t.path(chemin)).mtimeSec == voulu, chemin);
 }
@@ -234,7 +234,7 @@ void TstEngineFenetre::verrouillerPuisDeverrouiller() {
   TempTree t;
   WinMain w;
   w.fileList()->setMemButDelList(0);
-  w.MemButResReg = 0;
+  w.memoires().MemButResReg = 0;
   const QString f = t.makeFile("a.txt", "A");
   w.fileList()->AddElt(f, false, false);
   const FileListModel* m = w.fileList()->modele();
@@ -400,7 +400,7 @@ void TstEngineFenetre::collisionDossierRenomme() {
   TempTree t;
   WinMain w;
   w.fileList()->setMemButDelList(0);
-  w.MemButResReg = 0;
+  w.memoires().MemButResReg = 0;
   w.fileList()->AddElt(t.makeDir("d"), true, false);
   w.fileList()->AddElt(t.makeFile("d/a.txt", "A"), false, false);
   // Enough rows in the folder that the preview reads its names once.
@@ -439,7 +439,7 @@ void TstEngineFenetre::touchesPendantApercu() {
   TempTree t;
   WinMain w;
   w.fileList()->setMemButDelList(0);
-  w.MemButResReg = 0;
+  w.memoires().MemButResReg = 0;
   for (int i = 0; i < 200; ++i) w.fileList()->AddElt(t.makeFile(QString("f%1").arg(i, 3, 10, QChar('0'))), false, false);
   ctl<QLineEdit>(w, "TextFieldPrefix")->setText("p-");
   ctl<QCheckBox>(w, "CheckBoxPrefix")->setChecked(true);
@@ -480,7 +480,7 @@ void TstEngineFenetre::dossierEtContenu() {
   t.makeFile("photos/sub/IMG 002.JPG", "2");
   WinMain w;
   w.fileList()->setMemButDelList(0);
-  w.MemButResReg = 0;
+  w.memoires().MemButResReg = 0;
   ctl<QCheckBox>(w, "CheckBoxContDoss")->setChecked(true);
   ctl<QCheckBox>(w, "CheckBoxListSsDoss")->setChecked(true);
   QVERIFY(ajouterDossier(w, t.path("photos")));
@@ -558,7 +558,7 @@ void TstEngineFenetre::autresTravaux() {
   // A pass without problems with the list-emptying mode on and Control held:
   // the list is emptied, the settings are kept.
   w.fileList()->setMemButDelList(1);
-  w.MemButResReg = 2;
+  w.memoires().MemButResReg = 2;
   ctl<QCheckBox>(w, "CheckBoxSuffix")->setChecked(true);
   QVERIFY(attendreRepos(w));
   Seams::setKeyState(Qt::ControlModifier);
@@ -613,7 +613,7 @@ void TstEngineFenetre::boutEnBout() {
   t.makeFile("d/keep", "keep");
   WinMain w;
   w.fileList()->setMemButDelList(0);
-  w.MemButResReg = 2;
+  w.memoires().MemButResReg = 2;
   ctl<QCheckBox>(w, "CheckBoxContDoss")->setChecked(true);
   QVERIFY(ajouterDossier(w, t.path("d")));
   // The folder and its three files.
@@ -662,7 +662,7 @@ void TstEngineFenetre::champsTexte() {
   WinMain w;
   QLineEdit* rech = ctl<QLineEdit>(w, "TextFieldRechTxt");
   rech->setText("ab");
-  QCOMPARE(w.MemTextArech, QString("ab"));
+  QCOMPARE(w.memoires().MemTextArech, QString("ab"));
   rech->setText("a\tb");
   QCOMPARE(Seams::soundSink()->beeps, 1);
   QCOMPARE(rech->text(), QString("ab"));
@@ -670,12 +670,12 @@ void TstEngineFenetre::champsTexte() {
   QCOMPARE(rech->text(), QString("ab"));
   QLineEdit* ext = ctl<QLineEdit>(w, "TextFieldAjoutExt");
   ext->setText(".md");
-  QCOMPARE(w.MemTextAjExt, QString(".md"));
+  QCOMPARE(w.memoires().MemTextAjExt, QString(".md"));
   ext->setText("md");
   QCOMPARE(ext->text(), QString(".md"));
   QLineEdit* pre = ctl<QLineEdit>(w, "TextFieldPrefix");
   pre->setText("N°:::");
-  QCOMPARE(w.moteur()->MemPrefix("a", -2), QString("N°:::"));
+  QCOMPARE(w.MemPrefix("a", -2), QString("N°:::"));
   const int b = Seams::soundSink()->beeps;
   pre->setText("a:b:");
   QCOMPARE(pre->text(), QString("N°:::"));
@@ -685,7 +685,7 @@ void TstEngineFenetre::champsTexte() {
   // Nothing reacts while start-up has not completed.
   Fncts::AinitProg = false;
   rech->setText("x\ty");
-  QCOMPARE(w.MemTextArech, QString("ab"));
+  QCOMPARE(w.memoires().MemTextArech, QString("ab"));
   QCOMPARE(Seams::soundSink()->beeps, b + 2);
   // Sub-folder level.
   Fncts::AinitProg = true;
@@ -702,17 +702,17 @@ void TstEngineFenetre::champsNombre() {
   WinMain w;
   QLineEdit* aj = ctl<QLineEdit>(w, "TextFieldAjPSfix");
   aj->setText("12");
-  QCOMPARE(w.AjPSfix, 12);
+  QCOMPARE(w.memoires().AjPSfix, 12);
   QCOMPARE(aj->text(), QString("+12"));
   aj->setText("1234567");
-  QCOMPARE(w.AjPSfix, 999999);
+  QCOMPARE(w.memoires().AjPSfix, 999999);
   QCOMPARE(aj->text(), QString("+999999"));
   QCOMPARE(Seams::soundSink()->beeps, 1);
   ctl<FlechesHautBas>(w, "UpDwnArrAjPSfix")->DownPressed();
-  QCOMPARE(w.AjPSfix, 999998);
+  QCOMPARE(w.memoires().AjPSfix, 999998);
   Seams::setKeyState(Qt::AltModifier);
   emit ctl<FlechesHautBas>(w, "UpDwnArrAjPSfix")->DownPressed();
-  QCOMPARE(w.AjPSfix, 999988);
+  QCOMPARE(w.memoires().AjPSfix, 999988);
   QLineEdit* mt = ctl<QLineEdit>(w, "TextFieldMtPSfix");
   mt->setText("+20");
   QStringList seq;
@@ -721,16 +721,16 @@ void TstEngineFenetre::champsNombre() {
     seq << mt->text();
   }
   QCOMPARE(seq, QStringList({"+10", "+1", "-9"}));
-  QCOMPARE(w.MtPSfix, -9);
+  QCOMPARE(w.memoires().MtPSfix, -9);
   Seams::setKeyState(Qt::KeyboardModifiers());
   // Busy interface: the arrows do nothing.
   Fncts::DrapMenu = false;
   emit ctl<FlechesHautBas>(w, "UpDwnArrMtPSfix")->UpPressed();
-  QCOMPARE(w.MtPSfix, -9);
+  QCOMPARE(w.memoires().MtPSfix, -9);
   Fncts::DrapMenu = true;
   QLineEdit* sec = ctl<QLineEdit>(w, "TextFieldSec");
   sec->setText("-2147483648");
-  QCOMPARE(w.AjSec, std::numeric_limits<qint32>::min());
+  QCOMPARE(w.memoires().AjSec, std::numeric_limits<qint32>::min());
   sec->setText("12a");
   QCOMPARE(sec->text(), QString("-2147483648"));
 }
@@ -744,7 +744,7 @@ void TstEngineFenetre::modeDate() {
   QCOMPARE(ctl<QLabel>(w, "StaticTextSec")->toolTip(), QString("+1 days 1:01:01"));
   ctl<QLineEdit>(w, "TextFieldSec")->setText("-60");
   QCOMPARE(ctl<QLineEdit>(w, "TextFieldDateH")->text(), QString("-0 days 0:01:00"));
-  w.DateModifFich = QDateTime::fromSecsSinceEpoch(1236971582);
+  w.memoires().DateModifFich = QDateTime::fromSecsSinceEpoch(1236971582);
   g->setSelectedIndex(1);
   QVERIFY(ctl<QLineEdit>(w, "TextFieldDateH")->text().contains("19:13:02"));
   g->setSelectedIndex(0);
@@ -759,7 +759,7 @@ void TstEngineFenetre::reinitialisation() {
   ctl<QLineEdit>(w, "TextFieldRemplTxt")->setText("zz");
   ctl<QLineEdit>(w, "TextFieldAjPSfix")->setText("5");
   // Asked for while start-up is complete: refused.
-  w.moteur()->ResetReglages();
+  w.ResetReglages();
   QVERIFY(ctl<QCheckBox>(w, "CheckBoxPrefix")->isChecked());
   QCOMPARE(Seams::shownMessages().size(), 1);
   ctl<GroupeRadio>(w, "RadGrpModifDate")->setSelectedIndex(2);
@@ -771,19 +771,19 @@ void TstEngineFenetre::reinitialisation() {
   QCOMPARE(ctl<GroupeRadio>(w, "RadGrpVerrouil")->selectedIndex(), 0);
   QVERIFY(!ctl<QCheckBox>(w, "CheckBoxCasseSbl")->isChecked());
   QCOMPARE(ctl<QLineEdit>(w, "TextFieldRemplTxt")->text(), QString("zz"));
-  QCOMPARE(w.AjPSfix, 5);
+  QCOMPARE(w.memoires().AjPSfix, 5);
   QCOMPARE(Seams::soundSink()->sounds, QStringList({"Zoum"}));
   QVERIFY(Fncts::AinitProg);
   // The mode menu: three items, the current one checked; a choice sets the mode.
-  w.MemButResReg = 1;
+  w.memoires().MemButResReg = 1;
   QMenu menu;
-  w.moteur()->PushButtResetReg_ConstructContextualMenu(&menu);
+  w.PushButtResetReg_ConstructContextualMenu(&menu);
   QCOMPARE(menu.actions().size(), 3);
   QCOMPARE(menu.actions().at(2)->text(), QString("Après traitement"));
   QVERIFY(menu.actions().at(1)->isChecked());
   QVERIFY(!menu.actions().at(0)->isChecked());
-  w.moteur()->PushButtResetReg_ContextualMenuItemSelected(0);
-  QCOMPARE(w.MemButResReg, 0);
+  w.PushButtResetReg_ContextualMenuItemSelected(0);
+  QCOMPARE(w.memoires().MemButResReg, 0);
 }
 
 void TstEngineFenetre::disparuPuisRevenu() {

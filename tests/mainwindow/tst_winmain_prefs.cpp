@@ -69,7 +69,7 @@ class TstWinMainPrefs : public QObject {
 
   void roundTripThroughTheFile() {
     lancer([](WinMain& w) {
-      w.MemButResReg = 0;  // settings kept as they are at quit
+      w.memoires().MemButResReg = 0;  // settings kept as they are at quit
       w.fileList()->setMemButDelList(1);
       TestSupport::ctl<QCheckBox>(w, "CheckBoxPrefix")->setChecked(true);
       TestSupport::ctl<GroupeRadio>(w, "RadGrpCasseNom")->setSelectedIndex(2);
@@ -180,7 +180,7 @@ class TstWinMainPrefs : public QObject {
   void resetModeAtQuitStoresTheResetValues() {
     QFile::remove(Fncts::DossierPref.isEmpty() ? QString() : fichierPrefs());
     lancer([](WinMain& w) {
-      w.MemButResReg = 1;
+      w.memoires().MemButResReg = 1;
       TestSupport::ctl<QCheckBox>(w, "CheckBoxPrefix")->setChecked(true);
       TestSupport::ctl<GroupeRadio>(*WinIcDoss::instance(), "RadGrpBarOutilsF")->setSelectedIndex(2);
     }, !QFile::exists(Fncts::DossierPref + "/" + PrefsFichier::NomFichier));

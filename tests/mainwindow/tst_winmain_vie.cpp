@@ -260,19 +260,19 @@ class TstWinMainVie : public QObject {
     brancher(w);
     App::instance()->reglages().DejaDonne = true;
     w.crochets.PrefsCharger = [&] {
-      w.MemTextArech = rech;
-      w.MemTextArempl = rempl;
-      w.MemTextAjExt = ext;
-      w.MtPSfix = 5;
-      w.AjPSfix = 0;
-      w.AjSec = 3600;
+      w.memoires().MemTextArech = rech;
+      w.memoires().MemTextArempl = rempl;
+      w.memoires().MemTextAjExt = ext;
+      w.memoires().MtPSfix = 5;
+      w.memoires().AjPSfix = 0;
+      w.memoires().AjSec = 3600;
       return false;
     };
     w.Event_Opening();
     QCOMPARE(TestSupport::ctl<QLineEdit>(w, "TextFieldRechTxt")->text(), attendus[0]);
     QCOMPARE(TestSupport::ctl<QLineEdit>(w, "TextFieldRemplTxt")->text(), attendus[1]);
     QCOMPARE(TestSupport::ctl<QLineEdit>(w, "TextFieldAjoutExt")->text(), attendus[2]);
-    QCOMPARE(w.MemTextArech, attendus[0]);
+    QCOMPARE(w.memoires().MemTextArech, attendus[0]);
     QCOMPARE(TestSupport::ctl<QLineEdit>(w, "TextFieldMtPSfix")->text(), QString("+5"));
     QCOMPARE(TestSupport::ctl<QLineEdit>(w, "TextFieldAjPSfix")->text(), QString("0"));
     QCOMPARE(TestSupport::ctl<QLineEdit>(w, "TextFieldSec")->text(), QString("+3600"));
@@ -353,7 +353,7 @@ class TstWinMainVie : public QObject {
     TestSupport::ctl<QSlider>(*ic, "SliderTaillicon")->setValue(200);
     int sliderEcrit = 0;
     w.crochets.PrefsSauver = [&](const QList<const OutilFenetre*>&) { sliderEcrit = TestSupport::ctl<QSlider>(*ic, "SliderTaillicon")->value(); };
-    w.MemButResReg = 1;
+    w.memoires().MemButResReg = 1;
     w.close();
     QCOMPARE(sliderEcrit, 32);
   }

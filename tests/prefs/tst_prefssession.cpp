@@ -58,7 +58,7 @@ void TstPrefsSession::deuxLancements() {
     App* app = App::instance();
     app->reglages().DejaDonne = true;  // no donation reminder at the next start
     app->reglages().TnrmCryptHash = "MD5";
-    w.MemButResReg = 0;  // keep the renaming settings at quit
+    w.memoires().MemButResReg = 0;  // keep the renaming settings at quit
     TestSupport::ctl<QCheckBox>(w, "CheckBoxAliasOrg")->setChecked(false);
     TestSupport::ctl<QCheckBox>(w, "CheckBoxContDoss")->setChecked(true);
     TestSupport::ctl<QLineEdit>(w, "TextFieldNivSsDoss")->setText("3");
@@ -93,10 +93,10 @@ void TstPrefsSession::deuxLancements() {
     QVERIFY(TestSupport::ctl<QCheckBox>(w, "CheckBoxSuffix")->isChecked());
     QCOMPARE(TestSupport::ctl<GroupeRadio>(w, "RadGrpCasseNom")->selectedIndex(), 3);
     QCOMPARE(TestSupport::ctl<GroupeRadio>(w, "RadGrpVerrouil")->selectedIndex(), 2);
-    QCOMPARE(int(w.MtPSfix), -4);
+    QCOMPARE(int(w.memoires().MtPSfix), -4);
     QCOMPARE(TestSupport::ctl<QLineEdit>(w, "TextFieldMtPSfix")->text(), QString("-4"));
     QCOMPARE(TestSupport::ctl<QLineEdit>(w, "TextFieldPrefix")->text(), QString("IMG_:::"));
-    QCOMPARE(w.MemButResReg, qint16(0));
+    QCOMPARE(w.memoires().MemButResReg, qint16(0));
     WinIcDoss* ic = WinIcDoss::instance();
     QCOMPARE(TestSupport::ctl<QSlider>(*ic, "SliderTaillicon")->value(), 200);
     QCOMPARE(TestSupport::ctl<GroupeRadio>(*ic, "RadGrpTaillicon")->selectedIndex(), 1);

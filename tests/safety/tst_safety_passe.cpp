@@ -517,7 +517,7 @@ void TstSafetyPasse::lienTraite() {
   w.fileList()->AddElt(t.path("lien.txt"), false, true);
   w.fileList()->AddElt(t.path("perdu.txt"), false, true);
   ctl<QCheckBox>(w, "CheckBoxPrefix")->setChecked(true);
-  w.DateModifFich = QDateTime::fromSecsSinceEpoch(1000000000);
+  w.memoires().DateModifFich = QDateTime::fromSecsSinceEpoch(1000000000);
   ctl<GroupeRadio>(w, "RadGrpModifDate")->setSelectedIndex(1);
   QVERIFY(attendreRepos(w));
   AD::Etat avant, apres;
