@@ -24,6 +24,7 @@ struct OutilFenetre {
   const char* bascule;                // the main window's toggle ("SegButtWinClDoss")
   QRect cadreBascule;                 // the toggle's frame on the main window's form
   int ordreBascule;                   // the toggle's place in the tab order
+  bool menuPendantTravail;            // its run leaves the Window menu usable
   // The single instance: with creer=false the existing one or nullptr.
   std::function<QWidget*(bool creer)> fenetre;
 };
