@@ -156,6 +156,7 @@ class TstPrefsFichier : public QObject {
   Q_OBJECT
  private slots:
   void tableDesCles();
+  void clesDesOutils();
   void allerRetour();
   void sansFichier();
   void fichierVide();
@@ -200,6 +201,30 @@ void TstPrefsFichier::tableDesCles() {
   }
   QCOMPARE(PrefsCles::indexCle("Afficher HelpTag"), -1);
   QCOMPARE(PrefsCles::indexCle("Date  Launch"), -1);
+}
+
+// A tool's two keys follow from its name: a new tool's come after the ones
+// registered before it; a name not registered is neither read nor written.
+void TstPrefsFichier::clesDesOutils() {
+  PrefsDonnees d = donneesNeuves();
+  d.outils.append({QStringLiteral("WinNouveau"), {5, 6, 700, 500}});
+  d.fen.affOutils[QStringLiteral("WinNouveau")] = true;
+  d.fen.affOutils[QStringLiteral("WinInconnu")] = true;
+  const QStringList lignes = QString::fromUtf8(PrefsFichier::texte(d)).split(u'\n', Qt::SkipEmptyParts);
+  QCOMPARE(lignes.size(), 79);
+  const int i = int(lignes.indexOf("Fenetre WinBtmod :@: 0,0,0,0"));
+  QVERIFY(i > 0);
+  QCOMPARE(lignes[i + 1], QString("Aff F WinNouveau :@: True"));
+  QCOMPARE(lignes[i + 2], QString("Fenetre WinNouveau :@: 5,6,700,500"));
+  QVERIFY(lignes[i + 3].startsWith("Largeur Col ListFich :@: "));
+  QVERIFY(!lignes.join(u'\n').contains("WinInconnu"));
+
+  const PrefsDonnees r = lireTexte(ligne("fenetre winalDOSS", "1,2,300,200") + ligne("Fenetre WinInconnu", "1,2,3,4") +
+                                   ligne("Aff F WinInconnu", "True") + ligne("Aff F WinBtmod", "True"));
+  QCOMPARE(r.outils.size(), 3);
+  QCOMPARE(r.outils[1].cadre, (PrefsFormes::Cadre{1, 2, 300, 200}));
+  QVERIFY(r.fen.affOutils.value(QStringLiteral("WinBtmod")));
+  QVERIFY(!r.fen.affOutils.contains(QStringLiteral("WinInconnu")));
 }
 
 void TstPrefsFichier::allerRetour() {
