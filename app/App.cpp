@@ -184,31 +184,30 @@ void App::Event_DocumentOpened(const QString& path) {
 namespace {
 // The busy state as the menu rule reads it; a tool window's job counts only
 // while its window is open.
-MenuInputs entreesMenu() {
+MenuInputs entreesMenu(const QList<OutilFenetre>& outils) {
   using T = Occupation::Travail;
   const Occupation& o = Occupation::instance();
   MenuInputs in;
   in.drapMenu = o.libre();
   in.drapDiagBox = Fncts::DrapDiagBox;
   in.traitEnCours = o.enCours(T::Liste);
-  in.clOuvert = o.fenetreOuverte(T::Nettoyage);
-  in.alOuvert = o.fenetreOuverte(T::Alias);
-  in.bmOuvert = o.fenetreOuverte(T::Permissions);
-  in.nettoiEnCours = in.clOuvert && o.enCours(T::Nettoyage);
-  in.aliasEnCours = in.alOuvert && o.enCours(T::Alias);
+  for (const OutilFenetre& outil : outils) {
+    const bool ouvert = o.fenetreOuverte(outil.travail);
+    in.outils.append({outil.entreeMenu, ouvert, ouvert && outil.menuPendantTravail && o.enCours(outil.travail)});
+  }
   return in;
 }
 }  // namespace
 
 void App::MajEtatCommandes() {
-  const QHash<QString, bool> etat = MenuState::calcul(entreesMenu());
+  const QHash<QString, bool> etat = MenuState::calcul(entreesMenu(d->outils));
   for (auto it = etat.cbegin(); it != etat.cend(); ++it)
     if (QAction* a = MenuAction(it.key())) a->setEnabled(it.value() && CommandAvailable(it.key()));
 }
 
 void App::Event_MenuBarSelected() {
   MajEtatCommandes();
-  if (MenuState::fenetreUtilisable(entreesMenu())) CheckWinMenu();
+  if (MenuState::fenetreUtilisable(entreesMenu(d->outils))) CheckWinMenu();
 }
 
 void App::CheckWinMenu() {

@@ -28,9 +28,10 @@ PrefsDonnees depuisApp(const App& a) {
   d.appNapHighCpu = a.reglages().AppNapHighCpu;
   d.affHelpTag = Fncts::AffHelpTag;
   d.wExtPos = a.reglages().WExtPos;
-  d.wClDossPos = a.reglages().WClDossPos;
-  d.wAlDossPos = a.reglages().WAlDossPos;
-  d.wRozArovaPos = a.reglages().WRozArovaPos;
+  for (const OutilFenetre& o : a.outils()) {
+    const auto c = a.reglages().CadresOutils.find(QLatin1String(o.nom));
+    d.outils.append({QLatin1String(o.nom), c == a.reglages().CadresOutils.end() ? PrefsFormes::Cadre{0, 0, 0, 0} : c->second});
+  }
   d.largeColListTabExt = a.reglages().LargeColListTabExt;
   d.colTriListTabExt = a.reglages().ColTriListTabExt;
   d.sortTriListTabExt = a.reglages().SortTriListTabExt;
@@ -64,9 +65,7 @@ void versApp(const PrefsDonnees& d, App& a) {
   a.reglages().AutoCheckUpdt = d.autoCheckUpdt;
   a.reglages().AppNapHighCpu = d.appNapHighCpu;
   a.reglages().WExtPos = d.wExtPos;
-  a.reglages().WClDossPos = d.wClDossPos;
-  a.reglages().WAlDossPos = d.wAlDossPos;
-  a.reglages().WRozArovaPos = d.wRozArovaPos;
+  for (const PrefsOutil& o : d.outils) a.reglages().CadresOutils[o.nom] = o.cadre;
   a.reglages().LargeColListTabExt = d.largeColListTabExt;
   a.reglages().ColTriListTabExt = d.colTriListTabExt;
   a.reglages().SortTriListTabExt = d.sortTriListTabExt;
@@ -144,8 +143,8 @@ void App::PrefsSauver(const QList<const OutilFenetre*>& ouverts) {
   d.fen = PrefsLien::recueillir();
   // Shown at the quit: the tool windows open then, and no other (their
   // toggles went off as the quit closed them).
-  for (const OutilFenetre& o : outils()) d.fen.*(o.affichee) = false;
-  for (const OutilFenetre* o : ouverts) d.fen.*(o->affichee) = true;
+  d.fen.affOutils.clear();
+  for (const OutilFenetre* o : ouverts) d.fen.affOutils[QLatin1String(o->nom)] = true;
   if (!PrefsFichier::ecrire(Fncts::DossierPref, d)) {
     Fncts::BeepNbT(3);
     Fncts::MsgBoxDev(QStringLiteral("Error ! Please contact the authors.\nPrefsSauver, problem while writing file!"));

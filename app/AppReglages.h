@@ -14,6 +14,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <map>
 
 struct AppReglages {
   std::array<qint16, 4> WExtPos{0, 0, 0, 0};      // frame of WinExt
@@ -33,12 +34,10 @@ struct AppReglages {
   QStringList CarFindWeb;                         // web purge: texts replaced...
   QStringList CarReplWeb;                         // ...by these (same count)
   QString DossHashPath;                           // folder last chosen for checksum files
-  std::array<qint16, 4> WClDossPos{0, 0, 0, 0};   // frame of WinClDoss
   QList<bool> NomsAnettDrp;                       // cleaning list: ticked flags...
   QStringList NomsAnettTxt;                       // ...and names
   bool WinClConfSupp = false;                     // cleaner asks before each deletion
   QString DossAnett;                              // folder to clean (item or none)
-  std::array<qint16, 4> WAlDossPos{0, 0, 0, 0};   // frame of WinAlDoss
   QString DossTalias;                             // alias keeper folder (item or none)
   QString FichTalias;                             // alias list file (item or none)
   bool WinAlConfAlias = false;                    // alias keeper asks before each re-creation
@@ -46,6 +45,8 @@ struct AppReglages {
   QString TnrmCryptHash;                          // algorithm of the checksum button
   QString TspcCryptHash;                          // algorithm of the checksum text files
   std::array<qint16, 3> IndLstBxFont{0, 0, 0};    // font name/size/height indexes of the lists
-  std::array<qint16, 4> WRozArovaPos{0, 0, 0, 0}; // frame of WinBtmod
   bool AppNapHighCpu = false;                     // keep full speed during long runs
+  // Frames of the tool windows by window name; a std::map so that a window
+  // may hold its entry by reference while others are added.
+  std::map<QString, std::array<qint16, 4>> CadresOutils;
 };

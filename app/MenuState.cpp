@@ -1,9 +1,9 @@
 #include "app/MenuState.h"
 
 bool MenuState::fenetreUtilisable(const MenuInputs& in) {
-  const bool clBusy = in.clOuvert && in.nettoiEnCours;
-  const bool alBusy = in.alOuvert && in.aliasEnCours;
-  return (in.drapMenu || in.traitEnCours || clBusy || alBusy) && !in.drapDiagBox;
+  bool outilOccupe = false;
+  for (const MenuOutil& o : in.outils) outilOccupe = outilOccupe || (o.ouvert && o.enCours);
+  return (in.drapMenu || in.traitEnCours || outilOccupe) && !in.drapDiagBox;
 }
 
 QHash<QString, bool> MenuState::calcul(const MenuInputs& in) {
@@ -19,9 +19,7 @@ QHash<QString, bool> MenuState::calcul(const MenuInputs& in) {
   const bool w = fenetreUtilisable(in);
   e["WinTteFenPplan"] = w;
   e["WinProgMenu"] = w;
-  e["WinClDossMenu"] = w && (idle || in.clOuvert);
-  e["WinAlDossMenu"] = w && (idle || in.alOuvert);
-  e["WinBtmodMenu"] = w && (idle || in.bmOuvert);
+  for (const MenuOutil& o : in.outils) e[o.entree] = w && (idle || o.ouvert);
   for (const char* n : {"AideAide", "AppleApropos", "AppleDon", "AppleVMaJ"}) e[n] = idle;
   return e;
 }

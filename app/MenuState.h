@@ -1,17 +1,21 @@
 #pragma once
 // Which command entries of the menu bar are usable, from the busy state.
 #include <QHash>
+#include <QList>
 #include <QString>
+
+// One tool window as the menu rule sees it.
+struct MenuOutil {
+  const char* entree;    // its Window menu entry ("WinClDossMenu")
+  bool ouvert = false;   // the window is open (its toggle selected)
+  bool enCours = false;  // its run goes on and leaves the Window menu usable
+};
 
 struct MenuInputs {
   bool drapMenu = false;       // Fncts::DrapMenu: the interface is idle
   bool drapDiagBox = false;    // a dialog of the common utilities is open
   bool traitEnCours = false;   // a main-list job runs
-  bool clOuvert = false;       // the folder cleaner is open (its toggle selected)
-  bool alOuvert = false;       // the alias keeper is open
-  bool bmOuvert = false;       // the batch-permissions window is open
-  bool nettoiEnCours = false;  // a cleaning run (read only while the cleaner is open)
-  bool aliasEnCours = false;   // an alias run (read only while the alias keeper is open)
+  QList<MenuOutil> outils;     // the registered tool windows (a run counts only while open)
 };
 
 namespace MenuState {

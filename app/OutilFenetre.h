@@ -10,7 +10,6 @@
 #include <QString>
 #include <functional>
 
-#include "prefs/PrefsFenetres.h"
 #include "util/Occupation.h"
 
 class QWidget;
@@ -25,7 +24,7 @@ struct OutilFenetre {
   const char* bascule;                // the main window's toggle ("SegButtWinClDoss")
   QRect cadreBascule;                 // the toggle's frame on the main window's form
   int ordreBascule;                   // the toggle's place in the tab order
-  bool PrefsFenetres::*affichee;      // open at the last quit (the preferences file)
+  bool menuPendantTravail;            // its run leaves the Window menu usable
   // The single instance: with creer=false the existing one or nullptr.
   std::function<QWidget*(bool creer)> fenetre;
 };

@@ -17,7 +17,7 @@ PrefsFenetres WinMain::recueillirPrefs() const {
   QRect g = isMinimized() ? normalGeometry() : geometry();
   v.cadreWinMain = {qint16(g.left()), qint16(g.top()), qint16(g.width()), qint16(g.height())};
   v.affWinIcDoss = SegButtWinIcDoss->segmentSelectionne();
-  for (const Bascule& b : bascules_) v.*(b.outil->affichee) = b.bouton->segmentSelectionne();
+  for (const Bascule& b : bascules_) v.affOutils[QLatin1String(b.outil->nom)] = b.bouton->segmentSelectionne();
   v.largeurColListFich = fileList_->largeursColonnes();
   v.nbColListFich = 10;
 
@@ -59,7 +59,7 @@ PrefsFenetres WinMain::recueillirPrefs() const {
 void WinMain::appliquerPrefs(const PrefsFenetres& v) {
   setGeometry(QRect(v.cadreWinMain[0], v.cadreWinMain[1], v.cadreWinMain[2], v.cadreWinMain[3]));
   SegButtWinIcDoss->setSegmentSelectionne(v.affWinIcDoss);
-  for (const Bascule& b : bascules_) b.bouton->setSegmentSelectionne(v.*(b.outil->affichee));
+  for (const Bascule& b : bascules_) b.bouton->setSegmentSelectionne(v.affOutils.value(QLatin1String(b.outil->nom)));
   ColumnWidths = v.largeurColListFich;
   fileList_->appliquerLargeurs(v.largeurColListFich);
 

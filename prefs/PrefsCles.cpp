@@ -28,7 +28,7 @@ void indexDans(int& cible, V v, int maximum) {
   if (auto n = lireIndex(v, maximum)) cible = *n;
 }
 
-const std::array<PrefsCle, 77> Table{{
+const std::array<PrefsCle, 71> Table{{
     // Program-wide keys.
     {QLatin1String("Date Launch"),
      [](L& l, V v) { if (auto d = lireDate(v)) l.d.dateDerLaunch = *d; },
@@ -61,18 +61,6 @@ const std::array<PrefsCle, 77> Table{{
            .arg(d.fen.winIcDossLeft).arg(d.fen.winIcDossTop)
            .arg(d.fen.winIcDossWidth).arg(d.fen.winIcDossHeight);
      }},
-    {QLatin1String("Aff F WinClDoss"), [](L& l, V v) { l.d.fen.affWinClDoss = lireBooleen(v); },
-     [](const D& d) { return boo(d.fen.affWinClDoss); }},
-    {QLatin1String("Fenetre WinClDoss"), [](L& l, V v) { l.d.wClDossPos = lireCadre(v); },
-     [](const D& d) { return texteCadre(d.wClDossPos); }},
-    {QLatin1String("Aff F WinAlDoss"), [](L& l, V v) { l.d.fen.affWinAlDoss = lireBooleen(v); },
-     [](const D& d) { return boo(d.fen.affWinAlDoss); }},
-    {QLatin1String("Fenetre WinAlDoss"), [](L& l, V v) { l.d.wAlDossPos = lireCadre(v); },
-     [](const D& d) { return texteCadre(d.wAlDossPos); }},
-    {QLatin1String("Aff F WinBtmod"), [](L& l, V v) { l.d.fen.affWinBtmod = lireBooleen(v); },
-     [](const D& d) { return boo(d.fen.affWinBtmod); }},
-    {QLatin1String("Fenetre WinBtmod"), [](L& l, V v) { l.d.wRozArovaPos = lireCadre(v); },
-     [](const D& d) { return texteCadre(d.wRozArovaPos); }},
     {QLatin1String("Largeur Col ListFich"),
      [](L& l, V v) {
        if (v.count(u',') + 1 == l.d.fen.nbColListFich) l.d.fen.largeurColListFich = v;
@@ -247,6 +235,28 @@ int indexCle(const QString& cle) {
   return index.value(cle.toCaseFolded(), -1);
 }
 
+constexpr QLatin1String DebutAffichee{"Aff F "};
+constexpr QLatin1String DebutCadre{"Fenetre "};
+
+QString cleAffichee(const QString& outil) { return DebutAffichee + outil; }
+QString cleCadre(const QString& outil) { return DebutCadre + outil; }
+
+bool lireOutil(PrefsLecture& l, const QString& cle, const QString& valeur) {
+  // Without building a key per tool: a long file of unknown keys stays cheap.
+  const bool affichee = cle.startsWith(DebutAffichee, Qt::CaseInsensitive);
+  if (!affichee && !cle.startsWith(DebutCadre, Qt::CaseInsensitive)) return false;
+  const QStringView nom = QStringView(cle).mid((affichee ? DebutAffichee : DebutCadre).size());
+  for (PrefsOutil& o : l.d.outils) {
+    if (nom.compare(o.nom, Qt::CaseInsensitive) != 0) continue;
+    if (affichee)
+      l.d.fen.affOutils[o.nom] = lireBooleen(valeur);
+    else
+      o.cadre = lireCadre(valeur);
+    return true;
+  }
+  return false;
+}
+
 void poserDefauts(PrefsLecture& l) {
   PrefsDonnees& d = l.d;
   // Program-wide keys.
@@ -257,10 +267,8 @@ void poserDefauts(PrefsLecture& l) {
   d.appNapHighCpu = false;
   // Frames: the main window's loaded frame and the side windows' positions.
   l.cadreCharge = {-1, -1, 0, 0};
-  for (PrefsFormes::Cadre* c : {&d.wExtPos, &d.wClDossPos, &d.wAlDossPos, &d.wRozArovaPos}) {
-    (*c)[0] = -1;
-    (*c)[1] = -1;
-  }
+  d.wExtPos[0] = d.wExtPos[1] = -1;
+  for (PrefsOutil& o : d.outils) o.cadre[0] = o.cadre[1] = -1;
   d.fen.cadreWinIcDossLu = false;
   // Extension table editor's list.
   d.largeColListTabExt.clear();

@@ -1,6 +1,8 @@
 #pragma once
-// The 77 keys of the preferences file, in written order: for each, its key
-// text, how one line's value is read and how the value is written.
+// The fixed keys of the preferences file, in written order: for each, its key
+// text, how one line's value is read and how the value is written. Each tool
+// window adds two keys of its own, written at PlaceOutils in the order of
+// PrefsDonnees::outils.
 
 #include "prefs/PrefsDonnees.h"
 
@@ -30,7 +32,16 @@ namespace PrefsCles {
 inline constexpr QLatin1String Separateur{" :@: "};
 inline constexpr QLatin1String CleHelpTag{"Afficher HelpTag :@: "};
 
-std::span<const PrefsCle> table();  // the 77 keys, in written order
+std::span<const PrefsCle> table();  // the 71 fixed keys, in written order
+// Index in table() before which the tool windows' keys are written (after
+// the folder-window appearance window's frame).
+inline constexpr int PlaceOutils = 9;
+
+// A tool window's keys: its shown-at-quit flag and its frame.
+QString cleAffichee(const QString& outil);  // "Aff F <name>"
+QString cleCadre(const QString& outil);     // "Fenetre <name>"
+// Reads one line when its key is a tool window's (letter case ignored).
+bool lireOutil(PrefsLecture& l, const QString& cle, const QString& valeur);
 
 // Index of a key text in the table, letter case ignored; -1 when unknown.
 int indexCle(const QString& cle);

@@ -6,6 +6,7 @@
 
 #include "prefs/PrefsFenetres.h"
 #include "prefs/PrefsFormes.h"
+#include "prefs/PrefsOutil.h"
 
 #include <QDateTime>
 #include <QList>
@@ -22,9 +23,10 @@ struct PrefsDonnees {
   bool affHelpTag = true;    // read only, never written
 
   PrefsFormes::Cadre wExtPos{0, 0, 0, 0};
-  PrefsFormes::Cadre wClDossPos{0, 0, 0, 0};
-  PrefsFormes::Cadre wAlDossPos{0, 0, 0, 0};
-  PrefsFormes::Cadre wRozArovaPos{0, 0, 0, 0};
+  // The tool windows in written order, with their frames; their shown-at-quit
+  // flags are the main window's (fen.affOutils). A tool missing here has no
+  // keys written or read.
+  QList<PrefsOutil> outils;
   QString largeColListTabExt;
   qint16 colTriListTabExt = 0;
   bool sortTriListTabExt = true;

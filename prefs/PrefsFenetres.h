@@ -4,6 +4,7 @@
 // this from its controls before a write and applies it after a read. Member
 // initialisers are the controls' built values.
 
+#include <QHash>
 #include <QString>
 #include <array>
 
@@ -13,9 +14,9 @@ struct PrefsFenetres {
   // After a read: the tested frame, to be applied (Left, Top, Width, Height).
   std::array<qint16, 4> cadreWinMain{20, 60, 860, 640};
   bool affWinIcDoss = false;  // segment 0 of SegButtWinIcDoss
-  bool affWinClDoss = false;  // SegButtWinClDoss (written from PrefsSauver's 1st argument)
-  bool affWinAlDoss = false;  // SegButtWinAlDoss (2nd argument)
-  bool affWinBtmod = false;   // SegButtWinBtmod (3rd argument)
+  // The tool windows' toggles, by window name (absent: off); written from
+  // the windows open at the quit.
+  QHash<QString, bool> affOutils;
 
   // WinIcDoss frame. Before a write: its Left, Top, Width, Height. After a
   // read: when cadreWinIcDossLu, set Left/Top from these, then in every case

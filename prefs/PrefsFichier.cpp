@@ -33,9 +33,13 @@ void appliquer(const QStringList& lignes, PrefsDonnees& d, const PrefsContexte& 
   for (const QString& ligne : lignes) {
     const qsizetype sep = ligne.indexOf(PrefsCles::Separateur);
     if (sep < 0) continue;
-    const int k = PrefsCles::indexCle(ligne.left(sep));
-    if (k < 0) continue;
-    table[k].lire(l, ligne.mid(sep + PrefsCles::Separateur.size()));
+    const QString cle = ligne.left(sep);
+    const QString valeur = ligne.mid(sep + PrefsCles::Separateur.size());
+    const int k = PrefsCles::indexCle(cle);
+    if (k >= 0)
+      table[k].lire(l, valeur);
+    else
+      PrefsCles::lireOutil(l, cle, valeur);
   }
 
   // Post-load steps, in order.
@@ -100,11 +104,21 @@ PrefsResultat lire(const QString& dossier, PrefsDonnees& d, const PrefsContexte&
 
 QByteArray texte(const PrefsDonnees& d) {
   QString t;
-  for (const PrefsCle& cle : PrefsCles::table()) {
-    t += cle.texte;
+  auto ligne = [&t](const QString& cle, const QString& valeur) {
+    t += cle;
     t += PrefsCles::Separateur;
-    t += PrefsFormes::valeurSurUneLigne(cle.ecrire(d));
+    t += PrefsFormes::valeurSurUneLigne(valeur);
     t += u'\n';
+  };
+  const auto table = PrefsCles::table();
+  for (int i = 0; i < int(table.size()); ++i) {
+    if (i == PrefsCles::PlaceOutils) {
+      for (const PrefsOutil& o : d.outils) {
+        ligne(PrefsCles::cleAffichee(o.nom), PrefsFormes::texteBooleen(d.fen.affOutils.value(o.nom)));
+        ligne(PrefsCles::cleCadre(o.nom), PrefsFormes::texteCadre(o.cadre));
+      }
+    }
+    ligne(table[i].texte, table[i].ecrire(d));
   }
   return t.toUtf8();
 }

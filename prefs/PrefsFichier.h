@@ -51,7 +51,7 @@ void appliquer(const QStringList& lignes, PrefsDonnees& d, const PrefsContexte& 
 // The whole reader for the file in `dossier` (native path of the data folder).
 PrefsResultat lire(const QString& dossier, PrefsDonnees& d, const PrefsContexte& ctx);
 
-// The 77 lines, LF-terminated, UTF-8.
+// The lines (77 with the three tool windows), LF-terminated, UTF-8.
 QByteArray texte(const PrefsDonnees& d);
 
 // Writes the whole file in `dossier` at once (temporary file renamed into

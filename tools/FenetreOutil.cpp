@@ -137,3 +137,5 @@ void FenetreOutil::apresBop(std::function<void()> fin) {
     if (moi) fin();
   });
 }
+
+CadreFenetre::Cadre& FenetreOutil::cadreStocke() { return App::instance()->reglages().CadresOutils[objectName()]; }

@@ -55,8 +55,9 @@ class FenetreOutil : public QMainWindow {
     return instance.data();
   }
 
-  // The frame in the application's settings (client area).
-  virtual CadreFenetre::Cadre& cadreStocke() = 0;
+  // The frame in the application's settings (client area), under the
+  // window's name.
+  CadreFenetre::Cadre& cadreStocke();
   // The window's controls follow the busy state.
   virtual void appliquerOccupation(bool libre) = 0;
   // An ordinary close (not the application's quit), after the frame is kept:

@@ -9,11 +9,11 @@ const QList<OutilFenetre>& TableOutils::lignes() {
   using T = Occupation::Travail;
   static const QList<OutilFenetre> t = {
       {T::Nettoyage, "WinClDoss", &Localisation::Btn_WinCl, "WinClDossMenu", "SegButtWinClDoss",
-       {20, 529, 134, 24}, 27, &PrefsFenetres::affWinClDoss, [](bool c) -> QWidget* { return WinClDoss::instance(c); }},
+       {20, 529, 134, 24}, 27, true, [](bool c) -> QWidget* { return WinClDoss::instance(c); }},
       {T::Alias, "WinAlDoss", &Localisation::Btn_WinAl, "WinAlDossMenu", "SegButtWinAlDoss",
-       {172, 529, 134, 24}, 28, &PrefsFenetres::affWinAlDoss, [](bool c) -> QWidget* { return WinAlDoss::instance(c); }},
+       {172, 529, 134, 24}, 28, true, [](bool c) -> QWidget* { return WinAlDoss::instance(c); }},
       {T::Permissions, "WinBtmod", &Localisation::Btn_WinBm, "WinBtmodMenu", "SegButtWinBtmod",
-       {324, 529, 134, 24}, 36, &PrefsFenetres::affWinBtmod, [](bool c) -> QWidget* { return WinBtmod::instance(c); }},
+       {324, 529, 134, 24}, 36, false, [](bool c) -> QWidget* { return WinBtmod::instance(c); }},
   };
   return t;
 }

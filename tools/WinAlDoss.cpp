@@ -158,7 +158,6 @@ void WinAlDoss::construireForme() {
 
 // --- Life cycle -------------------------------------------------------------------
 
-CadreFenetre::Cadre& WinAlDoss::cadreStocke() { return App::instance()->reglages().WAlDossPos; }
 
 void WinAlDoss::Event_Opening() {
   // Only the place falls back: the window keeps its own size.

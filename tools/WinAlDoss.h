@@ -57,7 +57,6 @@ class WinAlDoss : public FenetreOutil {
 
   void construireForme();
   void Event_Opening();
-  CadreFenetre::Cadre& cadreStocke() override;
   void appliquerOccupation(bool libre) override;
   void sauverReglages() override;
   void RadGrpAlias_SelectionChanged(int index);

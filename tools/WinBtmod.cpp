@@ -190,7 +190,6 @@ QCheckBox* WinBtmod::caseBit(int bit, int classe) const {
 
 // --- Life cycle ----------------------------------------------------------------------
 
-CadreFenetre::Cadre& WinBtmod::cadreStocke() { return App::instance()->reglages().WRozArovaPos; }
 
 void WinBtmod::Event_Opening() {
   // The stored place when the stored frame fits the first screen, else the

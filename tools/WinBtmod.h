@@ -83,7 +83,6 @@ class WinBtmod : public FenetreOutil {
   void Layout();
   void CreateControls();
   void Event_Opening();
-  CadreFenetre::Cadre& cadreStocke() override;
   void appliquerOccupation(bool libre) override;
 
   // Choosing the item.

@@ -186,7 +186,6 @@ void WinClDoss::appliquerOccupation(bool libre) {
 
 // --- Opening, closing, keys --------------------------------------------------------
 
-CadreFenetre::Cadre& WinClDoss::cadreStocke() { return App::instance()->reglages().WClDossPos; }
 
 void WinClDoss::Event_Opening() {
   // The stored frame, or the fallback at the smallest size.

@@ -86,7 +86,6 @@ class WinClDoss : public FenetreOutil {
   WinClDoss();
   void CreateControls();
   void Event_Opening();
-  CadreFenetre::Cadre& cadreStocke() override;
   void appliquerOccupation(bool libre) override;
   void sauverReglages() override;
   void sansDossier();

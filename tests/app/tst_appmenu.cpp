@@ -229,7 +229,8 @@ class TstAppMenu : public QObject {
     QFETCH(bool, alias);
     QFETCH(QStringList, enabled);
     // The pure rule.
-    MenuInputs in{drapMenu, diag, trait, clOuvert, alOuvert, false, nettoi, alias};
+    MenuInputs in{drapMenu, diag, trait,
+                  {{"WinClDossMenu", clOuvert, nettoi}, {"WinAlDossMenu", alOuvert, alias}, {"WinBtmodMenu"}}};
     const auto etat = MenuState::calcul(in);
     QCOMPARE(etat.size(), 29);
     QStringList pur;

@@ -14,9 +14,9 @@ namespace {
 
 CadreFenetre::Cadre& cadreStocke(const QString& nom) {
   AppReglages& r = App::instance()->reglages();
-  if (nom == QLatin1String("WinClDoss")) return r.WClDossPos;
-  if (nom == QLatin1String("WinAlDoss")) return r.WAlDossPos;
-  if (nom == QLatin1String("WinBtmod")) return r.WRozArovaPos;
+  if (nom == QLatin1String("WinClDoss")) return r.CadresOutils[QStringLiteral("WinClDoss")];
+  if (nom == QLatin1String("WinAlDoss")) return r.CadresOutils[QStringLiteral("WinAlDoss")];
+  if (nom == QLatin1String("WinBtmod")) return r.CadresOutils[QStringLiteral("WinBtmod")];
   return r.WExtPos;
 }
 

@@ -81,12 +81,12 @@ void TstAppPrefs::allerRetour() {
   app->reglages().TabType = {"TEXT"};
   app->reglages().TabCreat = {"****"};
   app->reglages().DossAnett = arbre.makeDir("nettoyer");
-  app->reglages().WClDossPos = {30, 80, 500, 400};
+  app->reglages().CadresOutils[QStringLiteral("WinClDoss")] = {30, 80, 500, 400};
   App::DefVolSon(42, true);
   PrefsLien::enAttente().masquePrefix = "IMG_:::";
   PrefsLien::enAttente().affWinIcDoss = true;
   // The quit closed the alias keeper before the write: its toggle's state is not what counts.
-  PrefsLien::enAttente().affWinAlDoss = true;
+  PrefsLien::enAttente().affOutils[QStringLiteral("WinAlDoss")] = true;
   Demarrage::enregistrerOutils(*app);
   app->PrefsSauver({TableOutils::parNom("WinClDoss"), TableOutils::parNom("WinBtmod")});
 
@@ -106,18 +106,19 @@ void TstAppPrefs::allerRetour() {
   App::DefVolSon(0, true);
   app = App::instance();
   app->reglages().DateDuJour = QDateTime(QDate(2026, 12, 13), QTime(9, 0, 0));
+  Demarrage::enregistrerOutils(*app);  // as at start-up: the tools before the load
   QVERIFY(!app->PrefsCharger());
   QCOMPARE(app->reglages().DateDerLaunch, QDateTime(QDate(2026, 12, 12), QTime(9, 0, 0)));
   QVERIFY(app->reglages().DejaDonne);
   QVERIFY(!app->reglages().AppNapHighCpu);  // written True, off after the load
   QCOMPARE(app->reglages().TabExt, QStringList{".txt"});
   QCOMPARE(app->reglages().DossAnett, arbre.path("nettoyer"));
-  QCOMPARE(app->reglages().WClDossPos, (std::array<qint16, 4>{30, 80, 500, 400}));
+  QCOMPARE(app->reglages().CadresOutils[QStringLiteral("WinClDoss")], (std::array<qint16, 4>{30, 80, 500, 400}));
   QCOMPARE(App::DefVolSon(-1, false), 42);
   QCOMPARE(PrefsLien::enAttente().masquePrefix, QString("IMG_:::"));
   QVERIFY(PrefsLien::enAttente().affWinIcDoss);
-  QVERIFY(PrefsLien::enAttente().affWinClDoss);
-  QVERIFY(!PrefsLien::enAttente().affWinAlDoss);
+  QVERIFY(PrefsLien::enAttente().affOutils.value(QStringLiteral("WinClDoss")));
+  QVERIFY(!PrefsLien::enAttente().affOutils.value(QStringLiteral("WinAlDoss")));
 }
 
 void TstAppPrefs::fenetreAttachee() {
@@ -231,6 +232,7 @@ void TstAppPrefs::polices() {
   arbre.makeFile("FontsList Prefs.txt", QString("⍯System\n⌸Courier New\n").toUtf8());
   arbre.makeFile("Brindlemorrow Prefs.txt", "ListBoxes Police Taille Haut :@: Courier New\t12\t+2\n");
   App* app = App::instance();
+  Demarrage::enregistrerOutils(*app);  // as at start-up: the tools before the load
   app->PrefsCharger();
   QCOMPARE(app->reglages().IndLstBxFont, (std::array<qint16, 3>{1, 7, 2}));
   app->PrefsSauver({});

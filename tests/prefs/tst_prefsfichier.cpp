@@ -49,6 +49,7 @@ PrefsContexte contexte() {
 PrefsDonnees donneesNeuves() {
   PrefsDonnees d;
   d.dateDuJour = Lancement;
+  for (const char* nom : {"WinClDoss", "WinAlDoss", "WinBtmod"}) d.outils.append({QLatin1String(nom)});
   return d;
 }
 
@@ -73,9 +74,9 @@ PrefsDonnees etatComplet(const TempTree& arbre) {
   d.volume = 37;
   d.appNapHighCpu = true;
   d.wExtPos = {10, 70, 600, 500};
-  d.wClDossPos = {11, 71, 601, 501};
-  d.wAlDossPos = {12, 72, 602, 502};
-  d.wRozArovaPos = {-1, -1, 0, 0};
+  d.outils[0].cadre = {11, 71, 601, 501};
+  d.outils[1].cadre = {12, 72, 602, 502};
+  d.outils[2].cadre = {-1, -1, 0, 0};
   d.largeColListTabExt = "50,60,*";
   d.colTriListTabExt = 2;
   d.sortTriListTabExt = false;
@@ -103,9 +104,9 @@ PrefsDonnees etatComplet(const TempTree& arbre) {
   PrefsFenetres& f = d.fen;
   f.cadreWinMain = {100, 100, 900, 700};
   f.affWinIcDoss = true;
-  f.affWinClDoss = true;
-  f.affWinAlDoss = false;
-  f.affWinBtmod = true;
+  f.affOutils[QStringLiteral("WinClDoss")] = true;
+  f.affOutils[QStringLiteral("WinAlDoss")] = false;
+  f.affOutils[QStringLiteral("WinBtmod")] = true;
   f.winIcDossLeft = 1200;
   f.winIcDossTop = 300;
   f.largeurColListFich = "41,*,41,20%,61,141,21,0,0,0";
@@ -155,6 +156,7 @@ class TstPrefsFichier : public QObject {
   Q_OBJECT
  private slots:
   void tableDesCles();
+  void clesDesOutils();
   void allerRetour();
   void sansFichier();
   void fichierVide();
@@ -181,15 +183,48 @@ class TstPrefsFichier : public QObject {
 };
 
 void TstPrefsFichier::tableDesCles() {
+  // The keys as written, the tool windows' among the fixed ones; each is
+  // recognised on reading whatever its letter case.
   const auto table = PrefsCles::table();
-  QCOMPARE(int(table.size()), 77);
+  for (const PrefsCle& cle : table) QVERIFY(cle.lire && cle.ecrire);
+  const QStringList ecrites = QString::fromUtf8(PrefsFichier::texte(donneesNeuves())).split(u'\n', Qt::SkipEmptyParts);
+  QCOMPARE(ecrites.size(), 77);
+  PrefsDonnees d = donneesNeuves();
+  PrefsLecture l(d);
   for (int i = 0; i < 77; ++i) {
-    QCOMPARE(QString(table[i].texte), ClesAttendues[i]);
-    QVERIFY(table[i].lire && table[i].ecrire);
-    QCOMPARE(PrefsCles::indexCle(ClesAttendues[i].toUpper()), i);
+    QCOMPARE(ecrites[i].section(PrefsCles::Separateur, 0, 0), ClesAttendues[i]);
+    const int k = PrefsCles::indexCle(ClesAttendues[i].toUpper());
+    if (k >= 0)
+      QCOMPARE(QString(table[k].texte), ClesAttendues[i]);
+    else
+      QVERIFY(PrefsCles::lireOutil(l, ClesAttendues[i].toUpper(), QString()));
   }
   QCOMPARE(PrefsCles::indexCle("Afficher HelpTag"), -1);
   QCOMPARE(PrefsCles::indexCle("Date  Launch"), -1);
+}
+
+// A tool's two keys follow from its name: a new tool's come after the ones
+// registered before it; a name not registered is neither read nor written.
+void TstPrefsFichier::clesDesOutils() {
+  PrefsDonnees d = donneesNeuves();
+  d.outils.append({QStringLiteral("WinNouveau"), {5, 6, 700, 500}});
+  d.fen.affOutils[QStringLiteral("WinNouveau")] = true;
+  d.fen.affOutils[QStringLiteral("WinInconnu")] = true;
+  const QStringList lignes = QString::fromUtf8(PrefsFichier::texte(d)).split(u'\n', Qt::SkipEmptyParts);
+  QCOMPARE(lignes.size(), 79);
+  const int i = int(lignes.indexOf("Fenetre WinBtmod :@: 0,0,0,0"));
+  QVERIFY(i > 0);
+  QCOMPARE(lignes[i + 1], QString("Aff F WinNouveau :@: True"));
+  QCOMPARE(lignes[i + 2], QString("Fenetre WinNouveau :@: 5,6,700,500"));
+  QVERIFY(lignes[i + 3].startsWith("Largeur Col ListFich :@: "));
+  QVERIFY(!lignes.join(u'\n').contains("WinInconnu"));
+
+  const PrefsDonnees r = lireTexte(ligne("fenetre winalDOSS", "1,2,300,200") + ligne("Fenetre WinInconnu", "1,2,3,4") +
+                                   ligne("Aff F WinInconnu", "True") + ligne("Aff F WinBtmod", "True"));
+  QCOMPARE(r.outils.size(), 3);
+  QCOMPARE(r.outils[1].cadre, (PrefsFormes::Cadre{1, 2, 300, 200}));
+  QVERIFY(r.fen.affOutils.value(QStringLiteral("WinBtmod")));
+  QVERIFY(!r.fen.affOutils.contains(QStringLiteral("WinInconnu")));
 }
 
 void TstPrefsFichier::allerRetour() {
@@ -227,9 +262,7 @@ void TstPrefsFichier::allerRetour() {
   QCOMPARE(r.volume, 37);
   QCOMPARE(r.appNapHighCpu, false);  // written, never read back
   QCOMPARE(r.wExtPos, e.wExtPos);
-  QCOMPARE(r.wClDossPos, e.wClDossPos);
-  QCOMPARE(r.wAlDossPos, e.wAlDossPos);
-  QCOMPARE(r.wRozArovaPos, e.wRozArovaPos);
+  for (int i = 0; i < 3; ++i) QCOMPARE(r.outils[i].cadre, e.outils[i].cadre);
   QCOMPARE(r.largeColListTabExt, e.largeColListTabExt);
   QCOMPARE(r.colTriListTabExt, e.colTriListTabExt);
   QCOMPARE(r.sortTriListTabExt, e.sortTriListTabExt);
@@ -257,9 +290,8 @@ void TstPrefsFichier::allerRetour() {
   const PrefsFenetres &a = e.fen, &b = r.fen;
   QCOMPARE(b.cadreWinMain, a.cadreWinMain);
   QCOMPARE(b.affWinIcDoss, a.affWinIcDoss);
-  QCOMPARE(b.affWinClDoss, a.affWinClDoss);
-  QCOMPARE(b.affWinAlDoss, a.affWinAlDoss);
-  QCOMPARE(b.affWinBtmod, a.affWinBtmod);
+  for (const char* nom : {"WinClDoss", "WinAlDoss", "WinBtmod"})
+    QCOMPARE(b.affOutils.value(QLatin1String(nom)), a.affOutils.value(QLatin1String(nom)));
   QVERIFY(b.cadreWinIcDossLu);
   QCOMPARE(b.winIcDossLeft, a.winIcDossLeft);
   QCOMPARE(b.winIcDossTop, a.winIcDossTop);
@@ -480,10 +512,10 @@ void TstPrefsFichier::fenetres() {
                              "Fenetre WinIcDoss :@: 70000,100.9\n");
   QCOMPARE(d.fen.cadreWinMain, (PrefsFormes::Cadre{20, 60, 860, 640}));
   QCOMPARE(d.wExtPos, (PrefsFormes::Cadre{500, 60, 0, 0}));
-  QCOMPARE(d.wClDossPos, (PrefsFormes::Cadre{4464, -1, 0, 0}));
-  QCOMPARE(d.wAlDossPos, (PrefsFormes::Cadre{-1, -1, 0, 0}));
-  QCOMPARE(d.fen.affWinAlDoss, true);
-  QCOMPARE(d.fen.affWinClDoss, false);
+  QCOMPARE(d.outils[0].cadre, (PrefsFormes::Cadre{4464, -1, 0, 0}));
+  QCOMPARE(d.outils[1].cadre, (PrefsFormes::Cadre{-1, -1, 0, 0}));
+  QCOMPARE(d.fen.affOutils.value(QStringLiteral("WinAlDoss")), true);
+  QCOMPARE(d.fen.affOutils.value(QStringLiteral("WinClDoss")), false);
   QCOMPARE(d.fen.largeurColListFich, PrefsFenetres().largeurColListFich);
   QCOMPARE(int(d.colTriListTabExt), 2);
   QCOMPARE(d.sortTriListTabExt, false);

@@ -9,6 +9,7 @@
 
 #include "app/App.h"
 #include "app/UpdateCheck.h"
+#include "demarrage/Demarrage.h"
 #include "mainwindow/WinMain.h"
 #include "platform/Seams.h"
 #include "tests/support/TestSupport.h"
@@ -24,6 +25,7 @@ QString fichierPrefs() {
 }
 
 void demarrer(WinMain& w, int* quitter) {
+  Demarrage::enregistrerOutils(*App::instance());  // as at start-up: the tools before the load
   w.crochets.Quitter = [quitter] { ++*quitter; };
   Seams::pushMessageAnswer("Ok");  // the first-launch warning, when shown
   w.Event_Opening();

@@ -55,7 +55,7 @@ class TstFenetreOutil : public QObject {
     TestSupport::resetToStartedIdle();
     App* app = App::instance();
     app->DrapOkQuit = false;
-    app->reglages().WClDossPos = app->reglages().WAlDossPos = app->reglages().WRozArovaPos = {0, 0, 0, 0};
+    for (const char* nom : {"WinClDoss", "WinAlDoss", "WinBtmod"}) app->reglages().CadresOutils[QLatin1String(nom)] = {0, 0, 0, 0};
     Seams::setAccountSource(comptes);
   }
   void cleanup() {

@@ -108,7 +108,7 @@ class TstWinAlDoss : public QObject {
     AppReglages& r = reglages();
     r.DossTalias.clear();
     r.FichTalias.clear();
-    r.WAlDossPos = {-1, -1, 0, 0};
+    r.CadresOutils[QStringLiteral("WinAlDoss")] = {-1, -1, 0, 0};
     r.WinAlVrifExtLnk = true;
     r.WinAlConfAlias = false;
   }
@@ -232,18 +232,18 @@ class TstWinAlDoss : public QObject {
   void cadre() {
     QFETCH(QList<int>, stocke);
     QFETCH(QPoint, place);
-    reglages().WAlDossPos = {qint16(stocke[0]), qint16(stocke[1]), qint16(stocke[2]), qint16(stocke[3])};
+    reglages().CadresOutils[QStringLiteral("WinAlDoss")] = {qint16(stocke[0]), qint16(stocke[1]), qint16(stocke[2]), qint16(stocke[3])};
     WinAlDoss* w = ouvrir();
     QCOMPARE(w->geometry().topLeft(), place);  // the client area, as every tool window
     QCOMPARE(w->centralWidget()->size(), QSize(520, 235));
-    const auto& r = reglages().WAlDossPos;
+    const auto& r = reglages().CadresOutils[QStringLiteral("WinAlDoss")];
     QCOMPARE(QPoint(r[0], r[1]), place);
     QCOMPARE(int(r[2]), stocke[2]);
     // Closing stores the frame it has.
     w->setGeometry(QRect(QPoint(150, 160), w->size()));
     fermer();
-    QCOMPARE(QPoint(reglages().WAlDossPos[0], reglages().WAlDossPos[1]), QPoint(150, 160));
-    QCOMPARE(int(reglages().WAlDossPos[2]), 520);
+    QCOMPARE(QPoint(reglages().CadresOutils[QStringLiteral("WinAlDoss")][0], reglages().CadresOutils[QStringLiteral("WinAlDoss")][1]), QPoint(150, 160));
+    QCOMPARE(int(reglages().CadresOutils[QStringLiteral("WinAlDoss")][2]), 520);
   }
 
   // The stored folder at opening: shown with its final "/", or forgotten
@@ -909,7 +909,7 @@ class TstWinAlDoss : public QObject {
     }
     QTRY_COMPARE(quitte, 1);
     QTRY_VERIFY(!WinAlDoss::instance(false));
-    QCOMPARE(QPoint(reglages().WAlDossPos[0], reglages().WAlDossPos[1]), QPoint(x, 210));
+    QCOMPARE(QPoint(reglages().CadresOutils[QStringLiteral("WinAlDoss")][0], reglages().CadresOutils[QStringLiteral("WinAlDoss")][1]), QPoint(x, 210));
     QVERIFY(!reglages().WinAlVrifExtLnk);
     QVERIFY(App::instance()->DrapOkQuit);
     const QString prefs = QString::fromUtf8(TestSupport::readFile(

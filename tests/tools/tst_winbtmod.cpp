@@ -97,7 +97,7 @@ class TstWinBtmod : public QObject {
     Fncts::AinitProg = false;
     App* app = App::instance();
     app->DrapOkQuit = false;
-    app->reglages().WRozArovaPos = {0, 0, 0, 0};
+    app->reglages().CadresOutils[QStringLiteral("WinBtmod")] = {0, 0, 0, 0};
     quitDemandes_ = 0;
     app->DemandeQuitter = [this] { ++quitDemandes_; };
     Seams::setAccountSource(comptesFixes);
@@ -244,7 +244,7 @@ class TstWinBtmod : public QObject {
     QFETCH(QList<int>, stocke);
     QFETCH(QPoint, place);
     QFETCH(QList<int>, garde);
-    auto& f = App::instance()->reglages().WRozArovaPos;
+    auto& f = App::instance()->reglages().CadresOutils[QStringLiteral("WinBtmod")];
     f = {qint16(stocke[0]), qint16(stocke[1]), qint16(stocke[2]), qint16(stocke[3])};
     WinBtmod* w = ouvrir();
     QCOMPARE(w->geometry().topLeft(), place);
@@ -258,7 +258,7 @@ class TstWinBtmod : public QObject {
 
   void fermetureLibre() {
     Occupation& o = Occupation::instance();
-    App::instance()->reglages().WRozArovaPos = {300, 200, 424, 420};
+    App::instance()->reglages().CadresOutils[QStringLiteral("WinBtmod")] = {300, 200, 424, 420};
     WinBtmod* w = ouvrir();
     QVERIFY(o.fenetreOuverte(Occupation::Travail::Permissions));  // the open marker
     w->show();
@@ -269,7 +269,7 @@ class TstWinBtmod : public QObject {
     const QSize taille = w->size();
     QVERIFY(w->close());
     QVERIFY(!o.fenetreOuverte(Occupation::Travail::Permissions));
-    const auto& f = App::instance()->reglages().WRozArovaPos;
+    const auto& f = App::instance()->reglages().CadresOutils[QStringLiteral("WinBtmod")];
     QCOMPARE((QList<int>{f[0], f[1], f[2], f[3]}), (QList<int>{310, 220, taille.width(), taille.height()}));
     QCOMPARE(WinBtmod::instance(false), nullptr);
     QTRY_VERIFY(!ancienne);
@@ -290,13 +290,13 @@ class TstWinBtmod : public QObject {
     o.setLibre(false);
     o.setFenetreOuverte(Occupation::Travail::Nettoyage, true);
     o.setEnCours(Occupation::Travail::Nettoyage, true);
-    App::instance()->reglages().WRozArovaPos = {1, 2, 3, 4};
+    App::instance()->reglages().CadresOutils[QStringLiteral("WinBtmod")] = {1, 2, 3, 4};
     QVERIFY(!w->close());
     QCOMPARE(Seams::soundSink()->beeps, 1);
     QVERIFY(w->isVisible());
     QCOMPARE(WinBtmod::instance(false), w);
     QVERIFY(o.fenetreOuverte(Occupation::Travail::Permissions));
-    const auto& f = App::instance()->reglages().WRozArovaPos;
+    const auto& f = App::instance()->reglages().CadresOutils[QStringLiteral("WinBtmod")];
     QCOMPARE((QList<int>{f[0], f[1], f[2], f[3]}), (QList<int>{1, 2, 3, 4}));
     QCOMPARE(quitDemandes_, 0);
   }
@@ -317,7 +317,7 @@ class TstWinBtmod : public QObject {
     w->show();
     QPointer<WinBtmod> p = w;
     App::instance()->DrapOkQuit = quitAccepte;
-    App::instance()->reglages().WRozArovaPos = {1, 2, 3, 4};
+    App::instance()->reglages().CadresOutils[QStringLiteral("WinBtmod")] = {1, 2, 3, 4};
     if (evenementQuit) {
       QEvent quit(QEvent::Quit);  // as QCoreApplication::quit sends it
       QCoreApplication::sendEvent(QCoreApplication::instance(), &quit);
@@ -327,7 +327,7 @@ class TstWinBtmod : public QObject {
       w->close();
     }
     QVERIFY(!SortieProgramme::enCours());
-    const auto& f = App::instance()->reglages().WRozArovaPos;
+    const auto& f = App::instance()->reglages().CadresOutils[QStringLiteral("WinBtmod")];
     QCOMPARE((QList<int>{f[0], f[1], f[2], f[3]}), (QList<int>{1, 2, 3, 4}));  // never saved while quitting
     if (quitAccepte) {
       QCOMPARE(quitDemandes_, 0);
@@ -344,12 +344,12 @@ class TstWinBtmod : public QObject {
   }
 
   void fermetureMinimisee() {
-    App::instance()->reglages().WRozArovaPos = {300, 200, 0, 0};
+    App::instance()->reglages().CadresOutils[QStringLiteral("WinBtmod")] = {300, 200, 0, 0};
     WinBtmod* w = ouvrir();
     const QSize taille = w->size();
     w->showMinimized();
     QVERIFY(w->close());
-    const auto& f = App::instance()->reglages().WRozArovaPos;
+    const auto& f = App::instance()->reglages().CadresOutils[QStringLiteral("WinBtmod")];
     QCOMPARE(f[2], qint16(taille.width()));
     QCOMPARE(f[3], qint16(taille.height()));
   }
@@ -437,7 +437,7 @@ class TstWinBtmod : public QObject {
     MenuBar1::instance()->action("FichierQuitter")->trigger();
     QCOMPARE(WinBtmod::instance(false), nullptr);
     QVERIFY(compteeOuverte);
-    const auto& f = app->reglages().WRozArovaPos;
+    const auto& f = app->reglages().CadresOutils[QStringLiteral("WinBtmod")];
     QCOMPARE((QList<int>{f[0], f[1], f[2], f[3]}), (QList<int>{333, 222, taille.width(), taille.height()}));
     QTRY_COMPARE(quitte, 1);
     delete m;

@@ -430,12 +430,12 @@ class TstWinClDoss : public QObject {
     QVERIFY(minimum.width() == WinClDoss::MinWidth && minimum.height() > WinClDoss::MinHeight);
     if (stocke[2] < 0) stocke[2] = minimum.width() + stocke[2] + 1;
     if (stocke[3] < 0) stocke[3] = minimum.height() + stocke[3] + 1;
-    reglages().WClDossPos = {qint16(stocke[0]), qint16(stocke[1]), qint16(stocke[2]), qint16(stocke[3])};
+    reglages().CadresOutils[QStringLiteral("WinClDoss")] = {qint16(stocke[0]), qint16(stocke[1]), qint16(stocke[2]), qint16(stocke[3])};
     WinClDoss* w = WinClDoss::instance();
     const QRect attendu = garde ? QRect(stocke[0], stocke[1], stocke[2], stocke[3])
                                 : QRect(20, 60, minimum.width(), minimum.height());
     QCOMPARE(w->geometry(), attendu);
-    const auto& p = reglages().WClDossPos;
+    const auto& p = reglages().CadresOutils[QStringLiteral("WinClDoss")];
     QCOMPARE(QRect(p[0], p[1], p[2], p[3]), attendu);
   }
 
@@ -447,7 +447,7 @@ class TstWinClDoss : public QObject {
     reglages().NomsAnettTxt = QStringList{"Icon?", ".DS_Store", "Thumbs.db"};
     reglages().NomsAnettDrp = QList<bool>{true, false, true, true, false};  // two ticks too many
     reglages().WinClConfSupp = true;
-    reglages().WClDossPos = {100, 100, 500, 420};
+    reglages().CadresOutils[QStringLiteral("WinClDoss")] = {100, 100, 500, 420};
     ouvrir();
     QCOMPARE(noms(modele()), (QStringList{"Icon\r+", ".DS_Store", "Thumbs.db+"}));
     QCOMPARE(reglages().NomsAnettDrp.size(), 3);
@@ -463,8 +463,8 @@ class TstWinClDoss : public QObject {
     QCOMPARE(reglages().NomsAnettTxt, (QStringList{"Icon?", ".DS_Store", "Thumbs.db"}));
     QCOMPARE(reglages().NomsAnettDrp, (QList<bool>{true, true, true}));
     QVERIFY(!reglages().WinClConfSupp);
-    QCOMPARE(reglages().WClDossPos[0], qint16(140));
-    QCOMPARE(reglages().WClDossPos[2], qint16(500));
+    QCOMPARE(reglages().CadresOutils[QStringLiteral("WinClDoss")][0], qint16(140));
+    QCOMPARE(reglages().CadresOutils[QStringLiteral("WinClDoss")][2], qint16(500));
     // A fresh window at the next opening: the same rows, two labels again.
     ouvrir();
     QCOMPARE(noms(modele()), (QStringList{"Icon\r+", ".DS_Store+", "Thumbs.db+"}));
@@ -489,7 +489,7 @@ class TstWinClDoss : public QObject {
   void quitProtocol() {
     int demandes = 0;
     App::instance()->DemandeQuitter = [&] { ++demandes; };
-    reglages().WClDossPos = {100, 100, 500, 420};
+    reglages().CadresOutils[QStringLiteral("WinClDoss")] = {100, 100, 500, 420};
     ouvrir();
     QVERIFY(Occupation::instance().fenetreOuverte(Occupation::Travail::Nettoyage));
     win()->setGeometry(QRect(QPoint(150, 160), win()->size()));
@@ -500,14 +500,14 @@ class TstWinClDoss : public QObject {
       App::instance()->DrapOkQuit = true;
       QVERIFY(win()->close());
     }
-    QCOMPARE(reglages().WClDossPos[0], qint16(100));  // not saved
+    QCOMPARE(reglages().CadresOutils[QStringLiteral("WinClDoss")][0], qint16(100));  // not saved
     QVERIFY(!Occupation::instance().fenetreOuverte(Occupation::Travail::Nettoyage));
     QTRY_VERIFY(!win());
     App::instance()->DrapOkQuit = false;
     ouvrir();
     win()->setGeometry(QRect(QPoint(150, 160), win()->size()));
     fermer();  // the main window's protocol closes it the ordinary way
-    QCOMPARE(reglages().WClDossPos[0], qint16(150));
+    QCOMPARE(reglages().CadresOutils[QStringLiteral("WinClDoss")][0], qint16(150));
     QCOMPARE(demandes, 1);
   }
 
