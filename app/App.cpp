@@ -25,6 +25,7 @@
 #include "util/TextHelpers.h"
 #include "util/VerifTexte.h"
 #include "widgets/Dialogs.h"
+#include "widgets/GardeFocus.h"
 #include "widgets/WindowHelpers.h"
 
 // Copyright and authors only: the About window follows it with its own
@@ -62,7 +63,7 @@ struct App::Private {
   QList<OutilFenetre> outils;
   // Focus taken away by going busy, given back when idle again unless the
   // user has put it somewhere else meanwhile.
-  QPointer<QWidget> focusAvant, focusApres;
+  GardeFocus focus;
   QTimer timerOpenDoc;   // 10 ms after the last opened document, the batch goes
   QStringList eltsDrop;  // the batch being collected
 };
@@ -237,24 +238,12 @@ void App::CheckWinMenu() {
 // ---------------------------------------------------------------- busy state
 
 void App::EnableMenuBoutons() {
-  const bool D = Fncts::DrapMenu;
-  QWidget* focus = QApplication::focusWidget();
-  if (!D && focus && !d->focusAvant) d->focusAvant = focus;
-
+  const bool libre = Fncts::DrapMenu;
+  if (!libre) d->focus.avantOccupation();
   // Every window enables its own controls, then the menu follows.
   Occupation::instance().diffuser();
-
-  if (!D) {
-    if (d->focusAvant) d->focusApres = QApplication::focusWidget();
-  } else if (QWidget* f = d->focusAvant.data()) {
-    QWidget* maintenant = QApplication::focusWidget();
-    if (f->isEnabled() && f->isVisible() && f != maintenant && maintenant == d->focusApres.data())
-      f->setFocus(Qt::OtherFocusReason);
-    d->focusAvant = nullptr;
-    d->focusApres = nullptr;
-  } else {
-    d->focusApres = nullptr;
-  }
+  if (!libre) d->focus.apresOccupation();
+  else d->focus.rendre();
 }
 
 // ---------------------------------------------------------------- menu commands

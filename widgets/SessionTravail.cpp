@@ -1,15 +1,13 @@
 #include "widgets/SessionTravail.h"
 
-#include <QApplication>
-
 SessionTravail::SessionTravail(Occupation::Travail kind) : kind_(kind) {
   Occupation& o = Occupation::instance();
-  focusAvant_ = QApplication::focusWidget();
+  focus_.avantOccupation();
   o.setEnCours(kind_, true);
   o.effacerArret();
   o.setLibre(false);
   o.diffuser();
-  if (focusAvant_) focusApres_ = QApplication::focusWidget();
+  focus_.apresOccupation();
 }
 
 SessionTravail::~SessionTravail() { terminer(); }
@@ -22,8 +20,5 @@ void SessionTravail::terminer() {
   o.setLibre(true);
   o.effacerArret();
   o.diffuser();
-  QWidget* avant = focusAvant_.data();
-  QWidget* maintenant = QApplication::focusWidget();
-  if (avant && avant->isEnabled() && avant->isVisible() && avant != maintenant && maintenant == focusApres_.data())
-    avant->setFocus(Qt::OtherFocusReason);
+  focus_.rendre();
 }

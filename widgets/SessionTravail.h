@@ -9,10 +9,8 @@
 // A window keeps the session of a job that ends later (a worker, a slice
 // runner) in a std::optional and ends it when the job's end comes.
 
-#include <QPointer>
-#include <QWidget>
-
 #include "util/Occupation.h"
+#include "widgets/GardeFocus.h"
 
 class SessionTravail {
  public:
@@ -28,6 +26,5 @@ class SessionTravail {
  private:
   Occupation::Travail kind_;
   bool active_ = true;
-  QPointer<QWidget> focusAvant_;  // the focus when the job started
-  QPointer<QWidget> focusApres_;  // where the disabling of controls put it
+  GardeFocus focus_;
 };
