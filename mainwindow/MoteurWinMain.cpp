@@ -1,9 +1,5 @@
 #include "mainwindow/MoteurWinMain.h"
 
-#include <QHeaderView>
-#include <QSignalBlocker>
-#include <QTableView>
-
 #include "app/App.h"
 #include "engine/Disque.h"
 #include "engine/OptionsNombre.h"
@@ -34,8 +30,6 @@ MoteurWinMain::MoteurWinMain(FenetreMoteur fenetre)
     else lignes_.finLotNouvelles();
   };
   h.ChangeReglage = [this] { ChangeReglage(); };
-  // The interface gating is the application's.
-  if (!h.EnableMenuBoutons) h.EnableMenuBoutons = [] { App::instance()->EnableMenuBoutons(); };
   connect(liste_, &FileList::dropRunTermine, passe_, &PasseMoteur::dropTermine);
 }
 
@@ -67,7 +61,8 @@ void MoteurWinMain::afficherRafraich(std::function<void()> apres) {
 }
 bool MoteurWinMain::traitEnCours() const { return Occupation::instance().enCours(Occupation::Travail::Liste); }
 void MoteurWinMain::setTraitEnCours(bool v) { Occupation::instance().setEnCours(Occupation::Travail::Liste, v); }
-void MoteurWinMain::enableMenuBoutons() { App::instance()->EnableMenuBoutons(); }
+void MoteurWinMain::occuper() { liste_->occuper(); }
+void MoteurWinMain::liberer() { liste_->liberer(); }
 void MoteurWinMain::afficherRoue(bool v) { fenetre_.afficherRoue(v); }
 bool MoteurWinMain::roueVisible() const { return fenetre_.roueVisible(); }
 void MoteurWinMain::beep() { Fncts::BeepNbT(1); }
@@ -85,14 +80,7 @@ void MoteurWinMain::dialogueProblemes() {
 }
 void MoteurWinMain::resetListe() { liste_->ResetListe(true); }
 void MoteurWinMain::resetReglages() { fenetre_.resetReglages(); }
-void MoteurWinMain::trierListe() {
-  FileListModel* m = liste_->modele();
-  m->sort(m->colonneTri(), m->ordreTri());
-  if (QTableView* v = liste_->vue()) {
-    QSignalBlocker b(v->horizontalHeader());
-    v->horizontalHeader()->setSortIndicator(m->colonneTri(), m->ordreTri());
-  }
-}
+void MoteurWinMain::trierListe() { liste_->trierFinTravail(); }
 bool MoteurWinMain::eltsEnAttente() const { return !liste_->eltsEnAttente().empty(); }
 void MoteurWinMain::viderEltsEnAttente() { liste_->viderEltsEnAttente(); }
 void MoteurWinMain::lancerDrop() { liste_->L_ThreadDropElts(); }

@@ -42,7 +42,8 @@ class MoteurWinMain : public QObject, public HotePasse {
   bool traitEnCours() const override;
   bool autreTravailEnCours() const override;
   void setTraitEnCours(bool v) override;
-  void enableMenuBoutons() override;
+  void occuper() override;
+  void liberer() override;
   void afficherRoue(bool v) override;
   bool roueVisible() const override;
   void beep() override;

@@ -47,8 +47,7 @@ void PasseMoteur::ChangeReglage() {
                       QStringLiteral("ChangeReglage : DrapMenu is False !  Reactivate Menus."));
     hote_->afficherRoue(false);
     hote_->setTraitEnCours(false);
-    Occupation::instance().setLibre(true);
-    hote_->enableMenuBoutons();
+    hote_->liberer();
   }
 }
 
@@ -92,8 +91,7 @@ void PasseMoteur::L_TimerTrait() {
   // keeps the option fields enabled.
   tranches_.demarrer();
   if (Fncts::DrapMenu) {
-    Occupation::instance().setLibre(false);
-    hote_->enableMenuBoutons();
+    hote_->occuper();
     hote_->afficherRoue(true);
   }
 }
@@ -173,21 +171,19 @@ void PasseMoteur::terminer(bool reset, bool arretee, bool problemes) {
     hote_->resetReglages();
     Fncts::AinitProg = true;
   }
-  Occupation::instance().setLibre(true);
   hote_->trierListe();
   finEnCours_ = false;
   if (arretee) {
-    hote_->enableMenuBoutons();
+    hote_->liberer();
     Occupation::instance().effacerArret();
     hote_->viderEltsEnAttente();
     apercuEnAttente_ = false;
   } else if (!hote_->eltsEnAttente()) {
-    hote_->enableMenuBoutons();
+    hote_->liberer();
   } else {
-    Occupation::instance().setLibre(false);
     hote_->setTraitEnCours(true);
     // The option fields a preview pass left enabled wait for the drop run.
-    hote_->enableMenuBoutons();
+    hote_->occuper();
     hote_->afficherRoue(true);
     dropLance_ = true;
     hote_->lancerDrop();

@@ -29,7 +29,10 @@ class HotePasse {
   // A cleaning or alias run of another window.
   virtual bool autreTravailEnCours() const { return false; }
 
-  virtual void enableMenuBoutons() = 0;
+  // The main list's busy spell: starts it (or applies it again for the next
+  // job of the spell), and ends it (idle, no stop pending, the focus back).
+  virtual void occuper() = 0;
+  virtual void liberer() = 0;
   virtual void afficherRoue(bool v) = 0;
   virtual bool roueVisible() const = 0;
   virtual void beep() = 0;
@@ -41,10 +44,12 @@ class HotePasse {
   virtual void dialogueProblemes() = 0;
   virtual void resetListe() = 0;
   virtual void resetReglages() = 0;
+  // The list in the order an idle list shows (the pass has ended).
   virtual void trierListe() = 0;
   virtual bool eltsEnAttente() const = 0;
   virtual void viderEltsEnAttente() = 0;
-  // Starts the drop run on the queued elements (the interface is already busy).
+  // Starts the drop run on the queued elements (the interface is already busy:
+  // the spell goes on into the run, which ends it).
   virtual void lancerDrop() = 0;
   // The refresh window that follows a pass when majIcFinder(): the pass
   // ends from `apres`, once the window has closed.

@@ -41,7 +41,9 @@ struct Hote : HotePasse, TravailPasse {
   bool majIcFinder() const override { return majIc; }
   bool traitEnCours() const override { return enCours; }
   void setTraitEnCours(bool v) override { enCours = v; }
-  void enableMenuBoutons() override { journal << "enable"; }
+  // The window's session of the main list: the busy flag, as the real one sets it.
+  void occuper() override { Fncts::DrapMenu = false; journal << "enable"; }
+  void liberer() override { Fncts::DrapMenu = true; journal << "enable"; }
   void afficherRoue(bool v) override { roue = v; }
   bool roueVisible() const override { return roue; }
   void beep() override { ++bips; }
