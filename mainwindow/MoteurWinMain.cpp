@@ -7,10 +7,7 @@
 #include "platform/KeyState.h"
 #include "platform/Sound.h"
 #include "texts/Localisation.h"
-#include "util/DevMessage.h"
 #include "util/FnctsFlags.h"
-#include "util/Occupation.h"
-#include "util/Sounds.h"
 #include "widgets/Dialogs.h"
 
 MoteurWinMain::MoteurWinMain(FenetreMoteur fenetre)
@@ -47,10 +44,6 @@ bool MoteurWinMain::VerifListeExt() {
 // ---------------------------------------------------------------------------
 // Host of the pass driver
 
-bool MoteurWinMain::autreTravailEnCours() const {
-  return Occupation::instance().autreTravail(Occupation::Travail::Liste);
-}
-
 bool MoteurWinMain::drapTraitFich() const { return liste_->drapTraitFich(); }
 void MoteurWinMain::setDrapTraitFich(bool v) { liste_->setDrapTraitFich(v); }
 int MoteurWinMain::memButDelList() const { return liste_->memButDelList(); }
@@ -59,17 +52,13 @@ bool MoteurWinMain::majIcFinder() const { return fenetre_.majIcFinder(); }
 void MoteurWinMain::afficherRafraich(std::function<void()> apres) {
   App::instance()->montrerModale(QStringLiteral("WinRafr"), std::move(apres));
 }
-bool MoteurWinMain::traitEnCours() const { return Occupation::instance().enCours(Occupation::Travail::Liste); }
-void MoteurWinMain::setTraitEnCours(bool v) { Occupation::instance().setEnCours(Occupation::Travail::Liste, v); }
 void MoteurWinMain::occuper() { liste_->occuper(); }
 void MoteurWinMain::liberer() { liste_->liberer(); }
 void MoteurWinMain::afficherRoue(bool v) { fenetre_.afficherRoue(v); }
 bool MoteurWinMain::roueVisible() const { return fenetre_.roueVisible(); }
-void MoteurWinMain::beep() { Fncts::BeepNbT(1); }
 void MoteurWinMain::jouer(const QString& son) {
   if (platform::Sound* s = platform::Sound::named(son)) s->play();
 }
-void MoteurWinMain::msgInterne(const QString& texte) { Fncts::MsgBoxDev(texte); }
 bool MoteurWinMain::dialogueArret() {
   return Fncts::MyDialogBox(Localisation::Txt_Process_annule(), QString(), Localisation::Btn_Ok(),
                             Localisation::Btn_ResetReg_HT(), QString(), Fncts::DlgInfo, fenetre_.fenetre) == 2;

@@ -14,8 +14,9 @@
 
 class QTimer;
 
-// The main window's services to a pass: its settings, its busy state and
-// wheel, its sounds and dialogs, the list's order and queue.
+// The main window's services to a pass: its settings, its busy spell and
+// wheel, its sounds, keys and dialogs, the list's order and queue. The job
+// register, the beeps and the internal-check box are reached directly.
 class HotePasse {
  public:
   virtual ~HotePasse() = default;
@@ -24,10 +25,6 @@ class HotePasse {
   virtual int memButDelList() const = 0;
   virtual int memButResReg() const = 0;
   virtual bool majIcFinder() const = 0;
-  virtual bool traitEnCours() const = 0;
-  virtual void setTraitEnCours(bool v) = 0;
-  // A cleaning or alias run of another window.
-  virtual bool autreTravailEnCours() const { return false; }
 
   // The main list's busy spell: starts it (or applies it again for the next
   // job of the spell), and ends it (idle, no stop pending, the focus back).
@@ -35,9 +32,7 @@ class HotePasse {
   virtual void liberer() = 0;
   virtual void afficherRoue(bool v) = 0;
   virtual bool roueVisible() const = 0;
-  virtual void beep() = 0;
   virtual void jouer(const QString& son) = 0;
-  virtual void msgInterne(const QString& texte) = 0;
   // End dialog of a stopped processing pass: true when the user asks for the reset.
   virtual bool dialogueArret() = 0;
   // End dialog of a processing pass with problems.
