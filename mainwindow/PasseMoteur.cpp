@@ -47,12 +47,12 @@ void PasseMoteur::ChangeReglage() {
   if (hote_->drapTraitFich()) {
     beep();
     msgInterne(ErreurAuteurs +
-                      QStringLiteral("ChangeReglage : List empty then DrapTraitFich should be False !"));
+               QStringLiteral("ChangeReglage : List empty then DrapTraitFich should be False !"));
   }
   if (!Fncts::DrapMenu) {
     beep();
     msgInterne(ErreurAuteurs +
-                      QStringLiteral("ChangeReglage : DrapMenu is False !  Reactivate Menus."));
+               QStringLiteral("ChangeReglage : DrapMenu is False !  Reactivate Menus."));
     hote_->afficherRoue(false);
     setTraitEnCours(false);
     hote_->liberer();
@@ -142,7 +142,7 @@ void PasseMoteur::finTravail() {
     hote_->afficherRoue(false);
   } else {
     msgInterne(ErreurAuteurs +
-                      QStringLiteral("TimerFinProcess, ProgWheel is not visible, then Timer shouldn't have been launched."));
+               QStringLiteral("TimerFinProcess, ProgWheel is not visible, then Timer shouldn't have been launched."));
   }
   setTraitEnCours(false);
   const bool arretee = Occupation::instance().arretDemande();
