@@ -25,7 +25,7 @@
 #include "util/TextHelpers.h"
 #include "util/VerifTexte.h"
 #include "widgets/Dialogs.h"
-#include "widgets/GardeFocus.h"
+#include "widgets/SessionTravail.h"
 #include "widgets/WindowHelpers.h"
 
 // Copyright and authors only: the About window follows it with its own
@@ -61,9 +61,8 @@ struct App::Private {
   ChoixDate choixDate;
   CommandesMenu commandes;
   QList<OutilFenetre> outils;
-  // Focus taken away by going busy, given back when idle again unless the
-  // user has put it somewhere else meanwhile.
-  GardeFocus focus;
+  // From the first document gathered until the receiver takes it over.
+  std::optional<SessionTravail> collecte;
   QTimer timerOpenDoc;   // 10 ms after the last opened document, the batch goes
   QStringList eltsDrop;  // the batch being collected
 };
@@ -85,8 +84,7 @@ App::App(QObject* parent) : QObject(parent), d(new Private) {
     }
     // Nobody takes the batch yet: keep it and free the interface.
     PendingOpenDocs += lot;
-    Occupation::instance().setLibre(true);
-    EnableMenuBoutons();
+    d->collecte.reset();
   });
   if (QCoreApplication* core = QCoreApplication::instance()) {
     core->setApplicationName(ProductName);
@@ -110,7 +108,18 @@ void App::resetInstance() {
   Occupation::instance().reinitialiser();
 }
 
-App::~App() { delete d; }
+App::~App() {
+  // A gathering cut short frees the interface while the menu is still ours.
+  d->collecte.reset();
+  delete d;
+}
+
+std::optional<SessionTravail> App::prendreCollecte() {
+  std::optional<SessionTravail> s;
+  if (d->collecte) s.emplace(std::move(*d->collecte));
+  d->collecte.reset();
+  return s;
+}
 
 // The menu bar is ours for the run (deleted with us); its clicks, shortcuts
 // and openings come back as its signals.
@@ -145,8 +154,7 @@ void App::Event_DocumentOpened(const QString& path) {
   const auto dropRunning = [this] { return DropWorkerRunning && DropWorkerRunning(); };
   const QString err = QStringLiteral("Error ! Please contact the authors.\n");
   if (Fncts::DrapMenu) {
-    Occupation::instance().setLibre(false);
-    EnableMenuBoutons();
+    d->collecte.emplace(std::nullopt);
     emit documentsEnCollecte();
     if (d->timerOpenDoc.isActive()) {
       bip();
@@ -233,17 +241,6 @@ void App::CheckWinMenu() {
   if (QAction* a = MenuAction(QStringLiteral("WinProgMenu"))) a->setChecked(nom == u"WinMain");
   for (const OutilFenetre& outil : d->outils)
     if (QAction* a = MenuAction(QString::fromLatin1(outil.entreeMenu))) a->setChecked(nom == QLatin1String(outil.nom));
-}
-
-// ---------------------------------------------------------------- busy state
-
-void App::EnableMenuBoutons() {
-  const bool libre = Fncts::DrapMenu;
-  if (!libre) d->focus.avantOccupation();
-  // Every window enables its own controls, then the menu follows.
-  Occupation::instance().diffuser();
-  if (!libre) d->focus.apresOccupation();
-  else d->focus.rendre();
 }
 
 // ---------------------------------------------------------------- menu commands

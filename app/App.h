@@ -19,6 +19,7 @@
 #include "app/CommandesMenu.h"
 
 struct OutilFenetre;
+class SessionTravail;
 
 class QAction;
 class QPoint;
@@ -74,9 +75,6 @@ class App : public QObject {
   // Whether text is valid for kind "Nom", "Ext", "TypeCreat", "RechTxt",
   // "RemplTxt" or "PreSuffix"; an unknown kind shows the internal-error box.
   static bool VerifTexte(const QString& text, const QString& kind);
-  // Applies the busy state (Fncts::DrapMenu): every window enables its own
-  // controls from Occupation::etatApplique, then the menu entries follow.
-  void EnableMenuBoutons();
   // Preferences reader and writer (defined by the preferences store).
   bool PrefsCharger();
   // `ouverts`: the tool windows open at the quit.
@@ -127,6 +125,9 @@ class App : public QObject {
   // an empty string for an item that could not be fetched again); without
   // one the batch is kept in PendingOpenDocs and the interface is freed.
   std::function<void(const QStringList&)> OpenDocsReceiver;
+  // The busy spell of the documents being gathered, for the receiver to carry
+  // on into the job it starts on them (nothing once taken or when none).
+  std::optional<SessionTravail> prendreCollecte();
   // Whether the drop worker of the main list runs (consistency checks).
   std::function<bool()> DropWorkerRunning;
   // A tool window asked to close by the application's quit before the quit

@@ -17,7 +17,7 @@
 #include "tools/WinRafr.h"
 #include "windows/WinInfos.h"
 #include "windows/WinPrefs.h"
-#include "util/Occupation.h"
+#include "widgets/SessionTravail.h"
 #include "windows/WinCalend.h"
 #include "windows/WinExt.h"
 
@@ -46,8 +46,8 @@ void enregistrerFenetres(App& app, WinMain& winMain) {
   });
   // The documents handed over by the system go to the main list.
   app.OpenDocsReceiver = [m](const QStringList& chemins) {
-    Occupation::instance().setLibre(true);
-    if (m) m->fileList()->OuvrirDocuments(chemins);
+    std::optional<SessionTravail> collecte = App::instance()->prendreCollecte();
+    if (m) m->fileList()->OuvrirDocuments(chemins, std::move(collecte));
   };
   app.DropWorkerRunning = [m] { return m && m->fileList()->dropEnCours(); };
   // The element commands of the File menu, and the "?" and "※" buttons.

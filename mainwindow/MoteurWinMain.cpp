@@ -1,9 +1,5 @@
 #include "mainwindow/MoteurWinMain.h"
 
-#include <QHeaderView>
-#include <QSignalBlocker>
-#include <QTableView>
-
 #include "app/App.h"
 #include "engine/Disque.h"
 #include "engine/OptionsNombre.h"
@@ -11,10 +7,7 @@
 #include "platform/KeyState.h"
 #include "platform/Sound.h"
 #include "texts/Localisation.h"
-#include "util/DevMessage.h"
 #include "util/FnctsFlags.h"
-#include "util/Occupation.h"
-#include "util/Sounds.h"
 #include "widgets/Dialogs.h"
 
 MoteurWinMain::MoteurWinMain(FenetreMoteur fenetre)
@@ -34,8 +27,6 @@ MoteurWinMain::MoteurWinMain(FenetreMoteur fenetre)
     else lignes_.finLotNouvelles();
   };
   h.ChangeReglage = [this] { ChangeReglage(); };
-  // The interface gating is the application's.
-  if (!h.EnableMenuBoutons) h.EnableMenuBoutons = [] { App::instance()->EnableMenuBoutons(); };
   connect(liste_, &FileList::dropRunTermine, passe_, &PasseMoteur::dropTermine);
 }
 
@@ -53,10 +44,6 @@ bool MoteurWinMain::VerifListeExt() {
 // ---------------------------------------------------------------------------
 // Host of the pass driver
 
-bool MoteurWinMain::autreTravailEnCours() const {
-  return Occupation::instance().autreTravail(Occupation::Travail::Liste);
-}
-
 bool MoteurWinMain::drapTraitFich() const { return liste_->drapTraitFich(); }
 void MoteurWinMain::setDrapTraitFich(bool v) { liste_->setDrapTraitFich(v); }
 int MoteurWinMain::memButDelList() const { return liste_->memButDelList(); }
@@ -65,16 +52,13 @@ bool MoteurWinMain::majIcFinder() const { return fenetre_.majIcFinder(); }
 void MoteurWinMain::afficherRafraich(std::function<void()> apres) {
   App::instance()->montrerModale(QStringLiteral("WinRafr"), std::move(apres));
 }
-bool MoteurWinMain::traitEnCours() const { return Occupation::instance().enCours(Occupation::Travail::Liste); }
-void MoteurWinMain::setTraitEnCours(bool v) { Occupation::instance().setEnCours(Occupation::Travail::Liste, v); }
-void MoteurWinMain::enableMenuBoutons() { App::instance()->EnableMenuBoutons(); }
+void MoteurWinMain::occuper() { liste_->occuper(); }
+void MoteurWinMain::liberer() { liste_->liberer(); }
 void MoteurWinMain::afficherRoue(bool v) { fenetre_.afficherRoue(v); }
 bool MoteurWinMain::roueVisible() const { return fenetre_.roueVisible(); }
-void MoteurWinMain::beep() { Fncts::BeepNbT(1); }
 void MoteurWinMain::jouer(const QString& son) {
   if (platform::Sound* s = platform::Sound::named(son)) s->play();
 }
-void MoteurWinMain::msgInterne(const QString& texte) { Fncts::MsgBoxDev(texte); }
 bool MoteurWinMain::dialogueArret() {
   return Fncts::MyDialogBox(Localisation::Txt_Process_annule(), QString(), Localisation::Btn_Ok(),
                             Localisation::Btn_ResetReg_HT(), QString(), Fncts::DlgInfo, fenetre_.fenetre) == 2;
@@ -85,14 +69,7 @@ void MoteurWinMain::dialogueProblemes() {
 }
 void MoteurWinMain::resetListe() { liste_->ResetListe(true); }
 void MoteurWinMain::resetReglages() { fenetre_.resetReglages(); }
-void MoteurWinMain::trierListe() {
-  FileListModel* m = liste_->modele();
-  m->sort(m->colonneTri(), m->ordreTri());
-  if (QTableView* v = liste_->vue()) {
-    QSignalBlocker b(v->horizontalHeader());
-    v->horizontalHeader()->setSortIndicator(m->colonneTri(), m->ordreTri());
-  }
-}
+void MoteurWinMain::trierListe() { liste_->trierFinTravail(); }
 bool MoteurWinMain::eltsEnAttente() const { return !liste_->eltsEnAttente().empty(); }
 void MoteurWinMain::viderEltsEnAttente() { liste_->viderEltsEnAttente(); }
 void MoteurWinMain::lancerDrop() { liste_->L_ThreadDropElts(); }

@@ -39,15 +39,11 @@ class MoteurWinMain : public QObject, public HotePasse {
   int memButResReg() const override;
   bool majIcFinder() const override;
   void afficherRafraich(std::function<void()> apres) override;
-  bool traitEnCours() const override;
-  bool autreTravailEnCours() const override;
-  void setTraitEnCours(bool v) override;
-  void enableMenuBoutons() override;
+  void occuper() override;
+  void liberer() override;
   void afficherRoue(bool v) override;
   bool roueVisible() const override;
-  void beep() override;
   void jouer(const QString& son) override;
-  void msgInterne(const QString& texte) override;
   bool dialogueArret() override;
   void dialogueProblemes() override;
   void resetListe() override;

@@ -2,12 +2,20 @@
 
 #include <QPointer>
 
+#include "util/DevMessage.h"
 #include "util/FnctsFlags.h"
 #include "util/Occupation.h"
+#include "util/Sounds.h"
 
 namespace {
 const QString ErreurAuteurs = QStringLiteral("Error ! Please contact the authors.\n");
-}
+
+// The main list's job in the register (a pass or a drop run).
+bool traitEnCours() { return Occupation::instance().enCours(Occupation::Travail::Liste); }
+void setTraitEnCours(bool v) { Occupation::instance().setEnCours(Occupation::Travail::Liste, v); }
+void beep() { Fncts::BeepNbT(1); }
+void msgInterne(const QString& texte) { Fncts::MsgBoxDev(texte); }
+}  // namespace
 
 PasseMoteur::PasseMoteur(HotePasse* hote, TravailPasse* travail, QTimer* timer, QObject* parent)
     : QObject(parent),
@@ -37,23 +45,22 @@ void PasseMoteur::ChangeReglage() {
     return;
   }
   if (hote_->drapTraitFich()) {
-    hote_->beep();
-    hote_->msgInterne(ErreurAuteurs +
-                      QStringLiteral("ChangeReglage : List empty then DrapTraitFich should be False !"));
+    beep();
+    msgInterne(ErreurAuteurs +
+               QStringLiteral("ChangeReglage : List empty then DrapTraitFich should be False !"));
   }
   if (!Fncts::DrapMenu) {
-    hote_->beep();
-    hote_->msgInterne(ErreurAuteurs +
-                      QStringLiteral("ChangeReglage : DrapMenu is False !  Reactivate Menus."));
+    beep();
+    msgInterne(ErreurAuteurs +
+               QStringLiteral("ChangeReglage : DrapMenu is False !  Reactivate Menus."));
     hote_->afficherRoue(false);
-    hote_->setTraitEnCours(false);
-    Occupation::instance().setLibre(true);
-    hote_->enableMenuBoutons();
+    setTraitEnCours(false);
+    hote_->liberer();
   }
 }
 
 void PasseMoteur::ActButtTraiter() {
-  if (hote_->traitEnCours() || enCours() || hote_->autreTravailEnCours()) {
+  if (traitEnCours() || enCours() || Occupation::instance().autreTravail(Occupation::Travail::Liste)) {
     if (!Occupation::instance().arretDemande()) {
       Occupation::instance().arreterTravail();
       hote_->jouer(QStringLiteral("Zoum"));
@@ -67,7 +74,7 @@ void PasseMoteur::ActButtTraiter() {
     L_TimerTrait();
     return;
   }
-  hote_->beep();
+  beep();
 }
 
 void PasseMoteur::L_TimerTrait() {
@@ -76,12 +83,12 @@ void PasseMoteur::L_TimerTrait() {
     apercuEnAttente_ = true;
     return;
   }
-  if (hote_->traitEnCours())
-    hote_->msgInterne(ErreurAuteurs + QStringLiteral("ThreadTrait, TraitEnCours should be False."));
+  if (traitEnCours())
+    msgInterne(ErreurAuteurs + QStringLiteral("ThreadTrait, TraitEnCours should be False."));
   else
-    hote_->setTraitEnCours(true);
+    setTraitEnCours(true);
   if (Occupation::instance().arretDemande()) {
-    hote_->msgInterne(ErreurAuteurs + QStringLiteral("ThreadTrait, ArretUrg should be False."));
+    msgInterne(ErreurAuteurs + QStringLiteral("ThreadTrait, ArretUrg should be False."));
     Occupation::instance().effacerArret();
   }
   dropLance_ = false;
@@ -92,8 +99,7 @@ void PasseMoteur::L_TimerTrait() {
   // keeps the option fields enabled.
   tranches_.demarrer();
   if (Fncts::DrapMenu) {
-    Occupation::instance().setLibre(false);
-    hote_->enableMenuBoutons();
+    hote_->occuper();
     hote_->afficherRoue(true);
   }
 }
@@ -135,18 +141,18 @@ void PasseMoteur::finTravail() {
   if (hote_->roueVisible()) {
     hote_->afficherRoue(false);
   } else {
-    hote_->msgInterne(ErreurAuteurs +
-                      QStringLiteral("TimerFinProcess, ProgWheel is not visible, then Timer shouldn't have been launched."));
+    msgInterne(ErreurAuteurs +
+               QStringLiteral("TimerFinProcess, ProgWheel is not visible, then Timer shouldn't have been launched."));
   }
-  hote_->setTraitEnCours(false);
+  setTraitEnCours(false);
   const bool arretee = Occupation::instance().arretDemande();
   const bool problemes = !arretee && drapThrAlerte_;
   bool reset = false;
   if (arretee) {
-    hote_->beep();
+    beep();
     if (traitFich_) reset = hote_->dialogueArret();
   } else if (drapThrAlerte_) {
-    hote_->beep();
+    beep();
     if (traitFich_) hote_->dialogueProblemes();
   } else {
     hote_->jouer(QStringLiteral("Bop"));
@@ -173,21 +179,19 @@ void PasseMoteur::terminer(bool reset, bool arretee, bool problemes) {
     hote_->resetReglages();
     Fncts::AinitProg = true;
   }
-  Occupation::instance().setLibre(true);
   hote_->trierListe();
   finEnCours_ = false;
   if (arretee) {
-    hote_->enableMenuBoutons();
+    hote_->liberer();
     Occupation::instance().effacerArret();
     hote_->viderEltsEnAttente();
     apercuEnAttente_ = false;
   } else if (!hote_->eltsEnAttente()) {
-    hote_->enableMenuBoutons();
+    hote_->liberer();
   } else {
-    Occupation::instance().setLibre(false);
-    hote_->setTraitEnCours(true);
+    setTraitEnCours(true);
     // The option fields a preview pass left enabled wait for the drop run.
-    hote_->enableMenuBoutons();
+    hote_->occuper();
     hote_->afficherRoue(true);
     dropLance_ = true;
     hote_->lancerDrop();

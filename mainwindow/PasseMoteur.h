@@ -14,8 +14,9 @@
 
 class QTimer;
 
-// The main window's services to a pass: its settings, its busy state and
-// wheel, its sounds and dialogs, the list's order and queue.
+// The main window's services to a pass: its settings, its busy spell and
+// wheel, its sounds, keys and dialogs, the list's order and queue. The job
+// register, the beeps and the internal-check box are reached directly.
 class HotePasse {
  public:
   virtual ~HotePasse() = default;
@@ -24,27 +25,26 @@ class HotePasse {
   virtual int memButDelList() const = 0;
   virtual int memButResReg() const = 0;
   virtual bool majIcFinder() const = 0;
-  virtual bool traitEnCours() const = 0;
-  virtual void setTraitEnCours(bool v) = 0;
-  // A cleaning or alias run of another window.
-  virtual bool autreTravailEnCours() const { return false; }
 
-  virtual void enableMenuBoutons() = 0;
+  // The main list's busy spell: starts it (or applies it again for the next
+  // job of the spell), and ends it (idle, no stop pending, the focus back).
+  virtual void occuper() = 0;
+  virtual void liberer() = 0;
   virtual void afficherRoue(bool v) = 0;
   virtual bool roueVisible() const = 0;
-  virtual void beep() = 0;
   virtual void jouer(const QString& son) = 0;
-  virtual void msgInterne(const QString& texte) = 0;
   // End dialog of a stopped processing pass: true when the user asks for the reset.
   virtual bool dialogueArret() = 0;
   // End dialog of a processing pass with problems.
   virtual void dialogueProblemes() = 0;
   virtual void resetListe() = 0;
   virtual void resetReglages() = 0;
+  // The list in the order an idle list shows (the pass has ended).
   virtual void trierListe() = 0;
   virtual bool eltsEnAttente() const = 0;
   virtual void viderEltsEnAttente() = 0;
-  // Starts the drop run on the queued elements (the interface is already busy).
+  // Starts the drop run on the queued elements (the interface is already busy:
+  // the spell goes on into the run, which ends it).
   virtual void lancerDrop() = 0;
   // The refresh window that follows a pass when majIcFinder(): the pass
   // ends from `apres`, once the window has closed.

@@ -86,6 +86,8 @@ WinMain::~WinMain() {
     repVerMaJ_->disconnect();
     repVerMaJ_->abort();
   }
+  // A job of the list cut short frees the interface while the window is whole.
+  fileList_->interrompre();
   // The engine and the list watch some of the controls: they go before them.
   delete moteur_;
   moteur_ = nullptr;

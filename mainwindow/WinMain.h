@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 #include "engine/MasqueNumero.h"
 #include "engine/NouveauNom.h"
@@ -21,6 +22,7 @@
 #include "mainwindow/MemoiresOptions.h"
 #include "mainwindow/OptionsRenommage.h"
 #include "prefs/PrefsFenetres.h"
+#include "util/OccupationDiscrete.h"
 
 class QCheckBox;
 class QCloseEvent;
@@ -251,6 +253,10 @@ class WinMain : public QMainWindow {
 
   FileList* fileList_ = nullptr;
   MoteurWinMain* moteur_ = nullptr;
+  // Busy from the accepted quit on, the windows not told.
+  std::optional<OccupationDiscrete> sortie_;
+  // The developer button's busy state.
+  std::optional<OccupationDiscrete> debug_;
 
   // The renaming options (WinMainOptions.cpp).
   void initOptions();

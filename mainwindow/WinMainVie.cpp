@@ -31,6 +31,7 @@
 #include "util/ItemPaths.h"
 #include "util/Occupation.h"
 #include "util/SortieProgramme.h"
+#include "widgets/SessionTravail.h"
 #include "util/Sounds.h"
 #include "windows/AfficherDialogue.h"
 #include "windows/InfosCalc.h"
@@ -103,7 +104,7 @@ void WinMain::Event_Opening() {
   if (!echec.isEmpty()) {
     Fncts::BeepNbT(1);
     Fncts::MyDialogBox(echec, "", Localisation::Btn_Quit(), "", "", Fncts::DlgFatal, nullptr, true);
-    Occupation::instance().setLibre(true);
+    SessionTravail::reprise().terminer();  // the program starts busy
     Fncts::DossierPref.clear();
     close();
     return;
@@ -155,8 +156,7 @@ void WinMain::Event_Opening() {
   // welcome: a first launch shows the About window, then the warning; later
   // launches the donation reminder while the user has not donated. The window
   // opens without a nested event loop; the start-up goes on once it has closed.
-  Occupation::instance().setLibre(true);
-  app->EnableMenuBoutons();
+  SessionTravail::reprise().terminer();  // the program starts busy
   QPointer<WinMain> moi = this;
   switch (InfosCalc::accueilDemarrage(premierLancement, app->reglages().DejaDonne)) {
     case InfosCalc::Accueil::APropos:
@@ -330,7 +330,7 @@ bool WinMain::Event_CancelClosing(bool appQuitting) {
     else app->PrefsSauver(ouverts);
   }
   app->DrapOkQuit = true;
-  Occupation::instance().setLibre(false);
+  sortie_.emplace();
   TimerQuit->setSingleShot(true);
   TimerQuit->start();
   return true;
@@ -455,8 +455,13 @@ void WinMain::SegButtWinIcDoss_Pressed(int) {
 
 
 void WinMain::PushButtDebug_Pressed() {
-  Occupation::instance().setLibre(!Occupation::instance().libre());
-  App::instance()->EnableMenuBoutons();
+  if (Occupation::instance().libre()) {
+    debug_.emplace();
+  } else {
+    debug_.reset();
+    if (!Occupation::instance().libre()) SessionTravail::reprise().terminer();
+  }
+  Occupation::instance().diffuser();
 }
 
 void WinMain::jouer(const QString& son) { Fncts::PlayT(son, true); }

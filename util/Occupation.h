@@ -2,7 +2,8 @@
 // The busy state of the whole program, in one object.
 //
 //  - Idle or busy: Fncts::DrapMenu stays readable under its name, and this
-//    object is its only writer (setLibre).
+//    object is its only writer (setLibre, for SessionTravail and
+//    OccupationDiscrete alone).
 //  - The register of running jobs, one flag per kind (Travail): the main
 //    list's job (Liste: drop runs and passes), a cleaning run, an alias run...
 //    A job sets its flag when it starts and clears it when it ends.
@@ -44,9 +45,6 @@ class Occupation : public QObject {
   // --- Idle or busy -----------------------------------------------------------
   // True when the interface is idle (Fncts::DrapMenu).
   bool libre() const;
-  // Sets Fncts::DrapMenu; the windows follow at the next diffuser(). For
-  // SessionTravail and OccupationDiscrete.
-  void setLibre(bool libre);
 
   // --- The register of running jobs ----------------------------------------------
   void setEnCours(Travail t, bool enCours);
@@ -91,7 +89,12 @@ class Occupation : public QObject {
   void fenetreOuverteChangee(Occupation::Travail t, bool ouverte);
 
  private:
+  friend class SessionTravail;
+  friend class OccupationDiscrete;
+
   Occupation() = default;
+  // Sets Fncts::DrapMenu; the windows follow at the next diffuser().
+  void setLibre(bool libre);
   static int indice(Travail t) { return static_cast<int>(t); }
   bool compte(Travail t) const;
 

@@ -1,22 +1,38 @@
 #include "widgets/SessionTravail.h"
 
-SessionTravail::SessionTravail(Occupation::Travail kind) : kind_(kind) {
+#include <utility>
+
+SessionTravail::SessionTravail(std::optional<Occupation::Travail> kind) : kind_(kind) {
   Occupation& o = Occupation::instance();
   focus_.avantOccupation();
-  o.setEnCours(kind_, true);
+  if (kind_) o.setEnCours(*kind_, true);
   o.effacerArret();
   o.setLibre(false);
   o.diffuser();
   focus_.apresOccupation();
 }
 
+SessionTravail::SessionTravail(Reprise) {}
+
+SessionTravail::SessionTravail(SessionTravail&& autre) noexcept
+    : kind_(autre.kind_), active_(std::exchange(autre.active_, false)), focus_(std::move(autre.focus_)) {}
+
 SessionTravail::~SessionTravail() { terminer(); }
+
+SessionTravail SessionTravail::reprise() { return SessionTravail(Reprise{}); }
+
+void SessionTravail::appliquer() {
+  if (!active_) return;
+  focus_.avantOccupation();
+  Occupation::instance().diffuser();
+  focus_.apresOccupation();
+}
 
 void SessionTravail::terminer() {
   if (!active_) return;
   active_ = false;
   Occupation& o = Occupation::instance();
-  o.setEnCours(kind_, false);
+  if (kind_) o.setEnCours(*kind_, false);
   o.setLibre(true);
   o.effacerArret();
   o.diffuser();

@@ -7,24 +7,44 @@
 // when only the disabling of controls moved it.
 //
 // A window keeps the session of a job that ends later (a worker, a slice
-// runner) in a std::optional and ends it when the job's end comes.
+// runner) in a std::optional and ends it when the job's end comes. A session
+// moves: the main list's busy spell goes from the documents collected to the
+// drop run, and from a pass to the drop run that follows it; one focus keeper
+// goes with it.
+
+#include <optional>
 
 #include "util/Occupation.h"
 #include "widgets/GardeFocus.h"
 
 class SessionTravail {
  public:
-  explicit SessionTravail(Occupation::Travail kind);
+  // Without a kind: the busy spell begins before its job does (the main list
+  // reads dropped entries, may ask, then starts a pass or a drop run, which
+  // register their kind themselves).
+  explicit SessionTravail(std::optional<Occupation::Travail> kind);
   ~SessionTravail();
+  SessionTravail(SessionTravail&& autre) noexcept;
   SessionTravail(const SessionTravail&) = delete;
   SessionTravail& operator=(const SessionTravail&) = delete;
+  SessionTravail& operator=(SessionTravail&&) = delete;
 
+  // The busy state as it stands, taken over without a change, so that its end
+  // frees it: the program's start, and the main list's repair of an interface
+  // left busy.
+  static SessionTravail reprise();
+
+  // A new job in the same spell: the change applied again, the focus kept.
+  void appliquer();
   void terminer();
   bool active() const { return active_; }
-  Occupation::Travail kind() const { return kind_; }
+  std::optional<Occupation::Travail> kind() const { return kind_; }
 
  private:
-  Occupation::Travail kind_;
+  struct Reprise {};
+  explicit SessionTravail(Reprise);
+
+  std::optional<Occupation::Travail> kind_;
   bool active_ = true;
   GardeFocus focus_;
 };

@@ -89,7 +89,8 @@ FileList::FileList(QWidget* winMain) : QObject(winMain), win_(winMain) {
   tranches_->minuterie()->setObjectName(QStringLiteral("TimerDropElts"));
 }
 
-FileList::~FileList() = default;
+// A job cut short by the list's going leaves nothing busy behind.
+FileList::~FileList() { interrompre(); }
 
 // ---------------------------------------------------------------------------
 // Neighbours, with plain fallbacks
@@ -143,8 +144,20 @@ void FileList::afficherRoue(bool v) {
   if (QWidget* w = enfant("ProgWheelTt")) w->setVisible(v);
 }
 
-void FileList::enableMenuBoutons() {
-  if (hooks.EnableMenuBoutons) hooks.EnableMenuBoutons();
+void FileList::occuper() {
+  if (session_) session_->appliquer();
+  else session_.emplace(std::nullopt);
+}
+
+void FileList::liberer() {
+  if (!session_) session_.emplace(SessionTravail::reprise());
+  session_.reset();
+}
+
+void FileList::interrompre() {
+  if (!session_) return;
+  setTraitEnCours(false);
+  session_.reset();
 }
 
 qint64 FileList::ticks() const {
@@ -272,8 +285,8 @@ void FileList::SupprimerRangees(const std::vector<int>& indexes) {
   modele_->supprimerRangees(indexes);
 }
 
-void FileList::trierListe() {
-  modele_->sort(modele_->colonneTri(), modele_->ordreTri());
+void FileList::trierFinTravail() {
+  modele_->trier(modele_->colonneTri(), modele_->ordreTri(), true);
   if (vue_) {
     QSignalBlocker b(vue_->horizontalHeader());
     vue_->horizontalHeader()->setSortIndicator(modele_->colonneTri(), modele_->ordreTri());
@@ -383,10 +396,9 @@ void FileList::fermerRun() {
   }
   afficherRoue(false);
   setTraitEnCours(false);
-  Occupation::instance().setLibre(true);
   runActif_ = false;
-  trierListe();
-  enableMenuBoutons();
+  trierFinTravail();
+  liberer();
 
   QStringList parts;
   if (ThErrDbl) parts << Localisation::Txt_CertainsFichEnDouble();
@@ -403,8 +415,7 @@ void FileList::fermerRun() {
 // Element entry
 
 void FileList::rendreOccupe() {
-  Occupation::instance().setLibre(false);
-  enableMenuBoutons();
+  occuper();
   afficherRoue(true);
 }
 
@@ -498,11 +509,14 @@ void FileList::ajouterChoisi(const QString& item, bool dossier) {
   passerLaMain(false);
 }
 
-void FileList::OuvrirDocuments(const QStringList& chemins) {
-  if (!Fncts::DrapMenu || drop_->enCours() || runActif_) {
+void FileList::OuvrirDocuments(const QStringList& chemins, std::optional<SessionTravail> collecte) {
+  // Busy only for their gathering: the spell goes on into the run.
+  const bool libre = Fncts::DrapMenu || (collecte && collecte->active() && !session_);
+  if (!libre || drop_->enCours() || runActif_) {
     beep(1);
     return;
   }
+  if (collecte) session_.emplace(std::move(*collecte));
   rendreOccupe();
   for (const QString& c : chemins) {
     bool refuse = false;

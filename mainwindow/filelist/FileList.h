@@ -18,6 +18,7 @@
 #include <QTableView>
 #include <QUrl>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "jobs/Arrivage.h"
@@ -27,6 +28,7 @@
 #include "mainwindow/filelist/EnsembleTextes.h"
 #include "mainwindow/filelist/FileListHooks.h"
 #include "mainwindow/filelist/FileListModel.h"
+#include "widgets/SessionTravail.h"
 
 class QMenu;
 
@@ -96,6 +98,21 @@ class FileList : public QObject, private TravailEnTranches {
   // Launches the drop worker on the queue (the interface is already busy).
   void L_ThreadDropElts();
   bool dropEnCours() const;  // a drop run is between its launch and its close
+
+  // --- The main list's busy spell -------------------------------------------------
+  // One session from the entry of elements (or the first pass) to the end of
+  // the last job it leads to: a pass hands it on to the drop run that follows.
+  // occuper() starts it, or applies it again for the next job of the spell.
+  void occuper();
+  // Idle again: the session ends (one is taken over first if the interface
+  // was left busy without one).
+  void liberer();
+  // The window goes while a job of the list runs: no job of the list is left
+  // registered, and the interface is freed.
+  void interrompre();
+  // The order an idle list shows, at the end of a pass or a drop run while
+  // its session still holds the interface.
+  void trierFinTravail();
   qint64 trancheMaxNs() const;  // longest slice of the rows so far (a measure)
 
   // --- Element entry ------------------------------------------------------------
@@ -105,8 +122,9 @@ class FileList : public QObject, private TravailEnTranches {
   void ActButtAddFich(const QString& item = {});
   void ActButtAddDoss(const QString& item = {});
   // Documents handed over by the system (a batch): refused with a beep while a job
-  // runs; otherwise queued and handed to a drop run.
-  void OuvrirDocuments(const QStringList& chemins);
+  // runs; otherwise queued and handed to a drop run. `collecte`: the busy spell
+  // of their gathering, which the run carries on.
+  void OuvrirDocuments(const QStringList& chemins, std::optional<SessionTravail> collecte = {});
   void AffCanvDrag(int left, int top, int width, int height);
 
   // --- Row commands ---------------------------------------------------------------
@@ -188,8 +206,6 @@ class FileList : public QObject, private TravailEnTranches {
   void nombreRangeesChange();
   void sectionRedimensionnee(int col, int largeur);
   void afficherRoue(bool v);
-  void enableMenuBoutons();
-  void trierListe();
   qint64 ticks() const;
 
   QWidget* win_;
@@ -211,6 +227,7 @@ class FileList : public QObject, private TravailEnTranches {
   bool aliasOrgTranche_ = false;              // CheckBoxAliasOrg, read once per slice
   bool runActif_ = false;
   bool lotOuvert_ = false;
+  std::optional<SessionTravail> session_;  // the main list's busy spell
   QString derEltSelect_;
   QPointer<QWidget> canvDrag_;
   QStringList specLargeurs_;

@@ -25,8 +25,6 @@ struct FileListHooks {
   std::function<void(bool debut)> LotLignes;
   // Starts a preview pass (the end of the pass hands EltsDrop to L_ThreadDropElts).
   std::function<void()> ChangeReglage;
-  // App.EnableMenuBoutons.
-  std::function<void()> EnableMenuBoutons;
   // App.DerEltSelect (start place of the next file or folder dialog).
   std::function<QString()> DerEltSelect;
   std::function<void(const QString&)> SetDerEltSelect;

@@ -56,13 +56,14 @@ Qt::ItemFlags FileListModel::flags(const QModelIndex& index) const {
   return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
 }
 
-void FileListModel::sort(int column, Qt::SortOrder order) {
+void FileListModel::sort(int column, Qt::SortOrder order) { trier(column, order, Fncts::DrapMenu); }
+
+void FileListModel::trier(int column, Qt::SortOrder order, bool libre) {
   notifierChangements();
   sortCol_ = column;
   sortOrder_ = order;
   if (rows_.size() < 2) return;
-  const bool idle = Fncts::DrapMenu;
-  std::vector<int> perm = OrdreTri(rows_, column, order, idle);
+  std::vector<int> perm = OrdreTri(rows_, column, order, libre);
   // A batch still open keeps its rows at the end, unsorted: sort only what the view knows.
   if (shown_ != int(rows_.size())) {
     perm.erase(std::remove_if(perm.begin(), perm.end(), [&](int x) { return x >= shown_; }),

@@ -24,6 +24,8 @@ class FileListModel : public QAbstractTableModel {
   Qt::ItemFlags flags(const QModelIndex& index) const override;
   // Sorts by the list's rule (row-number order while a job runs, Fncts::DrapMenu False).
   void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+  // The same with the rule of an idle list (libre) or of a running job, whatever the busy state.
+  void trier(int column, Qt::SortOrder order, bool libre);
 
   // Number of rows, including rows of the open batch not yet shown.
   int nbRangees() const { return int(rows_.size()); }

@@ -328,7 +328,7 @@ class TstAppMenu : public QObject {
   void busyStateToolWindows() {
     // Closed tools are neither reached nor created: each window applies the
     // busy state to its own controls.
-    app()->EnableMenuBoutons();
+    Occupation::instance().diffuser();
     QCOMPARE(accesCl_, 0);
     QVERIFY(!cl_ && !al_ && !bm_);
   }
@@ -344,10 +344,10 @@ class TstAppMenu : public QObject {
 
   void busyChangeRecomputesMenu() {
     Fncts::DrapMenu = true;
-    app()->EnableMenuBoutons();
+    Occupation::instance().diffuser();
     QVERIFY(actif("FichierTraiter"));
     Fncts::DrapMenu = false;
-    app()->EnableMenuBoutons();
+    Occupation::instance().diffuser();
     QVERIFY(!actif("FichierTraiter"));
   }
 

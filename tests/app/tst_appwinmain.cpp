@@ -10,9 +10,11 @@
 #include "app/App.h"
 #include "app/MenuBar1.h"
 #include "mainwindow/WinMain.h"
+#include "mainwindow/filelist/FileList.h"
 #include "platform/Seams.h"
 #include "tools/WinIcDoss.h"
 #include "util/FnctsFlags.h"
+#include "util/Occupation.h"
 #include "widgets/BoutonSegment.h"
 #include "widgets/GroupeRadio.h"
 
@@ -67,7 +69,7 @@ class TstAppWinMain : public QObject {
     QVERIFY(taille);
     taille->setSelectedIndex(1);
     Fncts::DrapMenu = false;
-    App::instance()->EnableMenuBoutons();
+    Occupation::instance().diffuser();
     QCOMPARE(w_->findChild<QPushButton*>("PushButtTraiter")->text(), "Arrêter");
     QVERIFY(w_->findChild<QPushButton*>("PushButtTraiter")->isEnabled());
     QVERIFY(!w_->findChild<QWidget*>("PushButtAddFich")->isEnabled());
@@ -75,12 +77,12 @@ class TstAppWinMain : public QObject {
     QVERIFY(!ic->findChild<QWidget*>("PopupTaillTxt")->isEnabled());
     QVERIFY(w_->findChild<QWidget*>("ListBoxFich")->isEnabled());
     Fncts::DrapMenu = true;
-    App::instance()->EnableMenuBoutons();
+    Occupation::instance().diffuser();
     QCOMPARE(w_->findChild<QPushButton*>("PushButtTraiter")->text(), "Traiter");
     QVERIFY(w_->findChild<QWidget*>("PushButtAddFich")->isEnabled());
     QVERIFY(ic->findChild<QWidget*>("PopupTaillTxt")->isEnabled());  // its group on index 1
     taille->setSelectedIndex(0);
-    App::instance()->EnableMenuBoutons();
+    Occupation::instance().diffuser();
     QVERIFY(!ic->findChild<QWidget*>("PopupTaillTxt")->isEnabled());
   }
 
@@ -88,7 +90,7 @@ class TstAppWinMain : public QObject {
     w_->findChild<QCheckBox*>("CheckBoxContDoss")->setChecked(true);
     for (bool D : {false, true, false}) {
       Fncts::DrapMenu = D;
-      App::instance()->EnableMenuBoutons();
+      Occupation::instance().diffuser();
       for (const char* n : {"PushButtPressPapList", "PushButtHash", "PushButtAddFich", "CheckBoxContDoss",
                             "TextFieldNivSsDoss", "CheckBoxRemplTxt", "RadGrpVerrouil", "TextFieldSec",
                             "PushButtResetReg", "SegButtWinClDoss", "SegButtWinAlDoss", "SegButtWinBtmod",
@@ -108,11 +110,11 @@ class TstAppWinMain : public QObject {
   void busyStateFolderOption() {
     Fncts::DrapMenu = true;
     w_->findChild<QCheckBox*>("CheckBoxContDoss")->setChecked(false);
-    App::instance()->EnableMenuBoutons();
+    Occupation::instance().diffuser();
     for (const char* n : {"TextFieldNivSsDoss", "CheckBoxListSsDoss", "CheckBoxListInvis"})
       QVERIFY(!w(n)->isEnabled());
     w_->findChild<QCheckBox*>("CheckBoxContDoss")->setChecked(true);
-    App::instance()->EnableMenuBoutons();
+    Occupation::instance().diffuser();
     for (const char* n : {"TextFieldNivSsDoss", "CheckBoxListSsDoss", "CheckBoxListInvis"})
       QVERIFY(w(n)->isEnabled());
   }
@@ -123,12 +125,12 @@ class TstAppWinMain : public QObject {
     QVERIFY(!ic->isVisible());
     ic->findChild<GroupeRadio*>("RadGrpTaillicon")->setSelectedIndex(1);
     Fncts::DrapMenu = true;
-    App::instance()->EnableMenuBoutons();
+    Occupation::instance().diffuser();
     QVERIFY(!ic->findChild<QWidget*>("PopupTaillTxt")->isEnabled());  // its group on index 0
     QVERIFY(ic->findChild<QWidget*>("SliderTaillicon")->isEnabled());  // its group on index 1
     QVERIFY(ic->findChild<QWidget*>("RadGrpBarOutilsF")->isEnabled());
     Fncts::DrapMenu = false;
-    App::instance()->EnableMenuBoutons();
+    Occupation::instance().diffuser();
     QVERIFY(!ic->findChild<QWidget*>("SliderTaillicon")->isEnabled());
     QVERIFY(!ic->findChild<QWidget*>("RadGrpBarOutilsF")->isEnabled());
   }
@@ -141,24 +143,21 @@ class TstAppWinMain : public QObject {
     const QString avant = champ->text();
     champ->setFocus();
     QTest::keyClicks(champ, "a");
-    Fncts::DrapMenu = false;  // the key started a preview pass
-    App::instance()->EnableMenuBoutons();
+    FileList* liste = w_->fileList();
+    liste->occuper();  // the key started a preview pass
     QVERIFY(!champ->isEnabled());
     QVERIFY(!champ->hasFocus());
-    Fncts::DrapMenu = true;  // the pass ended
-    App::instance()->EnableMenuBoutons();
+    liste->liberer();  // the pass ended
     QVERIFY(champ->hasFocus());
     QTest::keyClicks(champ, "b");
     QCOMPARE(champ->text(), avant + "ab");
 
     // The user put the focus elsewhere while busy: it stays there.
-    Fncts::DrapMenu = false;
-    App::instance()->EnableMenuBoutons();
+    liste->occuper();
     QWidget* bouton = w("PushButtTraiter");  // stays usable while busy
     QVERIFY(QApplication::focusWidget() != bouton);
     bouton->setFocus();
-    Fncts::DrapMenu = true;
-    App::instance()->EnableMenuBoutons();
+    liste->liberer();
     QVERIFY(bouton->hasFocus());
   }
 
@@ -166,7 +165,7 @@ class TstAppWinMain : public QObject {
     App* app = App::instance();
     auto* ext = w_->findChild<BoutonSegment*>("SegButtListExt");
     auto* cal = w_->findChild<BoutonSegment*>("SegButtCalend");
-    app->EnableMenuBoutons();
+    Occupation::instance().diffuser();
     QVERIFY(ext->isEnabled() && cal->isEnabled());
     // Without such windows the toggles do nothing.
     QTest::mouseClick(ext, Qt::LeftButton);
@@ -181,7 +180,7 @@ class TstAppWinMain : public QObject {
       initiale = d;
       return choisie;
     });
-    app->EnableMenuBoutons();
+    Occupation::instance().diffuser();
     QVERIFY(ext->isEnabled() && cal->isEnabled());
     QTest::mouseClick(ext, Qt::LeftButton);
     QCOMPARE(editions, 1);

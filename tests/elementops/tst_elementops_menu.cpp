@@ -369,13 +369,13 @@ class TstElementopsMenu : public QObject {
 
   void occupeLesCommandesNeFontRien() {
     FenetreElements f;
-    Occupation::instance().setLibre(false);
+    Fncts::DrapMenu = false;
     for (const CommandesElement::Commande& c : CommandesElement::commandes()) {
       QVERIFY(!f.commande(c.entree));
       QVERIFY(App::instance()->RunMenuHandler(QString::fromLatin1(c.entree)));
     }
     QVERIFY(Seams::shownFileDialogs().isEmpty());
-    Occupation::instance().setLibre(true);
+    Fncts::DrapMenu = true;
     // Idle and registered: every one of the fifteen is usable.
     App::instance()->MajEtatCommandes();
     for (const char* n : {"FichierCopiSelElts", "FichierEffSelElts", "FichierAliasSelElts", "FichierS_LinkSelElts",

@@ -23,6 +23,7 @@
 #include "platform/Seams.h"
 #include "tests/support/TestSupportGui.h"
 #include "util/FnctsFlags.h"
+#include "util/Occupation.h"
 #include "widgets/Dialogs.h"
 #include "widgets/GroupeRadio.h"
 
@@ -62,7 +63,7 @@ class Programme {
   // the entry's state is computed first, and a disabled entry does nothing.
   bool commande(const char* entree) const {
     attendreRepos();
-    App::instance()->EnableMenuBoutons();
+    Occupation::instance().diffuser();
     QAction* a = App::instance()->MenuAction(QString::fromLatin1(entree));
     if (!a || !a->isEnabled()) return false;
     a->trigger();

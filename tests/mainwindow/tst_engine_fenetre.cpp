@@ -86,6 +86,9 @@ class TstEngineFenetre : public QObject {
   void masquerMarqueAApercu();
   void dateDossierApresSonContenu();
   void reglagesFenetresDossierGardes();
+  void ajoutApresTraitementUneOccupation();
+  void fenetreDetruitePendantTravail_data();
+  void fenetreDetruitePendantTravail();
 };
 
 // Only regular files have a locked state: a lock or unlock pass over a dropped
@@ -537,12 +540,70 @@ void TstEngineFenetre::reglagesFenetresDossierGardes() {
   QVERIFY(Seams::soundSink()->sounds.contains("Bop"));
 }
 
+// Adding to a list that shows a processing result: the preview pass runs
+// first and hands the interface on to the drop run; the windows see it busy
+// until the run's end, and idle once.
+void TstEngineFenetre::ajoutApresTraitementUneOccupation() {
+  TempTree t;
+  const QString a = t.makeFile("a.txt");
+  t.makeFile("d/b.txt");
+  WinMain w;
+  w.fileList()->setMemButDelList(0);
+  w.memoires().MemButResReg = 0;
+  w.fileList()->AddElt(a, false, false);
+  QVERIFY(attendreRepos(w));
+  QTest::mouseClick(ctl<QPushButton>(w, "PushButtTraiter"), Qt::LeftButton);
+  QVERIFY(attendreRepos(w));
+  QVERIFY(w.fileList()->drapTraitFich());
+  Seams::soundSink()->sounds.clear();
+  QList<bool> etats;
+  auto c = connect(&Occupation::instance(), &Occupation::etatApplique, this, [&](bool libre) { etats << libre; });
+  QVERIFY(ajouterDossier(w, t.path("d")));
+  disconnect(c);
+  QCOMPARE(Seams::soundSink()->sounds.value(0), QString("Whit"));
+  QCOMPARE(w.fileList()->modele()->nbRangees(), 2);
+  QVERIFY(etats.size() >= 2);
+  QCOMPARE(etats.count(true), 1);
+  QCOMPARE(etats.last(), true);
+  QVERIFY(!Occupation::instance().enCours(Occupation::Travail::Liste));
+  QVERIFY(!Fncts::ArretUrg);
+}
+
+void TstEngineFenetre::fenetreDetruitePendantTravail_data() {
+  QTest::addColumn<bool>("passe");
+  QTest::newRow("drop run") << false;
+  QTest::newRow("preview pass") << true;
+}
+
+// The window goes while a job of its list runs: the program is not left busy
+// with a job that no longer exists.
+void TstEngineFenetre::fenetreDetruitePendantTravail() {
+  QFETCH(bool, passe);
+  TempTree t;
+  for (int i = 0; i < 50; ++i) t.makeFile(QString("d/f%1").arg(i));
+  auto* w = new WinMain;
+  if (passe) {
+    w->fileList()->AddElt(t.path("d/f0"), false, false);
+    QVERIFY(attendreRepos(*w));
+    w->moteur()->ChangeReglage();
+    QVERIFY(w->moteur()->passe()->enCours());
+  } else {
+    w->fileList()->OuvrirDocuments({t.path("d")});
+    QVERIFY(w->fileList()->dropEnCours());
+  }
+  QVERIFY(!Fncts::DrapMenu);
+  QVERIFY(Occupation::instance().enCours(Occupation::Travail::Liste));
+  delete w;
+  QVERIFY(Fncts::DrapMenu);
+  QVERIFY(!Occupation::instance().enCours(Occupation::Travail::Liste));
+}
+
 void TstEngineFenetre::autresTravaux() {
   TempTree t;
   WinMain w;
   w.fileList()->AddElt(t.makeFile("a"), false, false);
   // The extension table and calendar toggles follow the idle state.
-  App::instance()->EnableMenuBoutons();
+  Occupation::instance().diffuser();
   QVERIFY(ctl<BoutonSegment>(w, "SegButtListExt")->isEnabled());
   QVERIFY(ctl<BoutonSegment>(w, "SegButtCalend")->isEnabled());
   QVERIFY(ctl<QLineEdit>(w, "TextFieldSec")->isEnabled());

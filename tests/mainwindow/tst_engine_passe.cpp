@@ -6,6 +6,7 @@
 #include "mainwindow/PasseMoteur.h"
 #include "platform/Seams.h"
 #include "util/FnctsFlags.h"
+#include "util/Occupation.h"
 
 namespace {
 qint64 gTick = 0;
@@ -17,10 +18,9 @@ struct Hote : HotePasse, TravailPasse {
   QList<int> nonAtteintes;
   bool traitFich = false;
   int delList = 1, resReg = 2;
-  bool majIc = false, enCours = false, roue = false;
+  bool majIc = false, roue = false;
   bool alt = false, ctrl = false;
-  int bips = 0;
-  QStringList sons, journal, internes;
+  QStringList sons, journal;
   bool repArret = false;
   int attente = 0;
   std::function<void(int)> pendant;
@@ -39,14 +39,12 @@ struct Hote : HotePasse, TravailPasse {
   int memButDelList() const override { return delList; }
   int memButResReg() const override { return resReg; }
   bool majIcFinder() const override { return majIc; }
-  bool traitEnCours() const override { return enCours; }
-  void setTraitEnCours(bool v) override { enCours = v; }
-  void enableMenuBoutons() override { journal << "enable"; }
+  // The window's session of the main list: the busy flag, as the real one sets it.
+  void occuper() override { Fncts::DrapMenu = false; journal << "enable"; }
+  void liberer() override { Fncts::DrapMenu = true; journal << "enable"; }
   void afficherRoue(bool v) override { roue = v; }
   bool roueVisible() const override { return roue; }
-  void beep() override { ++bips; }
   void jouer(const QString& s) override { sons << s; }
-  void msgInterne(const QString& t) override { internes << t; }
   bool dialogueArret() override { journal << "dlgArret"; return repArret; }
   void dialogueProblemes() override { journal << "dlgProblemes"; }
   void resetListe() override { journal << "resetListe"; lignes = 0; traitFich = false; }
@@ -65,6 +63,15 @@ struct Hote : HotePasse, TravailPasse {
   }
 };
 
+// The main list's job in the register, the beeps and the internal-check boxes.
+bool listeEnCours() { return Occupation::instance().enCours(Occupation::Travail::Liste); }
+int bips() { return Seams::soundSink()->beeps; }
+QStringList internes() {
+  QStringList out;
+  for (const auto& m : Seams::shownMessages()) out << m.message;
+  return out;
+}
+
 // Runs the pass's firings by hand until it ends (no waiting on real timers).
 int finir(PasseMoteur& p, int max = 1000) {
   int firings = 0;
@@ -82,6 +89,8 @@ class TstEnginePasse : public QObject {
  private slots:
   void init() {
     Seams::resetAll();
+    Seams::installSoundSink();
+    Occupation::instance().reinitialiser();
     Fncts::DrapMenu = true;
     Fncts::AinitProg = true;
     Fncts::ArretUrg = false;
@@ -111,7 +120,7 @@ void TstEnginePasse::tranches() {
   p.ChangeReglage();
   QVERIFY(p.enCours());
   QVERIFY(!Fncts::DrapMenu);
-  QVERIFY(h.roue && h.enCours);
+  QVERIFY(h.roue && listeEnCours());
   QVERIFY(p.timer()->isActive());
   QCOMPARE(p.timer()->interval(), 10);
   p.timer()->stop();
@@ -139,12 +148,12 @@ void TstEnginePasse::apercuSucces() {
   QVERIFY(!h.traitFich);
   finir(p);
   QCOMPARE(h.sons, QStringList({"Whit", "Bop"}));
-  QCOMPARE(h.bips, 0);
+  QCOMPARE(bips(), 0);
   QVERIFY(Fncts::DrapMenu);
-  QVERIFY(!h.enCours && !h.roue);
+  QVERIFY(!listeEnCours() && !h.roue);
   QVERIFY(h.journal.contains("tri"));
   QVERIFY(!h.journal.contains("resetListe"));
-  QVERIFY(h.internes.isEmpty());
+  QVERIFY(internes().isEmpty());
 }
 
 void TstEnginePasse::apercuProbleme() {
@@ -153,7 +162,7 @@ void TstEnginePasse::apercuProbleme() {
   PasseMoteur p(&h, &h);
   p.ChangeReglage();
   finir(p);
-  QCOMPARE(h.bips, 1);
+  QCOMPARE(bips(), 1);
   QVERIFY(h.sons.isEmpty());
   QVERIFY(!h.journal.contains("dlgProblemes"));
 }
@@ -206,7 +215,7 @@ void TstEnginePasse::traitementProblemes() {
   PasseMoteur p(&h, &h);
   p.ActButtTraiter();
   finir(p);
-  QCOMPARE(h.bips, 1);
+  QCOMPARE(bips(), 1);
   QVERIFY(h.journal.contains("dlgProblemes"));
   QVERIFY(!h.journal.contains("resetListe"));
   QVERIFY(!h.journal.filter("resetReglages").size());
@@ -234,7 +243,7 @@ void TstEnginePasse::arretApercu() {
   finir(p);
   QCOMPARE(h.nonAtteintes.size(), 13);
   QCOMPARE(h.nonAtteintes.first(), 7);
-  QCOMPARE(h.bips, 1);
+  QCOMPARE(bips(), 1);
   QVERIFY(!h.sons.contains("Bop"));
   QVERIFY(!h.journal.contains("dlgArret"));
   QVERIFY(h.journal.contains("viderAttente"));
@@ -266,7 +275,7 @@ void TstEnginePasse::arretTraitement() {
 
 void TstEnginePasse::traiterPendantTravail() {
   Hote h;
-  h.enCours = true;  // a drop run
+  Occupation::instance().setEnCours(Occupation::Travail::Liste, true);  // a drop run
   PasseMoteur p(&h, &h);
   p.ActButtTraiter();
   QVERIFY(Fncts::ArretUrg);
@@ -280,9 +289,9 @@ void TstEnginePasse::listeVide() {
   PasseMoteur p(&h, &h);
   p.ChangeReglage();
   QVERIFY(!p.enCours());
-  QCOMPARE(h.bips, 0);
+  QCOMPARE(bips(), 0);
   p.ActButtTraiter();
-  QCOMPARE(h.bips, 1);
+  QCOMPARE(bips(), 1);
   QVERIFY(!p.enCours());
   h.majIc = true;
   p.ActButtTraiter();
@@ -294,11 +303,11 @@ void TstEnginePasse::listeVide() {
   QVERIFY(h.journal.contains("resetReglages ainit=0"));
   // Internal check: an empty list with the interface blocked is repaired.
   Fncts::DrapMenu = false;
-  h.enCours = true;
+  Occupation::instance().setEnCours(Occupation::Travail::Liste, true);
   p.ChangeReglage();
-  QCOMPARE(h.internes.size(), 1);
-  QVERIFY(h.internes.first().endsWith("ChangeReglage : DrapMenu is False !  Reactivate Menus."));
-  QVERIFY(Fncts::DrapMenu && !h.enCours);
+  QCOMPARE(internes().size(), 1);
+  QVERIFY(internes().first().endsWith("ChangeReglage : DrapMenu is False !  Reactivate Menus."));
+  QVERIFY(Fncts::DrapMenu && !listeEnCours());
 }
 
 void TstEnginePasse::attenteDialogue() {
@@ -332,8 +341,8 @@ void TstEnginePasse::eltsEnAttente() {
   QCOMPARE(fins, 1);
   QVERIFY(h.journal.contains("drop"));
   QVERIFY(!Fncts::DrapMenu);
-  QVERIFY(h.enCours && h.roue);
-  QVERIFY(h.internes.isEmpty());
+  QVERIFY(listeEnCours() && h.roue);
+  QVERIFY(internes().isEmpty());
 }
 
 void TstEnginePasse::pasDeReentree() {
@@ -348,13 +357,13 @@ void TstEnginePasse::pasDeReentree() {
   p.ChangeReglage();
   p.timer()->stop();
   p.TimerTrait_Action();
-  QVERIFY(h.internes.isEmpty());
+  QVERIFY(internes().isEmpty());
   QCOMPARE(h.traitees.mid(0, 4), QList<int>({0, 1, 2, 3}));
   finir(p);
   // The first pass ran to its end, then the queued preview ran afresh.
   QCOMPARE(h.traitees.size(), 40);
   QCOMPARE(h.traitees.mid(20, 3), QList<int>({0, 1, 2}));
-  QVERIFY(h.internes.isEmpty());
+  QVERIFY(internes().isEmpty());
   QCOMPARE(h.sons, QStringList({"Bop", "Bop"}));
 }
 

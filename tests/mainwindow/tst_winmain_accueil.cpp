@@ -168,12 +168,12 @@ class TstWinMainAccueil : public QObject {
       }
       cliquer(p, "PushButtOk");
     };
-    App::instance()->EnableMenuBoutons();
+    Occupation::instance().diffuser();
     choisirPolice(Fncts::TabFontTailles.indexOf("16"), Fncts::TabFontHauts.indexOf("+6"));
     QCOMPARE(liste->font().pointSize(), 16);
     QCOMPARE(liste->font().family(), design.family());
     QCOMPARE(liste->verticalHeader()->defaultSectionSize(), QFontMetrics(liste->font()).height() + 4 + 6);
-    App::instance()->EnableMenuBoutons();
+    Occupation::instance().diffuser();
     choisirPolice(0, 0);
     QCOMPARE(liste->font(), design);
     QCOMPARE(liste->verticalHeader()->defaultSectionSize(), hauteurDesign);

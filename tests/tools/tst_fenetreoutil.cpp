@@ -97,10 +97,10 @@ class TstFenetreOutil : public QObject {
     w->show();
     const QRect place(QPoint(240, 180), w->size());
     w->setGeometry(place);
-    Occupation::instance().setLibre(false);
+    Fncts::DrapMenu = false;
     QVERIFY(!w->close());
     QVERIFY(Occupation::instance().fenetreOuverte(travail));
-    Occupation::instance().setLibre(true);
+    Fncts::DrapMenu = true;
     QVERIFY(w->close());
     QTRY_VERIFY(!instance(travail, false));
     w = instance(travail, true);

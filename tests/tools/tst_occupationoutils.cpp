@@ -59,7 +59,7 @@ class TstOccupationOutils : public QObject {
 
     auto texte = [](QWidget& w, const char* n) { return w.findChild<QPushButton*>(n)->text(); };
     Fncts::DrapMenu = false;
-    App::instance()->EnableMenuBoutons();
+    Occupation::instance().diffuser();
     QCOMPARE(texte(cl, "PushButtNettoyer"), "Arrêter");
     QCOMPARE(texte(al, "PushButtTraitAlias"), "Arrêter");
     QCOMPARE(texte(bm, "PushButtTrait"), "Arrêter");
@@ -70,7 +70,7 @@ class TstOccupationOutils : public QObject {
     QVERIFY(!bm.w("ChBoxWr_1")->isEnabled());
 
     Fncts::DrapMenu = true;
-    App::instance()->EnableMenuBoutons();
+    Occupation::instance().diffuser();
     QCOMPARE(texte(cl, "PushButtNettoyer"), "Nettoyer");
     QCOMPARE(texte(al, "PushButtTraitAlias"), "Traiter");
     QCOMPARE(texte(bm, "PushButtTrait"), "Traiter");

@@ -26,6 +26,7 @@
 #include "tests/support/LiensTest.h"
 #include "tools/WinAlDoss.h"
 #include "util/DialogFlags.h"
+#include "util/FnctsFlags.h"
 #include "util/ListFile.h"
 #include "util/Occupation.h"
 #include "util/PathLabelState.h"
@@ -85,7 +86,7 @@ class TstWinAlDoss : public QObject {
   }
   void fermer() {
     if (WinAlDoss* w = WinAlDoss::instance(false)) {
-      Occupation::instance().setLibre(true);
+      Fncts::DrapMenu = true;
       w->close();
     }
     QTRY_VERIFY(!WinAlDoss::instance(false));
@@ -200,14 +201,14 @@ class TstWinAlDoss : public QObject {
     QVERIFY(vrif->isEnabled() && !conf->isEnabled());
     for (int mode : {0, 1}) {
       choisirMode(mode);
-      Occupation::instance().setLibre(false);
-      App::instance()->EnableMenuBoutons();
+      Fncts::DrapMenu = false;
+      Occupation::instance().diffuser();
       for (const char* n : {"PushButtAlDoss", "RadGrpAlias", "CheckBoxVrifExtLnk", "CheckBoxConfAlias"})
         QVERIFY2(!c<QWidget>(n)->isEnabled(), n);
       QVERIFY(c<QPushButton>("PushButtTraitAlias")->isEnabled());
       QCOMPARE(c<QPushButton>("PushButtTraitAlias")->text(), QString("Arrêter"));
-      Occupation::instance().setLibre(true);
-      App::instance()->EnableMenuBoutons();
+      Fncts::DrapMenu = true;
+      Occupation::instance().diffuser();
       QCOMPARE(c<QPushButton>("PushButtTraitAlias")->text(), QString("Traiter"));
       QCOMPARE(vrif->isEnabled(), mode == 0);
       QCOMPARE(conf->isEnabled(), mode == 1);
@@ -398,14 +399,14 @@ class TstWinAlDoss : public QObject {
     }
     // While busy: one beep, no message, nothing chosen.
     reglages().DossTalias.clear();
-    Occupation::instance().setLibre(false);
+    Fncts::DrapMenu = false;
     const int avant = bips();
     QMimeData md3;
     // A drop reaches the target its drag entered.
     QApplication::sendEvent(boite, &entree);
     std::unique_ptr<QDropEvent> occupe(evenementDepot({t.path("A")}, md3));
     QApplication::sendEvent(boite, occupe.get());
-    Occupation::instance().setLibre(true);
+    Fncts::DrapMenu = true;
     QCOMPARE(bips(), avant + 1);
     QVERIFY(reglages().DossTalias.isEmpty());
   }
@@ -634,12 +635,12 @@ class TstWinAlDoss : public QObject {
   // and its toggle stay.
   void fermetureRefusee() {
     WinAlDoss* w = ouvrir();
-    Occupation::instance().setLibre(false);
+    Fncts::DrapMenu = false;
     QVERIFY(!w->close());
     QCOMPARE(bips(), 1);
     QVERIFY(WinAlDoss::instance(false) && w->isVisible());
     QVERIFY(prog.ctl<BoutonSegment>("SegButtWinAlDoss")->segmentSelectionne());
-    Occupation::instance().setLibre(true);
+    Fncts::DrapMenu = true;
   }
 
   // A link that cannot be replaced (its folder read-only) stays exactly as it
@@ -921,7 +922,7 @@ class TstWinAlDoss : public QObject {
     prog.win().crochets.Quitter = {};
     App::instance()->DrapOkQuit = false;
     Fncts::AinitProg = true;
-    Occupation::instance().setLibre(true);
+    Fncts::DrapMenu = true;
   }
 };
 

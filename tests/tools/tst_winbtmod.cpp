@@ -287,7 +287,7 @@ class TstWinBtmod : public QObject {
     WinBtmod* w = ouvrir();
     w->show();
     Occupation& o = Occupation::instance();
-    o.setLibre(false);
+    Fncts::DrapMenu = false;
     o.setFenetreOuverte(Occupation::Travail::Nettoyage, true);
     o.setEnCours(Occupation::Travail::Nettoyage, true);
     App::instance()->reglages().CadresOutils[QStringLiteral("WinBtmod")] = {1, 2, 3, 4};
@@ -404,7 +404,7 @@ class TstWinBtmod : public QObject {
     };
     m->crochets.Quitter = [&] { ++quitte; };
     m->show();
-    app->EnableMenuBoutons();
+    Occupation::instance().diffuser();
     auto* bascule = ctl<BoutonSegment>(*m, "SegButtWinBtmod");
     QVERIFY(bascule->isVisible() && bascule->isEnabled());
     QTest::mouseClick(bascule, Qt::LeftButton);
@@ -421,12 +421,12 @@ class TstWinBtmod : public QObject {
     QTest::mouseClick(bascule, Qt::LeftButton);  // the toggle off closes it
     QCOMPARE(WinBtmod::instance(false), nullptr);
     // Busy: the toggle and the menu entry are off (the window cannot be opened).
-    Occupation::instance().setLibre(false);
-    app->EnableMenuBoutons();
+    Fncts::DrapMenu = false;
+    Occupation::instance().diffuser();
     QVERIFY(!bascule->isEnabled());
     QVERIFY(!app->MenuAction("WinBtmodMenu")->isEnabled());
-    Occupation::instance().setLibre(true);
-    app->EnableMenuBoutons();
+    Fncts::DrapMenu = true;
+    Occupation::instance().diffuser();
     // Quit from the menu with the window open: closed by the main window's
     // protocol (frame saved), counted as open in the preferences.
     QTest::mouseClick(bascule, Qt::LeftButton);
@@ -585,7 +585,7 @@ class TstWinBtmod : public QObject {
     QCOMPARE(Seams::soundSink()->beeps, 2);
     QCOMPARE(Seams::shownMessages().size(), 2);
     // While busy: one beep, no message.
-    Occupation::instance().setLibre(false);
+    Fncts::DrapMenu = false;
     deposer(w, urls({b}));
     QCOMPARE(w->eltPerm(), a);
     QCOMPARE(Seams::soundSink()->beeps, 3);

@@ -217,8 +217,8 @@ class TstWinClDoss : public QObject {
 
   void busyState() {
     ouvrir();
-    Occupation::instance().setLibre(false);
-    App::instance()->EnableMenuBoutons();
+    Fncts::DrapMenu = false;
+    Occupation::instance().diffuser();
     for (const char* n : {"PushButtClDoss", "PushButtAdd", "PushButtSupp", "ListboxNoms", "CheckBoxConfSupp"})
       QVERIFY2(!ctl<QWidget>(n)->isEnabled(), n);
     QVERIFY(ctl<QPushButton>("PushButtNettoyer")->isEnabled());
@@ -226,8 +226,8 @@ class TstWinClDoss : public QObject {
     // Closing is refused while busy, with one beep.
     QVERIFY(!win()->close());
     QCOMPARE(Seams::soundSink()->beeps, 1);
-    Occupation::instance().setLibre(true);
-    App::instance()->EnableMenuBoutons();
+    Fncts::DrapMenu = true;
+    Occupation::instance().diffuser();
     for (const char* n : {"PushButtClDoss", "PushButtAdd", "PushButtSupp", "ListboxNoms", "CheckBoxConfSupp"})
       QVERIFY(ctl<QWidget>(n)->isEnabled());
     QCOMPARE(ctl<QPushButton>("PushButtNettoyer")->text(), QString("Nettoyer"));
@@ -341,10 +341,10 @@ class TstWinClDoss : public QObject {
     QApplication::sendEvent(g, &sortie);
     QVERIFY(!ctl<QWidget>("CanvDrag")->isVisible());
     QApplication::sendEvent(g, &entree);
-    Occupation::instance().setLibre(false);
+    Fncts::DrapMenu = false;
     QDropEvent depot(QPointF(5, 5), Qt::CopyAction, m.get(), Qt::LeftButton, {});
     QApplication::sendEvent(g, &depot);
-    Occupation::instance().setLibre(true);
+    Fncts::DrapMenu = true;
     QCOMPARE(Seams::soundSink()->beeps, 1);  // one beep, no message
     QVERIFY(Seams::shownMessages().isEmpty());
     QVERIFY(reglages().DossAnett.isEmpty());

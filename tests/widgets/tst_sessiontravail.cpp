@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <QtTest>
 
+#include "util/FnctsFlags.h"
 #include "util/Occupation.h"
 #include "widgets/SessionTravail.h"
 
@@ -16,7 +17,7 @@ class TstSessionTravail : public QObject {
  private slots:
   void init() {
     Occupation::instance().reinitialiser();
-    Occupation::instance().setLibre(true);
+    Fncts::DrapMenu = true;
     Occupation::instance().effacerArret();
   }
 
@@ -86,6 +87,61 @@ class TstSessionTravail : public QObject {
     s.terminer();
     QCOMPARE(QApplication::focusWidget()->objectName(), attendu);
     disconnect(c1);
+  }
+
+  // The main list's spell: made before its job registers a kind, handed on by
+  // a move (the moved-from one ends nothing), applied again for the next job,
+  // and the focus it took away comes back at its one end.
+  void aMovedSessionIsOneSpell() {
+    Occupation& o = Occupation::instance();
+    QWidget fenetre;
+    auto* l = new QVBoxLayout(&fenetre);
+    auto* a = new QLineEdit(&fenetre);
+    auto* b = new QLineEdit(&fenetre);
+    l->addWidget(a);
+    l->addWidget(b);
+    fenetre.show();
+    QApplication::setActiveWindow(&fenetre);
+    QVERIFY(QTest::qWaitForWindowActive(&fenetre));
+    a->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), a);
+    QList<bool> etats;
+    auto c1 = connect(&o, &Occupation::etatApplique, a, [&etats, a](bool libre) {
+      etats << libre;
+      a->setEnabled(libre);
+    });
+    std::optional<SessionTravail> entree;
+    entree.emplace(std::nullopt);
+    QVERIFY(!o.libre());
+    QVERIFY(!o.unTravail());  // no kind until the job registers one
+    QVERIFY(QApplication::focusWidget() != a);
+    std::optional<SessionTravail> run;
+    run.emplace(std::move(*entree));
+    entree.reset();
+    QVERIFY(!o.libre());
+    QVERIFY(run->active());
+    run->appliquer();
+    QCOMPARE(etats, QList<bool>({false, false}));
+    run.reset();
+    QVERIFY(o.libre());
+    QCOMPARE(etats, QList<bool>({false, false, true}));
+    QCOMPARE(QApplication::focusWidget(), a);
+    disconnect(c1);
+  }
+
+  // A busy state nobody set through a session (the program starts busy) is
+  // taken over as it is, and freed at the end.
+  void repriseFreesABusyStateItFound() {
+    Occupation& o = Occupation::instance();
+    Fncts::DrapMenu = false;
+    QSignalSpy applique(&o, &Occupation::etatApplique);
+    {
+      SessionTravail s = SessionTravail::reprise();
+      QVERIFY(!o.libre());
+      QCOMPARE(applique.count(), 0);
+    }
+    QVERIFY(o.libre());
+    QCOMPARE(applique.count(), 1);
   }
 };
 

@@ -17,6 +17,7 @@
 #include "resources/Resources.h"
 #include "tests/support/TestSupport.h"
 #include "util/FnctsFlags.h"
+#include "util/Occupation.h"
 #include "util/TextHelpers.h"
 #include "windows/InfosCalc.h"
 #include "windows/WinInfos.h"
@@ -208,10 +209,10 @@ class TstWinInfos : public QObject {
   // update host as the address seam sets it.
   void commandesDeMenu() {
     App* app = App::instance();
-    app->EnableMenuBoutons();
+    Occupation::instance().diffuser();
     QVERIFY(!app->MenuAction("AppleApropos")->isEnabled());
     app->setModalOpener("WinInfos", &WinInfos::ouvrirAPropos);
-    app->EnableMenuBoutons();
+    Occupation::instance().diffuser();
     QVERIFY(app->MenuAction("AppleApropos")->isEnabled());
     QVERIFY(app->MenuAction("AideAide")->isEnabled());
     QVERIFY(app->MenuAction("AppleDon")->isEnabled());
@@ -234,7 +235,7 @@ class TstWinInfos : public QObject {
     QCOMPARE(Seams::openedUrls()->last(), QUrl("https://serveur.test/Vesk/PgAide/Brindlemorrow_FAQ.html"));
 
     QVERIFY(!app->reglages().DejaDonne);
-    app->EnableMenuBoutons();
+    Occupation::instance().diffuser();
     app->RunMenuHandler("AppleDon");
     QVERIFY(app->reglages().DejaDonne);
     QCOMPARE(Seams::openedUrls()->last(), QUrl("https://serveur.test/site/PayPage.html?Brindlemorrow"));

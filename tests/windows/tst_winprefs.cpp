@@ -359,10 +359,10 @@ class TstWinPrefs : public QObject {
   // the data folder instead.
   void entreeDeMenu() {
     App* app = App::instance();
-    app->EnableMenuBoutons();
+    Occupation::instance().diffuser();
     QVERIFY(!app->MenuAction("ApplePrefs")->isEnabled());
     app->setModalOpener("WinPrefs", &WinPrefs::ouvrirPrefs);
-    app->EnableMenuBoutons();
+    Occupation::instance().diffuser();
     QVERIFY(app->MenuAction("ApplePrefs")->isEnabled());
     app->RunMenuHandler("ApplePrefs");
     WinPrefs* w = WinPrefs::instance(false);
