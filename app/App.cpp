@@ -353,13 +353,7 @@ int App::DefVolSon(int volume, bool apply) {
   return v;
 }
 
-QString App::RetDefDoss(const QString& item) const {
-  const QString base = item.isEmpty() ? reglages_.DerEltSelect : item;
-  if (base.isEmpty()) return {};
-  // A folder opens on itself, as does the root; anything else on its parent.
-  if (Fncts::DossPasPack_f(base) || Fncts::ParentPath(base).isEmpty()) return Fncts::GetItemMoT_f(base, false);
-  return Fncts::ParentPath(base);
-}
+QString App::RetDefDoss(const QString& item) const { return reglages_.dossierDepart(item); }
 
 // ---------------------------------------------------------------- hooks
 

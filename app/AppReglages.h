@@ -49,4 +49,9 @@ struct AppReglages {
   // Frames of the tool windows by window name; a std::map so that a window
   // may hold its entry by reference while others are added.
   std::map<QString, std::array<qint16, 4>> CadresOutils;
+
+  // Where a file or folder dialog opens for `item` (none: the element last
+  // chosen): a folder on itself, anything else on its parent; none when
+  // neither is known.
+  QString dossierDepart(const QString& item) const;
 };

@@ -1,6 +1,5 @@
 #include "tools/ChoixOutil.h"
 
-#include "app/App.h"
 #include "app/RevealElt.h"
 #include "texts/Localisation.h"
 #include "util/ItemPaths.h"
@@ -14,8 +13,8 @@ void reveler(const QString& garde) {
   else Fncts::BeepNbT(1);
 }
 
-QString demanderDossier(const QString& garde) {
-  return Fncts::MyDialogFolder(App::instance()->RetDefDoss(garde), Localisation::Txt_SelectDossier(), nullptr, true);
+QString demanderDossier(const QString& depart) {
+  return Fncts::MyDialogFolder(depart, Localisation::Txt_SelectDossier(), nullptr, true);
 }
 
 }  // namespace ChoixOutil

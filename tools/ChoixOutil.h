@@ -7,6 +7,7 @@
 namespace ChoixOutil {
 // Shows the item kept in the file manager, or one beep when it is gone.
 void reveler(const QString& garde);
-// The folder dialog, opened at the item kept (or the default folder); empty when cancelled.
-QString demanderDossier(const QString& garde);
+// The folder dialog, opened at `depart` (AppReglages::dossierDepart of the
+// item kept); empty when cancelled.
+QString demanderDossier(const QString& depart);
 }  // namespace ChoixOutil

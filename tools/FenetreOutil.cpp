@@ -16,9 +16,11 @@
 #include "widgets/BlockLabel.h"
 #include "widgets/WindowHelpers.h"
 
-FenetreOutil::FenetreOutil(const QString& nom, const QString& titre, Occupation::Travail travail)
+FenetreOutil::FenetreOutil(const QString& nom, const QString& titre, Occupation::Travail travail,
+                           AppReglages& reglages)
     : QMainWindow(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
-      travail_(travail) {
+      travail_(travail),
+      reglages_(reglages) {
   setObjectName(nom);
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(titre);
@@ -138,4 +140,4 @@ void FenetreOutil::apresBop(std::function<void()> fin) {
   });
 }
 
-CadreFenetre::Cadre& FenetreOutil::cadreStocke() { return App::instance()->reglages().CadresOutils[objectName()]; }
+CadreFenetre::Cadre& FenetreOutil::cadreStocke() { return reglages_.CadresOutils[objectName()]; }

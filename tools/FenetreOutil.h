@@ -28,6 +28,7 @@
 #include "util/WindowFrame.h"
 #include "widgets/SessionTravail.h"
 
+struct AppReglages;
 class QLabel;
 class QTimer;
 
@@ -44,7 +45,11 @@ class FenetreOutil : public QMainWindow {
   void Event_Activated();
 
  protected:
-  FenetreOutil(const QString& nom, const QString& titre, Occupation::Travail travail);
+  // `reglages`: the application's settings, which the window reads and
+  // changes (its frame, its folders and options).
+  FenetreOutil(const QString& nom, const QString& titre, Occupation::Travail travail, AppReglages& reglages);
+
+  AppReglages& reglages() const { return reglages_; }
 
   // The window of `T` open now; made by `fabrique` when there is none and `creer`.
   template <class T, class Fabrique>
@@ -94,6 +99,7 @@ class FenetreOutil : public QMainWindow {
   void FermFenetr();
 
   Occupation::Travail travail_;
+  AppReglages& reglages_;
   QList<QLabel*> LabBlockUI;
   QPointer<QWidget> focusFermeture_;
   std::optional<SessionTravail> session_;  // between debutTravail and finTravail

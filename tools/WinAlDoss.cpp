@@ -67,10 +67,10 @@ void messageOk(const QString& texte, qint16 genre, QWidget* parent) {
 }  // namespace
 
 WinAlDoss* WinAlDoss::instance(bool create) {
-  return unique<WinAlDoss>(create, [] { return new WinAlDoss(); });
+  return unique<WinAlDoss>(create, [] { return new WinAlDoss(App::instance()->reglages()); });
 }
 
-WinAlDoss::WinAlDoss() : FenetreOutil(QStringLiteral("WinAlDoss"), Localisation::Btn_WinAl(), kTravail) {
+WinAlDoss::WinAlDoss(AppReglages& reglages) : FenetreOutil(QStringLiteral("WinAlDoss"), Localisation::Btn_WinAl(), kTravail, reglages) {
   construireForme();
   // The form keeps its size; the window is the form and the menu bar.
   layout()->setSizeConstraint(QLayout::SetFixedSize);
@@ -162,7 +162,7 @@ void WinAlDoss::construireForme() {
 void WinAlDoss::Event_Opening() {
   // Only the place falls back: the window keeps its own size.
   ouvrirCadre(QSize(64, 64), false);
-  AppReglages& r = App::instance()->reglages();
+  AppReglages& r = reglages();
 
   GroupBoxAlDoss->setAcceptDrops(true);
   GroupBoxAlDoss->installEventFilter(this);
@@ -183,7 +183,7 @@ void WinAlDoss::resizeEvent(QResizeEvent* event) {
 }
 
 void WinAlDoss::sauverReglages() {
-  AppReglages& r = App::instance()->reglages();
+  AppReglages& r = reglages();
   r.WinAlVrifExtLnk = CheckBoxVrifExtLnk->isChecked();
   r.WinAlConfAlias = CheckBoxConfAlias->isChecked();
   // The opening brought the cleaner's first name to its working form ("Icon"
@@ -205,7 +205,7 @@ void WinAlDoss::RadGrpAlias_SelectionChanged(int index) {
 
 void WinAlDoss::PushButtDebug_Pressed() {
   // Never shown: an empty relative path names nothing.
-  (void)platform::AliasRacine(App::instance()->reglages().DossTalias).GetSsElt(QString());
+  (void)platform::AliasRacine(reglages().DossTalias).GetSsElt(QString());
 }
 
 // --- Folder choice -------------------------------------------------------------------
@@ -213,15 +213,14 @@ void WinAlDoss::PushButtDebug_Pressed() {
 void WinAlDoss::StTextEcrire(const QString& texte) { LibelleChemin::ecrire(*StTextDossAlDoss, etatLibelle(), texte); }
 
 void WinAlDoss::PushButtAlDoss_Pressed() {
-  if (platform::shiftKeyDown()) ChoixOutil::reveler(App::instance()->reglages().DossTalias);
+  if (platform::shiftKeyDown()) ChoixOutil::reveler(reglages().DossTalias);
   else ActButtDossAl(QString());
 }
 
 void WinAlDoss::ActButtDossAl(const QString& item) {
-  App* app = App::instance();
   QString choisi = item;
   if (choisi.isEmpty()) {
-    choisi = ChoixOutil::demanderDossier(app->reglages().DossTalias);
+    choisi = ChoixOutil::demanderDossier(reglages().dossierDepart(reglages().DossTalias));
     if (choisi.isEmpty()) return;
   }
   // A link chosen stands for its target: a run never starts through a link.
@@ -232,7 +231,7 @@ void WinAlDoss::ActButtDossAl(const QString& item) {
     return;
   }
   StTextEcrire(Fncts::AbsPath_f(choisi, true));
-  app->reglages().DossTalias = Fncts::GetItemMoT_f(choisi, false);
+  reglages().DossTalias = Fncts::GetItemMoT_f(choisi, false);
 }
 
 void WinAlDoss::AffCanvDrag(int gauche, int haut, int largeur, int hauteur) {
@@ -287,7 +286,7 @@ void WinAlDoss::PushButtTraitAlias_Pressed() {
     if (o.demanderArret()) Fncts::PlayT(QStringLiteral("Zoum"), true);
     return;
   }
-  AppReglages& r = App::instance()->reglages();
+  AppReglages& r = reglages();
   const platform::QuickStat st = platform::quickStat(platform::encodeName(r.DossTalias));
   if (r.DossTalias.isEmpty() || !st.isFolder) {
     r.DossTalias.clear();
@@ -302,8 +301,7 @@ void WinAlDoss::PushButtTraitAlias_Pressed() {
 }
 
 void WinAlDoss::L_ThreadAlias() {
-  App* app = App::instance();
-  AppReglages& r = app->reglages();
+  AppReglages& r = reglages();
   if (resultat_) {
     Fncts::MsgBoxDev(QStringLiteral(
         "Error ! Please contact the authors.\nL_ThreadAlias, TabAliasOrg and TabAliasCib should be empty."));
@@ -316,7 +314,7 @@ void WinAlDoss::L_ThreadAlias() {
   DrapMemRefAl = RadGrpAlias->selectedIndex() == 0;
   if (!DrapMemRefAl) {
     // The list to restore from; a cancelled dialog, an unreadable or empty file: no run.
-    const QString fichier = Fncts::MyDialogLoad(app->RetDefDoss(r.FichTalias), Localisation::Txt_SelectFichier(),
+    const QString fichier = Fncts::MyDialogLoad(reglages().dossierDepart(r.FichTalias), Localisation::Txt_SelectFichier(),
                                                 filtreTexte(), nullptr, true);
     if (fichier.isEmpty()) return;
     r.FichTalias = Fncts::GetItemMoT_f(fichier, false);
@@ -390,8 +388,7 @@ void WinAlDoss::rapport(const QStringList& lignes) {
 }
 
 void WinAlDoss::sauverListe(const QStringList& lignes) {
-  App* app = App::instance();
-  AppReglages& r = app->reglages();
+  AppReglages& r = reglages();
   if (lignes.isEmpty()) {
     messageOk(Localisation::Txt_RienAenreg(), Fncts::DlgInfo, this);
     return;
@@ -399,7 +396,7 @@ void WinAlDoss::sauverListe(const QStringList& lignes) {
   // The dialog asks before replacing an existing file; a link that leads
   // nowhere is no file to it, so the question is asked here, and "No" goes
   // back to the dialog as there.
-  QString depart = app->RetDefDoss(r.FichTalias);
+  QString depart = reglages().dossierDepart(r.FichTalias);
   std::unique_ptr<platform::NomChoisi> nom;
   while (!nom) {
     const QString fichier = Fncts::MyDialogSave(depart, Localisation::Txt_SelectDossSauv(), filtreTexte(),

@@ -21,6 +21,7 @@
 #include "tools/FenetreOutil.h"
 #include "tools/aldoss/TravailAlias.h"
 
+struct AppReglages;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
@@ -53,7 +54,7 @@ class WinAlDoss : public FenetreOutil {
   bool eventFilter(QObject* objet, QEvent* evenement) override;
 
  private:
-  WinAlDoss();
+  explicit WinAlDoss(AppReglages& reglages);
 
   void construireForme();
   void Event_Opening();

@@ -62,11 +62,11 @@ EtatLibelleChemin& WinBtmod::etatLibelle() {
 }
 
 WinBtmod* WinBtmod::instance(bool creer) {
-  return unique<WinBtmod>(creer, [] { return new WinBtmod(); });
+  return unique<WinBtmod>(creer, [] { return new WinBtmod(App::instance()->reglages()); });
 }
 
-WinBtmod::WinBtmod()
-    : FenetreOutil(QStringLiteral("WinBtmod"), Localisation::Btn_WinBm(), Occupation::Travail::Permissions) {
+WinBtmod::WinBtmod(AppReglages& reglages)
+    : FenetreOutil(QStringLiteral("WinBtmod"), Localisation::Btn_WinBm(), Occupation::Travail::Permissions, reglages) {
   Layout();
   CreateControls();
   EchelleForme::sansMesure(PopMenuUser);  // account names: data, not captions
@@ -236,8 +236,8 @@ void WinBtmod::PushButtBmFich_Pressed() {
 void WinBtmod::ActButtEltBm(const QString& item, bool dossier) {
   QString choisi = item;
   if (choisi.isEmpty()) {
-    choisi = dossier ? ChoixOutil::demanderDossier(EltPerm)
-                     : Fncts::MyDialogLoad(App::instance()->RetDefDoss(EltPerm), Localisation::Txt_SelectFichier(),
+    choisi = dossier ? ChoixOutil::demanderDossier(reglages().dossierDepart(EltPerm))
+                     : Fncts::MyDialogLoad(reglages().dossierDepart(EltPerm), Localisation::Txt_SelectFichier(),
                                            QString(), nullptr, true);
     if (choisi.isEmpty()) return;
   }

@@ -25,6 +25,7 @@
 #include "tools/btmod/ExecutionPerm.h"
 #include "tools/btmod/ListesComptes.h"
 
+struct AppReglages;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -78,7 +79,7 @@ class WinBtmod : public FenetreOutil {
   bool eventFilter(QObject* cible, QEvent* event) override;
 
  private:
-  WinBtmod();
+  explicit WinBtmod(AppReglages& reglages);
 
   void Layout();
   void CreateControls();

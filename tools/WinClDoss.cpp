@@ -54,11 +54,11 @@ constexpr Qt::Edges L = Qt::LeftEdge, T = Qt::TopEdge, R = Qt::RightEdge, B = Qt
 }  // namespace
 
 WinClDoss* WinClDoss::instance(bool creer) {
-  return unique<WinClDoss>(creer, [] { return new WinClDoss(); });
+  return unique<WinClDoss>(creer, [] { return new WinClDoss(App::instance()->reglages()); });
 }
 
-WinClDoss::WinClDoss()
-    : FenetreOutil(QStringLiteral("WinClDoss"), Localisation::Btn_WinCl(), Occupation::Travail::Nettoyage) {
+WinClDoss::WinClDoss(AppReglages& reglages)
+    : FenetreOutil(QStringLiteral("WinClDoss"), Localisation::Btn_WinCl(), Occupation::Travail::Nettoyage, reglages) {
   CreateControls();
   EchelleForme::installer(contenu_, ancrage_);  // the form grows to the desktop's font
   Event_Opening();
@@ -195,7 +195,7 @@ void WinClDoss::Event_Opening() {
   ouvrirCadre(minimum, true);
   GroupBoxClDoss->setAcceptDrops(true);
 
-  AppReglages& r = App::instance()->reglages();
+  AppReglages& r = reglages();
 
   // The folder: gone, moved or no longer a real folder, it is dropped.
   if (!r.DossAnett.isEmpty() && !Fncts::EstDossierReel(r.DossAnett)) r.DossAnett.clear();
@@ -206,7 +206,7 @@ void WinClDoss::Event_Opening() {
 }
 
 void WinClDoss::sauverReglages() {
-  AppReglages& r = App::instance()->reglages();
+  AppReglages& r = reglages();
   FaireTabList(-2, false);
   if (!r.NomsAnettTxt.isEmpty()) r.NomsAnettTxt[0] = NomsNettoyage::nomIconStocke();
   r.WinClConfSupp = CheckBoxConfSupp->isChecked();
@@ -262,15 +262,14 @@ void WinClDoss::GroupBoxClDoss_DropObject(const QMimeData* donnees) {
 }
 
 void WinClDoss::PushButtClDoss_Pressed() {
-  if (platform::shiftKeyDown()) ChoixOutil::reveler(App::instance()->reglages().DossAnett);
+  if (platform::shiftKeyDown()) ChoixOutil::reveler(reglages().DossAnett);
   else ActButtDossCl(QString());
 }
 
 void WinClDoss::ActButtDossCl(const QString& choisi) {
-  App* app = App::instance();
   QString item = choisi;
   if (item.isEmpty()) {
-    item = ChoixOutil::demanderDossier(app->reglages().DossAnett);
+    item = ChoixOutil::demanderDossier(reglages().dossierDepart(reglages().DossAnett));
     if (item.isEmpty()) return;
   }
   // A link chosen stands for its target: a run never starts through a link.
@@ -280,13 +279,13 @@ void WinClDoss::ActButtDossCl(const QString& choisi) {
     return;
   }
   StTextEcrire(Fncts::AbsPath_f(item, true));
-  app->reglages().DossAnett = Fncts::GetItemMoT_f(item, false);
+  reglages().DossAnett = Fncts::GetItemMoT_f(item, false);
 }
 
 // --- Name list -------------------------------------------------------------------------
 
 void WinClDoss::FaireTabList(int Fin_iNbre, bool DrapRemplir) {
-  AppReglages& r = App::instance()->reglages();
+  AppReglages& r = reglages();
   modele_->FaireTabList(Fin_iNbre, DrapRemplir, r.NomsAnettTxt, r.NomsAnettDrp);
   if (DrapRemplir) CanvFocus->setFocus();
 }
@@ -341,7 +340,7 @@ void WinClDoss::PushButtNettoyer_Pressed() {
     Fncts::BeepNbT(1);
     return;
   }
-  QString& dossier = App::instance()->reglages().DossAnett;
+  QString& dossier = reglages().DossAnett;
   if (dossier.isEmpty()) {
     sansDossier();
     return;
@@ -357,7 +356,7 @@ void WinClDoss::PushButtNettoyer_Pressed() {
 void WinClDoss::L_ThreadNettoi() {
   CanvFocus->setFocus();
   FaireTabList(-2, true);
-  AppReglages& r = App::instance()->reglages();
+  AppReglages& r = reglages();
   r.WinClConfSupp = CheckBoxConfSupp->isChecked();
   if (!TabLogErr.isEmpty()) {
     Fncts::MsgBoxDev(QStringLiteral("Error ! Please contact the authors.\nPushButtNettoyer, TabLogErr should be empty."));

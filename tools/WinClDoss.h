@@ -22,6 +22,7 @@
 #include "tools/FenetreOutil.h"
 #include "tools/cldoss/ThreadNettoi.h"
 
+struct AppReglages;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
@@ -83,7 +84,7 @@ class WinClDoss : public FenetreOutil {
   bool eventFilter(QObject* objet, QEvent* evenement) override;
 
  private:
-  WinClDoss();
+  explicit WinClDoss(AppReglages& reglages);
   void CreateControls();
   void Event_Opening();
   void appliquerOccupation(bool libre) override;
