@@ -66,7 +66,7 @@ WinBtmod* WinBtmod::instance(bool creer) {
 }
 
 WinBtmod::WinBtmod()
-    : FenetreOutil(QStringLiteral("WinBtmod"), Localisation::Btn_WinBm(), Occupation::Travail::Permissions) {
+    : FenetreOutil(QStringLiteral("WinBtmod"), Localisation::Btn_WinBm(), Occupation::travailOutil<WinBtmod>()) {
   Layout();
   CreateControls();
   EchelleForme::sansMesure(PopMenuUser);  // account names: data, not captions

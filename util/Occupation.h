@@ -23,21 +23,34 @@
 // reinitialiser().
 
 #include <QObject>
-#include <array>
 #include <atomic>
+#include <vector>
 
 class Occupation : public QObject {
   Q_OBJECT
  public:
-  // The jobs of the program. Only one runs at a time.
-  enum class Travail {
-    Liste,        // the main list: a drop run or a preview/processing pass
-    Nettoyage,    // the folder cleaner's run (WinClDoss)
-    Alias,        // the alias keeper's run (WinAlDoss)
-    Permissions,  // the batch-permissions run (WinBtmod)
-    Element,      // a long element operation (copy, delete, checksum)
+  // A kind of job. Only one job runs at a time. Two kinds are the program's
+  // own; each tool window that runs a job registers one (travailOutil).
+  class Travail {
+   public:
+    static const Travail Liste;    // the main list: a drop run or a preview/processing pass
+    static const Travail Element;  // a long element operation (copy, delete, checksum)
+    bool operator==(const Travail&) const = default;
+
+   private:
+    friend class Occupation;
+    constexpr explicit Travail(int indice) : indice_(indice) {}
+    int indice_;
   };
-  static constexpr int NombreTravaux = 5;
+
+  // The job kind of the tool window `Fenetre`, registered at the first call.
+  // Such a kind has a window: its job counts for the others only while that
+  // window is open.
+  template <class Fenetre>
+  static Travail travailOutil() {
+    static const Travail t = instance().enregistrerOutil();
+    return t;
+  }
 
   static Occupation& instance();
 
@@ -71,15 +84,15 @@ class Occupation : public QObject {
   void effacerArret();
 
   // --- Tool windows open ------------------------------------------------------------
-  // Nettoyage, Alias and Permissions have a window of their own (the toggles
-  // of the main window); the other kinds are always counted.
+  // The tool windows' kinds have a window of their own (the toggles of the
+  // main window); Liste and Element are always counted.
   void setFenetreOuverte(Travail t, bool ouverte);
   bool fenetreOuverte(Travail t) const;
 
   // Every window applies the busy state now, then the menu.
   void diffuser();
 
-  // Tests: idle flag untouched, no job, no tool window open.
+  // Tests: idle flag untouched, no job, no tool window open (the kinds stay).
   void reinitialiser();
 
  signals:
@@ -91,10 +104,20 @@ class Occupation : public QObject {
   void fenetreOuverteChangee(Occupation::Travail t, bool ouverte);
 
  private:
-  Occupation() = default;
-  static int indice(Travail t) { return static_cast<int>(t); }
-  bool compte(Travail t) const;
+  // One registered kind: whether it has a window, whether its job runs,
+  // whether its window is open.
+  struct Genre {
+    bool fenetre = false;
+    bool enCours = false;
+    bool ouverte = false;
+  };
 
-  std::array<bool, NombreTravaux> enCours_{};
-  std::array<bool, NombreTravaux> ouverte_{};
+  Occupation() = default;
+  Travail enregistrerOutil();
+  bool compte(const Genre& g) const { return g.enCours && (!g.fenetre || g.ouverte); }
+
+  std::vector<Genre> genres_{Genre{}, Genre{}};  // Liste, Element, then the tools
 };
+
+inline constexpr Occupation::Travail Occupation::Travail::Liste{0};
+inline constexpr Occupation::Travail Occupation::Travail::Element{1};
