@@ -4,7 +4,8 @@
 //  - Idle or busy: Fncts::DrapMenu stays readable under its name, and this
 //    object is its only writer (setLibre).
 //  - The register of running jobs, one flag per kind (Travail): the main
-//    list's job (Liste: drop runs and passes), a cleaning run, an alias run...
+//    list's job (Liste: drop runs and passes), an element operation
+//    (Element), a tool window's run (a kind per tool window, travailOutil).
 //    A job sets its flag when it starts and clears it when it ends.
 //  - Which tool windows are open (their toggles on the main window): a tool
 //    window's job counts for the others only while its window is open.
