@@ -36,14 +36,15 @@ const QString App::BuildDate = QStringLiteral("2024-02-25\u00A010:52\u00A0CET");
 namespace {
 App* gApp = nullptr;
 
-// The command entries, in the order the program first registered them.
+// The command entries, in the order the program first registered them; the
+// registered tool windows' entries follow.
 const char* const kCommandes[] = {
     "AppleApropos",        "AideAide",           "AppleVMaJ",            "FichierAddFich",    "FichierStop",
     "FichierTraiter",      "FichierAddDoss",     "ApplePrefs",           "AppleDon",          "FichierCopiDoss",
     "FichierCopiFile",     "FichierEffFich",     "FichierEffDoss",       "FichierAliasDoss",  "FichierAliasFich",
     "FichierS_LinkDoss",   "FichierS_LinkFich",  "FichierAliasSelElts",  "FichierCopiSelElts", "FichierEffSelElts",
-    "FichierS_LinkSelElts", "FichierVisiblFile", "FichierVisiblDoss",    "WinProgMenu",       "WinClDossMenu",
-    "FichierInvVisSelElts", "WinTteFenPplan",    "WinAlDossMenu",        "WinBtmodMenu",
+    "FichierS_LinkSelElts", "FichierVisiblFile", "FichierVisiblDoss",    "WinProgMenu",       "FichierInvVisSelElts",
+    "WinTteFenPplan",
 };
 
 void bip() { Fncts::BeepNbT(1); }
@@ -256,6 +257,8 @@ bool App::RunMenuHandler(const QString& entryName) {
 QStringList App::HandlerNames() {
   QStringList out;
   for (const char* n : kCommandes) out << QString::fromLatin1(n);
+  if (gApp)
+    for (const OutilFenetre& outil : gApp->d->outils) out << QString::fromLatin1(outil.entreeMenu);
   return out;
 }
 
@@ -319,6 +322,7 @@ void App::enregistrerOutil(const OutilFenetre& outil) {
   setWindowAccess(nom, outil.fenetre);
   d->outils.removeIf([&](const OutilFenetre& o) { return nom == QLatin1String(o.nom); });
   d->outils.append(outil);
+  MenuBar1::instance()->ajouterOutil(QString::fromLatin1(outil.entreeMenu), outil.titre(QString()));
   d->commandes.enregistrer(QString::fromLatin1(outil.entreeMenu), [this, nom] { montrerDevant(fenetre(nom, true)); },
                            [this, nom] { return d->windows.contains(nom); });
 }

@@ -65,7 +65,8 @@ class App : public QObject {
   // Runs a command entry as its menu item does: only when the entry is
   // enabled, and true in every case; false when the name is no command entry.
   bool RunMenuHandler(const QString& entryName);
-  // The 29 command entries, in the order the program first registered them.
+  // The command entries, in the order the program first registered them, then
+  // the registered tool windows' Window menu entries.
   static QStringList HandlerNames();
 
   // ---- Shared operations ----
@@ -93,8 +94,8 @@ class App : public QObject {
   // A tool window: its access, its Window menu entry and its check mark.
   void enregistrerOutil(const OutilFenetre& outil);
   const QList<OutilFenetre>& outils() const;
-  // Access to a window by its name ("WinMain", "WinIcDoss", "WinClDoss",
-  // "WinAlDoss", "WinBtmod"): with create=false, the existing instance or
+  // Access to a window by its name ("WinMain", "WinIcDoss", a tool window's
+  // name): with create=false, the existing instance or
   // nullptr; with create=true the single instance, created when missing.
   // Without a registered access, an existing top-level widget of that
   // objectName is found.

@@ -36,10 +36,7 @@ MenuBar1::MenuBar1(QObject* parent) : QObject(parent) {
   for (const MenuEntries::Entry& e : MenuEntries::entries()) {
     const QString name = QString::fromLatin1(e.name);
     // A separator's "-" is its name in the table, not a text to draw.
-    auto* a = new QAction(e.isSeparator() ? QString() : e.caption(), this);
-    a->setObjectName(name);
-    order_ << name;
-    actions_.insert(name, a);
+    auto* a = nouvelle(name, e.isSeparator() ? QString() : e.caption(), QString::fromLatin1(e.menu));
     if (e.isSeparator()) {
       a->setSeparator(true);
       continue;
@@ -56,15 +53,39 @@ MenuBar1::MenuBar1(QObject* parent) : QObject(parent) {
         connect(a, &QAction::triggered, this, &MenuBar1::quitterDemande);
         break;
       default:
-        // Command shortcuts go through the per-window gate of creerPour(); the
-        // action's own shortcut only serves inside an open menu.
-        a->setShortcutContext(Qt::WidgetShortcut);
-        a->setEnabled(false);
-        if (qstrcmp(e.menu, "Menu_WindowMenu") == 0 && name != u"WinTteFenPplan") a->setCheckable(true);
-        connect(a, &QAction::triggered, this, [this, name] { declencher(name); });
+        commande(a, qstrcmp(e.menu, MenuEntries::MenuFenetre) == 0 && name != u"WinTteFenPplan");
         break;
     }
   }
+}
+
+QAction* MenuBar1::nouvelle(const QString& name, const QString& caption, const QString& menu) {
+  auto* a = new QAction(caption, this);
+  a->setObjectName(name);
+  actions_.insert(name, a);
+  menuDe_.insert(name, menu);
+  // After the last entry of its menu (the order of the table for the fixed ones).
+  int apres = order_.size() - 1;
+  while (apres >= 0 && menuDe_.value(order_[apres]) != menu) --apres;
+  order_.insert(apres < 0 ? order_.size() : apres + 1, name);
+  return a;
+}
+
+void MenuBar1::commande(QAction* a, bool cochable) {
+  // Command shortcuts go through the per-window gate of creerPour(); the
+  // action's own shortcut only serves inside an open menu.
+  a->setShortcutContext(Qt::WidgetShortcut);
+  a->setEnabled(false);
+  a->setCheckable(cochable);
+  connect(a, &QAction::triggered, this, [this, name = a->objectName()] { declencher(name); });
+}
+
+void MenuBar1::ajouterOutil(const QString& entryName, const QString& caption) {
+  if (actions_.contains(entryName)) return;
+  QAction* a = nouvelle(entryName, caption, QString::fromLatin1(MenuEntries::MenuFenetre));
+  commande(a, true);
+  menusFenetre_.removeAll(nullptr);
+  for (QMenu* m : std::as_const(menusFenetre_)) m->addAction(a);
 }
 
 void MenuBar1::declencher(const QString& entryName) {
@@ -77,12 +98,14 @@ QMenuBar* MenuBar1::creerPour(QWidget* window) {
   auto* bar = new QMenuBar(window);
   bar->setObjectName("MenuBar1");
   for (const MenuEntries::Menu& m : MenuEntries::menus()) {
+    const QString nom = QString::fromLatin1(m.name);
     QMenu* menu = bar->addMenu(m.texte(QString()));
-    menu->setObjectName(QString::fromLatin1(m.name));
-    menu->menuAction()->setObjectName(QString::fromLatin1(m.name));
+    menu->setObjectName(nom);
+    menu->menuAction()->setObjectName(nom);
     connect(menu, &QMenu::aboutToShow, this, &MenuBar1::ouvertureMenu);
-    for (const MenuEntries::Entry& e : MenuEntries::entries())
-      if (qstrcmp(e.menu, m.name) == 0) menu->addAction(actions_.value(QString::fromLatin1(e.name)));
+    for (const QString& e : std::as_const(order_))
+      if (menuDe_.value(e) == nom) menu->addAction(actions_.value(e));
+    if (qstrcmp(m.name, MenuEntries::MenuFenetre) == 0) menusFenetre_.append(menu);
   }
   if (window) {
     for (const MenuEntries::Entry& e : MenuEntries::entries()) {

@@ -3,12 +3,13 @@
 #include "texts/Localisation.h"
 
 using K = MenuEntries::Kind;
+using MenuEntries::MenuFenetre;
 
 const QList<MenuEntries::Menu>& MenuEntries::menus() {
   static const QList<Menu> m = {
       {"FichMenu", &Localisation::Menu_Fichier},
       {"EditMenu", &Localisation::Menu_Edit},
-      {"Menu_WindowMenu", &Localisation::Menu_Window},
+      {MenuFenetre, &Localisation::Menu_Window},
       {"AideMenu", &Localisation::Menu_Aide},
   };
   return m;
@@ -52,12 +53,10 @@ const QList<MenuEntries::Entry>& MenuEntries::entries() {
       {"EditMenu", "UntitledSeparator", K::Separator, nullptr, "-", "", true},
       {"EditMenu", "ApplePrefs", K::PrefsCommand, &Localisation::Menu_Preferences, nullptr, "Ctrl+,", false},
 
-      {"Menu_WindowMenu", "WinTteFenPplan", K::Command, &Localisation::Menu_WinTteFenPplan, nullptr, "", false},
-      {"Menu_WindowMenu", "UntitledSeparator7", K::Separator, nullptr, "-", "", true},
-      {"Menu_WindowMenu", "WinProgMenu", K::Command, nullptr, "Brindlemorrow", "", false},
-      {"Menu_WindowMenu", "WinClDossMenu", K::Command, &Localisation::Btn_WinCl, nullptr, "", false},
-      {"Menu_WindowMenu", "WinAlDossMenu", K::Command, &Localisation::Btn_WinAl, nullptr, "", false},
-      {"Menu_WindowMenu", "WinBtmodMenu", K::Command, &Localisation::Btn_WinBm, nullptr, "", false},
+      {MenuFenetre, "WinTteFenPplan", K::Command, &Localisation::Menu_WinTteFenPplan, nullptr, "", false},
+      {MenuFenetre, "UntitledSeparator7", K::Separator, nullptr, "-", "", true},
+      {MenuFenetre, "WinProgMenu", K::Command, nullptr, "Brindlemorrow", "", false},
+      // Then the registered tool windows' entries (MenuBar1::ajouterOutil).
 
       {"AideMenu", "AideAide", K::Command, &Localisation::Menu_AideAide, nullptr, "Ctrl+?", false},
       {"AideMenu", "UntitledSeparator0", K::Separator, nullptr, "-", "", true},

@@ -26,13 +26,16 @@ struct Entry {
   bool autoEnabled;            // enabled by the platform, never by the menu state
 
   bool isSeparator() const { return kind == Kind::Separator; }
-  // An entry whose enabled state the program sets (one of the 29 commands).
+  // An entry whose enabled state the program sets (a command).
   bool isCommand() const { return !autoEnabled; }
   QString caption() const { return texte ? texte(QString()) : QString::fromUtf8(literal); }
 };
 
+// The Window menu: its tool windows' entries come with their registration.
+inline constexpr const char* MenuFenetre = "Menu_WindowMenu";
+
 const QList<Menu>& menus();     // File, Edit, Window, Help
-const QList<Entry>& entries();  // the 45 entries, menu by menu
+const QList<Entry>& entries();  // the 42 fixed entries, menu by menu
 const Entry* find(const QString& name);
 
 }  // namespace MenuEntries

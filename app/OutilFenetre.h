@@ -17,7 +17,7 @@ class QWidget;
 struct OutilFenetre {
   using Texte = QString (*)(const QString& langue);
 
-  Occupation::Travail travail;        // its job kind and open marker
+  Occupation::Travail travail;        // its job kind and open marker (Occupation::travailOutil)
   const char* nom;                    // the window's name and objectName ("WinClDoss")
   Texte titre;                        // caption of the toggle and of the menu entry
   const char* entreeMenu;             // its Window menu entry ("WinClDossMenu")

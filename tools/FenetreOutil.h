@@ -63,6 +63,8 @@ class FenetreOutil : public QMainWindow {
   // The frame in the application's settings (client area), under the
   // window's name.
   CadreFenetre::Cadre& cadreStocke();
+  // Its job kind (Occupation::travailOutil of the window's class).
+  Occupation::Travail travail() const { return travail_; }
   // The window's controls follow the busy state.
   virtual void appliquerOccupation(bool libre) = 0;
   // An ordinary close (not the application's quit), after the frame is kept:

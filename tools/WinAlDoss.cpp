@@ -47,8 +47,6 @@
 
 namespace {
 
-constexpr Occupation::Travail kTravail = Occupation::Travail::Alias;
-
 // The path label's kept base size and last text: this window's own, for the whole run.
 EtatLibelleChemin& etatLibelle() {
   static EtatLibelleChemin e;
@@ -70,7 +68,8 @@ WinAlDoss* WinAlDoss::instance(bool create) {
   return unique<WinAlDoss>(create, [] { return new WinAlDoss(App::instance()->reglages()); });
 }
 
-WinAlDoss::WinAlDoss(AppReglages& reglages) : FenetreOutil(QStringLiteral("WinAlDoss"), Localisation::Btn_WinAl(), kTravail, reglages) {
+WinAlDoss::WinAlDoss(AppReglages& reglages)
+    : FenetreOutil(QStringLiteral("WinAlDoss"), Localisation::Btn_WinAl(), Occupation::travailOutil<WinAlDoss>(), reglages) {
   construireForme();
   // The form keeps its size; the window is the form and the menu bar.
   layout()->setSizeConstraint(QLayout::SetFixedSize);
@@ -281,7 +280,7 @@ void WinAlDoss::GroupBoxAlDoss_DropObject(const QList<QString>& items) {
 
 void WinAlDoss::PushButtTraitAlias_Pressed() {
   Occupation& o = Occupation::instance();
-  if (o.unTravail() || o.enCours(kTravail)) {
+  if (o.unTravail() || o.enCours(travail())) {
     // A job runs (this one, the main list's, another tool's): the button asks it to stop, once.
     if (o.demanderArret()) Fncts::PlayT(QStringLiteral("Zoum"), true);
     return;
@@ -328,7 +327,7 @@ void WinAlDoss::L_ThreadAlias() {
   r.WinAlVrifExtLnk = CheckBoxVrifExtLnk->isChecked();
   r.WinAlConfAlias = CheckBoxConfAlias->isChecked();
 
-  if (Occupation::instance().enCours(kTravail))
+  if (Occupation::instance().enCours(travail()))
     Fncts::MsgBoxDev(QStringLiteral("Error ! Please contact the authors.\nPushButtTraitAlias, AliasEnCours should be False."));
   debutTravail();
 

@@ -66,7 +66,7 @@ WinBtmod* WinBtmod::instance(bool creer) {
 }
 
 WinBtmod::WinBtmod(AppReglages& reglages)
-    : FenetreOutil(QStringLiteral("WinBtmod"), Localisation::Btn_WinBm(), Occupation::Travail::Permissions, reglages) {
+    : FenetreOutil(QStringLiteral("WinBtmod"), Localisation::Btn_WinBm(), Occupation::travailOutil<WinBtmod>(), reglages) {
   Layout();
   CreateControls();
   EchelleForme::sansMesure(PopMenuUser);  // account names: data, not captions

@@ -58,7 +58,7 @@ WinClDoss* WinClDoss::instance(bool creer) {
 }
 
 WinClDoss::WinClDoss(AppReglages& reglages)
-    : FenetreOutil(QStringLiteral("WinClDoss"), Localisation::Btn_WinCl(), Occupation::Travail::Nettoyage, reglages) {
+    : FenetreOutil(QStringLiteral("WinClDoss"), Localisation::Btn_WinCl(), Occupation::travailOutil<WinClDoss>(), reglages) {
   CreateControls();
   EchelleForme::installer(contenu_, ancrage_);  // the form grows to the desktop's font
   Event_Opening();
@@ -74,7 +74,7 @@ WinClDoss::~WinClDoss() {
   }
 }
 
-bool WinClDoss::NettoiEnCours() const { return Occupation::instance().enCours(Occupation::Travail::Nettoyage); }
+bool WinClDoss::NettoiEnCours() const { return Occupation::instance().enCours(travail()); }
 
 // --- The form -----------------------------------------------------------------
 

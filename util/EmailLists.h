@@ -17,4 +17,8 @@ QString SepEmailsVirg(const QString& text, bool dropEmpty, bool spaced);
 // angle brackets stay as they are.
 QString VrifLabelEmail(const QString& text, bool addressesOnly);
 
+// True when the comma-separated list holds `expected` addresses (0: at least
+// one) and each passes the address rules. Capital letters are accepted.
+bool ValidEmails(const QString& list, qint16 expected);
+
 }  // namespace Fncts

@@ -2,13 +2,6 @@
 
 #include "util/FnctsFlags.h"
 
-namespace {
-bool aFenetre(Occupation::Travail t) {
-  return t == Occupation::Travail::Nettoyage || t == Occupation::Travail::Alias ||
-         t == Occupation::Travail::Permissions;
-}
-}  // namespace
-
 Occupation& Occupation::instance() {
   static Occupation o;
   return o;
@@ -18,21 +11,24 @@ bool Occupation::libre() const { return Fncts::DrapMenu; }
 
 void Occupation::setLibre(bool libre) { Fncts::DrapMenu = libre; }
 
-void Occupation::setEnCours(Travail t, bool enCours) { enCours_[size_t(indice(t))] = enCours; }
+Occupation::Travail Occupation::enregistrerOutil() {
+  genres_.push_back(Genre{.fenetre = true});
+  return Travail(int(genres_.size()) - 1);
+}
 
-bool Occupation::enCours(Travail t) const { return enCours_[size_t(indice(t))]; }
+void Occupation::setEnCours(Travail t, bool enCours) { genres_.at(size_t(t.indice_)).enCours = enCours; }
 
-bool Occupation::compte(Travail t) const { return enCours(t) && (!aFenetre(t) || fenetreOuverte(t)); }
+bool Occupation::enCours(Travail t) const { return genres_.at(size_t(t.indice_)).enCours; }
 
 bool Occupation::autreTravail(Travail sauf) const {
-  for (int i = 0; i < NombreTravaux; ++i)
-    if (i != indice(sauf) && compte(Travail(i))) return true;
+  for (size_t i = 0; i < genres_.size(); ++i)
+    if (int(i) != sauf.indice_ && compte(genres_[i])) return true;
   return false;
 }
 
 bool Occupation::unTravail() const {
-  for (int i = 0; i < NombreTravaux; ++i)
-    if (compte(Travail(i))) return true;
+  for (const Genre& g : genres_)
+    if (compte(g)) return true;
   return false;
 }
 
@@ -51,12 +47,16 @@ const std::atomic<bool>* Occupation::arret() const { return &Fncts::ArretUrg; }
 void Occupation::effacerArret() { Fncts::ArretUrg = false; }
 
 void Occupation::setFenetreOuverte(Travail t, bool ouverte) {
-  if (ouverte_[size_t(indice(t))] == ouverte) return;
-  ouverte_[size_t(indice(t))] = ouverte;
+  Genre& g = genres_.at(size_t(t.indice_));
+  if (g.ouverte == ouverte) return;
+  g.ouverte = ouverte;
   emit fenetreOuverteChangee(t, ouverte);
 }
 
-bool Occupation::fenetreOuverte(Travail t) const { return aFenetre(t) && ouverte_[size_t(indice(t))]; }
+bool Occupation::fenetreOuverte(Travail t) const {
+  const Genre& g = genres_.at(size_t(t.indice_));
+  return g.fenetre && g.ouverte;
+}
 
 void Occupation::diffuser() {
   const bool l = libre();
@@ -65,6 +65,5 @@ void Occupation::diffuser() {
 }
 
 void Occupation::reinitialiser() {
-  enCours_.fill(false);
-  ouverte_.fill(false);
+  for (Genre& g : genres_) g.enCours = g.ouverte = false;
 }

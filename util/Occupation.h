@@ -5,7 +5,8 @@
 //    object is its only writer (setLibre, for SessionTravail and
 //    OccupationDiscrete alone).
 //  - The register of running jobs, one flag per kind (Travail): the main
-//    list's job (Liste: drop runs and passes), a cleaning run, an alias run...
+//    list's job (Liste: drop runs and passes), an element operation
+//    (Element), a tool window's run (a kind per tool window, travailOutil).
 //    A job sets its flag when it starts and clears it when it ends.
 //  - Which tool windows are open (their toggles on the main window): a tool
 //    window's job counts for the others only while its window is open.
@@ -24,21 +25,34 @@
 // reinitialiser().
 
 #include <QObject>
-#include <array>
 #include <atomic>
+#include <vector>
 
 class Occupation : public QObject {
   Q_OBJECT
  public:
-  // The jobs of the program. Only one runs at a time.
-  enum class Travail {
-    Liste,        // the main list: a drop run or a preview/processing pass
-    Nettoyage,    // the folder cleaner's run (WinClDoss)
-    Alias,        // the alias keeper's run (WinAlDoss)
-    Permissions,  // the batch-permissions run (WinBtmod)
-    Element,      // a long element operation (copy, delete, checksum)
+  // A kind of job. Only one job runs at a time. Two kinds are the program's
+  // own; each tool window that runs a job registers one (travailOutil).
+  class Travail {
+   public:
+    static const Travail Liste;    // the main list: a drop run or a preview/processing pass
+    static const Travail Element;  // a long element operation (copy, delete, checksum)
+    bool operator==(const Travail&) const = default;
+
+   private:
+    friend class Occupation;
+    constexpr explicit Travail(int indice) : indice_(indice) {}
+    int indice_;
   };
-  static constexpr int NombreTravaux = 5;
+
+  // The job kind of the tool window `Fenetre`, registered at the first call.
+  // Such a kind has a window: its job counts for the others only while that
+  // window is open.
+  template <class Fenetre>
+  static Travail travailOutil() {
+    static const Travail t = instance().enregistrerOutil();
+    return t;
+  }
 
   static Occupation& instance();
 
@@ -69,15 +83,15 @@ class Occupation : public QObject {
   void effacerArret();
 
   // --- Tool windows open ------------------------------------------------------------
-  // Nettoyage, Alias and Permissions have a window of their own (the toggles
-  // of the main window); the other kinds are always counted.
+  // The tool windows' kinds have a window of their own (the toggles of the
+  // main window); Liste and Element are always counted.
   void setFenetreOuverte(Travail t, bool ouverte);
   bool fenetreOuverte(Travail t) const;
 
   // Every window applies the busy state now, then the menu.
   void diffuser();
 
-  // Tests: idle flag untouched, no job, no tool window open.
+  // Tests: idle flag untouched, no job, no tool window open (the kinds stay).
   void reinitialiser();
 
  signals:
@@ -92,12 +106,23 @@ class Occupation : public QObject {
   friend class SessionTravail;
   friend class OccupationDiscrete;
 
-  Occupation() = default;
+  // One registered kind: whether it has a window, whether its job runs,
+  // whether its window is open.
+  struct Genre {
+    bool fenetre = false;
+    bool enCours = false;
+    bool ouverte = false;
+  };
+
   // Sets Fncts::DrapMenu; the windows follow at the next diffuser().
   void setLibre(bool libre);
-  static int indice(Travail t) { return static_cast<int>(t); }
-  bool compte(Travail t) const;
 
-  std::array<bool, NombreTravaux> enCours_{};
-  std::array<bool, NombreTravaux> ouverte_{};
+  Occupation() = default;
+  Travail enregistrerOutil();
+  bool compte(const Genre& g) const { return g.enCours && (!g.fenetre || g.ouverte); }
+
+  std::vector<Genre> genres_{Genre{}, Genre{}};  // Liste, Element, then the tools
 };
+
+inline constexpr Occupation::Travail Occupation::Travail::Liste{0};
+inline constexpr Occupation::Travail Occupation::Travail::Element{1};

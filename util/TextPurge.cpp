@@ -6,7 +6,6 @@
 #include <QStringList>
 
 #include "util/DevMessage.h"
-#include "util/EmailLists.h"
 
 namespace Fncts {
 
@@ -34,42 +33,6 @@ QString PurgeTexte(const QString& text, qint16 maxLength, const QString& remove,
   }
   if (maxLength > 0) t = t.left(maxLength);
   return t;
-}
-
-namespace {
-bool allIn(const QString& part, QLatin1String allowed) {
-  for (const QChar c : part)
-    if (!QString(allowed).contains(c.toLower())) return false;
-  return true;
-}
-
-bool validAddress(const QString& e) {
-  if (e.size() < 5 || e.count(QLatin1Char('@')) != 1) return false;
-  const qsizetype at = e.indexOf(QLatin1Char('@'));
-  if (at == 0) return false;
-  const qsizetype lastDot = e.lastIndexOf(QLatin1Char('.'));
-  if (lastDot < at || lastDot == e.size() - 1) return false;
-  if (e[at - 1] == QLatin1Char('.') || (at + 1 < e.size() && e[at + 1] == QLatin1Char('.')))
-    return false;
-  if (e.contains(QLatin1String(".."))) return false;
-  const QString local = e.left(at), domain = e.mid(at + 1);
-  if (local.size() > 64 || domain.size() > 255) return false;
-  return allIn(local, QLatin1String("0123456789abcdefghijklmnopqrstuvwxyz-._+!#$%&'*/=?^`{|}~")) &&
-         allIn(domain, QLatin1String("0123456789abcdefghijklmnopqrstuvwxyz-."));
-}
-}  // namespace
-
-bool ValidEmails(const QString& list, qint16 expected) {
-  const QString norm = SepEmailsVirg(list, expected == 0, false);
-  const QStringList entries = norm.split(QLatin1Char(','));
-  if (expected == 0) {
-    if (norm.isEmpty()) return false;
-  } else if (entries.size() != expected) {
-    return false;
-  }
-  for (const QString& e : entries)
-    if (!validAddress(e)) return false;
-  return true;
 }
 
 namespace {

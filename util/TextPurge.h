@@ -1,5 +1,5 @@
 #pragma once
-// Text purge, the e-mail address list check and the program's own scrambler.
+// Text purge and the program's own scrambler.
 // Nothing in the running program calls them (only a developer branch would).
 
 #include <QString>
@@ -12,10 +12,6 @@ namespace Fncts {
 // characters are also stripped from both ends. maxLength > 0 cuts the result.
 QString PurgeTexte(const QString& text, qint16 maxLength, const QString& remove,
                    const QString& noDouble, bool trim, bool joinLines);
-
-// True when the comma-separated list holds `expected` addresses (0: at least
-// one) and each passes the address rules. Capital letters are accepted.
-bool ValidEmails(const QString& list, qint16 expected);
 
 // Keyed scrambler: selector 1 writes hexadecimal, 2 URL-safe base 64, 3 base 32.
 // Selector 0 is reported and then taken as 1; any other gives "". Decoding a

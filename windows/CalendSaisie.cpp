@@ -1,7 +1,6 @@
 #include "windows/CalendSaisie.h"
 
 #include "windows/CalendDates.h"
-#include "windows/CalendSync.h"
 #include "util/TextHelpers.h"
 
 #include <algorithm>
@@ -10,6 +9,10 @@
 namespace CalendSaisie {
 
 qint64 lireNombre(const QString& texte) { return Fncts::ValeurEntiere(texte); }
+
+QString messageControle(const QString& texte) {
+  return QStringLiteral("Error ! Please contact the authors.\n") + texte;
+}
 
 Saisie saisieChamp(int index, const QString& texte, const QDateTime& date) {
   Saisie s;
@@ -20,7 +23,7 @@ Saisie saisieChamp(int index, const QString& texte, const QDateTime& date) {
     return s;
   };
   if (index < 0 || index > 2) {
-    s.controle = CalendSync::messageControle(QStringLiteral("TextFieldHrMnSc, which index = %1 ?").arg(index));
+    s.controle = messageControle(QStringLiteral("TextFieldHrMnSc, which index = %1 ?").arg(index));
     return refus();
   }
   const qint64 v = lireNombre(texte);
@@ -58,7 +61,7 @@ qint64 pasFleche(int focus, bool grand) {
 Fleche fleche(const QDateTime& date, int focus, bool haut, bool grand) {
   Fleche f;
   if (focus < 0 || focus > 2)
-    f.controle = CalendSync::messageControle(QStringLiteral("UpDwnHrMnSc, which HrMnSsFocus = %1 ?").arg(focus));
+    f.controle = messageControle(QStringLiteral("UpDwnHrMnSc, which HrMnSsFocus = %1 ?").arg(focus));
   const qint64 pas = pasFleche(focus, grand);
   f.date = date.addSecs(haut ? pas : -pas);
   return f;

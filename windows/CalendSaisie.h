@@ -14,6 +14,10 @@ namespace CalendSaisie {
 // digits that follow; no digits read as 0.
 qint64 lireNombre(const QString& texte);
 
+// The internal-check message with its usual first line (here and in the
+// synchronisation, CalendSync).
+QString messageControle(const QString& texte);
+
 // Typing in field `index` (0 hour, 1 minute, 2 second). An accepted value
 // sets that wall-clock field of the date: same day, the other fields
 // unchanged. A value outside 0-23 / 0-59, or a time the day skips (the hour

@@ -7,9 +7,7 @@
 
 namespace CalendSync {
 
-QString messageControle(const QString& texte) {
-  return QStringLiteral("Error ! Please contact the authors.\n") + texte;
-}
+using CalendSaisie::messageControle;
 
 Actualisation ActualisTout(qint16 code, const Controles& c, const QLocale& locale) {
   Actualisation a;

@@ -14,9 +14,6 @@
 
 namespace CalendSync {
 
-// The internal-check message with its usual first line.
-QString messageControle(const QString& texte);
-
 // Update source codes: the control whose change caused the update keeps what
 // the user put in it and is only compared with the date.
 enum Code : qint16 {

@@ -1,7 +1,7 @@
 #include "windows/InfosCalc.h"
 
 #include "texts/Localisation.h"
-#include "util/TextPurge.h"
+#include "util/EmailLists.h"
 
 #include <QUrlQuery>
 

@@ -14,6 +14,7 @@
 #include "demarrage/Demarrage.h"
 #include "platform/Seams.h"
 #include "tests/support/TestSupport.h"
+#include "tools/TableOutils.h"
 #include "util/FnctsFlags.h"
 #include "util/Occupation.h"
 
@@ -146,6 +147,27 @@ class TstAppMenu : public QObject {
     QVERIFY(!app()->RunMenuHandler("Inconnu"));
   }
 
+  // The tools' entries come with their registration: in the bars built
+  // before it and after it, once however often a tool is registered.
+  void windowMenuFollowsRegistration() {
+    const QStringList fenetre = {"WinTteFenPplan", "UntitledSeparator7", "WinProgMenu",
+                                 "WinClDossMenu",  "WinAlDossMenu",      "WinBtmodMenu"};
+    const auto entrees = [](QMenuBar* bar) {
+      QStringList out;
+      for (QAction* a : bar->findChild<QMenu*>("Menu_WindowMenu")->actions()) out << a->objectName();
+      return out;
+    };
+    const QStringList avant = MenuBar1::instance()->entryNames();
+    Demarrage::enregistrerOutils(*app());
+    QCOMPARE(MenuBar1::instance()->entryNames(), avant);
+    QCOMPARE(entrees(main_->menuBar()), fenetre);
+    QMainWindow apres;
+    apres.setMenuBar(MenuBar1::instance()->creerPour(&apres));
+    QCOMPARE(entrees(apres.menuBar()), fenetre);
+    QVERIFY(app()->MenuAction("WinAlDossMenu")->isCheckable());
+    QCOMPARE(App::HandlerNames().count("WinAlDossMenu"), 1);
+  }
+
   void captionsAndShortcuts_data() {
     QTest::addColumn<QString>("entry");
     QTest::addColumn<QString>("caption");
@@ -238,15 +260,16 @@ class TstAppMenu : public QObject {
       if (etat.value(n)) pur << n;
     QCOMPARE(pur, enabled);
     // The same through the busy object, as when a menu opens.
-    using T = Occupation::Travail;
+    const Occupation::Travail nettoyage = TableOutils::parNom("WinClDoss")->travail;
+    const Occupation::Travail aliasK = TableOutils::parNom("WinAlDoss")->travail;
     Occupation& o = Occupation::instance();
-    o.setEnCours(T::Nettoyage, nettoi);
-    o.setEnCours(T::Alias, alias);
-    o.setFenetreOuverte(T::Nettoyage, clOuvert);
-    o.setFenetreOuverte(T::Alias, alOuvert);
+    o.setEnCours(nettoyage, nettoi);
+    o.setEnCours(aliasK, alias);
+    o.setFenetreOuverte(nettoyage, clOuvert);
+    o.setFenetreOuverte(aliasK, alOuvert);
     Fncts::DrapMenu = drapMenu;
     Fncts::DrapDiagBox = diag;
-    o.setEnCours(T::Liste, trait);
+    o.setEnCours(Occupation::Travail::Liste, trait);
     app()->Event_MenuBarSelected();
     QCOMPARE(actives(), enabled);
   }
@@ -298,7 +321,7 @@ class TstAppMenu : public QObject {
     QFETCH(QString, coche);
     QWidget* f = front.isEmpty() ? nullptr : app()->fenetre(front, true);
     app()->FenetrFront = f;
-    Occupation::instance().setFenetreOuverte(Occupation::Travail::Nettoyage, clOuvert);
+    Occupation::instance().setFenetreOuverte(TableOutils::parNom("WinClDoss")->travail, clOuvert);
     app()->Event_MenuBarSelected();
     for (const char* n : {"WinProgMenu", "WinClDossMenu", "WinAlDossMenu", "WinBtmodMenu"})
       QCOMPARE(app()->MenuAction(n)->isChecked(), coche == QLatin1String(n));

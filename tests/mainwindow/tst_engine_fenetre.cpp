@@ -20,6 +20,7 @@
 #include "platform/Seams.h"
 #include "tests/support/TestSupportGui.h"
 #include "util/FnctsFlags.h"
+#include "tools/WinClDoss.h"
 #include "util/Occupation.h"
 #include "widgets/BoutonSegment.h"
 #include "widgets/FlechesHautBas.h"
@@ -608,14 +609,14 @@ void TstEngineFenetre::autresTravaux() {
   QVERIFY(ctl<BoutonSegment>(w, "SegButtCalend")->isEnabled());
   QVERIFY(ctl<QLineEdit>(w, "TextFieldSec")->isEnabled());
   // A cleaning run of the shown cleaner window: "Traiter" is a stop request.
-  Occupation::instance().setEnCours(Occupation::Travail::Nettoyage, true);
+  Occupation::instance().setEnCours(Occupation::travailOutil<WinClDoss>(), true);
   ctl<BoutonSegment>(w, "SegButtWinClDoss")->setSegmentSelectionne(true);
   QTest::mouseClick(ctl<QPushButton>(w, "PushButtTraiter"), Qt::LeftButton);
   QVERIFY(Fncts::ArretUrg);
   QVERIFY(!w.moteur()->passe()->enCours());
   QCOMPARE(Seams::soundSink()->sounds, QStringList({"Zoum"}));
   Fncts::ArretUrg = false;
-  Occupation::instance().setEnCours(Occupation::Travail::Nettoyage, false);
+  Occupation::instance().setEnCours(Occupation::travailOutil<WinClDoss>(), false);
   // A pass without problems with the list-emptying mode on and Control held:
   // the list is emptied, the settings are kept.
   w.fileList()->setMemButDelList(1);

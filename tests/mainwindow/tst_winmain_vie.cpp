@@ -14,6 +14,8 @@
 #include "mainwindow/filelist/FileList.h"
 #include "platform/Seams.h"
 #include "tests/support/TestSupport.h"
+#include "tools/WinAlDoss.h"
+#include "tools/WinClDoss.h"
 #include "tools/WinIcDoss.h"
 #include "texts/Localisation.h"
 #include "util/DialogFlags.h"
@@ -438,24 +440,24 @@ class TstWinMainVie : public QObject {
     QVERIFY(!w.Event_KeyDown(Qt::Key_Tab));
     QVERIFY(w.Event_KeyDown(Qt::Key_Return));
     // The cleaner's job counts only while its toggle is on.
-    Occupation::instance().setEnCours(Occupation::Travail::Nettoyage, true);
+    Occupation::instance().setEnCours(Occupation::travailOutil<WinClDoss>(), true);
     w.Event_KeyDown(Qt::Key_Escape);
     QVERIFY(!Fncts::ArretUrg);
     TestSupport::ctl<BoutonSegment>(w, "SegButtWinClDoss")->setSegmentSelectionne(true);
     w.Event_KeyDown(Qt::Key_Escape);
     QVERIFY(Fncts::ArretUrg);
-    Occupation::instance().setEnCours(Occupation::Travail::Nettoyage, false);
+    Occupation::instance().setEnCours(Occupation::travailOutil<WinClDoss>(), false);
   }
 
   void escapeStopsAnAliasRunOfAnOpenKeeper() {
-    Occupation::instance().setEnCours(Occupation::Travail::Alias, true);
+    Occupation::instance().setEnCours(Occupation::travailOutil<WinAlDoss>(), true);
     WinMain w;
     w.Event_KeyDown(Qt::Key_Escape);
     QVERIFY(!Fncts::ArretUrg);  // toggle off: the keeper's run does not count
     TestSupport::ctl<BoutonSegment>(w, "SegButtWinAlDoss")->setSegmentSelectionne(true);
     w.Event_KeyDown(Qt::Key_Escape);
     QVERIFY(Fncts::ArretUrg);
-    Occupation::instance().setEnCours(Occupation::Travail::Alias, false);
+    Occupation::instance().setEnCours(Occupation::travailOutil<WinAlDoss>(), false);
   }
 
   void updateAnswerHandOff() {

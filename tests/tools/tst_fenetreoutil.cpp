@@ -9,6 +9,7 @@
 #include "platform/Seams.h"
 #include "tests/support/TestSupport.h"
 #include "tests/tools/PiloteBtmod.h"
+#include "tools/TableOutils.h"
 #include "tools/WinAlDoss.h"
 #include "tools/WinBtmod.h"
 #include "tools/WinClDoss.h"
@@ -20,16 +21,13 @@ using T = Occupation::Travail;
 
 namespace {
 
-QMainWindow* instance(T t, bool creer) {
-  switch (t) {
-    case T::Nettoyage:
-      return WinClDoss::instance(creer);
-    case T::Alias:
-      return WinAlDoss::instance(creer);
-    default:
-      return WinBtmod::instance(creer);
-  }
+QMainWindow* instance(const QString& nom, bool creer) {
+  if (nom == u"WinClDoss") return WinClDoss::instance(creer);
+  if (nom == u"WinAlDoss") return WinAlDoss::instance(creer);
+  return WinBtmod::instance(creer);
 }
+
+T travailDe(const QString& nom) { return TableOutils::parNom(nom)->travail; }
 
 Seams::SystemAccounts comptes() {
   Seams::SystemAccounts c;
@@ -44,10 +42,10 @@ class TstFenetreOutil : public QObject {
   Q_OBJECT
 
   static void lignes() {
-    QTest::addColumn<int>("kind");
-    QTest::newRow("cleaner") << int(T::Nettoyage);
-    QTest::newRow("alias keeper") << int(T::Alias);
-    QTest::newRow("permissions") << int(T::Permissions);
+    QTest::addColumn<QString>("nom");
+    QTest::newRow("cleaner") << "WinClDoss";
+    QTest::newRow("alias keeper") << "WinAlDoss";
+    QTest::newRow("permissions") << "WinBtmod";
   }
 
  private slots:
@@ -59,7 +57,7 @@ class TstFenetreOutil : public QObject {
     Seams::setAccountSource(comptes);
   }
   void cleanup() {
-    for (T t : {T::Nettoyage, T::Alias, T::Permissions}) delete instance(t, false);
+    for (const char* nom : {"WinClDoss", "WinAlDoss", "WinBtmod"}) delete instance(nom, false);
     QTest::qWait(0);
     Seams::resetAll();
     Fncts::ArretUrg = false;
@@ -70,30 +68,30 @@ class TstFenetreOutil : public QObject {
   // new window is the instance, and the old one's end leaves its marker alone.
   void reouvertureRapide_data() { lignes(); }
   void reouvertureRapide() {
-    QFETCH(int, kind);
-    const T travail = T(kind);
+    QFETCH(QString, nom);
+    const T travail = travailDe(nom);
     Occupation& o = Occupation::instance();
-    QPointer<QMainWindow> premiere = instance(travail, true);
+    QPointer<QMainWindow> premiere = instance(nom, true);
     premiere->show();
     QVERIFY(o.fenetreOuverte(travail));
     QVERIFY(premiere->close());
     QVERIFY(premiere);  // destroyed later
-    QVERIFY(!instance(travail, false));
+    QVERIFY(!instance(nom, false));
     QVERIFY(!o.fenetreOuverte(travail));
-    QPointer<QMainWindow> seconde = instance(travail, true);
+    QPointer<QMainWindow> seconde = instance(nom, true);
     QVERIFY(seconde && seconde != premiere);
     QTRY_VERIFY(!premiere);
     QVERIFY(o.fenetreOuverte(travail));
-    QCOMPARE(instance(travail, false), seconde.data());
+    QCOMPARE(instance(nom, false), seconde.data());
   }
 
   // Moved, closed and opened again: the client area comes back where it was,
   // and a busy interface refuses the close with the window kept open.
   void cadreEtRefus_data() { lignes(); }
   void cadreEtRefus() {
-    QFETCH(int, kind);
-    const T travail = T(kind);
-    QMainWindow* w = instance(travail, true);
+    QFETCH(QString, nom);
+    const T travail = travailDe(nom);
+    QMainWindow* w = instance(nom, true);
     w->show();
     const QRect place(QPoint(240, 180), w->size());
     w->setGeometry(place);
@@ -102,8 +100,8 @@ class TstFenetreOutil : public QObject {
     QVERIFY(Occupation::instance().fenetreOuverte(travail));
     Fncts::DrapMenu = true;
     QVERIFY(w->close());
-    QTRY_VERIFY(!instance(travail, false));
-    w = instance(travail, true);
+    QTRY_VERIFY(!instance(nom, false));
+    w = instance(nom, true);
     QCOMPARE(w->geometry(), place);
   }
 
@@ -111,14 +109,14 @@ class TstFenetreOutil : public QObject {
   // with it and the busy state comes back.
   void detruiteEnTravail_data() { lignes(); }
   void detruiteEnTravail() {
-    QFETCH(int, kind);
-    const T travail = T(kind);
+    QFETCH(QString, nom);
+    const T travail = travailDe(nom);
     TempTree t;
     const QString fichier = t.makeFile("a/f.txt", "x");
     Occupation& o = Occupation::instance();
     AppReglages& r = App::instance()->reglages();
     QPointer<QMainWindow> w;
-    if (travail == T::Permissions) {
+    if (nom == u"WinBtmod") {
       WinBtmod* b = PiloteBtmod::ouvrir();
       PiloteBtmod::choisir(b, fichier, false);
       PiloteBtmod::cocher(b, "-........");
@@ -126,9 +124,9 @@ class TstFenetreOutil : public QObject {
       w = b;
       TestSupport::ctl<QPushButton>(*b, "PushButtTrait")->click();
     } else {
-      (travail == T::Nettoyage ? r.DossAnett : r.DossTalias) = t.path("a");
-      w = instance(travail, true);
-      TestSupport::ctl<QPushButton>(*w, travail == T::Nettoyage ? "PushButtNettoyer" : "PushButtTraitAlias")->click();
+      (nom == u"WinClDoss" ? r.DossAnett : r.DossTalias) = t.path("a");
+      w = instance(nom, true);
+      TestSupport::ctl<QPushButton>(*w, nom == u"WinClDoss" ? "PushButtNettoyer" : "PushButtTraitAlias")->click();
     }
     QVERIFY(o.enCours(travail));
     QVERIFY(!o.libre());

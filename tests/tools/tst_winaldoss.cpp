@@ -43,7 +43,7 @@ using TestSupport::TempTree;
 
 namespace {
 const QString Puce = QStringLiteral(" \u2022 ");
-constexpr auto kAlias = Occupation::Travail::Alias;
+const auto kAlias = Occupation::travailOutil<WinAlDoss>();
 
 AppReglages& reglages() { return App::instance()->reglages(); }
 

@@ -33,6 +33,7 @@
 #include "tests/support/TestSupport.h"
 #include "tests/tools/PiloteBtmod.h"
 #include "tools/WinBtmod.h"
+#include "tools/WinClDoss.h"
 #include "tools/btmod/ListesComptes.h"
 #include "util/FnctsFlags.h"
 #include "util/Occupation.h"
@@ -260,7 +261,7 @@ class TstWinBtmod : public QObject {
     Occupation& o = Occupation::instance();
     App::instance()->reglages().CadresOutils[QStringLiteral("WinBtmod")] = {300, 200, 424, 420};
     WinBtmod* w = ouvrir();
-    QVERIFY(o.fenetreOuverte(Occupation::Travail::Permissions));  // the open marker
+    QVERIFY(o.fenetreOuverte(Occupation::travailOutil<WinBtmod>()));  // the open marker
     w->show();
     w->setGeometry(QRect(QPoint(310, 220), w->size()));
     TempTree t;
@@ -268,7 +269,7 @@ class TstWinBtmod : public QObject {
     QPointer<WinBtmod> ancienne = w;
     const QSize taille = w->size();
     QVERIFY(w->close());
-    QVERIFY(!o.fenetreOuverte(Occupation::Travail::Permissions));
+    QVERIFY(!o.fenetreOuverte(Occupation::travailOutil<WinBtmod>()));
     const auto& f = App::instance()->reglages().CadresOutils[QStringLiteral("WinBtmod")];
     QCOMPARE((QList<int>{f[0], f[1], f[2], f[3]}), (QList<int>{310, 220, taille.width(), taille.height()}));
     QCOMPARE(WinBtmod::instance(false), nullptr);
@@ -280,7 +281,7 @@ class TstWinBtmod : public QObject {
     QCOMPARE(etats(w2), QString("........."));
     QCOMPARE(ctl<QComboBox>(*w2, "PopMenuUser")->currentIndex(), 0);
     QCOMPARE(w2->geometry().topLeft(), QPoint(310, 220));
-    QVERIFY(o.fenetreOuverte(Occupation::Travail::Permissions));
+    QVERIFY(o.fenetreOuverte(Occupation::travailOutil<WinBtmod>()));
   }
 
   void fermetureOccupee() {
@@ -288,14 +289,14 @@ class TstWinBtmod : public QObject {
     w->show();
     Occupation& o = Occupation::instance();
     Fncts::DrapMenu = false;
-    o.setFenetreOuverte(Occupation::Travail::Nettoyage, true);
-    o.setEnCours(Occupation::Travail::Nettoyage, true);
+    o.setFenetreOuverte(Occupation::travailOutil<WinClDoss>(), true);
+    o.setEnCours(Occupation::travailOutil<WinClDoss>(), true);
     App::instance()->reglages().CadresOutils[QStringLiteral("WinBtmod")] = {1, 2, 3, 4};
     QVERIFY(!w->close());
     QCOMPARE(Seams::soundSink()->beeps, 1);
     QVERIFY(w->isVisible());
     QCOMPARE(WinBtmod::instance(false), w);
-    QVERIFY(o.fenetreOuverte(Occupation::Travail::Permissions));
+    QVERIFY(o.fenetreOuverte(Occupation::travailOutil<WinBtmod>()));
     const auto& f = App::instance()->reglages().CadresOutils[QStringLiteral("WinBtmod")];
     QCOMPARE((QList<int>{f[0], f[1], f[2], f[3]}), (QList<int>{1, 2, 3, 4}));
     QCOMPARE(quitDemandes_, 0);
@@ -332,13 +333,13 @@ class TstWinBtmod : public QObject {
     if (quitAccepte) {
       QCOMPARE(quitDemandes_, 0);
       QCOMPARE(WinBtmod::instance(false), nullptr);
-      QVERIFY(!Occupation::instance().fenetreOuverte(Occupation::Travail::Permissions));
+      QVERIFY(!Occupation::instance().fenetreOuverte(Occupation::travailOutil<WinBtmod>()));
       QTRY_VERIFY(!p);
     } else {
       // The main window's quit protocol is asked to start; the window stays.
       QCOMPARE(quitDemandes_, 1);
       QVERIFY(p && p->isVisible());
-      QVERIFY(Occupation::instance().fenetreOuverte(Occupation::Travail::Permissions));
+      QVERIFY(Occupation::instance().fenetreOuverte(Occupation::travailOutil<WinBtmod>()));
     }
     QCOMPARE(Seams::soundSink()->beeps, 0);
   }
@@ -371,10 +372,10 @@ class TstWinBtmod : public QObject {
     // A cleaning run counts only while the cleaner is open.
     Fncts::ArretUrg = false;
     o.setEnCours(Occupation::Travail::Liste, false);
-    o.setEnCours(Occupation::Travail::Nettoyage, true);
+    o.setEnCours(Occupation::travailOutil<WinClDoss>(), true);
     QVERIFY(w->Event_KeyDown(Qt::Key_Escape));
     QVERIFY(!Fncts::ArretUrg);
-    o.setFenetreOuverte(Occupation::Travail::Nettoyage, true);
+    o.setFenetreOuverte(Occupation::travailOutil<WinClDoss>(), true);
     w->Event_KeyDown(Qt::Key_Escape);
     QVERIFY(Fncts::ArretUrg);
 
@@ -778,7 +779,7 @@ class TstWinBtmod : public QObject {
     bool occupePendant = false;
     Seams::setShellRunner([&](const QString& prog, const QStringList& args) {
       appels << (QStringList{prog} + args);
-      occupePendant = !Fncts::DrapMenu && Occupation::instance().enCours(Occupation::Travail::Permissions);
+      occupePendant = !Fncts::DrapMenu && Occupation::instance().enCours(Occupation::travailOutil<WinBtmod>());
       return Seams::ShellResult{prog == "chown" ? 1 : 0, prog == "chown" ? "chown: invalid user" : ""};
     });
     WinBtmod* w = ouvrir();
@@ -794,7 +795,7 @@ class TstWinBtmod : public QObject {
     QCOMPARE(Seams::shownMessages().last().message,
              QString("Il y a eu un ou des problèmes pendant l'application des changements."));
     QVERIFY(Fncts::DrapMenu);
-    QVERIFY(!Occupation::instance().enCours(Occupation::Travail::Permissions));
+    QVERIFY(!Occupation::instance().enCours(Occupation::travailOutil<WinBtmod>()));
     QCOMPARE(ctl<QPushButton>(*w, "PushButtTrait")->text(), QString("Traiter"));
     // All commands succeed: no message.
     appels.clear();

@@ -491,7 +491,7 @@ class TstWinClDoss : public QObject {
     App::instance()->DemandeQuitter = [&] { ++demandes; };
     reglages().CadresOutils[QStringLiteral("WinClDoss")] = {100, 100, 500, 420};
     ouvrir();
-    QVERIFY(Occupation::instance().fenetreOuverte(Occupation::Travail::Nettoyage));
+    QVERIFY(Occupation::instance().fenetreOuverte(Occupation::travailOutil<WinClDoss>()));
     win()->setGeometry(QRect(QPoint(150, 160), win()->size()));
     {
       SortieProgramme::Portee quitte;
@@ -501,7 +501,7 @@ class TstWinClDoss : public QObject {
       QVERIFY(win()->close());
     }
     QCOMPARE(reglages().CadresOutils[QStringLiteral("WinClDoss")][0], qint16(100));  // not saved
-    QVERIFY(!Occupation::instance().fenetreOuverte(Occupation::Travail::Nettoyage));
+    QVERIFY(!Occupation::instance().fenetreOuverte(Occupation::travailOutil<WinClDoss>()));
     QTRY_VERIFY(!win());
     App::instance()->DrapOkQuit = false;
     ouvrir();

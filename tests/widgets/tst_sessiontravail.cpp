@@ -10,6 +10,9 @@
 #include "util/Occupation.h"
 #include "widgets/SessionTravail.h"
 
+// A tool window's kind, as a tool registers one.
+struct OutilEssai;
+
 class TstSessionTravail : public QObject {
   Q_OBJECT
   using T = Occupation::Travail;
@@ -51,9 +54,10 @@ class TstSessionTravail : public QObject {
 
   void theDestructorEndsTheJob() {
     Occupation& o = Occupation::instance();
-    { SessionTravail s(T::Nettoyage); }
+    const T outil = Occupation::travailOutil<OutilEssai>();
+    { SessionTravail s(outil); }
     QVERIFY(o.libre());
-    QVERIFY(!o.enCours(T::Nettoyage));
+    QVERIFY(!o.enCours(outil));
   }
 
   void focusComesBack_data() {

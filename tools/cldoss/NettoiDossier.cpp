@@ -1,9 +1,8 @@
 #include "tools/cldoss/NettoiDossier.h"
 
 #include "platform/PathText.h"
-#include "tools/cldoss/NettoiRun.h"
 
-NettoiDossier::NettoiDossier(NettoiRun& run, const QString& dossier) : run_(run), dossier_(dossier) {}
+NettoiDossier::NettoiDossier(NettoiEtat& run, const QString& dossier) : run_(run), dossier_(dossier) {}
 
 bool NettoiDossier::continuer() const { return !run_.arretDemande(); }
 

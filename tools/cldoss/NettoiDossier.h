@@ -1,6 +1,6 @@
 #pragma once
 // The pass of a cleaning run over one folder, child by child:
-//   NettoiDossier d(run, dossier);
+//   NettoiDossier d(run, dossier);   (run: the NettoiRun)
 //   for each child: { if (!d.continuer()) break; if (d.enfant(name, isRealFolder)) enter later; }
 //   (a read error: d.illisible(), then stop reading)
 //   d.terminer(supprimer);  then enter the folders kept, unless run.arretDemande().
@@ -12,8 +12,7 @@
 #include <utility>
 
 #include "platform/Delete.h"
-
-class NettoiRun;
+#include "tools/cldoss/NettoiEtat.h"
 
 class NettoiDossier {
  public:
@@ -21,7 +20,7 @@ class NettoiDossier {
   // a link itself).
   using Suppression = std::function<platform::DeleteOutcome(const QString& nom)>;
 
-  NettoiDossier(NettoiRun& run, const QString& dossier);
+  NettoiDossier(NettoiEtat& run, const QString& dossier);
 
   // False once a stop is asked: the scan of this folder ends.
   bool continuer() const;
@@ -38,7 +37,7 @@ class NettoiDossier {
   void terminer(const Suppression& supprimer);
 
  private:
-  NettoiRun& run_;
+  NettoiEtat& run_;
   QString dossier_;
   QList<std::pair<QString, bool>> aSupprimer_;  // name, real folder
 };

@@ -9,8 +9,6 @@
 #include "tools/cldoss/NettoiDossier.h"
 #include "util/DevMessage.h"
 
-NettoiRun::NettoiRun(NomsAeffacer noms, NettoiOps ops) : noms_(std::move(noms)), ops_(std::move(ops)) {}
-
 void NettoiRun::parcourir(const QString& dossierChoisi) {
   using Step = platform::TreeWalker::Step;
   // The folder being examined, from its first match to the end of its children.
@@ -42,12 +40,6 @@ void NettoiRun::parcourir(const QString& dossierChoisi) {
   // Stopped in the middle of a folder: what it had queued stays, reported.
   if (courant) courant->terminer({});
 }
-
-void NettoiRun::dossierIllisible(const QString& dossier) {
-  lignes_.append(QStringLiteral(" \u2022 #E1\t") + platform::displayPathFor(platform::withoutFinalSlash(dossier), true));
-}
-
-bool NettoiRun::arretDemande() const { return ops_.arretDemande && ops_.arretDemande(); }
 
 QStringList NettoiRun::rapportTrie() const {
   QStringList l = lignes_;
