@@ -116,7 +116,8 @@ void WinCalend::creerControles() {
   LabelDateChoisie->setFont(police(LabelDateChoisie, 10));
   EchelleForme::sansMesure(LabelDateChoisie);  // its font shrinks to its room
   // The second label set ("LabBlockUI" comes from the base).
-  LabBlockHI.append(Fncts::NouveauLabBlock(this, QStringLiteral("LabBlockHI"), QStringLiteral("HI"), QColor(0xFF, 0x26, 0x00)));
+  LabBlockHI.append(
+      Fncts::NouveauLabBlock(this, QStringLiteral("LabBlockHI"), QStringLiteral("HI"), QColor(0xFF, 0x26, 0x00)));
   LabBlockHI.first()->setGeometry(288, 0, 16, 16);
   Fncts::PreparerLabBlockUI(this, LabBlockHI);
 

@@ -61,7 +61,8 @@ QTableWidgetItem* cellule(const QString& texte, bool modifiable) {
 
 }  // namespace
 
-WinExt::WinExt(QWidget* parent) : FenetreModale(QStringLiteral("WinExt"), GardeOccupation | RefusFermetureTitre, parent) {
+WinExt::WinExt(QWidget* parent)
+    : FenetreModale(QStringLiteral("WinExt"), GardeOccupation | RefusFermetureTitre, parent) {
   // No close box: its own two buttons close it.
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
   setWindowTitle(Localisation::GrBoxExt());
