@@ -1,6 +1,5 @@
 #include "windows/WinCalend.h"
 
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -15,8 +14,6 @@
 #include "platform/KeyState.h"
 #include "texts/Localisation.h"
 #include "util/DevMessage.h"
-#include "util/Occupation.h"
-#include "util/SortieProgramme.h"
 #include "util/Sounds.h"
 #include "widgets/BlockLabel.h"
 #include "widgets/EchelleForme.h"
@@ -40,18 +37,18 @@ QFont police(const QWidget* w, int points) {
 }  // namespace
 
 WinCalend::WinCalend(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
-  setObjectName(QStringLiteral("WinCalend"));
+    : FenetreModale(QStringLiteral("WinCalend"), GardeOccupation | RefusFermetureTitre, parent) {
+  // No close box: "✓" and "X" close it.
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
   setWindowTitle(Localisation::Txt_ChoisirDate());
-  setWindowModality(Qt::ApplicationModal);
   setFixedSize(CalendPlace::TailleFenetre);
   creerControles();
   EchelleForme::installer(this);  // the form grows to the desktop's font
-  Event_Opening();
+  preparer();  // each call is a new window: it opens as it is made
 }
 
 // Destroyed without its close (its owner went first): the busy flag still
-// goes back as it was, with occupation_.
+// goes back as it was, with the base's busy state.
 WinCalend::~WinCalend() = default;
 
 std::optional<QDateTime> WinCalend::choisir(const QDateTime& DateInit, bool FermeQdClicDate, qint16 DisplMod, int x,
@@ -73,11 +70,6 @@ void WinCalend::creerControles() {
     b->setFont(police(b, points));
     placer(b, nom, r);
     return b;
-  };
-  auto etiquettes = [&](QList<QLabel*>& set, const char* nom, const QString& texte, const QRect& r, QColor c) {
-    set.append(Fncts::NouveauLabBlock(this, QString::fromLatin1(nom), texte, c));
-    set.first()->setGeometry(r);
-    Fncts::PreparerLabBlockUI(this, set);
   };
 
   PopupMonth = new QComboBox(this);
@@ -111,7 +103,6 @@ void WinCalend::creerControles() {
   }
   PushBtnValid = bouton("PushBtnValid", QStringLiteral("✓"), {264, 201, 26, 16}, 10);
   PushBtnValid->setDefault(true);
-  etiquettes(LabBlockUI, "LabBlockUI", QStringLiteral("UI"), {0, 0, 16, 16}, QColor(0xFF, 0, 0));
   DateTimePickT = new SelecteurDateHeure(this);
   placer(DateTimePickT, "DateTimePickT", {14, 13, 280, 152});
   TimerHeurCourante = new QTimer(this);
@@ -124,7 +115,11 @@ void WinCalend::creerControles() {
   LabelDateChoisie->setAlignment(Qt::AlignCenter);
   LabelDateChoisie->setFont(police(LabelDateChoisie, 10));
   EchelleForme::sansMesure(LabelDateChoisie);  // its font shrinks to its room
-  etiquettes(LabBlockHI, "LabBlockHI", QStringLiteral("HI"), {288, 0, 16, 16}, QColor(0xFF, 0x26, 0x00));
+  // The second label set ("LabBlockUI" comes from the base).
+  LabBlockHI.append(
+      Fncts::NouveauLabBlock(this, QStringLiteral("LabBlockHI"), QStringLiteral("HI"), QColor(0xFF, 0x26, 0x00)));
+  LabBlockHI.first()->setGeometry(288, 0, 16, 16);
+  Fncts::PreparerLabBlockUI(this, LabBlockHI);
 
   setTabOrder(PopupMonth, PopupYear);
   setTabOrder(PopupYear, TextFieldHrMnSc[0]);
@@ -149,15 +144,13 @@ void WinCalend::creerControles() {
     connect(TextFieldHrMnSc[size_t(i)], &QLineEdit::textChanged, this, [this, i] { TextFieldHrMnSc_TextChanged(i); });
   connect(DateTimePickT, &SelecteurDateHeure::dateChanged, this, &WinCalend::DateTimePickT_DateChanged);
   connect(TimerHeurCourante, &QTimer::timeout, this, &WinCalend::TimerHeurCourante_Action);
+  setBoutonEchap(PushBtnAnnul);
 }
 
 // --- Opening, GetDate, closing -----------------------------------------------------------
 
+// Busy from here on (the base's quiet busy state).
 void WinCalend::Event_Opening() {
-  Fncts::DecPosCtrl(this);
-  DrapMovableModal = true;
-  // Busy while open; the windows' controls are not told (an OccupationDiscrete).
-  occupation_.emplace();
   // The controls' own change events are ignored until GetDate's first synchronisation.
   ActualEnCours = true;
   DateTimePickT->setDateRange(CalendDates::dateMin(), CalendDates::dateMax());
@@ -178,79 +171,50 @@ std::optional<QDateTime> WinCalend::GetDate(const QDateTime& DateInit, bool ferm
   DateRet = CalendDates::dateInitiale(DateInit);
   DateTimePickT->setDateTime(DateRet);
   ActualisTout(CalendSync::CodeTous);
-  exec();
+  executer();
   return CalendDates::dateRendue(DateRet);
 }
 
 void WinCalend::showEvent(QShowEvent* event) {
-  QDialog::showEvent(event);
+  FenetreModale::showEvent(event);
   if (!fermee_ && TextFieldHrMnSc[0]->isEnabled() && !TextFieldHrMnSc[0]->hasFocus()) TextFieldHrMnSc[0]->setFocus();
 }
 
 bool WinCalend::Event_CancelClosing() {
-  if (DrapMovableModal) {
-    // The application's quit (the session ends) closes it as "X" does.
-    if (!SortieProgramme::enCours()) {
-      Fncts::BeepNbT(1);
-      return true;
-    }
+  // Only FermeFentr lets the window go, and the application's quit, which
+  // closes it as "X" does.
+  if (FenetreModale::Event_CancelClosing()) return true;
+  if (!fermee_) {
     TimerHeurCourante->stop();
     DateRet = QDateTime();
-    DrapMovableModal = false;
     fermee_ = true;
   }
-  occupation_.reset();
   Fncts::WAcrashWinClose(this);
   return false;
 }
 
-void WinCalend::closeEvent(QCloseEvent* event) {
-  // The one rule of every close: only FermeFentr lets the window go.
-  if (Event_CancelClosing()) event->ignore();
-  else event->accept();
-}
-
-void WinCalend::done(int resultat) {
-  setResult(resultat);
-  close();
-}
-
 void WinCalend::FermeFentr() {
   if (TimerHeurCourante->isActive()) TimerHeurCourante->stop();
-  DrapMovableModal = false;
   fermee_ = true;
-  close();
+  fermer(DateRet.isValid() ? QDialog::Accepted : QDialog::Rejected);
 }
 
 void WinCalend::keyPressEvent(QKeyEvent* event) {
-  // Escape presses "X", Return and Enter press "✓"; the dialog's own handling
-  // of these keys is not run, so each press acts once.
-  switch (event->key()) {
-    case Qt::Key_Escape:
-      PushBtnAnnul->click();
-      event->accept();
-      return;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-      PushBtnValid->click();
-      event->accept();
-      return;
-    default:
-      QDialog::keyPressEvent(event);
+  // Return and Enter press "✓" (Escape presses "X", from the base); the
+  // dialog's own handling of these keys is not run, so each press acts once.
+  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    PushBtnValid->click();
+    event->accept();
+    return;
   }
-}
-
-void WinCalend::changeEvent(QEvent* event) {
-  if (event->type() == QEvent::ActivationChange && isActiveWindow())
-    Fncts::CmLabBlockUI(2, this, nullptr, nullptr);
-  QDialog::changeEvent(event);
+  FenetreModale::keyPressEvent(event);
 }
 
 bool WinCalend::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::FocusIn)
     for (int i = 0; i < 3; ++i)
       if (watched == TextFieldHrMnSc[size_t(i)]) TextFieldHrMnSc_FocusReceived(i);
-  return QDialog::eventFilter(watched, event);
+  return FenetreModale::eventFilter(watched, event);
 }
 
 // --- Synchronisation ---------------------------------------------------------------------

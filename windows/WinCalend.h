@@ -6,19 +6,20 @@
 // Shift held on "X" start and stop a live clock instead.
 //
 // While it is open the program counts as busy; every close but its two
-// buttons' is refused with one beep (the title bar, the system, the
-// application quitting, QDialog::accept/reject/done). Escape presses "X",
-// Return and Enter press "✓", each once. A new window is made for each call.
+// buttons' is refused with one beep (the title bar, the system,
+// QDialog::accept/reject/done), except the application's quit, which closes
+// it as "X" does. Escape presses "X", Return and Enter press "✓", each once.
+// A new window is made for each call, which waits for its close
+// (FenetreModale::executer).
 // The decisions are in CalendDates, CalendSaisie, CalendSync, CalendPlace and
 // CalendHorloge; this class gathers its controls and applies them.
 
 #include <QDateTime>
-#include <QDialog>
 #include <QList>
 #include <array>
 #include <optional>
 
-#include "util/OccupationDiscrete.h"
+#include "widgets/FenetreModale.h"
 
 class FlechesHautBas;
 class QComboBox;
@@ -28,7 +29,7 @@ class QPushButton;
 class QTimer;
 class SelecteurDateHeure;
 
-class WinCalend : public QDialog {
+class WinCalend : public FenetreModale {
   Q_OBJECT
  public:
   explicit WinCalend(QWidget* parent = nullptr);
@@ -43,20 +44,15 @@ class WinCalend : public QDialog {
   static std::optional<QDateTime> choisir(const QDateTime& DateInit, bool FermeQdClicDate, qint16 DisplMod,
                                           int x, int y, QWidget* parent);
 
-  // Closes through the window's one rule; accept() and reject() come here too.
-  void done(int resultat) override;
-
  protected:
-  void closeEvent(QCloseEvent* event) override;
+  void Event_Opening() override;
+  bool Event_CancelClosing() override;
   void keyPressEvent(QKeyEvent* event) override;
-  void changeEvent(QEvent* event) override;
   void showEvent(QShowEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void creerControles();
-  void Event_Opening();
-  bool Event_CancelClosing();
   void FermeFentr();
   // One synchronisation of the controls with the picker (update source code).
   void ActualisTout(qint16 code);
@@ -82,10 +78,8 @@ class WinCalend : public QDialog {
   QDateTime DateRet;  // invalid: null
   qint16 HrMnScFocus = 0;
   bool FermeQdClicDate = false;
-  bool DrapMovableModal = false;
   qint16 DisplMod = 0;
   bool fermee_ = false;     // FermeFentr has closed the window: nothing acts any more
-  std::optional<OccupationDiscrete> occupation_;  // busy while open, the windows not told
 
   // The controls; every objectName is the member's name (the three fields
   // share theirs, told apart by their property "index").
@@ -97,7 +91,6 @@ class WinCalend : public QDialog {
   FlechesHautBas* UpDwnArrHrMnSc = nullptr;
   std::array<QLineEdit*, 3> TextFieldHrMnSc{};
   QPushButton* PushBtnValid = nullptr;
-  QList<QLabel*> LabBlockUI;
   SelecteurDateHeure* DateTimePickT = nullptr;
   QTimer* TimerHeurCourante = nullptr;
   QLabel* LabelDateChoisie = nullptr;

@@ -1,12 +1,10 @@
 #include "windows/WinExt.h"
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QGuiApplication>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
@@ -24,12 +22,9 @@
 #include "platform/KeyState.h"
 #include "texts/Localisation.h"
 #include "util/FnctsFlags.h"
-#include "util/Occupation.h"
-#include "util/SortieProgramme.h"
 #include "util/Sounds.h"
 #include "util/WindowFrame.h"
 #include "widgets/AncrageForm.h"
-#include "widgets/BlockLabel.h"
 #include "widgets/EchelleForme.h"
 #include "widgets/BoutonSegment.h"
 #include "widgets/Dialogs.h"
@@ -67,26 +62,26 @@ QTableWidgetItem* cellule(const QString& texte, bool modifiable) {
 }  // namespace
 
 WinExt::WinExt(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
-  setObjectName(QStringLiteral("WinExt"));
+    : FenetreModale(QStringLiteral("WinExt"), GardeOccupation | RefusFermetureTitre, parent) {
+  // No close box: its own two buttons close it.
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
   setWindowTitle(Localisation::GrBoxExt());
-  setWindowModality(Qt::ApplicationModal);
   resize(TailleDessin);
   setMinimumSize(260, 300);
   setMaximumSize(32000, 32000);
   creerControles();
   ListBoxTabExt_Opening();
   EchelleForme::installer(this, ancrage_);  // the form grows to the desktop's font
-  Event_Opening();
+  preparer();  // each opening is a new window: it opens as it is made
 }
 
 // Destroyed without its close (its owner went first): the busy flag still
-// goes back as it was, with occupation_.
+// goes back as it was, with the base's busy state.
 WinExt::~WinExt() = default;
 
 void WinExt::afficher(QWidget* parent) {
   WinExt w(parent);
-  w.exec();
+  w.executer();
 }
 
 // --- Form ----------------------------------------------------------------------------
@@ -116,9 +111,7 @@ void WinExt::creerControles() {
   CanvDrag = new VoileDrag(this);
   CanvDrag->setObjectName(QStringLiteral("CanvDrag"));
   CanvDrag->setGeometry(50, 429, 20, 20);
-  LabBlockUI.append(Fncts::NouveauLabBlock(this, QStringLiteral("LabBlockUI"), QStringLiteral("UI"), QColor(0xFF, 0, 0)));
-  placer(LabBlockUI.first(), "LabBlockUI", {0, 0, 16, 16}, E::LeftEdge | E::TopEdge);
-  Fncts::PreparerLabBlockUI(this, LabBlockUI);
+  placer(findChild<QLabel*>(QStringLiteral("LabBlockUI")), "LabBlockUI", {0, 0, 16, 16}, E::LeftEdge | E::TopEdge);
   bouton(PushButtAddExt, "PushButtAddExt", QStringLiteral("+"), {214, 429, 26, 20}, E::RightEdge | E::BottomEdge,
          Localisation::Btn_AddFich_HT());
   bouton(PushButtDelExt, "PushButtDelExt", QStringLiteral("-"), {185, 429, 26, 20}, E::RightEdge | E::BottomEdge,
@@ -137,6 +130,8 @@ void WinExt::creerControles() {
   connect(PushButtAddExt, &QPushButton::clicked, this, &WinExt::PushButtAddExt_Pressed);
   connect(PushButtDelExt, &QPushButton::clicked, this, &WinExt::PushButtDelExt_Pressed);
   connect(PushButtDefTab, &QPushButton::clicked, this, &WinExt::PushButtDefTab_Pressed);
+  // Escape is Cancel; Return and Enter reach the default button "Ok" through QDialog.
+  setBoutonEchap(PushButtAnnuler);
 }
 
 void WinExt::ListBoxTabExt_Opening() {
@@ -175,13 +170,9 @@ void WinExt::ListBoxTabExt_Opening() {
 
 // --- Opening and closing -------------------------------------------------------------
 
+// Busy from here on (the base's quiet busy state: the menus follow when they
+// next open).
 void WinExt::Event_Opening() {
-  Fncts::DecPosCtrl(this);
-  DrapMovableModal = true;
-  // Busy while open; the windows' controls are not told (an OccupationDiscrete):
-  // the menus follow when they next open.
-  occupation_.emplace();
-
   AppReglages& r = App::instance()->reglages();
   const QScreen* ecran = QGuiApplication::screens().value(0);
   const QRect geo = ecran ? ecran->geometry() : QRect(0, 0, 1024, 768);
@@ -201,7 +192,7 @@ void WinExt::Event_Opening() {
 }
 
 void WinExt::showEvent(QShowEvent* event) {
-  QDialog::showEvent(event);
+  FenetreModale::showEvent(event);
   // The list has its real width now: the width text's "*" can be shared out.
   if (!largeursAppliquees_) {
     largeursAppliquees_ = true;
@@ -210,14 +201,9 @@ void WinExt::showEvent(QShowEvent* event) {
 }
 
 bool WinExt::Event_CancelClosing() {
-  if (DrapMovableModal) {
-    // The application's quit (the session ends) closes it as "Annuler" does.
-    if (!SortieProgramme::enCours()) {
-      Fncts::BeepNbT(1);
-      return true;
-    }
-    DrapMovableModal = false;
-  }
+  // Refused until "Ok" or "Annuler" decide; the application's quit closes it
+  // as "Annuler" does.
+  if (FenetreModale::Event_CancelClosing()) return true;
   AppReglages& r = App::instance()->reglages();
   const QHeaderView* h = ListBoxTabExt->horizontalHeader();
   const int colonne = h->isSortIndicatorShown() ? h->sortIndicatorSection() : -1;
@@ -229,38 +215,8 @@ bool WinExt::Event_CancelClosing() {
   auto court = [](int v) { return qint16(std::clamp(v, -32768, 32767)); };
   r.WExtPos = {court(g.x()), court(g.y()), court(g.width()), court(g.height())};
   selectionnerSegment(false);
-  occupation_.reset();
   Fncts::WAcrashWinClose(this);
   return false;
-}
-
-void WinExt::closeEvent(QCloseEvent* event) {
-  // The one rule of every close: while the window's own buttons have not
-  // decided, refuse with one beep.
-  if (Event_CancelClosing()) event->ignore();
-  else event->accept();
-}
-
-void WinExt::done(int resultat) {
-  setResult(resultat);
-  close();
-}
-
-void WinExt::keyPressEvent(QKeyEvent* event) {
-  // Escape is the Cancel button; Return and Enter reach the default button "Ok"
-  // through QDialog.
-  if (event->key() == Qt::Key_Escape) {
-    PushButtAnnuler->click();
-    event->accept();
-    return;
-  }
-  QDialog::keyPressEvent(event);
-}
-
-void WinExt::changeEvent(QEvent* event) {
-  if (event->type() == QEvent::ActivationChange && isActiveWindow())
-    Fncts::CmLabBlockUI(2, this, nullptr, nullptr);
-  QDialog::changeEvent(event);
 }
 
 void WinExt::selectionnerSegment(bool selectionne) {
@@ -386,10 +342,7 @@ void WinExt::PushButtDefTab_Pressed() {
     AfficherTabExt(App::RetDefTabExt(0), App::RetDefTabExt(1), App::RetDefTabExt(2));
 }
 
-void WinExt::PushButtAnnuler_Pressed() {
-  DrapMovableModal = false;
-  close();
-}
+void WinExt::PushButtAnnuler_Pressed() { fermer(QDialog::Rejected); }
 
 void WinExt::PushButtValFerme_Pressed() {
   // A cell being edited counts as typed.
@@ -408,8 +361,7 @@ void WinExt::PushButtValFerme_Pressed() {
   }
   AppReglages& r = App::instance()->reglages();
   TabExtCalc::ecrireTable(v.lignes(), r.TabExt, r.TabType, r.TabCreat);
-  DrapMovableModal = false;
-  close();
+  fermer(QDialog::Accepted);
 }
 
 // --- Drops ---------------------------------------------------------------------------------
@@ -434,7 +386,7 @@ void WinExt::ListBoxTabExt_DropObject(const QStringList& chemins) {
 }
 
 bool WinExt::eventFilter(QObject* watched, QEvent* event) {
-  if (watched != ListBoxTabExt->viewport()) return QDialog::eventFilter(watched, event);
+  if (watched != ListBoxTabExt->viewport()) return FenetreModale::eventFilter(watched, event);
   switch (event->type()) {
     case QEvent::DragEnter: {
       auto* e = static_cast<QDragEnterEvent*>(event);

@@ -9,26 +9,23 @@
 //
 // While it is open the program counts as busy; every close but its own two
 // buttons' is refused with one beep (the title bar, the system, the main
-// window, the application quitting, Escape outside the Cancel button's own
-// meaning, QDialog::accept/reject/done). A new window is made for each
-// opening (afficher).
+// window, QDialog::accept/reject/done), except the application's quit, which
+// closes it as Cancel does. Escape is Cancel. A new window is made for each
+// opening (afficher), which waits for its close (FenetreModale::executer).
 
-#include <QDialog>
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <optional>
 
-#include "util/OccupationDiscrete.h"
+#include "widgets/FenetreModale.h"
 #include "windows/LigneExt.h"
 
 class AncrageForm;
-class QLabel;
 class QPushButton;
 class QTableWidget;
 class VoileDrag;
 
-class WinExt : public QDialog {
+class WinExt : public FenetreModale {
   Q_OBJECT
  public:
   explicit WinExt(QWidget* parent = nullptr);
@@ -40,23 +37,16 @@ class WinExt : public QDialog {
   // The rows as the list shows them, top to bottom.
   QList<LigneExt> lignesAffichees() const;
 
-  // Closes through the window's one rule (see closeEvent); accept() and
-  // reject() come here too.
-  void done(int resultat) override;
-
  protected:
-  void closeEvent(QCloseEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
-  void changeEvent(QEvent* event) override;
+  void Event_Opening() override;
+  // True refuses the close; otherwise the interface state is saved.
+  bool Event_CancelClosing() override;
   void showEvent(QShowEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void creerControles();
   void ListBoxTabExt_Opening();
-  void Event_Opening();
-  // True refuses the close; otherwise the interface state is saved.
-  bool Event_CancelClosing();
 
   // The list emptied and filled from the three arrays, sorting off, then
   // sorted once by the saved column and direction.
@@ -80,17 +70,14 @@ class WinExt : public QDialog {
   void ListBoxTabExt_DropObject(const QStringList& chemins);
 
   // The window's own state.
-  bool DrapMovableModal = false;
   QString DefLargeColListTabExt;
   bool largeursAppliquees_ = false;
-  std::optional<OccupationDiscrete> occupation_;  // busy while open, the windows not told
 
   // The controls; every objectName is the member's name.
   QTableWidget* ListBoxTabExt = nullptr;
   QPushButton* PushButtValFerme = nullptr;
   QPushButton* PushButtAnnuler = nullptr;
   VoileDrag* CanvDrag = nullptr;
-  QList<QLabel*> LabBlockUI;
   QPushButton* PushButtAddExt = nullptr;
   QPushButton* PushButtDelExt = nullptr;
   QPushButton* PushButtDefTab = nullptr;

@@ -43,6 +43,25 @@ void pendantModale(const QString& nom, std::function<void(QWidget&)> action, int
   minuterie->start(5);
 }
 
+void sousBoucleApplication(const std::function<void()>& attente) {
+  QTimer::singleShot(0, qApp, [attente] {
+    attente();
+    QCoreApplication::exit(0);
+  });
+  QCoreApplication::exec();
+}
+
+void lignesFinApplication() {
+  QTest::addColumn<bool>("quitter");
+  QTest::newRow("quit event") << true;
+  QTest::newRow("event loops left") << false;
+}
+
+void finirApplication(bool quitter) {
+  if (quitter) QCoreApplication::quit();
+  else QCoreApplication::exit(0);
+}
+
 QLabel* showToolTip(QWidget* w) {
   QHelpEvent e(QEvent::ToolTip, QPoint(2, 2), w->mapToGlobal(QPoint(2, 2)));
   QApplication::sendEvent(w, &e);

@@ -21,6 +21,16 @@ bool waitIdle(const WinMain& w, int ms);
 // Gives up after `ms` milliseconds.
 void pendantModale(const QString& nom, std::function<void(QWidget&)> action, int ms = 10000);
 
+// Runs `attente` (a call that waits for a modal window) under the
+// application's own event loop, as in the program, and returns once it has
+// returned: QCoreApplication::quit() and exit() act as they do there.
+void sousBoucleApplication(const std::function<void()>& attente);
+// The application ends while a window is waited for: by its quit event
+// (QCoreApplication::quit) or by leaving its event loops (exit). A data
+// column "quitter" with one row each, and the end it names.
+void lignesFinApplication();
+void finirApplication(bool quitter);
+
 // Asks `w` for its help tag as a mouse resting on it does (w's window shown);
 // the tag on screen, or null when none shows.
 QLabel* showToolTip(QWidget* w);

@@ -225,6 +225,27 @@ class TstWinCalend : public QObject {
     QVERIFY(Fncts::DrapMenu);
   }
 
+  // The application's quit, or the application leaving its event loops,
+  // while GetDate waits: closed as "X" closes it, nothing returned though the
+  // date was changed.
+  void fermeParLaSortie_data() { TestSupport::lignesFinApplication(); }
+  void fermeParLaSortie() {
+    QFETCH(bool, quitter);
+    std::optional<QDateTime> r = local(1999, 1, 1, 0, 0, 0);
+    bool vu = false;
+    TestSupport::pendantModale("WinCalend", [&](QWidget& w) {
+      vu = true;
+      fleche(w, true);
+      TestSupport::finirApplication(quitter);
+    });
+    TestSupport::sousBoucleApplication(
+        [&r] { r = WinCalend::choisir(local(2020, 1, 1, 12, 0, 0), true, 0, 500, 400, nullptr); });
+    QVERIFY(vu);
+    QVERIFY(!r);
+    QCOMPARE(bips(), 0);
+    QVERIFY(Fncts::DrapMenu);
+  }
+
   void drapeauRenduTelQuel() {
     Fncts::DrapMenu = false;
     choisir(local(2020, 1, 1, 12, 0, 0), [](QWidget& w) { cliquer(w, "PushBtnValid"); });

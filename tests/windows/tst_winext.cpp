@@ -233,6 +233,35 @@ class TstWinExt : public QObject {
     QCOMPARE(bips(), 0);
   }
 
+  // The application's quit, or the application leaving its event loops,
+  // while the editor is waited for: it closes as "Annuler" does (the table as
+  // it was, the list's sort and the frame kept), and the wait ends.
+  void fermeParLaSortie_data() { TestSupport::lignesFinApplication(); }
+  void fermeParLaSortie() {
+    QFETCH(bool, quitter);
+    AppReglages& r = App::instance()->reglages();
+    r.WExtPos = {100, 60, 300, 400};
+    bool vu = false;
+    TestSupport::pendantModale("WinExt", [&](QWidget& w) {
+      vu = true;
+      QVERIFY(segment_->segmentSelectionne());
+      QTableWidget* l = ctl<QTableWidget>(w, "ListBoxTabExt");
+      l->item(0, 0)->setText(".tx2");
+      l->horizontalHeader()->setSortIndicator(1, Qt::DescendingOrder);
+      w.resize(330, 420);
+      TestSupport::finirApplication(quitter);
+    });
+    TestSupport::sousBoucleApplication([] { WinExt::afficher(nullptr); });
+    QVERIFY(vu);
+    QCOMPARE(bips(), 0);
+    QVERIFY(Fncts::DrapMenu);
+    QVERIFY(!segment_->segmentSelectionne());
+    QCOMPARE(triees(rangeesApp()), triees({{".txt", "TEXT", "ttxt"}, {".jpg", "JPEG", ""}, {".pdf", "PDF ", "CARO"}}));
+    QCOMPARE(r.ColTriListTabExt, qint16(1));
+    QCOMPARE(r.SortTriListTabExt, false);
+    QCOMPARE(QRect(r.WExtPos[0], r.WExtPos[1], r.WExtPos[2], r.WExtPos[3]), QRect(100, 60, 330, 420));
+  }
+
   void touches() {
     // Escape is Cancel: the table stays, the window closes once, no beep.
     auto w = ouvrir();
