@@ -9,7 +9,8 @@
 //  - the preview pass after one key typed in "Préfixer", on the full list;
 //  - a processing pass with a numbering prefix on every row, from "Traiter" to
 //    the end of the pass, against the faster of two perl `rename` runs (one call
-//    over all files, one call per folder) on identical trees;
+//    over all files, one call per folder) on identical trees, the program and
+//    perl taking turns at going first;
 //  - resident memory with the rows in the list, and at the peak of the pass,
 //    above the empty program;
 //  - the longest time the interface did not answer (a 20 ms probe timer in
@@ -120,6 +121,12 @@ double perlParDossier(const QString& racine) {
   const std::string cmd = "for d in '" + racine.toStdString() + "'/*/; do rename -d '" + kExprPerl +
                           "' \"$d\"*; done";
   return executer({"sh", "-c", cmd});
+}
+
+// The two perl runs, each on its own tree.
+void perlDeuxFois(const QString& b, const QString& c, double* unAppel, double* parDossier) {
+  *unAppel = perlUnAppel(b);
+  *parDossier = perlParDossier(c);
 }
 
 int fichiersPrefixes(const QString& racine) {
@@ -353,6 +360,7 @@ void BM_TraitementPrefixe(benchmark::State& state) {
   double tProg = 0, tPerl = 0, tPerl1 = 0, tPerlN = 0;
   long pic = 0, vide = 0;
   int pause = -1;
+  int tour = 0;
   for (auto _ : state) {
     state.PauseTiming();
     QTemporaryDir dir(racineTemp() + "/arbres-XXXXXX");
@@ -363,6 +371,11 @@ void BM_TraitementPrefixe(benchmark::State& state) {
       state.SkipWithError("the program did not report a complete list");
       return;
     }
+    // The program and perl take turns at going first: the writeback of the
+    // trees just made, and of the renames of the one before, weigh on both alike.
+    const bool perlDabord = tour++ % 2 == 1;
+    double p1 = 0, pn = 0;
+    if (perlDabord) perlDeuxFois(b, c, &p1, &pn);
     state.ResumeTiming();
     QElapsedTimer t;
     t.start();
@@ -378,7 +391,7 @@ void BM_TraitementPrefixe(benchmark::State& state) {
       state.SkipWithError(qPrintable(QString("the pass renamed %1 files").arg(faits)));
       return;
     }
-    const double p1 = perlUnAppel(b), pn = perlParDossier(c);
+    if (!perlDabord) perlDeuxFois(b, c, &p1, &pn);
     if (p1 < 0 || pn < 0 || fichiersPrefixes(b) != kFichiersTotal || fichiersPrefixes(c) != kFichiersTotal) {
       state.SkipWithError("perl rename failed (Debian package \"rename\")");
       return;

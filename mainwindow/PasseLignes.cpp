@@ -12,6 +12,16 @@ namespace {
 // Rows that follow a renamed folder along with each row of a processing pass:
 // a few milliseconds at most, so a slice still ends on time.
 constexpr size_t LotSuivis = 256;
+
+// `debut` then `texte` past its first `n` characters, in one allocation of
+// the right size: 100,000 rows may follow one folder, and a string grown by
+// appending spent most of that time in the allocator.
+QString changerDebut(const QString& texte, qsizetype n, const QString& debut) {
+  QString r;
+  r.reserve(debut.size() + texte.size() - n);
+  r.append(QStringView(debut)).append(QStringView(texte).mid(n));
+  return r;
+}
 }  // namespace
 
 PasseLignes::PasseLignes(LignesPasse& lignes, SourceOptions options)
@@ -336,9 +346,12 @@ void PasseLignes::suivreEnAttente(int p) {
     if (!elt.startsWith(s.avant)) continue;
     // The row's own kind (its shown path ends with "/" for a folder): no need to read the disk.
     const bool dossier = lignes_.rangee(p).chemin.endsWith(u'/');
-    lignes_.suivreRenommage(p, s.apres + elt.mid(s.avant.size()), dossier);
+    const QString nouveau = changerDebut(elt, s.avant.size(), s.apres);
+    lignes_.suivreRenommage(p, nouveau, dossier);
+    // A file's shown path is its path: both share one string.
     lignes_.modifierRangee(p, [&](FileListRow& r) {
-      if (r.chemin.startsWith(s.avant)) r.chemin = s.apres + r.chemin.mid(s.avant.size());
+      if (r.chemin.startsWith(s.avant))
+        r.chemin = r.chemin == elt ? nouveau : changerDebut(r.chemin, s.avant.size(), s.apres);
     });
   }
 }

@@ -45,9 +45,15 @@ inline QString displayPathFor(const QString& path, bool isFolder) {
   return path;
 }
 
-// A folder and a name joined by one "/".
+// A folder and a name joined by one "/". Sized once: a pass keeps one per
+// renamed row, and strings grown by appending cost it much of its time.
 inline QString joinPath(const QString& folder, const QString& name) {
-  return folder.endsWith(u'/') ? folder + name : folder + u'/' + name;
+  const bool slash = !folder.endsWith(u'/');
+  QString path;
+  path.reserve(folder.size() + (slash ? 1 : 0) + name.size());
+  path.append(QStringView(folder));
+  if (slash) path.append(u'/');
+  return path.append(QStringView(name));
 }
 
 }  // namespace platform
