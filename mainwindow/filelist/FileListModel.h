@@ -38,16 +38,8 @@ class FileListModel : public QAbstractTableModel {
   void appliquerColonnes(int row, NouvellesColonnes&& c) {
     FileListRow& r = rows_[row];
     const QString ext = r.ext();
-    r.genre = c.genre;
-    r.verrou = c.verrou;
-    r.invisible = c.invisible;
-    r.nom = std::move(c.nom);
-    r.extension = std::move(c.extension);
+    std::move(c).appliquerA(r);
     if (r.ext() != ext) extensionChangee(ext, r.ext());
-    r.date = std::move(c.date);
-    r.statut = std::move(c.statut);
-    r.nomComplet = std::move(c.nomComplet);
-    r.dateSec = c.dateSec;
     rangeeChangee(row);
   }
   // Any other change of one row: `change(FileListRow&)` edits it in place.

@@ -12,6 +12,7 @@
 #include <QList>
 #include <QString>
 #include <QtGlobal>
+#include <utility>
 
 struct FileListRow {
   enum class Genre : quint8 { Fichier, Dossier, Alias, AliasPerdu };  // "»!": a link that leads nowhere
@@ -57,6 +58,19 @@ struct NouvellesColonnes {
   bool invisible = false;
   QString nom, extension, date, statut, nomComplet;
   qint64 dateSec = 0;
+
+  // Columns 2 to 8 of `r` take these values.
+  void appliquerA(FileListRow& r) && {
+    r.genre = genre;
+    r.verrou = verrou;
+    r.invisible = invisible;
+    r.nom = std::move(nom);
+    r.extension = std::move(extension);
+    r.date = std::move(date);
+    r.statut = std::move(statut);
+    r.nomComplet = std::move(nomComplet);
+    r.dateSec = dateSec;
+  }
 };
 
 // The row-number format "-#################0": plain decimal digits, a minus only when negative.

@@ -34,16 +34,7 @@ struct Lignes : LignesPasse {
   const FileListRow& rangee(int p) const override { return rangees[size_t(p)]; }
   QString element(int p) const override { return elements[size_t(p)]; }
   void appliquerColonnes(int p, NouvellesColonnes&& c) override {
-    FileListRow& r = rangees[size_t(p)];
-    r.genre = c.genre;
-    r.verrou = c.verrou;
-    r.invisible = c.invisible;
-    r.nom = c.nom;
-    r.extension = c.extension;
-    r.date = c.date;
-    r.statut = c.statut;
-    r.nomComplet = c.nomComplet;
-    r.dateSec = c.dateSec;
+    std::move(c).appliquerA(rangees[size_t(p)]);
   }
   void modifierRangee(int p, const std::function<void(FileListRow&)>& change) override {
     change(rangees[size_t(p)]);
