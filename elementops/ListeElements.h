@@ -5,6 +5,8 @@
 // the list itself.
 
 #include <QString>
+
+#include "platform/ItemIdentity.h"
 #include <utility>
 #include <vector>
 
@@ -21,6 +23,9 @@ class ListeElements {
   virtual std::vector<int> rangeesSelectionnees() const = 0;
   // The element of a row by its row number (native path); empty when removed.
   virtual QString element(int rangee) const = 0;
+  // Its item and the folder holding it as they were when the row was added:
+  // a command acts only on those same two (platform/PlacedItem.h).
+  virtual platform::ItemPlace place(int rangee) const = 0;
   // A cell's text (columns as the list shows them: 1 path, 2 marks, 3 new base name, 4 kind).
   virtual QString cellule(int rangee, int colonne) const = 0;
 

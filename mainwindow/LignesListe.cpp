@@ -5,6 +5,7 @@
 int LignesListe::nombre() const { return liste_->modele()->nbRangees(); }
 const FileListRow& LignesListe::rangee(int p) const { return liste_->modele()->rangee(p); }
 QString LignesListe::element(int p) const { return liste_->eltDeRangee(p); }
+platform::ItemPlace LignesListe::place(int p) const { return liste_->placeDeRangee(p); }
 void LignesListe::appliquerColonnes(int p, NouvellesColonnes&& c) {
   liste_->modele()->appliquerColonnes(p, std::move(c));
 }

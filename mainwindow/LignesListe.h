@@ -12,6 +12,7 @@ class LignesListe : public LignesPasse {
   int nombre() const override;
   const FileListRow& rangee(int p) const override;
   QString element(int p) const override;
+  platform::ItemPlace place(int p) const override;
   void appliquerColonnes(int p, NouvellesColonnes&& c) override;
   void modifierRangee(int p, const std::function<void(FileListRow&)>& change) override;
   void suivreRenommage(int p, const QString& chemin, bool dossier) override;

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "mainwindow/filelist/FileListRow.h"
+#include "platform/ItemIdentity.h"
 
 class LignesPasse {
  public:
@@ -15,6 +16,9 @@ class LignesPasse {
   virtual const FileListRow& rangee(int p) const = 0;
   // The element (native path) of row p ("" when it was removed).
   virtual QString element(int p) const = 0;
+  // Its item and folder as they were when the row was added: the pass acts
+  // only when it finds those same two.
+  virtual platform::ItemPlace place(int p) const = 0;
   // Columns 2 to 8 of row p.
   virtual void appliquerColonnes(int p, NouvellesColonnes&& c) = 0;
   virtual void modifierRangee(int p, const std::function<void(FileListRow&)>& change) = 0;

@@ -13,6 +13,9 @@ std::vector<int> ListeElementsWinMain::rangeesSelectionnees() const {
 }
 
 QString ListeElementsWinMain::element(int rangee) const { return win_ ? win_->fileList()->eltDeRangee(rangee) : QString(); }
+platform::ItemPlace ListeElementsWinMain::place(int rangee) const {
+  return win_ ? win_->fileList()->placeDeRangee(rangee) : platform::ItemPlace();
+}
 
 QString ListeElementsWinMain::cellule(int rangee, int colonne) const {
   if (rangee < 0 || rangee >= nombreRangees()) return {};

@@ -16,6 +16,7 @@ class ListeElementsWinMain : public ElementOps::ListeElements {
   int nombreRangees() const override;
   std::vector<int> rangeesSelectionnees() const override;
   QString element(int rangee) const override;
+  platform::ItemPlace place(int rangee) const override;
   QString cellule(int rangee, int colonne) const override;
   bool manquante(int rangee) const override;
   void marquerManquante(int rangee) override;

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include "platform/PathText.h"
 #include "platform/PosixSupport.h"
 
 namespace platform {
@@ -21,6 +22,11 @@ ItemIdentity identityOfFd(int fd) {
   struct stat st;
   if (::fstat(fd, &st) != 0) return {};
   return fromStat(st);
+}
+
+ItemPlace placeOf(const QString& path) {
+  const QString item = withoutFinalSlash(path);
+  return {identityOf(parentPath(item), true), identityOf(item, false)};
 }
 
 }  // namespace platform

@@ -18,11 +18,25 @@ struct ItemIdentity {
   bool operator==(const ItemIdentity&) const = default;
 };
 
+// Where an item of the main list stands: the item itself (never through a
+// link) and the folder that holds it, both as seen when it was added. Every
+// later step checks both before it acts.
+struct ItemPlace {
+  ItemIdentity folder;
+  ItemIdentity item;
+
+  bool known() const { return folder.known && item.known; }
+  bool operator==(const ItemPlace&) const = default;
+};
+
 // The item at `path`: a link itself, or with `followLinks` what it leads to.
 // Unknown when it cannot be read.
 ItemIdentity identityOf(const QString& path, bool followLinks);
 // The item an open descriptor stands for.
 ItemIdentity identityOfFd(int fd);
+// The place of the item at `path`, read now: the item without following a
+// final link, its folder by its path (links on the way followed).
+ItemPlace placeOf(const QString& path);
 
 // Two looks at a name found the same item, of the same kind.
 inline bool sameItemAndKind(const struct stat& a, const struct stat& b) {

@@ -306,6 +306,7 @@ bool TreeWalker::run(int topParentFd) {
       e.reachable = f.searchable;
       e.hidden = c.hidden;
       e.folderPath = &f.prefix;
+      e.folder = {true, quint64(f.mark.device), quint64(f.mark.inode)};
       e.siblings = f.names;
       if (options_.skipTemporaries && isTemporaryName(QByteArrayView(e.name.data(), qsizetype(e.name.size())))) {
         if (temporary_) temporary_(e);

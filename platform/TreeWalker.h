@@ -36,6 +36,8 @@
 #include <string_view>
 #include <sys/types.h>
 
+#include "platform/ItemIdentity.h"
+
 namespace platform {
 
 // What an entry is, as its folder tells (no link followed).
@@ -56,6 +58,7 @@ struct WalkEntry {
   bool reachable = true;      // false: its folder can be listed but not searched
   bool hidden = false;        // with WalkOptions::hiddenMarks: "." first or listed in ".hidden"
   const QString* folderPath = nullptr;  // the folder's path, followed by "/"
+  ItemIdentity folder;                  // the folder being listed, as it was opened
   // Every name of the folder as it was listed, each followed by a NUL (the
   // names a caller may want whole, before it has met them one by one).
   std::string_view siblings;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/ItemFlags.h"
+#include "platform/ItemIdentity.h"
 #include "platform/ItemInfo.h"
 #include "platform/NameCodec.h"
 #include "platform/PathText.h"
@@ -43,18 +44,23 @@ void ContentDoss(const QString& dir, int depth, const DropOptions& opts, const s
     DropElement e;
     e.invisible = ce.hidden;
     e.chemin = ce.path();
+    e.dossier = ce.folder;
+    const QByteArray nom = QByteArray::fromRawData(ce.name.data(), qsizetype(ce.name.size()));
     if (ce.isLink()) {
       // Kept as a link, or resolved; a missing or looping target leaves it a link.
       const QString cible = opts.aliasOrg ? QString() : platform::resolveLink(e.chemin);
       const platform::QuickStat st = cible.isEmpty() ? platform::QuickStat() : platform::quickStat(platform::encodeName(cible));
       if (!st.exists) {
         e.alias = true;
+        e.info = platform::quickStatAt(ce.folderFd, nom);
         e.noms = nomsDuDossier(ce);
         res.elts.push_back(std::move(e));
         return TreeWalker::Step::Next;
       }
+      // The row holds the target, in the folder that holds the target.
       e.chemin = cible;
       e.info = st;
+      e.dossier = platform::identityOf(platform::parentPath(cible), true);
       e.invisible = ce.hidden || platform::isHidden(cible);
       if (e.invisible && !opts.listInvis) return TreeWalker::Step::Next;
       if (st.isFolder) {
@@ -70,7 +76,7 @@ void ContentDoss(const QString& dir, int depth, const DropOptions& opts, const s
     // A row's item is read here, on the worker, in the folder already open: its first preview
     // need not read it again on the interface thread.
     const auto lire = [&] {
-      e.info = platform::quickStatAt(ce.folderFd, QByteArray::fromRawData(ce.name.data(), qsizetype(ce.name.size())));
+      e.info = platform::quickStatAt(ce.folderFd, nom);
       e.noms = nomsDuDossier(ce);
     };
     if (ce.isFolder()) {
@@ -135,6 +141,7 @@ DropRunResult ThreadDropElts_Run(const std::vector<QString>& queue, const DropOp
     e.doss = st.isFolder;
     e.invisible = EltInvisible(path);
     e.info = st;
+    e.dossier = platform::identityOf(platform::parentPath(path), true);
     res.elts.push_back(e);
     livrerLot();
     if (e.doss && opts.contDoss) ContentDoss(path, std::clamp(opts.depth, 0, 9999), opts, arret, res, livrerLot);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/FolderNames.h"
+#include "platform/ItemIdentity.h"
 #include "platform/QuickStat.h"
 
 // Snapshot of the folder options taken when the run is launched.
@@ -31,6 +32,10 @@ struct DropElement {
   // The item's lstat, read by the walk moments before, for the new row's first preview only;
   // exists false: not read, the preview reads it itself.
   platform::QuickStat info;
+  // The folder that holds the item, as the walk found it; with the identity
+  // in `info`, what the row will act on and nothing else. Unknown: read when
+  // the row is added.
+  platform::ItemIdentity dossier;
   // The names of the item's folder as the walk listed it, for the same preview's
   // collision test; null: the preview looks the new name up.
   std::shared_ptr<const platform::FolderNames> noms;

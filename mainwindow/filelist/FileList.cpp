@@ -214,8 +214,14 @@ void FileList::ajouter(DropElement&& e) {
     return;
   }
   ++NoElt;
+  // What the row will act on: the item and its folder as they are now, read
+  // here only when the walk did not read them already.
+  platform::ItemPlace place = e.info.exists && e.dossier.known
+                                  ? platform::ItemPlace{e.dossier, {true, e.info.device, e.info.inode}}
+                                  : platform::placeOf(e.chemin);
   TabElts.push_back(std::move(e.chemin));
   TabUpathElts.push_back(upath);
+  TabPlaces.push_back(place);
   FileListRow r;
   r.no = NoElt;
   r.chemin = std::move(upath);
@@ -232,6 +238,7 @@ void FileList::ResetListe(bool clearRows) {
   NoElt = 0;
   std::vector<QString>().swap(TabElts);
   std::vector<QString>().swap(TabUpathElts);
+  std::vector<platform::ItemPlace>().swap(TabPlaces);
   indexUpath_.vider();
   if (clearRows) {
     modele_->vider();
@@ -280,6 +287,7 @@ void FileList::SupprimerRangees(const std::vector<int>& indexes) {
       indexUpath_.retirer(TabUpathElts[n - 1]);
       TabElts[n - 1].clear();
       TabUpathElts[n - 1].clear();
+      TabPlaces[n - 1] = {};
     }
   }
   modele_->supprimerRangees(indexes);
@@ -358,6 +366,7 @@ void FileList::prendreArrivees() {
     const size_t c = std::max(n, 4 * TabElts.capacity());
     TabElts.reserve(c);
     TabUpathElts.reserve(c);
+    TabPlaces.reserve(c);
   }
 }
 
@@ -621,19 +630,23 @@ void FileList::PushButtReordNoList_Pressed() {
                    .arg(qint64(TabUpathElts.size()) - 1));
     TabUpathElts.resize(TabElts.size());
   }
+  TabPlaces.resize(TabElts.size());
   const size_t len = TabElts.size();
   std::vector<QString> elts(len), upaths(len);
+  std::vector<platform::ItemPlace> places(len);
   const std::vector<quint32> anciens = modele_->renumeroter();
   for (size_t i = 0; i < anciens.size() && i < len; ++i) {
     const quint32 no = anciens[i];
     if (no >= 1 && no <= len) {
       elts[i] = TabElts[no - 1];
       upaths[i] = TabUpathElts[no - 1];
+      places[i] = TabPlaces[no - 1];
     }
   }
   // Entries past the last row are left blank: their elements are no longer in the list.
   TabElts.swap(elts);
   TabUpathElts.swap(upaths);
+  TabPlaces.swap(places);
   indexUpath_.vider();
   for (size_t i = 0; i < TabUpathElts.size(); ++i)
     if (!TabUpathElts[i].isEmpty()) indexUpath_.inserer(TabUpathElts[i]);

@@ -28,6 +28,7 @@
 #include "mainwindow/filelist/EnsembleTextes.h"
 #include "mainwindow/filelist/FileListHooks.h"
 #include "mainwindow/filelist/FileListModel.h"
+#include "platform/ItemIdentity.h"
 #include "widgets/SessionTravail.h"
 
 class QMenu;
@@ -75,6 +76,14 @@ class FileList : public QObject, private TravailEnTranches {
   void suivreRenommage(int row, const QString& nouveauChemin);
   // The same when the caller knows whether the element is a folder (no disk read).
   void suivreRenommage(int row, const QString& nouveauChemin, bool dossier);
+  // Where the element of a display row stood when it was added: its item and
+  // its folder (unknown when removed or out of range). A rename by the
+  // program keeps both.
+  platform::ItemPlace placeDeRangee(int row) const {
+    if (row < 0 || row >= modele_->nbRangees()) return {};
+    const quint32 n = modele_->rangee(row).no;
+    return n == 0 || n > TabPlaces.size() ? platform::ItemPlace() : TabPlaces[n - 1];
+  }
   // The element (native path) of a display row ("" when removed or out of range).
   QString eltDeRangee(int row) const {
     if (row < 0 || row >= modele_->nbRangees()) return {};
@@ -159,6 +168,7 @@ class FileList : public QObject, private TravailEnTranches {
  private:
   std::vector<QString> TabElts;       // the element's native path, by row number - 1
   std::vector<QString> TabUpathElts;  // its display path: the duplicate key
+  std::vector<platform::ItemPlace> TabPlaces;  // its item and folder as added
   quint32 NoElt = 0;
   bool DrapTraitFich = false;
   qint16 MemButDelList = 0;

@@ -94,6 +94,52 @@ class TstFileListRows : public QObject {
     QCOMPARE(f.m()->rowCount(), 2);
   }
 
+  // Each row keeps its item and the folder holding it as they were when it
+  // was added, whether a walk read them or not, through a rename, a
+  // renumbering and another program's swap of its folder.
+  void rowsKeepTheirPlace() {
+    TempTree t;
+    FenetreListe f;
+    f.ssDoss->setChecked(true);
+    const QString a = t.makeFile("d/a.txt"), in = t.makeFile("d/sub/in.txt");
+    t.makeFile("cible/x");
+    t.makeLink("d/vers-x", t.path("cible/x"));
+    QVERIFY(f.lancerEtAttendre({t.path("d")}));
+    const QString seul = t.makeFile("e/seul.txt");
+    f.fl->AddElt(seul, false, false);
+    QCOMPARE(f.m()->rowCount(), 6);  // d/, d/a.txt, d/sub/, d/sub/in.txt, cible/x (the link resolved), e/seul.txt
+    QHash<QString, platform::ItemPlace> avant;
+    for (int i = 0; i < f.m()->rowCount(); ++i) {
+      const QString e = f.fl->eltDeRangee(i);
+      const platform::ItemPlace p = f.fl->placeDeRangee(i);
+      QVERIFY2(p.known(), qPrintable(e));
+      QCOMPARE(p, platform::placeOf(e));
+      avant.insert(e, p);
+    }
+    QCOMPARE(f.fl->placeDeRangee(f.m()->rowCount()), platform::ItemPlace());
+    // The program's own rename keeps the place; so does a renumbering.
+    int ra = -1;
+    for (int i = 0; i < f.m()->rowCount(); ++i)
+      if (f.fl->eltDeRangee(i) == a) ra = i;
+    QVERIFY(ra >= 0);
+    const QString a2 = t.path("d/a2.txt");
+    QVERIFY(QFile::rename(a, a2));
+    f.fl->suivreRenommage(ra, a2);
+    f.selectionner({});
+    f.m()->sort(2, Qt::DescendingOrder);
+    f.fl->PushButtReordNoList_Pressed();
+    for (int i = 0; i < f.m()->rowCount(); ++i) {
+      const QString e = f.fl->eltDeRangee(i);
+      QCOMPARE(f.fl->placeDeRangee(i), avant.value(e == a2 ? a : e));
+    }
+    // Another program puts another folder in the place of d: the rows keep the one added.
+    QVERIFY(QFile::rename(t.path("d"), t.path("d.orig")));
+    t.makeFile("victime/sub/in.txt");
+    t.makeLink("d", t.path("victime"));
+    for (int i = 0; i < f.m()->rowCount(); ++i)
+      if (f.fl->eltDeRangee(i) == in) QVERIFY(f.fl->placeDeRangee(i) != platform::placeOf(in));
+  }
+
   void renamedElementKeepsItsKey() {
     TempTree t;
     FenetreListe f;

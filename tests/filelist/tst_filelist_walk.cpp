@@ -163,7 +163,8 @@ class TstFileListWalk : public QObject {
   }
 
   // Each element carries what an lstat of its own path reads (a resolved link: its
-  // target's), so its first preview need not read it again; a kept link carries nothing.
+  // target's; a kept link: the link's), so its first preview need not read it again,
+  // and the identity of the folder that holds it: what its row will act on.
   void elementsCarryTheirOwnInformation() {
     TempTree t;
     const QString verr = t.makeFile("d/verr");
@@ -180,12 +181,14 @@ class TstFileListWalk : public QObject {
       const DropRunResult r = ThreadDropElts_Run({t.path("d")}, o, arret);
       QVERIFY(r.elts.size() >= 5);
       for (const DropElement& e : r.elts) {
-        if (e.alias) {
-          QVERIFY2(!e.info.exists, qPrintable(e.chemin));
-          continue;
-        }
         const platform::QuickStat lu = platform::quickStat(platform::encodeName(e.chemin));
         QVERIFY2(e.info.exists, qPrintable(e.chemin));
+        QCOMPARE(e.dossier, platform::placeOf(e.chemin).folder);
+        if (e.alias) {
+          QVERIFY(e.info.isLink);
+          QCOMPARE(e.info.inode, lu.inode);
+          continue;
+        }
         QCOMPARE(e.info.inode, lu.inode);
         QCOMPARE(e.info.device, lu.device);
         QCOMPARE(e.info.isFolder, e.doss);

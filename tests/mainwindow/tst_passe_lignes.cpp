@@ -16,6 +16,7 @@ namespace {
 struct Lignes : LignesPasse {
   std::vector<FileListRow> rangees;
   std::vector<QString> elements;
+  std::vector<platform::ItemPlace> places;
   int lots = 0;
 
   void ajouter(const QString& elt, bool dossier) {
@@ -24,6 +25,7 @@ struct Lignes : LignesPasse {
     r.chemin = Disque::CheminAffiche(elt, dossier);
     rangees.push_back(r);
     elements.push_back(elt);
+    places.push_back(platform::placeOf(elt));
   }
   int indexDe(const QString& elt) const {
     for (size_t i = 0; i < elements.size(); ++i)
@@ -33,6 +35,7 @@ struct Lignes : LignesPasse {
   int nombre() const override { return int(rangees.size()); }
   const FileListRow& rangee(int p) const override { return rangees[size_t(p)]; }
   QString element(int p) const override { return elements[size_t(p)]; }
+  platform::ItemPlace place(int p) const override { return places[size_t(p)]; }
   void appliquerColonnes(int p, NouvellesColonnes&& c) override {
     std::move(c).appliquerA(rangees[size_t(p)]);
   }

@@ -1,0 +1,43 @@
+#pragma once
+// An item of the main list reached as it was added: its folder found by its
+// path (links on the way followed) and held, checked against the folder seen
+// then; the item looked up in it by its name, never through a link, checked
+// against the item seen then. Another folder or item found there now is
+// refused (ESTALE): a row never acts on what another program put in its
+// item's place. Every later step goes through folderFd() and name().
+
+#include <QByteArray>
+#include <QString>
+#include <sys/stat.h>
+
+#include "platform/HeldFolder.h"
+#include "platform/ItemIdentity.h"
+
+namespace platform {
+
+class PlacedItem {
+ public:
+  PlacedItem() = default;
+  PlacedItem(const QString& path, const ItemPlace& place) { open(path, place); }
+
+  // An unknown place is refused as well: nothing says what the row held.
+  bool open(const QString& path, const ItemPlace& place);
+
+  bool ok() const { return ok_; }
+  int folderFd() const { return folder_.fd(); }  // O_PATH: for the *at calls
+  const QByteArray& name() const { return name_; }
+  const HeldFolder& folder() const { return folder_; }
+  // The item's lstat, read when it was found.
+  const struct stat& stat() const { return st_; }
+  // Why it could not be reached: errno (ESTALE: another item or folder stands there).
+  int errorCode() const { return errorCode_; }
+
+ private:
+  HeldFolder folder_;
+  QByteArray name_;
+  struct stat st_ {};
+  bool ok_ = false;
+  int errorCode_ = 0;
+};
+
+}  // namespace platform
