@@ -32,7 +32,7 @@
 #include "util/AlgosHash.h"
 #include "elementops/ChecksumFichier.h"
 #include "elementops/ChecksumPressPap.h"
-#include "platform/Copy.h"
+#include "platform/CopyDestination.h"
 #include "platform/Delete.h"
 #include "platform/ItemFlags.h"
 #include "app/App.h"
@@ -205,7 +205,7 @@ static void copie(benchmark::State& state, const QString& source) {
   for (auto _ : state) {
     // Turn about which goes first, so that neither always meets the other's writeback.
     if (tour % 2) reference += commande({"cp", "-a", source, copieCp});
-    const double t = secondes([&] { ok = ok && platform::copyInto(source, dest); });
+    const double t = secondes([&] { ok = ok && platform::CopyDestination(dest).copy(source); });
     nous += t;
     if (tour++ % 2 == 0) reference += commande({"cp", "-a", source, copieCp});
     state.SetIterationTime(t);

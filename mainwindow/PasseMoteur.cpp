@@ -60,9 +60,11 @@ void PasseMoteur::ChangeReglage() {
 }
 
 void PasseMoteur::ActButtTraiter() {
-  if (traitEnCours() || enCours() || Occupation::instance().autreTravail(Occupation::Travail::Liste)) {
-    if (!Occupation::instance().arretDemande()) {
-      Occupation::instance().arreterTravail();
+  Occupation& o = Occupation::instance();
+  // Busy, the button reads "Arrêter", also before the spell's job has started.
+  if (traitEnCours() || enCours() || o.autreTravail(Occupation::Travail::Liste) || o.sessionSansGenre()) {
+    if (!o.arretDemande()) {
+      o.arreterTravail();
       hote_->jouer(QStringLiteral("Zoum"));
     }
     return;
@@ -87,7 +89,10 @@ void PasseMoteur::L_TimerTrait() {
     msgInterne(ErreurAuteurs + QStringLiteral("ThreadTrait, TraitEnCours should be False."));
   else
     setTraitEnCours(true);
-  if (Occupation::instance().arretDemande()) {
+  // A stop asked once the spell had begun (the button read "Arrêter") is this
+  // pass's: its first slice takes it. Only a pass that begins the spell finds
+  // one left over.
+  if (Fncts::DrapMenu && Occupation::instance().arretDemande()) {
     msgInterne(ErreurAuteurs + QStringLiteral("ThreadTrait, ArretUrg should be False."));
     Occupation::instance().effacerArret();
   }

@@ -32,8 +32,13 @@ bool Occupation::unTravail() const {
   return false;
 }
 
+void Occupation::setSessionSansGenre(bool debut) {
+  if (debut) ++sessionsSansGenre_;
+  else if (sessionsSansGenre_ > 0) --sessionsSansGenre_;
+}
+
 bool Occupation::demanderArret() {
-  if (!unTravail() || Fncts::ArretUrg.load()) return false;
+  if ((!unTravail() && !sessionSansGenre()) || Fncts::ArretUrg.load()) return false;
   Fncts::ArretUrg = true;
   return true;
 }
@@ -66,4 +71,5 @@ void Occupation::diffuser() {
 
 void Occupation::reinitialiser() {
   for (Genre& g : genres_) g.enCours = g.ouverte = false;
+  sessionsSansGenre_ = 0;
 }

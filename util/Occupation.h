@@ -67,10 +67,15 @@ class Occupation : public QObject {
   bool autreTravail(Travail sauf) const;
   // Any job runs (the same rule for the tool windows).
   bool unTravail() const;
+  // A busy spell has begun before its job (the main list's: the start button
+  // reads "Arrêter").
+  bool sessionSansGenre() const { return sessionsSansGenre_ > 0; }
 
   // Escape, the Stop command, a start button reading "Arrêter": when a job
-  // runs and no stop is pending yet, sets the stop request Fncts::ArretUrg and
-  // returns true (the caller plays "Zoum"); otherwise changes nothing.
+  // runs, or a busy spell has begun before its job (the main list's), and no
+  // stop is pending yet, sets the stop request Fncts::ArretUrg and returns
+  // true (the caller plays "Zoum"); otherwise changes nothing. A stop asked
+  // in a spell is for its job, even one not started yet.
   bool demanderArret();
   // The program stops the running job itself (an error on the way, the quit):
   // sets the stop request whatever runs.
@@ -91,7 +96,7 @@ class Occupation : public QObject {
   // Every window applies the busy state now, then the menu.
   void diffuser();
 
-  // Tests: idle flag untouched, no job, no tool window open (the kinds stay).
+  // Tests: idle flag untouched, no job, no session, no tool window open (the kinds stay).
   void reinitialiser();
 
  signals:
@@ -116,12 +121,15 @@ class Occupation : public QObject {
 
   // Sets Fncts::DrapMenu; the windows follow at the next diffuser().
   void setLibre(bool libre);
+  // A session without a kind (a busy spell begun before its job) starts or ends.
+  void setSessionSansGenre(bool debut);
 
   Occupation() = default;
   Travail enregistrerOutil();
   bool compte(const Genre& g) const { return g.enCours && (!g.fenetre || g.ouverte); }
 
   std::vector<Genre> genres_{Genre{}, Genre{}};  // Liste, Element, then the tools
+  int sessionsSansGenre_ = 0;
 };
 
 inline constexpr Occupation::Travail Occupation::Travail::Liste{0};

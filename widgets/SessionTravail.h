@@ -21,7 +21,7 @@ class SessionTravail {
  public:
   // Without a kind: the busy spell begins before its job does (the main list
   // reads dropped entries, may ask, then starts a pass or a drop run, which
-  // register their kind themselves).
+  // register their kind themselves); a stop may be asked from its start.
   explicit SessionTravail(std::optional<Occupation::Travail> kind);
   ~SessionTravail();
   SessionTravail(SessionTravail&& autre) noexcept;
@@ -45,6 +45,7 @@ class SessionTravail {
   explicit SessionTravail(Reprise);
 
   std::optional<Occupation::Travail> kind_;
+  bool repris_ = false;
   bool active_ = true;
   GardeFocus focus_;
 };

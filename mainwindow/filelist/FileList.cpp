@@ -311,10 +311,7 @@ void FileList::L_ThreadDropElts() {
     msgInterne(QStringLiteral("DropElt, TraitEnCours should be True."));
     setTraitEnCours(true);
   }
-  if (Occupation::instance().arretDemande()) {
-    msgInterne(QStringLiteral("DropElt, ArretUrg should be False."));
-    Occupation::instance().effacerArret();
-  }
+  // A stop already asked was asked in this busy spell: the run takes it.
   if (!ThTabFichs.empty()) {
     msgInterne(QStringLiteral("DropElt : ThTabFichs, ThTabFalias and ThTabFdoss should be empty."));
     ThTabFichs.clear();

@@ -1,10 +1,11 @@
 // Text validation, the built-in extension table, array resizing, the sound
-// volume and the file-type sets.
+// volume, the file-type sets and the reveal of an item.
 #include <QtTest>
 
 #include "app/App.h"
 #include "app/AppHelpers.h"
 #include "app/FileTypes.h"
+#include "app/RevealElt.h"
 #include "app/TabExtDef.h"
 #include "platform/Seams.h"
 #include "platform/Sound.h"
@@ -264,6 +265,15 @@ class TstAppCore : public QObject {
     QVERIFY(!Occupation::instance().enCours(Occupation::Travail::Liste) && !app->DrapOkQuit && !app->LaunchedAdmin && !app->reglages().WinClConfSupp);
     QVERIFY(app->FenetrFront.isNull());
     QCOMPARE(App::ShortVersion, "1.8.0");
+  }
+
+  void revealUsesTheFileManagerOrTheUrlOpener() {
+    TestSupport::TempTree t;
+    const QString f = t.makeFile("F/a.txt");
+    Seams::installUrlRecorder();
+    Fncts::RevealEltFinder(f);  // no session bus in tests: the parent folder is opened
+    QCOMPARE(Seams::openedUrls()->size(), 1);
+    QCOMPARE(Seams::openedUrls()->first(), QUrl::fromLocalFile(t.path("F")));
   }
 };
 

@@ -10,7 +10,7 @@
 #include "elementops/InfoElement.h"
 #include "elementops/LigneElement.h"
 #include "elementops/OperationsElement.h"
-#include "platform/Copy.h"
+#include "platform/CopyDestination.h"
 #include "platform/Delete.h"
 #include "platform/ItemFlags.h"
 #include "platform/HeldFolder.h"
@@ -101,7 +101,7 @@ class TstElementOpsOperations : public QObject {
     t.makeFile("src/sub/f", "x");
     t.makeLink("link-to-sub", t.path("src/sub"));
     QString error;
-    QVERIFY(!platform::copyInto(t.path("src"), t.path(dest), &error));
+    QVERIFY(!platform::CopyDestination(t.path(dest)).copy(t.path("src"), {}, {}, &error));
     QVERIFY(!error.isEmpty());
     QCOMPARE(entryNames(t.path("src")), QStringList{"sub"});
     QCOMPARE(entryNames(t.path("src/sub")), QStringList{"f"});
@@ -121,7 +121,7 @@ class TstElementOpsOperations : public QObject {
     t.makeFile("b/folder/other", "old");
     t.makeFile("b/link", "old");
     const auto avant = TestSupport::treeState(t.path("b"));
-    QVERIFY(!platform::copyInto(t.path("a/" + source), t.path("b")));
+    QVERIFY(!platform::CopyDestination(t.path("b")).copy(t.path("a/" + source)));
     QCOMPARE(TestSupport::treeState(t.path("b")), avant);  // no merge, no temporary left
   }
 
@@ -134,7 +134,7 @@ class TstElementOpsOperations : public QObject {
     QCOMPARE(::mkfifo(QFile::encodeName(t.path("src/b/pipe")).constData(), 0644), 0);
     t.makeDir("dest");
     QString error;
-    QVERIFY(!platform::copyInto(t.path("src"), t.path("dest"), &error));
+    QVERIFY(!platform::CopyDestination(t.path("dest")).copy(t.path("src"), {}, {}, &error));
     QVERIFY(error.contains("pipe"));
     QCOMPARE(entryNames(t.path("dest")), QStringList());
   }
@@ -145,8 +145,8 @@ class TstElementOpsOperations : public QObject {
     t.makeFile("big.bin", QByteArray(1 << 20, 'b'));
     t.makeDir("dest");
     std::atomic<bool> stop{true};
-    QVERIFY(!platform::copyInto(t.path("src"), t.path("dest"), nullptr, &stop));
-    QVERIFY(!platform::copyInto(t.path("big.bin"), t.path("dest"), nullptr, &stop));
+    QVERIFY(!platform::CopyDestination(t.path("dest")).copy(t.path("src"), {}, {}, nullptr, &stop));
+    QVERIFY(!platform::CopyDestination(t.path("dest")).copy(t.path("big.bin"), {}, {}, nullptr, &stop));
     QCOMPARE(entryNames(t.path("dest")), QStringList());
   }
 
@@ -161,7 +161,7 @@ class TstElementOpsOperations : public QObject {
     QVERIFY(::chmod(QFile::encodeName(t.path("src/big.bin")).constData(), 0640) == 0);
     t.makeDir("dest");
     QString error;
-    QVERIFY2(platform::copyInto(t.path("src"), t.path("dest"), &error), qPrintable(error));
+    QVERIFY2(platform::CopyDestination(t.path("dest")).copy(t.path("src"), {}, {}, &error), qPrintable(error));
     QCOMPARE(TestSupport::treeState(t.path("dest/src")), TestSupport::treeState(t.path("src")));
     for (const char* rel : {"", "/big.bin", "/ro", "/ro/file"}) {
       const platform::ItemInfo a = platform::itemInfo(t.path(QString("src") + rel));
@@ -170,9 +170,9 @@ class TstElementOpsOperations : public QObject {
       QCOMPARE(b.modified, a.modified);
     }
     // A single file, into another folder.
-    QVERIFY(!platform::copyInto(t.path("src/big.bin"), t.path("dest/src")));  // "big.bin" is there
+    QVERIFY(!platform::CopyDestination(t.path("dest/src")).copy(t.path("src/big.bin")));  // "big.bin" is there
     t.makeDir("other");
-    QVERIFY(platform::copyInto(t.path("src/big.bin"), t.path("other")));
+    QVERIFY(platform::CopyDestination(t.path("other")).copy(t.path("src/big.bin")));
     QCOMPARE(readFile(t.path("other/big.bin")), gros);
     QCOMPARE(entryNames(t.path("other")), QStringList{"big.bin"});
   }

@@ -19,6 +19,7 @@
 #include "platform/NameCodec.h"
 #include "platform/Seams.h"
 #include "tests/support/TestSupportGui.h"
+#include "texts/Localisation.h"
 #include "util/FnctsFlags.h"
 #include "tools/WinClDoss.h"
 #include "util/Occupation.h"
@@ -88,6 +89,8 @@ class TstEngineFenetre : public QObject {
   void dateDossierApresSonContenu();
   void reglagesFenetresDossierGardes();
   void ajoutApresTraitementUneOccupation();
+  void arretAvantLaPasse_data();
+  void arretAvantLaPasse();
   void fenetreDetruitePendantTravail_data();
   void fenetreDetruitePendantTravail();
 };
@@ -568,6 +571,54 @@ void TstEngineFenetre::ajoutApresTraitementUneOccupation() {
   QCOMPARE(etats.last(), true);
   QVERIFY(!Occupation::instance().enCours(Occupation::Travail::Liste));
   QVERIFY(!Fncts::ArretUrg);
+}
+
+void TstEngineFenetre::arretAvantLaPasse_data() {
+  QTest::addColumn<int>("arret");  // 0: asked while idle, 1: Escape, 2: "Arrêter", in the spell before its pass
+  QTest::addColumn<int>("rangees");
+  QTest::newRow("left over from before the spell") << 0 << 2;
+  QTest::newRow("Escape once the button reads Arreter") << 1 << 1;
+  QTest::newRow("the button reading Arreter") << 2 << 1;
+}
+
+// Entries added to a processed list begin a busy spell whose pass starts only
+// once they are read (a dialog may come first). A stop asked in that spell
+// stops its pass, which touches nothing, and the entries are not added; one
+// asked before the spell stops nothing.
+void TstEngineFenetre::arretAvantLaPasse() {
+  QFETCH(int, arret);
+  QFETCH(int, rangees);
+  TempTree t;
+  const QString a = t.makeFile("a.txt", "A");
+  t.makeFile("d/b.txt", "B");
+  WinMain w;
+  w.fileList()->setMemButDelList(0);
+  w.memoires().MemButResReg = 0;
+  ctl<QLineEdit>(w, "TextFieldPrefix")->setText("p-");
+  ctl<QCheckBox>(w, "CheckBoxPrefix")->setChecked(true);
+  w.fileList()->AddElt(a, false, false);
+  QVERIFY(attendreRepos(w));
+  QTest::mouseClick(ctl<QPushButton>(w, "PushButtTraiter"), Qt::LeftButton);
+  QVERIFY(attendreRepos(w));
+  QCOMPARE(entryNames(t.root()), QStringList({"d", "p-a.txt"}));
+  QVERIFY(w.fileList()->drapTraitFich());
+  if (arret == 0) Occupation::instance().arreterTravail();
+  // The refused entry's report comes between the spell's start and its pass.
+  w.fileList()->hooks.MyDialogBox = [&](const QString&, const QString&) {
+    QCOMPARE(ctl<QPushButton>(w, "PushButtTraiter")->text(), Localisation::Btn_Arreter());
+    if (arret == 1) QTest::keyClick(&w, Qt::Key_Escape);
+    if (arret == 2) QTest::mouseClick(ctl<QPushButton>(w, "PushButtTraiter"), Qt::LeftButton);
+  };
+  Seams::soundSink()->sounds.clear();
+  w.fileList()->ListBoxFich_DropObject({QUrl::fromLocalFile(t.path("d")), QUrl::fromLocalFile(t.path("absent"))});
+  QVERIFY(attendreRepos(w));
+  QCOMPARE(w.fileList()->modele()->nbRangees(), rangees);
+  QCOMPARE(Seams::soundSink()->sounds.contains("Zoum"), arret != 0);
+  QCOMPARE(entryNames(t.root()), QStringList({"d", "p-a.txt"}));
+  QCOMPARE(entryNames(t.path("d")), QStringList{"b.txt"});
+  QVERIFY(Seams::shownMessages().isEmpty());
+  QVERIFY(!Fncts::ArretUrg);
+  QVERIFY(Fncts::DrapMenu);
 }
 
 void TstEngineFenetre::fenetreDetruitePendantTravail_data() {

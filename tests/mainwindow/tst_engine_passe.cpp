@@ -106,6 +106,7 @@ class TstEnginePasse : public QObject {
   void arretApercu();
   void arretTraitement();
   void traiterPendantTravail();
+  void arretDansLaSession();
   void listeVide();
   void attenteDialogue();
   void eltsEnAttente();
@@ -281,6 +282,39 @@ void TstEnginePasse::traiterPendantTravail() {
   QVERIFY(Fncts::ArretUrg);
   QVERIFY(!p.enCours());
   QCOMPARE(h.sons, QStringList({"Zoum"}));
+}
+
+// Entries added to a processed list: the spell has begun (the button reads
+// "Arrêter") when the preview pass starts. A stop asked in between is the
+// pass's: no row is handled and the queued entries go; only a pass that
+// begins the spell clears a stop left over, with the internal-check box.
+void TstEnginePasse::arretDansLaSession() {
+  for (bool sessionCommencee : {true, false}) {
+    Hote h;
+    h.traitFich = true;
+    h.attente = 1;
+    if (sessionCommencee) {  // busy with its wheel, as the list's entry makes it
+      h.occuper();
+      h.roue = true;
+    }
+    Occupation::instance().arreterTravail();
+    PasseMoteur p(&h, &h);
+    p.ChangeReglage();
+    QVERIFY(!p.passeTraitement());
+    finir(p);
+    QCOMPARE(h.traitees.isEmpty(), sessionCommencee);
+    QCOMPARE(h.nonAtteintes.size(), sessionCommencee ? 20 : 0);
+    QCOMPARE(h.journal.contains("drop"), !sessionCommencee);
+    QCOMPARE(internes().isEmpty(), sessionCommencee);
+    if (!sessionCommencee) QVERIFY(internes().first().contains("ArretUrg should be False"));
+    QVERIFY(!Fncts::ArretUrg);
+    if (sessionCommencee) {
+      QCOMPARE(bips(), 1);
+      QVERIFY(h.journal.contains("viderAttente"));
+      QVERIFY(Fncts::DrapMenu);
+    }
+    init();
+  }
 }
 
 void TstEnginePasse::listeVide() {

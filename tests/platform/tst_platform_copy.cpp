@@ -8,7 +8,6 @@
 
 #include <QtTest>
 
-#include "platform/Copy.h"
 #include "platform/CopyDestination.h"
 #include "platform/HeldFolder.h"
 #include "platform/ItemIdentity.h"
@@ -146,7 +145,7 @@ class TstPlatformCopy : public QObject {
     if (enfant == 0) {
       platform::detail::setWithoutUnnamedFiles(sansFichierAnonyme);
       platform::detail::setCopyHook([](const QByteArray&) { ::_exit(9); });
-      platform::copyInto(t.path(source), t.path("dest"));
+      platform::CopyDestination(t.path("dest")).copy(t.path(source));
       ::_exit(0);
     }
     int statut = 0;
@@ -158,7 +157,7 @@ class TstPlatformCopy : public QObject {
       QVERIFY2(n.startsWith(".bm-copy-" + QByteArray::number(enfant) + '-'), n.constData());
       QVERIFY(platform::isAbandonedTemporary(n));
     }
-    QVERIFY(platform::copyInto(t.path("autre"), t.path("dest")));
+    QVERIFY(platform::CopyDestination(t.path("dest")).copy(t.path("autre")));
     QCOMPARE(entryNames(t.path("dest")), QStringList{"autre"});
   }
 
@@ -179,7 +178,7 @@ class TstPlatformCopy : public QObject {
     // process id, the user's own items.
     const QStringList gardes{".bm-copy-" + vivant + "-z", ".bm-copy-x1y2", ".bm-lien-" + mort + "-0", "garder"};
     for (const QString& n : gardes) t.makeFile("dest/" + n, "k");
-    QVERIFY(platform::copyInto(t.path("source.txt"), dest));
+    QVERIFY(platform::CopyDestination(dest).copy(t.path("source.txt")));
     QStringList attendus = gardes;
     attendus << "source.txt";
     attendus.sort();
@@ -209,7 +208,7 @@ class TstPlatformCopy : public QObject {
       pendant = TestSupport::rawNames(t.path("dest"));
       annonce = tmp;
     });
-    QVERIFY(platform::copyInto(t.path(source), t.path("dest")));
+    QVERIFY(platform::CopyDestination(t.path("dest")).copy(t.path(source)));
     const bool anonyme = source == "fichier.bin" && !sansFichierAnonyme;
     QCOMPARE(pendant, anonyme ? QList<QByteArray>{} : QList<QByteArray>{annonce});
     if (!anonyme) {
@@ -237,7 +236,7 @@ class TstPlatformCopy : public QObject {
       QCOMPARE(::rename(QFile::encodeName(copie + "/sous"), QFile::encodeName(copie + "/sous-deplace")), 0);
       QCOMPARE(::symlink(QFile::encodeName(dehors), QFile::encodeName(copie + "/sous")), 0);
     });
-    QVERIFY(platform::copyInto(t.path("src"), t.path("dest")));
+    QVERIFY(platform::CopyDestination(t.path("dest")).copy(t.path("src")));
     struct stat apres;
     QCOMPARE(::stat(QFile::encodeName(dehors), &apres), 0);
     QCOMPARE(apres.st_mode & 07777, avant.st_mode & 07777);
@@ -252,7 +251,7 @@ class TstPlatformCopy : public QObject {
     const QByteArray racine = QFile::encodeName(t.root());
     QVERIFY(TestSupport::makeRawFile(t.root(), "solo\xff.txt", "octets"));
     QCOMPARE(::mkdir(racine + "/dest\xfe", 0700), 0);
-    QVERIFY(platform::copyInto(platform::decodeName(racine + "/solo\xff.txt"), platform::decodeName(racine + "/dest\xfe")));
+    QVERIFY(platform::CopyDestination(platform::decodeName(racine + "/dest\xfe")).copy(platform::decodeName(racine + "/solo\xff.txt")));
     QFile copie;
     const int fd = ::open((racine + "/dest\xfe/solo\xff.txt").constData(), O_RDONLY | O_CLOEXEC);
     QVERIFY(fd >= 0 && copie.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle));

@@ -8,7 +8,7 @@
 
 #include <QtTest>
 
-#include "platform/Copy.h"
+#include "platform/CopyDestination.h"
 #include "platform/OpenWithin.h"
 #include "tests/support/Montages.h"
 #include "tests/support/TestSupport.h"
@@ -81,7 +81,7 @@ class TstPlatformCopyMontages : public QObject {
     const auto source = treeState(t.path("src"));
     SansOpenat2 voie(sansOpenat2);
     QString erreur;
-    QVERIFY(!platform::copyInto(t.path("src"), t.path("dest"), &erreur));
+    QVERIFY(!platform::CopyDestination(t.path("dest")).copy(t.path("src"), {}, {}, &erreur));
     QVERIFY2(erreur.contains("/m"), qPrintable(erreur));
     QCOMPARE(entryNames(t.path("dest")), QStringList{});
     QCOMPARE(treeState(t.path("src")), source);
@@ -98,7 +98,7 @@ class TstPlatformCopyMontages : public QObject {
     Montage m{t.makeDir("vue")};
     QVERIFY(Montages::lier(t.path("src/sous/x"), m.cible));
     const auto avant = treeState(t.path("src"));
-    QVERIFY(!platform::copyInto(t.path("src"), m.cible));
+    QVERIFY(!platform::CopyDestination(m.cible).copy(t.path("src")));
     QCOMPARE(treeState(t.path("src")), avant);
   }
 
@@ -113,7 +113,7 @@ class TstPlatformCopyMontages : public QObject {
     t.makeFile("dest/.bm-copy-" + mort + "-1/f", "reste");
     Montage dessus{t.makeDir("dest/.bm-copy-" + mort + "-0")};
     QVERIFY(Montages::lier(t.path("ailleurs"), dessus.cible));
-    QVERIFY(platform::copyInto(t.path("source.txt"), t.path("dest")));
+    QVERIFY(platform::CopyDestination(t.path("dest")).copy(t.path("source.txt")));
     QCOMPARE(TestSupport::readFile(t.path("ailleurs/secret")), QByteArray("garder"));
     QCOMPARE(entryNames(t.path("dest")), (QStringList{".bm-copy-" + mort + "-0", "source.txt"}));
   }

@@ -3,13 +3,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "platform/Copy.h"
+#include "platform/CopyDestination.h"
 #include "platform/ItemDates.h"
 #include "platform/ItemFlags.h"
 #include "platform/ItemInfo.h"
 #include "platform/Links.h"
 #include "platform/Listing.h"
 #include "platform/NameCodec.h"
+#include "platform/PathText.h"
 #include "platform/QuickStat.h"
 #include "platform/Rename.h"
 #include "platform/TemporaryNames.h"
@@ -249,7 +250,7 @@ class TstPlatformRename : public QObject {
     QVERIFY2(kept.startsWith(to.left(200)) && kept.contains(".bm-rename-") && kept.size() <= 255, kept.constData());
     QVERIFY(!platform::isTemporaryName(kept));
     t.makeFile("elsewhere/x", "x");
-    QVERIFY(platform::copyInto(t.path("elsewhere/x"), t.root()));
+    QVERIFY(platform::CopyDestination(t.root()).copy(t.path("elsewhere/x")));
     QCOMPARE(TestSupport::readFile(t.root() + '/' + QString::fromLatin1(kept)), QByteArray("data"));
   }
 
@@ -289,7 +290,7 @@ class TstPlatformRename : public QObject {
     TempTree t;
     fillDestinations(t);
     const platform::ItemInfo before = platform::itemInfo(t.path(dest));
-    QVERIFY(!platform::copyItem(t.path(source), t.path(dest)));
+    QVERIFY(!platform::CopyDestination(t.root()).copy(t.path(source), dest));
     const platform::ItemInfo after = platform::itemInfo(t.path(dest));
     QCOMPARE(after.inode, before.inode);
     QCOMPARE(after.linkTarget, before.linkTarget);
@@ -308,7 +309,7 @@ class TstPlatformRename : public QObject {
     t.makeFile("outside/big", "must not be copied");
     t.makeLink("src/to-outside", t.path("outside"));
     ::chmod(QFile::encodeName(t.path("src/a.txt")).constData(), 0444);
-    QVERIFY(platform::copyItem(t.path("src"), t.path("copy")));
+    QVERIFY(platform::CopyDestination(t.root()).copy(t.path("src"), "copy"));
     QCOMPARE(listedNames(t.path("copy")), (QStringList{"a.txt", "broken", "sub", "to-a", "to-outside"}));
     QCOMPARE(readFile(t.path("copy/a.txt")), QByteArray("A"));
     QCOMPARE(readFile(t.path("copy/sub/.hidden-file")), QByteArray("H"));
@@ -330,7 +331,7 @@ class TstPlatformRename : public QObject {
     TempTree t;
     t.makeFile("src/sub/f", "x");
     t.makeLink("linktosub", t.path("src/sub"));
-    QVERIFY(!platform::copyItem(t.path("src"), t.path(dest)));
+    QVERIFY(!platform::CopyDestination(platform::parentPath(t.path(dest))).copy(t.path("src"), "copy"));
     QCOMPARE(listedNames(t.path("src")), QStringList{"sub"});
     QCOMPARE(listedNames(t.path("src/sub")), QStringList{"f"});
   }
@@ -338,7 +339,7 @@ class TstPlatformRename : public QObject {
   void copyBesideTheSourceWithASimilarName() {
     TempTree t;
     t.makeFile("src/f", "x");
-    QVERIFY(platform::copyItem(t.path("src"), t.path("src2")));
+    QVERIFY(platform::CopyDestination(t.root()).copy(t.path("src"), "src2"));
     QCOMPARE(readFile(t.path("src2/f")), QByteArray("x"));
   }
 
@@ -349,7 +350,7 @@ class TstPlatformRename : public QObject {
     QCOMPARE(::mkfifo(QFile::encodeName(t.path("src/b-pipe")).constData(), 0644), 0);
     t.makeFile("src/c", "C");
     QString error;
-    QVERIFY(!platform::copyItem(t.path("src"), t.path("copy"), &error));
+    QVERIFY(!platform::CopyDestination(t.root()).copy(t.path("src"), "copy", {}, &error));
     QVERIFY(!error.isEmpty());
     QVERIFY(!platform::exists(t.path("copy")));
     QCOMPARE(listedNames(t.path("src")), (QStringList{"a", "b-pipe", "c"}));

@@ -1,7 +1,6 @@
 #pragma once
-// Trees shared by the checks of the two recursive deletes (the platform's and
-// the program's own): each builder makes a tree, each check says what must be
-// left of it afterwards.
+// Trees for the checks of the recursive delete: each builder makes a tree,
+// each check says what must be left of it afterwards.
 
 #include <QtTest>
 

@@ -18,7 +18,6 @@
 #include "tools/cldoss/NettoiRun.h"
 #include "tools/cldoss/NomsAeffacer.h"
 #include "util/FnctsFlags.h"
-#include "util/RecursiveDelete.h"
 
 using TestSupport::TempTree;
 using TestSupport::treeState;
@@ -106,13 +105,13 @@ class TstSafetyMontages : public QObject {
     Seams::resetAll();
   }
 
-  // The three deletes of platform/ and the program-wide one: a failure, and
-  // the mounted files and everything outside the item stay.
+  // The two deletes of platform/: a failure, and the mounted files and
+  // everything outside the item stay.
   void suppressionsDuPlatform_data() {
     QTest::addColumn<int>("montage");
     QTest::addColumn<int>("suppression");
-    const char* noms[] = {"deleteTree", "deleteTreeAt", "RemoveFileOrFolder"};
-    for (int s = 0; s < 3; ++s)
+    const char* noms[] = {"deleteTree", "deleteTreeAt"};
+    for (int s = 0; s < 2; ++s)
       for (auto [m, nom] : {std::pair{Montage::Ailleurs, "bind of another folder"},
                             std::pair{Montage::Parent, "bind of the parent"}, std::pair{Montage::Tmpfs, "tmpfs"},
                             std::pair{Montage::Element, "item is a tmpfs"}})
@@ -131,16 +130,12 @@ class TstSafetyMontages : public QObject {
         // It goes on after the mount point: what it could delete is gone.
         if (Montage(montage) != Montage::Element) QVERIFY(!QFile::exists(a.victime + "/a.txt"));
         break;
-      case 1: {
+      default: {
         const int fd = ::open(QFile::encodeName(a.root).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         QCOMPARE(platform::deleteTreeAt(fd, "v", a.victime, {}, &erreur), platform::DeleteOutcome::Failed);
         ::close(fd);
         break;
       }
-      default:
-        QVERIFY(Fncts::RemoveFileOrFolder(a.victime, true));
-        QVERIFY(Fncts::ArretUrg.load());
-        break;
     }
     QVERIFY2(a.intact(), qPrintable(erreur));
     QVERIFY(QFileInfo(a.point).isDir());

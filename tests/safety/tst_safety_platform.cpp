@@ -6,7 +6,7 @@
 
 #include <QtTest>
 
-#include "platform/Copy.h"
+#include "platform/CopyDestination.h"
 #include "platform/Delete.h"
 #include "platform/ItemDates.h"
 #include "platform/ItemFlags.h"
@@ -59,6 +59,7 @@ class TstSafetyPlatform : public QObject {
   void suppressionNEntreJamaisDansUnLien();
   void suppressionBarreFinaleSurUnLien();
   void suppressionNomsPointes();
+  void suppressionNomsNonUtf8();
   void suppressionPartielle();
   void liensNeRemplacentJamais();
   void fichierHidden();
@@ -226,7 +227,7 @@ void TstSafetyPlatform::copieNeRemplaceJamais() {
   TempTree t;
   peupler(t);
   const AD::Etat avant = AD::lire(t.root());
-  QVERIFY(!platform::copyItem(t.path(source), t.path(cible)));
+  QVERIFY(!platform::CopyDestination(t.root()).copy(t.path(source), cible));
   QCOMPARE(AD::lire(t.root()), avant);
 }
 
@@ -237,14 +238,14 @@ void TstSafetyPlatform::copieRatee() {
   t.makeLink("dehors", t.path("src"));
   const AD::Etat avant = AD::lire(t.root());
   // Into itself, also through a link to it.
-  QVERIFY(!platform::copyItem(t.path("src"), t.path("src/b/copie")));
-  QVERIFY(!platform::copyItem(t.path("src"), t.path("dehors/copie")));
+  QVERIFY(!platform::CopyDestination(t.path("src/b")).copy(t.path("src"), "copie"));
+  QVERIFY(!platform::CopyDestination(t.path("dehors")).copy(t.path("src"), "copie"));
   QCOMPARE(AD::lire(t.root()), avant);
   // A child that cannot be copied (a named pipe) fails the copy, and what
   // was made is removed; the source is untouched.
   ::mkfifo(QFile::encodeName(t.path("src/b/zz-tube")).constData(), 0600);
   const AD::Etat avecTube = AD::lire(t.root());
-  QVERIFY(!platform::copyItem(t.path("src"), t.path("copie")));
+  QVERIFY(!platform::CopyDestination(t.root()).copy(t.path("src"), "copie"));
   QCOMPARE(AD::lire(t.root()), avecTube);
 }
 
@@ -254,7 +255,7 @@ void TstSafetyPlatform::copieLiens() {
   t.makeFile("src/a", "A");
   t.makeLink("src/vers-dehors", t.path("dehors"));
   t.makeLink("src/perdu", t.path("rien"));
-  QVERIFY(platform::copyItem(t.path("src"), t.path("copie")));
+  QVERIFY(platform::CopyDestination(t.root()).copy(t.path("src"), "copie"));
   const AD::Etat e = AD::lire(t.root());
   QCOMPARE(e.value("copie/a").donnees, QByteArray("A"));
   QCOMPARE(e.value("copie/vers-dehors"), e.value("src/vers-dehors"));
@@ -282,6 +283,17 @@ void TstSafetyPlatform::suppressionNomsPointes() {
   // A non-empty folder is not removed by the one-item delete.
   QVERIFY(!platform::deleteItem(t.path("haut/sous")));
   QCOMPARE(AD::lire(t.root()), avant);
+}
+
+void TstSafetyPlatform::suppressionNomsNonUtf8() {
+  TempTree t;
+  t.makeDir("jeter/sous");
+  QVERIFY(AD::creerFichierBrut(QFile::encodeName(t.path("jeter")) + "/caf\xe9", "1"));
+  QVERIFY(AD::creerFichierBrut(QFile::encodeName(t.path("jeter/sous")) + "/\xff\xfe", "2"));
+  // A name that looks like the decoded form of another must survive.
+  t.makeFile(QString("garder/caf") + QChar(0xFFFD), "3");
+  QVERIFY(platform::deleteTree(t.path("jeter")));
+  QCOMPARE(AD::lire(t.root()).keys(), QList<QByteArray>({"garder", "garder/caf\xef\xbf\xbd"}));
 }
 
 void TstSafetyPlatform::suppressionPartielle() {

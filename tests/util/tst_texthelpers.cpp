@@ -2,7 +2,6 @@
 
 #include "platform/Seams.h"
 #include "util/EmailLists.h"
-#include "util/PowerHooks.h"
 #include "util/TextHelpers.h"
 #include "util/TextPurge.h"
 
@@ -187,14 +186,6 @@ class TstTextHelpers : public QObject {
     CoDec("abc", "k", true, 0);
     QCOMPARE(Seams::shownMessages().size(), 1);
     QVERIFY(Seams::shownMessages().first().message.endsWith("CoDec. TypeCrypt = 0 shouldn't be used !"));
-  }
-
-  void powerHooksAreInert() {
-    QVERIFY(!IsOrdiModeEco());
-    for (int i = 0; i < 3; ++i) AppliHighCpu(false);
-    AppliHighCpu(true);
-    AppliHighCpu(false);
-    QVERIFY(!IsOrdiModeEco());
   }
 };
 

@@ -95,7 +95,8 @@ class TstSessionTravail : public QObject {
 
   // The main list's spell: made before its job registers a kind, handed on by
   // a move (the moved-from one ends nothing), applied again for the next job,
-  // and the focus it took away comes back at its one end.
+  // and the focus it took away comes back at its one end. A stop may be asked
+  // from its start, kept for its job until its end.
   void aMovedSessionIsOneSpell() {
     Occupation& o = Occupation::instance();
     QWidget fenetre;
@@ -119,15 +120,21 @@ class TstSessionTravail : public QObject {
     QVERIFY(!o.libre());
     QVERIFY(!o.unTravail());  // no kind until the job registers one
     QVERIFY(QApplication::focusWidget() != a);
+    QVERIFY(o.demanderArret());
     std::optional<SessionTravail> run;
     run.emplace(std::move(*entree));
     entree.reset();
     QVERIFY(!o.libre());
     QVERIFY(run->active());
     run->appliquer();
+    QVERIFY(o.arretDemande());
+    QVERIFY(o.sessionSansGenre());
     QCOMPARE(etats, QList<bool>({false, false}));
     run.reset();
     QVERIFY(o.libre());
+    QVERIFY(!o.arretDemande());
+    QVERIFY(!o.sessionSansGenre());
+    QVERIFY(!o.demanderArret());
     QCOMPARE(etats, QList<bool>({false, false, true}));
     QCOMPARE(QApplication::focusWidget(), a);
     disconnect(c1);
@@ -142,9 +149,11 @@ class TstSessionTravail : public QObject {
     {
       SessionTravail s = SessionTravail::reprise();
       QVERIFY(!o.libre());
+      QVERIFY(!o.sessionSansGenre());
       QCOMPARE(applique.count(), 0);
     }
     QVERIFY(o.libre());
+    QVERIFY(!o.sessionSansGenre());
     QCOMPARE(applique.count(), 1);
   }
 };
