@@ -4,15 +4,18 @@
 #include "app/App.h"
 #include "app/FontTables.h"
 #include "app/OutilFenetre.h"
+#include "platform/NameCodec.h"
 #include "prefs/PrefsFichier.h"
 #include "prefs/PrefsFormes.h"
 #include "prefs/PrefsLien.h"
 #include "util/DevMessage.h"
 #include "util/FnctsFlags.h"
 #include "util/ItemPaths.h"
+#include "util/SortieProgramme.h"
 #include "util/Sounds.h"
 #include "widgets/WindowHelpers.h"
 
+#include <QDir>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -145,8 +148,17 @@ void App::PrefsSauver(const QList<const OutilFenetre*>& ouverts) {
   // toggles went off as the quit closed them).
   d.fen.affOutils.clear();
   for (const OutilFenetre* o : ouverts) d.fen.affOutils[QLatin1String(o->nom)] = true;
-  if (!PrefsFichier::ecrire(Fncts::DossierPref, d)) {
+  QString raison;
+  if (!PrefsFichier::ecrire(Fncts::DossierPref, d, &raison)) {
     Fncts::BeepNbT(3);
+    // Nobody would answer the box at a quit asked by a signal: said on
+    // standard error, and the program exits with a failure.
+    if (SortieProgramme::sansTemoin()) {
+      SortieProgramme::direSansTemoin("brindlemorrow : les préférences n'ont pas été enregistrées (" +
+                                      platform::encodeName(QDir(Fncts::DossierPref).filePath(PrefsFichier::NomFichier)) +
+                                      ") : " + raison.toLocal8Bit() + ".\n");
+      return;
+    }
     Fncts::MsgBoxDev(QStringLiteral("Error ! Please contact the authors.\nPrefsSauver, problem while writing file!"));
   }
 }

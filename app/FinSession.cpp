@@ -38,6 +38,7 @@ bool FinSession::enCours() const { return etapes_->isActive(); }
 
 void FinSession::demarrer() {
   if (enCours()) return;
+  SortieProgramme::setSansTemoin();
   etapes_->start();
   etape();
 }

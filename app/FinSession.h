@@ -6,7 +6,9 @@
 // its end awaited, and once the start-up has completed and the interface is
 // idle the main window is closed, which writes the preferences and quits
 // (WinMain's closing protocol). The steps run on the interface thread, from
-// a timer, until the protocol has accepted the quit.
+// a timer, until the protocol has accepted the quit. A failure nobody can
+// see then (the preferences not written) is said on standard error, and the
+// program exits with 1 (util/SortieProgramme.h).
 
 #include <QObject>
 

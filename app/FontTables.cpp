@@ -1,16 +1,15 @@
 #include "app/FontTables.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QImage>
 
+#include "platform/RegularFile.h"
 #include "util/DevMessage.h"
 #include "util/EncodingRepair.h"
 #include "util/FnctsFlags.h"
 #include "util/FontList.h"
-#include "util/ItemPaths.h"
 #include "util/SafeFileWriter.h"
 
 namespace Fncts {
@@ -21,11 +20,14 @@ QString& tpListText() {
   return text;
 }
 
+// Beyond this the file is no font list of ours: not read.
+constexpr qint64 kTailleMaxCache = 4 * 1024 * 1024;
+
+// The name itself, never what a link there leads to: the writer decides
+// whether a link may be written through.
 QString cheminCache() {
   if (DossierPref.isEmpty()) return QString();
-  const QString child = QDir(DossierPref).filePath(QLatin1String(kNomCacheFonts));
-  const QString resolved = GetItemMoT_f(child, true);
-  return resolved.isEmpty() ? child : resolved;
+  return QDir(DossierPref).filePath(QLatin1String(kNomCacheFonts));
 }
 
 QFont fontMesure(const QString& name) {
@@ -44,10 +46,11 @@ qint16 CreerTabFonts(const QString& name, qint16 mode) {
       TabFontHauts = HautsFonts();
       QString text;
       bool read = false;
-      QFile f(cheminCache());
-      if (!cheminCache().isEmpty() && f.exists() && f.open(QIODevice::ReadOnly)) {
-        text = DecodeTexteApp(f.readAll());
-        read = f.error() == QFileDevice::NoError;
+      // Only a regular file is read: a pipe or a device there never blocks the start-up.
+      if (!cheminCache().isEmpty()) {
+        const platform::RegularFileRead lu = platform::readRegularFile(cheminCache(), kTailleMaxCache);
+        read = lu.status == platform::RegularFileRead::Status::Read;
+        if (read) text = DecodeTexteApp(lu.bytes);
       }
       // Kept as read, so that a file not in its canonical form (other line
       // ends, TABs, dropped lines, System entry moved) is rewritten at quit.

@@ -9,10 +9,11 @@ namespace Fncts {
 inline constexpr const char* kNomCacheFonts = "FontsList Prefs.txt";
 
 // mode 0 (start-up): builds the size and row-height tables, reads the font
-// list from the cache file (a missing or unreadable file gives "⍯System"),
-// returns the index of `name` (0 when absent).
-// mode 1 (quit): rewrites the cache file (QSaveFile) when the list differs
-// from what mode 0 read; a failure to write is ignored. Returns 0.
+// list from the cache file (a missing or unreadable file, or anything but a
+// regular file, gives "⍯System"), returns the index of `name` (0 when absent).
+// mode 1 (quit): rewrites the cache file (util/SafeFileWriter.h: never
+// through another user's link) when the list differs from what mode 0 read;
+// a failure to write is ignored. Returns 0.
 // mode 2 (on demand): measures every installed font and rebuilds the list;
 // returns the index of the last entry named `name` (0 when absent).
 // Other modes: developer message, nothing changed, 0.

@@ -13,6 +13,7 @@
 #include "app/TraductionsQt.h"
 #include "platform/PremierPlan.h"
 #include "resources/Resources.h"
+#include "util/SortieProgramme.h"
 #include "widgets/Dialogs.h"
 
 int main(int argc, char* argv[]) {
@@ -50,5 +51,5 @@ int main(int argc, char* argv[]) {
   ControleBanc::installer();
 #endif
 
-  return qtApp.exec();
+  return SortieProgramme::codeSortie(qtApp.exec());
 }

@@ -40,18 +40,6 @@ RegularFileRead systemFailure(int err) {
   return r;
 }
 
-FileState stateOf(const struct stat& st) {
-  FileState s;
-  s.device = st.st_dev;
-  s.inode = st.st_ino;
-  s.mode = st.st_mode;
-  s.owner = st.st_uid;
-  s.group = st.st_gid;
-  s.size = st.st_size;
-  s.changed = st.st_ctim;
-  return s;
-}
-
 bool sameItem(const FileState& s, const struct stat& st) { return st.st_dev == s.device && st.st_ino == s.inode; }
 
 // All of the content, flushed.
@@ -93,6 +81,18 @@ int nameNewFile(int fd, int folderFd, const QByteArray& temporary, const QByteAr
 }
 
 }  // namespace
+
+FileState fileStateOf(const struct stat& st) {
+  FileState s;
+  s.device = st.st_dev;
+  s.inode = st.st_ino;
+  s.mode = st.st_mode;
+  s.owner = st.st_uid;
+  s.group = st.st_gid;
+  s.size = st.st_size;
+  s.changed = st.st_ctim;
+  return s;
+}
 
 bool FileState::sameAs(const struct stat& st) const {
   return sameItem(*this, st) && S_ISREG(st.st_mode) && st.st_size == size && st.st_ctim.tv_sec == changed.tv_sec &&
@@ -139,7 +139,7 @@ RegularFileRead readRegularFileAt(int folderFd, const QByteArray& name, qint64 m
   RegularFileRead r;
   r.status = RegularFileRead::Status::Read;
   r.bytes = std::move(bytes);
-  r.state = stateOf(st);
+  r.state = fileStateOf(st);
   return r;
 }
 

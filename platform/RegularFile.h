@@ -29,6 +29,9 @@ struct FileState {
   bool sameAs(const struct stat& st) const;
 };
 
+// The state of the item `st` describes.
+FileState fileStateOf(const struct stat& st);
+
 struct RegularFileRead {
   enum class Status { Read, Unreadable, TooLarge };
   Status status = Status::Unreadable;

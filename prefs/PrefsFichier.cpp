@@ -123,9 +123,11 @@ QByteArray texte(const PrefsDonnees& d) {
   return t.toUtf8();
 }
 
-bool ecrire(const QString& dossier, const PrefsDonnees& d) {
-  if (dossier.isEmpty()) return false;
-  return Fncts::EcrireFichierSur(QDir(dossier).filePath(NomFichier), texte(d)).ok;
+bool ecrire(const QString& dossier, const PrefsDonnees& d, QString* raison) {
+  const Fncts::ResultatEcriture r = dossier.isEmpty() ? Fncts::ResultatEcriture{false, QStringLiteral("No data folder")}
+                                                      : Fncts::EcrireFichierSur(QDir(dossier).filePath(NomFichier), texte(d));
+  if (raison) *raison = r.erreur;
+  return r.ok;
 }
 
 }  // namespace PrefsFichier

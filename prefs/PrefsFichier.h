@@ -54,8 +54,9 @@ PrefsResultat lire(const QString& dossier, PrefsDonnees& d, const PrefsContexte&
 // The lines (77 with the three tool windows), LF-terminated, UTF-8.
 QByteArray texte(const PrefsDonnees& d);
 
-// Writes the whole file in `dossier` at once (temporary file renamed into
-// place). False on any failure; an existing file is then left as it was.
-bool ecrire(const QString& dossier, const PrefsDonnees& d);
+// Writes the whole file in `dossier` at once (util/SafeFileWriter.h). False
+// on any failure, with its reason in *raison when given; an existing file is
+// then left as it was.
+bool ecrire(const QString& dossier, const PrefsDonnees& d, QString* raison = nullptr);
 
 }  // namespace PrefsFichier

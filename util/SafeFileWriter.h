@@ -1,9 +1,11 @@
 #pragma once
 // Saving one of the program's own files (preferences, font cache, list files)
-// whole or not at all: the bytes go to a temporary file beside the target,
-// which replaces the target only when every byte has reached it. A full disk
-// or any other write failure leaves the old file byte-for-byte as it was.
-// A target that is a symbolic link is written through to the file it names.
+// whole or not at all: the bytes go to a new file beside the target, which
+// replaces the target only when every byte has reached it. A full disk or any
+// other write failure leaves the old file byte-for-byte as it was. The file
+// is written only where it is (platform/OwnFile.h): through a link only when
+// the link and the file it leads to are the running user's; a folder, a pipe,
+// a device, another user's item or a link that leads nowhere is refused.
 
 #include <QByteArray>
 #include <QString>

@@ -3,11 +3,14 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QPointer>
+#include <cstdio>
 
 namespace SortieProgramme {
 
 namespace {
 bool gEnCours = false;
+bool gSansTemoin = false;
+int gCode = 0;
 
 // Sees the quit event before the application handles it, and delivers it
 // itself with the flag set, so the flag spans exactly the closes it asks for.
@@ -33,6 +36,17 @@ void suivre() {
 }
 
 bool enCours() { return gEnCours; }
+
+void setSansTemoin() { gSansTemoin = true; }
+bool sansTemoin() { return gSansTemoin; }
+
+void direSansTemoin(const QByteArray& texte) {
+  std::fwrite(texte.constData(), 1, size_t(texte.size()), stderr);
+  std::fflush(stderr);
+  gCode = 1;
+}
+
+int codeSortie(int code) { return code != 0 ? code : gCode; }
 
 Portee::Portee(bool quitte) : avant_(gEnCours) { gEnCours = quitte; }
 Portee::~Portee() { gEnCours = avant_; }

@@ -6,7 +6,18 @@
 // closes every window (Portee). A tool window's close handler reads enCours()
 // as its "application quitting" argument.
 
+#include <QByteArray>
+
 namespace SortieProgramme {
+
+// The quit was asked by a signal or the session's end: nobody is there to
+// answer a box, so a failure is said on standard error (direSansTemoin) and
+// the program then exits with 1 (codeSortie).
+void setSansTemoin();
+bool sansTemoin();
+void direSansTemoin(const QByteArray& texte);
+// What the program ends with once its event loop has returned `code`.
+int codeSortie(int code);
 
 // Starts watching the application's quit event (idempotent; a
 // QCoreApplication must exist). Tool windows call it as they are made.

@@ -2,7 +2,8 @@
 // (offscreen, its own settings folder), gets SIGTERM, SIGHUP or SIGINT and
 // quits as "Quitter" does: the preferences are written and it exits with 0,
 // also when the signal comes while the first-launch window waits for the user
-// or while a job runs (the job is stopped first).
+// or while a job runs (the job is stopped first). Preferences that cannot be
+// written are said on standard error, and the program then exits with 1.
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -11,6 +12,8 @@
 #include <QThread>
 #include <QtTest>
 #include <csignal>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "tests/support/TestSupport.h"
 
@@ -40,17 +43,19 @@ class Lancement {
   QString config() const { return dossiers_.path() + "/config"; }
   QString fichierPrefs() const { return config() + "/" + kDatas + "/" + kPrefs; }
 
-  bool demarrer(const QStringList& documents = {}) {
+  // Its standard error is kept (erreurs()) instead of passed on.
+  bool demarrer(const QStringList& documents = {}, bool garderErreurs = false) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove("BM_TEST_SANDBOX");  // the real program: real dialogs, offscreen
     env.insert("XDG_CONFIG_HOME", config());
     env.insert("XDG_RUNTIME_DIR", dossiers_.path() + "/run");
     p_.setProcessEnvironment(env);
-    p_.setProcessChannelMode(QProcess::ForwardedChannels);
+    p_.setProcessChannelMode(garderErreurs ? QProcess::ForwardedOutputChannel : QProcess::ForwardedChannels);
     p_.start(QStringLiteral(BM_PROGRAMME), documents);
     return p_.waitForStarted(5000);
   }
   qint64 pid() const { return p_.processId(); }
+  QString erreurs() { return QString::fromUtf8(p_.readAllStandardError()); }
   // The program made its data folder: its start-up has begun, and the
   // signals are in its hands.
   bool dossierFait() const { return QFileInfo(config() + "/" + kDatas).isDir(); }
@@ -129,6 +134,52 @@ class TstIntegSignaux : public QObject {
     const QStringList p = lignes(l.fichierPrefs());
     QCOMPARE(p.size(), 77);  // written whole, not the three lines it started with
     QVERIFY(p.contains("Deja Envoye Don 03 :@: True"));
+  }
+
+  // The preferences file is a link: written through to the user's own file;
+  // toward nothing or a FIFO, never written, and the quit says so and fails.
+  void prefsEnLien_data() {
+    QTest::addColumn<QString>("cible");
+    QTest::addColumn<bool>("ecrit");
+    QTest::newRow("own file") << "fichier" << true;
+    QTest::newRow("nothing") << "absent" << false;
+    QTest::newRow("FIFO") << "fifo" << false;
+  }
+  void prefsEnLien() {
+    QFETCH(QString, cible);
+    QFETCH(bool, ecrit);
+    Lancement l;
+    QVERIFY(l.demarrer({}, true));
+    QTRY_VERIFY_WITH_TIMEOUT(l.dossierFait(), 20000);
+    // Made now: whether the start-up read it or not, the save at the quit
+    // meets it.
+    const QString lien = l.fichierPrefs();
+    const QString vers = l.config() + "/" + cible;
+    if (cible == "fichier") {
+      QFile f(vers);
+      QVERIFY(f.open(QIODevice::WriteOnly));
+      f.write("Auto Check Update :@: False\n");
+    }
+    if (cible == "fifo") QCOMPARE(::mkfifo(QFile::encodeName(vers).constData(), 0600), 0);
+    QVERIFY(QFile::link("../" + cible, lien));
+    QVERIFY(l.signaler(SIGTERM));
+    QVERIFY(l.finir());
+    QCOMPARE(l.processus().exitStatus(), QProcess::NormalExit);
+    const QString erreurs = l.erreurs();
+    QCOMPARE(l.processus().exitCode(), ecrit ? 0 : 1);
+    QCOMPARE(erreurs.contains("brindlemorrow : les préférences n'ont pas été enregistrées ("), !ecrit);
+    QVERIFY(QFileInfo(lien).isSymLink());
+    char lu[256];
+    const ssize_t n = ::readlink(QFile::encodeName(lien).constData(), lu, sizeof lu);
+    QCOMPARE(QByteArray(lu, n < 0 ? 0 : int(n)), ("../" + cible).toUtf8());
+    if (ecrit) {
+      QCOMPARE(lignes(vers).size(), 77);
+    } else if (cible == "fifo") {
+      struct stat st {};
+      QVERIFY(::lstat(QFile::encodeName(vers).constData(), &st) == 0 && S_ISFIFO(st.st_mode));
+    } else {
+      QVERIFY(!QFileInfo::exists(vers) && !QFileInfo(vers).isSymLink());
+    }
   }
 };
 

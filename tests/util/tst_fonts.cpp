@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <QFile>
 #include <QFileInfo>
 #include <QtTest>
@@ -42,6 +44,19 @@ class TstFonts : public QObject {
     QCOMPARE(TabFontHauts, (QStringList{"0", "+1", "+2", "+3", "+4", "+5", "+6"}));
     QCOMPARE(CreerTabFonts("", 1), qint16(0));
     QCOMPARE(TestSupport::readFile(cache()), (N + "System\n").toUtf8());
+  }
+
+  // A pipe in the cache's place: the start-up neither blocks on it nor reads
+  // it (the system list), and the quit does not replace it.
+  void cacheThatIsAPipe() {
+    dossierNeuf("pipe");
+    QCOMPARE(::mkfifo(QFile::encodeName(cache()).constData(), 0600), 0);
+    QCOMPARE(CreerTabFonts("Courier New", 0), qint16(0));
+    QCOMPARE(TabFontNoms, QStringList{N + "System"});
+    TabFontNoms << M + "Autre";
+    QCOMPARE(CreerTabFonts("", 1), qint16(0));
+    struct stat st {};
+    QVERIFY(::lstat(QFile::encodeName(cache()).constData(), &st) == 0 && S_ISFIFO(st.st_mode));
   }
 
   void readingTheCache_data() {

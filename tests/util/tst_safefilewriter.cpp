@@ -1,13 +1,20 @@
 // The safe writer: a file is replaced whole or not at all, and every failure,
-// a full disk first among them, is reported with its reason.
+// a full disk first among them, is reported with its reason. It writes only
+// where the file is: through a link only to the running user's own file.
 #include "util/SafeFileWriter.h"
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QtTest>
 #include <cerrno>
 #include <cstring>
 
+#include "platform/Seams.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/TestSupport.h"
 
@@ -21,7 +28,9 @@ class TstSafeFileWriter : public QObject {
  private slots:
   void ecrit();
   void echecs();
-  void lienSuivi();
+  void ouSeTrouve_data();
+  void ouSeTrouve();
+  void remplaceAvantLaFin();
   void disquePlein_data();
   void disquePlein();
 };
@@ -73,15 +82,171 @@ void TstSafeFileWriter::echecs() {
   }
 }
 
-void TstSafeFileWriter::lienSuivi() {
-  // A file kept as a link (configuration under version control) is written
-  // through: the link stays, the file it names gets the new content.
+namespace {
+
+// What holds the name when the file is saved.
+enum class Cas {
+  Rien, Fichier, Lien, LienDeLien, LienAbsolu,                          // written
+  LienVersRien, LienVersDossierAbsent, Boucle, LienVersFifo, Fifo, LienVersDossier,
+  FichierAutre, LienVersFichierAutre, LienAutre, LienVersLienAutre, LienVersPeripherique,  // root only
+};
+
+constexpr uid_t kAutre = 65534;
+
+// Every item of the tree, not followed: its identity, type, owner and mode,
+// and the bytes of a file or the target of a link.
+QStringList etat(const QString& dossier, const QString& prefixe = {}) {
+  QStringList lignes;
+  const QStringList noms = QDir(dossier).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+  for (const QString& n : noms) {
+    const QString chemin = dossier + "/" + n;
+    const QByteArray c = QFile::encodeName(chemin);
+    struct stat st {};
+    if (::lstat(c.constData(), &st) != 0) continue;
+    QString l = QStringLiteral("%1 %2 %3 %4 ").arg(prefixe + n).arg(st.st_ino).arg(st.st_mode, 0, 8).arg(st.st_uid);
+    if (S_ISREG(st.st_mode)) l += QString::fromLatin1(readFile(chemin).toHex());
+    if (S_ISLNK(st.st_mode)) {
+      char cible[4096];
+      const ssize_t lu = ::readlink(c.constData(), cible, sizeof cible);
+      l += QString::fromLocal8Bit(cible, lu < 0 ? 0 : lu);
+    }
+    lignes << l;
+    if (S_ISDIR(st.st_mode)) lignes << etat(chemin, prefixe + n + "/");
+  }
+  return lignes;
+}
+
+int mode(const QString& chemin) {
+  struct stat st {};
+  return ::lstat(QFile::encodeName(chemin).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+}
+
+}  // namespace
+
+void TstSafeFileWriter::ouSeTrouve_data() {
+  QTest::addColumn<int>("cas");
+  QTest::addColumn<bool>("ecrit");
+  QTest::newRow("nothing: made") << int(Cas::Rien) << true;
+  QTest::newRow("own file: replaced") << int(Cas::Fichier) << true;
+  QTest::newRow("own link to own file: written through") << int(Cas::Lien) << true;
+  QTest::newRow("own links to own file: written through") << int(Cas::LienDeLien) << true;
+  QTest::newRow("absolute link to own file: written through") << int(Cas::LienAbsolu) << true;
+  QTest::newRow("link to nothing") << int(Cas::LienVersRien) << false;
+  QTest::newRow("link into no folder") << int(Cas::LienVersDossierAbsent) << false;
+  QTest::newRow("link loop") << int(Cas::Boucle) << false;
+  QTest::newRow("link to a FIFO") << int(Cas::LienVersFifo) << false;
+  QTest::newRow("FIFO") << int(Cas::Fifo) << false;
+  QTest::newRow("link to a folder") << int(Cas::LienVersDossier) << false;
+  QTest::newRow("another user's file") << int(Cas::FichierAutre) << false;
+  QTest::newRow("link to another user's file") << int(Cas::LienVersFichierAutre) << false;
+  QTest::newRow("another user's link to own file") << int(Cas::LienAutre) << false;
+  QTest::newRow("link through another user's link") << int(Cas::LienVersLienAutre) << false;
+  QTest::newRow("link to a device") << int(Cas::LienVersPeripherique) << false;
+}
+
+void TstSafeFileWriter::ouSeTrouve() {
+  QFETCH(int, cas);
+  QFETCH(bool, ecrit);
+  const Cas c = Cas(cas);
+  if (c >= Cas::FichierAutre && !TestSupport::runningAsRoot()) QSKIP("another user's items need root");
   TempTree t;
-  t.makeFile("vrai.txt", "ancien");
-  t.makeLink("lien.txt", "vrai.txt");
-  QVERIFY(Fncts::EcrireFichierSur(t.path("lien.txt"), "nouveau").ok);
-  QVERIFY(QFileInfo(t.path("lien.txt")).isSymLink());
-  QCOMPARE(readFile(t.path("vrai.txt")), QByteArray("nouveau"));
+  const QString d = t.makeDir("d");
+  const QString ailleurs = t.makeDir("ailleurs");
+  const QString nom = t.path("d/Prefs.txt");
+  const QString vrai = t.makeFile("ailleurs/vrai.txt", "ancien");
+  QFile::setPermissions(vrai, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+  const auto lier = [&](const QString& lien, const QString& cible) { QVERIFY(t.makeLink(lien, cible).size()); };
+  const auto donner = [](const QString& chemin) {
+    QCOMPARE(::lchown(QFile::encodeName(chemin).constData(), kAutre, kAutre), 0);
+  };
+  switch (c) {
+    case Cas::Rien: break;
+    case Cas::Fichier:
+      t.makeFile("d/Prefs.txt", "ancien");
+      QFile::setPermissions(nom, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup);
+      break;
+    case Cas::Lien: lier("d/Prefs.txt", "../ailleurs/vrai.txt"); break;
+    case Cas::LienDeLien:
+      lier("ailleurs/l2", "vrai.txt");
+      lier("d/Prefs.txt", "../ailleurs/l2");
+      break;
+    case Cas::LienAbsolu: lier("d/Prefs.txt", vrai); break;
+    case Cas::LienVersRien: lier("d/Prefs.txt", "../ailleurs/absent"); break;
+    case Cas::LienVersDossierAbsent: lier("d/Prefs.txt", "../nulle/part"); break;
+    case Cas::Boucle:
+      lier("d/Prefs.txt", "../ailleurs/l2");
+      lier("ailleurs/l2", "../d/Prefs.txt");
+      break;
+    case Cas::LienVersFifo:
+      QCOMPARE(::mkfifo(QFile::encodeName(t.path("ailleurs/fifo")).constData(), 0600), 0);
+      lier("d/Prefs.txt", "../ailleurs/fifo");
+      break;
+    case Cas::Fifo: QCOMPARE(::mkfifo(QFile::encodeName(nom).constData(), 0600), 0); break;
+    case Cas::LienVersDossier: lier("d/Prefs.txt", "../ailleurs"); break;
+    case Cas::FichierAutre:
+      t.makeFile("d/Prefs.txt", "ancien");
+      donner(nom);
+      break;
+    case Cas::LienVersFichierAutre:
+      donner(vrai);
+      lier("d/Prefs.txt", "../ailleurs/vrai.txt");
+      break;
+    case Cas::LienAutre:
+      lier("d/Prefs.txt", "../ailleurs/vrai.txt");
+      donner(nom);
+      break;
+    case Cas::LienVersLienAutre:
+      lier("ailleurs/l2", "vrai.txt");
+      donner(t.path("ailleurs/l2"));
+      lier("d/Prefs.txt", "../ailleurs/l2");
+      break;
+    case Cas::LienVersPeripherique:
+      // A node of our own, as /dev/null: a fault here harms nothing.
+      if (::mknod(QFile::encodeName(t.path("ailleurs/null")).constData(), S_IFCHR | 0666, makedev(1, 3)) != 0)
+        QSKIP("device nodes cannot be made here");
+      lier("d/Prefs.txt", "../ailleurs/null");
+      break;
+  }
+  const QStringList avant = etat(t.root());
+
+  const Fncts::ResultatEcriture r = Fncts::EcrireFichierSur(nom, "nouveau");
+  QCOMPARE(r.ok, ecrit);
+  QCOMPARE(r.erreur.isEmpty(), ecrit);
+  if (!ecrit) {
+    QCOMPARE(etat(t.root()), avant);  // not one item touched, nothing made
+    return;
+  }
+  // Written where the file is, and the links stay links.
+  const bool lien = c != Cas::Rien && c != Cas::Fichier;
+  const QString fichier = lien ? vrai : nom;
+  QCOMPARE(QFileInfo(nom).isSymLink(), lien);
+  if (c == Cas::LienDeLien) QVERIFY(QFileInfo(t.path("ailleurs/l2")).isSymLink());
+  QVERIFY(!QFileInfo(fichier).isSymLink());
+  QCOMPARE(readFile(fichier), QByteArray("nouveau"));
+  if (c != Cas::Rien) QCOMPARE(mode(fichier), c == Cas::Fichier ? 0640 : 0600);  // the mode kept
+  if (lien) QCOMPARE(readFile(nom), QByteArray("nouveau"));
+  QCOMPARE(entryNames(d), QStringList{"Prefs.txt"});
+  QCOMPARE(entryNames(ailleurs).filter(".bm-"), QStringList());
+}
+
+void TstSafeFileWriter::remplaceAvantLaFin() {
+  // The file looked at is swapped for a link to a FIFO just before the new
+  // file takes its place: nothing is replaced, both stay as they are.
+  TempTree t;
+  const QString nom = t.makeFile("Prefs.txt", "ancien");
+  QCOMPARE(::mkfifo(QFile::encodeName(t.path("fifo")).constData(), 0600), 0);
+  Seams::setFinalStepHook([&](const QByteArray&) {
+    QFile::rename(nom, t.path("ancien.txt"));
+    t.makeLink("Prefs.txt", "fifo");
+  });
+  const Fncts::ResultatEcriture r = Fncts::EcrireFichierSur(nom, "nouveau");
+  Seams::resetAll();
+  QVERIFY(!r.ok);
+  QVERIFY(QFileInfo(nom).isSymLink());
+  QCOMPARE(readFile(t.path("ancien.txt")), QByteArray("ancien"));
+  struct stat st {};
+  QVERIFY(::lstat(QFile::encodeName(t.path("fifo")).constData(), &st) == 0 && S_ISFIFO(st.st_mode));
+  QCOMPARE(entryNames(t.root()), (QStringList{"Prefs.txt", "ancien.txt", "fifo"}));
 }
 
 void TstSafeFileWriter::disquePlein_data() {

@@ -1,0 +1,29 @@
+#pragma once
+// Saving one of the program's own files (preferences, font list) only where
+// it is, whole or not at all:
+//  - nothing at the name: a new regular file takes it, never in place of an
+//    item that appeared meanwhile;
+//  - a regular file of the running user: a new file, written whole beside
+//    it, takes its place in one step and keeps its mode;
+//  - a symbolic link of the running user that leads, through links of the
+//    running user only, to a regular file of the running user: that file is
+//    replaced so in its own folder, and the links stay (users keep such files
+//    in a folder of their own);
+//  - anything else (a folder, a pipe, a device, a socket, another user's file
+//    or link, a link that leads nowhere or loops): refused, left as it is.
+// Each item is looked at in its folder held open, without following it, and
+// the file found is replaced only while it is still the one looked at.
+
+#include <QByteArray>
+#include <QString>
+
+namespace platform {
+
+// Writes `content` as the whole new file at `path`. The folder must exist.
+// 0 when done, else the system's error number, and *error (when given) the
+// reason: EISDIR a folder, EINVAL no regular file, EPERM another user's item,
+// ENOENT a link that leads nowhere, ELOOP too many links, ESTALE the file
+// changed meanwhile, or the refused step's (ENOSPC, EFBIG, EACCES...).
+int saveOwnFile(const QString& path, const QByteArray& content, QString* error = nullptr);
+
+}  // namespace platform
