@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -280,6 +281,123 @@ class TstDialogs : public QObject {
       QVERIFY(!DrapDiagBox);
     }
     qputenv("BM_TEST_SANDBOX", sandbox);
+  }
+
+  // A name kept or typed without an extension in a save dialog gets the
+  // filter's; the scripted answer goes through the same rule.
+  void saveSuffix_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QString>("answerRel");
+    QTest::addColumn<QString>("expectRel");
+    const QString texte = "Fichiers texte (*.txt)";
+    QTest::newRow("suggested name kept") << "save" << texte << "F/Alias_List" << "F/Alias_List.txt";
+    QTest::newRow("own extension kept") << "save" << texte << "F/liste.txt" << "F/liste.txt";
+    QTest::newRow("other extension kept") << "save" << texte << "F/liste.csv" << "F/liste.csv";
+    QTest::newRow("any dot counts") << "save" << texte << "F/.liste" << "F/.liste";
+    QTest::newRow("a folder stays a folder") << "save" << texte << "F/sub" << "F/sub";
+    QTest::newRow("two filters: the first") << "save" << texte + ";;Tous les fichiers (*)" << "F/a" << "F/a.txt";
+    QTest::newRow("every file: none") << "save" << "Tous les fichiers (*)" << "F/a" << "F/a";
+    QTest::newRow("no filter") << "save" << "" << "F/a" << "F/a";
+    QTest::newRow("open dialog: none") << "open" << texte << "F/a" << "F/a";
+  }
+  void saveSuffix() {
+    QFETCH(QString, kind);
+    QFETCH(QString, filter);
+    QFETCH(QString, answerRel);
+    QFETCH(QString, expectRel);
+    TestSupport::TempTree tree;
+    tree.makeDir("F/sub");
+    Seams::pushFileAnswer(tree.path(answerRel));
+    const QString got = kind == "save" ? MyDialogSave(tree.path("F"), "t", filter, "Alias_List")
+                                       : MyDialogLoad(tree.path("F"), "t", filter);
+    QCOMPARE(got, tree.path(expectRel));
+    QCOMPARE(SuffixeParDefaut("Images (*.png *.jpg)"), QString("png"));
+  }
+
+  // The real save dialog: the suggested name kept comes back with the
+  // filter's extension, and when a file already has that name the dialog asks
+  // before replacing it ("No" leaves the dialog open).
+  void realSaveDialogAddsTheExtension_data() {
+    QTest::addColumn<bool>("existing");
+    QTest::newRow("free name") << false;
+    QTest::newRow("taken name") << true;
+  }
+  void realSaveDialogAddsTheExtension() {
+    QFETCH(bool, existing);
+    TestSupport::TempTree tree;
+    tree.makeDir("F");
+    tree.makeFile("F/Alias_List", "sans extension");
+    if (existing) tree.makeFile("F/Alias_List.txt", "ancienne");
+    const QByteArray sandbox = qgetenv("BM_TEST_SANDBOX");
+    qunsetenv("BM_TEST_SANDBOX");
+    QString question;
+    int tries = 0;
+    QTimer driver;
+    connect(&driver, &QTimer::timeout, [&] {
+      for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
+          question = box->text();
+          box->button(QMessageBox::No) ? box->button(QMessageBox::No)->click() : box->reject();
+          return;
+        }
+      }
+      for (QWidget* w : QApplication::topLevelWidgets()) {
+        auto* d = qobject_cast<QFileDialog*>(w);
+        if (!d || !d->isVisible()) continue;
+        auto* boutons = d->findChild<QDialogButtonBox*>();
+        QPushButton* sauver = boutons ? boutons->button(QDialogButtonBox::Save) : nullptr;
+        // Queued: the question runs its own loop, where this timer cannot fire.
+        if (question.isEmpty() && sauver && ++tries < 100)
+          QMetaObject::invokeMethod(sauver, &QPushButton::click, Qt::QueuedConnection);
+        else
+          d->reject();
+      }
+    });
+    driver.start(30);
+    const QString got = MyDialogSave(tree.path("F"), "Sauver", "Fichiers texte (*.txt)", "Alias_List");
+    qputenv("BM_TEST_SANDBOX", sandbox);
+    if (existing) {
+      QCOMPARE(got, QString());
+      QVERIFY2(question.contains("Alias_List.txt"), qPrintable(question));
+    } else {
+      QCOMPARE(got, tree.path("F/Alias_List.txt"));
+      QCOMPARE(question, QString());
+    }
+  }
+
+  // The real open dialog under a filter: the whole path of an existing file
+  // the filter leaves out, typed, is accepted ("Ouvrir" enabled).
+  void realOpenDialogTakesATypedPath() {
+    TestSupport::TempTree tree;
+    tree.makeFile("F/notes.txt", "x");
+    const QString liste = tree.makeFile("F/Alias_List", ":a\t:b\r\n");
+    const QByteArray sandbox = qgetenv("BM_TEST_SANDBOX");
+    qunsetenv("BM_TEST_SANDBOX");
+    bool enabled = false;
+    int tries = 0;
+    QTimer driver;
+    connect(&driver, &QTimer::timeout, [&] {
+      for (QWidget* w : QApplication::topLevelWidgets()) {
+        auto* d = qobject_cast<QFileDialog*>(w);
+        if (!d || !d->isVisible()) continue;
+        auto* name = d->findChild<QLineEdit*>("fileNameEdit");
+        auto* boutons = d->findChild<QDialogButtonBox*>();
+        QPushButton* ouvrir = boutons ? boutons->button(QDialogButtonBox::Open) : nullptr;
+        if (name && ouvrir && ++tries < 20) {
+          name->setText(liste);
+          enabled = ouvrir->isEnabled();
+          if (enabled) ouvrir->click();
+        } else {
+          d->reject();
+        }
+      }
+    });
+    driver.start(30);
+    const QString got = MyDialogLoad(tree.path("F/notes.txt"), "Choisir", "Fichiers texte (*.txt)");
+    qputenv("BM_TEST_SANDBOX", sandbox);
+    QVERIFY(enabled);
+    QCOMPARE(got, liste);
   }
 
   void cancelledFileDialogGivesNothing() {
