@@ -40,7 +40,8 @@ LigneBrute ligneA(QByteArrayView octets, qsizetype debut) {
   const qsizetype n = octets.size();
   qsizetype fin = debut;
   while (fin < n && octets[fin] != '\n' && octets[fin] != '\r') ++fin;
-  const qsizetype apres = fin == n ? n : (octets[fin] == '\r' && fin + 1 < n && octets[fin + 1] == '\n') ? fin + 2 : fin + 1;
+  qsizetype apres = fin;
+  if (fin < n) apres = octets[fin] == '\r' && fin + 1 < n && octets[fin + 1] == '\n' ? fin + 2 : fin + 1;
   return {octets.sliced(debut, fin - debut), octets.sliced(fin, apres - fin)};
 }
 
