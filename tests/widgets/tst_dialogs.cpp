@@ -16,6 +16,24 @@
 
 using namespace Fncts;
 
+namespace {
+// Runs `dialogue` with the real choosers (no sandbox), `pas` called every
+// 30 ms on each visible QMessageBox or QFileDialog until the chooser closes.
+QString piloter(const std::function<QString()>& dialogue, const std::function<void(QWidget&)>& pas) {
+  const QByteArray sandbox = qgetenv("BM_TEST_SANDBOX");
+  qunsetenv("BM_TEST_SANDBOX");
+  QTimer driver;
+  QObject::connect(&driver, &QTimer::timeout, [&] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if ((qobject_cast<QMessageBox*>(w) || qobject_cast<QFileDialog*>(w)) && w->isVisible()) pas(*w);
+  });
+  driver.start(30);
+  const QString got = dialogue();
+  qputenv("BM_TEST_SANDBOX", sandbox);
+  return got;
+}
+}  // namespace
+
 class TstDialogs : public QObject {
   Q_OBJECT
  private slots:
@@ -252,35 +270,28 @@ class TstDialogs : public QObject {
   void realFileDialog() {
     TestSupport::TempTree tree;
     const QString file = tree.makeFile("F/notes.txt", "x");
-    const QByteArray sandbox = qgetenv("BM_TEST_SANDBOX");
-    qunsetenv("BM_TEST_SANDBOX");
     for (const bool accept : {true, false}) {
       QString seenFolder;
       int tries = 0;
-      QTimer driver;
-      connect(&driver, &QTimer::timeout, [&] {
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-          auto* d = qobject_cast<QFileDialog*>(w);
-          if (!d || !d->isVisible()) continue;
-          seenFolder = d->directory().absolutePath();
-          auto* name = d->findChild<QLineEdit*>("fileNameEdit");
-          if (accept && name && ++tries < 100) {
-            name->setText("notes.txt");
-            static_cast<QDialog*>(d)->accept();
-          } else {
-            d->reject();  // never left open, whatever happens
-          }
-        }
-      });
-      driver.start(30);
       DrapMenu = true;
-      const QString got = MyDialogLoad(file, "Choisir", "Textes (*.txt)");
+      const QString got = piloter([&] { return MyDialogLoad(file, "Choisir", "Textes (*.txt)"); },
+                                  [&](QWidget& w) {
+                                    auto* d = qobject_cast<QFileDialog*>(&w);
+                                    if (!d) return;
+                                    seenFolder = d->directory().absolutePath();
+                                    auto* name = d->findChild<QLineEdit*>("fileNameEdit");
+                                    if (accept && name && ++tries < 100) {
+                                      name->setText("notes.txt");
+                                      static_cast<QDialog*>(d)->accept();
+                                    } else {
+                                      d->reject();  // never left open, whatever happens
+                                    }
+                                  });
       QCOMPARE(got, accept ? file : QString());
       QCOMPARE(seenFolder, tree.path("F"));
       QVERIFY(DrapMenu);
       QVERIFY(!DrapDiagBox);
     }
-    qputenv("BM_TEST_SANDBOX", sandbox);
   }
 
   // A name kept or typed without an extension in a save dialog gets the
@@ -329,34 +340,25 @@ class TstDialogs : public QObject {
     tree.makeDir("F");
     tree.makeFile("F/Alias_List", "sans extension");
     if (existing) tree.makeFile("F/Alias_List.txt", "ancienne");
-    const QByteArray sandbox = qgetenv("BM_TEST_SANDBOX");
-    qunsetenv("BM_TEST_SANDBOX");
     QString question;
     int tries = 0;
-    QTimer driver;
-    connect(&driver, &QTimer::timeout, [&] {
-      for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
-          question = box->text();
-          box->button(QMessageBox::No) ? box->button(QMessageBox::No)->click() : box->reject();
-          return;
-        }
-      }
-      for (QWidget* w : QApplication::topLevelWidgets()) {
-        auto* d = qobject_cast<QFileDialog*>(w);
-        if (!d || !d->isVisible()) continue;
-        auto* boutons = d->findChild<QDialogButtonBox*>();
-        QPushButton* sauver = boutons ? boutons->button(QDialogButtonBox::Save) : nullptr;
-        // Queued: the question runs its own loop, where this timer cannot fire.
-        if (question.isEmpty() && sauver && ++tries < 100)
-          QMetaObject::invokeMethod(sauver, &QPushButton::click, Qt::QueuedConnection);
-        else
-          d->reject();
-      }
-    });
-    driver.start(30);
-    const QString got = MyDialogSave(tree.path("F"), "Sauver", "Fichiers texte (*.txt)", "Alias_List");
-    qputenv("BM_TEST_SANDBOX", sandbox);
+    const QString got = piloter(
+        [&] { return MyDialogSave(tree.path("F"), "Sauver", "Fichiers texte (*.txt)", "Alias_List"); },
+        [&](QWidget& w) {
+          if (auto* box = qobject_cast<QMessageBox*>(&w)) {
+            question = box->text();
+            box->button(QMessageBox::No) ? box->button(QMessageBox::No)->click() : box->reject();
+            return;
+          }
+          auto* d = qobject_cast<QFileDialog*>(&w);
+          auto* boutons = d->findChild<QDialogButtonBox*>();
+          QPushButton* sauver = boutons ? boutons->button(QDialogButtonBox::Save) : nullptr;
+          // Queued: the question runs its own loop, where this timer cannot fire.
+          if (question.isEmpty() && sauver && ++tries < 100)
+            QMetaObject::invokeMethod(sauver, &QPushButton::click, Qt::QueuedConnection);
+          else
+            d->reject();
+        });
     if (existing) {
       QCOMPARE(got, QString());
       QVERIFY2(question.contains("Alias_List.txt"), qPrintable(question));
@@ -372,30 +374,24 @@ class TstDialogs : public QObject {
     TestSupport::TempTree tree;
     tree.makeFile("F/notes.txt", "x");
     const QString liste = tree.makeFile("F/Alias_List", ":a\t:b\r\n");
-    const QByteArray sandbox = qgetenv("BM_TEST_SANDBOX");
-    qunsetenv("BM_TEST_SANDBOX");
     bool enabled = false;
     int tries = 0;
-    QTimer driver;
-    connect(&driver, &QTimer::timeout, [&] {
-      for (QWidget* w : QApplication::topLevelWidgets()) {
-        auto* d = qobject_cast<QFileDialog*>(w);
-        if (!d || !d->isVisible()) continue;
-        auto* name = d->findChild<QLineEdit*>("fileNameEdit");
-        auto* boutons = d->findChild<QDialogButtonBox*>();
-        QPushButton* ouvrir = boutons ? boutons->button(QDialogButtonBox::Open) : nullptr;
-        if (name && ouvrir && ++tries < 20) {
-          name->setText(liste);
-          enabled = ouvrir->isEnabled();
-          if (enabled) ouvrir->click();
-        } else {
-          d->reject();
-        }
-      }
-    });
-    driver.start(30);
-    const QString got = MyDialogLoad(tree.path("F/notes.txt"), "Choisir", "Fichiers texte (*.txt)");
-    qputenv("BM_TEST_SANDBOX", sandbox);
+    const QString got = piloter(
+        [&] { return MyDialogLoad(tree.path("F/notes.txt"), "Choisir", "Fichiers texte (*.txt)"); },
+        [&](QWidget& w) {
+          auto* d = qobject_cast<QFileDialog*>(&w);
+          if (!d) return;
+          auto* name = d->findChild<QLineEdit*>("fileNameEdit");
+          auto* boutons = d->findChild<QDialogButtonBox*>();
+          QPushButton* ouvrir = boutons ? boutons->button(QDialogButtonBox::Open) : nullptr;
+          if (name && ouvrir && ++tries < 20) {
+            name->setText(liste);
+            enabled = ouvrir->isEnabled();
+            if (enabled) ouvrir->click();
+          } else {
+            d->reject();
+          }
+        });
     QVERIFY(enabled);
     QCOMPARE(got, liste);
   }
