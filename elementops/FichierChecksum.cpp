@@ -8,6 +8,7 @@
 #include "elementops/ChecksumFichier.h"
 #include "platform/NameCodec.h"
 #include "platform/RegularFile.h"
+#include "util/ListFile.h"
 
 namespace ElementOps {
 
@@ -23,6 +24,10 @@ ResultatFichierChecksum resultat(IssueFichierChecksum issue, const QString& fich
   r.checksum = checksum;
   return r;
 }
+
+QByteArray premiereLigne(const QString& algo, const QString& nomBase) {
+  return algo.toUtf8() + QByteArrayLiteral("_Checksum ") + platform::encodeName(nomBase);
+}
 }  // namespace
 
 bool nomBaseValide(const QString& nom) {
@@ -36,18 +41,40 @@ QByteArray nomFichierChecksum(const QString& nouveauNomBase) {
 }
 
 QByteArray contenuFichierChecksum(const QString& algo, const QString& nomBase, const QString& checksum) {
-  return algo.toUtf8() + QByteArrayLiteral("_Checksum ") + platform::encodeName(nomBase) + QByteArrayLiteral("\n\n") +
-         checksum.toLatin1() + '\n';
+  return premiereLigne(algo, nomBase) + QByteArrayLiteral("\n\n") + checksum.toLatin1() + '\n';
+}
+
+QByteArray contenuReecrit(const QByteArray& ancien, const QString& algo, const QString& nomBase,
+                          const QString& checksum) {
+  const qsizetype marque = FichierListe::tailleMarqueOrdre(ancien);
+  const QList<FichierListe::LigneBrute> lignes = FichierListe::lignesBrutes(QByteArrayView(ancien).sliced(marque));
+  QByteArrayView finDuFichier = "\n";
+  for (const FichierListe::LigneBrute& l : lignes) {
+    if (!l.fin.isEmpty()) {
+      finDuFichier = l.fin;
+      break;
+    }
+  }
+  const QByteArray voulues[3] = {premiereLigne(algo, nomBase), QByteArray(), checksum.toLatin1()};
+  const qsizetype total = qMax<qsizetype>(3, lignes.size());
+  QByteArray neuf = ancien.left(marque);
+  for (qsizetype i = 0; i < total; ++i) {
+    const bool existe = i < lignes.size();
+    const bool gardee = existe && (i >= 3 || lignes[i].texte == voulues[i]);
+    neuf += gardee ? lignes[i].texte : QByteArrayView(voulues[i]);
+    QByteArrayView fin = existe ? lignes[i].fin : QByteArrayView();
+    // A line left as it was ends the file as it did; any other needs an end.
+    if (fin.isEmpty() && (!gardee || i + 1 < total)) fin = finDuFichier;
+    neuf += fin;
+  }
+  return neuf;
 }
 
 QString checksumStocke(const QByteArray& contenu) {
-  QByteArray texte = contenu;
-  if (texte.startsWith("\xEF\xBB\xBF")) texte.remove(0, 3);
-  texte.replace("\r\n", "\n");
-  texte.replace('\r', '\n');
-  const QList<QByteArray> lignes = texte.split('\n');
+  const QList<FichierListe::LigneBrute> lignes =
+      FichierListe::lignesBrutes(QByteArrayView(contenu).sliced(FichierListe::tailleMarqueOrdre(contenu)));
   if (lignes.size() < 3) return {};
-  return QString::fromUtf8(lignes.at(2)).trimmed();
+  return QString::fromUtf8(lignes.at(2).texte).trimmed();
 }
 
 bool aReecrire(const QByteArray& contenu, const QString& checksum) {
@@ -81,7 +108,7 @@ ResultatFichierChecksum verifierFichierChecksum(const QString& element, const QS
   if (!(lu.state.mode & S_IWUSR)) return resultat(IssueFichierChecksum::Verrouille, fichier, checksum);
   if (stop && stop->load()) return resultat(IssueFichierChecksum::Arrete, fichier, checksum);
   const int err = platform::rewriteRegularFileAt(dossier.fd(), nom, lu.state,
-                                                 contenuFichierChecksum(algo, nouveauNomBase, checksum));
+                                                 contenuReecrit(lu.bytes, algo, nouveauNomBase, checksum));
   return resultat(err == 0 ? IssueFichierChecksum::Reecrit : IssueFichierChecksum::EcritureEchouee, fichier, checksum);
 }
 

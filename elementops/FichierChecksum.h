@@ -2,8 +2,9 @@
 // Checksum files: "<new base name>-cs.txt" in a folder the user picks, three
 // lines with LF ends: "<algorithm>_Checksum <base name>", an empty line, the
 // checksum in lower-case hexadecimal. They are checked against the element's
-// checksum and rewritten when the stored one differs; never created, never
-// written through a link, never left half-written. A base name is the bytes
+// checksum and rewritten when the stored one differs (the lines not changed
+// keep their bytes, their ends included); never created, never written
+// through a link, never left half-written. A base name is the bytes
 // it names (NameCodec), in the file's name and on its first line alike.
 
 #include <QByteArray>
@@ -23,6 +24,13 @@ QByteArray nomFichierChecksum(const QString& nouveauNomBase);
 
 // The whole file: "<algo>_Checksum <base>\n\n<checksum>\n".
 QByteArray contenuFichierChecksum(const QString& algo, const QString& nomBase, const QString& checksum);
+
+// The file `ancien` made to hold the three lines above: a line already right,
+// and every line after the third, keeps its bytes and its end; a line changed
+// keeps its end; a line added, or a changed one that had none, takes the
+// file's first line end (LF when it has none).
+QByteArray contenuReecrit(const QByteArray& ancien, const QString& algo, const QString& nomBase,
+                          const QString& checksum);
 
 // The checksum stored on the third line (a UTF-8 byte-order mark skipped,
 // CR LF, CR or LF ends, spaces around it dropped); empty when there is none.

@@ -58,6 +58,13 @@ QString filtreTexte() {
   return t ? t->dialogFilter() : QString();
 }
 
+// The restore dialog shows the text files first; a list saved under another
+// name can be shown too.
+QString filtresListe() {
+  const FileType* tous = FileTypes::Any();
+  return tous ? filtreTexte() + QStringLiteral(";;") + tous->dialogFilter() : filtreTexte();
+}
+
 void messageOk(const QString& texte, qint16 genre, QWidget* parent) {
   Fncts::MyDialogBox(texte, QString(), Localisation::Btn_Ok(), QString(), QString(), genre, parent, true);
 }
@@ -314,7 +321,7 @@ void WinAlDoss::L_ThreadAlias() {
   if (!DrapMemRefAl) {
     // The list to restore from; a cancelled dialog, an unreadable or empty file: no run.
     const QString fichier = Fncts::MyDialogLoad(reglages().dossierDepart(r.FichTalias), Localisation::Txt_SelectFichier(),
-                                                filtreTexte(), nullptr, true);
+                                                filtresListe(), nullptr, true);
     if (fichier.isEmpty()) return;
     r.FichTalias = Fncts::GetItemMoT_f(fichier, false);
     // A line that is not UTF-8 keeps its bytes: refused, never read as other names.

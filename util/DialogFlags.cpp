@@ -1,5 +1,8 @@
 #include "util/DialogFlags.h"
 
+#include <QFileInfo>
+#include <QRegularExpression>
+
 #include "util/FnctsFlags.h"
 #include "util/ItemPaths.h"
 
@@ -52,6 +55,20 @@ DepartDialogue DossierDepartDialogue(const QString& startItem, const QString& su
   }
   d.folder = documents.isEmpty() ? appFolder : documents;
   return d;
+}
+
+QString SuffixeParDefaut(const QString& filter) {
+  static const QRegularExpression motif(QStringLiteral("\\*\\.([^\\s*?;()\\[\\]]+)"));
+  const QString premier = filter.section(QStringLiteral(";;"), 0, 0);
+  const qsizetype ouvrante = premier.lastIndexOf(u'(');
+  const QRegularExpressionMatch m = motif.match(premier, ouvrante < 0 ? 0 : ouvrante);
+  return m.hasMatch() ? m.captured(1) : QString();
+}
+
+QString AvecSuffixeParDefaut(const QString& path, const QString& suffix) {
+  const QFileInfo info(path);
+  if (suffix.isEmpty() || path.isEmpty() || info.isDir() || info.fileName().contains(u'.')) return path;
+  return path + u'.' + suffix;
 }
 
 void setDialogObserver(std::function<void()> o) { observer() = std::move(o); }

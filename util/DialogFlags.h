@@ -39,6 +39,14 @@ DepartDialogue DossierDepartDialogue(const QString& startItem, const QString& su
                                      bool saveDialog, const QString& documents,
                                      const QString& appFolder);
 
+// The extension a save dialog gives a name typed or kept without one: that of
+// the first pattern "*.ext" of the dialog's first filter ("Fichiers texte
+// (*.txt)" gives "txt"); empty when the filter names none.
+QString SuffixeParDefaut(const QString& filter);
+// The chosen path with that extension added as the save dialog adds it: only
+// when the name holds no dot at all and is no folder.
+QString AvecSuffixeParDefaut(const QString& path, const QString& suffix);
+
 // Test hook: called while a scripted (seam-answered) dialog counts as open,
 // with the flags set as for a real dialog. Empty in normal runs.
 void setDialogObserver(std::function<void()> observer);

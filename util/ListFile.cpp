@@ -18,24 +18,41 @@ QString decoder(const QByteArray& ligne, const std::function<QByteArray(const QB
 QStringList couper(const QByteArray& octets, const std::function<QString(const QByteArray&)>& decoderLigne,
                    qsizetype lignesMax, bool* complet) {
   QStringList resultat;
-  qsizetype i = octets.startsWith("\xEF\xBB\xBF") ? 3 : 0;
-  const qsizetype n = octets.size();
-  while (i < n) {
+  qsizetype i = tailleMarqueOrdre(octets);
+  while (i < octets.size()) {
     if (lignesMax >= 0 && resultat.size() >= lignesMax) {
       if (complet) *complet = false;
       return resultat;
     }
-    qsizetype fin = i;
-    while (fin < n && octets[fin] != '\n' && octets[fin] != '\r') ++fin;
-    resultat << decoderLigne(octets.mid(i, fin - i));
-    if (fin < n && octets[fin] == '\r' && fin + 1 < n && octets[fin + 1] == '\n') ++fin;
-    i = fin + 1;
+    const LigneBrute l = ligneA(octets, i);
+    resultat << decoderLigne(l.texte.toByteArray());
+    i += l.texte.size() + l.fin.size();
   }
   if (complet) *complet = true;
   return resultat;
 }
 
 }  // namespace
+
+qsizetype tailleMarqueOrdre(QByteArrayView octets) { return octets.startsWith("\xEF\xBB\xBF") ? 3 : 0; }
+
+LigneBrute ligneA(QByteArrayView octets, qsizetype debut) {
+  const qsizetype n = octets.size();
+  qsizetype fin = debut;
+  while (fin < n && octets[fin] != '\n' && octets[fin] != '\r') ++fin;
+  qsizetype apres = fin;
+  if (fin < n) apres = octets[fin] == '\r' && fin + 1 < n && octets[fin + 1] == '\n' ? fin + 2 : fin + 1;
+  return {octets.sliced(debut, fin - debut), octets.sliced(fin, apres - fin)};
+}
+
+QList<LigneBrute> lignesBrutes(QByteArrayView octets) {
+  QList<LigneBrute> lignes;
+  for (qsizetype i = 0; i < octets.size();) {
+    lignes << ligneA(octets, i);
+    i += lignes.last().texte.size() + lignes.last().fin.size();
+  }
+  return lignes;
+}
 
 QStringList decouper(const QByteArray& octets, const std::function<QByteArray(const QByteArray&)>& reparer,
                      qsizetype lignesMax, bool* complet) {

@@ -6,6 +6,8 @@
 // save never leaves half a list.
 
 #include <QByteArray>
+#include <QByteArrayView>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -29,6 +31,25 @@ struct Lecture {
   QString erreur;      // the reason unless Lu
   bool ok() const { return etat == Etat::Lu; }
 };
+
+// One line of a file's bytes as it stands: its text and its end ("\r\n", "\r",
+// "\n", or nothing for a last line without one).
+struct LigneBrute {
+  QByteArrayView texte;
+  QByteArrayView fin;
+};
+
+// The length of the UTF-8 byte-order mark that begins `octets` (3), else 0.
+qsizetype tailleMarqueOrdre(QByteArrayView octets);
+
+// The line that begins at `debut` (a position inside `octets`), cut at CR LF,
+// CR or LF.
+LigneBrute ligneA(QByteArrayView octets, qsizetype debut);
+
+// Every line of `octets` as ligneA cuts it (a byte-order mark is not skipped):
+// their bytes end to end are `octets` again, so a rewrite can keep a line as
+// it was, its end included.
+QList<LigneBrute> lignesBrutes(QByteArrayView octets);
 
 // Lines of a file's bytes: a leading byte-order mark skipped, cut at CR LF, CR
 // or LF; no line after a final line end. Each line that is not valid UTF-8 is

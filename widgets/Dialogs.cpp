@@ -4,6 +4,7 @@
 #include <QThread>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
@@ -88,12 +89,15 @@ QString fileDialog(const QString& kind, const QString& startItem, const QString&
   showParent(parent);
   const DepartDialogue start = DossierDepartDialogue(startItem, suggested, kind == "save",
                                                      documentsFolder(), RetDossCetApp());
+  // A name typed or kept without an extension gets the filter's, inside the
+  // dialog, so that its question before replacing a file is about that name.
+  const QString suffixe = kind == "save" ? SuffixeParDefaut(filter) : QString();
   if (Seams::hasFileAnswer() || InTestSandbox()) {
     Seams::shownFileDialogs().append({kind, title, start.folder, start.suggestedName});
     gDossierDernierSelecteur = start.folder;
     notifyDialogObserver();
     if (!Seams::hasFileAnswer()) noScriptedAnswer(kind + QLatin1Char(' ') + title);
-    return Seams::takeFileAnswer().value_or(QString());
+    return AvecSuffixeParDefaut(Seams::takeFileAnswer().value_or(QString()), suffixe);
   }
   QFileDialog dlg(parent, title, start.folder);
   dlg.setWindowModality(Qt::ApplicationModal);
@@ -106,12 +110,17 @@ QString fileDialog(const QString& kind, const QString& startItem, const QString&
   } else if (kind == "save") {
     dlg.setFileMode(QFileDialog::AnyFile);
     dlg.setAcceptMode(QFileDialog::AcceptSave);  // asks before replacing a file
+    dlg.setDefaultSuffix(suffixe);
     if (!start.suggestedName.isEmpty()) dlg.selectFile(start.suggestedName);
   } else {
     dlg.setFileMode(QFileDialog::Directory);
     dlg.setOption(QFileDialog::ShowDirsOnly, true);
   }
   if (kind != "folder" && !filter.isEmpty()) dlg.setNameFilter(filter);
+  // The filter only sorts what is shown: a file it leaves out is shown greyed,
+  // and its path typed whole is accepted (hidden, it could not be chosen).
+  auto* modele = kind == "open" ? dlg.findChild<QFileSystemModel*>() : nullptr;
+  if (modele) modele->setNameFilterDisables(true);
   const bool accepted = dlg.exec() == QDialog::Accepted;
   gDossierDernierSelecteur = dlg.directory().absolutePath();
   if (!accepted) return QString();

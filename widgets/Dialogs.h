@@ -34,7 +34,9 @@ DialogAnswer MyDialogBoxEx(const QString& message, const QString& explanation,
 // File and folder choosers. startItem: a native path or empty; the start
 // folder is the item when it is a folder, else its parent, else Documents
 // (else the program's folder). filter: a Qt name filter ("Textes (*.txt)"),
-// empty for every file. Result: the chosen native path, empty when cancelled.
+// empty for every file; an open dialog accepts the typed path of any existing
+// file, a save gives a name without an extension the filter's (SuffixeParDefaut).
+// Result: the chosen native path, empty when cancelled.
 QString MyDialogLoad(const QString& startItem, const QString& title, const QString& filter,
                      QWidget* parent = nullptr, bool block = true);
 // suggestedName empty and startItem a file: its name less its extension.

@@ -3,6 +3,7 @@
 #include <QCalendarWidget>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QTextCharFormat>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -16,6 +17,7 @@ SelecteurDateHeure::SelecteurDateHeure(QWidget* parent) : QWidget(parent) {
   calendrier_->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
   calendrier_->setHorizontalHeaderFormat(QCalendarWidget::ShortDayNames);
   calendrier_->setGridVisible(false);
+  couleursEntete();
   auto* l = new QVBoxLayout(this);
   l->setContentsMargins(0, 0, 0, 0);
   l->addWidget(calendrier_);
@@ -46,6 +48,23 @@ void SelecteurDateHeure::setDateRange(const QDateTime& min, const QDateTime& max
 void SelecteurDateHeure::setMode(qint16 mode) {
   mode_ = mode;
   calendrier_->setEnabled(mode != HeureSeule);
+  couleursEntete();
+}
+
+void SelecteurDateHeure::couleursEntete() {
+  // Left to itself, the calendar draws the header in Text on AlternateBase, a
+  // role many dark palettes leave light; Window and WindowText always go
+  // together. The weekend days keep their own colour over this one.
+  const QPalette::ColorGroup groupe = calendrier_->isEnabled() ? QPalette::Active : QPalette::Disabled;
+  QTextCharFormat f;
+  f.setBackground(palette().brush(groupe, QPalette::Window));
+  f.setForeground(palette().brush(groupe, QPalette::WindowText));
+  calendrier_->setHeaderTextFormat(f);
+}
+
+void SelecteurDateHeure::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::PaletteChange) couleursEntete();
 }
 
 void SelecteurDateHeure::montrerDate() {

@@ -4,7 +4,8 @@
 // that day at the same time; the program sets any date (the chooser itself
 // pulls it back into the range), the calendar face only offers the days of
 // the range. Every change of the date, by the user or by the program, is
-// reported by dateChanged.
+// reported by dateChanged. The weekday header takes the palette's window
+// colours, so any palette, a dark one included, keeps it readable.
 
 #include <QDateTime>
 #include <QWidget>
@@ -38,9 +39,11 @@ class SelecteurDateHeure : public QWidget {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
   void jourChoisi();
+  void couleursEntete();
   void montrerDate();
 
   QCalendarWidget* calendrier_ = nullptr;

@@ -95,9 +95,44 @@ class TstElementOpsFichiers : public QObject {
     QVERIFY(!r.echec());
     QCOMPARE(r.fichier, a.fichier);
     QCOMPARE(r.checksum, a.sha);
-    QCOMPARE(readFile(a.fichier), a.attendu);
+    QCOMPARE(readFile(a.fichier), "SHA-256_Checksum film\r\n\r\n" + a.sha.toLatin1() + "\r\n");
     QCOMPARE(QFile::permissions(a.fichier), droits);
     QCOMPARE(TestSupport::entryNames(a.dossier), QStringList{"film-cs.txt"});  // no temporary left
+  }
+
+  // The rewrite changes the lines it must and keeps every other line's bytes,
+  // its end included ("SUM" stands for the element's checksum).
+  void rewriteKeepsTheLinesNotChanged_data() {
+    QTest::addColumn<QByteArray>("ancien");
+    QTest::addColumn<QByteArray>("attendu");
+    const QByteArray zeros(64, '0');
+    QTest::newRow("LF") << "SHA-256_Checksum film\n\n" + zeros + "\n" << QByteArray("SHA-256_Checksum film\n\nSUM\n");
+    QTest::newRow("CR LF") << "SHA-256_Checksum film\r\n\r\n" + zeros + "\r\n"
+                           << QByteArray("SHA-256_Checksum film\r\n\r\nSUM\r\n");
+    QTest::newRow("CR") << "SHA-256_Checksum film\r\r" + zeros + "\r" << QByteArray("SHA-256_Checksum film\r\rSUM\r");
+    QTest::newRow("mixed") << "SHA-256_Checksum film\r\n\n" + zeros + "\r\n"
+                           << QByteArray("SHA-256_Checksum film\r\n\nSUM\r\n");
+    QTest::newRow("no final line end, LF") << "SHA-256_Checksum film\n\n" + zeros
+                                           << QByteArray("SHA-256_Checksum film\n\nSUM\n");
+    QTest::newRow("no final line end, CR LF") << "SHA-256_Checksum film\r\n\r\n" + zeros
+                                              << QByteArray("SHA-256_Checksum film\r\n\r\nSUM\r\n");
+    QTest::newRow("first line changed, CR LF") << "MD5_Checksum video\r\n\r\n" + zeros + "\r\n"
+                                               << QByteArray("SHA-256_Checksum film\r\n\r\nSUM\r\n");
+    QTest::newRow("byte-order mark and later lines kept")
+        << "\xEF\xBB\xBFSHA-256_Checksum film\r\n\r\n" + zeros + "\r\nnote\rend"
+        << QByteArray("\xEF\xBB\xBFSHA-256_Checksum film\r\n\r\nSUM\r\nnote\rend");
+    QTest::newRow("one line, no end") << QByteArray("SHA-256_Checksum film")
+                                      << QByteArray("SHA-256_Checksum film\n\nSUM\n");
+    QTest::newRow("two lines, CR LF") << QByteArray("SHA-256_Checksum film\r\n" + zeros + "\r\n")
+                                      << QByteArray("SHA-256_Checksum film\r\n\r\nSUM\r\n");
+  }
+  void rewriteKeepsTheLinesNotChanged() {
+    QFETCH(QByteArray, ancien);
+    QFETCH(QByteArray, attendu);
+    Arbre a;
+    a.t.makeFile("cs/film-cs.txt", ancien);
+    QCOMPARE(a.verifier().issue, IssueFichierChecksum::Reecrit);
+    QCOMPARE(readFile(a.fichier), attendu.replace("SUM", a.sha.toLatin1()));
   }
 
   void sameChecksumIsLeftAlone() {

@@ -796,6 +796,37 @@ class TstWinAlDoss : public QObject {
     QCOMPARE(Seams::shownMessages().last().explanation, Puce + "#R1\t" + P + "/");
   }
 
+  // The suggested name kept as it is: the list is saved with the text
+  // type's extension, so that the restore dialog shows it; a file of the
+  // name without it is left alone, and a folder of the name with it is
+  // never replaced.
+  void nomProposeGarde() {
+    TempTree t;
+    t.makeFile("P/cible");
+    t.makeLink("P/lien", "cible");
+    t.makeFile("Listes/Alias_List", "autre chose");
+    reglages().WinAlVrifExtLnk = false;
+    reglages().DossTalias = t.path("P");
+    ouvrir();
+    Seams::pushFileAnswer(t.path("Listes/Alias_List"));
+    QVERIFY(traiter());
+    QCOMPARE(Seams::shownFileDialogs().last().suggestedName, QString("Alias_List"));
+    QCOMPARE(TestSupport::readFile(t.path("Listes/Alias_List.txt")), QByteArray(":lien\t:cible\r\n"));
+    QCOMPARE(TestSupport::readFile(t.path("Listes/Alias_List")), QByteArray("autre chose"));
+    QCOMPARE(reglages().FichTalias, t.path("Listes/Alias_List.txt"));
+    QVERIFY(messages().isEmpty());
+
+    QVERIFY(QFile::remove(t.path("Listes/Alias_List.txt")));
+    t.makeFile("Listes/Alias_List.txt/dedans", "garde");
+    Seams::pushFileAnswer(t.path("Listes/Alias_List"));
+    Seams::pushMessageAnswer("Ok");
+    QVERIFY(traiter());
+    QCOMPARE(messages(), QStringList{"Remplacement impossible !"});
+    QCOMPARE(TestSupport::entryNames(t.path("Listes/Alias_List.txt")), QStringList{"dedans"});
+    QCOMPARE(TestSupport::readFile(t.path("Listes/Alias_List.txt/dedans")), QByteArray("garde"));
+    QCOMPARE(TestSupport::readFile(t.path("Listes/Alias_List")), QByteArray("autre chose"));
+  }
+
   // Saving over a link that leads nowhere: the dialog sees no file there, so
   // the program asks as the dialog does for a file; "No" goes back to the
   // dialog, "Yes" replaces the link itself (nothing is made where it led).

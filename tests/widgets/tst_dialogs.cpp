@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -14,6 +15,24 @@
 #include "widgets/Dialogs.h"
 
 using namespace Fncts;
+
+namespace {
+// Runs `dialogue` with the real choosers (no sandbox), `pas` called every
+// 30 ms on each visible QMessageBox or QFileDialog until the chooser closes.
+QString piloter(const std::function<QString()>& dialogue, const std::function<void(QWidget&)>& pas) {
+  const QByteArray sandbox = qgetenv("BM_TEST_SANDBOX");
+  qunsetenv("BM_TEST_SANDBOX");
+  QTimer driver;
+  QObject::connect(&driver, &QTimer::timeout, [&] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if ((qobject_cast<QMessageBox*>(w) || qobject_cast<QFileDialog*>(w)) && w->isVisible()) pas(*w);
+  });
+  driver.start(30);
+  const QString got = dialogue();
+  qputenv("BM_TEST_SANDBOX", sandbox);
+  return got;
+}
+}  // namespace
 
 class TstDialogs : public QObject {
   Q_OBJECT
@@ -251,35 +270,130 @@ class TstDialogs : public QObject {
   void realFileDialog() {
     TestSupport::TempTree tree;
     const QString file = tree.makeFile("F/notes.txt", "x");
-    const QByteArray sandbox = qgetenv("BM_TEST_SANDBOX");
-    qunsetenv("BM_TEST_SANDBOX");
     for (const bool accept : {true, false}) {
       QString seenFolder;
       int tries = 0;
-      QTimer driver;
-      connect(&driver, &QTimer::timeout, [&] {
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-          auto* d = qobject_cast<QFileDialog*>(w);
-          if (!d || !d->isVisible()) continue;
-          seenFolder = d->directory().absolutePath();
-          auto* name = d->findChild<QLineEdit*>("fileNameEdit");
-          if (accept && name && ++tries < 100) {
-            name->setText("notes.txt");
-            static_cast<QDialog*>(d)->accept();
-          } else {
-            d->reject();  // never left open, whatever happens
-          }
-        }
-      });
-      driver.start(30);
       DrapMenu = true;
-      const QString got = MyDialogLoad(file, "Choisir", "Textes (*.txt)");
+      const QString got = piloter([&] { return MyDialogLoad(file, "Choisir", "Textes (*.txt)"); },
+                                  [&](QWidget& w) {
+                                    auto* d = qobject_cast<QFileDialog*>(&w);
+                                    if (!d) return;
+                                    seenFolder = d->directory().absolutePath();
+                                    auto* name = d->findChild<QLineEdit*>("fileNameEdit");
+                                    if (accept && name && ++tries < 100) {
+                                      name->setText("notes.txt");
+                                      static_cast<QDialog*>(d)->accept();
+                                    } else {
+                                      d->reject();  // never left open, whatever happens
+                                    }
+                                  });
       QCOMPARE(got, accept ? file : QString());
       QCOMPARE(seenFolder, tree.path("F"));
       QVERIFY(DrapMenu);
       QVERIFY(!DrapDiagBox);
     }
-    qputenv("BM_TEST_SANDBOX", sandbox);
+  }
+
+  // A name kept or typed without an extension in a save dialog gets the
+  // filter's; the scripted answer goes through the same rule.
+  void saveSuffix_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QString>("answerRel");
+    QTest::addColumn<QString>("expectRel");
+    const QString texte = "Fichiers texte (*.txt)";
+    QTest::newRow("suggested name kept") << "save" << texte << "F/Alias_List" << "F/Alias_List.txt";
+    QTest::newRow("own extension kept") << "save" << texte << "F/liste.txt" << "F/liste.txt";
+    QTest::newRow("other extension kept") << "save" << texte << "F/liste.csv" << "F/liste.csv";
+    QTest::newRow("any dot counts") << "save" << texte << "F/.liste" << "F/.liste";
+    QTest::newRow("a folder stays a folder") << "save" << texte << "F/sub" << "F/sub";
+    QTest::newRow("two filters: the first") << "save" << texte + ";;Tous les fichiers (*)" << "F/a" << "F/a.txt";
+    QTest::newRow("every file: none") << "save" << "Tous les fichiers (*)" << "F/a" << "F/a";
+    QTest::newRow("no filter") << "save" << "" << "F/a" << "F/a";
+    QTest::newRow("open dialog: none") << "open" << texte << "F/a" << "F/a";
+  }
+  void saveSuffix() {
+    QFETCH(QString, kind);
+    QFETCH(QString, filter);
+    QFETCH(QString, answerRel);
+    QFETCH(QString, expectRel);
+    TestSupport::TempTree tree;
+    tree.makeDir("F/sub");
+    Seams::pushFileAnswer(tree.path(answerRel));
+    const QString got = kind == "save" ? MyDialogSave(tree.path("F"), "t", filter, "Alias_List")
+                                       : MyDialogLoad(tree.path("F"), "t", filter);
+    QCOMPARE(got, tree.path(expectRel));
+    QCOMPARE(SuffixeParDefaut("Images (*.png *.jpg)"), QString("png"));
+  }
+
+  // The real save dialog: the suggested name kept comes back with the
+  // filter's extension, and when a file already has that name the dialog asks
+  // before replacing it ("No" leaves the dialog open).
+  void realSaveDialogAddsTheExtension_data() {
+    QTest::addColumn<bool>("existing");
+    QTest::newRow("free name") << false;
+    QTest::newRow("taken name") << true;
+  }
+  void realSaveDialogAddsTheExtension() {
+    QFETCH(bool, existing);
+    TestSupport::TempTree tree;
+    tree.makeDir("F");
+    tree.makeFile("F/Alias_List", "sans extension");
+    if (existing) tree.makeFile("F/Alias_List.txt", "ancienne");
+    QString question;
+    int tries = 0;
+    const QString got = piloter(
+        [&] { return MyDialogSave(tree.path("F"), "Sauver", "Fichiers texte (*.txt)", "Alias_List"); },
+        [&](QWidget& w) {
+          if (auto* box = qobject_cast<QMessageBox*>(&w)) {
+            question = box->text();
+            box->button(QMessageBox::No) ? box->button(QMessageBox::No)->click() : box->reject();
+            return;
+          }
+          auto* d = qobject_cast<QFileDialog*>(&w);
+          auto* boutons = d->findChild<QDialogButtonBox*>();
+          QPushButton* sauver = boutons ? boutons->button(QDialogButtonBox::Save) : nullptr;
+          // Queued: the question runs its own loop, where this timer cannot fire.
+          if (question.isEmpty() && sauver && ++tries < 100)
+            QMetaObject::invokeMethod(sauver, &QPushButton::click, Qt::QueuedConnection);
+          else
+            d->reject();
+        });
+    if (existing) {
+      QCOMPARE(got, QString());
+      QVERIFY2(question.contains("Alias_List.txt"), qPrintable(question));
+    } else {
+      QCOMPARE(got, tree.path("F/Alias_List.txt"));
+      QCOMPARE(question, QString());
+    }
+  }
+
+  // The real open dialog under a filter: the whole path of an existing file
+  // the filter leaves out, typed, is accepted ("Ouvrir" enabled).
+  void realOpenDialogTakesATypedPath() {
+    TestSupport::TempTree tree;
+    tree.makeFile("F/notes.txt", "x");
+    const QString liste = tree.makeFile("F/Alias_List", ":a\t:b\r\n");
+    bool enabled = false;
+    int tries = 0;
+    const QString got = piloter(
+        [&] { return MyDialogLoad(tree.path("F/notes.txt"), "Choisir", "Fichiers texte (*.txt)"); },
+        [&](QWidget& w) {
+          auto* d = qobject_cast<QFileDialog*>(&w);
+          if (!d) return;
+          auto* name = d->findChild<QLineEdit*>("fileNameEdit");
+          auto* boutons = d->findChild<QDialogButtonBox*>();
+          QPushButton* ouvrir = boutons ? boutons->button(QDialogButtonBox::Open) : nullptr;
+          if (name && ouvrir && ++tries < 20) {
+            name->setText(liste);
+            enabled = ouvrir->isEnabled();
+            if (enabled) ouvrir->click();
+          } else {
+            d->reject();
+          }
+        });
+    QVERIFY(enabled);
+    QCOMPARE(got, liste);
   }
 
   void cancelledFileDialogGivesNothing() {

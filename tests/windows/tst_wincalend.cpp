@@ -9,8 +9,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QTableView>
 #include <QTimer>
 #include <QToolButton>
+#include <cmath>
 #include <optional>
 
 #include "platform/Seams.h"
@@ -65,6 +68,31 @@ void fleche(QWidget& w, bool haut) {
 QSize grandi(const QWidget& w, const QSize& s) {
   const EchelleForme* e = EchelleForme::de(&w);
   return Ancrage::echelle(s, e->facteurX(), e->facteurY());
+}
+
+// The contrast of two colours, 1 (none) to 21 (black on white), by their
+// relative luminance (WCAG).
+double contraste(const QColor& a, const QColor& b) {
+  const auto lum = [](const QColor& c) {
+    const auto lin = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * lin(c.redF()) + 0.7152 * lin(c.greenF()) + 0.0722 * lin(c.blueF());
+  };
+  const double la = lum(a), lb = lum(b);
+  return (qMax(la, lb) + 0.05) / (qMin(la, lb) + 0.05);
+}
+
+// A desktop's dark colours as many themes give them: the main roles dark,
+// AlternateBase left as the style's light one.
+QPalette paletteSombre() {
+  QPalette p = QApplication::style()->standardPalette();
+  for (const auto& [role, couleur] : {std::pair{QPalette::Window, QColor(0x35, 0x35, 0x35)},
+                                      {QPalette::WindowText, QColor(0xEE, 0xEE, 0xEE)},
+                                      {QPalette::Base, QColor(0x2A, 0x2A, 0x2A)},
+                                      {QPalette::Text, QColor(0xEE, 0xEE, 0xEE)},
+                                      {QPalette::Button, QColor(0x35, 0x35, 0x35)},
+                                      {QPalette::ButtonText, QColor(0xEE, 0xEE, 0xEE)}})
+    p.setColor(role, couleur);
+  return p;
 }
 
 }  // namespace
@@ -480,6 +508,57 @@ class TstWinCalend : public QObject {
   }
 
   // --- Live clock ---------------------------------------------------------------------------------------------
+
+  // The weekday header is readable in a light palette, in a dark one (set
+  // before the window opens or while it is open), and greyed with the face in
+  // time-only mode; the weekend days keep their own colour.
+  void enteteLisible_data() {
+    QTest::addColumn<bool>("sombre");
+    QTest::addColumn<bool>("pendant");  // the palette changes while the window is open
+    QTest::addColumn<int>("mode");
+    QTest::newRow("light") << false << false << 0;
+    QTest::newRow("dark") << true << false << 0;
+    QTest::newRow("dark while open") << true << true << 0;
+    QTest::newRow("dark, time only") << true << false << 2;
+  }
+  void enteteLisible() {
+    QFETCH(bool, sombre);
+    QFETCH(bool, pendant);
+    QFETCH(int, mode);
+    const QPalette avant = QApplication::palette();
+    const QPalette voulue = sombre ? paletteSombre() : QApplication::style()->standardPalette();
+    QApplication::setPalette(pendant ? QApplication::style()->standardPalette() : voulue);
+    choisir(local(2020, 1, 1, 0, 0, 0), [&](QWidget& w) {
+      if (pendant) {
+        QApplication::setPalette(voulue);
+        // No event loop runs in a test: the change is passed on here.
+        QEvent changement(QEvent::ApplicationPaletteChange);
+        QApplication::sendEvent(&w, &changement);
+      }
+      QCalendarWidget* c = ctl<SelecteurDateHeure>(w, "DateTimePickT")->calendrier();
+      const QAbstractItemModel* m = c->findChild<QTableView*>()->model();
+      const QColor weekend = c->weekdayTextFormat(Qt::Saturday).foreground().color();
+      const QPalette::ColorGroup groupe = mode == 2 ? QPalette::Disabled : QPalette::Active;
+      int jours = 0, finsDeSemaine = 0;
+      for (int col = 0; col < m->columnCount(); ++col) {
+        const QColor texte = m->index(0, col).data(Qt::ForegroundRole).value<QColor>();
+        const QColor fond = m->index(0, col).data(Qt::BackgroundRole).value<QColor>();
+        QCOMPARE(fond, voulue.color(groupe, QPalette::Window));
+        if (texte == weekend) {
+          ++finsDeSemaine;
+          QVERIFY2(contraste(texte, fond) >= 2.5, qPrintable(QString::number(contraste(texte, fond))));
+        } else {
+          ++jours;
+          QCOMPARE(texte, voulue.color(groupe, QPalette::WindowText));
+          if (mode != 2)
+            QVERIFY2(contraste(texte, fond) >= 4.5, qPrintable(QString::number(contraste(texte, fond))));
+        }
+      }
+      QCOMPARE(jours, 5);
+      QCOMPARE(finsDeSemaine, 2);
+    }, qint16(mode));
+    QApplication::setPalette(avant);
+  }
 
   void horloge() {
     const QDateTime init = local(2001, 2, 3, 4, 5, 6);
