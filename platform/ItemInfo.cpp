@@ -10,6 +10,7 @@
 
 #include "platform/ItemFlags.h"
 #include "platform/NameCodec.h"
+#include "platform/PlacedItem.h"
 #include "platform/PosixSupport.h"
 
 namespace platform {
@@ -73,6 +74,42 @@ ItemInfo itemInfo(const QString& path, bool resolveLinks) {
   } else {
     info.isReadable = true;  // a link's own text can always be read
   }
+  return info;
+}
+
+ItemInfo itemInfo(const PlacedItem& item) {
+  ItemInfo info;
+  info.path = info.resolvedPath = item.path();
+  if (!item.ok()) return info;
+  const int dir = item.folderFd();
+  const char* name = item.name().constData();
+  struct statx sx;
+  if (::statx(dir, name, AT_STATX_SYNC_AS_STAT | AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS | STATX_BTIME, &sx) != 0 ||
+      quint64(sx.stx_ino) != quint64(item.stat().st_ino) ||
+      makedev(sx.stx_dev_major, sx.stx_dev_minor) != item.stat().st_dev)
+    return info;  // gone, or another item took the name meanwhile
+  info.isLink = S_ISLNK(sx.stx_mode);
+  const QString itemName = decodeName(item.name());
+  info.isHidden = itemName.startsWith('.') || hiddenNamesAt(dir).contains(itemName);
+  if (info.isLink) {
+    QByteArray buf(PATH_MAX, Qt::Uninitialized);
+    const ssize_t n = ::readlinkat(dir, name, buf.data(), buf.size());
+    if (n >= 0) info.linkTarget = decodeName(buf.left(n));
+    struct stat tst;
+    info.isBrokenLink = ::fstatat(dir, name, &tst, 0) != 0;
+  }
+  info.exists = true;
+  info.mode = sx.stx_mode;
+  info.isFolder = S_ISDIR(sx.stx_mode);
+  info.isFile = S_ISREG(sx.stx_mode);
+  info.isLocked = info.isFile && !(sx.stx_mode & S_IWUSR);
+  info.length = qint64(sx.stx_size);
+  info.device = makedev(sx.stx_dev_major, sx.stx_dev_minor);
+  info.inode = sx.stx_ino;
+  info.modified = posix::fromTimespec(sx.stx_mtime.tv_sec, sx.stx_mtime.tv_nsec);
+  const auto& born = (sx.stx_mask & STATX_BTIME) ? sx.stx_btime : sx.stx_ctime;
+  info.created = posix::fromTimespec(born.tv_sec, born.tv_nsec);
+  info.isReadable = info.isLink || ::faccessat(dir, name, info.isFolder ? (R_OK | X_OK) : R_OK, 0) == 0;
   return info;
 }
 

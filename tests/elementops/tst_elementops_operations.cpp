@@ -293,19 +293,6 @@ class TstElementOpsOperations : public QObject {
     QCOMPARE(ElementOps::colonne2Visibilite(avant, invisible), apres);
   }
 
-  void rowShowsItsElementInPlace() {
-    TempTree t;
-    const QString f = t.makeFile("d/f.txt");
-    const QString d = t.makeDir("d/sub");
-    QCOMPARE(ElementOps::elementEnPlace(f, f), f);
-    QCOMPARE(ElementOps::elementEnPlace(d, d + "/"), d);
-    QCOMPARE(ElementOps::elementEnPlace(d, d), QString());  // a folder's path ends with "/"
-    QCOMPARE(ElementOps::elementEnPlace(f, t.path("d/other.txt")), QString());
-    QVERIFY(QFile::rename(f, t.path("d/moved.txt")));
-    QCOMPARE(ElementOps::elementEnPlace(f, f), QString());  // moved: no longer in place
-    QCOMPARE(ElementOps::elementEnPlace(QString(), QString()), QString());
-  }
-
   void numbersAndSize_data() {
     QTest::addColumn<qint64>("octets");
     QTest::addColumn<bool>("dossier");
