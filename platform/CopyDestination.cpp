@@ -172,8 +172,14 @@ bool CopyDestination::copyFrom(int srcDir, const QByteArray& srcName, const stru
     }
     done = copyFolder(srcDir, srcName, source, target, copier);
   } else if (S_ISLNK(src.st_mode)) {
-    // A link is made whole under its name in one step: no temporary.
-    done = copier.copyLinkAt(srcDir, srcName.constData(), folder_.fd(), target.constData(), {});
+    // A link is made whole under its name in one step: no temporary. Its
+    // text is read from the link itself, held, so another link put in its
+    // place meanwhile is never the one copied.
+    const Fd link(::openat(srcDir, srcName.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    struct stat st;
+    if (!link.ok() || ::fstat(link.get(), &st) != 0) done = copier.fail(errno, {});
+    else if (!sameItemAndKind(st, src)) done = copier.fail(ESTALE, {});
+    else done = copier.copyLinkAt(link.get(), "", folder_.fd(), target.constData(), {});
   } else {
     done = copier.fail(ENOTSUP, {});  // a pipe, a socket or a device
   }
