@@ -113,9 +113,10 @@ DeleteOutcome deleteBelow(int parentFd, const QByteArray& name, const QString& p
   }
   return DeleteOutcome::Gone;
 }
-}  // namespace
 
-namespace {
+// Never the whole system, nor a folder named through "." or "..".
+bool refusedName(const QString& name) { return name == "/" || name == "." || name == ".." || name.isEmpty(); }
+
 // The item `name` of the folder `parent`, going on after a failed child; a
 // missing item, or one there again under its name afterwards, is no success.
 bool deleteWhole(int parent, const QByteArray& name, const QString& path, const struct stat* expected,
@@ -141,8 +142,7 @@ bool deleteWhole(int parent, const QByteArray& name, const QString& path, const 
 
 bool deleteTree(const QString& path, QString* error, const std::atomic<bool>* stop) {
   const QString name = itemName(path);
-  if (name == "/" || name == "." || name == ".." || path.isEmpty()) {
-    // Never the whole system, nor a folder named through "." or "..".
+  if (path.isEmpty() || refusedName(name)) {
     posix::setError(error, EPERM, path);
     return false;
   }
@@ -160,8 +160,8 @@ bool deleteTree(const QString& path, QString* error, const std::atomic<bool>* st
 }
 
 bool deleteTree(const PlacedItem& item, QString* error, const std::atomic<bool>* stop) {
-  if (!item.ok()) {
-    posix::setError(error, item.errorCode(), item.path());
+  if (!item.ok() || refusedName(decodeName(item.name()))) {
+    posix::setError(error, item.ok() ? EPERM : item.errorCode(), item.path());
     return false;
   }
   return deleteWhole(item.folderFd(), item.name(), item.path(), &item.stat(), stop, error);
