@@ -11,6 +11,10 @@
 
 #include "platform/Hashes.h"
 
+namespace platform {
+class PlacedItem;
+}
+
 namespace ElementOps {
 
 struct ChecksumsFichier {
@@ -22,6 +26,9 @@ struct ChecksumsFichier {
 // Unknown names count as "SHA-256" (see AlgosHash::connu: the caller maps
 // them first, so that it can beep and name the digest really made).
 ChecksumsFichier checksumsFichier(const QString& fichier, const QStringList& algos,
+                                  const std::atomic<bool>* stop = nullptr);
+// A row's element reached as it was added (a link row: the file it leads to).
+ChecksumsFichier checksumsFichier(const platform::PlacedItem& element, const QStringList& algos,
                                   const std::atomic<bool>* stop = nullptr);
 
 // One checksum; empty when the file could not be read whole or the stop

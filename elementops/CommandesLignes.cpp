@@ -22,6 +22,7 @@
 #include "platform/HeldFolder.h"
 #include "platform/ItemFlags.h"
 #include "platform/KeyState.h"
+#include "platform/PlacedItem.h"
 #include "platform/PathText.h"
 #include "platform/RegularFile.h"
 #include "texts/Localisation.h"
@@ -73,16 +74,18 @@ CommandesLignes::CommandesLignes(std::unique_ptr<ListeElements> liste, QObject* 
 
 CommandesLignes::~CommandesLignes() = default;
 
-CommandesLignes::Cibles CommandesLignes::ciblesEnPlace(const std::vector<int>& rangees) const {
+CommandesLignes::Cibles CommandesLignes::cibles(const std::vector<int>& rangees) const {
   Cibles c;
   for (int r : rangees) {
-    const QString e = elementEnPlace(liste_->element(r), liste_->cellule(r, ColChemin));
-    if (e.isEmpty()) {
+    const QString e = liste_->element(r);
+    const platform::ItemPlace place = liste_->place(r);
+    if (e.isEmpty() || !place.known()) {
       c.absentes << liste_->cellule(r, ColChemin);
       continue;
     }
     c.rangees.push_back(r);
     c.elements << e;
+    c.places << place;
   }
   return c;
 }
@@ -108,21 +111,28 @@ void CommandesLignes::versDossier(bool copie, bool raccourci) {
   if (dossier.isEmpty()) return;
   // Every copy or link goes into the folder as chosen, held open for the whole run.
   const platform::ItemIdentity choisi = platform::identityOf(dossier, true);
-  const Cibles cibles = ciblesEnPlace(selection);
-  const bool absentes = !cibles.absentes.isEmpty();
+  const Cibles c = cibles(selection);
+  const bool absentes = !c.absentes.isEmpty();
   QPointer<CommandesLignes> self(this);
   TravailElement::occuper();
   TravailElement::lancer<int>(
-      [elements = cibles.elements, dossier, choisi, copie, raccourci](ContexteTravail& ctx) {
+      [elements = c.elements, places = c.places, dossier, choisi, copie, raccourci](ContexteTravail& ctx) {
         int nonFaits = 0;
         std::optional<platform::CopyDestination> copies;
         platform::HeldFolder liens;
         if (copie) copies.emplace(dossier, choisi);
         else liens.open(dossier, choisi);
-        for (const QString& e : elements) {
+        for (qsizetype i = 0; i < elements.size(); ++i) {
           // Once stopped, what is left is not done.
-          const bool fait = !ctx.arret() && (copie ? copies->copy(e, {}, {}, nullptr, TravailElement::arret())
-                                                   : liens.ok() && creerAlias(e, liens, raccourci) == 0);
+          if (ctx.arret()) {
+            ++nonFaits;
+            continue;
+          }
+          // The element as the row added it, or nothing: copied from its
+          // folder held now; a link names it by its path, checked just before.
+          const platform::PlacedItem e(elements[i], places[i]);
+          const bool fait = copie ? copies->copy(e, {}, nullptr, TravailElement::arret())
+                                  : liens.ok() && e.ok() && creerAlias(elements[i], liens, raccourci) == 0;
           if (!fait) ++nonFaits;
         }
         return nonFaits;
@@ -140,27 +150,29 @@ void CommandesLignes::EltsSelSupp() {
   if (Fncts::MyDialogBox(Localisation::Txt_SurEffEltsSel(), QString(), Localisation::Btn_Supp(),
                          Localisation::Btn_NePasSupp(), QString(), Fncts::DlgInfo, nullptr, true) != 1)
     return;
-  // Only the elements still in place: a row whose element moved is kept.
-  const Cibles cibles = ciblesEnPlace(selection);
+  // Only the elements as their rows added them: a row whose element moved,
+  // or whose folder or item is another now, is kept and nothing is touched.
+  const Cibles c = cibles(selection);
   QPointer<CommandesLignes> self(this);
   TravailElement::occuper();
   TravailElement::lancer<std::vector<char>>(
-      [elements = cibles.elements](ContexteTravail& ctx) {
+      [elements = c.elements, places = c.places](ContexteTravail& ctx) {
         std::vector<char> supprimes;
         supprimes.reserve(size_t(elements.size()));
-        for (const QString& e : elements)
-          supprimes.push_back(!ctx.arret() && platform::deleteTree(e, nullptr, TravailElement::arret()));
+        for (qsizetype i = 0; i < elements.size(); ++i)
+          supprimes.push_back(!ctx.arret() && platform::deleteTree(platform::PlacedItem(elements[i], places[i]),
+                                                                   nullptr, TravailElement::arret()));
         return supprimes;
       },
-      [self, cibles](std::vector<char> supprimes) {
+      [self, c](std::vector<char> supprimes) {
         TravailElement::liberer();
         if (!self) return;
-        bool echec = !cibles.absentes.isEmpty();
+        bool echec = !c.absentes.isEmpty();
         std::vector<int> retirees;
         for (size_t i = 0; i < supprimes.size(); ++i) {
           // The rows of failed deletions stay.
-          if (supprimes[i] && self->liste_->element(cibles.rangees[i]) == cibles.elements[qsizetype(i)])
-            retirees.push_back(cibles.rangees[i]);
+          if (supprimes[i] && self->liste_->element(c.rangees[i]) == c.elements[qsizetype(i)])
+            retirees.push_back(c.rangees[i]);
           else
             echec = true;
         }
@@ -172,25 +184,16 @@ void CommandesLignes::EltsSelSupp() {
 void CommandesLignes::FichierInvVisSelElts() {
   const std::vector<int> selection = liste_->rangeesSelectionnees();
   if (selection.empty()) return bip();
-  // The element as the list holds it: neither fetched again nor compared with column 1.
-  bool echec = false;
-  std::vector<int> rangees;
-  QStringList chemins;
-  for (int r : selection) {
-    const QString e = liste_->element(r);
-    if (!Fncts::PasNil_Existe_Alias(e, false)) {
-      echec = true;
-      continue;
-    }
-    rangees.push_back(r);
-    chemins << e;
-  }
-  if (chemins.isEmpty()) return conclure(echec, "Bop");
+  // Each element reached as its row added it, its folder's ".hidden"
+  // rewritten once for its rows; another item or folder there is left alone.
+  const Cibles c = cibles(selection);
+  bool echec = !c.absentes.isEmpty();
+  if (c.elements.isEmpty()) return conclure(echec, "Bop");
   QPointer<CommandesLignes> self(this);
   TravailElement::occuper();
   TravailElement::lancer<QList<platform::HiddenSwitch>>(
-      [chemins](ContexteTravail&) { return platform::switchHidden(chemins); },
-      [self, rangees, echec](QList<platform::HiddenSwitch> resultats) mutable {
+      [chemins = c.elements, places = c.places](ContexteTravail&) { return platform::switchHidden(chemins, places); },
+      [self, rangees = c.rangees, echec](QList<platform::HiddenSwitch> resultats) mutable {
         TravailElement::liberer();
         if (!self) return;
         std::vector<std::pair<int, QString>> cellules;
@@ -237,8 +240,11 @@ void CommandesLignes::continuer(const std::shared_ptr<Passe>& p) {
   while (p->suivante < p->rangees.size()) {
     const int r = p->rangees[p->suivante++];
     if (r >= liste_->nombreRangees()) continue;
-    const QString e = elementEnPlace(liste_->element(r), liste_->cellule(r, ColChemin));
-    if (e.isEmpty()) {
+    const QString e = liste_->element(r);
+    const platform::ItemPlace place = liste_->place(r);
+    // The element as the row added it: gone, or another in its place, is missing.
+    const platform::PlacedItem element(e, place);
+    if (!element.ok()) {
       bip();
       liste_->marquerManquante(r);
       continue;
@@ -246,10 +252,10 @@ void CommandesLignes::continuer(const std::shared_ptr<Passe>& p) {
     if (liste_->manquante(r) && liste_->rafraichirRevenue(r)) bip();
     const QString texte = Localisation::InfoF_Nom() + Fncts::Naff(platform::itemName(e), true, true);
     if (p->information) {
-      if (!etapeInformation(r, e, texte)) break;
+      if (!etapeInformation(r, element, texte)) break;
       continue;
     }
-    if (Fncts::DossPasPack_f(e)) {
+    if (element.leadsToFolder()) {
       if (Fncts::MyDialogBox(messageDossier(texte), QString(), Localisation::Btn_Suiv(), Localisation::Btn_Annuler(),
                              QString(), Fncts::DlgWarning, nullptr, true) == 2)
         break;
@@ -257,15 +263,24 @@ void CommandesLignes::continuer(const std::shared_ptr<Passe>& p) {
     }
     // Every trial from one read of the file, on a worker; the dialog follows here.
     QPointer<CommandesLignes> self(this);
-    TravailElement::lancer<ChecksumsFichier>(
-        [e, essais = p->essais.essais](ContexteTravail&) {
-          return checksumsFichier(e, essais, TravailElement::arret());
+    // The file is reached again on the worker, as the row added it.
+    TravailElement::lancer<std::optional<ChecksumsFichier>>(
+        [e, place, essais = p->essais.essais](ContexteTravail&) -> std::optional<ChecksumsFichier> {
+          const platform::PlacedItem fichier(e, place);
+          if (!fichier.ok()) return std::nullopt;
+          return checksumsFichier(fichier, essais, TravailElement::arret());
         },
-        [self, p, e, texte](ChecksumsFichier c) {
+        [self, p, r, e, texte](std::optional<ChecksumsFichier> c) {
+          if (self && !c) {
+            // Another item took its place meanwhile: missing, as above.
+            bip();
+            self->liste_->marquerManquante(r);
+            return self->continuer(p);
+          }
           // Stopped: this file and the rest are not done, which one beep tells.
-          const bool arrete = c.statut == platform::FileHashes::Status::Stopped;
+          const bool arrete = c && c->statut == platform::FileHashes::Status::Stopped;
           if (arrete) bip();
-          if (!self || arrete || !self->etapeChecksum(*p, e, texte, c.hex))
+          if (!self || arrete || !self->etapeChecksum(*p, e, texte, c->hex))
             return self ? self->terminer(p) : TravailElement::liberer();
           self->continuer(p);
         });
@@ -279,9 +294,10 @@ void CommandesLignes::terminer(const std::shared_ptr<Passe>& p) {
   if (!p->information) TravailElement::liberer();
 }
 
-bool CommandesLignes::etapeInformation(int r, const QString& e, const QString& texte) {
+bool CommandesLignes::etapeInformation(int r, const platform::PlacedItem& element, const QString& texte) {
   const QString genre = liste_->cellule(r, ColExt);
-  const InfoElement info = lireInfoElement(e, genre.startsWith(MarqueAlias));
+  const QString e = liste_->element(r);
+  const InfoElement info = lireInfoElement(element, genre.startsWith(MarqueAlias));
   if (!info.modifieLu) bip();
   if (info.dossier && genre != MarqueDossier)
     Fncts::MsgBoxDev(QStringLiteral("Error ! Please contact the authors: InfoHash\nEltDoss should be True !"));
@@ -318,33 +334,37 @@ void CommandesLignes::CreerFichTxtHash() {
                                                 Localisation::Txt_SelectDossier(), nullptr, true);
   if (dossier.isEmpty()) return;
   app->reglages().DossHashPath = Fncts::AbsPath_f(dossier, true);
-  // The selected files in place, each with its new base name (column 3);
-  // folders have no checksum.
-  const Cibles cibles = ciblesEnPlace(selection);
-  QList<FichierTraite> fichiers;
-  QStringList elements, bases;
-  for (size_t i = 0; i < cibles.rangees.size(); ++i) {
-    const QString& e = cibles.elements[qsizetype(i)];
-    if (Fncts::DossPasPack_f(e)) continue;
-    fichiers.append({Fncts::AbsPath_f(e, true), {}});
-    elements << e;
-    bases << liste_->cellule(cibles.rangees[i], ColNom);
+  // The selected rows, each with its new base name (column 3); the worker
+  // reaches each element as its row added it, and leaves folders out (they
+  // have no checksum).
+  const Cibles c = cibles(selection);
+  QStringList chemins, bases;
+  for (int r : c.rangees) {
+    chemins << liste_->cellule(r, ColChemin);
+    bases << liste_->cellule(r, ColNom);
   }
   // The folder as chosen: held from now on, whatever takes its name meanwhile.
   const auto tenu = std::make_shared<const platform::HeldFolder>(dossier);
   QPointer<CommandesLignes> self(this);
   TravailElement::occuper();
   TravailElement::lancer<QList<FichierTraite>>(
-      [fichiers, elements, bases, tenu, algo](ContexteTravail& ctx) mutable {
+      [elements = c.elements, places = c.places, chemins, bases, tenu, algo](ContexteTravail& ctx) {
         if (tenu->ok()) platform::removeAbandonedRewritesAt(tenu->fd());
-        for (qsizetype i = 0; i < fichiers.size(); ++i) {
-          ResultatFichierChecksum& r = fichiers[i].resultat;
-          if (ctx.arret()) r.issue = IssueFichierChecksum::Arrete;
-          else r = verifierFichierChecksum(elements[i], bases[i], *tenu, algo, TravailElement::arret());
+        QList<FichierTraite> fichiers;
+        for (qsizetype i = 0; i < elements.size(); ++i) {
+          FichierTraite f{chemins[i], {}};
+          if (ctx.arret()) {
+            f.resultat.issue = IssueFichierChecksum::Arrete;
+          } else {
+            const platform::PlacedItem element(elements[i], places[i]);
+            if (element.leadsToFolder()) continue;
+            f.resultat = verifierFichierChecksum(element, bases[i], *tenu, algo, TravailElement::arret());
+          }
+          fichiers.append(f);
         }
         return fichiers;
       },
-      [self, algo, absentes = cibles.absentes](QList<FichierTraite> faits) {
+      [self, algo, absentes = c.absentes](QList<FichierTraite> faits) {
         TravailElement::liberer();
         if (!self) return;
         const RapportChecksums rapport = rapportChecksums(algo, faits, absentes);

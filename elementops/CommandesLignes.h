@@ -17,6 +17,10 @@
 #include "elementops/ChecksumPressPap.h"
 #include "elementops/ListeElements.h"
 
+namespace platform {
+class PlacedItem;
+}
+
 namespace ElementOps {
 
 class CommandesLignes : public QObject {
@@ -28,11 +32,14 @@ class CommandesLignes : public QObject {
   ListeElements& liste() const { return *liste_; }
 
   // --- File menu --------------------------------------------------------------
-  // Each: one beep and nothing else when no row is selected. Only the rows
-  // that still show their element in place are handled; the others count as
-  // not done ("Certains éléments n'ont pas été traités.").
+  // Each: one beep and nothing else when no row is selected. A row's element
+  // is reached as the row added it (platform/PlacedItem.h), when the command
+  // acts on it: a row whose folder or item is no longer the one added is
+  // left alone and counts as not done ("Certains éléments n'ont pas été
+  // traités.").
   void EltsSelCopy();
-  // After a confirmation; the rows of the elements deleted leave the list.
+  // After a confirmation; the rows of the elements deleted leave the list,
+  // the others stay.
   void EltsSelSupp();
   void EltsSelAlias(bool raccourci);
   // Switches the hidden flag of every selected row's element, without asking,
@@ -53,15 +60,17 @@ class CommandesLignes : public QObject {
   struct Passe;
   void continuer(const std::shared_ptr<Passe>& passe);
   void terminer(const std::shared_ptr<Passe>& passe);
-  bool etapeInformation(int rangee, const QString& element, const QString& texte);
+  bool etapeInformation(int rangee, const platform::PlacedItem& element, const QString& texte);
   bool etapeChecksum(const Passe& passe, const QString& element, const QString& texte, const QStringList& checksums);
-  // The selected rows whose element is in place, and whether some were not.
+  // The selected rows that hold an element and where it stood when added;
+  // whether it is still there is checked when the command acts on it.
   struct Cibles {
     std::vector<int> rangees;
     QStringList elements;
-    QStringList absentes;  // display paths of the others
+    QList<platform::ItemPlace> places;
+    QStringList absentes;  // display paths of the rows that hold none
   };
-  Cibles ciblesEnPlace(const std::vector<int>& rangees) const;
+  Cibles cibles(const std::vector<int>& rangees) const;
   // Copy or link of every target into a folder chosen first.
   void versDossier(bool copie, bool raccourci);
   // One beep and the message when something was not done, else the sound.

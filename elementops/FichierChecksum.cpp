@@ -7,6 +7,7 @@
 
 #include "elementops/ChecksumFichier.h"
 #include "platform/NameCodec.h"
+#include "platform/PlacedItem.h"
 #include "platform/RegularFile.h"
 #include "util/ListFile.h"
 
@@ -81,9 +82,10 @@ bool aReecrire(const QByteArray& contenu, const QString& checksum) {
   return checksumStocke(contenu).compare(checksum, Qt::CaseInsensitive) != 0;
 }
 
-ResultatFichierChecksum verifierFichierChecksum(const QString& element, const QString& nouveauNomBase,
+ResultatFichierChecksum verifierFichierChecksum(const platform::PlacedItem& element, const QString& nouveauNomBase,
                                                 const platform::HeldFolder& dossier, const QString& algo,
                                                 const std::atomic<bool>* stop) {
+  if (!element.ok()) return resultat(IssueFichierChecksum::Introuvable, {});
   if (!nomBaseValide(nouveauNomBase)) return resultat(IssueFichierChecksum::NomInvalide, {});
   const QByteArray nom = nomFichierChecksum(nouveauNomBase);
   const QString fichier = dossier.childPath(nom);

@@ -13,6 +13,10 @@
 
 #include "platform/HeldFolder.h"
 
+namespace platform {
+class PlacedItem;
+}
+
 namespace ElementOps {
 
 // The new base name (column 3) must be one plain name: not empty, not the
@@ -51,6 +55,7 @@ enum class IssueFichierChecksum {
   ChecksumEchoue,   // the element could not be read whole: nothing written
   EcritureEchouee,  // the rewrite failed, or the file changed meanwhile; the file there stays as it is
   Arrete,           // stopped before the end
+  Introuvable,      // the row's element is no longer the one added, or is gone: nothing read or written
 };
 
 struct ResultatFichierChecksum {
@@ -60,14 +65,14 @@ struct ResultatFichierChecksum {
   bool echec() const { return issue != IssueFichierChecksum::Inchange && issue != IssueFichierChecksum::Reecrit; }
 };
 
-// The whole check of one element: its checksum file in `dossier` (held open
+// The whole check of one element, reached as its row added it: its checksum file in `dossier` (held open
 // since it was chosen) is found, read, compared with the element's checksum
 // by `algo` (a known name, see AlgosHash::connu) and rewritten when it
 // differs, in place of the very file read, keeping its mode. Line 1 names the
 // new base name. The checksum file is looked at before the element is read,
 // so a missing one costs no read of a large element. `stop` is checked while
 // the element is read.
-ResultatFichierChecksum verifierFichierChecksum(const QString& element, const QString& nouveauNomBase,
+ResultatFichierChecksum verifierFichierChecksum(const platform::PlacedItem& element, const QString& nouveauNomBase,
                                                 const platform::HeldFolder& dossier, const QString& algo,
                                                 const std::atomic<bool>* stop = nullptr);
 

@@ -5,6 +5,7 @@
 
 #include "elementops/LigneElement.h"
 #include "platform/ItemInfo.h"
+#include "platform/PlacedItem.h"
 #include "texts/Localisation.h"
 #include "util/FracTexte.h"
 #include "util/ItemPaths.h"
@@ -23,14 +24,16 @@ QString formeHeure(const QLocale& locale) {
 }
 }  // namespace
 
-InfoElement lireInfoElement(const QString& element, bool alias) {
-  const platform::ItemInfo i = platform::itemInfo(element, false);
+InfoElement lireInfoElement(const platform::PlacedItem& item, bool alias) {
+  const platform::ItemInfo i = platform::itemInfo(item);
+  const QString element = item.path();
   InfoElement out;
   out.dossier = i.isFolder;
   out.alias = alias;
   if (alias && !out.dossier) {
     // No target: a broken link, or an element that leads to nothing but itself.
-    out.cible = Fncts::GetItemMoT_f(element, true);
+    // (The target is shown and revealed by its path: it is not acted on.)
+    out.cible = i.isBrokenLink ? QString() : Fncts::GetItemMoT_f(element, true);
     if (out.cible == QDir::cleanPath(element)) out.cible.clear();
   }
   out.verrouille = i.isLocked;

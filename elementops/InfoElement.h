@@ -7,6 +7,10 @@
 #include <QLocale>
 #include <QString>
 
+namespace platform {
+class PlacedItem;
+}
+
 namespace ElementOps {
 
 struct InfoElement {
@@ -21,8 +25,9 @@ struct InfoElement {
   qint64 taille = 0;           // bytes; a folder's size shows 0
 };
 
-// The element read from disk, links not followed; `alias` as the row says.
-InfoElement lireInfoElement(const QString& element, bool alias);
+// The row's element read from disk as its row added it, links not followed;
+// `alias` as the row says.
+InfoElement lireInfoElement(const platform::PlacedItem& element, bool alias);
 
 // "1 234 567": groups of three digits from the right, one space between.
 QString nombreGroupe(qint64 n);

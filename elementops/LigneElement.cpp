@@ -1,18 +1,6 @@
 #include "elementops/LigneElement.h"
 
-#include "util/ItemPaths.h"
-
 namespace ElementOps {
-
-QString elementEnPlace(const QString& element, const QString& colonne1) {
-  const QString e = Fncts::GetItemMoT_f(element, false);
-  if (!Fncts::PasNil_Existe_Alias(e, false)) return {};
-  const QString chemin = Fncts::AbsPath_f(e, true);
-  if (chemin != colonne1) return {};
-  const QString refait = Fncts::GetFitemAbsPath(colonne1, false);
-  if (refait.isEmpty() || Fncts::AbsPath_f(refait, true) != chemin) return {};
-  return e;
-}
 
 Colonne2 reparerColonne2(const QString& colonne2, bool verrouille, bool invisible) {
   Colonne2 c;

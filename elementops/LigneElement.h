@@ -1,9 +1,8 @@
 #pragma once
-// What the element commands read and write in a row of the main list, as
-// pure functions of the row's texts and of the element on disk: whether the
-// row still shows its element in place, and the lock and visibility marks of
-// column 2. (A row whose element vanished is marked, and a returning one
-// recomputed, by the renaming engine's row refresh.)
+// What the element commands write in a row of the main list, as pure
+// functions of the row's texts and of the element's state: the lock and
+// visibility marks of column 2. (A row whose element vanished is marked, and
+// a returning one recomputed, by the renaming engine's row refresh.)
 
 #include <QChar>
 #include <QString>
@@ -13,12 +12,6 @@ namespace ElementOps {
 inline const QChar MarqueVerrouille(u'\u2611');  // ☑ column 2: locked
 inline const QChar MarqueLibre(u'\u2610');       // ☐ column 2: not locked
 inline const QChar MarqueInvisible(u'\u2337');   // ⌷ after the lock mark: invisible
-
-// The row's element when the row still shows it in place: the item fetched
-// again by name (links not followed) exists, its display path equals column
-// 1, and column 1 leads back to that same path. Empty otherwise: the row is
-// then marked missing (EltsSelSupp leaves such a row alone).
-QString elementEnPlace(const QString& element, const QString& colonne1);
 
 // Column 2 repaired to the element's state: the lock mark first (kept when
 // it is right), then "⌷" when invisible. `marque` is the lock mark after the

@@ -19,6 +19,7 @@ QString raison(IssueFichierChecksum issue) {
     case IssueFichierChecksum::ChecksumEchoue: return QStringLiteral("Checksum impossible à calculer");
     case IssueFichierChecksum::EcritureEchouee: return QStringLiteral("écriture impossible");
     case IssueFichierChecksum::Arrete: return QStringLiteral("arrêté avant d'être traité");
+    case IssueFichierChecksum::Introuvable: return QStringLiteral("élément introuvable");
   }
   return {};
 }
@@ -28,7 +29,7 @@ RapportChecksums rapportChecksums(const QString& algo, const QList<FichierTraite
   int reecrits = 0, inchanges = 0, nonTraites = int(introuvables.size());
   QStringList lignes;
   for (const QString& chemin : introuvables)
-    lignes << QStringLiteral("Non traité : %1 (élément introuvable)").arg(chemin);
+    lignes << QStringLiteral("Non traité : %1 (%2)").arg(chemin, raison(IssueFichierChecksum::Introuvable));
   for (const FichierTraite& f : fichiers) {
     const ResultatFichierChecksum& r = f.resultat;
     const QString nom = r.fichier.isEmpty() ? f.element : platform::itemName(r.fichier);

@@ -17,6 +17,7 @@
 #include "platform/NewFile.h"
 #include "platform/OpenWithin.h"
 #include "platform/PathText.h"
+#include "platform/PlacedItem.h"
 #include "platform/PosixSupport.h"
 #include "platform/TemporaryNames.h"
 #include "platform/TreeCopier.h"
@@ -107,6 +108,36 @@ void CopyDestination::removeOurs(const QByteArray& name, const ItemIdentity& mad
 
 bool CopyDestination::copy(const QString& item, const QString& name, const ItemIdentity& chosenItem, QString* error,
                            const std::atomic<bool>* stop) {
+  QByteArray target;
+  if (!checkNames(item, name, &target, error)) return false;
+  const QByteArray srcName = encodeName(itemName(item));
+  // The source: its folder opened once, the item reached from it by name.
+  const Fd srcDir(::open(encodeName(parentPath(item)).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+  struct stat src;
+  if (!srcDir.ok() || ::fstatat(srcDir.get(), srcName.constData(), &src, AT_SYMLINK_NOFOLLOW) != 0) {
+    posix::setError(error, errno, item);
+    return false;
+  }
+  if (chosenItem.known && identityOfStat(src) != chosenItem) {
+    posix::setError(error, ESTALE, item);
+    return false;
+  }
+  return copyFrom(srcDir.get(), srcName, src, item, target, error, stop);
+}
+
+bool CopyDestination::copy(const PlacedItem& item, const QString& name, QString* error,
+                           const std::atomic<bool>* stop) {
+  const QString path = item.path();
+  if (!item.ok()) {
+    posix::setError(error, item.errorCode(), path);
+    return false;
+  }
+  QByteArray target;
+  return checkNames(path, name, &target, error) &&
+         copyFrom(item.folderFd(), item.name(), item.stat(), path, target, error, stop);
+}
+
+bool CopyDestination::checkNames(const QString& item, const QString& name, QByteArray* target, QString* error) const {
   if (!ok()) {
     if (error) *error = folder_.error();
     return false;
@@ -118,39 +149,37 @@ bool CopyDestination::copy(const QString& item, const QString& name, const ItemI
     posix::setError(error, EINVAL, item);
     return false;
   }
-  const QByteArray target = encodeName(finalName);
-  const QByteArray srcName = encodeName(sourceName);
-  // The source: its folder opened once, the item reached from it by name.
-  const Fd srcDir(::open(encodeName(parentPath(item)).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-  struct stat src;
-  if (!srcDir.ok() || ::fstatat(srcDir.get(), srcName.constData(), &src, AT_SYMLINK_NOFOLLOW) != 0) {
-    posix::setError(error, errno, item);
-    return false;
-  }
-  const ItemIdentity source = identityOfStat(src);
-  if (chosenItem.known && source != chosenItem) {
-    posix::setError(error, ESTALE, item);
-    return false;
-  }
+  *target = encodeName(finalName);
   struct stat there;
-  if (::fstatat(folder_.fd(), target.constData(), &there, AT_SYMLINK_NOFOLLOW) == 0 || errno != ENOENT) {
+  if (::fstatat(folder_.fd(), target->constData(), &there, AT_SYMLINK_NOFOLLOW) == 0 || errno != ENOENT) {
     posix::setError(error, EEXIST, joinPath(folder_.path(), finalName));
     return false;
   }
+  return true;
+}
 
+bool CopyDestination::copyFrom(int srcDir, const QByteArray& srcName, const struct stat& src, const QString& item,
+                               const QByteArray& target, QString* error, const std::atomic<bool>* stop) {
+  const ItemIdentity source = identityOfStat(src);
   TreeCopier copier(stop);
   bool done;
   if (S_ISREG(src.st_mode)) {
-    done = copyFile(srcDir.get(), srcName, source, target, copier);
+    done = copyFile(srcDir, srcName, source, target, copier);
   } else if (S_ISDIR(src.st_mode)) {
     if (isInside(source)) {
       posix::setError(error, EINVAL, QStringLiteral("destination inside the source"));
       return false;
     }
-    done = copyFolder(srcDir.get(), srcName, source, target, copier);
+    done = copyFolder(srcDir, srcName, source, target, copier);
   } else if (S_ISLNK(src.st_mode)) {
-    // A link is made whole under its name in one step: no temporary.
-    done = copier.copyLinkAt(srcDir.get(), srcName.constData(), folder_.fd(), target.constData(), {});
+    // A link is made whole under its name in one step: no temporary. Its
+    // text is read from the link itself, held, so another link put in its
+    // place meanwhile is never the one copied.
+    const Fd link(::openat(srcDir, srcName.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    struct stat st;
+    if (!link.ok() || ::fstat(link.get(), &st) != 0) done = copier.fail(errno, {});
+    else if (!sameItemAndKind(st, src)) done = copier.fail(ESTALE, {});
+    else done = copier.copyLinkAt(link.get(), "", folder_.fd(), target.constData(), {});
   } else {
     done = copier.fail(ENOTSUP, {});  // a pipe, a socket or a device
   }

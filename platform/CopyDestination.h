@@ -17,6 +17,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <sys/stat.h>
 #include <atomic>
 #include <functional>
 
@@ -25,6 +26,7 @@
 
 namespace platform {
 
+class PlacedItem;
 class TreeCopier;
 
 class CopyDestination {
@@ -43,8 +45,16 @@ class CopyDestination {
   // file: a stop is a failure (ECANCELED).
   bool copy(const QString& item, const QString& name = {}, const ItemIdentity& chosenItem = {},
             QString* error = nullptr, const std::atomic<bool>* stop = nullptr);
+  // The same for an item of the main list, reached as it was added: taken
+  // from its held folder, only while it is still that item.
+  bool copy(const PlacedItem& item, const QString& name = {}, QString* error = nullptr,
+            const std::atomic<bool>* stop = nullptr);
 
  private:
+  // The copy's name (empty: the item's own) is one free name of the folder.
+  bool checkNames(const QString& item, const QString& name, QByteArray* target, QString* error) const;
+  bool copyFrom(int srcDir, const QByteArray& srcName, const struct stat& src, const QString& item,
+                const QByteArray& target, QString* error, const std::atomic<bool>* stop);
   void removeAbandoned();
   bool isInside(const ItemIdentity& folder) const;
   bool copyFile(int srcDir, const QByteArray& srcName, const ItemIdentity& source, const QByteArray& name,

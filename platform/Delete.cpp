@@ -6,8 +6,10 @@
 
 #include <cerrno>
 
+#include "platform/ItemIdentity.h"
 #include "platform/NameCodec.h"
 #include "platform/PathText.h"
+#include "platform/PlacedItem.h"
 #include "platform/PosixSupport.h"
 #include "platform/TreeWalker.h"
 
@@ -43,8 +45,10 @@ namespace {
 // each item. keepGoing: after a failed item the rest is still deleted where
 // it can be; otherwise the first error ends it. The first error is the one
 // reported.
+// expected: only that item is deleted (another found under its name is ESTALE).
 DeleteOutcome deleteBelow(int parentFd, const QByteArray& name, const QString& path, bool keepGoing,
-                          const std::function<bool()>& stop, QString* error) {
+                          const std::function<bool()>& stop, QString* error,
+                          const struct stat* expected = nullptr) {
   if (stop && stop()) {
     posix::setError(error, ECANCELED, path);
     return DeleteOutcome::Stopped;
@@ -53,6 +57,10 @@ DeleteOutcome deleteBelow(int parentFd, const QByteArray& name, const QString& p
   if (::fstatat(parentFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
     if (errno == ENOENT) return DeleteOutcome::Gone;
     posix::setError(error, errno, path);
+    return DeleteOutcome::Failed;
+  }
+  if (expected && !sameItemAndKind(st, *expected)) {
+    posix::setError(error, ESTALE, path);
     return DeleteOutcome::Failed;
   }
   if (!S_ISDIR(st.st_mode)) {
@@ -105,12 +113,36 @@ DeleteOutcome deleteBelow(int parentFd, const QByteArray& name, const QString& p
   }
   return DeleteOutcome::Gone;
 }
+
+// Never the whole system, nor a folder named through "." or "..".
+bool refusedName(const QString& name) { return name == "/" || name == "." || name == ".." || name.isEmpty(); }
+
+// The item `name` of the folder `parent`, going on after a failed child; a
+// missing item, or one there again under its name afterwards, is no success.
+bool deleteWhole(int parent, const QByteArray& name, const QString& path, const struct stat* expected,
+                 const std::atomic<bool>* stop, QString* error) {
+  struct stat st;
+  if (::fstatat(parent, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+    posix::setError(error, errno, path);  // nothing there is no success
+    return false;
+  }
+  if (expected && !sameItemAndKind(st, *expected)) {
+    posix::setError(error, ESTALE, path);
+    return false;
+  }
+  const std::function<bool()> stopTest = [stop] { return stop && stop->load(std::memory_order_relaxed); };
+  if (deleteBelow(parent, name, path, true, stopTest, error, expected) != DeleteOutcome::Gone) return false;
+  if (::fstatat(parent, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+    posix::setError(error, EEXIST, path);
+    return false;
+  }
+  return true;
+}
 }  // namespace
 
 bool deleteTree(const QString& path, QString* error, const std::atomic<bool>* stop) {
   const QString name = itemName(path);
-  if (name == "/" || name == "." || name == ".." || path.isEmpty()) {
-    // Never the whole system, nor a folder named through "." or "..".
+  if (path.isEmpty() || refusedName(name)) {
     posix::setError(error, EPERM, path);
     return false;
   }
@@ -122,22 +154,17 @@ bool deleteTree(const QString& path, QString* error, const std::atomic<bool>* st
     posix::setError(error, errno, path);
     return false;
   }
-  const QByteArray n = encodeName(name);
-  struct stat st;
-  bool gone = false;
-  if (::fstatat(parent, n.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
-    posix::setError(error, errno, path);  // nothing there is no success
-  } else {
-    const std::function<bool()> stopTest = [stop] { return stop && stop->load(std::memory_order_relaxed); };
-    gone = deleteBelow(parent, n, top, true, stopTest, error) == DeleteOutcome::Gone;
-    // Something there again under its name is no success either.
-    if (gone && ::fstatat(parent, n.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
-      posix::setError(error, EEXIST, path);
-      gone = false;
-    }
-  }
+  const bool gone = deleteWhole(parent, encodeName(name), top, nullptr, stop, error);
   ::close(parent);
   return gone;
+}
+
+bool deleteTree(const PlacedItem& item, QString* error, const std::atomic<bool>* stop) {
+  if (!item.ok() || refusedName(decodeName(item.name()))) {
+    posix::setError(error, item.ok() ? EPERM : item.errorCode(), item.path());
+    return false;
+  }
+  return deleteWhole(item.folderFd(), item.name(), item.path(), &item.stat(), stop, error);
 }
 
 DeleteOutcome deleteTreeAt(int folderFd, const QByteArray& name, const QString& path,

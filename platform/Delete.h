@@ -27,6 +27,13 @@ bool deleteItem(const QString& path, QString* error = nullptr);
 // (ECANCELED).
 bool deleteTree(const QString& path, QString* error = nullptr, const std::atomic<bool>* stop = nullptr);
 
+class PlacedItem;
+
+// The same for an item of the main list, reached as it was added: only while
+// the item found under its name in its folder is still that one (another
+// item there is ESTALE, and nothing is touched).
+bool deleteTree(const PlacedItem& item, QString* error = nullptr, const std::atomic<bool>* stop = nullptr);
+
 // How deleteTreeAt ended.
 enum class DeleteOutcome {
   Gone,     // the item is gone (or was already)

@@ -18,6 +18,7 @@
 #endif
 
 #include "platform/NameCodec.h"
+#include "platform/PlacedItem.h"
 #include "platform/Seams.h"
 
 namespace platform {
@@ -348,21 +349,9 @@ QString hashBytes(HashKind kind, const QByteArray& data) {
   return d.hex();
 }
 
-FileHashes hashFileMany(const QList<HashKind>& kinds, const QString& path, const std::atomic<bool>* stop) {
-  const QByteArray p = encodeName(path);
-  // A pipe or a device is refused before it is opened: opening some devices
-  // acts on them. The descriptor is checked again once open.
-  struct stat st;
-  if (::stat(p.constData(), &st) != 0) return failure(errno);
-  if (!S_ISREG(st.st_mode)) return failure(EINVAL);
-  const int fd = ::open(p.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-  if (fd < 0) return failure(errno);
-  const bool statOk = ::fstat(fd, &st) == 0;
-  if (!statOk || !S_ISREG(st.st_mode)) {
-    const int err = statOk ? EINVAL : errno;
-    ::close(fd);
-    return failure(err);
-  }
+namespace {
+// The checksums of the regular file open as `fd` (closed here), seen as `st` when opened.
+FileHashes hashOpened(const QList<HashKind>& kinds, int fd, const struct stat& st, const std::atomic<bool>* stop) {
   ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
 
   std::vector<std::unique_ptr<Digest>> digests;
@@ -399,6 +388,37 @@ FileHashes hashFileMany(const QList<HashKind>& kinds, const QString& path, const
     for (size_t i = 0; i < digests.size(); ++i)
       if (digests[i]->kind() == k) out.hex.append(distinct.at(qsizetype(i)));
   return out;
+}
+}  // namespace
+
+FileHashes hashFileMany(const QList<HashKind>& kinds, const QString& path, const std::atomic<bool>* stop) {
+  const QByteArray p = encodeName(path);
+  // A pipe or a device is refused before it is opened: opening some devices
+  // acts on them. The descriptor is checked again once open.
+  struct stat st;
+  if (::stat(p.constData(), &st) != 0) return failure(errno);
+  if (!S_ISREG(st.st_mode)) return failure(EINVAL);
+  const int fd = ::open(p.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) return failure(errno);
+  const bool statOk = ::fstat(fd, &st) == 0;
+  if (!statOk || !S_ISREG(st.st_mode)) {
+    const int err = statOk ? EINVAL : errno;
+    ::close(fd);
+    return failure(err);
+  }
+  return hashOpened(kinds, fd, st, stop);
+}
+
+FileHashes hashFileMany(const QList<HashKind>& kinds, const PlacedItem& item, const std::atomic<bool>* stop) {
+  const int fd = item.openForReading();
+  if (fd < 0) return failure(errno);
+  struct stat st;
+  if (::fstat(fd, &st) != 0) {
+    const int err = errno;
+    ::close(fd);
+    return failure(err);
+  }
+  return hashOpened(kinds, fd, st, stop);
 }
 
 std::optional<QString> hashFile(HashKind kind, const QString& path, const std::atomic<bool>* stop) {

@@ -33,6 +33,11 @@ struct FileHashes {
 FileHashes hashFileMany(const QList<HashKind>& kinds, const QString& path,
                         const std::atomic<bool>* stop = nullptr);
 
+class PlacedItem;
+// The same for an item of the main list, reached as it was added (a link
+// item: the file it leads to, the link still the one found).
+FileHashes hashFileMany(const QList<HashKind>& kinds, const PlacedItem& item, const std::atomic<bool>* stop = nullptr);
+
 // nullopt when the file cannot be read, or when *stop became true on the way.
 std::optional<QString> hashFile(HashKind kind, const QString& path, const std::atomic<bool>* stop = nullptr);
 

@@ -174,7 +174,9 @@ bool setHidden(const QString& path, bool hidden, QString* error) {
   return err == 0;
 }
 
-QList<HiddenSwitch> switchHidden(const QStringList& paths) {
+namespace {
+// places: each item only while its folder and itself are those of its place.
+QList<HiddenSwitch> switchHiddenOf(const QStringList& paths, const QList<ItemPlace>* places) {
   QList<HiddenSwitch> out(paths.size());
   // Items by folder; an item given twice is switched once.
   QHash<QString, QList<qsizetype>> byFolder;
@@ -189,7 +191,14 @@ QList<HiddenSwitch> switchHidden(const QStringList& paths) {
       continue;
     }
     firstOf.insert(key, i);
-    const QString folder = parentPath(paths.at(i));
+    // Rows of one folder path that were added from different folders are
+    // different groups: each is held as its own.
+    QString folder = parentPath(paths.at(i));
+    if (places) {
+      const ItemPlace& p = places->at(i);
+      if (!p.known()) continue;  // nothing says what the row held: left alone
+      folder += QChar(0) + QString::number(p.folder.device) + ':' + QString::number(p.folder.inode);
+    }
     auto& group = byFolder[folder];
     if (group.isEmpty()) folders.append(folder);
     group.append(i);
@@ -198,13 +207,15 @@ QList<HiddenSwitch> switchHidden(const QStringList& paths) {
   for (const QString& folder : std::as_const(folders)) {
     const QList<qsizetype>& items = byFolder.value(folder);
     // Every item looked up from its folder by name: one lookup, not a whole path each.
-    const HeldFolder held(folder);
+    HeldFolder held;
+    held.open(parentPath(paths.at(items.first())), places ? places->at(items.first()).folder : ItemIdentity());
     const HiddenList list(held.fd());
     // A list that cannot be edited still tells which items are hidden now.
     const QSet<QByteArray> listed = list.editable() ? hiddenLines(list.content()) : displayedLines(held.fd());
-    const auto exists = [&held](const QByteArray& raw) {
+    const auto exists = [&held, places](const QByteArray& raw, qsizetype i) {
       struct stat st;
-      return held.ok() && ::fstatat(held.fd(), raw.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+      if (!held.ok() || ::fstatat(held.fd(), raw.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) return false;
+      return !places || ItemIdentity{true, quint64(st.st_dev), quint64(st.st_ino)} == places->at(i).item;
     };
     QList<QByteArray> added;
     QSet<QByteArray> removed;
@@ -212,12 +223,13 @@ QList<HiddenSwitch> switchHidden(const QStringList& paths) {
       HiddenSwitch& r = out[i];
       const QString name = itemName(paths.at(i));
       const QByteArray raw = encodeName(name);
-      r.exists = exists(raw);
+      r.exists = exists(raw, i);
       r.hiddenNow = name.startsWith('.') || listed.contains(raw);
       r.wanted = !r.hiddenNow;
       // Left as it is: a name beginning with "." cannot be made visible, a
       // name holding a line end cannot be listed, and a list that cannot be
-      // read is never written over.
+      // read is never written over; nor is another item under the name, or
+      // one of a folder not the one of its place.
       if (!r.exists || !list.editable() || !listableName(name) || name.startsWith('.')) continue;
       if (r.wanted)
         added.append(raw);
@@ -231,7 +243,7 @@ QList<HiddenSwitch> switchHidden(const QStringList& paths) {
       for (qsizetype i : items) {
         HiddenSwitch& r = out[i];
         const QString name = itemName(paths.at(i));
-        r.exists = exists(encodeName(name));
+        r.exists = exists(encodeName(name), i);
         r.hiddenNow = name.startsWith('.') || now.contains(name);
       }
     }
@@ -239,6 +251,14 @@ QList<HiddenSwitch> switchHidden(const QStringList& paths) {
   for (qsizetype i = 0; i < paths.size(); ++i)
     if (sameAs.at(i) >= 0) out[i] = out.at(sameAs.at(i));
   return out;
+}
+
+}  // namespace
+
+QList<HiddenSwitch> switchHidden(const QStringList& paths) { return switchHiddenOf(paths, nullptr); }
+
+QList<HiddenSwitch> switchHidden(const QStringList& paths, const QList<ItemPlace>& places) {
+  return switchHiddenOf(paths, &places);
 }
 
 bool isLocked(const QString& path) {

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "platform/ItemIdentity.h"
+
 namespace platform {
 
 // Hidden: the name begins with "." or is listed in the parent folder's ".hidden"
@@ -31,6 +33,10 @@ struct HiddenSwitch {
   bool ok() const { return exists && hiddenNow == wanted; }
 };
 QList<HiddenSwitch> switchHidden(const QStringList& paths);
+// The same for items of the main list, each with its place as it was added
+// (one entry a path): an item whose folder or itself is no longer the one of
+// its place is left alone and reads as missing, as does an unknown place.
+QList<HiddenSwitch> switchHidden(const QStringList& paths, const QList<ItemPlace>& places);
 
 // Locked: a regular file whose owner-write bit is clear. Lock clears every
 // write bit, unlock sets the owner-write bit. Folders and links are never

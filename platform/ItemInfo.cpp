@@ -10,14 +10,16 @@
 
 #include "platform/ItemFlags.h"
 #include "platform/NameCodec.h"
+#include "platform/PlacedItem.h"
 #include "platform/PosixSupport.h"
 
 namespace platform {
 
 namespace {
-QString readLinkText(const QByteArray& p) {
+// The text of the link `name` of the folder `dir` (AT_FDCWD: a path).
+QString readLinkText(int dir, const char* name) {
   QByteArray buf(PATH_MAX, Qt::Uninitialized);
-  const ssize_t n = ::readlink(p.constData(), buf.data(), buf.size());
+  const ssize_t n = ::readlinkat(dir, name, buf.data(), buf.size());
   if (n < 0) return {};
   buf.truncate(n);
   return decodeName(buf);
@@ -29,6 +31,21 @@ QString canonical(const QByteArray& p) {
   const QString out = decodeName(QByteArray(r));
   std::free(r);
   return out;
+}
+// What one statx tells: the item exists, its kind, size, identity and dates.
+void fillFromStatx(ItemInfo& info, const struct statx& sx) {
+  info.exists = true;
+  info.mode = sx.stx_mode;
+  info.isFolder = S_ISDIR(sx.stx_mode);
+  info.isFile = S_ISREG(sx.stx_mode);
+  info.isLocked = info.isFile && !(sx.stx_mode & S_IWUSR);
+  info.length = qint64(sx.stx_size);
+  info.device = makedev(sx.stx_dev_major, sx.stx_dev_minor);
+  info.inode = sx.stx_ino;
+  info.modified = posix::fromTimespec(sx.stx_mtime.tv_sec, sx.stx_mtime.tv_nsec);
+  // The birth time where the file system keeps it, else the change time.
+  const auto& born = (sx.stx_mask & STATX_BTIME) ? sx.stx_btime : sx.stx_ctime;
+  info.created = posix::fromTimespec(born.tv_sec, born.tv_nsec);
 }
 }  // namespace
 
@@ -42,7 +59,7 @@ ItemInfo itemInfo(const QString& path, bool resolveLinks) {
   info.isLink = S_ISLNK(lst.st_mode);
   info.isHidden = isHidden(path);
   if (info.isLink) {
-    info.linkTarget = readLinkText(p);
+    info.linkTarget = readLinkText(AT_FDCWD, p.constData());
     struct stat tst;
     info.isBrokenLink = ::stat(p.constData(), &tst) != 0;
   }
@@ -54,25 +71,37 @@ ItemInfo itemInfo(const QString& path, bool resolveLinks) {
     return info;
   }
   if (resolveLinks && info.isLink) info.resolvedPath = canonical(p);
-  info.exists = true;
-  info.mode = sx.stx_mode;
-  info.isFolder = S_ISDIR(sx.stx_mode);
-  info.isFile = S_ISREG(sx.stx_mode);
-  info.isLocked = info.isFile && !(sx.stx_mode & S_IWUSR);
-  info.length = qint64(sx.stx_size);
-  info.device = makedev(sx.stx_dev_major, sx.stx_dev_minor);
-  info.inode = sx.stx_ino;
-  info.modified = posix::fromTimespec(sx.stx_mtime.tv_sec, sx.stx_mtime.tv_nsec);
-  if (sx.stx_mask & STATX_BTIME)
-    info.created = posix::fromTimespec(sx.stx_btime.tv_sec, sx.stx_btime.tv_nsec);
-  else
-    info.created = posix::fromTimespec(sx.stx_ctime.tv_sec, sx.stx_ctime.tv_nsec);
+  fillFromStatx(info, sx);
   if (!info.isLink || resolveLinks) {
     const int mode = info.isFolder ? (R_OK | X_OK) : R_OK;
     info.isReadable = ::access(p.constData(), mode) == 0;
   } else {
     info.isReadable = true;  // a link's own text can always be read
   }
+  return info;
+}
+
+ItemInfo itemInfo(const PlacedItem& item) {
+  ItemInfo info;
+  info.path = info.resolvedPath = item.path();
+  if (!item.ok()) return info;
+  const int dir = item.folderFd();
+  const char* name = item.name().constData();
+  struct statx sx;
+  if (::statx(dir, name, AT_STATX_SYNC_AS_STAT | AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS | STATX_BTIME, &sx) != 0 ||
+      quint64(sx.stx_ino) != quint64(item.stat().st_ino) ||
+      makedev(sx.stx_dev_major, sx.stx_dev_minor) != item.stat().st_dev)
+    return info;  // gone, or another item took the name meanwhile
+  info.isLink = S_ISLNK(sx.stx_mode);
+  const QString itemName = decodeName(item.name());
+  info.isHidden = itemName.startsWith('.') || hiddenNamesAt(dir).contains(itemName);
+  if (info.isLink) {
+    info.linkTarget = readLinkText(dir, name);
+    struct stat tst;
+    info.isBrokenLink = ::fstatat(dir, name, &tst, 0) != 0;
+  }
+  fillFromStatx(info, sx);
+  info.isReadable = info.isLink || ::faccessat(dir, name, info.isFolder ? (R_OK | X_OK) : R_OK, 0) == 0;
   return info;
 }
 
@@ -100,7 +129,7 @@ bool isBrokenLink(const QString& path) {
   return ::stat(p.constData(), &st) != 0;
 }
 
-QString linkTarget(const QString& path) { return readLinkText(posix::itemPath(path)); }
+QString linkTarget(const QString& path) { return readLinkText(AT_FDCWD, posix::itemPath(path).constData()); }
 
 QString resolveLink(const QString& path) {
   if (!isSymLink(path) || isBrokenLink(path)) return {};

@@ -32,6 +32,10 @@ struct ItemInfo {
 };
 
 ItemInfo itemInfo(const QString& path, bool resolveLinks = false);
+class PlacedItem;
+// An item of the main list, reached as it was added, without resolution:
+// read from its held folder; nothing (exists false) when it is no longer there.
+ItemInfo itemInfo(const PlacedItem& item);
 
 // Short forms of the same answers.
 bool exists(const QString& path);                  // the item itself (a broken link exists)

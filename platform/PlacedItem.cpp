@@ -1,6 +1,7 @@
 #include "platform/PlacedItem.h"
 
 #include <fcntl.h>
+#include <unistd.h>
 
 #include <cerrno>
 
@@ -32,6 +33,44 @@ bool PlacedItem::open(const QString& path, const ItemPlace& place) {
   errorCode_ = 0;
   ok_ = true;
   return true;
+}
+
+bool PlacedItem::leadsToFolder() const {
+  if (!ok_) return false;
+  if (!S_ISLNK(st_.st_mode)) return S_ISDIR(st_.st_mode);
+  struct stat target;
+  return ::fstatat(folder_.fd(), name_.constData(), &target, 0) == 0 && S_ISDIR(target.st_mode);
+}
+
+int PlacedItem::openForReading() const {
+  if (!ok_) {
+    errno = errorCode_ ? errorCode_ : EBADF;
+    return -1;
+  }
+  const bool link = S_ISLNK(st_.st_mode);
+  // A pipe or a device is refused before it is opened: opening some acts on them.
+  struct stat target = st_;
+  if (link && ::fstatat(folder_.fd(), name_.constData(), &target, 0) != 0) return -1;
+  if (!S_ISREG(target.st_mode)) {
+    errno = EINVAL;
+    return -1;
+  }
+  const int fd = ::openat(folder_.fd(), name_.constData(),
+                          O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | (link ? 0 : O_NOFOLLOW));
+  if (fd < 0) return -1;
+  // What was opened is still what was checked: the file itself, or for a
+  // link, the same link (looked at again) and the target seen through it.
+  struct stat opened, again;
+  bool same = ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && sameItemAndKind(opened, target);
+  if (same && link)
+    same = ::fstatat(folder_.fd(), name_.constData(), &again, AT_SYMLINK_NOFOLLOW) == 0 &&
+           sameItemAndKind(again, st_);
+  if (!same) {
+    ::close(fd);
+    errno = ESTALE;
+    return -1;
+  }
+  return fd;
 }
 
 }  // namespace platform

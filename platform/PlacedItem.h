@@ -31,6 +31,16 @@ class PlacedItem {
   const struct stat& stat() const { return st_; }
   // Why it could not be reached: errno (ESTALE: another item or folder stands there).
   int errorCode() const { return errorCode_; }
+  // The item's path, for messages: the held folder's path and the name.
+  QString path() const { return folder_.childPath(name_); }
+
+  // The item, or what a link item leads to, is a folder.
+  bool leadsToFolder() const;
+  // A descriptor (O_RDONLY, without blocking) to read the item's content: a
+  // regular file, or the regular file a link item leads to, the link itself
+  // still the one found; the caller closes it. -1 with errno otherwise
+  // (EINVAL: not a regular file; ESTALE: another item took the name meanwhile).
+  int openForReading() const;
 
  private:
   HeldFolder folder_;

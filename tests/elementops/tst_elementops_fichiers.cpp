@@ -8,6 +8,7 @@
 #include "platform/HeldFolder.h"
 #include "platform/ItemInfo.h"
 #include "platform/NameCodec.h"
+#include "platform/PlacedItem.h"
 #include "platform/Seams.h"
 #include "tests/support/TestSupport.h"
 
@@ -15,6 +16,11 @@ using ElementOps::IssueFichierChecksum;
 using TestSupport::TempTree;
 using TestSupport::readFile;
 Q_DECLARE_METATYPE(ElementOps::IssueFichierChecksum)
+
+namespace {
+// The element reached as a row added now would reach it.
+platform::PlacedItem place(const QString& element) { return platform::PlacedItem(element, platform::placeOf(element)); }
+}  // namespace
 
 namespace {
 // The element "video.mp4" renamed "film" (column 3), its checksum file in "cs/".
@@ -28,7 +34,7 @@ struct Arbre {
 
   ElementOps::ResultatFichierChecksum verifier(const QString& base = "film") const {
     const platform::HeldFolder tenu(dossier);
-    return ElementOps::verifierFichierChecksum(element, base, tenu, "SHA-256");
+    return ElementOps::verifierFichierChecksum(place(element), base, tenu, "SHA-256");
   }
 };
 }  // namespace
@@ -207,7 +213,7 @@ class TstElementOpsFichiers : public QObject {
     QCOMPARE(sha.size(), 64);
     {
       const platform::HeldFolder tenu(dossier);
-      const ElementOps::ResultatFichierChecksum r = ElementOps::verifierFichierChecksum(element, base, tenu, "SHA-256");
+      const ElementOps::ResultatFichierChecksum r = ElementOps::verifierFichierChecksum(place(element), base, tenu, "SHA-256");
       QCOMPARE(r.issue, IssueFichierChecksum::Reecrit);
       QCOMPARE(platform::encodeName(r.fichier), QFile::encodeName(dossier) + "/solo\xff-cs.txt");
     }
@@ -218,7 +224,7 @@ class TstElementOpsFichiers : public QObject {
     QVERIFY(platform::deleteItem(dossier + "/" + platform::decodeName("solo\xff-cs.txt")));
     attendu.remove("solo\xff-cs.txt");
     const platform::HeldFolder tenu(dossier);
-    QCOMPARE(ElementOps::verifierFichierChecksum(element, base, tenu, "SHA-256").issue, IssueFichierChecksum::Absent);
+    QCOMPARE(ElementOps::verifierFichierChecksum(place(element), base, tenu, "SHA-256").issue, IssueFichierChecksum::Absent);
     QCOMPARE(TestSupport::treeState(dossier), attendu);
     QVERIFY(platform::deleteTree(t.root()));  // QTemporaryDir cannot remove such names
   }
@@ -249,7 +255,7 @@ class TstElementOpsFichiers : public QObject {
       if (echange == "link") a.t.makeLink("cs/film-cs.txt", autre);
       else a.t.makeFile("cs/film-cs.txt", "someone else's");
     });
-    const ElementOps::ResultatFichierChecksum r = ElementOps::verifierFichierChecksum(a.element, "film", tenu, "SHA-256");
+    const ElementOps::ResultatFichierChecksum r = ElementOps::verifierFichierChecksum(place(a.element), "film", tenu, "SHA-256");
     Seams::setFinalStepHook({});
     QCOMPARE(readFile(autre), QByteArray("SHA-256_Checksum film\n\n1111\n"));
     if (echange == "folder") {
@@ -280,7 +286,7 @@ class TstElementOpsFichiers : public QObject {
     a.t.makeFile("cs/film-cs.txt", "x\n\n0000\n");
     std::atomic<bool> stop{true};
     const platform::HeldFolder tenu(a.dossier);
-    QCOMPARE(ElementOps::verifierFichierChecksum(a.element, "film", tenu, "SHA-256", &stop).issue,
+    QCOMPARE(ElementOps::verifierFichierChecksum(place(a.element), "film", tenu, "SHA-256", &stop).issue,
              IssueFichierChecksum::Arrete);
     QCOMPARE(readFile(a.fichier), QByteArray("x\n\n0000\n"));
   }

@@ -34,6 +34,19 @@ const QString Verr = QStringLiteral("☑"), Libre = QStringLiteral("☐"), Invis
 QStringList lignes(const Seams::ShownMessage& m) { return m.message.split('\n'); }
 
 void presser(FenetreElements& f, const char* bouton) { TestSupport::ctl<QPushButton>(f.win(), bouton)->click(); }
+
+// Every item under `racine`: its content (a link: its text), and for the
+// others their mode and inode, so a replaced or rewritten item shows.
+QMap<QByteArray, QByteArray> etat(const QString& racine) {
+  QMap<QByteArray, QByteArray> m = TestSupport::treeState(racine);
+  for (auto it = m.begin(); it != m.end(); ++it) {
+    const QString chemin = racine + "/" + QString::fromUtf8(it.key());
+    if (it.value().startsWith("-> ")) continue;
+    it.value() += " | " + QByteArray::number(int(QFile::permissions(chemin)), 16) + " " +
+                  QByteArray::number(qulonglong(LiensTest::inode(chemin)));
+  }
+  return m;
+}
 }  // namespace
 
 class TstElementopsLignes : public QObject {
@@ -169,9 +182,10 @@ class TstElementopsLignes : public QObject {
     const int ra = f.ajouter(a), rd = f.ajouter(d), rm = f.ajouter(m);
     QCOMPARE(col(f, rd, 4), QString("ƒ"));
     const QString nomA = col(f, ra, 3);
-    QVERIFY(QFile::remove(a));
-    QVERIFY(QDir(d).removeRecursively());
-    QVERIFY(QFile::rename(m, t.path("ailleurs.txt")));  // moved: its folder no longer holds the name
+    // Moved aside: their folder no longer holds their names.
+    QVERIFY(QFile::rename(a, t.path("a.txt.ailleurs")));
+    QVERIFY(QFile::rename(d, t.path("rep.ailleurs")));
+    QVERIFY(QFile::rename(m, t.path("ailleurs.txt")));
     f.selectionner({ra, rd, rm});
     presser(f, "PushButtInfo");
     QCOMPARE(f.bips(), 3);
@@ -183,9 +197,9 @@ class TstElementopsLignes : public QObject {
       QCOMPARE(cols, (QStringList{"?", "##########", "", "", "∆", "##########", "0"}));
     }
     QCOMPARE(f.liste().eltDeRangee(ra), a);  // the element stays in the list's arrays
-    // Both come back: the rows are recomputed, with their flags from the disk.
-    t.makeFile("a.txt", "a");
-    t.makeDir("rep");
+    // Both come back (the same items): the rows are recomputed, with their flags from the disk.
+    QVERIFY(QFile::rename(t.path("a.txt.ailleurs"), a));
+    QVERIFY(QFile::rename(t.path("rep.ailleurs"), d));
     f.selectionner({ra, rd});
     Seams::pushMessageAnswer(Localisation::Btn_Suiv());
     Seams::pushMessageAnswer(Localisation::Btn_Suiv());
@@ -490,6 +504,146 @@ class TstElementopsLignes : public QObject {
     }
     QVERIFY(Seams::shownFileDialogs().isEmpty());
     QCOMPARE(f.messages().size(), 2);
+  }
+
+
+  // ---------------------------------------------------------------- a row acts only on what it added
+
+  // Rows d/a.txt and d/sub; then another program puts a link to a victim
+  // folder holding the same names in the place of d, or new items of the same
+  // names in the place of a.txt and sub, before the command or from the seam
+  // just before a row's folder is looked up. Nothing of the victim, the
+  // newcomers or anything else changes, the command says it failed and the
+  // delete keeps the rows; without a swap, the command does its work.
+  void rangeesAgissentSurCeQuEllesOntAjoute_data() {
+    QTest::addColumn<QString>("commande");
+    QTest::addColumn<QString>("echange");  // "dossier", "element" or "" (none)
+    QTest::addColumn<bool>("crochet");     // the swap made from the seam, else before the command
+    for (const char* c : {"delete", "hidden", "copy", "shortcut", "link", "checksum", "checksum file", "information"}) {
+      QTest::addRow("%s, no swap", c) << c << QString() << false;
+      for (const char* e : {"dossier", "element"}) {
+        QTest::addRow("%s, %s swapped before", c, e) << c << e << false;
+        QTest::addRow("%s, %s swapped at the seam", c, e) << c << e << true;
+      }
+    }
+  }
+  void rangeesAgissentSurCeQuEllesOntAjoute() {
+    QFETCH(QString, commande);
+    QFETCH(QString, echange);
+    QFETCH(bool, crochet);
+    FenetreElements f;
+    TempTree t;
+    const QString a = t.makeFile("d/a.txt", "a"), sub = t.makeDir("d/sub");
+    t.makeFile("d/sub/in.txt", "in");
+    t.makeFile("victim/a.txt", "victime");
+    t.makeFile("victim/sub/precious.txt", "précieux");
+    const QString dest = t.makeDir("dest"), hash = t.makeDir("hash");
+    const QString fichierHash = t.makeFile("hash/a-cs.txt", "SHA-256_Checksum a\n\n0000\n");
+    const int ra = f.ajouter(a), rs = f.ajouter(sub);
+    const bool seulA = commande == "checksum" || commande == "checksum file" || commande == "information";
+    f.selectionner(seulA ? std::vector<int>{ra} : std::vector<int>{ra, rs});
+
+    QMap<QByteArray, QByteArray> avant;
+    const auto echanger = [&] {
+      if (echange == "dossier") {
+        QVERIFY(QFile::rename(t.path("d"), t.path("d.orig")));
+        t.makeLink("d", t.path("victim"));
+      } else {
+        QVERIFY(QFile::rename(a, a + ".orig") && QFile::rename(sub, sub + ".orig"));
+        t.makeFile("d/a.txt", "nouveau");
+        t.makeFile("d/sub/nouveau.txt", "nouveau");
+      }
+      avant = etat(t.root());
+    };
+    // The checksum pass checks its row on the interface first: the seam's
+    // swap comes between that check and the worker's read.
+    int appels = 0;
+    const int appelEchange = commande == "checksum" ? 2 : 1;
+    if (!echange.isEmpty() && crochet)
+      platform::detail::setHoldHook([&] {
+        if (++appels == appelEchange) echanger();
+      });
+    else if (!echange.isEmpty())
+      echanger();
+
+    const QByteArray contenuA = "a";
+    const QString shaA = hex(QCryptographicHash::Sha256, contenuA);
+    const bool controle = echange.isEmpty();
+    if (commande == "delete") {
+      Seams::pushMessageAnswer(Localisation::Btn_Supp());
+      if (!controle) Seams::pushMessageAnswer(Localisation::Btn_Ok());
+      QVERIFY(f.commande("FichierEffSelElts"));
+    } else if (commande == "hidden") {
+      if (!controle) Seams::pushMessageAnswer(Localisation::Btn_Ok());
+      QVERIFY(f.commande("FichierInvVisSelElts"));
+    } else if (commande == "copy" || commande == "shortcut" || commande == "link") {
+      Seams::pushFileAnswer(dest);
+      if (!controle) Seams::pushMessageAnswer(Localisation::Btn_Ok());
+      QVERIFY(f.commande(commande == "copy" ? "FichierCopiSelElts"
+                         : commande == "shortcut" ? "FichierAliasSelElts" : "FichierS_LinkSelElts"));
+    } else if (commande == "checksum") {
+      App::instance()->reglages().TnrmCryptHash = "SHA-256";
+      QGuiApplication::clipboard()->setText(shaA);
+      if (controle) Seams::pushMessageAnswer(Localisation::Btn_Suiv());
+      presser(f, "PushButtHash");
+    } else if (commande == "checksum file") {
+      App::instance()->reglages().TspcCryptHash = "SHA-256";
+      Seams::setKeyState(Qt::AltModifier | Qt::ControlModifier);
+      Seams::pushFileAnswer(hash);
+      Seams::pushMessageAnswer(Localisation::Btn_Ok());
+      presser(f, "PushButtHash");
+    } else {
+      if (controle) Seams::pushMessageAnswer(Localisation::Btn_Suiv());
+      presser(f, "PushButtInfo");
+    }
+    QVERIFY(f.attendreFin());
+    platform::detail::setHoldHook({});
+
+    if (!controle) {
+      QVERIFY(!avant.isEmpty());  // the swap was made
+      QCOMPARE(etat(t.root()), avant);
+      if (commande == "checksum" || commande == "information") {
+        // The pass marks the row missing, as for an element gone.
+        QVERIFY(f.modele().rangee(ra).manquant);
+        QCOMPARE(f.bips(), 1);
+        QVERIFY(f.messages().isEmpty());
+      } else if (commande == "checksum file") {
+        QCOMPARE(f.messages().size(), 1);
+        QCOMPARE(f.messages()[0].message,
+                 QString("Fichiers Checksum SHA-256 : 0 réécrit(s), 0 inchangé(s), 1 non traité(s)."));
+        QCOMPARE(f.messages()[0].explanation, "Non traité : " + a + " (élément introuvable)");
+      } else {
+        QCOMPARE(f.messages().last().message, Localisation::Txt_CertainsEltSelPb());
+        QCOMPARE(f.bips(), commande == "delete" ? 2 : 1);
+        QCOMPARE(f.modele().nbRangees(), 2);  // the delete keeps the rows
+      }
+      return;
+    }
+
+    QCOMPARE(f.bips(), commande == "delete" ? 1 : 0);  // the delete beeps before its question
+    if (commande == "delete") {
+      QVERIFY(!QFileInfo::exists(a) && !QFileInfo::exists(sub));
+      QCOMPARE(f.modele().nbRangees(), 0);
+    } else if (commande == "hidden") {
+      QCOMPARE(TestSupport::readFile(t.path("d/.hidden")), QByteArray("a.txt\nsub\n"));
+    } else if (commande == "copy") {
+      QCOMPARE(TestSupport::readFile(dest + "/a.txt"), contenuA);
+      QCOMPARE(TestSupport::readFile(dest + "/sub/in.txt"), QByteArray("in"));
+    } else if (commande == "shortcut") {
+      QCOMPARE(LiensTest::texteLien(dest + "/a.lnk"), a);
+      QCOMPARE(LiensTest::texteLien(dest + "/sub.lnk"), sub);
+    } else if (commande == "link") {
+      QCOMPARE(LiensTest::texteLien(dest + "/a.txt"), a);
+      QCOMPARE(LiensTest::texteLien(dest + "/sub"), sub);
+    } else if (commande == "checksum") {
+      QCOMPARE(f.messages().size(), 1);
+      QCOMPARE(f.messages()[0].explanation, shaA);
+    } else if (commande == "checksum file") {
+      QCOMPARE(TestSupport::readFile(fichierHash), "SHA-256_Checksum a\n\n" + shaA.toLatin1() + "\n");
+    } else {
+      QCOMPARE(f.messages().size(), 1);
+      QCOMPARE(lignes(f.messages()[0]).value(3), "Taille : 0 Ko (1 octets)");
+    }
   }
 
   // ---------------------------------------------------------------- copy, delete, links of the rows

@@ -16,11 +16,17 @@
 #include "platform/HeldFolder.h"
 #include "platform/ItemInfo.h"
 #include "platform/NameCodec.h"
+#include "platform/PlacedItem.h"
 #include "tests/support/TestSupport.h"
 
 using TestSupport::TempTree;
 using TestSupport::entryNames;
 using TestSupport::readFile;
+
+namespace {
+// The item reached as a row added now would reach it.
+platform::PlacedItem place(const QString& item) { return platform::PlacedItem(item, platform::placeOf(item)); }
+}  // namespace
 
 class TstElementOpsOperations : public QObject {
   Q_OBJECT
@@ -293,19 +299,6 @@ class TstElementOpsOperations : public QObject {
     QCOMPARE(ElementOps::colonne2Visibilite(avant, invisible), apres);
   }
 
-  void rowShowsItsElementInPlace() {
-    TempTree t;
-    const QString f = t.makeFile("d/f.txt");
-    const QString d = t.makeDir("d/sub");
-    QCOMPARE(ElementOps::elementEnPlace(f, f), f);
-    QCOMPARE(ElementOps::elementEnPlace(d, d + "/"), d);
-    QCOMPARE(ElementOps::elementEnPlace(d, d), QString());  // a folder's path ends with "/"
-    QCOMPARE(ElementOps::elementEnPlace(f, t.path("d/other.txt")), QString());
-    QVERIFY(QFile::rename(f, t.path("d/moved.txt")));
-    QCOMPARE(ElementOps::elementEnPlace(f, f), QString());  // moved: no longer in place
-    QCOMPARE(ElementOps::elementEnPlace(QString(), QString()), QString());
-  }
-
   void numbersAndSize_data() {
     QTest::addColumn<qint64>("octets");
     QTest::addColumn<bool>("dossier");
@@ -346,7 +339,7 @@ class TstElementOpsOperations : public QObject {
     t.makeLink("link", t.path("file"));
     t.makeLink("dangling", t.path("gone"));
     QVERIFY(platform::setHidden(t.path(quoi), true));
-    const ElementOps::InfoElement info = ElementOps::lireInfoElement(t.path(quoi), quoi.contains("link") || quoi == "dangling");
+    const ElementOps::InfoElement info = ElementOps::lireInfoElement(place(t.path(quoi)), quoi.contains("link") || quoi == "dangling");
     QCOMPARE(info.cible.isEmpty(), quoi != "link");
     const QStringList lignes =
         ElementOps::texteInformation("Nom : " + quoi, info, QChar(u'☐'), QLocale::c()).split('\n');
@@ -364,7 +357,7 @@ class TstElementOpsOperations : public QObject {
 
   void anAliasFlagOnAPlainFileHasNoTarget() {
     TempTree t;
-    const ElementOps::InfoElement info = ElementOps::lireInfoElement(t.makeFile("plain", "x"), true);
+    const ElementOps::InfoElement info = ElementOps::lireInfoElement(place(t.makeFile("plain", "x")), true);
     QVERIFY(info.cible.isEmpty());
     QCOMPARE(ElementOps::texteGenre(info), QString("Alias (sans cible)"));
   }
@@ -374,7 +367,7 @@ class TstElementOpsOperations : public QObject {
     const QString texte = ElementOps::texteDate(quand, QLocale::c());
     QVERIFY2(texte.contains("2023") && texte.contains("22:13:20"), qPrintable(texte));
     // An unreadable modification date shows 1970.
-    ElementOps::InfoElement i = ElementOps::lireInfoElement("/nonexistent/path", false);
+    ElementOps::InfoElement i = ElementOps::lireInfoElement(place("/nonexistent/path"), false);
     QVERIFY(!i.modifieLu);
     QCOMPARE(i.modifie.toSecsSinceEpoch(), qint64(0));
   }

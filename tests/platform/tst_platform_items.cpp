@@ -3,11 +3,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/CopyDestination.h"
 #include "platform/Delete.h"
+#include "platform/Hashes.h"
 #include "platform/ItemDates.h"
 #include "platform/ItemFlags.h"
 #include "platform/ItemInfo.h"
 #include "platform/NameCodec.h"
+#include "platform/PlacedItem.h"
 #include "platform/Seams.h"
 #include "platform/TemporaryNames.h"
 #include "tests/support/TestSupport.h"
@@ -417,6 +420,63 @@ class TstPlatformItems : public QObject {
     QCOMPARE(info.length, 1000);
     QVERIFY(info.isFile);
     QVERIFY(info.isReadable);
+  }
+  // An item reached as a row added it (a file, or a link to a file), then
+  // replaced under its name by a new file or another link between that check
+  // and the act: every act refuses and the newcomer is left as it is; the
+  // same item still there is acted on (a link's checksum is its target's).
+  void placedItemActsOnlyOnTheItemFound_data() {
+    QTest::addColumn<QString>("acte");
+    QTest::addColumn<bool>("lien");
+    QTest::addColumn<bool>("remplace");
+    for (const char* a : {"checksum", "delete", "copy", "information", "hidden"})
+      for (bool lien : {false, true})
+        for (bool remplace : {false, true})
+          QTest::addRow("%s, %s, %s", a, lien ? "link" : "file", remplace ? "replaced" : "in place")
+              << a << lien << remplace;
+  }
+  void placedItemActsOnlyOnTheItemFound() {
+    QFETCH(QString, acte);
+    QFETCH(bool, lien);
+    QFETCH(bool, remplace);
+    TempTree t;
+    const QString cible = t.makeFile("cible.txt", "cible"), autre = t.makeFile("autre.txt", "autre");
+    const QString dest = t.makeDir("dest");
+    const QString item = lien ? t.makeLink("d/item", cible) : t.makeFile("d/item", "item");
+    const platform::ItemPlace place = platform::placeOf(item);
+    const platform::PlacedItem placed(item, place);
+    QVERIFY(placed.ok());
+    if (remplace) {
+      QVERIFY(QFile::rename(item, t.path("d/item.old")));
+      if (lien) t.makeLink("d/item", autre);
+      else t.makeFile("d/item", "nouveau");
+    }
+    const QMap<QByteArray, QByteArray> avant = TestSupport::treeState(t.root());
+    bool fait = false;
+    if (acte == "checksum") {
+      const platform::FileHashes h = platform::hashFileMany({platform::HashKind::Sha256}, placed);
+      fait = h.ok();
+      if (fait) QCOMPARE(h.hex.value(0), platform::hashBytes(platform::HashKind::Sha256, lien ? "cible" : "item"));
+      else QCOMPARE(h.error, ESTALE);
+    } else if (acte == "delete") {
+      fait = platform::deleteTree(placed);
+      if (fait) QVERIFY(!QFileInfo::exists(item) && readFile(cible) == "cible");
+    } else if (acte == "copy") {
+      platform::CopyDestination d(dest);
+      fait = d.copy(placed);
+      if (fait && lien) QCOMPARE(QFileInfo(dest + "/item").symLinkTarget(), cible);
+      if (fait && !lien) QCOMPARE(readFile(dest + "/item"), QByteArray("item"));
+    } else if (acte == "information") {
+      const platform::ItemInfo i = platform::itemInfo(placed);
+      fait = i.exists;
+      if (fait) QCOMPARE(i.isLink, lien);
+      if (fait && lien) QCOMPARE(i.linkTarget, cible);
+    } else {
+      fait = platform::switchHidden({item}, {place}).value(0).ok();
+      if (fait) QCOMPARE(readFile(t.path("d/.hidden")), QByteArray("item\n"));
+    }
+    QCOMPARE(fait, !remplace);
+    if (remplace) QCOMPARE(TestSupport::treeState(t.root()), avant);
   }
 };
 
