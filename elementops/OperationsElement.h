@@ -1,7 +1,7 @@
 #pragma once
 // Operations on one element that are not a plain platform call: the
 // shortcut or symbolic link made in a chosen folder. (Copy, delete and the
-// hidden flag are platform::copyInto, platform::deleteTree and
+// hidden flag are platform::CopyDestination::copy, platform::deleteTree and
 // platform::switchHidden.)
 
 #include <QString>

@@ -7,7 +7,7 @@
 // there, in `fin`.
 //
 //   TravailElement::occuper();
-//   TravailElement::lancer<bool>([=](ContexteTravail&) { return platform::copyInto(a, b, nullptr,
+//   TravailElement::lancer<bool>([=](ContexteTravail&) { return platform::deleteTree(a, nullptr,
 //                                                          TravailElement::arret()); },
 //                                [=](bool ok) { TravailElement::liberer(); ... });
 
