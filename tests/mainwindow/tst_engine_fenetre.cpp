@@ -159,7 +159,7 @@ void TstEngineFenetre::lignesHorsDeLeurPlace() {
   } else {
     // The rows on their own files are renamed; the newcomer and the file put aside are left.
     const QStringList restes = echange == 2 ? QStringList{noms[1], "mis-de-cote"} : QStringList();
-    QCOMPARE(entryNames(t.path("d")).size(), 3);
+    QCOMPARE(entryNames(t.path("d")).size(), 3 + restes.size() / 2);
     for (const QString& n : noms) QCOMPARE(entryNames(t.path("d")).contains(n), restes.contains(n));
     if (echange == 2) {
       QCOMPARE(readFile(t.path("d/" + noms[1])), QByteArray("nouveau venu"));
