@@ -33,6 +33,10 @@ void FermerDossier(int fd) { platform::closeFolder(fd); }
 
 bool CibleTrouvee(const QString& path) { return platform::targetExists(Encoder(path)); }
 
+bool CibleTrouveeDans(int fd, const QByteArray& name) { return platform::targetExistsAt(fd, name); }
+
+platform::ItemIdentity IdentiteDossier(int fd) { return platform::identityOfFd(fd); }
+
 bool NomAcceptable(const QString& name) {
   if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")) return false;
   for (QChar c : name)
@@ -53,13 +57,28 @@ bool RenommerDans(int fd, const QString& path, const QString& newName) {
 bool Verrouiller(const QString& path) { return platform::setLocked(path, true); }
 bool Deverrouiller(const QString& path) { return platform::setLocked(path, false); }
 
+namespace {
+bool changerVerrouDans(int fd, const QString& path, const Info& lu, bool verrou) {
+  if (fd < 0) return platform::setLocked(path, verrou);
+  const platform::ItemIdentity id{lu.exists, lu.device, lu.inode};
+  return platform::setLockedAt(fd, Encoder(platform::itemName(path)), id, verrou);
+}
+}  // namespace
+
+bool VerrouillerDans(int fd, const QString& path, const Info& lu) { return changerVerrouDans(fd, path, lu, true); }
+bool DeverrouillerDans(int fd, const QString& path, const Info& lu) { return changerVerrouDans(fd, path, lu, false); }
+
 bool FixerDateModif(const QString& path, qint64 msecs) {
   return platform::setModificationDate(path, QDateTime::fromMSecsSinceEpoch(msecs));
 }
 
 bool FixerDateModifDans(int fd, const QString& path, qint64 msecs) {
   if (fd < 0) return FixerDateModif(path, msecs);
-  return platform::setModificationDateAt(fd, Encoder(platform::itemName(path)), QDateTime::fromMSecsSinceEpoch(msecs));
+  return FixerDateModifNom(fd, Encoder(platform::itemName(path)), msecs);
+}
+
+bool FixerDateModifNom(int fd, const QByteArray& name, qint64 msecs) {
+  return platform::setModificationDateAt(fd, name, QDateTime::fromMSecsSinceEpoch(msecs));
 }
 
 QString CheminAffiche(const QString& path, bool dossier) { return platform::displayPathFor(path, dossier); }

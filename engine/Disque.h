@@ -8,6 +8,7 @@
 #include <QtGlobal>
 #include <optional>
 
+#include "platform/ItemIdentity.h"
 #include "platform/QuickStat.h"
 
 namespace Disque {
@@ -33,6 +34,10 @@ int OuvrirDossier(const QByteArray& path);
 void FermerDossier(int fd);
 // Whether a symbolic link leads to an existing item.
 bool CibleTrouvee(const QString& path);
+// The same for a link inside an open folder.
+bool CibleTrouveeDans(int dossierFd, const QByteArray& name);
+// The folder an open descriptor stands for.
+platform::ItemIdentity IdentiteDossier(int dossierFd);
 
 // Whether a name may be given to an item at all: not empty, not "." or "..",
 // no "/" and no NUL.
@@ -50,12 +55,19 @@ bool RenommerDans(int dossierFd, const QString& path, const QString& newName);
 // bit. Unlocking a folder or link is a no-op; locking one is refused.
 bool Verrouiller(const QString& path);
 bool Deverrouiller(const QString& path);
+// The same through the item's folder kept open (-1: by the path), only while
+// its name there still stands for the item `lu` read (another item put in its
+// place is left alone).
+bool VerrouillerDans(int dossierFd, const QString& path, const Info& lu);
+bool DeverrouillerDans(int dossierFd, const QString& path, const Info& lu);
 
 // Sets the modification date (links not followed), keeping the access date;
 // milliseconds are kept.
 bool FixerDateModif(const QString& path, qint64 msecs);
 // The same through the item's folder kept open (-1: by the path).
 bool FixerDateModifDans(int dossierFd, const QString& path, qint64 msecs);
+// The same for the item `name` (bytes) of a folder kept open.
+bool FixerDateModifNom(int dossierFd, const QByteArray& name, qint64 msecs);
 
 // The display path: the native absolute path, a folder's ending with "/".
 QString CheminAffiche(const QString& path, bool dossier);

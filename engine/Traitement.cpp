@@ -10,8 +10,9 @@ namespace {
 qint64 floorDiv(qint64 a, qint64 b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 }  // namespace
 
-bool RefixerDate(const QString& chemin, qint64 dateMs) {
-  return Disque::FixerDateModif(chemin, dateMs) && Disque::LireInfo(chemin).mtimeSec == floorDiv(dateMs, 1000);
+bool RefixerDate(int dossierFd, const QByteArray& nom, qint64 dateMs) {
+  return Disque::FixerDateModifNom(dossierFd, nom, dateMs) &&
+         Disque::LireInfoDans(dossierFd, nom).mtimeSec == floorDiv(dateMs, 1000);
 }
 
 ResultatTraitement TraiterFichDisque(const QString& chemin, const QString& W, bool dossier,
@@ -43,7 +44,7 @@ ResultatTraitement TraiterFichDisque(const QString& chemin, const QString& W, bo
     if (!avant.exists) return false;
     if (r.verrouil == VerrouOuvrir && verrouille) {
       aJour = false;
-      if (!Disque::Deverrouiller(res.chemin)) return false;
+      if (!Disque::DeverrouillerDans(fd, res.chemin, avant)) return false;
     }
     // A locked element that is not unlocked first is not renamed nor dated:
     // what the preview promised ("∆"), even though this disk would let it be.
@@ -94,7 +95,7 @@ ResultatTraitement TraiterFichDisque(const QString& chemin, const QString& W, bo
     // changes nothing and is no failure.
     if (r.verrouil == VerrouFermer && !verrouille && avant.isFile) {
       aJour = false;
-      if (!Disque::Verrouiller(res.chemin)) return false;
+      if (!Disque::VerrouillerDans(fd, res.chemin, avant)) return false;
     }
     if (change && !probleme && W != N) return false;
     return true;

@@ -29,16 +29,18 @@ struct ResultatTraitement {
 };
 
 // What the caller has just read of the element: its lstat, and the folder that
-// holds it kept open for look-ups (-1: by paths). Items are then read and
-// renamed through that folder, one name each time rather than the whole path.
+// holds it kept open for look-ups (-1: by paths). Every step then goes through
+// that folder, one name each time rather than the whole path, and the lock
+// steps only while the name still stands for the item read.
 struct ElementLu {
   Disque::Info info;
   int dossierFd = -1;
 };
 
-// Sets the modification date of an item again (after a rename inside a folder
-// changed the folder's date) and checks it in whole seconds, as the date step does.
-bool RefixerDate(const QString& chemin, qint64 dateMs);
+// Sets the modification date of the item `nom` (bytes) of a folder kept open
+// again (after a rename inside it changed its date) and checks it in whole
+// seconds, as the date step does.
+bool RefixerDate(int dossierFd, const QByteArray& nom, qint64 dateMs);
 
 // chemin: the element's native path; nouveauNom: column 7 of the row.
 ResultatTraitement TraiterFichDisque(const QString& chemin, const QString& nouveauNom,

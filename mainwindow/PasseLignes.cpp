@@ -7,6 +7,7 @@
 #include "engine/Apercu.h"
 #include "platform/ItemFlags.h"
 #include "platform/PathText.h"
+#include "platform/PlacedItem.h"
 
 namespace {
 // Rows that follow a renamed folder along with each row of a processing pass:
@@ -27,7 +28,7 @@ QString changerDebut(const QString& texte, qsizetype n, const QString& debut) {
 PasseLignes::PasseLignes(LignesPasse& lignes, SourceOptions options)
     : lignes_(lignes), source_(std::move(options)) {}
 
-PasseLignes::~PasseLignes() { Disque::FermerDossier(dernierDossierFd_); }
+PasseLignes::~PasseLignes() = default;
 
 const OptionsRenommage& PasseLignes::options(std::optional<OptionsRenommage>& lues, bool traitement) const {
   // Outside a pass or a batch of new rows the options are read afresh.
@@ -38,16 +39,13 @@ const OptionsRenommage& PasseLignes::options(std::optional<OptionsRenommage>& lu
 // The open folder
 
 void PasseLignes::preparerDossier(const QString& parent) {
-  // Rows of one folder follow each other: keep the last folder's encoded path,
-  // and within a preview pass or a batch of new rows keep the folder open for
-  // the lookups of its items.
-  const bool ouvert = dossierOuvert();
-  if (parent == dernierDossier_ && (!ouvert || dernierDossierFd_ >= 0)) return;
+  // Rows of one folder follow each other: the folder is opened once for them
+  // (within a pass, once per slice), and what it is then read once.
+  if (parent == dernierDossier_ && dossier_.ok()) return;
   dernierDossier_ = parent;
   dernierDossierEnc_ = Disque::Encoder(parent);
   if (!dernierDossierEnc_.endsWith('/')) dernierDossierEnc_ += '/';
-  Disque::FermerDossier(dernierDossierFd_);
-  dernierDossierFd_ = ouvert ? Disque::OuvrirDossier(dernierDossierEnc_) : -1;
+  dossier_.open(parent);
 }
 
 int PasseLignes::rangeesDuDossier(int p, int n) const {
@@ -57,18 +55,26 @@ int PasseLignes::rangeesDuDossier(int p, int n) const {
   return q - p;
 }
 
-Disque::Info PasseLignes::lireInfo(const QString& elt) {
-  if (!dossierOuvert()) return Disque::LireInfo(elt);
+bool PasseLignes::estEnPlace(const platform::ItemPlace& place, const Disque::Info& info) const {
+  // Nothing known of what the row held, another folder at its folder's path,
+  // another item under its name: not the row's element.
+  return place.known() && dossier_.ok() && dossier_.identity() == place.folder && info.exists &&
+         info.device == place.item.device && info.inode == place.item.inode;
+}
+
+Disque::Info PasseLignes::lireEnPlace(const QString& elt, const platform::ItemPlace& place, bool& enPlace) {
   // One path step in the open folder rather than the whole path.
   preparerDossier(platform::parentPath(elt));
-  return dernierDossierFd_ >= 0 ? Disque::LireInfoDans(dernierDossierFd_, Disque::Encoder(platform::itemName(elt)))
-                                : Disque::LireInfo(elt);
+  const Disque::Info info =
+      dossier_.ok() ? Disque::LireInfoDans(dossier_.fd(), Disque::Encoder(platform::itemName(elt))) : Disque::Info();
+  enPlace = estEnPlace(place, info);
+  return info;
 }
 
 void PasseLignes::fermerDossier() {
-  // The folder may be renamed or removed once the work ends: do not keep it open.
-  Disque::FermerDossier(dernierDossierFd_);
-  dernierDossierFd_ = -1;
+  // The folder may be renamed, removed or swapped once the work ends: it is
+  // found again by its path, and checked again.
+  dossier_.close();
   dernierDossier_.clear();
 }
 
@@ -86,8 +92,25 @@ bool PasseLignes::apercuNouvelle(const QString& elt, const QString& nom, bool do
                                  int row, const Disque::Info* lu, const platform::FolderNames* noms) {
   // A new row's lock flag is the element's, read with the information its preview needs.
   // What the caller has just read serves once, for this preview only; every pass reads again.
-  const Disque::Info info = lu ? *lu : lireInfo(elt);
-  return apercu(elt, nom, doss, alias, info.isLocked, invisible, row, info, noms);
+  const bool seule = !dossierOuvert();
+  const platform::ItemPlace place = row >= 0 && row < lignes_.nombre() ? lignes_.place(row) : platform::ItemPlace();
+  bool enPlace = false;
+  Disque::Info info;
+  if (lu) {
+    preparerDossier(platform::parentPath(elt));
+    info = *lu;
+    enPlace = estEnPlace(place, info);
+  } else {
+    info = lireEnPlace(elt, place, enPlace);
+  }
+  bool probleme = true;
+  // An element that could not be read when it was added gets the preview of
+  // an element that cannot be read ("∆"); one whose folder or item changed
+  // since is a vanished row.
+  if (place.known() && !enPlace) marquerManquante(row);
+  else probleme = apercu(elt, nom, doss, alias, info.isLocked, invisible, row, info, noms);
+  if (seule) fermerDossier();
+  return probleme;
 }
 
 // ---------------------------------------------------------------------------
@@ -103,15 +126,17 @@ bool PasseLignes::apercu(const QString& elt, const QString& nom, bool doss, bool
   e.alias = alias;
   e.verrouille = verrouille;
   e.invisible = invisible;
-  if (alias && !doss) e.cibleAliasTrouvee = Disque::CibleTrouvee(elt);
+  preparerDossier(platform::parentPath(elt));
+  const QByteArray& dossier = dernierDossierEnc_;
+  const int dossierFd = dossier_.fd();
+  if (alias && !doss)
+    e.cibleAliasTrouvee = dossierFd >= 0 ? Disque::CibleTrouveeDans(dossierFd, Disque::Encoder(platform::itemName(elt)))
+                                         : Disque::CibleTrouvee(elt);
   if (info.exists) e.mtime = info.mtimeSec;
   e.numero = r.no;
   e.statutActuel = r.statut;
   std::optional<OptionsRenommage> lues;
   const OptionsRenommage& o = options(lues);
-  preparerDossier(platform::parentPath(elt));
-  const QByteArray& dossier = dernierDossierEnc_;
-  const int dossierFd = dossierOuvert() ? dernierDossierFd_ : -1;
   ColonnesLigne c = ApercuLigne(e, o.nom, o.apercu, [&](const QString& f, bool casseSeule) {
     const QByteArray nomF = Disque::Encoder(f);
     // Within a preview pass, the folder's names read once answer for all its rows.
@@ -122,10 +147,12 @@ bool PasseLignes::apercu(const QString& elt, const QString& nom, bool doss, bool
     if (noms && !noms->mayHold(nomF)) return false;
     if (casseSeule) {
       // Only another item (not the element seen through a case-folding disk) collides.
-      const Disque::Info autre = Disque::LireInfo(dossier + nomF);
+      const Disque::Info autre = dossierFd >= 0 ? Disque::LireInfoDans(dossierFd, nomF) : Disque::LireInfo(dossier + nomF);
       return autre.exists && (autre.inode != info.inode || autre.device != info.device);
     }
-    // The probe looks the name up in the open folder: one path step, not the whole path.
+    // The probe looks the name up in the open folder: one path step, not the
+    // whole path. (By the path only for a row that could not be read when it
+    // was added: its folder may be gone.)
     if (dossierFd >= 0) return Disque::ExisteDans(dossierFd, nomF);
     return Disque::Existe(dossier + nomF);
   });
@@ -183,13 +210,22 @@ bool PasseLignes::traiterPosition(int p, bool traitement) {
     suivreEnAttente(p);
     avancerSuivis(LotSuivis);
   }
-  const FileListRow& r = lignes_.rangee(p);
   const QString elt = lignes_.element(p);
-  // Within a pass the element is read in its folder, kept open for the rows of
-  // that folder (one name looked up, not the whole path); the processing
-  // steps read and rename through the same folder.
-  const Disque::Info info = elt.isEmpty() ? Disque::Info() : lireInfo(elt);
-  const bool present = info.exists && Disque::CheminAffiche(elt, info.isFolder) == r.chemin;
+  // The element is read in its folder, kept open for the rows of that folder
+  // (one name looked up, not the whole path), and must be the item, in the
+  // folder, that the row was added with; the processing steps go through the
+  // same folder.
+  const bool seule = !dossierOuvert();
+  bool enPlace = false;
+  const Disque::Info info = elt.isEmpty() ? Disque::Info() : lireEnPlace(elt, lignes_.place(p), enPlace);
+  const bool probleme = traiterLue(p, traitement, elt, info, enPlace);
+  if (seule) fermerDossier();
+  return probleme;
+}
+
+bool PasseLignes::traiterLue(int p, bool traitement, const QString& elt, const Disque::Info& info, bool enPlace) {
+  const FileListRow& r = lignes_.rangee(p);
+  const bool present = enPlace && Disque::CheminAffiche(elt, info.isFolder) == r.chemin;
   if (!present) {
     marquerManquante(p);
     return true;
@@ -212,7 +248,7 @@ bool PasseLignes::traiterPosition(int p, bool traitement) {
   }
   if (!traitement) return apercu(elt, platform::itemName(elt), doss, alias, verr, invis, p, info);
   if (invis) return false;
-  return traiter(elt, doss, verr, p, ElementLu{info, dossierOuvert() ? dernierDossierFd_ : -1});
+  return traiter(elt, doss, verr, p, ElementLu{info, dossier_.fd()});
 }
 
 void PasseLignes::marquerManquante(int p) {
@@ -264,7 +300,8 @@ void PasseLignes::debutPasse(bool traitement) {
 }
 
 bool PasseLignes::finTranche() {
-  // Between slices other programs may move the folder: it is opened again by its path.
+  // Between slices other programs may move the folder: it is opened again by
+  // its path, and checked again.
   fermerDossier();
   const bool probleme = redaterDossiers();
   lignes_.finLot();
@@ -275,11 +312,14 @@ bool PasseLignes::redaterDossiers() {
   bool probleme = false;
   for (const QString& dossier : std::as_const(aRedater_)) {
     const auto it = datesDossiers_.constFind(dossier);
-    if (it == datesDossiers_.cend() || RefixerDate(dossier, it->dateMs)) continue;
-    probleme = true;
+    if (it == datesDossiers_.cend()) continue;
     const int rangee = it->rangee;
-    if (rangee >= 0 && rangee < lignes_.nombre())
-      lignes_.modifierRangee(rangee, [](FileListRow& r) { r.statut = StatutProbleme; });
+    const bool valide = rangee >= 0 && rangee < lignes_.nombre();
+    // Reached as its own row is: in its folder checked, never through a link.
+    const platform::PlacedItem d(dossier, valide ? lignes_.place(rangee) : platform::ItemPlace());
+    if (d.ok() && RefixerDate(d.folderFd(), d.name(), it->dateMs)) continue;
+    probleme = true;
+    if (valide) lignes_.modifierRangee(rangee, [](FileListRow& r) { r.statut = StatutProbleme; });
   }
   aRedater_.clear();
   return probleme;

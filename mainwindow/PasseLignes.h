@@ -1,9 +1,11 @@
 #pragma once
 // The row work of the main list's passes, without widgets: each row read in
-// its folder (kept open for the rows of that folder), previewed or processed
-// on disk, the rows inside a renamed folder following it, the folders this
-// pass dated dated again after a rename inside them. It also previews the new
-// rows the list adds. The rows come through LignesPasse, the options through
+// its folder (kept open for the rows of that folder), checked against the
+// folder and item it was added with (another one found there is a vanished
+// row, never touched), previewed or processed on disk through that folder,
+// the rows inside a renamed folder following it, the folders this pass dated
+// dated again after a rename inside them. It also previews the new rows the
+// list adds. The rows come through LignesPasse, the options through
 // the source given at construction (read once per pass or batch of new rows;
 // the processing settings only for a processing pass, their date costs a mktime).
 
@@ -22,6 +24,7 @@
 #include "mainwindow/OptionsRenommage.h"
 #include "mainwindow/TravailPasse.h"
 #include "platform/FolderNames.h"
+#include "platform/HeldFolder.h"
 
 class PasseLignes : public TravailPasse {
  public:
@@ -53,16 +56,21 @@ class PasseLignes : public TravailPasse {
   void marquerManquante(int p);
 
  private:
-  // Within a pass or a batch of new rows, items are looked up in their open folder.
+  // Within a pass or a batch of new rows, the folder stays open for the rows
+  // that follow; outside, it is opened for one row.
   bool dossierOuvert() const { return optionsPasse_.has_value() || optionsLot_.has_value(); }
   const OptionsRenommage& options(std::optional<OptionsRenommage>& lues, bool traitement = false) const;
   void preparerDossier(const QString& parent);
-  Disque::Info lireInfo(const QString& elt);
+  // The row's element read in its folder; `enPlace`: that folder and that item
+  // are the ones the row was added with (`place`).
+  Disque::Info lireEnPlace(const QString& elt, const platform::ItemPlace& place, bool& enPlace);
+  bool estEnPlace(const platform::ItemPlace& place, const Disque::Info& info) const;
   void fermerDossier();
   // How many rows from list position p on, up to n, are items of the folder last prepared.
   int rangeesDuDossier(int p, int n) const;
   bool apercu(const QString& elt, const QString& nom, bool doss, bool alias, bool verrouille, bool invisible,
               int row, const Disque::Info& info, const platform::FolderNames* noms = nullptr);
+  bool traiterLue(int p, bool traitement, const QString& elt, const Disque::Info& info, bool enPlace);
   bool traiter(const QString& elt, bool doss, bool verrouille, int row, const ElementLu& lu);
   void suivreDescendants(const QString& ancien, const QString& nouveau);
   // Processing pass: the rows inside folders it renamed follow them a few at a
@@ -91,7 +99,7 @@ class PasseLignes : public TravailPasse {
   std::vector<int> attente_;  // per row: 1 + the first of suivis_ it waits for, or 0
   // Processing pass: the folders it gave a date, by path, with their row and
   // that date; a rename inside one changes its date, which is then set again
-  // (and checked) at the end of the slice.
+  // (and checked) at the end of the slice, through the folder's own row.
   struct DateDossier {
     int rangee = -1;
     qint64 dateMs = 0;
@@ -100,5 +108,7 @@ class PasseLignes : public TravailPasse {
   QSet<QString> aRedater_;
   QString dernierDossier_;
   QByteArray dernierDossierEnc_;
-  int dernierDossierFd_ = -1;
+  // The last folder, held open with what it was when opened: a row acts only
+  // when that is its folder.
+  platform::HeldFolder dossier_;
 };

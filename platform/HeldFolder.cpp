@@ -21,28 +21,30 @@ namespace detail {
 void setHoldHook(std::function<void()> hook) { holdHook() = std::move(hook); }
 }  // namespace detail
 
-HeldFolder::~HeldFolder() {
+HeldFolder::~HeldFolder() { close(); }
+
+void HeldFolder::close() {
   if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  identity_ = {};
 }
 
 bool HeldFolder::open(const QString& path, const ItemIdentity& chosen) {
-  if (fd_ >= 0) ::close(fd_);
-  fd_ = -1;
+  close();
   path_ = path;
   if (holdHook()) holdHook()();
   const int fd = ::open(posix::itemPath(path).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
   errorCode_ = fd < 0 ? errno : 0;
-  if (fd >= 0) {
-    const ItemIdentity found = identityOfFd(fd);
-    // Another folder stands at that path now: not the one chosen.
-    if (!found.known || (chosen.known && found != chosen)) errorCode_ = ESTALE;
-  }
+  const ItemIdentity found = fd >= 0 ? identityOfFd(fd) : ItemIdentity();
+  // Another folder stands at that path now: not the one chosen.
+  if (fd >= 0 && (!found.known || (chosen.known && found != chosen))) errorCode_ = ESTALE;
   if (errorCode_ != 0) {
     if (fd >= 0) ::close(fd);
     posix::setError(&error_, errorCode_, path);
     return false;
   }
   fd_ = fd;
+  identity_ = found;
   error_.clear();
   return true;
 }

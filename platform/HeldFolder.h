@@ -25,8 +25,13 @@ class HeldFolder {
   // `path` is refused (ESTALE). Unknown: the folder as found now.
   bool open(const QString& path, const ItemIdentity& chosen = {});
 
+  // Lets the folder go (a later step must find it again by its path).
+  void close();
+
   bool ok() const { return fd_ >= 0; }
   int fd() const { return fd_; }  // O_PATH: for the *at calls
+  // The folder held, as it was found when opened.
+  const ItemIdentity& identity() const { return identity_; }
   const QString& path() const { return path_; }
   // Why it could not be held: errno, and its text with the path.
   int errorCode() const { return errorCode_; }
@@ -37,6 +42,7 @@ class HeldFolder {
  private:
   QString path_;
   int fd_ = -1;
+  ItemIdentity identity_;
   int errorCode_ = 0;
   QString error_;
 };

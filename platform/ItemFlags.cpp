@@ -267,11 +267,14 @@ bool isLocked(const QString& path) {
 }
 
 bool setLocked(const QString& path, bool locked, QString* error) {
-  const QByteArray p = posix::itemPath(path);
+  return setLockedAt(AT_FDCWD, posix::itemPath(path), {}, locked, error);
+}
+
+bool setLockedAt(int folderFd, const QByteArray& name, const ItemIdentity& expected, bool locked, QString* error) {
   // The item is looked up once, never through a link, and its bits are
   // changed through that descriptor: a link swapped in for it meanwhile is
   // never followed.
-  const int fd = ::open(p.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+  const int fd = ::openat(folderFd, name.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) {
     posix::setError(error, errno);
     return false;
@@ -279,6 +282,12 @@ bool setLocked(const QString& path, bool locked, QString* error) {
   struct stat st;
   if (::fstat(fd, &st) != 0) {
     posix::setError(error, errno);
+    ::close(fd);
+    return false;
+  }
+  // Another item under that name now: not the one to change.
+  if (expected.known && (quint64(st.st_dev) != expected.device || quint64(st.st_ino) != expected.inode)) {
+    posix::setError(error, ESTALE);
     ::close(fd);
     return false;
   }
@@ -293,7 +302,7 @@ bool setLocked(const QString& path, bool locked, QString* error) {
   mode = locked ? (mode & ~mode_t(S_IWUSR | S_IWGRP | S_IWOTH)) : (mode | S_IWUSR);
   bool ok = true;
   if (mode != (st.st_mode & 07777)) {
-    if (const Seams::FinalStepHook& hook = Seams::finalStepHook()) hook(p);
+    if (const Seams::FinalStepHook& hook = Seams::finalStepHook()) hook(name);
     // An O_PATH descriptor takes no fchmod: its /proc entry leads to the inode itself.
     const QByteArray proc = "/proc/self/fd/" + QByteArray::number(fd);
     ok = ::chmod(proc.constData(), mode) == 0;

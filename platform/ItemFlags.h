@@ -44,6 +44,11 @@ QList<HiddenSwitch> switchHidden(const QStringList& paths, const QList<ItemPlace
 // nothing is asked of them (unlock of a folder: true, lock of a folder: false).
 bool isLocked(const QString& path);
 bool setLocked(const QString& path, bool locked, QString* error = nullptr);
+// The same for the item `name` of a folder kept open, only while that name
+// still stands for `expected` (unknown: whatever stands there): another item
+// put in its place is left alone (ESTALE).
+bool setLockedAt(int folderFd, const QByteArray& name, const ItemIdentity& expected, bool locked,
+                 QString* error = nullptr);
 
 // Extensions are always visible here: showing succeeds, hiding fails.
 bool extensionVisible(const QString& path);

@@ -60,4 +60,9 @@ bool targetExists(const QByteArray& path) {
   return ::stat(path.constData(), &st) == 0;
 }
 
+bool targetExistsAt(int folderFd, const QByteArray& name) {
+  struct stat st;
+  return ::fstatat(folderFd, name.constData(), &st, 0) == 0;
+}
+
 }  // namespace platform

@@ -37,5 +37,6 @@ void closeFolder(int fd);
 
 // Whether the item at the path, links followed, exists (a link that leads somewhere).
 bool targetExists(const QByteArray& path);
+bool targetExistsAt(int folderFd, const QByteArray& name);
 
 }  // namespace platform

@@ -275,7 +275,10 @@ bool FileList::rangeeEnPlace(int row) const {
   const QString elt = eltDeRangee(row);
   if (elt.isEmpty()) return false;
   const platform::QuickStat st = etat(elt);
-  if (!st.exists) return false;
+  // The item found at its path must be the one added: another put under its
+  // name, or found through a folder swapped for a link, is not the row's.
+  const platform::ItemPlace place = placeDeRangee(row);
+  if (!st.exists || !place.known() || st.device != place.item.device || st.inode != place.item.inode) return false;
   return platform::displayPathFor(elt, st.isFolder) == modele_->rangee(row).chemin;
 }
 

@@ -90,7 +90,8 @@ class FileList : public QObject, private TravailEnTranches {
     const quint32 n = modele_->rangee(row).no;
     return n == 0 || n > TabElts.size() ? QString() : TabElts[n - 1];
   }
-  // Whether a row's element is still in place (exists and its display path equals column 1).
+  // Whether a row's element is still in place: the item added is found at its
+  // path, and its display path equals column 1.
   bool rangeeEnPlace(int row) const;
   // Display indexes of the selected rows, ascending.
   std::vector<int> rangeesSelectionnees() const;

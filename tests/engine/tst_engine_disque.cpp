@@ -50,6 +50,8 @@ OptionsNom remplacer(const QString& s, const QString& r) {
 class TstEngineDisque : public QObject {
   Q_OBJECT
  private slots:
+  void verrouDansSeulementSurLElementLu_data();
+  void verrouDansSeulementSurLElementLu();
   void statut_data();
   void statut();
   void apercuColonnes();
@@ -530,6 +532,57 @@ void TstEngineDisque::dateParLeDossierOuvert() {
   QVERIFY(!res.probleme);
   QCOMPARE(Disque::LireInfo(autre).mtimeSec, 1000000000);
   QCOMPARE(Disque::LireInfo(t.path("lot.old/ee")).mtimeSec, 1500000000);
+}
+
+// The lock steps of a pass go through the item's folder, and only while its
+// name still stands for the item the pass read: a file or a link put in its
+// place meanwhile, and what the link leads to, keep their modes.
+void TstEngineDisque::verrouDansSeulementSurLElementLu_data() {
+  QTest::addColumn<bool>("verrou");
+  QTest::addColumn<int>("echange");  // 0 none, 1 a new file, 2 a link to a file outside
+  for (bool verrou : {true, false}) {
+    const char* v = verrou ? "verrouiller" : "déverrouiller";
+    QTest::addRow("%s, témoin", v) << verrou << 0;
+    QTest::addRow("%s, nouveau fichier", v) << verrou << 1;
+    QTest::addRow("%s, lien vers un fichier dehors", v) << verrou << 2;
+  }
+}
+
+void TstEngineDisque::verrouDansSeulementSurLElementLu() {
+  QFETCH(bool, verrou);
+  QFETCH(int, echange);
+  TempTree t;
+  const QString a = t.makeFile("d/a", "A");
+  const QString dehors = t.makeFile("dehors", "D");
+  const mode_t depart = verrou ? 0644 : 0444;
+  QVERIFY(::chmod(QFile::encodeName(a).constData(), depart) == 0);
+  QVERIFY(::chmod(QFile::encodeName(dehors).constData(), depart) == 0);
+  const int fd = Disque::OuvrirDossier(Disque::Encoder(t.path("d")));
+  QVERIFY(fd >= 0);
+  const Disque::Info lu = Disque::LireInfoDans(fd, "a");
+  if (echange != 0) {
+    QVERIFY(QFile::rename(a, t.path("d/a.mis-de-cote")));
+    if (echange == 1) {
+      t.makeFile("d/a", "nouveau");
+      QVERIFY(::chmod(QFile::encodeName(a).constData(), depart) == 0);
+    } else {
+      t.makeLink("d/a", dehors);
+    }
+  }
+  const bool ok = verrou ? Disque::VerrouillerDans(fd, a, lu) : Disque::DeverrouillerDans(fd, a, lu);
+  Disque::FermerDossier(fd);
+  QCOMPARE(ok, echange == 0);
+  auto mode = [](const QString& p) {
+    struct stat st;
+    return ::lstat(QFile::encodeName(p).constData(), &st) == 0 ? mode_t(st.st_mode & 07777) : mode_t(-1);
+  };
+  QCOMPARE(mode(dehors), depart);
+  if (echange == 0) {
+    QCOMPARE(Disque::LireInfo(a).isLocked, verrou);
+  } else {
+    QCOMPARE(mode(t.path("d/a.mis-de-cote")), depart);
+    if (echange == 1) QCOMPARE(mode(a), depart);
+  }
 }
 
 QTEST_MAIN(TstEngineDisque)

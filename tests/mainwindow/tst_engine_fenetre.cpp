@@ -93,7 +93,83 @@ class TstEngineFenetre : public QObject {
   void arretAvantLaPasse();
   void fenetreDetruitePendantTravail_data();
   void fenetreDetruitePendantTravail();
+  void lignesHorsDeLeurPlace_data();
+  void lignesHorsDeLeurPlace();
 };
+
+// After the preview, another program swaps the rows' folder for a link to a
+// folder holding files of the same names, or the second row's file for a new
+// file of the same name; then a preview or a processing pass runs. What is not
+// the rows' own is never touched, and those rows show "∆".
+void TstEngineFenetre::lignesHorsDeLeurPlace_data() {
+  QTest::addColumn<bool>("traitement");
+  QTest::addColumn<int>("echange");  // 0 none, 1 folder made a link, 2 file replaced
+  for (bool traitement : {false, true}) {
+    const char* passe = traitement ? "Ctrl+R" : "aperçu";
+    QTest::addRow("%s, témoin", passe) << traitement << 0;
+    QTest::addRow("%s, dossier devenu lien", passe) << traitement << 1;
+    QTest::addRow("%s, fichier remplacé", passe) << traitement << 2;
+  }
+}
+
+void TstEngineFenetre::lignesHorsDeLeurPlace() {
+  QFETCH(bool, traitement);
+  QFETCH(int, echange);
+  TempTree t;
+  QStringList noms;
+  for (int i = 0; i < 3; ++i) {
+    noms << QString("f0000%1.txt").arg(i);
+    t.makeFile("d/" + noms[i], "mien");
+    t.makeFile("out/" + noms[i], "dehors");
+  }
+  WinMain w;
+  w.fileList()->setMemButDelList(0);
+  w.memoires().MemButResReg = 0;
+  for (const QString& n : noms) w.fileList()->AddElt(t.path("d/" + n), false, false);
+  ctl<QCheckBox>(w, "CheckBoxPrefix")->setChecked(true);
+  QVERIFY(attendreRepos(w));
+  const FileListModel* m = w.fileList()->modele();
+  QVector<int> rangees;
+  for (const QString& n : noms) {
+    rangees << rangeeDe(w, n);
+    QVERIFY(rangees.last() >= 0);
+    QVERIFY(m->rangee(rangees.last()).nomComplet != n);
+  }
+  const QStringList dehors = TestSupport::itemStates(t.path("out"));
+  if (echange == 1) {
+    QVERIFY(QFile::rename(t.path("d"), t.path("d.orig")));
+    t.makeLink("d", t.path("out"));
+  } else if (echange == 2) {
+    QVERIFY(QFile::rename(t.path("d/" + noms[1]), t.path("d/mis-de-cote")));
+    t.makeFile("d/" + noms[1], "nouveau venu");
+  }
+  const QStringList dedans = TestSupport::itemStates(t.path(echange == 1 ? "d.orig" : "d"));
+  if (echange != 0) Seams::pushMessageAnswer("Ok");  // "Certains fichiers n'ont pas été traités…"
+  if (traitement) QTest::mouseClick(ctl<QPushButton>(w, "PushButtTraiter"), Qt::LeftButton);
+  else w.moteur()->ChangeReglage();
+  QVERIFY(attendreRepos(w));
+
+  QCOMPARE(TestSupport::itemStates(t.path("out")), dehors);
+  const QStringList apres = TestSupport::itemStates(t.path(echange == 1 ? "d.orig" : "d"));
+  for (int i = 0; i < 3; ++i) {
+    const FileListRow& r = m->rangee(rangees[i]);
+    const bool ailleurs = echange == 1 || (echange == 2 && i == 1);
+    QCOMPARE(r.statut == StatutProbleme, ailleurs);
+    QCOMPARE(r.manquant, ailleurs);
+  }
+  if (!traitement || echange == 1) {
+    QCOMPARE(apres, dedans);  // the folder swapped: nothing of the rows' own reached either
+  } else {
+    // The rows on their own files are renamed; the newcomer and the file put aside are left.
+    const QStringList restes = echange == 2 ? QStringList{noms[1], "mis-de-cote"} : QStringList();
+    QCOMPARE(entryNames(t.path("d")).size(), 3 + restes.size() / 2);
+    for (const QString& n : noms) QCOMPARE(entryNames(t.path("d")).contains(n), restes.contains(n));
+    if (echange == 2) {
+      QCOMPARE(readFile(t.path("d/" + noms[1])), QByteArray("nouveau venu"));
+      QCOMPARE(readFile(t.path("d/mis-de-cote")), QByteArray("mien"));
+    }
+  }
+}
 
 // Only regular files have a locked state: a lock or unlock pass over a dropped
 // folder, its sub-folder and a link changes them not and fails no row.

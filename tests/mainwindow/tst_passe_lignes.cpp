@@ -6,6 +6,7 @@
 #include "engine/Apercu.h"
 #include "engine/Disque.h"
 #include "mainwindow/PasseLignes.h"
+#include "platform/HeldFolder.h"
 #include "platform/PathText.h"
 #include "tests/support/TestSupport.h"
 
@@ -58,6 +59,17 @@ OptionsRenommage remplacerOld(bool) {
   return o;
 }
 
+// "old" becomes "new", each file locked and dated.
+constexpr qint64 DateFixee = 946'684'800;  // 2000-01-01
+OptionsRenommage remplacerDaterVerrouiller(bool) {
+  OptionsRenommage o = remplacerOld(false);
+  o.apercu.modifDate = o.traitement.modifDate = DateFixe;
+  o.apercu.verrouil = o.traitement.verrouil = VerrouFermer;
+  o.apercu.dateModifSec = DateFixee;
+  o.traitement.dateMs = DateFixee * 1000;
+  return o;
+}
+
 // The list's new rows: added, then previewed in one batch.
 void ajouterRangees(Lignes& l, PasseLignes& passe, const QList<QPair<QString, bool>>& elts) {
   passe.debutLotNouvelles();
@@ -90,6 +102,12 @@ class TstPasseLignes : public QObject {
   void renommageSuiviEtErreurs_data();
   void renommageSuiviEtErreurs();
   void apercuArreteEtRetour();
+  void lignesHorsDeLeurPlace_data();
+  void lignesHorsDeLeurPlace();
+  void dossierRedateHorsDeSaPlace();
+
+ private:
+  void cleanup() { platform::detail::setHoldHook({}); }
 };
 
 void TstPasseLignes::renommageSuiviEtErreurs_data() {
@@ -179,16 +197,138 @@ void TstPasseLignes::apercuArreteEtRetour() {
   QCOMPARE(l.rangees[1].statut, StatutProbleme);
   QCOMPARE(l.rangees[1].nomComplet, MarqueManquant);
 
-  // An element that vanished and came back is read again from the disk.
-  const QByteArray contenu = readFile(b);
-  QVERIFY(QFile::remove(b));
+  // An element that vanished and came back (the same item) is read again from the disk.
+  QVERIFY(QFile::rename(b, t.path("ailleurs")));
   QVERIFY(passer(passe, false));
   QVERIFY(l.rangees[1].manquant);
-  QVERIFY(makeRawFile(t.root(), "oldB.txt", contenu));
+  QVERIFY(QFile::rename(t.path("ailleurs"), b));
   QVERIFY(!passer(passe, false));
   QVERIFY(!l.rangees[1].manquant);
   QCOMPARE(l.rangees[1].nomComplet, QString("newB.txt"));
   QCOMPARE(l.rangees[1].verr(), MarqueOuvert);
+}
+
+enum Echange { Aucun, DossierLien, NouveauFichier };
+
+void TstPasseLignes::lignesHorsDeLeurPlace_data() {
+  // Another program swaps, at the n-th opening of the rows' folder in the
+  // pass (slices of one row: one opening per row), the folder for a link to
+  // another folder holding items of the same names, or the second row's file
+  // for a new file of the same name. `enPlace`: the rows still on their own
+  // item when they are reached.
+  QTest::addColumn<bool>("traitement");
+  QTest::addColumn<int>("echange");
+  QTest::addColumn<int>("ouverture");
+  QTest::addColumn<QList<bool>>("enPlace");
+  for (bool traitement : {false, true}) {
+    const char* passe = traitement ? "traitement" : "aperçu";
+    QTest::addRow("%s, témoin", passe) << traitement << int(Aucun) << 0 << QList<bool>{true, true, true};
+    QTest::addRow("%s, dossier devenu lien", passe)
+        << traitement << int(DossierLien) << 1 << QList<bool>{false, false, false};
+    QTest::addRow("%s, dossier devenu lien entre deux tranches", passe)
+        << traitement << int(DossierLien) << 2 << QList<bool>{true, false, false};
+    QTest::addRow("%s, fichier remplacé", passe)
+        << traitement << int(NouveauFichier) << 1 << QList<bool>{true, false, true};
+    QTest::addRow("%s, fichier remplacé entre deux tranches", passe)
+        << traitement << int(NouveauFichier) << 2 << QList<bool>{true, false, true};
+  }
+}
+
+void TstPasseLignes::lignesHorsDeLeurPlace() {
+  QFETCH(bool, traitement);
+  QFETCH(int, echange);
+  QFETCH(int, ouverture);
+  QFETCH(QList<bool>, enPlace);
+  TempTree t;
+  QStringList elts;
+  for (int i = 0; i < 3; ++i) {
+    elts << t.makeFile(QString("d/old%1.txt").arg(i), "mien");
+    t.makeFile(QString("out/old%1.txt").arg(i), "dehors");
+  }
+  Lignes l;
+  PasseLignes passe(l, remplacerDaterVerrouiller);
+  ajouterRangees(l, passe, {{elts[0], false}, {elts[1], false}, {elts[2], false}});
+  for (int i = 0; i < 3; ++i) QCOMPARE(l.rangees[size_t(i)].nomComplet, QString("new%1.txt").arg(i));
+
+  int ouvertures = 0;
+  platform::detail::setHoldHook([&] {
+    if (++ouvertures != ouverture) return;
+    if (echange == DossierLien) {
+      QVERIFY(QFile::rename(t.path("d"), t.path("d.orig")));
+      t.makeLink("d", t.path("out"));
+    } else {
+      QVERIFY(QFile::rename(elts[1], t.path("d/old1.mis-de-cote")));
+      t.makeFile("d/old1.txt", "nouveau venu");
+    }
+  });
+  const QStringList dehors = itemStates(t.path("out"));
+  const QString dossier = echange == DossierLien ? t.path("d.orig") : t.path("d");
+  const QStringList avant = echange == NouveauFichier ? QStringList() : itemStates(t.path("d"));
+  passer(passe, traitement, 1);
+  platform::detail::setHoldHook({});
+  QVERIFY(ouvertures >= ouverture);
+
+  // What is not the rows' own is never touched; each row is done only on its own item.
+  QCOMPARE(itemStates(t.path("out")), dehors);
+  if (echange == NouveauFichier) {
+    QCOMPARE(readFile(t.path("d/old1.txt")), QByteArray("nouveau venu"));
+    QVERIFY(!Disque::LireInfo(t.path("d/old1.txt")).isLocked);
+    QVERIFY(Disque::LireInfo(t.path("d/old1.txt")).mtimeSec != DateFixee);
+    QCOMPARE(readFile(t.path("d/old1.mis-de-cote")), QByteArray("mien"));
+    QVERIFY(!Disque::LireInfo(t.path("d/old1.mis-de-cote")).isLocked);
+  }
+  for (int i = 0; i < 3; ++i) {
+    const FileListRow& r = l.rangees[size_t(i)];
+    const QString nom = QString("/new%1.txt").arg(i);
+    if (!enPlace[i]) {
+      QVERIFY2(r.manquant, qPrintable(nom));
+      QCOMPARE(r.statut, StatutProbleme);
+      QCOMPARE(r.nomComplet, MarqueManquant);
+      QVERIFY(!QFileInfo::exists(dossier + nom));
+      continue;
+    }
+    QVERIFY2(!r.manquant && r.statut != StatutProbleme, qPrintable(nom));
+    if (!traitement) continue;
+    QCOMPARE(readFile(dossier + nom), QByteArray("mien"));
+    const Disque::Info fait = Disque::LireInfo(dossier + nom);
+    QVERIFY(fait.isLocked);
+    QCOMPARE(fait.mtimeSec, DateFixee);
+  }
+  if (!traitement && !avant.isEmpty()) QCOMPARE(itemStates(dossier), avant);
+}
+
+// A folder the pass dated has its date set again after a rename inside it, at
+// the end of the slice: through the folder's own row, so a folder put in the
+// place of the one holding it meanwhile is never dated.
+void TstPasseLignes::dossierRedateHorsDeSaPlace() {
+  for (bool echange : {false, true}) {
+    TempTree t;
+    const QString d = t.makeDir("p/dir");
+    const QString f = t.makeFile("p/dir/old.txt", "mien");
+    t.makeFile("q/dir/x", "dehors");
+    Lignes l;
+    PasseLignes passe(l, remplacerDaterVerrouiller);
+    ajouterRangees(l, passe, {{d, true}, {f, false}});
+    const QStringList dehors = itemStates(t.path("q/dir"));
+    const qint64 dateDehors = Disque::LireInfo(t.path("q/dir")).mtimeSec;
+    int ouvertures = 0;
+    // Openings: the folder's own folder (row 0), the folder (row 1), then the re-dating's.
+    platform::detail::setHoldHook([&] {
+      if (++ouvertures != 3 || !echange) return;
+      QVERIFY(QFile::rename(t.path("p"), t.path("p.orig")));
+      t.makeLink("p", t.path("q"));
+    });
+    const bool probleme = passer(passe, true, 2);
+    platform::detail::setHoldHook({});
+    QCOMPARE(ouvertures, 3);
+    QCOMPARE(probleme, echange);
+    QCOMPARE(l.rangees[0].statut == StatutProbleme, echange);
+    QCOMPARE(itemStates(t.path("q/dir")), dehors);
+    QCOMPARE(Disque::LireInfo(t.path("q/dir")).mtimeSec, dateDehors);
+    const QString dossier = echange ? t.path("p.orig/dir") : d;
+    QCOMPARE(readFile(dossier + "/new.txt"), QByteArray("mien"));
+    if (!echange) QCOMPARE(Disque::LireInfo(d).mtimeSec, DateFixee);
+  }
 }
 
 QTEST_GUILESS_MAIN(TstPasseLignes)

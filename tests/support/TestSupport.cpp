@@ -70,6 +70,20 @@ QStringList entryNames(const QString& dir) {
                              QDir::Name);
 }
 
+QStringList itemStates(const QString& dir) {
+  QStringList r;
+  for (const QString& n : entryNames(dir)) {
+    const QByteArray c = QFile::encodeName(dir + "/" + n);
+    struct stat st;
+    if (::lstat(c.constData(), &st) != 0) continue;
+    r << QString("%1 %2 %3 %4")
+             .arg(n, QString(S_ISREG(st.st_mode) ? readFile(dir + "/" + n) : QByteArray()))
+             .arg(st.st_mode & 07777, 0, 8)
+             .arg(qint64(st.st_mtim.tv_sec));
+  }
+  return r;
+}
+
 QStringList listedNames(const QString& folder) {
   QStringList names;
   for (const auto& e : platform::listChildren(folder).entries) names << e.name;

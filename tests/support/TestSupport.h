@@ -52,6 +52,10 @@ QByteArray readFile(const QString& path);
 // The names in one folder (hidden ones too), sorted.
 QStringList entryNames(const QString& dir);
 
+// Each item of one folder (links not followed) as "name contents mode mtime":
+// everything a renaming pass could change of them.
+QStringList itemStates(const QString& dir);
+
 // The names of one folder as the program's own listing gives them (its order,
 // its name decoding).
 QStringList listedNames(const QString& folder);
