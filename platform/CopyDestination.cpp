@@ -38,8 +38,6 @@ void beforeFinal(const QByteArray& temporary) {
   if (hook()) hook()(temporary);
 }
 
-ItemIdentity identityOfStat(const struct stat& st) { return {true, quint64(st.st_dev), quint64(st.st_ino)}; }
-
 // Makes the top of a copy under a free temporary name; `make` answers 0 or
 // errno for one name. Empty with *err set when it failed.
 template <class Make>

@@ -102,7 +102,9 @@ DeleteOutcome deleteBelow(int parentFd, const QByteArray& name, const QString& p
     }
     return TreeWalker::Step::Next;
   });
-  const bool complete = walker.walkAt(parentFd, name, path);
+  // The walk opens the name again: it must find the folder looked at above,
+  // not one swapped in since.
+  const bool complete = walker.walkAt(parentFd, name, path, identityOfStat(st));
   if (erreur) {
     posix::setError(error, erreur, ou);
     return DeleteOutcome::Failed;

@@ -7,21 +7,17 @@
 
 namespace platform {
 
-namespace {
-ItemIdentity fromStat(const struct stat& st) { return {true, quint64(st.st_dev), quint64(st.st_ino)}; }
-}  // namespace
-
 ItemIdentity identityOf(const QString& path, bool followLinks) {
   const QByteArray p = posix::itemPath(path);
   struct stat st;
   if ((followLinks ? ::stat(p.constData(), &st) : ::lstat(p.constData(), &st)) != 0) return {};
-  return fromStat(st);
+  return identityOfStat(st);
 }
 
 ItemIdentity identityOfFd(int fd) {
   struct stat st;
   if (::fstat(fd, &st) != 0) return {};
-  return fromStat(st);
+  return identityOfStat(st);
 }
 
 ItemPlace placeOf(const QString& path) {

@@ -29,6 +29,11 @@ struct ItemPlace {
   bool operator==(const ItemPlace&) const = default;
 };
 
+// The item a stat (or lstat, fstat, fstatat) describes.
+inline ItemIdentity identityOfStat(const struct stat& st) {
+  return {true, quint64(st.st_dev), quint64(st.st_ino)};
+}
+
 // The item at `path`: a link itself, or with `followLinks` what it leads to.
 // Unknown when it cannot be read.
 ItemIdentity identityOf(const QString& path, bool followLinks);

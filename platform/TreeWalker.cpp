@@ -98,6 +98,7 @@ struct TreeWalker::State {
   std::vector<Frame> stack;
   MountMark start;  // oneFileSystem: the mount the walk stays on
   bool started = false;
+  ItemIdentity top;  // walkAt: the folder the top must be, when known
   QString pending;  // a folder to enter after the current visit (enterFolder)
   bool hasPending = false;
   ~State() {
@@ -138,6 +139,13 @@ bool TreeWalker::open(int parentFd, const char* name, const QString& path, int d
     const int e = errno;
     ::close(fd);
     if (failure_) failure_(path, e);
+    return false;
+  }
+  // The top opened is not the folder the caller checked: another was put there.
+  const ItemIdentity& expected = state_->top;
+  if (top && expected.known && (quint64(mark.device) != expected.device || quint64(mark.inode) != expected.inode)) {
+    ::close(fd);
+    if (failure_) failure_(path, ESTALE);
     return false;
   }
   if (options_.oneFileSystem) {
@@ -260,9 +268,10 @@ bool TreeWalker::walk(const QString& top) {
   return complete;
 }
 
-bool TreeWalker::walkAt(int parentFd, const QByteArray& name, const QString& path) {
+bool TreeWalker::walkAt(int parentFd, const QByteArray& name, const QString& path, const ItemIdentity& expected) {
   State state;
   state_ = &state;
+  state.top = expected;
   // The top itself must be on its parent's file system.
   if (options_.oneFileSystem) state.started = mountMarkOf(parentFd, state.start);
   if (options_.oneFileSystem && !state.started) {

@@ -134,7 +134,10 @@ class TreeWalker {
   bool walk(const QString& top);
   // Walks the folder `name` of the open folder `parentFd` (never through a
   // link there); `path` is its path, for the entries and the failures.
-  bool walkAt(int parentFd, const QByteArray& name, const QString& path);
+  // `expected`, when known: the folder the caller checked; another folder
+  // opened under that name (swapped in meanwhile) is a failure (ESTALE) and
+  // nothing of it is visited.
+  bool walkAt(int parentFd, const QByteArray& name, const QString& path, const ItemIdentity& expected = {});
 
   // During a visit: the folder at `path` (a link's target, say) is entered
   // next, as a child of the current folder, under the same depth and cycle
