@@ -11,6 +11,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/ItemIdentity.h"
+
 namespace platform {
 
 namespace {
@@ -92,7 +94,7 @@ void FolderNames::finish(int folderFd) {
     return;
   }
   known_ = ::fstatat(folderFd, probe.c_str(), &a, AT_SYMLINK_NOFOLLOW) == 0 &&
-           (a.st_dev != b.st_dev || a.st_ino != b.st_ino);
+           !identityOfStat(a).matches(b);
 }
 
 bool FolderNames::mayHold(QByteArrayView name) const {

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 
+#include "platform/ItemIdentity.h"
 #include "platform/PosixSupport.h"
 
 namespace platform {
@@ -20,7 +21,7 @@ HeldItem::HeldItem(const QString& path, dev_t device, ino_t inode) : path_(path)
     ::close(fd);
     return;
   }
-  if (S_ISLNK(st_.st_mode) || st_.st_dev != device || st_.st_ino != inode) {
+  if (S_ISLNK(st_.st_mode) || !ItemIdentity{true, quint64(device), quint64(inode)}.matches(st_)) {
     error_ = path + QStringLiteral(": not the item chosen any more (replaced since)");
     ::close(fd);
     return;

@@ -215,7 +215,7 @@ QList<HiddenSwitch> switchHiddenOf(const QStringList& paths, const QList<ItemPla
     const auto exists = [&held, places](const QByteArray& raw, qsizetype i) {
       struct stat st;
       if (!held.ok() || ::fstatat(held.fd(), raw.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) return false;
-      return !places || ItemIdentity{true, quint64(st.st_dev), quint64(st.st_ino)} == places->at(i).item;
+      return !places || places->at(i).item.matches(st);
     };
     QList<QByteArray> added;
     QSet<QByteArray> removed;
@@ -286,7 +286,7 @@ bool setLockedAt(int folderFd, const QByteArray& name, const ItemIdentity& expec
     return false;
   }
   // Another item under that name now: not the one to change.
-  if (expected.known && (quint64(st.st_dev) != expected.device || quint64(st.st_ino) != expected.inode)) {
+  if (expected.known && !expected.matches(st)) {
     posix::setError(error, ESTALE);
     ::close(fd);
     return false;

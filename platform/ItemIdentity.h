@@ -15,6 +15,12 @@ struct ItemIdentity {
   quint64 device = 0;
   quint64 inode = 0;
 
+  // Whether what was found is this very item: never when either is unknown
+  // (nothing says what was chosen, or nothing was found).
+  bool matches(const ItemIdentity& found) const {
+    return known && found.known && device == found.device && inode == found.inode;
+  }
+  inline bool matches(const struct stat& found) const;
   bool operator==(const ItemIdentity&) const = default;
 };
 
@@ -26,6 +32,11 @@ struct ItemPlace {
   ItemIdentity item;
 
   bool known() const { return folder.known && item.known; }
+  // Whether the folder and the item found now are this place's, all known:
+  // the one test of "still the item the row was added with".
+  bool holds(const ItemIdentity& folderFound, const ItemIdentity& itemFound) const {
+    return folder.matches(folderFound) && item.matches(itemFound);
+  }
   bool operator==(const ItemPlace&) const = default;
 };
 
@@ -33,6 +44,8 @@ struct ItemPlace {
 inline ItemIdentity identityOfStat(const struct stat& st) {
   return {true, quint64(st.st_dev), quint64(st.st_ino)};
 }
+
+bool ItemIdentity::matches(const struct stat& found) const { return matches(identityOfStat(found)); }
 
 // The item at `path`: a link itself, or with `followLinks` what it leads to.
 // Unknown when it cannot be read.

@@ -39,7 +39,7 @@ bool KeptSpecialBits::note(int itemFd, const QString& path, bool inside, const s
   noted_.clear();
   struct stat st;
   if (::fstat(itemFd, &st) != 0) return true;  // the change itself will fail on it
-  if (loses(st)) noted_.append({{}, st.st_dev, st.st_ino, st.st_mode & kSpecial});
+  if (loses(st)) noted_.append({{}, identityOfStat(st), st.st_mode & kSpecial});
   if (!inside || !S_ISDIR(st.st_mode)) return true;
   QString topPrefix;
   TreeWalker walker(
@@ -50,8 +50,8 @@ bool KeptSpecialBits::note(int itemFd, const QString& path, bool inside, const s
         if (e.isLink() || !e.reachable) return TreeWalker::Step::Next;
         struct stat cs;
         if (::fstatat(e.folderFd, e.name.data(), &cs, AT_SYMLINK_NOFOLLOW) == 0 && loses(cs))
-          noted_.append({encodeName(e.path().mid(topPrefix.size())).split('/'), cs.st_dev, cs.st_ino,
-                         cs.st_mode & kSpecial});
+          noted_.append(
+              {encodeName(e.path().mid(topPrefix.size())).split('/'), identityOfStat(cs), cs.st_mode & kSpecial});
         return TreeWalker::Step::Next;
       },
       {}, stop);
@@ -64,7 +64,7 @@ bool KeptSpecialBits::restore(int itemFd, QString* error) const {
     if (fd < 0) continue;  // gone since
     struct stat st;
     bool ok = true;
-    if (::fstat(fd, &st) == 0 && !S_ISLNK(st.st_mode) && st.st_dev == n.device && st.st_ino == n.inode) {
+    if (::fstat(fd, &st) == 0 && !S_ISLNK(st.st_mode) && n.item.matches(st)) {
       const mode_t lost = n.bits & ~st.st_mode;
       // chmod through /proc reaches this very item (an O_PATH descriptor takes no fchmod).
       const QByteArray proc = "/proc/self/fd/" + QByteArray::number(fd);

@@ -15,6 +15,8 @@
 #include <functional>
 #include <sys/types.h>
 
+#include "platform/ItemIdentity.h"
+
 namespace platform {
 
 class KeptSpecialBits {
@@ -33,8 +35,7 @@ class KeptSpecialBits {
  private:
   struct Noted {
     QList<QByteArray> names;  // the way down from the held item; empty for the item itself
-    dev_t device = 0;
-    ino_t inode = 0;
+    ItemIdentity item;
     mode_t bits = 0;          // the set-user-ID and set-group-ID bits it had
   };
   QList<Noted> noted_;

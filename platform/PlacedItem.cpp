@@ -26,7 +26,7 @@ bool PlacedItem::open(const QString& path, const ItemPlace& place) {
     errorCode_ = errno;
     return false;
   }
-  if (quint64(st_.st_dev) != place.item.device || quint64(st_.st_ino) != place.item.inode) {
+  if (!place.holds(folder_.identity(), identityOfStat(st_))) {
     errorCode_ = ESTALE;
     return false;
   }

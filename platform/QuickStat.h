@@ -7,6 +7,8 @@
 #include <QByteArray>
 #include <QtGlobal>
 
+#include "platform/ItemIdentity.h"
+
 namespace platform {
 
 struct QuickStat {
@@ -19,6 +21,9 @@ struct QuickStat {
   qint64 mtimeNsec = 0;
   quint64 device = 0;
   quint64 inode = 0;
+
+  // The item read; unknown when nothing was there.
+  ItemIdentity identity() const { return {exists, device, inode}; }
 };
 
 // Paths are encoded names (NameCodec.h), without a final "/".

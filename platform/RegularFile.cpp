@@ -40,8 +40,6 @@ RegularFileRead systemFailure(int err) {
   return r;
 }
 
-bool sameItem(const FileState& s, const struct stat& st) { return st.st_dev == s.device && st.st_ino == s.inode; }
-
 // All of the content, flushed.
 int writeAll(int fd, const QByteArray& content) {
   if (const int err = writeAllTo(fd, content)) return err;
@@ -84,8 +82,7 @@ int nameNewFile(int fd, int folderFd, const QByteArray& temporary, const QByteAr
 
 FileState fileStateOf(const struct stat& st) {
   FileState s;
-  s.device = st.st_dev;
-  s.inode = st.st_ino;
+  s.item = identityOfStat(st);
   s.mode = st.st_mode;
   s.owner = st.st_uid;
   s.group = st.st_gid;
@@ -95,7 +92,7 @@ FileState fileStateOf(const struct stat& st) {
 }
 
 bool FileState::sameAs(const struct stat& st) const {
-  return sameItem(*this, st) && S_ISREG(st.st_mode) && st.st_size == size && st.st_ctim.tv_sec == changed.tv_sec &&
+  return item.matches(st) && S_ISREG(st.st_mode) && st.st_size == size && st.st_ctim.tv_sec == changed.tv_sec &&
          st.st_ctim.tv_nsec == changed.tv_nsec;
 }
 
@@ -190,7 +187,7 @@ int rewriteRegularFileAt(int folderFd, const QByteArray& name, const FileState& 
     dropTemporary();
     return err;
   }
-  const bool same = ::fstatat(folderFd, temporary.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && sameItem(read, st);
+  const bool same = ::fstatat(folderFd, temporary.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && read.item.matches(st);
   if (!same) {
     if (::renameat2(folderFd, temporary.constData(), folderFd, name.constData(), RENAME_EXCHANGE) != 0) return errno;
     dropTemporary();

@@ -14,13 +14,14 @@
 #include <QByteArray>
 #include <QString>
 
+#include "platform/ItemIdentity.h"
+
 namespace platform {
 
 // A regular file as it was seen when read: a rewrite replaces it only while
 // it is still this file in this state.
 struct FileState {
-  dev_t device = 0;
-  ino_t inode = 0;
+  ItemIdentity item;
   mode_t mode = 0;
   uid_t owner = 0;
   gid_t group = 0;

@@ -10,6 +10,7 @@
 #include <climits>
 
 #include "platform/Fd.h"
+#include "platform/ItemIdentity.h"
 #include "platform/NameCodec.h"
 #include "platform/PathText.h"
 #include "platform/PosixSupport.h"
@@ -43,7 +44,7 @@ int openParent(const QString& path) {
 bool sameItem(int dirA, const QByteArray& a, int dirB, const QByteArray& b) {
   struct stat x, y;
   return ::fstatat(dirA, a.constData(), &x, AT_SYMLINK_NOFOLLOW) == 0 &&
-         ::fstatat(dirB, b.constData(), &y, AT_SYMLINK_NOFOLLOW) == 0 && x.st_dev == y.st_dev && x.st_ino == y.st_ino;
+         ::fstatat(dirB, b.constData(), &y, AT_SYMLINK_NOFOLLOW) == 0 && identityOfStat(x).matches(y);
 }
 
 bool isFolderAt(int dir, const QByteArray& name) {

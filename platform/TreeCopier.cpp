@@ -106,7 +106,7 @@ bool TreeCopier::copyFolderAt(int srcDir, const char* name, int dstDir, const QB
   struct stat st;
   if (!src.ok() || ::fstat(src.get(), &st) != 0) return fail(errno, rel);
   // The destination moved inside the source meanwhile: the copy would copy itself.
-  if (ownTop_.known && ownTop_.device == quint64(st.st_dev) && ownTop_.inode == quint64(st.st_ino))
+  if (ownTop_.matches(st))
     return fail(EINVAL, rel);
   if (::mkdirat(dstDir, name, 0700) != 0) return fail(errno, rel);
   const Fd dst(::openat(dstDir, name, O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));

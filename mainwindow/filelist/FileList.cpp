@@ -278,7 +278,7 @@ bool FileList::rangeeEnPlace(int row) const {
   // The item found at its path must be the one added: another put under its
   // name, or found through a folder swapped for a link, is not the row's.
   const platform::ItemPlace place = placeDeRangee(row);
-  if (!st.exists || !place.known() || st.device != place.item.device || st.inode != place.item.inode) return false;
+  if (!place.known() || !place.item.matches(st.identity())) return false;
   return platform::displayPathFor(elt, st.isFolder) == modele_->rangee(row).chemin;
 }
 
