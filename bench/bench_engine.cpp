@@ -17,6 +17,7 @@
 #include "engine/Disque.h"
 #include "engine/TexteDate.h"
 #include "engine/Traitement.h"
+#include "platform/PathText.h"
 
 namespace {
 QString nomFichier(int i) { return QString("Photo de l'été %1 (copie).JPG").arg(i); }
@@ -124,8 +125,14 @@ void BM_Traitement20k(benchmark::State& state) {
     ReglagesTraitement r;
     t.restart();
     int problemes = 0;
-    for (int i = 0; i < n; ++i)
-      problemes += TraiterFichDisque(moteur.chemins.at(i), QString("new %1.jpg").arg(i), false, false, r).probleme;
+    // As the pass does: the folder open for its rows, each row read in it first.
+    const int dossierFd = Disque::OuvrirDossier(Disque::Encoder(moteur.dir.path()));
+    for (int i = 0; i < n; ++i) {
+      const QString& chemin = moteur.chemins.at(i);
+      const ElementLu lu{Disque::LireInfoDans(dossierFd, Disque::Encoder(platform::itemName(chemin))), dossierFd};
+      problemes += TraiterFichDisque(chemin, QString("new %1.jpg").arg(i), false, false, r, lu).probleme;
+    }
+    Disque::FermerDossier(dossierFd);
     const qint64 tMoteur = t.nsecsElapsed();
     state.SetIterationTime(double(tMoteur) / 1e9);
     state.counters["ns_par_renommage"] = double(tMoteur) / n;

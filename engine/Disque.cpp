@@ -8,6 +8,7 @@
 #include "platform/PathText.h"
 #include "platform/QuickStat.h"
 #include "platform/Rename.h"
+#include "platform/Seams.h"
 
 namespace Disque {
 
@@ -44,41 +45,25 @@ bool NomAcceptable(const QString& name) {
   return true;
 }
 
-bool Renommer(const QString& path, const QString& newName) {
-  if (!NomAcceptable(newName)) return false;
-  return platform::renameInPlace(path, newName);
-}
-
 bool RenommerDans(int fd, const QString& path, const QString& newName) {
-  if (!NomAcceptable(newName)) return false;
+  if (fd < 0 || !NomAcceptable(newName)) return false;
+  if (const Seams::FinalStepHook& hook = Seams::finalStepHook()) hook(Encoder(platform::itemName(path)));
   return platform::renameInFolder(fd, path, newName);
 }
 
-bool Verrouiller(const QString& path) { return platform::setLocked(path, true); }
-bool Deverrouiller(const QString& path) { return platform::setLocked(path, false); }
-
 namespace {
 bool changerVerrouDans(int fd, const QString& path, const Info& lu, bool verrou) {
-  if (fd < 0) return platform::setLocked(path, verrou);
-  const platform::ItemIdentity id{lu.exists, lu.device, lu.inode};
-  return platform::setLockedAt(fd, Encoder(platform::itemName(path)), id, verrou);
+  if (fd < 0 || !lu.exists) return false;
+  return platform::setLockedAt(fd, Encoder(platform::itemName(path)), lu.identity(), verrou);
 }
 }  // namespace
 
 bool VerrouillerDans(int fd, const QString& path, const Info& lu) { return changerVerrouDans(fd, path, lu, true); }
 bool DeverrouillerDans(int fd, const QString& path, const Info& lu) { return changerVerrouDans(fd, path, lu, false); }
 
-bool FixerDateModif(const QString& path, qint64 msecs) {
-  return platform::setModificationDate(path, QDateTime::fromMSecsSinceEpoch(msecs));
-}
-
-bool FixerDateModifDans(int fd, const QString& path, qint64 msecs) {
-  if (fd < 0) return FixerDateModif(path, msecs);
-  return FixerDateModifNom(fd, Encoder(platform::itemName(path)), msecs);
-}
-
-bool FixerDateModifNom(int fd, const QByteArray& name, qint64 msecs) {
-  return platform::setModificationDateAt(fd, name, QDateTime::fromMSecsSinceEpoch(msecs));
+bool FixerDateModifDans(int fd, const QByteArray& name, const platform::ItemIdentity& element, qint64 msecs) {
+  if (fd < 0) return false;
+  return platform::setModificationDateAt(fd, name, element, QDateTime::fromMSecsSinceEpoch(msecs));
 }
 
 QString CheminAffiche(const QString& path, bool dossier) { return platform::displayPathFor(path, dossier); }

@@ -43,31 +43,27 @@ platform::ItemIdentity IdentiteDossier(int dossierFd);
 // no "/" and no NUL.
 bool NomAcceptable(const QString& name);
 
-// Renames the item at `path` to newName in its folder, never replacing
-// anything (a case-only change on a case-folding disk goes through a
-// temporary name). Refuses a name that NomAcceptable refuses.
-bool Renommer(const QString& path, const QString& newName);
-// The same through the item's folder kept open (a descriptor from OuvrirDossier
-// on the folder of `path`; -1: by the path).
+// The steps that change an item go through the folder that holds it, kept
+// open (a descriptor from OuvrirDossier on the folder of `path`): a name is
+// looked up there, never a whole path, and -1 is refused.
+
+// Renames the item `path` to newName in its folder, never replacing anything
+// (a case-only change on a case-folding disk goes through a temporary name).
+// Refuses a name that NomAcceptable refuses. Linux renames by name: the
+// caller reads the new name back to know which item it reached.
 bool RenommerDans(int dossierFd, const QString& path, const QString& newName);
 
 // Lock clears every write bit of a regular file; unlock sets the owner-write
-// bit. Unlocking a folder or link is a no-op; locking one is refused.
-bool Verrouiller(const QString& path);
-bool Deverrouiller(const QString& path);
-// The same through the item's folder kept open (-1: by the path), only while
-// its name there still stands for the item `lu` read (another item put in its
-// place is left alone).
+// bit. Unlocking a folder or link is a no-op; locking one is refused. Only
+// while the name still stands for the item `lu` read: another item put in
+// its place is left alone.
 bool VerrouillerDans(int dossierFd, const QString& path, const Info& lu);
 bool DeverrouillerDans(int dossierFd, const QString& path, const Info& lu);
 
-// Sets the modification date (links not followed), keeping the access date;
-// milliseconds are kept.
-bool FixerDateModif(const QString& path, qint64 msecs);
-// The same through the item's folder kept open (-1: by the path).
-bool FixerDateModifDans(int dossierFd, const QString& path, qint64 msecs);
-// The same for the item `name` (bytes) of a folder kept open.
-bool FixerDateModifNom(int dossierFd, const QByteArray& name, qint64 msecs);
+// Sets the modification date of the item `name` (bytes) of the folder (links
+// not followed), keeping the access date; milliseconds are kept. Only while
+// the name stands for `element`: another item put in its place is never dated.
+bool FixerDateModifDans(int dossierFd, const QByteArray& name, const platform::ItemIdentity& element, qint64 msecs);
 
 // The display path: the native absolute path, a folder's ending with "/".
 QString CheminAffiche(const QString& path, bool dossier);

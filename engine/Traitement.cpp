@@ -1,7 +1,5 @@
 #include "engine/Traitement.h"
 
-#include <QFileInfo>
-
 #include "engine/Disque.h"
 #include "engine/NouveauNom.h"
 #include "platform/PathText.h"
@@ -10,14 +8,15 @@ namespace {
 qint64 floorDiv(qint64 a, qint64 b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 }  // namespace
 
-bool RefixerDate(int dossierFd, const QByteArray& nom, qint64 dateMs) {
-  return Disque::FixerDateModifNom(dossierFd, nom, dateMs) &&
-         Disque::LireInfoDans(dossierFd, nom).mtimeSec == floorDiv(dateMs, 1000);
+bool RefixerDate(int dossierFd, const QByteArray& nom, const platform::ItemIdentity& element, qint64 dateMs) {
+  if (!Disque::FixerDateModifDans(dossierFd, nom, element, dateMs)) return false;
+  const Disque::Info lu = Disque::LireInfoDans(dossierFd, nom);
+  return element.matches(lu.identity()) && lu.mtimeSec == floorDiv(dateMs, 1000);
 }
 
-ResultatTraitement TraiterFichDisque(const QString& chemin, const QString& W, bool dossier,
-                                     bool verrouille, const ReglagesTraitement& r,
-                                     const std::function<bool(const QString&)>& hookDossier, const ElementLu* lu) {
+ResultatTraitement TraiterFichDisque(const QString& chemin, const QString& W, bool dossier, bool verrouille,
+                                     const ReglagesTraitement& r, const ElementLu& lu,
+                                     const std::function<bool(const QString&)>& hookDossier) {
   ResultatTraitement res;
   res.chemin = chemin;
   if (W == MarqueManquant) {
@@ -25,23 +24,23 @@ ResultatTraitement TraiterFichDisque(const QString& chemin, const QString& W, bo
     return res;
   }
   const QString dir = platform::parentPath(chemin);
-  QString N = platform::itemName(chemin);
-  const int fd = lu ? lu->dossierFd : -1;
-  // The element read where it stands now: one name in its open folder, else its whole path.
-  auto lire = [&] {
-    return fd >= 0 ? Disque::LireInfoDans(fd, Disque::Encoder(platform::itemName(res.chemin)))
-                   : Disque::LireInfo(res.chemin);
-  };
-  const Disque::Info avant = lu ? lu->info : lire();
+  const QString ancien = platform::itemName(chemin);
+  const int fd = lu.dossierFd;
+  // The element's name in its open folder, as it stands now.
+  QByteArray nom = Disque::Encoder(ancien);
+  auto lire = [&] { return fd >= 0 ? Disque::LireInfoDans(fd, nom) : Disque::Info(); };
+  const Disque::Info& avant = lu.info;
+  // The row's item: every step acts on it alone.
+  const platform::ItemIdentity element = avant.identity();
   // The last reading of the element, and whether no step changed it since:
   // a reading that is still true serves the next check instead of a new one.
   Disque::Info dernier = avant;
   bool aJour = true;
   bool probleme = !avant.exists;
-  const bool change = W != N;
+  const bool change = W != ancien;
 
   auto guarded = [&]() -> bool {
-    if (!avant.exists) return false;
+    if (!avant.exists || fd < 0) return false;
     if (r.verrouil == VerrouOuvrir && verrouille) {
       aJour = false;
       if (!Disque::DeverrouillerDans(fd, res.chemin, avant)) return false;
@@ -51,14 +50,22 @@ ResultatTraitement TraiterFichDisque(const QString& chemin, const QString& W, bo
     const bool bloque = verrouille && r.verrouil != VerrouOuvrir;
     if (change) {
       if (bloque) return false;
-      // "/", "." and ".." are refused by Renommer as well; nothing is ever replaced.
+      // "/", "." and ".." are refused by RenommerDans as well; nothing is ever replaced.
       if (!Disque::RenommerDans(fd, res.chemin, W)) return false;
+      // Linux renames by name: another item put under the old name since it
+      // was read would have been renamed instead. Read back, the new name must
+      // hold the row's item; another item there goes back to its name (never
+      // replacing), and the row fails.
+      const QByteArray nouveau = Disque::Encoder(W);
+      dernier = Disque::LireInfoDans(fd, nouveau);
+      aJour = true;
+      if (!element.matches(dernier.identity())) {
+        if (dernier.exists) Disque::RenommerDans(fd, platform::joinPath(dir, W), ancien);
+        return false;
+      }
       res.renomme = true;
       res.chemin = platform::joinPath(dir, W);
-      // Read back: the renamed item is the one read before.
-      dernier = lire();
-      aJour = true;
-      N = dernier.exists && dernier.inode == avant.inode && dernier.device == avant.device ? W : QString();
+      nom = nouveau;
     }
     if (!dossier) {
       if (MasquageRefuse(dossier, r.masqueExt)) return false;
@@ -66,17 +73,17 @@ ResultatTraitement TraiterFichDisque(const QString& chemin, const QString& W, bo
       aJour = false;
       if (!hookDossier(res.chemin)) return false;
     }
-    // The date step has a guard of its own. It goes through the open folder
-    // too: a folder swapped meanwhile cannot send it to another item.
+    // The date steps reach the item through the open folder, checked: neither
+    // a folder swapped meanwhile nor another item under its name is dated.
     if (bloque && (r.modifDate == DateFixe || r.modifDate == DateDecaler)) {
       probleme = true;
     } else if (r.modifDate == DateFixe) {
       res.dateMs = r.dateMs;
       aJour = false;
-      if (Disque::FixerDateModifDans(fd, res.chemin, r.dateMs)) {
+      if (Disque::FixerDateModifDans(fd, nom, element, r.dateMs)) {
         dernier = lire();
         aJour = true;
-        res.dateFixee = dernier.mtimeSec == floorDiv(r.dateMs, 1000);
+        res.dateFixee = element.matches(dernier.identity()) && dernier.mtimeSec == floorDiv(r.dateMs, 1000);
       }
       if (!res.dateFixee) probleme = true;
     } else if (r.modifDate == DateDecaler) {
@@ -84,10 +91,10 @@ ResultatTraitement TraiterFichDisque(const QString& chemin, const QString& W, bo
       const qint64 B = d.mtimeSec;
       res.dateMs = (d.mtimeSec + r.ajSec) * 1000 + d.mtimeNsec / 1000000;
       aJour = false;
-      if (d.exists && Disque::FixerDateModifDans(fd, res.chemin, res.dateMs)) {
+      if (element.matches(d.identity()) && Disque::FixerDateModifDans(fd, nom, element, res.dateMs)) {
         dernier = lire();
         aJour = true;
-        res.dateFixee = dernier.mtimeSec == B + r.ajSec;
+        res.dateFixee = element.matches(dernier.identity()) && dernier.mtimeSec == B + r.ajSec;
       }
       if (!res.dateFixee) probleme = true;
     }
@@ -97,7 +104,6 @@ ResultatTraitement TraiterFichDisque(const QString& chemin, const QString& W, bo
       aJour = false;
       if (!Disque::VerrouillerDans(fd, res.chemin, avant)) return false;
     }
-    if (change && !probleme && W != N) return false;
     return true;
   };
   if (!guarded()) {
@@ -105,6 +111,8 @@ ResultatTraitement TraiterFichDisque(const QString& chemin, const QString& W, bo
     aJour = false;  // after a failure, nothing is taken for granted
   }
   res.etat = aJour ? dernier : lire();
+  // What its name holds now is the element's state only when it is the element.
+  if (!element.matches(res.etat.identity())) res.etat = {};
   res.probleme = probleme;
   res.marquer = probleme;
   return res;

@@ -1,7 +1,9 @@
 #pragma once
 // Applying one previewed row to its element on disk: unlock, rename (never
-// replacing), extension visibility or folder hook, date with its check, lock,
-// name check. Nothing is undone when a later step fails.
+// replacing) read back, extension visibility or folder hook, date with its
+// check, lock. Every step acts on the row's item alone: a rename that reached
+// another item (put under the old name meanwhile) is undone, and the other
+// steps reach the item checked. Nothing else is undone when a later step fails.
 
 #include <QString>
 #include <functional>
@@ -25,25 +27,26 @@ struct ResultatTraitement {
   QString chemin;         // the element's native path after the call
   bool dateFixee = false; // the date step set a date and read it back right
   qint64 dateMs = 0;      // that date, ms since 1970
-  Disque::Info etat;      // the element as it stands after the call (not read for a row found missing)
+  Disque::Info etat;      // the element as it stands after the call (not read for a row found missing;
+                          // nothing when its name now holds another item)
 };
 
-// What the caller has just read of the element: its lstat, and the folder that
-// holds it kept open for look-ups (-1: by paths). Every step then goes through
-// that folder, one name each time rather than the whole path, and the lock
-// steps only while the name still stands for the item read.
+// What the caller has just read of the element, in the folder that holds it:
+// its lstat, which the caller has checked to be the row's item, and that
+// folder kept open (required: nothing is done by path). Every step goes
+// through that folder, one name each time, and acts only while the name
+// stands for that item.
 struct ElementLu {
   Disque::Info info;
   int dossierFd = -1;
 };
 
 // Sets the modification date of the item `nom` (bytes) of a folder kept open
-// again (after a rename inside it changed its date) and checks it in whole
-// seconds, as the date step does.
-bool RefixerDate(int dossierFd, const QByteArray& nom, qint64 dateMs);
+// again (after a rename inside it changed its date), only while the name
+// stands for `element`, and checks it in whole seconds, as the date step does.
+bool RefixerDate(int dossierFd, const QByteArray& nom, const platform::ItemIdentity& element, qint64 dateMs);
 
 // chemin: the element's native path; nouveauNom: column 7 of the row.
-ResultatTraitement TraiterFichDisque(const QString& chemin, const QString& nouveauNom,
-                                     bool dossier, bool verrouille, const ReglagesTraitement& r,
-                                     const std::function<bool(const QString&)>& hookDossier = {},
-                                     const ElementLu* lu = nullptr);
+ResultatTraitement TraiterFichDisque(const QString& chemin, const QString& nouveauNom, bool dossier, bool verrouille,
+                                     const ReglagesTraitement& r, const ElementLu& lu,
+                                     const std::function<bool(const QString&)>& hookDossier = {});

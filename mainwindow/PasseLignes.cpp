@@ -58,8 +58,7 @@ int PasseLignes::rangeesDuDossier(int p, int n) const {
 bool PasseLignes::estEnPlace(const platform::ItemPlace& place, const Disque::Info& info) const {
   // Nothing known of what the row held, another folder at its folder's path,
   // another item under its name: not the row's element.
-  return place.known() && dossier_.ok() && dossier_.identity() == place.folder && info.exists &&
-         info.device == place.item.device && info.inode == place.item.inode;
+  return place.holds(dossier_.identity(), info.identity());
 }
 
 Disque::Info PasseLignes::lireEnPlace(const QString& elt, const platform::ItemPlace& place, bool& enPlace) {
@@ -148,7 +147,7 @@ bool PasseLignes::apercu(const QString& elt, const QString& nom, bool doss, bool
     if (casseSeule) {
       // Only another item (not the element seen through a case-folding disk) collides.
       const Disque::Info autre = dossierFd >= 0 ? Disque::LireInfoDans(dossierFd, nomF) : Disque::LireInfo(dossier + nomF);
-      return autre.exists && (autre.inode != info.inode || autre.device != info.device);
+      return autre.exists && !info.identity().matches(autre.identity());
     }
     // The probe looks the name up in the open folder: one path step, not the
     // whole path. (By the path only for a row that could not be read when it
@@ -173,7 +172,7 @@ bool PasseLignes::traiter(const QString& elt, bool doss, bool verrouille, int ro
   std::optional<OptionsRenommage> lues;
   const ReglagesTraitement& rt = options(lues, true).traitement;
   const QString W = lignes_.rangee(row).nomComplet;
-  const ResultatTraitement res = TraiterFichDisque(elt, W, doss, verrouille, rt, {}, &lu);
+  const ResultatTraitement res = TraiterFichDisque(elt, W, doss, verrouille, rt, lu);
   if (res.renomme) {
     // The row and the element follow the new name even when a later step
     // failed, so the next pass still finds it.
@@ -316,8 +315,9 @@ bool PasseLignes::redaterDossiers() {
     const int rangee = it->rangee;
     const bool valide = rangee >= 0 && rangee < lignes_.nombre();
     // Reached as its own row is: in its folder checked, never through a link.
-    const platform::PlacedItem d(dossier, valide ? lignes_.place(rangee) : platform::ItemPlace());
-    if (d.ok() && RefixerDate(d.folderFd(), d.name(), it->dateMs)) continue;
+    const platform::ItemPlace place = valide ? lignes_.place(rangee) : platform::ItemPlace();
+    const platform::PlacedItem d(dossier, place);
+    if (d.ok() && RefixerDate(d.folderFd(), d.name(), place.item, it->dateMs)) continue;
     probleme = true;
     if (valide) lignes_.modifierRangee(rangee, [](FileListRow& r) { r.statut = StatutProbleme; });
   }

@@ -5,9 +5,11 @@
 
 #include <cerrno>
 
+#include "platform/Fd.h"
 #include "platform/ItemInfo.h"
 #include "platform/NameCodec.h"
 #include "platform/PosixSupport.h"
+#include "platform/Seams.h"
 
 namespace platform {
 
@@ -17,26 +19,50 @@ QDateTime modificationDate(const QString& path, bool resolveLinks) {
   return itemInfo(path, resolveLinks).modified;
 }
 
-bool setModificationDate(const QString& path, const QDateTime& when, QString* error) {
-  return setModificationDateAt(AT_FDCWD, posix::itemPath(path), when, error);
-}
-
-bool setModificationDateAt(int folderFd, const QByteArray& name, const QDateTime& when, QString* error) {
+namespace {
+// The times for utimensat: the access date left as it is, milliseconds kept.
+bool timesOf(const QDateTime& when, struct timespec times[2], QString* error) {
   if (!when.isValid()) {
     posix::setError(error, EINVAL);
     return false;
   }
   const qint64 ms = when.toMSecsSinceEpoch();
-  struct timespec times[2];
   times[0].tv_sec = 0;
   times[0].tv_nsec = UTIME_OMIT;
   times[1].tv_sec = ms >= 0 ? ms / 1000 : -((-ms + 999) / 1000);
   times[1].tv_nsec = (ms - qint64(times[1].tv_sec) * 1000) * 1000000;
-  if (::utimensat(folderFd, name.constData(), times, AT_SYMLINK_NOFOLLOW) != 0) {
-    posix::setError(error, errno);
+  return true;
+}
+
+bool failed(QString* error) {
+  posix::setError(error, errno);
+  return false;
+}
+}  // namespace
+
+bool setModificationDate(const QString& path, const QDateTime& when, QString* error) {
+  struct timespec times[2];
+  if (!timesOf(when, times, error)) return false;
+  return ::utimensat(AT_FDCWD, posix::itemPath(path).constData(), times, AT_SYMLINK_NOFOLLOW) == 0 || failed(error);
+}
+
+bool setModificationDateAt(int folderFd, const QByteArray& name, const ItemIdentity& expected, const QDateTime& when,
+                           QString* error) {
+  struct timespec times[2];
+  if (!timesOf(when, times, error)) return false;
+  const Fd fd(::openat(folderFd, name.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+  struct stat st;
+  if (!fd.ok() || ::fstat(fd.get(), &st) != 0) return failed(error);
+  if (!expected.matches(st)) {
+    posix::setError(error, ESTALE);
     return false;
   }
-  return true;
+  if (const Seams::FinalStepHook& hook = Seams::finalStepHook()) hook(name);
+  if (::utimensat(fd.get(), "", times, AT_EMPTY_PATH) == 0) return true;
+  if (errno != EINVAL) return failed(error);
+  // A kernel without empty paths here: the descriptor's /proc entry leads to the item itself.
+  const QByteArray proc = "/proc/self/fd/" + QByteArray::number(fd.get());
+  return ::utimensat(AT_FDCWD, proc.constData(), times, 0) == 0 || failed(error);
 }
 
 bool setCreationDate(const QString& path, const QDateTime&, QString* error) {

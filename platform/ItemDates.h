@@ -7,6 +7,8 @@
 #include <QDateTime>
 #include <QString>
 
+#include "platform/ItemIdentity.h"
+
 namespace platform {
 
 QDateTime creationDate(const QString& path, bool resolveLinks = false);
@@ -15,8 +17,12 @@ QDateTime modificationDate(const QString& path, bool resolveLinks = false);
 // Sets the modification date (the access date is left as it is); milliseconds are kept.
 bool setModificationDate(const QString& path, const QDateTime& when, QString* error = nullptr);
 // The same for the item `name` of a folder kept open (a descriptor from
-// openFolderForLookups): a folder swapped meanwhile cannot send it elsewhere.
-bool setModificationDateAt(int folderFd, const QByteArray& name, const QDateTime& when, QString* error = nullptr);
+// openFolderForLookups), only while that name stands for `expected`: the item
+// is looked up once, checked and dated through that descriptor, so neither a
+// folder swapped meanwhile nor another item put under the name is ever dated
+// (ESTALE; an unknown `expected` is refused the same way).
+bool setModificationDateAt(int folderFd, const QByteArray& name, const ItemIdentity& expected, const QDateTime& when,
+                           QString* error = nullptr);
 // Always fails: no Linux file system lets a program set the birth time.
 bool setCreationDate(const QString& path, const QDateTime& when, QString* error = nullptr);
 

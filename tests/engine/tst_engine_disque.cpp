@@ -7,10 +7,14 @@
 #include "engine/Apercu.h"
 #include "engine/Disque.h"
 #include "engine/Traitement.h"
+#include "platform/ItemDates.h"
+#include "platform/ItemFlags.h"
+#include "platform/PathText.h"
 #include "tests/support/TestSupport.h"
 
 using TestSupport::TempTree;
 using TestSupport::entryNames;
+using TestSupport::itemStates;
 using TestSupport::readFile;
 
 namespace {
@@ -38,6 +42,35 @@ ColonnesLigne apercu(const QString& path, const OptionsNom& o, const ReglagesApe
   });
 }
 
+// Sets a file's modification date (ms since 1970), links not followed.
+bool dater(const QString& path, qint64 ms) {
+  return platform::setModificationDate(path, QDateTime::fromMSecsSinceEpoch(ms));
+}
+
+// The element's folder held open for a row's steps, as a pass holds it.
+struct DossierOuvert {
+  explicit DossierOuvert(const QString& element)
+      : fd(Disque::OuvrirDossier(Disque::Encoder(platform::parentPath(element)))) {}
+  ~DossierOuvert() { Disque::FermerDossier(fd); }
+  DossierOuvert(const DossierOuvert&) = delete;
+  DossierOuvert& operator=(const DossierOuvert&) = delete;
+  const int fd;
+};
+
+// One row processed as a pass does: its folder open, the element read in it.
+ResultatTraitement traiter(const QString& chemin, const QString& nouveau, bool dossier, bool verrouille,
+                           const ReglagesTraitement& r, const std::function<bool(const QString&)>& hook = {}) {
+  const DossierOuvert d(chemin);
+  const ElementLu lu{Disque::LireInfoDans(d.fd, Disque::Encoder(platform::itemName(chemin))), d.fd};
+  return TraiterFichDisque(chemin, nouveau, dossier, verrouille, r, lu, hook);
+}
+
+// The rename of a row, through its folder open.
+bool renommer(const QString& chemin, const QString& nouveau) {
+  const DossierOuvert d(chemin);
+  return Disque::RenommerDans(d.fd, chemin, nouveau);
+}
+
 OptionsNom remplacer(const QString& s, const QString& r) {
   OptionsNom o;
   o.remplTxt = true;
@@ -52,6 +85,8 @@ class TstEngineDisque : public QObject {
  private slots:
   void verrouDansSeulementSurLElementLu_data();
   void verrouDansSeulementSurLElementLu();
+  void autreElementSousSonNom_data();
+  void autreElementSousSonNom();
   void statut_data();
   void statut();
   void apercuColonnes();
@@ -81,25 +116,25 @@ class TstEngineDisque : public QObject {
 void TstEngineDisque::verrouilleIntouche() {
   TempTree t;
   const QString a = t.makeFile("a", "A");
-  QVERIFY(Disque::FixerDateModif(a, 1000000000000LL));
-  QVERIFY(Disque::Verrouiller(a));
+  QVERIFY(dater(a, 1000000000000LL));
+  QVERIFY(platform::setLocked(a, true));
   ReglagesTraitement r;
   r.modifDate = DateDecaler;
   r.ajSec = 60;
   // Locked and not unlocked: neither renamed nor dated.
-  ResultatTraitement res = TraiterFichDisque(a, "b", false, true, r);
+  ResultatTraitement res = traiter(a, "b", false, true, r);
   QVERIFY(res.probleme && !res.renomme);
   QVERIFY(QFile::exists(a));
   QCOMPARE(Disque::LireInfo(a).mtimeSec, 1000000000);
-  res = TraiterFichDisque(a, "a", false, true, r);
+  res = traiter(a, "a", false, true, r);
   QVERIFY(res.probleme);
   QCOMPARE(Disque::LireInfo(a).mtimeSec, 1000000000);
   r.verrouil = VerrouFermer;
-  QVERIFY(TraiterFichDisque(a, "b", false, true, r).probleme);
+  QVERIFY(traiter(a, "b", false, true, r).probleme);
   QVERIFY(QFile::exists(a));
   // With "Déverrouiller" it is unlocked, renamed and dated.
   r.verrouil = VerrouOuvrir;
-  res = TraiterFichDisque(a, "b", false, true, r);
+  res = traiter(a, "b", false, true, r);
   QVERIFY(!res.probleme);
   QCOMPARE(Disque::LireInfo(t.path("b")).mtimeSec, 1000000060);
   QVERIFY(!Disque::LireInfo(t.path("b")).isLocked);
@@ -235,7 +270,7 @@ void TstEngineDisque::apercuSansDate() {
 void TstEngineDisque::apercuDecalage() {
   TempTree t;
   const QString f = t.makeFile("a.txt");
-  QVERIFY(Disque::FixerDateModif(f, 1700000000000LL));
+  QVERIFY(dater(f, 1700000000000LL));
   ReglagesApercu r;
   r.modifDate = DateDecaler;
   r.ajSec = 3600;
@@ -268,7 +303,7 @@ void TstEngineDisque::renommerNeRemplaceJamais() {
   else if (cible == "dir") t.makeFile("b/inside", "III");
   else if (cible == "dangling") t.makeLink("b", t.path("nowhere"));
   else t.makeLink("b", t.makeFile("other", "OOO"));
-  QVERIFY(!Disque::Renommer(t.path("a"), "b"));
+  QVERIFY(!renommer(t.path("a"), "b"));
   QCOMPARE(readFile(t.path("a")), QByteArray("AAA"));
   QVERIFY(existeLien(t.path("b")));
   if (cible == "file") QCOMPARE(readFile(t.path("b")), QByteArray("BBB"));
@@ -289,7 +324,7 @@ void TstEngineDisque::nomsRefuses() {
   const QString a = t.makeFile("a", "AAA");
   t.makeDir("x");
   ReglagesTraitement r;
-  const ResultatTraitement res = TraiterFichDisque(a, nom, false, false, r);
+  const ResultatTraitement res = traiter(a, nom, false, false, r);
   QVERIFY(res.probleme);
   QVERIFY(res.marquer);
   QVERIFY(!res.renomme);
@@ -300,7 +335,7 @@ void TstEngineDisque::nomsRefuses() {
 void TstEngineDisque::casseSeule() {
   TempTree t;
   const QString p = t.makeFile("photo.JPG", "P");
-  const ResultatTraitement res = TraiterFichDisque(p, "photo.jpg", false, false, {});
+  const ResultatTraitement res = traiter(p, "photo.jpg", false, false, {});
   QVERIFY(!res.probleme);
   QVERIFY(res.renomme);
   QCOMPARE(res.chemin, t.path("photo.jpg"));
@@ -309,7 +344,7 @@ void TstEngineDisque::casseSeule() {
   // With both spellings present (a case-sensitive disk), the other item is kept.
   t.makeFile("Doc", "D1");
   t.makeFile("doc", "D2");
-  QVERIFY(!Disque::Renommer(t.path("Doc"), "doc"));
+  QVERIFY(!renommer(t.path("Doc"), "doc"));
   QCOMPARE(readFile(t.path("Doc")), QByteArray("D1"));
   QCOMPARE(readFile(t.path("doc")), QByteArray("D2"));
 }
@@ -340,7 +375,7 @@ void TstEngineDisque::lots() {
   int failed = 0;
   for (const QString& l : lignes) {
     const ResultatTraitement r =
-        TraiterFichDisque(t.path(l.section('>', 0, 0)), l.section('>', 1), false, false, {});
+        traiter(t.path(l.section('>', 0, 0)), l.section('>', 1), false, false, {});
     if (r.probleme) ++failed;
     QCOMPARE(r.marquer, r.probleme);
   }
@@ -358,7 +393,7 @@ void TstEngineDisque::dossierLectureSeule() {
   TempTree t;
   const QString a = t.makeFile("ro/a", "A");
   QVERIFY(::chmod(QFile::encodeName(t.path("ro")).constData(), 0555) == 0);
-  const ResultatTraitement r = TraiterFichDisque(a, "b", false, false, {});
+  const ResultatTraitement r = traiter(a, "b", false, false, {});
   QVERIFY(r.probleme);
   QVERIFY(!r.renomme);
   QCOMPARE(r.chemin, a);
@@ -370,7 +405,7 @@ void TstEngineDisque::nomTropLong() {
   // A name the file system refuses (more than 255 bytes): the row fails, the item stays.
   TempTree t;
   const QString a = t.makeFile("a", "A");
-  const ResultatTraitement r = TraiterFichDisque(a, QString(300, 'x'), false, false, {});
+  const ResultatTraitement r = traiter(a, QString(300, 'x'), false, false, {});
   QVERIFY(r.probleme && r.marquer && !r.renomme);
   QCOMPARE(readFile(a), QByteArray("A"));
   QCOMPARE(entryNames(t.root()), QStringList({"a"}));
@@ -382,11 +417,11 @@ void TstEngineDisque::elementDisparu() {
   QFile::remove(a);
   ReglagesTraitement r;
   r.verrouil = VerrouFermer;
-  const ResultatTraitement res = TraiterFichDisque(a, "b", false, false, r);
+  const ResultatTraitement res = traiter(a, "b", false, false, r);
   QVERIFY(res.probleme);
   QVERIFY(!QFile::exists(t.path("b")));
   // A row already found missing: no change, nothing to mark.
-  const ResultatTraitement m = TraiterFichDisque(t.makeFile("c", "C"), MarqueManquant, false, false, r);
+  const ResultatTraitement m = traiter(t.makeFile("c", "C"), MarqueManquant, false, false, r);
   QVERIFY(m.probleme);
   QVERIFY(!m.marquer);
   QVERIFY(!Disque::LireInfo(t.path("c")).isLocked);
@@ -397,7 +432,7 @@ void TstEngineDisque::elementDisparu() {
   const ElementLu lu{Disque::LireInfo(d), fd};
   QVERIFY(lu.info.exists && fd >= 0);
   QVERIFY(QFile::remove(d));
-  const ResultatTraitement v = TraiterFichDisque(d, "e", false, false, r, {}, &lu);
+  const ResultatTraitement v = TraiterFichDisque(d, "e", false, false, r, lu);
   Disque::FermerDossier(fd);
   QVERIFY(v.probleme && v.marquer && !v.renomme);
   QVERIFY(!v.etat.exists);
@@ -410,20 +445,20 @@ void TstEngineDisque::dates() {
   ReglagesTraitement r;
   r.modifDate = DateFixe;
   r.dateMs = 1236971582700LL;  // a fraction of a second: the check compares whole seconds
-  QVERIFY(!TraiterFichDisque(a, "a", false, false, r).probleme);
+  QVERIFY(!traiter(a, "a", false, false, r).probleme);
   QCOMPARE(Disque::LireInfo(a).mtimeSec, 1236971582);
   r.modifDate = DateDecaler;
   r.ajSec = -60;
-  QVERIFY(!TraiterFichDisque(a, "a", false, false, r).probleme);
-  QVERIFY(!TraiterFichDisque(a, "a", false, false, r).probleme);
+  QVERIFY(!traiter(a, "a", false, false, r).probleme);
+  QVERIFY(!traiter(a, "a", false, false, r).probleme);
   QCOMPARE(Disque::LireInfo(a).mtimeSec, 1236971582 - 120);
   // A link gets its own date, not its target's.
   const QString target = t.makeFile("target", "T");
-  QVERIFY(Disque::FixerDateModif(target, 1000000000000LL));
+  QVERIFY(dater(target, 1000000000000LL));
   const QString l = t.makeLink("l", target);
   r.modifDate = DateFixe;
   r.dateMs = 1500000000000LL;
-  QVERIFY(!TraiterFichDisque(l, "l2", false, false, r).probleme);
+  QVERIFY(!traiter(l, "l2", false, false, r).probleme);
   QCOMPARE(Disque::LireInfo(t.path("l2")).mtimeSec, 1500000000);
   QCOMPARE(Disque::LireInfo(target).mtimeSec, 1000000000);
 }
@@ -433,14 +468,14 @@ void TstEngineDisque::verrous() {
   const QString a = t.makeFile("a", "A");
   ReglagesTraitement r;
   r.verrouil = VerrouFermer;
-  QVERIFY(!TraiterFichDisque(a, "b", false, false, r).probleme);
+  QVERIFY(!traiter(a, "b", false, false, r).probleme);
   const QString b = t.path("b");
   QVERIFY(Disque::LireInfo(b).isLocked);
   QCOMPARE(QFileInfo(b).permissions() & (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther),
            QFile::Permissions());
   // A row that shows the element locked is not touched by the lock step.
   r.verrouil = VerrouOuvrir;
-  QVERIFY(!TraiterFichDisque(b, "c", false, true, r).probleme);
+  QVERIFY(!traiter(b, "c", false, true, r).probleme);
   QVERIFY(!Disque::LireInfo(t.path("c")).isLocked);
   QCOMPARE(readFile(t.path("c")), QByteArray("A"));
   // Only regular files have a locked state: locking or unlocking a folder or a
@@ -449,14 +484,14 @@ void TstEngineDisque::verrous() {
   const QString cible = t.makeFile("cible", "C");
   const QString l = t.makeLink("l", cible);
   r.verrouil = VerrouFermer;
-  QVERIFY(!TraiterFichDisque(d, "d", true, false, r).probleme);
+  QVERIFY(!traiter(d, "d", true, false, r).probleme);
   QVERIFY(QFileInfo(d).isWritable());
-  QVERIFY(!TraiterFichDisque(l, "l2", false, false, r).probleme);
+  QVERIFY(!traiter(l, "l2", false, false, r).probleme);
   QVERIFY(QFileInfo(cible).isWritable());
   QVERIFY(QFileInfo::exists(t.path("l2")) && QFileInfo(t.path("l2")).isSymLink());
   r.verrouil = VerrouOuvrir;
-  QVERIFY(!TraiterFichDisque(d, "d2", true, false, r).probleme);
-  QVERIFY(!TraiterFichDisque(t.path("l2"), "l", false, false, r).probleme);
+  QVERIFY(!traiter(d, "d2", true, false, r).probleme);
+  QVERIFY(!traiter(t.path("l2"), "l", false, false, r).probleme);
 }
 
 void TstEngineDisque::masquerExtension() {
@@ -465,18 +500,18 @@ void TstEngineDisque::masquerExtension() {
   ReglagesTraitement r;
   r.masqueExt = MasqueCacher;
   r.verrouil = VerrouFermer;
-  const ResultatTraitement res = TraiterFichDisque(a, "b.txt", false, false, r);
+  const ResultatTraitement res = traiter(a, "b.txt", false, false, r);
   // Hiding is refused here: the rename stays, the later steps are skipped.
   QVERIFY(res.probleme);
   QVERIFY(res.renomme);
   QCOMPARE(res.chemin, t.path("b.txt"));
   QVERIFY(!Disque::LireInfo(t.path("b.txt")).isLocked);
   r.masqueExt = MasqueMontrer;
-  QVERIFY(!TraiterFichDisque(t.path("b.txt"), "b.txt", false, false, r).probleme);
+  QVERIFY(!traiter(t.path("b.txt"), "b.txt", false, false, r).probleme);
   // A folder never has its extension visibility set.
   r.masqueExt = MasqueCacher;
   r.verrouil = VerrouLaisser;
-  QVERIFY(!TraiterFichDisque(t.makeDir("f.d"), "g.d", true, false, r).probleme);
+  QVERIFY(!traiter(t.makeDir("f.d"), "g.d", true, false, r).probleme);
 }
 
 void TstEngineDisque::renommeAlorsEchecPlusTard() {
@@ -486,7 +521,7 @@ void TstEngineDisque::renommeAlorsEchecPlusTard() {
   r.modifDate = DateFixe;
   r.dateMs = -1500;  // before 1970; still set and read back
   r.masqueExt = MasqueCacher;
-  const ResultatTraitement res = TraiterFichDisque(a, "z", false, false, r);
+  const ResultatTraitement res = traiter(a, "z", false, false, r);
   QVERIFY(res.probleme && res.renomme);
   QCOMPARE(res.chemin, t.path("z"));
   QCOMPARE(readFile(res.chemin), QByteArray("A"));
@@ -499,7 +534,7 @@ void TstEngineDisque::hookDossier() {
   r.appelerHookDossier = true;
   int calls = 0;
   QString seen;
-  const ResultatTraitement res = TraiterFichDisque(d, "ee", true, false, r, [&](const QString& p) {
+  const ResultatTraitement res = traiter(d, "ee", true, false, r, [&](const QString& p) {
     ++calls;
     seen = p;
     return true;
@@ -516,7 +551,7 @@ void TstEngineDisque::dateParLeDossierOuvert() {
   TempTree t;
   const QString d = t.makeDir("lot/dd");
   const QString autre = t.makeDir("ailleurs/ee");
-  QVERIFY(Disque::FixerDateModif(autre, 1000000000000LL));
+  QVERIFY(dater(autre, 1000000000000LL));
   const int fd = Disque::OuvrirDossier(Disque::Encoder(t.path("lot")));
   QVERIFY(fd >= 0);
   ElementLu lu{Disque::LireInfoDans(fd, "dd"), fd};
@@ -524,10 +559,10 @@ void TstEngineDisque::dateParLeDossierOuvert() {
   r.appelerHookDossier = true;
   r.modifDate = DateFixe;
   r.dateMs = 1500000000000LL;
-  const ResultatTraitement res = TraiterFichDisque(d, "ee", true, false, r, [&](const QString&) {
+  const ResultatTraitement res = TraiterFichDisque(d, "ee", true, false, r, lu, [&](const QString&) {
     return ::rename(QFile::encodeName(t.path("lot")), QFile::encodeName(t.path("lot.old"))) == 0 &&
            ::symlink(QFile::encodeName(t.path("ailleurs")), QFile::encodeName(t.path("lot"))) == 0;
-  }, &lu);
+  });
   Disque::FermerDossier(fd);
   QVERIFY(!res.probleme);
   QCOMPARE(Disque::LireInfo(autre).mtimeSec, 1000000000);
@@ -585,30 +620,96 @@ void TstEngineDisque::verrouDansSeulementSurLElementLu() {
   }
 }
 
+// Another program puts another item under the element's name after the pass
+// read it: a file, a link to a file outside, or a folder. Linux renames by
+// name, so the rename takes that item; read back, it goes back to its name.
+// The date and lock steps reach the element checked and leave it alone. The
+// row fails, and neither that item, nor what it leads to, nor the element
+// moved aside changes.
+void TstEngineDisque::autreElementSousSonNom_data() {
+  QTest::addColumn<QString>("nouveau");
+  QTest::addColumn<int>("modifDate");
+  QTest::addColumn<int>("verrouil");
+  QTest::addColumn<bool>("verrouille");
+  QTest::addColumn<int>("echange");  // 1 a file, 2 a link to a file outside, 3 a folder
+  struct Etapes {
+    const char* nom;
+    const char* nouveau;
+    int date, verrou;
+    bool verrouille;
+  };
+  const Etapes etapes[] = {{"renommer", "b", DateLaisser, VerrouLaisser, false},
+                           {"dater", "a", DateFixe, VerrouLaisser, false},
+                           {"décaler la date", "a", DateDecaler, VerrouLaisser, false},
+                           {"renommer, dater, verrouiller", "b", DateFixe, VerrouFermer, false},
+                           {"verrouiller", "a", DateLaisser, VerrouFermer, false},
+                           {"déverrouiller, renommer", "b", DateLaisser, VerrouOuvrir, true}};
+  for (const Etapes& e : etapes)
+    for (int echange : {1, 2, 3})
+      QTest::addRow("%s, %s", e.nom, echange == 1 ? "fichier" : echange == 2 ? "lien dehors" : "dossier")
+          << QString(e.nouveau) << e.date << e.verrou << e.verrouille << echange;
+}
+
+void TstEngineDisque::autreElementSousSonNom() {
+  QFETCH(QString, nouveau);
+  QFETCH(int, modifDate);
+  QFETCH(int, verrouil);
+  QFETCH(bool, verrouille);
+  QFETCH(int, echange);
+  TempTree t;
+  const QString a = t.makeFile("d/a", "mien");
+  const QString dehors = t.makeFile("out/dehors", "dehors");
+  for (const QString& f : {a, dehors}) {
+    QVERIFY(dater(f, 1000000000000LL));
+    QVERIFY(platform::setLocked(f, verrouille));
+  }
+  ReglagesTraitement r;
+  r.modifDate = modifDate;
+  r.verrouil = verrouil;
+  r.dateMs = 1500000000000LL;
+  r.ajSec = 60;
+  const DossierOuvert d(a);
+  const ElementLu lu{Disque::LireInfoDans(d.fd, "a"), d.fd};
+  QVERIFY(lu.info.exists);
+  QVERIFY(QFile::rename(a, t.path("d/a.mis-de-cote")));
+  if (echange == 1) {
+    t.makeFile("d/a", "autre");
+    QVERIFY(platform::setLocked(a, verrouille));
+  } else if (echange == 2) {
+    t.makeLink("d/a", dehors);
+  } else {
+    t.makeFile("d/a/dedans", "autre");
+  }
+  QVERIFY(dater(a, 1000000000000LL));
+  const QStringList avant = itemStates(t.path("d")), avantDehors = itemStates(t.path("out"));
+
+  const ResultatTraitement res = TraiterFichDisque(a, nouveau, false, verrouille, r, lu);
+  QVERIFY(res.probleme && res.marquer && !res.renomme);
+  QCOMPARE(res.chemin, a);
+  QVERIFY(!res.etat.exists);
+  QCOMPARE(itemStates(t.path("d")), avant);
+  QCOMPARE(itemStates(t.path("out")), avantDehors);
+  if (echange == 3) QCOMPARE(readFile(t.path("d/a/dedans")), QByteArray("autre"));
+}
+
 QTEST_MAIN(TstEngineDisque)
 #include "tst_engine_disque.moc"
 
 void TstEngineDisque::etatApresTraitement_data() {
-  // The steps applied, and whether the element is handed over already read
-  // with its folder open; the element's state reported at the end must be the
+  // The steps applied; the element's state reported at the end must be the
   // one on disk, whichever steps changed it.
   QTest::addColumn<int>("verrouil");
   QTest::addColumn<int>("modifDate");
   QTest::addColumn<bool>("verrouille");  // the file is locked, and its row says so
   QTest::addColumn<QString>("nouveau");
-  QTest::addColumn<bool>("parDossier");
-  for (const bool parDossier : {false, true}) {
-    const char* m = parDossier ? "open folder" : "paths";
-    QTest::addRow("%s: rename", m) << int(VerrouLaisser) << int(DateLaisser) << false << "b" << parDossier;
-    QTest::addRow("%s: rename, lock", m) << int(VerrouFermer) << int(DateLaisser) << false << "b" << parDossier;
-    QTest::addRow("%s: unlock, rename", m) << int(VerrouOuvrir) << int(DateLaisser) << true << "b" << parDossier;
-    QTest::addRow("%s: unlock only", m) << int(VerrouOuvrir) << int(DateLaisser) << true << "a" << parDossier;
-    QTest::addRow("%s: rename, date, lock", m) << int(VerrouFermer) << int(DateFixe) << false << "b" << parDossier;
-    QTest::addRow("%s: rename, shifted date", m) << int(VerrouLaisser) << int(DateDecaler) << false << "b"
-                                                  << parDossier;
-    QTest::addRow("%s: locked, left", m) << int(VerrouLaisser) << int(DateLaisser) << true << "b" << parDossier;
-    QTest::addRow("%s: name taken", m) << int(VerrouFermer) << int(DateLaisser) << false << "t" << parDossier;
-  }
+  QTest::newRow("rename") << int(VerrouLaisser) << int(DateLaisser) << false << "b";
+  QTest::newRow("rename, lock") << int(VerrouFermer) << int(DateLaisser) << false << "b";
+  QTest::newRow("unlock, rename") << int(VerrouOuvrir) << int(DateLaisser) << true << "b";
+  QTest::newRow("unlock only") << int(VerrouOuvrir) << int(DateLaisser) << true << "a";
+  QTest::newRow("rename, date, lock") << int(VerrouFermer) << int(DateFixe) << false << "b";
+  QTest::newRow("rename, shifted date") << int(VerrouLaisser) << int(DateDecaler) << false << "b";
+  QTest::newRow("locked, left") << int(VerrouLaisser) << int(DateLaisser) << true << "b";
+  QTest::newRow("name taken") << int(VerrouFermer) << int(DateLaisser) << false << "t";
 }
 
 void TstEngineDisque::etatApresTraitement() {
@@ -616,21 +717,17 @@ void TstEngineDisque::etatApresTraitement() {
   QFETCH(int, modifDate);
   QFETCH(bool, verrouille);
   QFETCH(QString, nouveau);
-  QFETCH(bool, parDossier);
   TempTree t;
   const QString a = t.makeFile("d/a", "A");
   t.makeFile("d/t", "T");
-  QVERIFY(Disque::FixerDateModif(a, 1000000000000LL));
-  if (verrouille) QVERIFY(Disque::Verrouiller(a));
+  QVERIFY(dater(a, 1000000000000LL));
+  if (verrouille) QVERIFY(platform::setLocked(a, true));
   ReglagesTraitement r;
   r.verrouil = verrouil;
   r.modifDate = modifDate;
   r.dateMs = 1500000000000LL;
   r.ajSec = 60;
-  const int fd = parDossier ? Disque::OuvrirDossier(Disque::Encoder(t.path("d"))) : -1;
-  const ElementLu lu{Disque::LireInfo(a), fd};
-  const ResultatTraitement res = TraiterFichDisque(a, nouveau, false, verrouille, r, {}, parDossier ? &lu : nullptr);
-  Disque::FermerDossier(fd);
+  const ResultatTraitement res = traiter(a, nouveau, false, verrouille, r);
   // A locked file left locked is neither renamed nor dated; a taken name is never replaced.
   const bool bloque = verrouille && verrouil != VerrouOuvrir;
   const bool echec = bloque || nouveau == "t";

@@ -8,6 +8,7 @@
 #include "mainwindow/PasseLignes.h"
 #include "platform/HeldFolder.h"
 #include "platform/PathText.h"
+#include "platform/Seams.h"
 #include "tests/support/TestSupport.h"
 
 using namespace TestSupport;
@@ -105,9 +106,14 @@ class TstPasseLignes : public QObject {
   void lignesHorsDeLeurPlace_data();
   void lignesHorsDeLeurPlace();
   void dossierRedateHorsDeSaPlace();
+  void autreElementRenommeRemisEnPlace_data();
+  void autreElementRenommeRemisEnPlace();
 
  private:
-  void cleanup() { platform::detail::setHoldHook({}); }
+  void cleanup() {
+    platform::detail::setHoldHook({});
+    Seams::resetAll();
+  }
 };
 
 void TstPasseLignes::renommageSuiviEtErreurs_data() {
@@ -329,6 +335,64 @@ void TstPasseLignes::dossierRedateHorsDeSaPlace() {
     QCOMPARE(readFile(dossier + "/new.txt"), QByteArray("mien"));
     if (!echange) QCOMPARE(Disque::LireInfo(d).mtimeSec, DateFixee);
   }
+}
+
+// Another program puts another item under a row's name between the pass's
+// check of the row and its rename (Linux renames by name): the rename takes
+// that item, the read-back sees it is not the row's and renames it back. The
+// row fails ("∆") and keeps its path, nothing of that item or of the row's own
+// item changes, and the other rows are done.
+void TstPasseLignes::autreElementRenommeRemisEnPlace_data() {
+  QTest::addColumn<bool>("lien");  // the other item: a new file, or a link to a file outside
+  QTest::newRow("nouveau fichier") << false;
+  QTest::newRow("lien vers un fichier dehors") << true;
+}
+
+void TstPasseLignes::autreElementRenommeRemisEnPlace() {
+  QFETCH(bool, lien);
+  TempTree t;
+  QStringList elts;
+  for (int i = 0; i < 3; ++i) elts << t.makeFile(QString("d/old%1.txt").arg(i), "mien");
+  const QString dehors = t.makeFile("out/dehors", "dehors");
+  Lignes l;
+  PasseLignes passe(l, remplacerDaterVerrouiller);
+  ajouterRangees(l, passe, {{elts[0], false}, {elts[1], false}, {elts[2], false}});
+  const FileListRow rangee1 = l.rangees[1];
+  QStringList etats, etatsDehors;
+  int appels = 0;
+  Seams::setFinalStepHook([&](const QByteArray& nom) {
+    if (nom != "old1.txt" || ++appels != 1) return;
+    QVERIFY(QFile::rename(elts[1], t.path("d/old1.mis-de-cote")));
+    if (lien) t.makeLink("d/old1.txt", dehors);
+    else t.makeFile("d/old1.txt", "nouveau venu");
+    etats = itemStates(t.path("d"));
+    etatsDehors = itemStates(t.path("out"));
+  });
+  QVERIFY(passer(passe, true, 1));
+  Seams::setFinalStepHook({});
+  QVERIFY(appels >= 1);
+
+  QVERIFY(!QFileInfo::exists(t.path("d/new1.txt")) && !QFileInfo(t.path("d/new1.txt")).isSymLink());
+  // The other rows' items aside, the folder is as the other program left it.
+  const auto autres = [](const QString& e) { return e.startsWith("new") || e.startsWith("old2"); };
+  QStringList apres = itemStates(t.path("d"));
+  apres.removeIf(autres);
+  etats.removeIf(autres);
+  QCOMPARE(apres, etats);
+  QCOMPARE(itemStates(t.path("out")), etatsDehors);
+  QCOMPARE(l.rangees[1].statut, StatutProbleme);
+  QCOMPARE(l.elements[1], elts[1]);
+  QCOMPARE(l.rangees[1].chemin, rangee1.chemin);
+  for (int i : {0, 2}) {
+    const QString fait = t.path(QString("d/new%1.txt").arg(i));
+    QCOMPARE(readFile(fait), QByteArray("mien"));
+    QVERIFY(Disque::LireInfo(fait).isLocked);
+    QCOMPARE(Disque::LireInfo(fait).mtimeSec, DateFixee);
+    QVERIFY(l.rangees[size_t(i)].statut != StatutProbleme);
+  }
+  // The next preview finds another item under the row's name: a vanished row.
+  passer(passe, false);
+  QVERIFY(l.rangees[1].manquant);
 }
 
 QTEST_GUILESS_MAIN(TstPasseLignes)

@@ -6,6 +6,7 @@
 #include "platform/CopyDestination.h"
 #include "platform/Delete.h"
 #include "platform/Hashes.h"
+#include "platform/HeldFolder.h"
 #include "platform/ItemDates.h"
 #include "platform/ItemFlags.h"
 #include "platform/ItemInfo.h"
@@ -398,6 +399,66 @@ class TstPlatformItems : public QObject {
     QVERIFY(platform::setModificationDate(f, old));
     QCOMPARE(platform::modificationDate(f), old);
     QVERIFY(!platform::setModificationDate(t.path("none"), when));
+  }
+
+  // A date set in a folder kept open goes to the item expected only: another
+  // put under its name before the look is refused and keeps its date; one put
+  // there after the look, at the final step, does not take it: the item looked
+  // at, moved aside, is dated. Nothing known of the item: refused.
+  void dateAtReachesOnlyTheItemExpected_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("swap");  // 0 none, 1 before the look, 2 at the final step
+    for (const char* kind : {"file", "link", "folder"})
+      for (int swap : {0, 1, 2})
+        QTest::addRow("%s, %s", kind, swap == 0 ? "in place" : swap == 1 ? "replaced before" : "replaced after the look")
+            << QString(kind) << swap;
+  }
+  void dateAtReachesOnlyTheItemExpected() {
+    QFETCH(QString, kind);
+    QFETCH(int, swap);
+    TempTree t;
+    const QString target = t.makeFile("target", "target");
+    const QString item = kind == "file"   ? t.makeFile("d/item", "item")
+                         : kind == "link" ? t.makeLink("d/item", target)
+                                          : t.makeDir("d/item");
+    const QDateTime old = QDateTime::fromSecsSinceEpoch(1000000000);
+    const QDateTime when = QDateTime::fromString("2001-02-03T04:05:06.789Z", Qt::ISODateWithMs);
+    QVERIFY(platform::setModificationDate(item, old) && platform::setModificationDate(target, old));
+    const platform::ItemIdentity expected = platform::identityOf(item, false);
+    const auto replace = [&] {
+      QVERIFY(QFile::rename(item, t.path("d/item.old")));
+      t.makeFile("d/item", "newcomer");
+      QVERIFY(platform::setModificationDate(item, old));
+    };
+    if (swap == 1) replace();
+    Seams::setFinalStepHook([&](const QByteArray& name) {
+      QCOMPARE(name, QByteArray("item"));
+      if (swap == 2) replace();
+    });
+    const platform::HeldFolder d(t.path("d"));
+    const bool done = platform::setModificationDateAt(d.fd(), "item", expected, when);
+    Seams::setFinalStepHook({});
+    QCOMPARE(done, swap != 1);
+    QCOMPARE(platform::modificationDate(swap == 0 ? item : t.path("d/item.old")), swap == 1 ? old : when);
+    if (swap != 0) QCOMPARE(platform::modificationDate(item), old);
+    QCOMPARE(platform::modificationDate(target), old);
+    QVERIFY(!platform::setModificationDateAt(d.fd(), "item", {}, when));
+  }
+
+  // "Still the item chosen": only a known identity matches, and only its own item.
+  void identityMatchesOnlyAKnownItem() {
+    TempTree t;
+    const QString a = t.makeFile("d/a"), b = t.makeFile("d/b");
+    const platform::ItemIdentity ia = platform::identityOf(a, false), ib = platform::identityOf(b, false);
+    const platform::ItemIdentity folder = platform::identityOf(t.path("d"), false), unknown;
+    QVERIFY(ia.matches(ia) && !ia.matches(ib) && !ia.matches(unknown) && !unknown.matches(unknown));
+    struct stat st;
+    QVERIFY(::lstat(platform::encodeName(a).constData(), &st) == 0);
+    QVERIFY(ia.matches(st) && !ib.matches(st) && !unknown.matches(st));
+    const platform::ItemPlace place = platform::placeOf(a);
+    QVERIFY(place.holds(folder, ia));
+    QVERIFY(!place.holds(folder, ib) && !place.holds(ia, ia) && !place.holds(unknown, ia));
+    QVERIFY(!platform::ItemPlace({unknown, ia}).holds(unknown, ia));
   }
 
   void creationDateIsReadNeverSet() {
