@@ -97,12 +97,4 @@ QByteArray texte(const QStringList& lignes, FinDeLigne fin) {
   return t.toUtf8();
 }
 
-Fncts::ResultatEcriture ecrire(const QString& chemin, const QStringList& lignes, FinDeLigne fin) {
-  for (qsizetype i = 0; i < lignes.size(); ++i) {
-    if (lignes[i].contains(u'\n') || lignes[i].contains(u'\r'))
-      return {false, QStringLiteral("Line %1 holds a line break").arg(i + 1)};
-  }
-  return Fncts::EcrireFichierSur(chemin, texte(lignes, fin));
-}
-
 }  // namespace FichierListe

@@ -2,8 +2,8 @@
 // The program's list files (alias lists, checksum files): UTF-8 text, one
 // entry per line. Reading repairs bytes that are not valid UTF-8 (the
 // program's encoding repair), skips a UTF-8 byte-order mark and accepts CR LF,
-// CR and LF line ends alike. Writing goes through the safe writer, so a failed
-// save never leaves half a list.
+// CR and LF line ends alike. The bytes to write are made here (texte); the
+// tool that owns a list writes them, whole or not at all.
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -11,8 +11,6 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
-
-#include "util/SafeFileWriter.h"
 
 namespace FichierListe {
 
@@ -74,9 +72,5 @@ Lecture lire(const QString& chemin, qint64 tailleMax = TailleMax, qsizetype lign
 // The file's bytes: UTF-8, no byte-order mark, every line followed by `fin`,
 // the last one included.
 QByteArray texte(const QStringList& lignes, FinDeLigne fin);
-
-// Writes the lines as the whole new file at `chemin`. A line that holds CR or
-// LF is refused (it would read back as two lines) and nothing is written.
-Fncts::ResultatEcriture ecrire(const QString& chemin, const QStringList& lignes, FinDeLigne fin);
 
 }  // namespace FichierListe

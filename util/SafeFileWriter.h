@@ -1,11 +1,13 @@
 #pragma once
-// Saving one of the program's own files (preferences, font cache, list files)
-// whole or not at all: the bytes go to a new file beside the target, which
-// replaces the target only when every byte has reached it. A full disk or any
-// other write failure leaves the old file byte-for-byte as it was. The file
-// is written only where it is (platform/OwnFile.h): through a link only when
-// the link and the file it leads to are the running user's; a folder, a pipe,
-// a device, another user's item or a link that leads nowhere is refused.
+// Saving one of the program's own files of its data folder (the preferences
+// and the font list) whole or not at all: the bytes go to a new file beside
+// the target, which replaces the target only when every byte has reached it.
+// A full disk or any other write failure leaves the old file byte-for-byte as
+// it was. The file is written only where it is (platform/OwnFile.h): through a
+// link only when the link and the file it leads to are the running user's; a
+// folder, a pipe, a device, another user's item or a link that leads nowhere
+// is refused. (The lists a tool saves in a folder the user chose go through
+// platform/NomChoisi.h and platform/RegularFile.h instead.)
 
 #include <QByteArray>
 #include <QString>

@@ -1,5 +1,5 @@
 // The list files: what is read from bytes of any origin, what is refused,
-// and the two formats written (CR LF alias lists, LF checksum files).
+// and the bytes of the two formats written (CR LF alias lists, LF checksum files).
 #include "util/ListFile.h"
 
 #include <sys/stat.h>
@@ -9,12 +9,9 @@
 #include <QtTest>
 
 #include "platform/NameCodec.h"
-#include "tests/support/FileSizeLimit.h"
 #include "tests/support/TestSupport.h"
 
-using TestSupport::LimiteTailleFichiers;
 using TestSupport::TempTree;
-using TestSupport::entryNames;
 using TestSupport::readFile;
 
 class TstListFile : public QObject {
@@ -26,11 +23,9 @@ class TstListFile : public QObject {
   void lireEnGardantLesOctets();
   void lireRefuse();
   void bornes();
-  void ecrire_data();
-  void ecrire();
+  void texte_data();
+  void texte();
   void allerRetour();
-  void ligneAvecFinRefusee();
-  void disquePlein();
 };
 
 void TstListFile::decouper_data() {
@@ -140,7 +135,7 @@ void TstListFile::bornes() {
   QCOMPARE(longue.lignes.first().size(), FichierListe::TailleMax);
 }
 
-void TstListFile::ecrire_data() {
+void TstListFile::texte_data() {
   QTest::addColumn<QStringList>("lignes");
   QTest::addColumn<int>("fin");
   QTest::addColumn<QByteArray>("octets");
@@ -155,16 +150,11 @@ void TstListFile::ecrire_data() {
                                  << QString("été\n").toUtf8();
 }
 
-void TstListFile::ecrire() {
+void TstListFile::texte() {
   QFETCH(QStringList, lignes);
   QFETCH(int, fin);
   QFETCH(QByteArray, octets);
-  TempTree t;
-  const auto f = FichierListe::FinDeLigne(fin);
-  QCOMPARE(FichierListe::texte(lignes, f), octets);
-  const QString chemin = t.makeFile("liste", "ancien contenu plus long que le nouveau\n");
-  QVERIFY(FichierListe::ecrire(chemin, lignes, f).ok);
-  QCOMPARE(readFile(chemin), octets);
+  QCOMPARE(FichierListe::texte(lignes, FichierListe::FinDeLigne(fin)), octets);
 }
 
 void TstListFile::allerRetour() {
@@ -173,39 +163,11 @@ void TstListFile::allerRetour() {
   const QStringList lignes{":dossier:lien\t:cible:", "", "\t", "é ü ß 😀 :\\:",
                             QString::fromUtf8("a\0b", 3), " fin "};
   for (auto fin : {FichierListe::FinDeLigne::CrLf, FichierListe::FinDeLigne::Lf}) {
-    QVERIFY(FichierListe::ecrire(t.path("l"), lignes, fin).ok);
-    const FichierListe::Lecture l = FichierListe::lire(t.path("l"));
+    const QString nom = fin == FichierListe::FinDeLigne::CrLf ? "crlf" : "lf";
+    const FichierListe::Lecture l = FichierListe::lire(t.makeFile(nom, FichierListe::texte(lignes, fin)));
     QVERIFY(l.ok());
     QCOMPARE(l.lignes, lignes);
   }
-}
-
-void TstListFile::ligneAvecFinRefusee() {
-  // A line holding a line break would read back as two: nothing is written.
-  TempTree t;
-  const QString chemin = t.makeFile("liste", "ancien\r\n");
-  for (const QString& mauvaise : {QString("a\nb"), QString("Icon\r")}) {
-    const Fncts::ResultatEcriture r = FichierListe::ecrire(chemin, {"bonne", mauvaise}, FichierListe::FinDeLigne::CrLf);
-    QVERIFY(!r.ok);
-    QVERIFY(r.erreur.contains("2"));
-    QCOMPARE(readFile(chemin), QByteArray("ancien\r\n"));
-  }
-}
-
-void TstListFile::disquePlein() {
-  TempTree t;
-  const QString chemin = t.makeFile("Alias_List", ":x\t:y\r\n");
-  QStringList lignes;
-  for (int i = 0; i < 200; ++i) lignes << QString(":dossier %1:lien\t:cible %1:").arg(i);
-  Fncts::ResultatEcriture r;
-  {
-    LimiteTailleFichiers disque(512);
-    QVERIFY(disque.active());
-    r = FichierListe::ecrire(chemin, lignes, FichierListe::FinDeLigne::CrLf);
-  }
-  QVERIFY(!r.ok);
-  QCOMPARE(readFile(chemin), QByteArray(":x\t:y\r\n"));
-  QCOMPARE(entryNames(t.root()), QStringList{"Alias_List"});
 }
 
 QTEST_MAIN(TstListFile)
