@@ -108,8 +108,9 @@ using ReadHook = std::function<void(qint64 bytesRead)>;
 void setChecksumReadHook(ReadHook hook);
 const ReadHook& checksumReadHook();
 // Called just before a change takes effect on an item that was looked at
-// first (a rewritten file taking the old one's place, a lock bit changed),
-// with the item's name or path: a test swaps the item there.
+// first (a rewritten file taking the old one's place, a lock bit changed, a
+// date set, a row of the list renamed), with the item's name or path: a test
+// swaps the item there.
 using FinalStepHook = std::function<void(const QByteArray& item)>;
 void setFinalStepHook(FinalStepHook hook);
 const FinalStepHook& finalStepHook();
