@@ -129,11 +129,9 @@ void CreerAlias(const QString& item, const platform::ItemPlace& place, bool racc
   if (item.isEmpty()) return;
   const QString dossier = choisirDestination(item);
   if (dossier.isEmpty()) return;
+  // The link is made only while the item's path still leads to the item picked.
   const platform::HeldFolder destination(dossier);
-  // The link names the item by its path: made only while that path still
-  // leads to the item picked, not to one put in its place or its folder's.
-  const platform::PlacedItem element(item, place);
-  issue(destination.ok() && element.ok() && ElementOps::creerAlias(item, destination, raccourci) == 0, "Bop");
+  issue(destination.ok() && ElementOps::creerAlias(item, place, destination, raccourci) == 0, "Bop");
   retenir(item);
 }
 
