@@ -130,9 +130,9 @@ void CommandesLignes::versDossier(bool copie, bool raccourci) {
           }
           // The element as the row added it, or nothing: copied from its
           // folder held now; a link names it by its path, checked just before.
-          const platform::PlacedItem e(elements[i], places[i]);
-          const bool fait = copie ? copies->copy(e, {}, nullptr, TravailElement::arret())
-                                  : liens.ok() && e.ok() && creerAlias(elements[i], liens, raccourci) == 0;
+          const bool fait =
+              copie ? copies->copy(platform::PlacedItem(elements[i], places[i]), {}, nullptr, TravailElement::arret())
+                    : liens.ok() && creerAlias(elements[i], places[i], liens, raccourci) == 0;
           if (!fait) ++nonFaits;
         }
         return nonFaits;
