@@ -194,10 +194,19 @@ DropOptions FileList::lireOptions() const {
 void FileList::AddElt(const QString& elt, bool doss, bool alias) {
   DropElement e;
   e.chemin = platform::withoutFinalSlash(elt);
+  if (refuserHorsLimite(e.chemin)) return;
   e.doss = doss;
   e.alias = alias;
   e.invisible = EltInvisible(e.chemin);
   ajouter(std::move(e));
+}
+
+bool FileList::refuserHorsLimite(const QString& chemin) {
+  // Rows are read and shown by their whole path: one longer than the system
+  // takes could never be previewed, so it is not processed.
+  if (platform::withinPathLimit(chemin)) return false;
+  ThErrGen = true;
+  return true;
 }
 
 void FileList::ajouter(DropElement&& e) {
@@ -408,7 +417,7 @@ void FileList::debutTranche() {
 
 void FileList::traiterElement(int i) {
   DropElement& e = ThTabFichs[size_t(i) - baseThTabFichs_];
-  if (e.chemin.isEmpty()) return;
+  if (e.chemin.isEmpty() || refuserHorsLimite(e.chemin)) return;
   if (aliasOrgTranche_ || !e.alias) {
     ajouter(std::move(e));
     return;

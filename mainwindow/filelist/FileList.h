@@ -197,6 +197,8 @@ class FileList : public QObject, private TravailEnTranches {
   // The listed row `no` of the same path takes the item now at `chemin`, when
   // its own item is no longer there: its display index, or -1 (a duplicate).
   int renouveler(quint32 no, const QString& chemin, const platform::ItemPlace& place);
+  // A path too long for the system is refused as an element not processed.
+  bool refuserHorsLimite(const QString& chemin);
   // The row's display path leaves the duplicate test, unless another row holds it.
   void retirerCle(quint32 no);
   void ajouterChoisi(const QString& item, bool dossier);
