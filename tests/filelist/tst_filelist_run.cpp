@@ -3,8 +3,16 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QScopeGuard>
 #include <QtTest>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <climits>
+
+#include "platform/Delete.h"
+#include "platform/NameCodec.h"
 #include "tests/filelist/FileListFixture.h"
 #include "tests/support/TestSupport.h"
 
@@ -184,6 +192,52 @@ class TstFileListRun : public QObject {
     QCOMPARE(msgs[1].explanation, t.path("d/vide2"));
     QCOMPARE(msgs[2].message, kAlias + kSep + kTip);
     QCOMPARE(f.colonne(1), QStringList{t.path("d/")});
+  }
+
+  // Paths longer than the system takes whole: never listed, and the run says
+  // that elements were not processed. Reached by a folder walk (which goes by
+  // descriptors, at any depth) or handed over.
+  void pathsBeyondTheSystemLimit_data() {
+    QTest::addColumn<bool>("parDossier");
+    QTest::newRow("found by the walk") << true;
+    QTest::newRow("handed over") << false;
+  }
+  void pathsBeyondTheSystemLimit() {
+    QFETCH(bool, parDossier);
+    TempTree t;
+    // Folders of 200-byte names made one inside the other through descriptors,
+    // until the paths pass the limit, and a file in the last.
+    const QByteArray nom(200, 'n');
+    QStringList chemins{t.makeDir("long")};
+    int fd = ::open(QFile::encodeName(chemins.first()).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    const auto fin = qScopeGuard([&] {
+      if (fd >= 0) ::close(fd);
+      platform::deleteTree(t.path("long"));
+    });
+    while (platform::encodeName(chemins.last()).size() < PATH_MAX + 200) {
+      QCOMPARE(::mkdirat(fd, nom.constData(), 0700), 0);
+      const int sous = ::openat(fd, nom.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+      QVERIFY(sous >= 0);
+      ::close(fd);
+      fd = sous;
+      chemins << chemins.last() + '/' + QString::fromLatin1(nom);
+    }
+    const int fich = ::openat(fd, "f", O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    QVERIFY(fich >= 0);
+    ::close(fich);
+    chemins << chemins.last() + "/f";
+    QStringList attendu;
+    for (const QString& c : chemins)
+      if (platform::encodeName(c).size() < PATH_MAX) attendu << c + (c.endsWith("/f") ? "" : "/");
+    QVERIFY(attendu.size() >= 2 && attendu.size() <= chemins.size() - 2);
+    FenetreListe f;
+    f.ssDoss->setChecked(true);
+    f.niveau->setText("9999");
+    Seams::pushMessageAnswer("Ok");
+    QVERIFY(f.lancerEtAttendre({parDossier ? chemins.first() : chemins.last()}));
+    QCOMPARE(f.colonne(1), parDossier ? attendu : QStringList());
+    QCOMPARE(Seams::shownMessages().size(), 1);
+    QVERIFY(estRapportPasTraites(Seams::shownMessages().first().message));
   }
 
   void linkCycleEndsAsADuplicate() {

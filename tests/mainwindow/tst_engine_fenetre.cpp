@@ -36,12 +36,14 @@ namespace {
 // Waits until no job runs and the interface is idle again.
 bool attendreRepos(WinMain& w) { return TestSupport::waitIdle(w, 10000); }
 
-// Adds a folder as the folder button does, the dialog answered with `dossier`.
-bool ajouterDossier(WinMain& w, const QString& dossier) {
-  Seams::pushFileAnswer(dossier);
-  QTest::mouseClick(ctl<QPushButton>(w, "PushButtAddDoss"), Qt::LeftButton);
+// Adds an element as the add-file or add-folder button does, the dialog answered with `chemin`.
+bool ajouterParBouton(WinMain& w, const char* bouton, const QString& chemin) {
+  Seams::pushFileAnswer(chemin);
+  QTest::mouseClick(ctl<QPushButton>(w, bouton), Qt::LeftButton);
   return attendreRepos(w);
 }
+bool ajouterDossier(WinMain& w, const QString& dossier) { return ajouterParBouton(w, "PushButtAddDoss", dossier); }
+bool ajouterFichier(WinMain& w, const QString& fichier) { return ajouterParBouton(w, "PushButtAddFich", fichier); }
 
 // The row of the item whose name, as bytes, is `nom`.
 int rangeeBrute(WinMain& w, const QByteArray& nom) {
@@ -89,6 +91,7 @@ class TstEngineFenetre : public QObject {
   void dateDossierApresSonContenu();
   void reglagesFenetresDossierGardes();
   void ajoutApresTraitementUneOccupation();
+  void enregistrementEditeurPuisAjout();
   void arretAvantLaPasse_data();
   void arretAvantLaPasse();
   void fenetreDetruitePendantTravail_data();
@@ -647,6 +650,57 @@ void TstEngineFenetre::ajoutApresTraitementUneOccupation() {
   QCOMPARE(etats.last(), true);
   QVERIFY(!Occupation::instance().enCours(Occupation::Travail::Liste));
   QVERIFY(!Fncts::ArretUrg);
+}
+
+// An editor saves by writing a new file and renaming it over the old one: the
+// row shows "∆". The file added again takes that row back, with no duplicate
+// report, and the pass renames the new file; a file whose row still holds it
+// stays a duplicate.
+void TstEngineFenetre::enregistrementEditeurPuisAjout() {
+  TempTree t;
+  const QString a = t.makeFile("d/a.txt", "ancien"), b = t.makeFile("d/b.txt", "B");
+  WinMain w;
+  w.fileList()->setMemButDelList(0);
+  w.memoires().MemButResReg = 0;
+  ctl<QLineEdit>(w, "TextFieldPrefix")->setText("x-");
+  ctl<QCheckBox>(w, "CheckBoxPrefix")->setChecked(true);
+  QVERIFY(attendreRepos(w));
+  QVERIFY(ajouterFichier(w, a));
+  QVERIFY(ajouterFichier(w, b));
+  const FileListModel* m = w.fileList()->modele();
+  const int ra = rangeeDe(w, "a.txt");
+  QCOMPARE(ra, 0);
+  QCOMPARE(m->rangee(ra).nomComplet, QString("x-a.txt"));
+  const QString tmp = t.makeFile("d/.a.txt.swp", "nouveau");
+  QCOMPARE(::rename(platform::encodeName(tmp).constData(), platform::encodeName(a).constData()), 0);
+  Seams::pushMessageAnswer("Ok");  // a row not processed, where the preview reports it
+  w.moteur()->ChangeReglage();
+  QVERIFY(attendreRepos(w));
+  QCOMPARE(m->rangee(ra).statut, StatutProbleme);
+  QVERIFY(m->rangee(ra).manquant);
+
+  const qsizetype vus = Seams::shownMessages().size();
+  Seams::pushMessageAnswer("Ok");  // a report, if one came, is seen below
+  QVERIFY(ajouterFichier(w, a));
+  for (qsizetype i = vus; i < Seams::shownMessages().size(); ++i)
+    QVERIFY(!Seams::shownMessages()[i].message.contains(Localisation::Txt_CertainsFichEnDouble()));
+  QCOMPARE(m->nbRangees(), 2);
+  QCOMPARE(rangeeDe(w, "a.txt"), ra);
+  QCOMPARE(m->rangee(ra).no, 1u);
+  QVERIFY(!m->rangee(ra).manquant);
+  QCOMPARE(m->rangee(ra).statut, StatutChange);
+  QCOMPARE(m->rangee(ra).nomComplet, QString("x-a.txt"));
+
+  Seams::pushMessageAnswer("Ok");
+  QVERIFY(ajouterFichier(w, b));
+  QVERIFY(Seams::shownMessages().last().message.startsWith(Localisation::Txt_CertainsFichEnDouble()));
+  QCOMPARE(m->nbRangees(), 2);
+
+  QTest::mouseClick(ctl<QPushButton>(w, "PushButtTraiter"), Qt::LeftButton);
+  QVERIFY(attendreRepos(w));
+  QCOMPARE(entryNames(t.path("d")), QStringList({"x-a.txt", "x-b.txt"}));
+  QCOMPARE(readFile(t.path("d/x-a.txt")), QByteArray("nouveau"));
+  QCOMPARE(readFile(t.path("d/x-b.txt")), QByteArray("B"));
 }
 
 void TstEngineFenetre::arretAvantLaPasse_data() {
