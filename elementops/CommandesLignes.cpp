@@ -352,14 +352,15 @@ void CommandesLignes::CreerFichTxtHash() {
         if (tenu->ok()) platform::removeAbandonedRewritesAt(tenu->fd());
         QList<FichierTraite> fichiers;
         for (qsizetype i = 0; i < elements.size(); ++i) {
+          // A folder is left out before the stop test: once stopped, only the
+          // files left count as not done.
+          const platform::PlacedItem element(elements[i], places[i]);
+          if (element.leadsToFolder()) continue;
           FichierTraite f{chemins[i], {}};
-          if (ctx.arret()) {
+          if (ctx.arret())
             f.resultat.issue = IssueFichierChecksum::Arrete;
-          } else {
-            const platform::PlacedItem element(elements[i], places[i]);
-            if (element.leadsToFolder()) continue;
+          else
             f.resultat = verifierFichierChecksum(element, bases[i], *tenu, algo, TravailElement::arret());
-          }
           fichiers.append(f);
         }
         return fichiers;
