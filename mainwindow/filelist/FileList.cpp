@@ -227,10 +227,9 @@ void FileList::ajouter(DropElement&& e) {
   r.chemin = std::move(upath);
   const int idx = modele_->ajouterRangee(std::move(r));
   const QString& elt = TabElts.back();
-  if (hooks.TraiterLigne &&
-      hooks.TraiterLigne(elt, nomElt(elt), e.doss, e.alias, e.invisible, idx, e.info.exists ? &e.info : nullptr,
-                         e.noms.get()))
-    ThErrGen = true;
+  if (hooks.TraiterLigne)
+    hooks.TraiterLigne(elt, nomElt(elt), e.doss, e.alias, e.invisible, idx, e.info.exists ? &e.info : nullptr,
+                       e.noms.get());
 }
 
 void FileList::ResetListe(bool clearRows) {
