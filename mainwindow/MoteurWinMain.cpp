@@ -54,6 +54,7 @@ void MoteurWinMain::afficherRafraich(std::function<void()> apres) {
 }
 void MoteurWinMain::occuper() { liste_->occuper(); }
 void MoteurWinMain::liberer() { liste_->liberer(); }
+bool MoteurWinMain::listeOccupee() const { return liste_->occupee(); }
 void MoteurWinMain::afficherRoue(bool v) { fenetre_.afficherRoue(v); }
 bool MoteurWinMain::roueVisible() const { return fenetre_.roueVisible(); }
 void MoteurWinMain::jouer(const QString& son) {
