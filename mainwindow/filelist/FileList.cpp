@@ -243,10 +243,9 @@ void FileList::ajouter(DropElement&& e) {
     }
   }
   const QString& elt = TabElts[no - 1];
-  if (hooks.TraiterLigne &&
-      hooks.TraiterLigne(elt, nomElt(elt), e.doss, e.alias, e.invisible, idx, e.info.exists ? &e.info : nullptr,
-                         e.noms.get()))
-    ThErrGen = true;
+  if (hooks.TraiterLigne)
+    hooks.TraiterLigne(elt, nomElt(elt), e.doss, e.alias, e.invisible, idx, e.info.exists ? &e.info : nullptr,
+                       e.noms.get());
 }
 
 int FileList::renouveler(quint32 no, const QString& chemin, const platform::ItemPlace& place) {

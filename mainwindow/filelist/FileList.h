@@ -119,6 +119,8 @@ class FileList : public QObject, private TravailEnTranches {
   // Idle again: the session ends (one is taken over first if the interface
   // was left busy without one).
   void liberer();
+  // The spell is on.
+  bool occupee() const { return session_.has_value(); }
   // The window goes while a job of the list runs: no job of the list is left
   // registered, and the interface is freed.
   void interrompre();

@@ -307,18 +307,20 @@ class TstFileListRun : public QObject {
     for (int i = 0; i < 1500; ++i) attendu << t.makeFile(QString("d/f%1").arg(i, 4, 10, QChar('0')));
     FenetreListe f;
     std::vector<int> apercus;
+    int sansLaMarche = 0;
     f.fl->hooks.TraiterLigne = [&](const QString&, const QString&, bool, bool, bool, int row,
                                    const platform::QuickStat* lu, const platform::FolderNames* noms) {
       if (size_t(row) >= apercus.size()) apercus.resize(size_t(row) + 1);
       ++apercus[size_t(row)];
       // The walk's information reached every new row, and its listing of the
       // folder every row inside it (the queued folder is no row of its own listing).
-      return lu == nullptr || (row > 0 && (noms == nullptr || !noms->known() || noms->mayHold("zz")));
+      if (lu == nullptr || (row > 0 && (noms == nullptr || !noms->known() || noms->mayHold("zz")))) ++sansLaMarche;
     };
     QVERIFY(f.lancerEtAttendre({t.path("d")}));
     QCOMPARE(f.colonne(1), attendu);
     QCOMPARE(f.colonne(0).last(), QString("1501"));
     QCOMPARE(apercus, std::vector<int>(1501, 1));
+    QCOMPARE(sansLaMarche, 0);
     QVERIFY(Seams::shownMessages().isEmpty());
     QVERIFY(Fncts::DrapMenu);
   }

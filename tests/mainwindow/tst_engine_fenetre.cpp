@@ -22,6 +22,7 @@
 #include "texts/Localisation.h"
 #include "util/FnctsFlags.h"
 #include "tools/WinClDoss.h"
+#include "util/DialogFlags.h"
 #include "util/Occupation.h"
 #include "widgets/BoutonSegment.h"
 #include "widgets/FlechesHautBas.h"
@@ -98,7 +99,69 @@ class TstEngineFenetre : public QObject {
   void fenetreDetruitePendantTravail();
   void lignesHorsDeLeurPlace_data();
   void lignesHorsDeLeurPlace();
+  void rapportUneFois_data();
+  void rapportUneFois();
 };
+
+void TstEngineFenetre::rapportUneFois_data() {
+  QTest::addColumn<bool>("rapportAjout");  // the box open: the addition's report, or the processing pass's
+  QTest::addColumn<bool>("traiter");       // what reaches the window meanwhile: "Traiter", or an option's change
+  QTest::newRow("rapport de l'ajout, option") << true << false;
+  QTest::newRow("rapport de l'ajout, Traiter") << true << true;
+  QTest::newRow("rapport du traitement, option") << false << false;
+  QTest::newRow("rapport du traitement, Traiter") << false << true;
+}
+
+// Option clicks, an addition, "Traiter" and the reports in quick succession,
+// with "Traiter" or a settings change reaching the window while a report's box
+// is open. A row that would fail is listed without a report; no pass starts
+// under the box, the preview the change asks for runs once the box has closed,
+// with its wheel, and the processing report comes once, never with the
+// internal-check box.
+void TstEngineFenetre::rapportUneFois() {
+  QFETCH(bool, rapportAjout);
+  QFETCH(bool, traiter);
+  TempTree t;
+  t.makeFile("d/a.txt", "A");
+  WinMain w;
+  w.fileList()->setMemButDelList(0);
+  w.memoires().MemButResReg = 0;
+  ctl<QCheckBox>(w, "CheckBoxContDoss")->setChecked(true);
+  // "Masquer": the file's row will fail, this platform cannot hide an extension.
+  QTest::mouseClick(ctl<GroupeRadio>(w, "RadGrpMasqueExt")->bouton(1), Qt::LeftButton);
+  QVERIFY(ajouterDossier(w, t.path("d")));
+  const FileListModel* m = w.fileList()->modele();
+  QCOMPARE(m->nbRangees(), 2);
+  QCOMPARE(m->rangee(rangeeDe(w, "a.txt")).statut, StatutProbleme);
+  QVERIFY(Seams::shownMessages().isEmpty());  // listed, not processed: nothing to report yet
+
+  const QString rapport =
+      rapportAjout ? Localisation::Txt_CertainsFichEnDouble() : Localisation::Txt_CertainsFichPasTraites();
+  bool fait = false;
+  Fncts::setDialogObserver([&] {
+    const QList<Seams::ShownMessage>& montres = Seams::shownMessages();
+    if (fait || montres.isEmpty() || !montres.last().message.startsWith(rapport)) return;
+    fait = true;
+    if (traiter) QTest::mouseClick(ctl<QPushButton>(w, "PushButtTraiter"), Qt::LeftButton);
+    else ctl<GroupeRadio>(w, "RadGrpCasseNom")->setSelectedIndex(2);  // "Majuscule"
+  });
+  for (int i = 0; i < 4; ++i) Seams::pushMessageAnswer("Ok");
+  if (rapportAjout) QVERIFY(ajouterDossier(w, t.path("d")));  // the same again: refused as duplicates
+  else QTest::mouseClick(ctl<QPushButton>(w, "PushButtTraiter"), Qt::LeftButton);
+  QVERIFY(attendreRepos(w));
+  Fncts::setDialogObserver({});
+  QVERIFY(fait);
+
+  QStringList montres;
+  for (const Seams::ShownMessage& s : Seams::shownMessages()) montres << s.message;
+  QCOMPARE(montres.size(), 1);
+  QVERIFY2(montres.first().startsWith(rapport), qPrintable(montres.first()));
+  QVERIFY(!ctl<QWidget>(w, "ProgWheelTt")->isVisibleTo(&w));
+  QVERIFY(!Fncts::ArretUrg);
+  // The option changed under the box reached the rows; "Traiter" under it processed nothing more.
+  QCOMPARE(m->rangee(rangeeDe(w, "a.txt")).nom, QString(traiter ? "a" : "A"));
+  QCOMPARE(entryNames(t.path("d")), QStringList{"a.txt"});
+}
 
 // After the preview, another program swaps the rows' folder for a link to a
 // folder holding files of the same names, or the second row's file for a new
