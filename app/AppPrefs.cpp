@@ -4,10 +4,10 @@
 #include "app/App.h"
 #include "app/FontTables.h"
 #include "app/OutilFenetre.h"
-#include "platform/NameCodec.h"
 #include "prefs/PrefsFichier.h"
 #include "prefs/PrefsFormes.h"
 #include "prefs/PrefsLien.h"
+#include "texts/Localisation.h"
 #include "util/DevMessage.h"
 #include "util/FnctsFlags.h"
 #include "util/ItemPaths.h"
@@ -154,9 +154,8 @@ void App::PrefsSauver(const QList<const OutilFenetre*>& ouverts) {
     // Nobody would answer the box at a quit asked by a signal: said on
     // standard error, and the program exits with a failure.
     if (SortieProgramme::sansTemoin()) {
-      SortieProgramme::direSansTemoin("brindlemorrow : les préférences n'ont pas été enregistrées (" +
-                                      platform::encodeName(QDir(Fncts::DossierPref).filePath(PrefsFichier::NomFichier)) +
-                                      ") : " + raison.toLocal8Bit() + ".\n");
+      SortieProgramme::direNonEnregistre(Localisation::Sortie_PrefsNonEnreg(),
+                                         QDir(Fncts::DossierPref).filePath(PrefsFichier::NomFichier), raison);
       return;
     }
     Fncts::MsgBoxDev(QStringLiteral("Error ! Please contact the authors.\nPrefsSauver, problem while writing file!"));

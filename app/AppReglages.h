@@ -16,6 +16,8 @@
 #include <array>
 #include <map>
 
+#include "platform/ItemIdentity.h"
+
 struct AppReglages {
   std::array<qint16, 4> WExtPos{0, 0, 0, 0};      // frame of WinExt
   QStringList TabExt;                             // extension table: extensions (".txt")
@@ -40,6 +42,15 @@ struct AppReglages {
   QString DossAnett;                              // folder to clean (item or none)
   QString DossTalias;                             // alias keeper folder (item or none)
   QString FichTalias;                             // alias list file (item or none)
+  // A tool's folder as it was picked: its path then and the folder it led
+  // to. Kept for this session only (the preferences file keeps the path
+  // alone); a path it was not taken for has none yet.
+  struct DossierChoisi {
+    QString chemin;
+    platform::ItemIdentity identite;
+  };
+  DossierChoisi DossAnettChoisi;                  // the folder of DossAnett
+  DossierChoisi DossTaliasChoisi;                 // the folder of DossTalias
   bool WinAlConfAlias = false;                    // alias keeper asks before each re-creation
   bool WinAlVrifExtLnk = false;                   // alias keeper checks the ".lnk" extension
   QString TnrmCryptHash;                          // algorithm of the checksum button

@@ -34,6 +34,10 @@ FinSession::FinSession(QObject* parent) : QObject(parent), etapes_(new QTimer(th
   connect(etapes_, &QTimer::timeout, this, &FinSession::etape);
 }
 
+bool FinSession::quitteDemandee() {
+  return SortieProgramme::sansTemoin() || platform::SignauxArret::enAttente();
+}
+
 bool FinSession::enCours() const { return etapes_->isActive(); }
 
 void FinSession::demarrer() {
@@ -56,15 +60,22 @@ void FinSession::etape() {
     return;
   }
   // A dialog or a modal window waits for an answer: its cancel answer, as
-  // the application's quit gives it. (What follows a window of the program
-  // runs from its close: outside the quit's own closes.)
+  // the application's quit gives it. The close runs once this step has
+  // returned: what follows the window (the start-up's next step, which may
+  // wait in a loop of its own) never runs inside a step, so the steps go on
+  // in any loop it opens. (What follows a window of the program runs from its
+  // close: outside the quit's own closes.)
   if (QWidget* modale = QApplication::activeModalWidget()) {
-    if (auto* f = qobject_cast<FenetreModale*>(modale)) {
-      f->fermer(QDialog::Rejected);
-    } else {
-      const SortieProgramme::Portee quitte;
-      modale->close();
-    }
+    QPointer<QWidget> m = modale;
+    QTimer::singleShot(0, this, [m] {
+      if (!m || !m->isVisible()) return;
+      if (auto* f = qobject_cast<FenetreModale*>(m.data())) {
+        f->fermer(QDialog::Rejected);
+      } else {
+        const SortieProgramme::Portee quitte;
+        m->close();
+      }
+    });
     return;
   }
   Occupation& o = Occupation::instance();
@@ -72,8 +83,8 @@ void FinSession::etape() {
     o.demanderArret();  // once; the job ends at its next check
     return;
   }
-  // Before the end of the start-up the protocol would write nothing: the
-  // start-up goes on (its windows are dismissed above) or fails and quits.
+  // Before the end of the start-up: the start-up, its windows dismissed
+  // above, sees the quit at its next step and quits saving nothing.
   if (!Fncts::AinitProg || !o.libre()) return;
   if (QWidget* w = app->fenetre(QStringLiteral("WinMain"))) {
     w->close();

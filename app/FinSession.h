@@ -2,13 +2,16 @@
 // The end of the desktop session, or a signal that ends the program
 // (SIGTERM, SIGHUP, SIGINT), runs the program's ordinary quit: nobody is
 // there to answer, so what waits for an answer is dismissed as its cancel
-// button would (dialogs, modal windows), a running job is asked to stop and
-// its end awaited, and once the start-up has completed and the interface is
-// idle the main window is closed, which writes the preferences and quits
-// (WinMain's closing protocol). The steps run on the interface thread, from
-// a timer, until the protocol has accepted the quit. A failure nobody can
-// see then (the preferences not written) is said on standard error, and the
-// program exits with 1 (util/SortieProgramme.h).
+// button would (dialogs, modal windows; a box asked for later is answered so
+// at once), a running job is asked to stop and its end awaited, and once the
+// interface is idle the main window is closed, which writes the preferences
+// and quits (WinMain's closing protocol). Before the start-up has completed,
+// the start-up goes no further and the program quits saving nothing
+// (WinMain asks quitteDemandee() between its steps). The steps run on the
+// interface thread, from a timer, until the protocol has accepted the quit.
+// A failure nobody can see then (one of the program's own files not written)
+// is said on standard error, and the program exits with 1
+// (util/SortieProgramme.h).
 
 #include <QObject>
 
@@ -21,6 +24,10 @@ class FinSession : public QObject {
   // Hands SIGTERM, SIGHUP and SIGINT and the session manager's logout request
   // to the one instance (a child of `app`). Once per process.
   static FinSession* installer(QObject* app);
+
+  // Whether such a quit was asked, a signal still waiting for the event loop
+  // included.
+  static bool quitteDemandee();
 
   // Starts the quit; a second request while it runs changes nothing. The
   // first step runs at once: idle, the preferences are written before return.

@@ -6,11 +6,13 @@
 #include <QImage>
 
 #include "platform/RegularFile.h"
+#include "texts/Localisation.h"
 #include "util/DevMessage.h"
 #include "util/EncodingRepair.h"
 #include "util/FnctsFlags.h"
 #include "util/FontList.h"
 #include "util/SafeFileWriter.h"
+#include "util/SortieProgramme.h"
 
 namespace Fncts {
 namespace {
@@ -62,8 +64,9 @@ qint16 CreerTabFonts(const QString& name, qint16 mode) {
       const QString path = cheminCache();
       const QString text = TexteCacheFonts(TabFontNoms);
       if (path.isEmpty() || text == tpListText()) return 0;
+      // The quit goes on all the same: only its line says so.
       const ResultatEcriture ecrit = EcrireFichierSur(path, text.toUtf8());
-      if (!ecrit.ok) qWarning("Font list not saved: %s", qPrintable(ecrit.erreur));
+      if (!ecrit.ok) SortieProgramme::direNonEnregistre(Localisation::Sortie_PolicesNonEnreg(), path, ecrit.erreur);
       return 0;
     }
     case 2: {

@@ -24,6 +24,13 @@ void actionEdition(const QString& name) {
   };
   if (const char* s = kSlots.value(name)) QMetaObject::invokeMethod(f, s);
 }
+// The platform's standard quit key: Ctrl+Q on the Linux desktops, and where
+// the platform names none (offscreen).
+QList<QKeySequence> touchesQuitter() {
+  QList<QKeySequence> touches = QKeySequence::keyBindings(QKeySequence::Quit);
+  if (touches.isEmpty()) touches.append(QKeySequence(Qt::CTRL | Qt::Key_Q));
+  return touches;
+}
 }  // namespace
 
 MenuBar1* MenuBar1::instance() {
@@ -50,6 +57,7 @@ MenuBar1::MenuBar1(QObject* parent) : QObject(parent) {
         break;
       case MenuEntries::Kind::QuitCommand:
         a->setMenuRole(QAction::QuitRole);
+        a->setShortcuts(touchesQuitter());
         connect(a, &QAction::triggered, this, &MenuBar1::quitterDemande);
         break;
       default:

@@ -40,7 +40,8 @@ const QList<MenuEntries::Entry>& MenuEntries::entries() {
       {"FichMenu", "FichierVisiblFile", K::Command, &Localisation::Menu_FichierVisiblFich, nullptr, "", false},
       {"FichMenu", "FichierVisiblDoss", K::Command, &Localisation::Menu_FichierVisiblDoss, nullptr, "", false},
       {"FichMenu", "UntitledSeparator2", K::Separator, nullptr, "-", "", true},
-      // The platform's own entries, in the interface's language.
+      // The platform's own entries, in the interface's language (the quit's
+      // key is the platform's standard one: MenuBar1).
       {"FichMenu", "FichierQuitter", K::QuitCommand, nullptr, "&Quitter", "", true},
 
       {"EditMenu", "EditUndo", K::EditCommand, nullptr, "&Annuler", "Ctrl+Z", true},

@@ -9,10 +9,12 @@
 #include "elementops/TravailElement.h"
 #include "platform/CopyDestination.h"
 #include "platform/Delete.h"
+#include "platform/HeldFolder.h"
 #include "platform/ItemFlags.h"
 #include "platform/KeyState.h"
 #include "platform/Listing.h"
 #include "platform/NameCodec.h"
+#include "platform/PlacedItem.h"
 #include "texts/Localisation.h"
 #include "util/DevMessage.h"
 #include "util/ItemPaths.h"
@@ -82,19 +84,17 @@ QString choisirDestination(const QString& item) {
 }
 }  // namespace
 
-void CopyFichDoss(const QString& item) {
+void CopyFichDoss(const QString& item, const platform::ItemPlace& place) {
   if (item.isEmpty()) return;
-  // What is copied, and where, are the item and the folder as chosen: another
-  // put at their path before the copy starts is refused.
-  const platform::ItemIdentity element = platform::identityOf(item, false);
   const QString dossier = choisirDestination(item);
   if (dossier.isEmpty()) return;
+  // The folder as chosen: another put at its path before the copy starts is refused.
   const platform::ItemIdentity cible = platform::identityOf(dossier, true);
   TravailElement::occuper();
   TravailElement::lancer<bool>(
-      [item, element, dossier, cible](ContexteTravail&) {
+      [item, place, dossier, cible](ContexteTravail&) {
         platform::CopyDestination destination(dossier, cible);
-        return destination.copy(item, {}, element, nullptr, TravailElement::arret());
+        return destination.copy(platform::PlacedItem(item, place), {}, nullptr, TravailElement::arret());
       },
       [item](bool copie) {
         TravailElement::liberer();
@@ -103,7 +103,7 @@ void CopyFichDoss(const QString& item) {
       });
 }
 
-void SuppElt(const QString& item) {
+void SuppElt(const QString& item, const platform::ItemPlace& place) {
   if (item.isEmpty()) return;
   Fncts::BeepNbT(1);
   const qint16 r = Fncts::MyDialogBox(Localisation::Txt_SurEffElt(), Fncts::AbsPath_f(item, true),
@@ -115,7 +115,9 @@ void SuppElt(const QString& item) {
   }
   TravailElement::occuper();
   TravailElement::lancer<bool>(
-      [item](ContexteTravail&) { return platform::deleteTree(item, nullptr, TravailElement::arret()); },
+      [item, place](ContexteTravail&) {
+        return platform::deleteTree(platform::PlacedItem(item, place), nullptr, TravailElement::arret());
+      },
       [item](bool supprime) {
         TravailElement::liberer();
         issue(supprime, "Whit");
@@ -123,15 +125,17 @@ void SuppElt(const QString& item) {
       });
 }
 
-void CreerAlias(const QString& item, bool raccourci) {
+void CreerAlias(const QString& item, const platform::ItemPlace& place, bool raccourci) {
   if (item.isEmpty()) return;
   const QString dossier = choisirDestination(item);
   if (dossier.isEmpty()) return;
-  issue(ElementOps::creerAlias(item, dossier, raccourci) == 0, "Bop");
+  // The link is made only while the item's path still leads to the item picked.
+  const platform::HeldFolder destination(dossier);
+  issue(destination.ok() && ElementOps::creerAlias(item, place, destination, raccourci) == 0, "Bop");
   retenir(item);
 }
 
-bool SwitchVisible(const QString& item, bool demander) {
+bool SwitchVisible(const QString& item, const platform::ItemPlace& place, bool demander) {
   if (demander) {
     const QString question =
         platform::isHidden(item) ? Localisation::Txt_SurRendreVisible() : Localisation::Txt_SurRendreInvisible();
@@ -139,7 +143,8 @@ bool SwitchVisible(const QString& item, bool demander) {
                            QString(), Fncts::DlgInfo, nullptr, true) != 1)
       return false;
   }
-  const bool pris = platform::switchHidden({item}).value(0).ok();
+  // Only in the folder picked, and only for the item picked there.
+  const bool pris = platform::switchHidden({item}, {place}).value(0).ok();
   if (demander) issue(pris, "Bop");
   return !pris;
 }
@@ -168,13 +173,16 @@ void executer(const Commande& c) {
     choix = Fncts::MyDialogLoad(depart, titre, tous ? tous->dialogFilter() : QString(), nullptr, true);
   }
   if (choix.isEmpty() && !choixCache) signalerNomsCaches(c);
+  // What was picked, as it is now: a confirmation or a second chooser shown
+  // next does not renew it.
+  const platform::ItemPlace place = choix.isEmpty() ? platform::ItemPlace() : platform::placeOf(choix);
   switch (c.operation) {
-    case Copie: return CopyFichDoss(choix);
-    case Suppression: return SuppElt(choix);
-    case Raccourci: return CreerAlias(choix, true);
-    case Lien: return CreerAlias(choix, false);
+    case Copie: return CopyFichDoss(choix, place);
+    case Suppression: return SuppElt(choix, place);
+    case Raccourci: return CreerAlias(choix, place, true);
+    case Lien: return CreerAlias(choix, place, false);
     case Visibilite:
-      if (!choix.isEmpty()) SwitchVisible(choix, true);
+      if (!choix.isEmpty()) SwitchVisible(choix, place, true);
       return;
   }
 }

@@ -130,9 +130,9 @@ void CommandesLignes::versDossier(bool copie, bool raccourci) {
           }
           // The element as the row added it, or nothing: copied from its
           // folder held now; a link names it by its path, checked just before.
-          const platform::PlacedItem e(elements[i], places[i]);
-          const bool fait = copie ? copies->copy(e, {}, nullptr, TravailElement::arret())
-                                  : liens.ok() && e.ok() && creerAlias(elements[i], liens, raccourci) == 0;
+          const bool fait =
+              copie ? copies->copy(platform::PlacedItem(elements[i], places[i]), {}, nullptr, TravailElement::arret())
+                    : liens.ok() && creerAlias(elements[i], places[i], liens, raccourci) == 0;
           if (!fait) ++nonFaits;
         }
         return nonFaits;
@@ -352,14 +352,15 @@ void CommandesLignes::CreerFichTxtHash() {
         if (tenu->ok()) platform::removeAbandonedRewritesAt(tenu->fd());
         QList<FichierTraite> fichiers;
         for (qsizetype i = 0; i < elements.size(); ++i) {
+          // A folder is left out before the stop test: once stopped, only the
+          // files left count as not done.
+          const platform::PlacedItem element(elements[i], places[i]);
+          if (element.leadsToFolder()) continue;
           FichierTraite f{chemins[i], {}};
-          if (ctx.arret()) {
+          if (ctx.arret())
             f.resultat.issue = IssueFichierChecksum::Arrete;
-          } else {
-            const platform::PlacedItem element(elements[i], places[i]);
-            if (element.leadsToFolder()) continue;
+          else
             f.resultat = verifierFichierChecksum(element, bases[i], *tenu, algo, TravailElement::arret());
-          }
           fichiers.append(f);
         }
         return fichiers;

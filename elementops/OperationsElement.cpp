@@ -4,6 +4,7 @@
 
 #include "platform/Links.h"
 #include "platform/NameCodec.h"
+#include "platform/PlacedItem.h"
 #include "util/ItemPaths.h"
 
 namespace ElementOps {
@@ -21,6 +22,13 @@ int creerAlias(const QString& element, const platform::HeldFolder& dossier, bool
   if (platform::makeSymLinkAt(dossier.fd(), platform::encodeName(nomLien(nom, raccourci)), cible)) return 0;
   // A name taken (a dangling link included): never replaced.
   return errno == EEXIST ? 1 : (errno > 1 ? errno : 2);
+}
+
+int creerAlias(const QString& element, const platform::ItemPlace& place, const platform::HeldFolder& dossier,
+               bool raccourci) {
+  const platform::PlacedItem e(element, place);
+  if (!e.ok()) return e.errorCode() > 1 ? e.errorCode() : ESTALE;
+  return creerAlias(element, dossier, raccourci);
 }
 
 int creerAlias(const QString& element, const QString& dossier, bool raccourci) {

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include "platform/HeldFolder.h"
+#include "platform/ItemIdentity.h"
 
 namespace ElementOps {
 
@@ -23,6 +24,12 @@ QString nomLien(const QString& nomElement, bool raccourci);
 // no other name is tried) or the element has no name to give. Otherwise the
 // system's error number.
 int creerAlias(const QString& element, const platform::HeldFolder& dossier, bool raccourci);
+// The same for an element picked or added with its place: the link names
+// the element by its path, so it is made only while that path still leads to
+// the item of `place` (platform/PlacedItem.h); otherwise nothing is made and
+// the answer is why (ESTALE: another item or folder stands there).
+int creerAlias(const QString& element, const platform::ItemPlace& place, const platform::HeldFolder& dossier,
+               bool raccourci);
 // The same in the folder at `dossier`, held from now on.
 int creerAlias(const QString& element, const QString& dossier, bool raccourci);
 

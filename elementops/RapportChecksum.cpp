@@ -1,7 +1,5 @@
 #include "elementops/RapportChecksum.h"
 
-#include <algorithm>
-
 #include "platform/PathText.h"
 #include "util/RunReport.h"
 
@@ -28,8 +26,11 @@ RapportChecksums rapportChecksums(const QString& algo, const QList<FichierTraite
                                   const QStringList& introuvables) {
   int reecrits = 0, inchanges = 0, nonTraites = int(introuvables.size());
   QStringList lignes;
-  for (const QString& chemin : introuvables)
-    lignes << QStringLiteral("Non traité : %1 (%2)").arg(chemin, raison(IssueFichierChecksum::Introuvable));
+  // A long path is shortened, never the reason after it.
+  const auto nonTraite = [](const QString& chemin, IssueFichierChecksum issue) {
+    return RapportFin::ligneChemin(QStringLiteral("Non traité : "), chemin, QStringLiteral(" (%1)").arg(raison(issue)));
+  };
+  for (const QString& chemin : introuvables) lignes << nonTraite(chemin, IssueFichierChecksum::Introuvable);
   for (const FichierTraite& f : fichiers) {
     const ResultatFichierChecksum& r = f.resultat;
     const QString nom = r.fichier.isEmpty() ? f.element : platform::itemName(r.fichier);
@@ -37,13 +38,12 @@ RapportChecksums rapportChecksums(const QString& algo, const QList<FichierTraite
       ++inchanges;
     } else if (r.issue == IssueFichierChecksum::Reecrit) {
       ++reecrits;
-      lignes << QStringLiteral("Réécrit : %1").arg(nom);
+      lignes << RapportFin::ligneChemin(QStringLiteral("Réécrit : "), nom, QString());
     } else {
       ++nonTraites;
-      lignes << QStringLiteral("Non traité : %1 (%2)").arg(nom, raison(r.issue));
+      lignes << nonTraite(nom, r.issue);
     }
   }
-  std::sort(lignes.begin(), lignes.end());
   RapportChecksums out;
   out.echec = nonTraites > 0;
   out.message = QStringLiteral("Fichiers Checksum %1 : %2 réécrit(s), %3 inchangé(s), %4 non traité(s).")
@@ -51,7 +51,7 @@ RapportChecksums rapportChecksums(const QString& algo, const QList<FichierTraite
                     .arg(reecrits)
                     .arg(inchanges)
                     .arg(nonTraites);
-  out.explication = RapportFin::montre(lignes.join(u'\n'));
+  out.explication = RapportFin::montreLignes(lignes);
   return out;
 }
 

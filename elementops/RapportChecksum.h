@@ -18,7 +18,7 @@ struct FichierTraite {
 
 struct RapportChecksums {
   QString message;      // the counts
-  QString explication;  // one line per file rewritten or not done, sorted, cut as the run reports are
+  QString explication;  // one line per file rewritten or not done, sorted; whole lines up to the run reports' length
   bool echec = false;   // some file was not done
 };
 

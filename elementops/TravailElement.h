@@ -7,8 +7,9 @@
 // there, in `fin`.
 //
 //   TravailElement::occuper();
-//   TravailElement::lancer<bool>([=](ContexteTravail&) { return platform::deleteTree(a, nullptr,
-//                                                          TravailElement::arret()); },
+//   TravailElement::lancer<bool>([=](ContexteTravail&) {
+//                                  return platform::deleteTree(platform::PlacedItem(a, place), nullptr,
+//                                                              TravailElement::arret()); },
 //                                [=](bool ok) { TravailElement::liberer(); ... });
 
 #include <QObject>

@@ -20,7 +20,7 @@ MoteurWinMain::MoteurWinMain(FenetreMoteur fenetre)
   FileListHooks& h = liste_->hooks;
   h.TraiterLigne = [this](const QString& elt, const QString& nom, bool doss, bool alias, bool invis, int row,
                           const Disque::Info* lu, const platform::FolderNames* noms) {
-    return lignes_.apercuNouvelle(elt, nom, doss, alias, invis, row, lu, noms);
+    lignes_.apercuNouvelle(elt, nom, doss, alias, invis, row, lu, noms);
   };
   h.LotLignes = [this](bool debut) {
     if (debut) lignes_.debutLotNouvelles();
@@ -54,6 +54,7 @@ void MoteurWinMain::afficherRafraich(std::function<void()> apres) {
 }
 void MoteurWinMain::occuper() { liste_->occuper(); }
 void MoteurWinMain::liberer() { liste_->liberer(); }
+bool MoteurWinMain::listeOccupee() const { return liste_->occupee(); }
 void MoteurWinMain::afficherRoue(bool v) { fenetre_.afficherRoue(v); }
 bool MoteurWinMain::roueVisible() const { return fenetre_.roueVisible(); }
 void MoteurWinMain::jouer(const QString& son) {

@@ -41,6 +41,7 @@ class MoteurWinMain : public QObject, public HotePasse {
   void afficherRafraich(std::function<void()> apres) override;
   void occuper() override;
   void liberer() override;
+  bool listeOccupee() const override;
   void afficherRoue(bool v) override;
   bool roueVisible() const override;
   void jouer(const QString& son) override;

@@ -1,6 +1,7 @@
 #include "mainwindow/PasseMoteur.h"
 
 #include <QPointer>
+#include <QTimer>
 
 #include "util/DevMessage.h"
 #include "util/FnctsFlags.h"
@@ -21,7 +22,14 @@ PasseMoteur::PasseMoteur(HotePasse* hote, TravailPasse* travail, QTimer* timer, 
     : QObject(parent),
       hote_(hote),
       travail_(travail),
-      tranches_(this, PeriodeAttente, timer, nullptr, Occupation::instance().arret()) {}
+      tranches_(this, PeriodeAttente, timer, nullptr, Occupation::instance().arret()),
+      attenteLibre_(new QTimer(this)) {
+  attenteLibre_->setSingleShot(true);
+  attenteLibre_->setInterval(Tranches::Periode);
+  connect(attenteLibre_, &QTimer::timeout, this, &PasseMoteur::reprendreApercu);
+}
+
+bool PasseMoteur::interfaceRetenue() const { return !Fncts::DrapMenu && !hote_->listeOccupee(); }
 
 void PasseMoteur::ChangeReglage() {
   if (enCours()) {
@@ -37,6 +45,14 @@ void PasseMoteur::ChangeReglage() {
     return;
   }
   if (travail_->nombreLignes() > 0) {
+    // The list's drop run runs, or a box or a window holds the interface (the
+    // drop run's report, say): a pass started under it would have neither spell
+    // nor wheel. The preview follows once they are done.
+    if (traitEnCours() || interfaceRetenue()) {
+      apercuEnAttente_ = true;
+      if (!traitEnCours()) attenteLibre_->start();
+      return;
+    }
     if (hote_->drapTraitFich()) {
       hote_->jouer(QStringLiteral("Whit"));
       hote_->setDrapTraitFich(false);
@@ -69,6 +85,12 @@ void PasseMoteur::ActButtTraiter() {
     }
     return;
   }
+  if (!Fncts::DrapMenu) {
+    // A dialog or a window holds the interface: nothing runs to stop, and a
+    // pass starts only from an idle interface (the menu's "Traiter" is off).
+    beep();
+    return;
+  }
   if (travail_->nombreLignes() > 0 || hote_->majIcFinder()) {
     hote_->setDrapTraitFich(true);
     videListeFin_ = (hote_->memButDelList() == 1) != hote_->altEnfonce();
@@ -96,7 +118,6 @@ void PasseMoteur::L_TimerTrait() {
     msgInterne(ErreurAuteurs + QStringLiteral("ThreadTrait, ArretUrg should be False."));
     Occupation::instance().effacerArret();
   }
-  dropLance_ = false;
   traitFich_ = hote_->drapTraitFich();
   travail_->debutPasse(traitFich_);
   drapThrAlerte_ = false;
@@ -198,21 +219,21 @@ void PasseMoteur::terminer(bool reset, bool arretee, bool problemes) {
     // The option fields a preview pass left enabled wait for the drop run.
     hote_->occuper();
     hote_->afficherRoue(true);
-    dropLance_ = true;
     hote_->lancerDrop();
   }
   emit passeTerminee(traitFich_, arretee, problemes);
-  if (apercuEnAttente_ && !dropLance_) {
-    apercuEnAttente_ = false;
-    ChangeReglage();
-  }
+  reprendreApercu();
 }
 
-void PasseMoteur::dropTermine() {
-  if (!dropLance_) return;
-  dropLance_ = false;
-  if (apercuEnAttente_ && Fncts::DrapMenu) {
-    apercuEnAttente_ = false;
-    ChangeReglage();
+void PasseMoteur::dropTermine() { reprendreApercu(); }
+
+void PasseMoteur::reprendreApercu() {
+  // A pass or the drop run still to end asks again at its own end.
+  if (!apercuEnAttente_ || enCours() || traitEnCours()) return;
+  if (interfaceRetenue()) {
+    attenteLibre_->start();
+    return;
   }
+  apercuEnAttente_ = false;
+  ChangeReglage();
 }

@@ -30,6 +30,8 @@ class HotePasse {
   // job of the spell), and ends it (idle, no stop pending, the focus back).
   virtual void occuper() = 0;
   virtual void liberer() = 0;
+  // The spell is on: begun by an entry of elements, or by a pass or a drop run.
+  virtual bool listeOccupee() const = 0;
   virtual void afficherRoue(bool v) = 0;
   virtual bool roueVisible() const = 0;
   virtual void jouer(const QString& son) = 0;
@@ -59,15 +61,17 @@ class PasseMoteur : public QObject, private TravailEnTranches {
   // timer: the window's TimerTrait (made single-shot here); null makes one.
   PasseMoteur(HotePasse* hote, TravailPasse* travail, QTimer* timer = nullptr, QObject* parent = nullptr);
 
-  // Asks for a preview pass (queued when a pass is running).
+  // Asks for a preview pass: queued while a pass or a drop run of the list
+  // runs, or while a dialog or a window holds the interface.
   void ChangeReglage();
-  // "Traiter": starts a processing pass, or requests a stop while a job runs.
+  // "Traiter": starts a processing pass from an idle interface, or requests a
+  // stop while a job runs.
   void ActButtTraiter();
   // Starts a pass of the kind DrapTraitFich gives.
   void L_TimerTrait();
   // One slice of the running pass.
   void TimerTrait_Action() { tranches_.tranche(); }
-  // The drop run that a pass handed over has ended.
+  // A drop run of the list has ended: the preview asked for meanwhile runs.
   void dropTermine();
 
   // From the launch until the end of the pass is reported and the list sorted.
@@ -75,6 +79,8 @@ class PasseMoteur : public QObject, private TravailEnTranches {
   bool passeTraitement() const { return traitFich_; }
   // A preview pass runs: the renaming options stay editable, and an edit starts it over.
   bool apercuEnCours() const { return tranches_.enCours() && !traitFich_; }
+  // A preview was asked for and waits for the running job or for the interface.
+  bool apercuEnAttente() const { return apercuEnAttente_; }
   bool drapThrAlerte() const { return drapThrAlerte_; }
   bool videListeFin() const { return videListeFin_; }
   bool reInitReg() const { return reInitReg_; }
@@ -100,16 +106,21 @@ class PasseMoteur : public QObject, private TravailEnTranches {
   void terminer(bool reset, bool arretee, bool problemes);
   // The running preview pass starts over from the first row, with the options as they are now.
   void recommencer();
+  // A dialog, a modal window or another job holds the interface, not the list's spell:
+  // a pass started now would run without its wheel and the interface it owns.
+  bool interfaceRetenue() const;
+  // The preview asked for meanwhile, once nothing of the list runs and the interface is free.
+  void reprendreApercu();
 
   HotePasse* hote_;
   TravailPasse* travail_;
   Tranches tranches_;
+  QTimer* attenteLibre_;  // looks again for a free interface, at the slices' pace
   bool traitFich_ = false;
   bool finEnCours_ = false;
   bool drapThrAlerte_ = false;
   bool videListeFin_ = false;
   bool reInitReg_ = false;
   bool apercuEnAttente_ = false;
-  bool dropLance_ = false;
   bool dansTranche_ = false;
 };

@@ -291,6 +291,10 @@ class WinMain : public QMainWindow {
   void ouvrirInterface();
   bool verifListeExt();
   void finirDemarrage();
+  // Between the start-up's steps: when a signal or the session's end asked
+  // the quit, the start-up goes no further and the window closes, which
+  // quits saving nothing (true then).
+  bool demarrageInterrompu();
   // The user's list font (App::reglages().IndLstBxFont) on ListBoxFich.
   void appliquerPoliceListe();
   QFont policeListeDesign_;

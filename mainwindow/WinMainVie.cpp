@@ -15,6 +15,7 @@
 #include <QTimer>
 
 #include "app/App.h"
+#include "app/FinSession.h"
 #include "app/OutilFenetre.h"
 #include "app/PlaySound.h"
 #include "app/UpdateCheck.h"
@@ -112,6 +113,7 @@ void WinMain::Event_Opening() {
 
   // Preferences.
   const bool premierLancement = crochets.PrefsCharger ? crochets.PrefsCharger() : app->PrefsCharger();
+  if (demarrageInterrompu()) return;  // a quit asked while its read error was shown, say
 
   memoires_.MemTextArech = Fncts::NrmStgEnc(memoires_.MemTextArech, quint32(-128));
   memoires_.MemTextArempl = Fncts::NrmStgEnc(memoires_.MemTextArempl, quint32(-128));
@@ -161,7 +163,7 @@ void WinMain::Event_Opening() {
   switch (InfosCalc::accueilDemarrage(premierLancement, app->reglages().DejaDonne)) {
     case InfosCalc::Accueil::APropos:
       app->montrerModale(QStringLiteral("WinInfos"), [moi] {
-        if (!moi) return;
+        if (!moi || moi->demarrageInterrompu()) return;
         afficherDialogue(InfosCalc::dialogueLireCeci());
         moi->ouvrirInterface();
       });
@@ -179,6 +181,7 @@ void WinMain::Event_Opening() {
 
 void WinMain::ouvrirInterface() {
   App* app = App::instance();
+  if (demarrageInterrompu()) return;
   if (verifListeExt()) {
     finirDemarrage();
     return;
@@ -186,7 +189,7 @@ void WinMain::ouvrirInterface() {
   // The table is checked again once its editor has closed.
   QPointer<WinMain> moi = this;
   auto apresEditeur = [moi] {
-    if (!moi) return;
+    if (!moi || moi->demarrageInterrompu()) return;
     if (moi->verifListeExt()) {
       moi->finirDemarrage();
       return;
@@ -204,10 +207,19 @@ void WinMain::ouvrirInterface() {
   }
 }
 
+bool WinMain::demarrageInterrompu() {
+  if (!FinSession::quitteDemandee()) return false;
+  // The closing protocol writes nothing before the start-up has completed.
+  if (!Occupation::instance().libre()) SessionTravail::reprise().terminer();  // the program starts busy
+  close();
+  return true;
+}
+
 bool WinMain::verifListeExt() { return crochets.VerifListeExt ? crochets.VerifListeExt() : moteur_->VerifListeExt(); }
 
 void WinMain::finirDemarrage() {
   App* app = App::instance();
+  if (demarrageInterrompu()) return;
   Fncts::AinitProg = true;
 
   if (DemarrageCalc::verMaJDue(app->reglages().AutoCheckUpdt, app->reglages().DateDuJour, app->reglages().DateDerLaunch)) {

@@ -37,12 +37,12 @@ bool nomAccepte(QStringView nom) {
 }
 }  // namespace
 
-AliasRacine::AliasRacine(const QString& dossierChoisi, std::optional<IdItem> attendu) {
+AliasRacine::AliasRacine(const QString& dossierChoisi, const ItemIdentity& attendu) {
   const QString dossier = dossierChoisi.size() > 1 ? withoutFinalSlash(dossierChoisi) : dossierChoisi;
   fd_ = ::open(encodeName(dossier).constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   struct stat st;
   int err = fd_ < 0 ? errno : ::fstat(fd_, &st) != 0 ? errno : 0;
-  if (!err && attendu && !(IdItem{st.st_dev, st.st_ino} == *attendu)) err = ESTALE;
+  if (!err && attendu.known && identityOfStat(st) != attendu) err = ESTALE;
   // The path of the folder held, as the system reached it.
   const auto c = err ? std::nullopt : cheminDe(fd_, st, dossier);
   if (!err && !c) err = errno ? errno : ENOENT;

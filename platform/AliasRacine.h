@@ -15,6 +15,8 @@
 #include <QStringView>
 #include <optional>
 
+#include "platform/ItemIdentity.h"
+
 namespace platform {
 
 // An item's identity on the system: two paths with the same identity lead
@@ -35,8 +37,8 @@ class AliasRacine {
  public:
   // dossierChoisi: a real folder (a link there is refused), reached by a path
   // that may go through links. attendu: its identity when it was chosen; a
-  // folder put in its place since is refused (ESTALE).
-  explicit AliasRacine(const QString& dossierChoisi, std::optional<IdItem> attendu = std::nullopt);
+  // folder put in its place since is refused (ESTALE). Unknown: as found.
+  explicit AliasRacine(const QString& dossierChoisi, const ItemIdentity& attendu = {});
   ~AliasRacine();
   AliasRacine(const AliasRacine&) = delete;
   AliasRacine& operator=(const AliasRacine&) = delete;

@@ -35,6 +35,17 @@ bool deleteItem(const QString& path, QString* error) {
 }
 
 namespace {
+std::function<void(const QString&)>& walkHook() {
+  static std::function<void(const QString&)> h;
+  return h;
+}
+}  // namespace
+
+namespace detail {
+void setDeleteWalkHook(std::function<void(const QString& path)> hook) { walkHook() = std::move(hook); }
+}  // namespace detail
+
+namespace {
 // The one recursive delete. A file or a link is unlinked (a link's target is
 // never touched); a folder is emptied by a walk that never follows a link and
 // never leaves the file system of the folder holding the item (a mount point
@@ -104,6 +115,7 @@ DeleteOutcome deleteBelow(int parentFd, const QByteArray& name, const QString& p
   });
   // The walk opens the name again: it must find the folder looked at above,
   // not one swapped in since.
+  if (walkHook()) walkHook()(path);
   const bool complete = walker.walkAt(parentFd, name, path, identityOfStat(st));
   if (erreur) {
     posix::setError(error, erreur, ou);

@@ -19,7 +19,8 @@ namespace platform {
 bool deleteItem(const QString& path, QString* error = nullptr);
 
 // A file, a link, or a folder with everything inside it, reached from the
-// folder holding it (taken as named). Goes on after a failed child and
+// folder holding it (taken as named, so only for an item nobody picked: an
+// item the user chose goes through the PlacedItem form below). Goes on after a failed child and
 // removes what it can; true only when the item is gone (a missing item is
 // no success).
 // The root "/" and a path ending in "." or ".." are refused. `stop` is
@@ -51,5 +52,11 @@ enum class DeleteOutcome {
 // an error.
 DeleteOutcome deleteTreeAt(int folderFd, const QByteArray& name, const QString& path,
                            const std::function<bool()>& stop = {}, QString* error = nullptr);
+
+namespace detail {
+// Tests: called when a recursive delete has looked at a folder and is about
+// to open it again for its walk, with the folder's path.
+void setDeleteWalkHook(std::function<void(const QString& path)> hook);
+}  // namespace detail
 
 }  // namespace platform

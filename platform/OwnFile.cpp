@@ -9,7 +9,6 @@
 #include "platform/Fd.h"
 #include "platform/NameCodec.h"
 #include "platform/PathText.h"
-#include "platform/PosixSupport.h"
 #include "platform/RegularFile.h"
 
 namespace platform {
@@ -19,6 +18,11 @@ namespace {
 // As the kernel's own limit on the links of one lookup.
 constexpr int kMaxLinks = 40;
 
+std::function<void(const QByteArray&)>& lookHook() {
+  static std::function<void(const QByteArray&)> h;
+  return h;
+}
+
 // "a/b/c" is the folder "a/b" and the name "c"; a bare name is in ".".
 void split(const QByteArray& path, QByteArray* folder, QByteArray* name) {
   const qsizetype slash = path.lastIndexOf('/');
@@ -26,20 +30,17 @@ void split(const QByteArray& path, QByteArray* folder, QByteArray* name) {
   *name = path.mid(slash + 1);
 }
 
-int refuse(int err, QString* error, const char* reason) {
-  if (error) *error = QString::fromLatin1(reason);
-  return err;
+// A folder held for the *at calls only: entered, never listed, so a folder
+// that may be entered and written but not read is still one we save in.
+int openFolderAt(int at, const QByteArray& path) {
+  return ::openat(at, path.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
 }
 
-int failed(int err, QString* error) {
-  posix::setError(error, err);
-  return err;
-}
-
-// The target of the link `name` of the folder, whose size is `size`.
-int readLinkAt(int folderFd, const QByteArray& name, qint64 size, QByteArray* target) {
+// The target of the link held open as `linkFd` (O_PATH, not followed), whose
+// size is `size`: the very link that was looked at, not the name again.
+int readHeldLink(int linkFd, qint64 size, QByteArray* target) {
   target->resize(qsizetype(size > 0 ? size : 4095) + 1);
-  const ssize_t n = ::readlinkat(folderFd, name.constData(), target->data(), size_t(target->size()));
+  const ssize_t n = ::readlinkat(linkFd, "", target->data(), size_t(target->size()));
   if (n < 0) return errno;
   if (n == target->size()) return ESTALE;  // grown since it was looked at
   target->truncate(qsizetype(n));
@@ -48,42 +49,44 @@ int readLinkAt(int folderFd, const QByteArray& name, qint64 size, QByteArray* ta
 
 }  // namespace
 
-int saveOwnFile(const QString& path, const QByteArray& content, QString* error) {
+namespace detail {
+void setOwnFileLookHook(std::function<void(const QByteArray& name)> hook) { lookHook() = std::move(hook); }
+}  // namespace detail
+
+int saveOwnFile(const QString& path, const QByteArray& content) {
   QByteArray folderPath, name;
   split(encodeName(withoutFinalSlash(path)), &folderPath, &name);
-  Fd folder(::open(folderPath.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (!folder.ok()) return failed(errno, error);
+  Fd folder(openFolderAt(AT_FDCWD, folderPath));
+  if (!folder.ok()) return errno;
   const uid_t me = ::geteuid();
   for (int links = 0;; ++links) {
-    if (name.isEmpty() || name == "." || name == "..") return refuse(EISDIR, error, "Is a folder");
+    if (name.isEmpty() || name == "." || name == "..") return EISDIR;
+    // The item itself, held without opening it: a device is never opened.
+    const Fd item(::openat(folder.get(), name.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
     struct stat st {};
-    if (::fstatat(folder.get(), name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
-      if (errno != ENOENT) return failed(errno, error);
+    if (!item.ok() || ::fstat(item.get(), &st) != 0) {
+      if (errno != ENOENT) return errno;
       // A link's missing target is never created: the link may lead anywhere.
-      if (links > 0) return refuse(ENOENT, error, "Symbolic link that leads nowhere");
-      const int err = createRegularFileAt(folder.get(), name, content, 0666);
-      return err == 0 ? 0 : failed(err, error);
+      if (links > 0) return ENOENT;
+      return createRegularFileAt(folder.get(), name, content, 0666);
     }
-    if (st.st_uid != me) return refuse(EPERM, error, "Owned by another user");
-    if (S_ISDIR(st.st_mode)) return refuse(EISDIR, error, "Is a folder");
+    if (lookHook()) lookHook()(name);
+    if (st.st_uid != me) return EPERM;
+    if (S_ISDIR(st.st_mode)) return EISDIR;
     if (S_ISREG(st.st_mode)) {
       removeAbandonedRewritesAt(folder.get());
-      const int err = rewriteRegularFileAt(folder.get(), name, fileStateOf(st), content);
-      return err == 0 ? 0 : failed(err, error);
+      return rewriteRegularFileAt(folder.get(), name, fileStateOf(st), content);
     }
-    if (!S_ISLNK(st.st_mode)) return refuse(EINVAL, error, "Not a regular file");
-    if (links == kMaxLinks) return failed(ELOOP, error);
+    if (!S_ISLNK(st.st_mode)) return EINVAL;
+    if (links == kMaxLinks) return ELOOP;
     QByteArray target;
-    if (const int err = readLinkAt(folder.get(), name, st.st_size, &target)) return failed(err, error);
+    if (const int err = readHeldLink(item.get(), st.st_size, &target)) return err;
     QByteArray targetFolder;
     split(target, &targetFolder, &name);
     // The folders on the way are followed as any lookup does; what counts is
     // the item at the end, looked at again in that folder.
-    Fd next(::openat(folder.get(), targetFolder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!next.ok()) {
-      if (errno == ENOENT || errno == ENOTDIR) return refuse(ENOENT, error, "Symbolic link that leads nowhere");
-      return failed(errno, error);
-    }
+    Fd next(openFolderAt(folder.get(), targetFolder));
+    if (!next.ok()) return errno == ENOTDIR ? ENOENT : errno;
     folder = std::move(next);
   }
 }

@@ -11,19 +11,28 @@
 //    in a folder of their own);
 //  - anything else (a folder, a pipe, a device, a socket, another user's file
 //    or link, a link that leads nowhere or loops): refused, left as it is.
-// Each item is looked at in its folder held open, without following it, and
-// the file found is replaced only while it is still the one looked at.
+// Each item is held (O_PATH, not followed) in its folder held open, a link's
+// target is read from the link held, and the file found is replaced only
+// while it is still the one looked at. The folders are entered, never listed,
+// so a folder that may be entered and written but not listed serves as well.
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 
 namespace platform {
 
 // Writes `content` as the whole new file at `path`. The folder must exist.
-// 0 when done, else the system's error number, and *error (when given) the
-// reason: EISDIR a folder, EINVAL no regular file, EPERM another user's item,
-// ENOENT a link that leads nowhere, ELOOP too many links, ESTALE the file
-// changed meanwhile, or the refused step's (ENOSPC, EFBIG, EACCES...).
-int saveOwnFile(const QString& path, const QByteArray& content, QString* error = nullptr);
+// 0 when done, else the reason as a system error number: EISDIR a folder,
+// EINVAL no regular file, EPERM another user's item, ENOENT a link that leads
+// nowhere (or no such folder), ELOOP too many links, ESTALE the file changed
+// meanwhile, or the refused step's (ENOSPC, EFBIG, EACCES...).
+int saveOwnFile(const QString& path, const QByteArray& content);
+
+namespace detail {
+// Tests: called once an item on the way was looked at, before its link is
+// read or it is replaced, with its name in its folder.
+void setOwnFileLookHook(std::function<void(const QByteArray& name)> hook);
+}  // namespace detail
 
 }  // namespace platform

@@ -4,6 +4,9 @@
 // once or twice per row of the main list.
 
 #include <QString>
+#include <climits>
+
+#include "platform/NameCodec.h"
 
 namespace platform {
 
@@ -54,6 +57,14 @@ inline QString joinPath(const QString& folder, const QString& name) {
   path.append(QStringView(folder));
   if (slash) path.append(u'/');
   return path.append(QStringView(name));
+}
+
+// Whether the system takes the path whole (open, lstat): its bytes are
+// fewer than its limit, PATH_MAX with the final NUL. A UTF-16 unit is at
+// most three bytes, so only a long text is encoded to be measured.
+inline bool withinPathLimit(const QString& path) {
+  if (path.size() * 3 < PATH_MAX) return true;
+  return encodeName(path).size() < PATH_MAX;
 }
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 namespace platform {
@@ -36,6 +37,12 @@ SignauxArret* SignauxArret::installer(QObject* parent) {
   sa.sa_flags = SA_RESTART;
   for (int s : kSignaux) ::sigaction(s, &sa, nullptr);
   return gSignaux;
+}
+
+bool SignauxArret::enAttente() {
+  if (gTube[0] < 0) return false;
+  pollfd p{gTube[0], POLLIN, 0};
+  return ::poll(&p, 1, 0) > 0 && (p.revents & POLLIN);
 }
 
 SignauxArret::SignauxArret(QObject* parent) : QObject(parent) {

@@ -19,6 +19,10 @@ class SignauxArret : public QObject {
   static SignauxArret* installer(QObject* parent);
   ~SignauxArret() override;
 
+  // One of the three signals came and waits for the event loop: a step that
+  // runs before the loop hands it over can tell (nothing is taken).
+  static bool enAttente();
+
  signals:
   // One of the three signals came (its number), on the watcher's thread.
   void arrive(int signal);

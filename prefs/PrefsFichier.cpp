@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 
 namespace PrefsFichier {
 
@@ -124,8 +125,9 @@ QByteArray texte(const PrefsDonnees& d) {
 }
 
 bool ecrire(const QString& dossier, const PrefsDonnees& d, QString* raison) {
-  const Fncts::ResultatEcriture r = dossier.isEmpty() ? Fncts::ResultatEcriture{false, QStringLiteral("No data folder")}
-                                                      : Fncts::EcrireFichierSur(QDir(dossier).filePath(NomFichier), texte(d));
+  Fncts::ResultatEcriture r;
+  if (dossier.isEmpty()) r.erreur = Fncts::RaisonEcriture(ENOENT);
+  else r = Fncts::EcrireFichierSur(QDir(dossier).filePath(NomFichier), texte(d));
   if (raison) *raison = r.erreur;
   return r.ok;
 }

@@ -1,6 +1,7 @@
 #include "tools/ChoixOutil.h"
 
 #include "app/RevealElt.h"
+#include "platform/HeldFolder.h"
 #include "texts/Localisation.h"
 #include "util/ItemPaths.h"
 #include "util/Sounds.h"
@@ -15,6 +16,21 @@ void reveler(const QString& garde) {
 
 QString demanderDossier(const QString& depart) {
   return Fncts::MyDialogFolder(depart, Localisation::Txt_SelectDossier(), nullptr, true);
+}
+
+void retenirDossier(AppReglages::DossierChoisi& choisi, const QString& chemin) {
+  choisi = {chemin, platform::identityOf(chemin, true)};
+}
+
+platform::ItemIdentity dossierChoisi(AppReglages::DossierChoisi& choisi, const QString& chemin) {
+  if (choisi.chemin != chemin || !choisi.identite.known) retenirDossier(choisi, chemin);
+  return choisi.identite;
+}
+
+bool dossierEnPlace(AppReglages::DossierChoisi& choisi, const QString& chemin) {
+  if (chemin.isEmpty() || !Fncts::EstDossierReel(chemin)) return false;
+  platform::HeldFolder dossier;
+  return dossier.open(chemin, dossierChoisi(choisi, chemin));
 }
 
 }  // namespace ChoixOutil

@@ -18,9 +18,8 @@
 #include "app/RevealElt.h"
 #include "platform/AliasRacine.h"
 #include "platform/KeyState.h"
-#include "platform/NameCodec.h"
+#include "platform/LocalUrl.h"
 #include "platform/NomChoisi.h"
-#include "platform/QuickStat.h"
 #include "texts/Localisation.h"
 #include "tools/ChoixOutil.h"
 #include "tools/OccupationOutils.h"
@@ -174,8 +173,9 @@ void WinAlDoss::Event_Opening() {
   GroupBoxAlDoss->installEventFilter(this);
   RadGrpAlias->setItems(Localisation::RdButtMemAlias() + u'\n' + Localisation::RdButtRestAlias());
 
-  // The folder: gone, moved or no longer a real folder (a link now), it is dropped.
-  if (!r.DossTalias.isEmpty() && !Fncts::EstDossierReel(r.DossTalias)) r.DossTalias.clear();
+  // The folder: gone, moved, no longer a real folder (a link now) or another
+  // one at its path, it is dropped.
+  if (!r.DossTalias.isEmpty() && !ChoixOutil::dossierEnPlace(r.DossTaliasChoisi, r.DossTalias)) r.DossTalias.clear();
   StTextEcrire(r.DossTalias.isEmpty() ? Localisation::Txt_Attente() : Fncts::AbsPath_f(r.DossTalias, true));
   // The cleaner's names, as that window works with them.
   NomsNettoyage::normaliserOuverture(r.NomsAnettTxt, r.NomsAnettDrp);
@@ -238,6 +238,8 @@ void WinAlDoss::ActButtDossAl(const QString& item) {
   }
   StTextEcrire(Fncts::AbsPath_f(choisi, true));
   reglages().DossTalias = Fncts::GetItemMoT_f(choisi, false);
+  // The runs work on this very folder, whatever comes to its path meanwhile.
+  ChoixOutil::retenirDossier(reglages().DossTaliasChoisi, reglages().DossTalias);
 }
 
 void WinAlDoss::AffCanvDrag(int gauche, int haut, int largeur, int hauteur) {
@@ -257,7 +259,7 @@ bool WinAlDoss::eventFilter(QObject* objet, QEvent* evenement) {
       [this](QDropEvent* e) {
         QList<QString> items;
         if (e->mimeData())
-          for (const QUrl& u : e->mimeData()->urls()) items.append(u.isLocalFile() ? u.toLocalFile() : QString());
+          for (const QUrl& u : e->mimeData()->urls()) items.append(platform::localPathOf(u));
         e->acceptProposedAction();
         GroupBoxAlDoss_DropObject(items);
       });
@@ -293,17 +295,15 @@ void WinAlDoss::PushButtTraitAlias_Pressed() {
     return;
   }
   AppReglages& r = reglages();
-  const platform::QuickStat st = platform::quickStat(platform::encodeName(r.DossTalias));
-  if (r.DossTalias.isEmpty() || !st.isFolder) {
-    r.DossTalias.clear();
-    StTextEcrire(Localisation::Txt_Attente());
-    Fncts::BeepNbT(1);
-    messageOk(Localisation::Txt_AucunDossSelect(), Fncts::DlgInfo, nullptr);
-    return;
-  }
-  // The run works on this very folder, whatever comes in its place meanwhile.
-  identiteDossier_ = platform::IdItem{dev_t(st.device), ino_t(st.inode)};
+  if (!ChoixOutil::dossierEnPlace(r.DossTaliasChoisi, r.DossTalias)) return sansDossier();
   L_ThreadAlias();
+}
+
+void WinAlDoss::sansDossier() {
+  reglages().DossTalias.clear();
+  StTextEcrire(Localisation::Txt_Attente());
+  Fncts::BeepNbT(1);
+  messageOk(Localisation::Txt_AucunDossSelect(), Fncts::DlgInfo, nullptr);
 }
 
 void WinAlDoss::L_ThreadAlias() {
@@ -328,6 +328,8 @@ void WinAlDoss::L_ThreadAlias() {
     FichierListe::Lecture lu =
         FichierListe::lire(fichier, FichierListe::TailleMax, FichierListe::LignesMax, FichierListe::Invalides::Garder);
     if (!lu.ok() || lu.lignes.isEmpty()) return;
+    // The folder may have gone, or another taken its path, while the list was chosen.
+    if (!ChoixOutil::dossierEnPlace(r.DossTaliasChoisi, r.DossTalias)) return sansDossier();
     TxtLogElts = std::move(lu.lignes);
   }
   CanvFocus->setFocus();
@@ -340,7 +342,7 @@ void WinAlDoss::L_ThreadAlias() {
 
   EntreeAlias e;
   e.dossier = r.DossTalias;
-  e.identite = identiteDossier_;
+  e.identite = ChoixOutil::dossierChoisi(r.DossTaliasChoisi, r.DossTalias);
   e.memoriser = DrapMemRefAl;
   e.vrifExtLnk = r.WinAlVrifExtLnk;
   e.confirmer = r.WinAlConfAlias;

@@ -65,6 +65,8 @@ class WinAlDoss : public FenetreOutil {
   void PushButtDebug_Pressed();
   void AffCanvDrag(int gauche, int haut, int largeur, int hauteur);
   void GroupBoxAlDoss_DropObject(const QList<QString>& items);
+  // The folder is no longer the one picked (or none was): forgotten, with the message.
+  void sansDossier();
   void L_ThreadAlias();
   // The confirmation asked by the job before a re-creation (on this thread).
   int TimerConfAlias_Action(const QString& question);
@@ -92,6 +94,5 @@ class WinAlDoss : public FenetreOutil {
   // ---- The current run ----
   bool DrapMemRefAl = true;               // memorise (else restore)
   QStringList TxtLogElts;                 // restore: the list file's lines, handed to the job
-  std::optional<platform::IdItem> identiteDossier_;  // the chosen folder, as seen by the start button
   std::optional<ResultatAlias> resultat_; // the job's result, until the end has used it
 };

@@ -19,6 +19,7 @@
 #include "app/RevealElt.h"
 #include "jobs/Travail.h"
 #include "platform/KeyState.h"
+#include "platform/LocalUrl.h"
 #include "texts/Localisation.h"
 #include "tools/ChoixOutil.h"
 #include "tools/OccupationOutils.h"
@@ -197,8 +198,9 @@ void WinClDoss::Event_Opening() {
 
   AppReglages& r = reglages();
 
-  // The folder: gone, moved or no longer a real folder, it is dropped.
-  if (!r.DossAnett.isEmpty() && !Fncts::EstDossierReel(r.DossAnett)) r.DossAnett.clear();
+  // The folder: gone, moved, no longer a real folder or another one at its
+  // path, it is dropped.
+  if (!r.DossAnett.isEmpty() && !ChoixOutil::dossierEnPlace(r.DossAnettChoisi, r.DossAnett)) r.DossAnett.clear();
   StTextEcrire(r.DossAnett.isEmpty() ? Localisation::Txt_Attente() : Fncts::AbsPath_f(r.DossAnett, true));
 
   FaireTabList(NomsNettoyage::normaliserOuverture(r.NomsAnettTxt, r.NomsAnettDrp), true);
@@ -249,9 +251,9 @@ void WinClDoss::GroupBoxClDoss_DropObject(const QMimeData* donnees) {
     Fncts::BeepNbT(1);
     return;
   }
-  // Exactly one existing folder; a link stands for its target.
+  // Exactly one existing folder (its name's own bytes); a link stands for its target.
   const QList<QUrl> urls = donnees ? donnees->urls() : QList<QUrl>();
-  QString item = urls.isEmpty() || !urls.first().isLocalFile() ? QString() : urls.first().toLocalFile();
+  QString item = urls.isEmpty() ? QString() : platform::localPathOf(urls.first());
   if (!item.isEmpty() && !Fncts::ExisteLstat(item)) item.clear();
   if (!item.isEmpty() && Fncts::EstLien(item)) item = Fncts::GetItemMoT_f(item, true);
   if (item.isEmpty() || urls.size() > 1 || !Fncts::DossPasPack_f(item)) {
@@ -280,6 +282,8 @@ void WinClDoss::ActButtDossCl(const QString& choisi) {
   }
   StTextEcrire(Fncts::AbsPath_f(item, true));
   reglages().DossAnett = Fncts::GetItemMoT_f(item, false);
+  // The run cleans this very folder, whatever comes to its path meanwhile.
+  ChoixOutil::retenirDossier(reglages().DossAnettChoisi, reglages().DossAnett);
 }
 
 // --- Name list -------------------------------------------------------------------------
@@ -340,13 +344,14 @@ void WinClDoss::PushButtNettoyer_Pressed() {
     Fncts::BeepNbT(1);
     return;
   }
-  QString& dossier = reglages().DossAnett;
-  if (dossier.isEmpty()) {
+  AppReglages& r = reglages();
+  if (r.DossAnett.isEmpty()) {
     sansDossier();
     return;
   }
-  if (!Fncts::EstDossierReel(dossier)) {
-    dossier.clear();
+  // Gone, a link now, or another folder put at its path: not the folder picked.
+  if (!ChoixOutil::dossierEnPlace(r.DossAnettChoisi, r.DossAnett)) {
+    r.DossAnett.clear();
     sansDossier();
     return;
   }
@@ -366,7 +371,8 @@ void WinClDoss::L_ThreadNettoi() {
     Fncts::MsgBoxDev(QStringLiteral("Error ! Please contact the authors.\nPushButtNettoyer, NettoiEnCours should be False."));
   debutTravail();
   ProgWheelNett->show();
-  ThreadNettoi->lancer({r.DossAnett, r.NomsAnettTxt, r.NomsAnettDrp, r.WinClConfSupp});
+  ThreadNettoi->lancer({r.DossAnett, ChoixOutil::dossierChoisi(r.DossAnettChoisi, r.DossAnett), r.NomsAnettTxt,
+                        r.NomsAnettDrp, r.WinClConfSupp});
 }
 
 int WinClDoss::confirmerSuppression(const QString& chemin) {

@@ -16,11 +16,16 @@ namespace Fncts {
 
 struct ResultatEcriture {
   bool ok = false;
-  QString erreur;  // the system's reason when !ok, empty otherwise
+  QString erreur;  // the reason, in the interface's language, when !ok; empty otherwise
+  int code = 0;    // the system's error number of a failed save, 0 otherwise
 };
 
 // Writes `octets` as the whole new content of the file at `chemin` (native
 // path). The folder must exist; nothing is created when it does not.
 ResultatEcriture EcrireFichierSur(const QString& chemin, const QByteArray& octets);
+
+// The reason, for the user, why a save of one of the program's own files
+// failed with the system's error number `code` (platform::saveOwnFile).
+QString RaisonEcriture(int code);
 
 }  // namespace Fncts

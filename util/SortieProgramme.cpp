@@ -4,6 +4,10 @@
 #include <QEvent>
 #include <QPointer>
 #include <cstdio>
+#include <iterator>
+
+#include "platform/NameCodec.h"
+#include "util/FracTexte.h"
 
 namespace SortieProgramme {
 
@@ -40,10 +44,20 @@ bool enCours() { return gEnCours; }
 void setSansTemoin() { gSansTemoin = true; }
 bool sansTemoin() { return gSansTemoin; }
 
-void direSansTemoin(const QByteArray& texte) {
-  std::fwrite(texte.constData(), 1, size_t(texte.size()), stderr);
+void direNonEnregistre(const QString& modele, const QString& chemin, const QString& raison) {
+  const QStringList morceaux = modele.split(Fncts::PlaceholderTexte);
+  QByteArray ligne;
+  // Between the pieces: the path's own bytes (a name that is not UTF-8 keeps
+  // them), then the reason.
+  const QByteArray valeurs[] = {platform::encodeName(chemin), raison.toUtf8()};
+  for (qsizetype i = 0; i < morceaux.size(); ++i) {
+    ligne += morceaux[i].toUtf8();
+    if (i + 1 < morceaux.size() && i < qsizetype(std::size(valeurs))) ligne += valeurs[i];
+  }
+  ligne += '\n';
+  std::fwrite(ligne.constData(), 1, size_t(ligne.size()), stderr);
   std::fflush(stderr);
-  gCode = 1;
+  if (gSansTemoin) gCode = 1;
 }
 
 int codeSortie(int code) { return code != 0 ? code : gCode; }

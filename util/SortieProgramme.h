@@ -6,16 +6,20 @@
 // closes every window (Portee). A tool window's close handler reads enCours()
 // as its "application quitting" argument.
 
-#include <QByteArray>
+#include <QString>
 
 namespace SortieProgramme {
 
 // The quit was asked by a signal or the session's end: nobody is there to
-// answer a box, so a failure is said on standard error (direSansTemoin) and
-// the program then exits with 1 (codeSortie).
+// answer a box (a box asked for then is answered at once as its cancel
+// button would be), and a start-up not yet complete goes no further. Once
+// set, it stays for the rest of the run.
 void setSansTemoin();
 bool sansTemoin();
-void direSansTemoin(const QByteArray& texte);
+// One of the program's own files was not saved: its line on standard error,
+// `modele` (a localised text) filled with the file's path, as its bytes, and
+// the reason. At a quit nobody answers, the program then exits with 1.
+void direNonEnregistre(const QString& modele, const QString& chemin, const QString& raison);
 // What the program ends with once its event loop has returned `code`.
 int codeSortie(int code);
 

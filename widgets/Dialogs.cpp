@@ -16,6 +16,7 @@
 #include "platform/SpecialFolders.h"
 #include "util/DevMessage.h"
 #include "util/DialogFlags.h"
+#include "util/SortieProgramme.h"
 #include "util/Sounds.h"
 #include "widgets/WindowHelpers.h"
 
@@ -69,6 +70,7 @@ void showParent(QWidget* parent) {
 }
 
 void plainBox(const QString& text) {
+  if (SortieProgramme::sansTemoin()) return;  // nobody would read it
   QMessageBox box(QMessageBox::NoIcon, QString(), text, QMessageBox::Ok);
   box.setWindowModality(Qt::ApplicationModal);
   box.exec();
@@ -85,6 +87,7 @@ QString gDossierDernierSelecteur;
 
 QString fileDialog(const QString& kind, const QString& startItem, const QString& title,
                    const QString& filter, const QString& suggested, QWidget* parent) {
+  if (SortieProgramme::sansTemoin()) return QString();  // cancelled: nobody would answer
   DialogGuard guard;
   showParent(parent);
   const DepartDialogue start = DossierDepartDialogue(startItem, suggested, kind == "save",
@@ -141,6 +144,14 @@ DialogAnswer MyDialogBoxEx(const QString& message, const QString& explanation,
                            const QString& alternateCaption, qint16 kind, QWidget* parent,
                            bool /*block*/) {
   (void)gInstalled;
+  DialogAnswer answer;
+  // The quit was asked by a signal or the session's end: nobody would answer,
+  // so the box is not shown and gets the answer Escape gives.
+  if (SortieProgramme::sansTemoin()) {
+    answer.dismissed = true;
+    answer.code = cancelCaption.isEmpty() ? 0 : 2;
+    return answer;
+  }
   DialogGuard guard;
   showParent(parent);
   QString action = actionCaption;
@@ -149,7 +160,6 @@ DialogAnswer MyDialogBoxEx(const QString& message, const QString& explanation,
     action = QStringLiteral("OK");
   }
   const QString text = TexteDialogue(message, explanation);
-  DialogAnswer answer;
 
   if (Seams::hasMessageAnswer() || InTestSandbox()) {
     QStringList buttons{action};

@@ -20,6 +20,8 @@ struct DialogAnswer {
 // Shows message and explanation joined (TexteDialogue) with up to three
 // buttons; empty cancel/alternate captions hide those buttons. Escape and the
 // title bar give the cancel answer (2) when there is a cancel button, else 0.
+// Once a signal or the session's end asked the quit (SortieProgramme), no box
+// is shown: the answer is Escape's, at once.
 // parent, when given, is shown and raised first. block has no effect here.
 qint16 MyDialogBox(const QString& message, const QString& explanation,
                    const QString& actionCaption, const QString& cancelCaption,
@@ -36,7 +38,8 @@ DialogAnswer MyDialogBoxEx(const QString& message, const QString& explanation,
 // (else the program's folder). filter: a Qt name filter ("Textes (*.txt)"),
 // empty for every file; an open dialog accepts the typed path of any existing
 // file, a save gives a name without an extension the filter's (SuffixeParDefaut).
-// Result: the chosen native path, empty when cancelled.
+// Result: the chosen native path, empty when cancelled (at once, with no
+// chooser shown, once a signal or the session's end asked the quit).
 QString MyDialogLoad(const QString& startItem, const QString& title, const QString& filter,
                      QWidget* parent = nullptr, bool block = true);
 // suggestedName empty and startItem a file: its name less its extension.

@@ -7,6 +7,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "windows/CalendCouleurs.h"
 #include "windows/CalendDates.h"
 
 SelecteurDateHeure::SelecteurDateHeure(QWidget* parent) : QWidget(parent) {
@@ -60,6 +61,16 @@ void SelecteurDateHeure::couleursEntete() {
   f.setBackground(palette().brush(groupe, QPalette::Window));
   f.setForeground(palette().brush(groupe, QPalette::WindowText));
   calendrier_->setHeaderTextFormat(f);
+  // The weekend's red, read on the header (Window) and on the days (Base).
+  const QColor rouge = CalendCouleurs::rougeFinDeSemaine(
+      {palette().color(QPalette::Active, QPalette::Window), palette().color(QPalette::Active, QPalette::Base)});
+  for (int j = Qt::Monday; j <= Qt::Sunday; ++j) {
+    const auto jour = Qt::DayOfWeek(j);
+    QTextCharFormat fj = calendrier_->weekdayTextFormat(jour);
+    if (!fj.hasProperty(QTextFormat::ForegroundBrush)) continue;  // not a day the calendar marks
+    fj.setForeground(rouge);
+    calendrier_->setWeekdayTextFormat(jour, fj);
+  }
 }
 
 void SelecteurDateHeure::changeEvent(QEvent* event) {

@@ -5,7 +5,8 @@
 // pulls it back into the range), the calendar face only offers the days of
 // the range. Every change of the date, by the user or by the program, is
 // reported by dateChanged. The weekday header takes the palette's window
-// colours, so any palette, a dark one included, keeps it readable.
+// colours, and the weekend days a red made from the palette, so any palette,
+// a dark one included, keeps them readable.
 
 #include <QDateTime>
 #include <QWidget>

@@ -38,7 +38,14 @@ bool EnsembleTextes::contient(const QString& t) const {
   return trouve;
 }
 
-bool EnsembleTextes::inserer(const QString& t) {
+quint32 EnsembleTextes::numero(const QString& t) const {
+  if (textes_.empty()) return 0;
+  bool trouve;
+  const size_t i = chercher(t, hacher(t), &trouve);
+  return trouve ? numeros_[placeDe(cases_[i])] : 0;
+}
+
+bool EnsembleTextes::inserer(const QString& t, quint32 numero) {
   if ((textes_.size() + 1) * 4 > cases_.size() * 3) agrandir(std::max<size_t>(16, cases_.size() * 2));
   const size_t hash = hacher(t);
   bool trouve;
@@ -46,7 +53,14 @@ bool EnsembleTextes::inserer(const QString& t) {
   if (trouve) return false;
   cases_[i] = emplacement(hash, textes_.size());
   textes_.push_back(t);
+  numeros_.push_back(numero);
   return true;
+}
+
+void EnsembleTextes::placer(const QString& t, quint32 numero) {
+  if (inserer(t, numero)) return;
+  bool trouve;
+  numeros_[placeDe(cases_[chercher(t, hacher(t), &trouve)])] = numero;
 }
 
 bool EnsembleTextes::retirer(const QString& t) {
@@ -62,8 +76,10 @@ bool EnsembleTextes::retirer(const QString& t) {
     const size_t j = caseDePlace(derniere);
     cases_[j] = (cases_[j] & ~quint64(0xffffffffu)) | quint64(place + 1);
     textes_[place] = std::move(textes_[derniere]);
+    numeros_[place] = numeros_[derniere];
   }
   textes_.pop_back();
+  numeros_.pop_back();
   return true;
 }
 
@@ -86,10 +102,12 @@ void EnsembleTextes::effacerCase(size_t i) {
 void EnsembleTextes::vider() {
   std::vector<quint64>().swap(cases_);
   std::vector<QString>().swap(textes_);
+  std::vector<quint32>().swap(numeros_);
 }
 
 void EnsembleTextes::reserver(size_t n) {
   textes_.reserve(n);
+  numeros_.reserve(n);
   const size_t voulu = std::bit_ceil(std::max<size_t>(16, n + n / 3 + 1));
   if (voulu > cases_.size()) agrandir(voulu);
 }

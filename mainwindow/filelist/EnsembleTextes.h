@@ -1,8 +1,9 @@
 #pragma once
-// A set of texts, used for the list's duplicate test. Open addressing with
-// linear probing over a flat array of (hash, place) pairs, the texts themselves
-// kept side by side in a vector: adding 100,000 paths makes no allocation per
-// path, where a node-based hash spent most of a drop run's row time there.
+// A set of texts, each with a number: the list's display paths and the rows
+// that hold them, for the duplicate test. Open addressing with linear probing
+// over a flat array of (hash, place) pairs, the texts and their numbers kept
+// side by side in vectors: adding 100,000 paths makes no allocation per path,
+// where a node-based hash spent most of a drop run's row time there.
 
 #include <QString>
 #include <QtGlobal>
@@ -10,9 +11,13 @@
 
 class EnsembleTextes {
  public:
-  // Adds `t`; false when it was already there.
-  bool inserer(const QString& t);
+  // Adds `t` with `numero`; false when it was already there (with its own number).
+  bool inserer(const QString& t, quint32 numero = 0);
   bool contient(const QString& t) const;
+  // The number `t` was added with; 0 when it is not there.
+  quint32 numero(const QString& t) const;
+  // `t` takes `numero`, added when it was not there.
+  void placer(const QString& t, quint32 numero);
   // Removes `t`; false when it was not there.
   bool retirer(const QString& t);
   void vider();
@@ -37,4 +42,5 @@ class EnsembleTextes {
 
   std::vector<quint64> cases_;   // power-of-two size (at most 2^32), at most 3/4 full
   std::vector<QString> textes_;  // the texts, dense
+  std::vector<quint32> numeros_; // the number of each text, at the same place
 };

@@ -194,43 +194,77 @@ DropOptions FileList::lireOptions() const {
 void FileList::AddElt(const QString& elt, bool doss, bool alias) {
   DropElement e;
   e.chemin = platform::withoutFinalSlash(elt);
+  if (refuserHorsLimite(e.chemin)) return;
   e.doss = doss;
   e.alias = alias;
   e.invisible = EltInvisible(e.chemin);
   ajouter(std::move(e));
 }
 
+bool FileList::refuserHorsLimite(const QString& chemin) {
+  // Rows are read and shown by their whole path: one longer than the system
+  // takes could never be previewed, so it is not processed.
+  if (platform::withinPathLimit(chemin)) return false;
+  ThErrGen = true;
+  return true;
+}
+
 void FileList::ajouter(DropElement&& e) {
+  // What the row will act on: the item and its folder as they are now, read
+  // here only when the walk did not read them already.
+  const platform::ItemPlace place = e.info.exists && e.dossier.known
+                                        ? platform::ItemPlace{e.dossier, {true, e.info.device, e.info.inode}}
+                                        : platform::placeOf(e.chemin);
   // The element's path is moved, not copied, into its places: at 100,000 rows
   // each needless reference count change shows in the time of a drop.
   QString upath = platform::displayPathFor(e.chemin, e.doss);
   // One hash of the key: the set grows unless the element is already there.
-  if (!indexUpath_.inserer(upath)) {
-    ThErrDbl = true;
-    if (platform::controlKeyDown()) {
-      beep(1);
-      dialogue(Localisation::Txt_AlertFichEnDouble(), upath);
+  int idx;
+  quint32 no = NoElt + 1;
+  if (indexUpath_.inserer(upath, no)) {
+    ++NoElt;
+    TabElts.push_back(std::move(e.chemin));
+    TabUpathElts.push_back(upath);
+    TabPlaces.push_back(place);
+    FileListRow r;
+    r.no = NoElt;
+    r.chemin = std::move(upath);
+    idx = modele_->ajouterRangee(std::move(r));
+  } else {
+    no = indexUpath_.numero(upath);
+    idx = renouveler(no, e.chemin, place);
+    if (idx < 0) {
+      ThErrDbl = true;
+      if (platform::controlKeyDown()) {
+        beep(1);
+        dialogue(Localisation::Txt_AlertFichEnDouble(), upath);
+      }
+      return;
     }
-    return;
   }
-  ++NoElt;
-  // What the row will act on: the item and its folder as they are now, read
-  // here only when the walk did not read them already.
-  platform::ItemPlace place = e.info.exists && e.dossier.known
-                                  ? platform::ItemPlace{e.dossier, {true, e.info.device, e.info.inode}}
-                                  : platform::placeOf(e.chemin);
-  TabElts.push_back(std::move(e.chemin));
-  TabUpathElts.push_back(upath);
-  TabPlaces.push_back(place);
-  FileListRow r;
-  r.no = NoElt;
-  r.chemin = std::move(upath);
-  const int idx = modele_->ajouterRangee(std::move(r));
-  const QString& elt = TabElts.back();
-  if (hooks.TraiterLigne &&
-      hooks.TraiterLigne(elt, nomElt(elt), e.doss, e.alias, e.invisible, idx, e.info.exists ? &e.info : nullptr,
-                         e.noms.get()))
-    ThErrGen = true;
+  const QString& elt = TabElts[no - 1];
+  if (hooks.TraiterLigne)
+    hooks.TraiterLigne(elt, nomElt(elt), e.doss, e.alias, e.invisible, idx, e.info.exists ? &e.info : nullptr,
+                       e.noms.get());
+}
+
+int FileList::renouveler(quint32 no, const QString& chemin, const platform::ItemPlace& place) {
+  // Only the same path, now holding another item than its row's: an editor
+  // that saved by renaming a new file over the old one. The row's item still
+  // there, or nothing known of the item now, leaves it a duplicate.
+  if (no == 0 || no > TabElts.size() || TabElts[no - 1] != chemin) return -1;
+  if (!place.known() || TabPlaces[no - 1] == place) return -1;
+  const int idx = modele_->indexDeNo(no);
+  if (idx < 0) return -1;
+  TabPlaces[no - 1] = place;
+  // Its cells as a new row's, for the preview to fill: the old marks go.
+  modele_->modifierRangee(idx, [&](FileListRow& r) {
+    FileListRow neuve;
+    neuve.no = r.no;
+    neuve.chemin = std::move(r.chemin);
+    r = std::move(neuve);
+  });
+  return idx;
 }
 
 void FileList::ResetListe(bool clearRows) {
@@ -247,12 +281,7 @@ void FileList::ResetListe(bool clearRows) {
   }
 }
 
-int FileList::indexDeNo(quint32 n) const {
-  const auto& rows = modele_->rangees();
-  for (qsizetype i = 0; i < rows.size(); ++i)
-    if (rows[i].no == n) return int(i);
-  return -1;
-}
+int FileList::indexDeNo(quint32 n) const { return modele_->indexDeNo(n); }
 
 void FileList::suivreRenommage(int row, const QString& nouveauChemin) {
   suivreRenommage(row, nouveauChemin, etat(nouveauChemin).isFolder);
@@ -265,10 +294,12 @@ void FileList::suivreRenommage(int row, const QString& nouveauChemin, bool doss)
   const quint32 index = no - 1;
   if (index >= TabElts.size() || index >= TabUpathElts.size()) return;
   const QString p = platform::withoutFinalSlash(nouveauChemin);
-  if (!TabUpathElts[index].isEmpty()) indexUpath_.retirer(TabUpathElts[index]);
+  retirerCle(no);
   TabElts[index] = p;
   TabUpathElts[index] = platform::displayPathFor(p, doss);
-  indexUpath_.inserer(TabUpathElts[index]);
+  // The row now holds the item at that path: the key is its own, even if a
+  // stale row still shows the same path.
+  indexUpath_.placer(TabUpathElts[index], no);
 }
 
 bool FileList::rangeeEnPlace(int row) const {
@@ -287,13 +318,19 @@ void FileList::SupprimerRangees(const std::vector<int>& indexes) {
     if (i < 0 || i >= modele_->nbRangees()) continue;
     const quint32 n = modele_->rangee(i).no;
     if (n >= 1 && n <= TabElts.size()) {
-      indexUpath_.retirer(TabUpathElts[n - 1]);
+      retirerCle(n);
       TabElts[n - 1].clear();
       TabUpathElts[n - 1].clear();
       TabPlaces[n - 1] = {};
     }
   }
   modele_->supprimerRangees(indexes);
+}
+
+void FileList::retirerCle(quint32 no) {
+  // Another row may hold the key: it keeps it.
+  const QString& cle = TabUpathElts[no - 1];
+  if (!cle.isEmpty() && indexUpath_.numero(cle) == no) indexUpath_.retirer(cle);
 }
 
 void FileList::trierFinTravail() {
@@ -379,7 +416,7 @@ void FileList::debutTranche() {
 
 void FileList::traiterElement(int i) {
   DropElement& e = ThTabFichs[size_t(i) - baseThTabFichs_];
-  if (e.chemin.isEmpty()) return;
+  if (e.chemin.isEmpty() || refuserHorsLimite(e.chemin)) return;
   if (aliasOrgTranche_ || !e.alias) {
     ajouter(std::move(e));
     return;
@@ -649,7 +686,7 @@ void FileList::PushButtReordNoList_Pressed() {
   TabPlaces.swap(places);
   indexUpath_.vider();
   for (size_t i = 0; i < TabUpathElts.size(); ++i)
-    if (!TabUpathElts[i].isEmpty()) indexUpath_.inserer(TabUpathElts[i]);
+    if (!TabUpathElts[i].isEmpty()) indexUpath_.inserer(TabUpathElts[i], quint32(i + 1));
   modele_->setTri(0, Qt::AscendingOrder);
   if (vue_) {
     QSignalBlocker b(vue_->horizontalHeader());

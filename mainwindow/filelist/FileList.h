@@ -64,6 +64,8 @@ class FileList : public QObject, private TravailEnTranches {
   static constexpr const char* DefLargeColListFich = "40,*,40,25%,60,140,20,0,0,0";
 
   // Adds one element (native path) as a new row, or refuses it as a duplicate.
+  // A path already listed whose row no longer holds the item now there is no
+  // duplicate: that row takes the item, in its place in the list.
   void AddElt(const QString& elt, bool doss, bool alias);
   // Empties the arrays and, with True, the rows (sorting back on column 0 ascending).
   void ResetListe(bool clearRows);
@@ -117,6 +119,8 @@ class FileList : public QObject, private TravailEnTranches {
   // Idle again: the session ends (one is taken over first if the interface
   // was left busy without one).
   void liberer();
+  // The spell is on.
+  bool occupee() const { return session_.has_value(); }
   // The window goes while a job of the list runs: no job of the list is left
   // registered, and the interface is freed.
   void interrompre();
@@ -192,6 +196,13 @@ class FileList : public QObject, private TravailEnTranches {
 
   void prendreArrivees();  // the worker's elements handed over so far, after those taken before
   void ajouter(DropElement&& e);
+  // The listed row `no` of the same path takes the item now at `chemin`, when
+  // its own item is no longer there: its display index, or -1 (a duplicate).
+  int renouveler(quint32 no, const QString& chemin, const platform::ItemPlace& place);
+  // A path too long for the system is refused as an element not processed.
+  bool refuserHorsLimite(const QString& chemin);
+  // The row's display path leaves the duplicate test, unless another row holds it.
+  void retirerCle(quint32 no);
   void ajouterChoisi(const QString& item, bool dossier);
   void threadFini();
   void fermerRun();

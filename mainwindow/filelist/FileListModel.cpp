@@ -121,8 +121,27 @@ void FileListModel::setCelluleTexte(int row, int col, const QString& t) {
   verifierExtensions();
 }
 
+int FileListModel::indexDeNo(quint32 no) const {
+  const auto trouve = [&] {
+    const int i = no < indexParNo_.size() ? indexParNo_[no] : -1;
+    return i >= 0 && i < rows_.size() && rows_[i].no == no ? i : -1;
+  };
+  if (const int i = trouve(); i >= 0) return i;
+  // Rows sorted, removed or renumbered since the table was made: made again.
+  quint32 plusGrand = 0;
+  for (const FileListRow& r : rows_) plusGrand = std::max(plusGrand, r.no);
+  indexParNo_.assign(size_t(plusGrand) + 1, -1);
+  for (qsizetype i = 0; i < rows_.size(); ++i) indexParNo_[rows_[i].no] = int(i);
+  return trouve();
+}
+
 int FileListModel::ajouterRangee(FileListRow&& r) {
   const int i = int(rows_.size());
+  // A table already made follows the rows added after it.
+  if (!indexParNo_.empty()) {
+    if (r.no >= indexParNo_.size()) indexParNo_.resize(std::max(size_t(r.no) + 1, 2 * indexParNo_.size()), -1);
+    indexParNo_[r.no] = i;
+  }
   extensionChangee(QString(), r.ext());
   if (batch_ > 0) {
     rows_.push_back(std::move(r));
@@ -222,6 +241,7 @@ void FileListModel::vider() {
   premiereChangee_ = derniereChangee_ = -1;
   beginResetModel();
   FileListRows().swap(rows_);
+  std::vector<int>().swap(indexParNo_);
   shown_ = 0;
   extensions_.vider();
   extChangees_ = true;

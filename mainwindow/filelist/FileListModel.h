@@ -31,6 +31,9 @@ class FileListModel : public QAbstractTableModel {
   int nbRangees() const { return int(rows_.size()); }
   const FileListRow& rangee(int i) const { return rows_[i]; }
   QString celluleTexte(int row, int col) const { return rows_[row].text(col); }
+  // The index of the row numbered `no`, or -1. Looked up in a table by number,
+  // made again when rows have moved since: a lookup does not go through the rows.
+  int indexDeNo(quint32 no) const;
   void setCelluleTexte(int row, int col, const QString& t);
 
   // --- Changes; each is shown at once, or at the end of the open batch ---------
@@ -101,6 +104,7 @@ class FileListModel : public QAbstractTableModel {
   void verifierExtensions();
 
   FileListRows rows_;
+  mutable std::vector<int> indexParNo_;  // by row number: its index when last made (-1: none)
   int shown_ = 0;  // rows the view knows of
   int batch_ = 0;
   int premiereChangee_ = -1, derniereChangee_ = -1;  // rows changed in the open batch

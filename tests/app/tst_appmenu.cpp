@@ -179,7 +179,7 @@ class TstAppMenu : public QObject {
     QTest::newRow("prefs") << "ApplePrefs" << "Préférences…" << "Ctrl+,";
     QTest::newRow("help") << "AideAide" << "Aide Brindlemorrow" << "Ctrl+?";
     // The platform's own entries, in French as the rest of the menus.
-    QTest::newRow("quit") << "FichierQuitter" << "&Quitter" << "";
+    QTest::newRow("quit") << "FichierQuitter" << "&Quitter" << "Ctrl+Q";
     QTest::newRow("undo") << "EditUndo" << "&Annuler" << "Ctrl+Z";
     QTest::newRow("copy file") << "FichierCopiFile" << "Copier un Fichier…" << "";
     QTest::newRow("visible file") << "FichierVisiblFile" << "Inverser drapeau Visible d'un Fichier…" << "";
@@ -465,6 +465,27 @@ class TstAppMenu : public QObject {
     Fncts::DrapMenu = false;  // preferences are refused while busy
     QTest::keyClick(main_, Qt::Key_Comma, Qt::ControlModifier);
     QCOMPARE(prefs_, 1);
+  }
+
+  // Ctrl+Q quits from every window with the menu bar, as a click on "Quitter"
+  // does; no other entry takes that key.
+  void quitKey() {
+    QSignalSpy quitter(MenuBar1::instance(), &MenuBar1::quitterDemande);
+    QSignalSpy commandes(MenuBar1::instance(), &MenuBar1::raccourciDemande);
+    for (const MenuEntries::Entry& e : MenuEntries::entries())
+      QVERIFY2(QKeySequence(QString::fromLatin1(e.shortcut), QKeySequence::PortableText) != QKeySequence("Ctrl+Q"),
+               e.name);
+    FakeWin* cl = outil(cl_, "WinClDoss", true);
+    for (QWidget* w : {static_cast<QWidget*>(main_), static_cast<QWidget*>(cl)}) {
+      w->show();
+      QApplication::setActiveWindow(w);
+      QVERIFY(QTest::qWaitForWindowActive(w));
+      const int avant = int(quitter.size());
+      QTest::keyClick(w, Qt::Key_Q, Qt::ControlModifier);
+      QCOMPARE(int(quitter.size()), avant + 1);
+      w->hide();
+    }
+    QCOMPARE(int(commandes.size()), 0);
   }
 
   void windowWithoutBarHasNoShortcuts() {

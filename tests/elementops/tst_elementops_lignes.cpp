@@ -7,6 +7,7 @@
 #include <QCryptographicHash>
 #include <QGuiApplication>
 #include <QPushButton>
+#include <QThread>
 #include <QtTest>
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -21,6 +22,8 @@
 #include "texts/Localisation.h"
 #include "util/FnctsFlags.h"
 #include "util/FracTexte.h"
+#include "util/Occupation.h"
+#include "util/RunReport.h"
 
 using TestSupport::TempTree;
 
@@ -473,6 +476,46 @@ class TstElementopsLignes : public QObject {
     QCOMPARE(f.messages().value(0).message,
              QString("Fichiers Checksum SHA-256 : 1 réécrit(s), 0 inchangé(s), 0 non traité(s)."));
     QVERIFY(platform::deleteTree(t.root()));  // QTemporaryDir cannot remove such names
+  }
+
+  // Stopped as its worker reaches the first row: the two files left are not
+  // done, the two folders among the rows are not counted; each line of the
+  // report keeps its reason whole, however long the row's path.
+  void fichiersChecksumArretes() {
+    FenetreElements f;
+    TempTree t;
+    const QString loin = QString(90, u'l') + "/" + QString(90, u'o') + "/" + QString(90, u'n');
+    const QString a = t.makeFile(loin + "/a.txt", "a"), b = t.makeFile(loin + "/b.txt", "b");
+    const QString s1 = t.makeDir("s1"), s2 = t.makeDir(loin + "/s2");
+    const QString hash = t.makeDir("hash");
+    t.makeFile("hash/a-cs.txt", "SHA-256_Checksum a\n\n0000\n");
+    t.makeFile("hash/b-cs.txt", "SHA-256_Checksum b\n\n0000\n");
+    const QMap<QByteArray, QByteArray> avant = TestSupport::treeState(hash);
+    f.selectionner({f.ajouter(a), f.ajouter(s1), f.ajouter(s2), f.ajouter(b)});
+    platform::detail::setHoldHook([] {
+      if (QThread::currentThread() != qApp->thread()) Occupation::instance().arreterTravail();
+    });
+    Seams::setKeyState(Qt::AltModifier | Qt::ControlModifier);
+    Seams::pushFileAnswer(hash);
+    Seams::pushMessageAnswer(Localisation::Btn_Ok());
+    presser(f, "PushButtHash");
+    QVERIFY(f.attendreFin());
+    platform::detail::setHoldHook({});
+    QCOMPARE(TestSupport::treeState(hash), avant);
+    QCOMPARE(f.messages().size(), 1);
+    QCOMPARE(f.messages()[0].message,
+             QString("Fichiers Checksum SHA-256 : 0 réécrit(s), 0 inchangé(s), 2 non traité(s)."));
+    // Each path is longer than the box: one line shows, its path shortened in
+    // the middle, its start and its name kept, then the marker.
+    const QString raison = QStringLiteral(" (arrêté avant d'être traité)");
+    const QString explication = f.messages()[0].explanation;
+    QVERIFY2(explication.endsWith(RapportFin::marque()), qPrintable(explication));
+    const QString ligne = explication.chopped(RapportFin::marque().size());
+    QVERIFY2(ligne.endsWith("/a.txt" + raison), qPrintable(ligne));
+    QVERIFY(ligne.startsWith("Non traité : " + t.root() + "/"));
+    QVERIFY(ligne.contains(u'…') && !ligne.contains(u'\n'));
+    QCOMPARE(ligne.size(), RapportFin::LongueurMontree);
+    QCOMPARE(f.bips(), 1);
   }
 
   void checksumArreteParEchap() {

@@ -11,6 +11,7 @@
 #include "tests/elementops/FenetreElements.h"
 #include "tests/support/LiensTest.h"
 #include "texts/Localisation.h"
+#include "util/DialogFlags.h"
 #include "util/FnctsFlags.h"
 
 using TestSupport::TempTree;
@@ -29,6 +30,7 @@ class TstElementopsMenu : public QObject {
   void cleanup() {
     Seams::resetAll();
     platform::detail::setHoldHook({});
+    Fncts::setDialogObserver({});
   }
 
   // ---------------------------------------------------------------- links
@@ -335,6 +337,83 @@ class TstElementopsMenu : public QObject {
     QCOMPARE(f.bips(), 0);
     QVERIFY(f.sons().isEmpty());
     QVERIFY(platform::deleteTree(t.root()));  // QTemporaryDir cannot remove such names
+  }
+
+  // ---------------------------------------------------------------- what was picked
+
+  // The element P/X is picked; while the next box or chooser is open (the
+  // confirmation, or the destination chooser), another program puts
+  // something else in its place: P moved away and a link to an outside
+  // folder put at P, or that outside folder itself (both hold an X), or X
+  // moved away and a new X made. The command fails with one beep and the
+  // whole tree stays as the swap left it; with no swap it does its work.
+  void agitSurLElementChoisi_data() {
+    QTest::addColumn<QString>("entree");
+    QTest::addColumn<QString>("echange");  // "" (none), "lien", "dossier" or "element"
+    for (const CommandesElement::Commande& c : CommandesElement::commandes())
+      for (const char* e : {"", "lien", "dossier", "element"})
+        QTest::addRow("%s, %s", c.entree, *e ? e : "no swap") << QString::fromLatin1(c.entree) << e;
+  }
+  void agitSurLElementChoisi() {
+    QFETCH(QString, entree);
+    QFETCH(QString, echange);
+    const auto c = std::find_if(CommandesElement::commandes().begin(), CommandesElement::commandes().end(),
+                                [&](const auto& k) { return entree == QLatin1String(k.entree); });
+    QVERIFY(c != CommandesElement::commandes().end());
+    using enum CommandesElement::Operation;
+    FenetreElements f;
+    TempTree t;
+    const auto element = [&](const QString& x, const QByteArray& contenu) {
+      if (!c->dossier) return t.makeFile(x, contenu);
+      t.makeFile(x + "/sub/in.txt", contenu);
+      return t.path(x);
+    };
+    const QString x = element("P/X", "choisi");
+    element("OTHER/X", "précieux");
+    t.makeFile("OTHER/keep.txt", "précieux");
+    const QString dest = t.makeDir("dest");
+
+    QMap<QByteArray, QByteArray> avant;
+    int dialogues = 0;
+    Fncts::setDialogObserver([&] {
+      if (++dialogues != 2 || echange.isEmpty()) return;
+      if (echange == "element") {
+        QVERIFY(QFile::rename(x, x + ".away"));
+        element("P/X", "nouveau");
+      } else {
+        QVERIFY(QFile::rename(t.path("P"), t.path("P.away")));
+        if (echange == "lien") t.makeLink("P", t.path("OTHER"));
+        else QVERIFY(QFile::rename(t.path("OTHER"), t.path("P")));
+      }
+      avant = TestSupport::treeState(t.root());
+    });
+    choix(x);
+    if (c->operation == Suppression) Seams::pushMessageAnswer(Localisation::Btn_Supp());
+    else if (c->operation == Visibilite) Seams::pushMessageAnswer(Localisation::Btn_Ok());
+    else choix(dest);
+    QVERIFY(f.commande(c->entree));
+    QVERIFY(f.attendreFin());
+    QCOMPARE(dialogues, 2);
+    const int bipsQuestion = c->operation == Suppression ? 1 : 0;  // the delete beeps before its question
+
+    if (!echange.isEmpty()) {
+      QVERIFY(!avant.isEmpty());
+      QCOMPARE(TestSupport::treeState(t.root()), avant);
+      QCOMPARE(f.bips(), bipsQuestion + 1);
+      QVERIFY(f.sons().isEmpty());
+      return;
+    }
+    QCOMPARE(f.bips(), bipsQuestion);
+    QCOMPARE(f.sons(), QStringList{c->operation == Suppression ? "Whit" : "Bop"});
+    const QString contenu = c->dossier ? "/sub/in.txt" : "";
+    switch (c->operation) {
+      case Copie: QCOMPARE(TestSupport::readFile(dest + "/X" + contenu), QByteArray("choisi")); break;
+      case Suppression: QVERIFY(!QFileInfo::exists(x)); break;
+      case Raccourci: QCOMPARE(LiensTest::texteLien(dest + "/X.lnk"), x); break;
+      case Lien: QCOMPARE(LiensTest::texteLien(dest + "/X"), x); break;
+      case Visibilite: QCOMPARE(TestSupport::readFile(t.path("P/.hidden")), QByteArray("X\n")); break;
+    }
+    QCOMPARE(TestSupport::readFile(t.path("OTHER/X") + contenu), QByteArray("précieux"));
   }
 
   // ---------------------------------------------------------------- keys and busy state

@@ -140,6 +140,71 @@ class TstFileListRows : public QObject {
       if (f.fl->eltDeRangee(i) == in) QVERIFY(f.fl->placeDeRangee(i) != platform::placeOf(in));
   }
 
+  // A path added again whose row no longer holds the item now at that path
+  // (an editor saved by renaming a new file over the old one, or the file was
+  // deleted and made again) renews that row: the same number and position,
+  // the new item's place, the old marks gone, no duplicate. A row still on its
+  // own item makes the path a duplicate. The rows are out of number order,
+  // with a hole, so that the row is found by its number.
+  void readdedPathRenewsAStaleRow_data() {
+    QTest::addColumn<int>("changement");  // 0 none, 1 renamed over, 2 deleted and made again
+    QTest::addColumn<bool>("parDossier"); // added again by a run over its folder, else alone
+    for (const bool parDossier : {false, true}) {
+      const char* par = parDossier ? "folder run" : "alone";
+      QTest::addRow("%s: still its item", par) << 0 << parDossier;
+      QTest::addRow("%s: another file renamed over it", par) << 1 << parDossier;
+      QTest::addRow("%s: deleted and made again", par) << 2 << parDossier;
+    }
+  }
+  void readdedPathRenewsAStaleRow() {
+    QFETCH(int, changement);
+    QFETCH(bool, parDossier);
+    TempTree t;
+    FenetreListe f;
+    previewSimple(f);
+    const QString a = t.makeFile("d/a.txt"), b = t.makeFile("d/b.txt"), c = t.makeFile("d/c.txt");
+    QVERIFY(f.lancerEtAttendre({t.path("d")}));
+    QCOMPARE(f.colonne(1), (QStringList{t.path("d/"), a, b, c}));
+    f.selectionner({1});
+    f.fl->PushButtDelElt_Pressed();
+    f.vue->sortByColumn(FileListRow::ColNom, Qt::AscendingOrder);
+    QCOMPARE(f.colonne(0), (QStringList{"3", "4", "1"}));  // b.txt, c.txt, d/
+    const int rb = 0;
+    const quint32 no = 3;
+    const platform::ItemPlace avant = f.fl->placeDeRangee(rb);
+    // What a preview marks on a row whose item is gone.
+    f.m()->modifierRangee(rb, [](FileListRow& r) {
+      r.statut = "∆";
+      r.manquant = true;
+    });
+    if (changement == 1) {
+      t.makeFile("d/.b.txt.tmp", "nouveau");
+      QCOMPARE(::rename(QFile::encodeName(t.path("d/.b.txt.tmp")).constData(), QFile::encodeName(b).constData()), 0);
+    } else if (changement == 2) {
+      QVERIFY(QFile::remove(b));
+      t.makeFile("autre");  // takes the inode b.txt freed, where the disk gives it back
+      t.makeFile("d/b.txt", "nouveau");
+    }
+    QCOMPARE(platform::placeOf(b) != avant, changement != 0);
+    Seams::pushMessageAnswer("Ok");  // the duplicates' report, when there is one
+    if (parDossier) QVERIFY(f.lancerEtAttendre({t.path("d")}));
+    else f.fl->AddElt(b, false, false);
+    QCOMPARE(f.colonne(1).count(b), 1);
+    const int apres = f.fl->indexDeNo(no);
+    QCOMPARE(f.colonne(1).indexOf(b), apres);
+    if (!parDossier) QCOMPARE(apres, rb);  // a run ends sorted, with a.txt before it
+    QCOMPARE(f.fl->eltDeRangee(apres), b);
+    const FileListRow& r = f.m()->rangee(apres);
+    QCOMPARE(f.fl->placeDeRangee(apres), changement == 0 ? avant : platform::placeOf(b));
+    QCOMPARE(r.statut, changement == 0 ? QString("∆") : QString());
+    QCOMPARE(r.manquant, changement == 0);
+    QCOMPARE(r.nom, QString("b"));
+    // The folder run adds a.txt again as a new row and finds d/ and c.txt listed.
+    QCOMPARE(f.fl->noElt(), parDossier ? 5u : 4u);
+    QCOMPARE(f.m()->rowCount(), parDossier ? 4 : 3);
+    QCOMPARE(f.fl->erreurDoublon(), parDossier || changement == 0);
+  }
+
   void renamedElementKeepsItsKey() {
     TempTree t;
     FenetreListe f;

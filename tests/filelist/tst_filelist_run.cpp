@@ -3,8 +3,16 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QScopeGuard>
 #include <QtTest>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <climits>
+
+#include "platform/Delete.h"
+#include "platform/NameCodec.h"
 #include "tests/filelist/FileListFixture.h"
 #include "tests/support/TestSupport.h"
 
@@ -186,6 +194,52 @@ class TstFileListRun : public QObject {
     QCOMPARE(f.colonne(1), QStringList{t.path("d/")});
   }
 
+  // Paths longer than the system takes whole: never listed, and the run says
+  // that elements were not processed. Reached by a folder walk (which goes by
+  // descriptors, at any depth) or handed over.
+  void pathsBeyondTheSystemLimit_data() {
+    QTest::addColumn<bool>("parDossier");
+    QTest::newRow("found by the walk") << true;
+    QTest::newRow("handed over") << false;
+  }
+  void pathsBeyondTheSystemLimit() {
+    QFETCH(bool, parDossier);
+    TempTree t;
+    // Folders of 200-byte names made one inside the other through descriptors,
+    // until the paths pass the limit, and a file in the last.
+    const QByteArray nom(200, 'n');
+    QStringList chemins{t.makeDir("long")};
+    int fd = ::open(QFile::encodeName(chemins.first()).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    const auto fin = qScopeGuard([&] {
+      if (fd >= 0) ::close(fd);
+      platform::deleteTree(t.path("long"));
+    });
+    while (platform::encodeName(chemins.last()).size() < PATH_MAX + 200) {
+      QCOMPARE(::mkdirat(fd, nom.constData(), 0700), 0);
+      const int sous = ::openat(fd, nom.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+      QVERIFY(sous >= 0);
+      ::close(fd);
+      fd = sous;
+      chemins << chemins.last() + '/' + QString::fromLatin1(nom);
+    }
+    const int fich = ::openat(fd, "f", O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    QVERIFY(fich >= 0);
+    ::close(fich);
+    chemins << chemins.last() + "/f";
+    QStringList attendu;
+    for (const QString& c : chemins)
+      if (platform::encodeName(c).size() < PATH_MAX) attendu << c + (c.endsWith("/f") ? "" : "/");
+    QVERIFY(attendu.size() >= 2 && attendu.size() <= chemins.size() - 2);
+    FenetreListe f;
+    f.ssDoss->setChecked(true);
+    f.niveau->setText("9999");
+    Seams::pushMessageAnswer("Ok");
+    QVERIFY(f.lancerEtAttendre({parDossier ? chemins.first() : chemins.last()}));
+    QCOMPARE(f.colonne(1), parDossier ? attendu : QStringList());
+    QCOMPARE(Seams::shownMessages().size(), 1);
+    QVERIFY(estRapportPasTraites(Seams::shownMessages().first().message));
+  }
+
   void linkCycleEndsAsADuplicate() {
     TempTree t;
     FenetreListe f;
@@ -253,18 +307,20 @@ class TstFileListRun : public QObject {
     for (int i = 0; i < 1500; ++i) attendu << t.makeFile(QString("d/f%1").arg(i, 4, 10, QChar('0')));
     FenetreListe f;
     std::vector<int> apercus;
+    int sansLaMarche = 0;
     f.fl->hooks.TraiterLigne = [&](const QString&, const QString&, bool, bool, bool, int row,
                                    const platform::QuickStat* lu, const platform::FolderNames* noms) {
       if (size_t(row) >= apercus.size()) apercus.resize(size_t(row) + 1);
       ++apercus[size_t(row)];
       // The walk's information reached every new row, and its listing of the
       // folder every row inside it (the queued folder is no row of its own listing).
-      return lu == nullptr || (row > 0 && (noms == nullptr || !noms->known() || noms->mayHold("zz")));
+      if (lu == nullptr || (row > 0 && (noms == nullptr || !noms->known() || noms->mayHold("zz")))) ++sansLaMarche;
     };
     QVERIFY(f.lancerEtAttendre({t.path("d")}));
     QCOMPARE(f.colonne(1), attendu);
     QCOMPARE(f.colonne(0).last(), QString("1501"));
     QCOMPARE(apercus, std::vector<int>(1501, 1));
+    QCOMPARE(sansLaMarche, 0);
     QVERIFY(Seams::shownMessages().isEmpty());
     QVERIFY(Fncts::DrapMenu);
   }

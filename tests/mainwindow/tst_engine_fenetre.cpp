@@ -22,6 +22,7 @@
 #include "texts/Localisation.h"
 #include "util/FnctsFlags.h"
 #include "tools/WinClDoss.h"
+#include "util/DialogFlags.h"
 #include "util/Occupation.h"
 #include "widgets/BoutonSegment.h"
 #include "widgets/FlechesHautBas.h"
@@ -36,12 +37,14 @@ namespace {
 // Waits until no job runs and the interface is idle again.
 bool attendreRepos(WinMain& w) { return TestSupport::waitIdle(w, 10000); }
 
-// Adds a folder as the folder button does, the dialog answered with `dossier`.
-bool ajouterDossier(WinMain& w, const QString& dossier) {
-  Seams::pushFileAnswer(dossier);
-  QTest::mouseClick(ctl<QPushButton>(w, "PushButtAddDoss"), Qt::LeftButton);
+// Adds an element as the add-file or add-folder button does, the dialog answered with `chemin`.
+bool ajouterParBouton(WinMain& w, const char* bouton, const QString& chemin) {
+  Seams::pushFileAnswer(chemin);
+  QTest::mouseClick(ctl<QPushButton>(w, bouton), Qt::LeftButton);
   return attendreRepos(w);
 }
+bool ajouterDossier(WinMain& w, const QString& dossier) { return ajouterParBouton(w, "PushButtAddDoss", dossier); }
+bool ajouterFichier(WinMain& w, const QString& fichier) { return ajouterParBouton(w, "PushButtAddFich", fichier); }
 
 // The row of the item whose name, as bytes, is `nom`.
 int rangeeBrute(WinMain& w, const QByteArray& nom) {
@@ -89,13 +92,76 @@ class TstEngineFenetre : public QObject {
   void dateDossierApresSonContenu();
   void reglagesFenetresDossierGardes();
   void ajoutApresTraitementUneOccupation();
+  void enregistrementEditeurPuisAjout();
   void arretAvantLaPasse_data();
   void arretAvantLaPasse();
   void fenetreDetruitePendantTravail_data();
   void fenetreDetruitePendantTravail();
   void lignesHorsDeLeurPlace_data();
   void lignesHorsDeLeurPlace();
+  void rapportUneFois_data();
+  void rapportUneFois();
 };
+
+void TstEngineFenetre::rapportUneFois_data() {
+  QTest::addColumn<bool>("rapportAjout");  // the box open: the addition's report, or the processing pass's
+  QTest::addColumn<bool>("traiter");       // what reaches the window meanwhile: "Traiter", or an option's change
+  QTest::newRow("rapport de l'ajout, option") << true << false;
+  QTest::newRow("rapport de l'ajout, Traiter") << true << true;
+  QTest::newRow("rapport du traitement, option") << false << false;
+  QTest::newRow("rapport du traitement, Traiter") << false << true;
+}
+
+// Option clicks, an addition, "Traiter" and the reports in quick succession,
+// with "Traiter" or a settings change reaching the window while a report's box
+// is open. A row that would fail is listed without a report; no pass starts
+// under the box, the preview the change asks for runs once the box has closed,
+// with its wheel, and the processing report comes once, never with the
+// internal-check box.
+void TstEngineFenetre::rapportUneFois() {
+  QFETCH(bool, rapportAjout);
+  QFETCH(bool, traiter);
+  TempTree t;
+  t.makeFile("d/a.txt", "A");
+  WinMain w;
+  w.fileList()->setMemButDelList(0);
+  w.memoires().MemButResReg = 0;
+  ctl<QCheckBox>(w, "CheckBoxContDoss")->setChecked(true);
+  // "Masquer": the file's row will fail, this platform cannot hide an extension.
+  QTest::mouseClick(ctl<GroupeRadio>(w, "RadGrpMasqueExt")->bouton(1), Qt::LeftButton);
+  QVERIFY(ajouterDossier(w, t.path("d")));
+  const FileListModel* m = w.fileList()->modele();
+  QCOMPARE(m->nbRangees(), 2);
+  QCOMPARE(m->rangee(rangeeDe(w, "a.txt")).statut, StatutProbleme);
+  QVERIFY(Seams::shownMessages().isEmpty());  // listed, not processed: nothing to report yet
+
+  const QString rapport =
+      rapportAjout ? Localisation::Txt_CertainsFichEnDouble() : Localisation::Txt_CertainsFichPasTraites();
+  bool fait = false;
+  Fncts::setDialogObserver([&] {
+    const QList<Seams::ShownMessage>& montres = Seams::shownMessages();
+    if (fait || montres.isEmpty() || !montres.last().message.startsWith(rapport)) return;
+    fait = true;
+    if (traiter) QTest::mouseClick(ctl<QPushButton>(w, "PushButtTraiter"), Qt::LeftButton);
+    else ctl<GroupeRadio>(w, "RadGrpCasseNom")->setSelectedIndex(2);  // "Majuscule"
+  });
+  for (int i = 0; i < 4; ++i) Seams::pushMessageAnswer("Ok");
+  if (rapportAjout) QVERIFY(ajouterDossier(w, t.path("d")));  // the same again: refused as duplicates
+  else QTest::mouseClick(ctl<QPushButton>(w, "PushButtTraiter"), Qt::LeftButton);
+  QVERIFY(attendreRepos(w));
+  Fncts::setDialogObserver({});
+  QVERIFY(fait);
+
+  QStringList montres;
+  for (const Seams::ShownMessage& s : Seams::shownMessages()) montres << s.message;
+  QCOMPARE(montres.size(), 1);
+  QVERIFY2(montres.first().startsWith(rapport), qPrintable(montres.first()));
+  QVERIFY(!ctl<QWidget>(w, "ProgWheelTt")->isVisibleTo(&w));
+  QVERIFY(!Fncts::ArretUrg);
+  // The option changed under the box reached the rows; "Traiter" under it processed nothing more.
+  QCOMPARE(m->rangee(rangeeDe(w, "a.txt")).nom, QString(traiter ? "a" : "A"));
+  QCOMPARE(entryNames(t.path("d")), QStringList{"a.txt"});
+}
 
 // After the preview, another program swaps the rows' folder for a link to a
 // folder holding files of the same names, or the second row's file for a new
@@ -647,6 +713,57 @@ void TstEngineFenetre::ajoutApresTraitementUneOccupation() {
   QCOMPARE(etats.last(), true);
   QVERIFY(!Occupation::instance().enCours(Occupation::Travail::Liste));
   QVERIFY(!Fncts::ArretUrg);
+}
+
+// An editor saves by writing a new file and renaming it over the old one: the
+// row shows "∆". The file added again takes that row back, with no duplicate
+// report, and the pass renames the new file; a file whose row still holds it
+// stays a duplicate.
+void TstEngineFenetre::enregistrementEditeurPuisAjout() {
+  TempTree t;
+  const QString a = t.makeFile("d/a.txt", "ancien"), b = t.makeFile("d/b.txt", "B");
+  WinMain w;
+  w.fileList()->setMemButDelList(0);
+  w.memoires().MemButResReg = 0;
+  ctl<QLineEdit>(w, "TextFieldPrefix")->setText("x-");
+  ctl<QCheckBox>(w, "CheckBoxPrefix")->setChecked(true);
+  QVERIFY(attendreRepos(w));
+  QVERIFY(ajouterFichier(w, a));
+  QVERIFY(ajouterFichier(w, b));
+  const FileListModel* m = w.fileList()->modele();
+  const int ra = rangeeDe(w, "a.txt");
+  QCOMPARE(ra, 0);
+  QCOMPARE(m->rangee(ra).nomComplet, QString("x-a.txt"));
+  const QString tmp = t.makeFile("d/.a.txt.swp", "nouveau");
+  QCOMPARE(::rename(platform::encodeName(tmp).constData(), platform::encodeName(a).constData()), 0);
+  Seams::pushMessageAnswer("Ok");  // a row not processed, where the preview reports it
+  w.moteur()->ChangeReglage();
+  QVERIFY(attendreRepos(w));
+  QCOMPARE(m->rangee(ra).statut, StatutProbleme);
+  QVERIFY(m->rangee(ra).manquant);
+
+  const qsizetype vus = Seams::shownMessages().size();
+  Seams::pushMessageAnswer("Ok");  // a report, if one came, is seen below
+  QVERIFY(ajouterFichier(w, a));
+  for (qsizetype i = vus; i < Seams::shownMessages().size(); ++i)
+    QVERIFY(!Seams::shownMessages()[i].message.contains(Localisation::Txt_CertainsFichEnDouble()));
+  QCOMPARE(m->nbRangees(), 2);
+  QCOMPARE(rangeeDe(w, "a.txt"), ra);
+  QCOMPARE(m->rangee(ra).no, 1u);
+  QVERIFY(!m->rangee(ra).manquant);
+  QCOMPARE(m->rangee(ra).statut, StatutChange);
+  QCOMPARE(m->rangee(ra).nomComplet, QString("x-a.txt"));
+
+  Seams::pushMessageAnswer("Ok");
+  QVERIFY(ajouterFichier(w, b));
+  QVERIFY(Seams::shownMessages().last().message.startsWith(Localisation::Txt_CertainsFichEnDouble()));
+  QCOMPARE(m->nbRangees(), 2);
+
+  QTest::mouseClick(ctl<QPushButton>(w, "PushButtTraiter"), Qt::LeftButton);
+  QVERIFY(attendreRepos(w));
+  QCOMPARE(entryNames(t.path("d")), QStringList({"x-a.txt", "x-b.txt"}));
+  QCOMPARE(readFile(t.path("d/x-a.txt")), QByteArray("nouveau"));
+  QCOMPARE(readFile(t.path("d/x-b.txt")), QByteArray("B"));
 }
 
 void TstEngineFenetre::arretAvantLaPasse_data() {

@@ -7,6 +7,7 @@
 #include "platform/Seams.h"
 #include "util/FnctsFlags.h"
 #include "util/Occupation.h"
+#include "util/OccupationDiscrete.h"
 
 namespace {
 qint64 gTick = 0;
@@ -18,7 +19,7 @@ struct Hote : HotePasse, TravailPasse {
   QList<int> nonAtteintes;
   bool traitFich = false;
   int delList = 1, resReg = 2;
-  bool majIc = false, roue = false;
+  bool majIc = false, roue = false, session = false;
   bool alt = false, ctrl = false;
   QStringList sons, journal;
   bool repArret = false;
@@ -40,8 +41,9 @@ struct Hote : HotePasse, TravailPasse {
   int memButResReg() const override { return resReg; }
   bool majIcFinder() const override { return majIc; }
   // The window's session of the main list: the busy flag, as the real one sets it.
-  void occuper() override { Fncts::DrapMenu = false; journal << "enable"; }
-  void liberer() override { Fncts::DrapMenu = true; journal << "enable"; }
+  void occuper() override { Fncts::DrapMenu = false; session = true; journal << "enable"; }
+  void liberer() override { Fncts::DrapMenu = true; session = false; journal << "enable"; }
+  bool listeOccupee() const override { return session; }
   void afficherRoue(bool v) override { roue = v; }
   bool roueVisible() const override { return roue; }
   void jouer(const QString& s) override { sons << s; }
@@ -109,6 +111,8 @@ class TstEnginePasse : public QObject {
   void arretDansLaSession();
   void listeVide();
   void attenteDialogue();
+  void apercuSousUnDialogue();
+  void apercuPendantAjout();
   void eltsEnAttente();
   void pasDeReentree();
   void fenetreRafraich_data();
@@ -361,15 +365,64 @@ void TstEnginePasse::attenteDialogue() {
   QCOMPARE(h.sons, QStringList({"Bop"}));
 }
 
+// A report's box holds the interface once the list's spell has ended (the
+// drop run's report): a preview asked meanwhile starts no pass under it, and
+// "Traiter" finds nothing to stop and starts nothing. Once the box has closed
+// the preview runs with its spell and wheel, and ends without the
+// internal-check box.
+void TstEnginePasse::apercuSousUnDialogue() {
+  Hote h;
+  PasseMoteur p(&h, &h);
+  {
+    const OccupationDiscrete boite;
+    p.ChangeReglage();
+    QVERIFY(!p.enCours() && p.apercuEnAttente());
+    p.ActButtTraiter();
+    QCOMPARE(bips(), 1);
+    QVERIFY(!p.enCours() && !Fncts::ArretUrg && h.sons.isEmpty());
+    QTest::qWait(3 * Tranches::Periode);
+    QVERIFY(!p.enCours());
+  }
+  QTRY_VERIFY(!p.apercuEnAttente());
+  finir(p);
+  QTRY_VERIFY(!p.enCours());
+  QCOMPARE(h.traitees.size(), 20);
+  QVERIFY(!p.passeTraitement());
+  QCOMPARE(h.journal.count("enable"), 2);  // its spell, begun and ended
+  QVERIFY(internes().isEmpty());          // its wheel was there at its end
+  QVERIFY(Fncts::DrapMenu && !h.roue && !listeEnCours());
+}
+
+// A preview asked while the list's drop run runs waits for the run's end.
+void TstEnginePasse::apercuPendantAjout() {
+  Hote h;
+  PasseMoteur p(&h, &h);
+  h.occuper();
+  h.roue = true;
+  Occupation::instance().setEnCours(Occupation::Travail::Liste, true);
+  p.ChangeReglage();
+  QVERIFY(!p.enCours() && p.apercuEnAttente());
+  QVERIFY(h.traitees.isEmpty());
+  // The run ends: idle, wheel hidden; then the preview.
+  Occupation::instance().setEnCours(Occupation::Travail::Liste, false);
+  h.liberer();
+  h.roue = false;
+  p.dropTermine();
+  QVERIFY(p.enCours() && h.roue && h.session);
+  finir(p);
+  QCOMPARE(h.traitees.size(), 20);
+  QVERIFY(internes().isEmpty());
+}
+
 void TstEnginePasse::eltsEnAttente() {
   Hote h;
   h.attente = 3;
   int fins = 0;
   PasseMoteur p(&h, &h);
   connect(&p, &PasseMoteur::passeTerminee, [&] { ++fins; });
-  Fncts::DrapMenu = false;  // the entry path has already blocked the interface
+  h.occuper();       // the entry path has already begun the spell
   p.ChangeReglage();
-  QVERIFY(!h.roue);         // ... and the pass does not touch it again
+  QVERIFY(!h.roue);  // ... and the pass does not touch it again
   h.roue = true;
   finir(p);
   QCOMPARE(fins, 1);

@@ -1,5 +1,6 @@
 // The shared text rules on native paths: final "/", parent, name, the
-// display form and the join, on the edge cases every caller meets.
+// display form and the join, on the edge cases every caller meets; the
+// system's path limit counted in bytes.
 #include <QtTest>
 
 #include "platform/PathText.h"
@@ -43,6 +44,29 @@ class TstPlatformPathText : public QObject {
     QCOMPARE(platform::joinPath("/a/", "b"), "/a/b");
     QCOMPARE(platform::joinPath("/", "b"), "/b");
     QCOMPARE(platform::joinPath("/a", QString()), "/a/");
+  }
+
+  // The limit is on the bytes the system is handed: a character of two or
+  // three bytes counts so, a byte kept from a name that is not UTF-8 one.
+  void pathLimitInBytes_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("dedans");
+    const auto chemin = [](const QString& motif, int fois, const QString& fin = {}) {
+      return '/' + motif.repeated(fois) + fin;
+    };
+    QTest::newRow("4095 bytes") << chemin("a", 4094) << true;
+    QTest::newRow("4096 bytes") << chemin("a", 4095) << false;
+    QTest::newRow("é, 4095 bytes") << chemin("é", 2047) << true;
+    QTest::newRow("é, 4097 bytes") << chemin("é", 2048) << false;
+    QTest::newRow("€, 4096 bytes") << chemin("€", 1365) << false;
+    QTest::newRow("€, 4093 bytes") << chemin("€", 1364) << true;
+    QTest::newRow("raw bytes, 4095") << chemin(QString(QChar(0xDCFF)), 4094) << true;
+    QTest::newRow("raw bytes, 4096") << chemin(QString(QChar(0xDCFF)), 4095) << false;
+  }
+  void pathLimitInBytes() {
+    QFETCH(QString, path);
+    QFETCH(bool, dedans);
+    QCOMPARE(platform::withinPathLimit(path), dedans);
   }
 };
 

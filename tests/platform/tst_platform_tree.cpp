@@ -1,6 +1,7 @@
 // Listing a folder and deleting trees: links are never entered, nothing
 // unreadable passes for empty, nothing left behind passes for success.
 #include <fcntl.h>
+#include <stdio.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
@@ -13,6 +14,7 @@
 #include "platform/ItemInfo.h"
 #include "platform/Listing.h"
 #include "platform/NameCodec.h"
+#include "platform/PlacedItem.h"
 #include "platform/SafeTree.h"
 #include "tests/support/TestSupport.h"
 
@@ -324,6 +326,52 @@ class TstPlatformTree : public QObject {
     ::close(fd);
     QVERIFY2(error.contains(t.path("top/m/a/x")), qPrintable(error));
     QVERIFY(QFile::exists(t.path("top/m/a/x")));
+  }
+
+  // Another program exchanges the folder being deleted with an outside one
+  // between the delete's look at it and the walk's open of its name: the
+  // walk finds the outside folder there and deletes nothing of it, nor of the
+  // folder moved away. The same for the three ways into the delete.
+  void deleteNeverWalksAFolderSwappedInAfterItsCheck_data() {
+    QTest::addColumn<QString>("voie");
+    QTest::newRow("row item") << "placed";
+    QTest::newRow("path") << "path";
+    QTest::newRow("open folder") << "at";
+  }
+  void deleteNeverWalksAFolderSwappedInAfterItsCheck() {
+    QFETCH(QString, voie);
+    TempTree t;
+    t.makeFile("d/top/a.txt", "a");
+    t.makeFile("d/top/sub/x", "x");
+    t.makeFile("outside/keep.txt", "keep");
+    t.makeFile("outside/sub/precious.txt", "precious");
+    const QString top = t.path("d/top");
+    const platform::PlacedItem placed(top, platform::placeOf(top));
+    QVERIFY(placed.ok());
+    QMap<QByteArray, QByteArray> apres;
+    int appels = 0;
+    platform::detail::setDeleteWalkHook([&](const QString& path) {
+      if (++appels > 1 || path != top) return;
+      QCOMPARE(::renameat2(AT_FDCWD, QFile::encodeName(top).constData(), AT_FDCWD,
+                           QFile::encodeName(t.path("outside")).constData(), RENAME_EXCHANGE),
+               0);
+      apres = TestSupport::treeState(t.root());
+    });
+    bool supprime = false;
+    if (voie == "placed") {
+      supprime = platform::deleteTree(placed);
+    } else if (voie == "path") {
+      supprime = platform::deleteTree(top);
+    } else {
+      const int fd = ::open(QFile::encodeName(t.path("d")).constData(), O_PATH | O_DIRECTORY);
+      supprime = platform::deleteTreeAt(fd, "top", top) == platform::DeleteOutcome::Gone;
+      ::close(fd);
+    }
+    platform::detail::setDeleteWalkHook({});
+    QCOMPARE(appels, 1);
+    QVERIFY(!supprime);
+    QCOMPARE(TestSupport::treeState(t.root()), apres);
+    QCOMPARE(TestSupport::readFile(t.path("d/top/sub/precious.txt")), QByteArray("precious"));
   }
 
   // Deeper than a recursive delete's stack, on a thread with a small stack.

@@ -16,7 +16,8 @@
 namespace TestSupport {
 
 bool programIdle(const WinMain& w) {
-  return Fncts::DrapMenu && !w.fileList()->dropEnCours() && !w.moteur()->passe()->enCours() &&
+  const PasseMoteur* passe = w.moteur()->passe();
+  return Fncts::DrapMenu && !w.fileList()->dropEnCours() && !passe->enCours() && !passe->apercuEnAttente() &&
          !Occupation::instance().enCours(Occupation::Travail::Liste);
 }
 

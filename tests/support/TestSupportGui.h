@@ -12,7 +12,7 @@ class WinMain;
 
 namespace TestSupport {
 
-// No drop run, no pass, the interface free.
+// No drop run, no pass running or waiting, the interface free.
 bool programIdle(const WinMain& w);
 bool waitIdle(const WinMain& w, int ms);
 

@@ -770,8 +770,9 @@ class TstWinAlDoss : public QObject {
     QVERIFY2(rapport.contains(Puce + "#R2\t/caf" + QChar(char16_t(0xDCE9)) + "\t/cible/"), qPrintable(rapport.join('|')));
   }
 
-  // The chosen folder replaced by another between the start and the run
-  // (while the list is being chosen): the run touches neither, and reports it.
+  // The chosen folder replaced by another between the start button and the
+  // run (while the list is being chosen): no run, neither is touched, and the
+  // folder is forgotten with the window's message for a folder not there.
   void dossierRemplaceAvantLaRestauration() {
     TempTree t;
     t.makeDir("P/cible");
@@ -793,7 +794,9 @@ class TstWinAlDoss : public QObject {
     Fncts::setDialogObserver({});
     QCOMPARE(texteLien(P + "/lien"), QString("/ancien"));
     QCOMPARE(texteLien(P + ".choisi/lien"), QString("/ancien"));
-    QCOMPARE(Seams::shownMessages().last().explanation, Puce + "#R1\t" + P + "/");
+    QCOMPARE(messages(), QStringList{"Vous n'avez sélectionné aucun dossier."});
+    QVERIFY(reglages().DossTalias.isEmpty());
+    QCOMPARE(c<QLabel>("StTextDossAlDoss")->text(), QString("…"));
   }
 
   // The suggested name kept as it is: the list is saved with the text

@@ -1,4 +1,5 @@
-// The end-of-run report of the cleaner and the alias keeper.
+// The end-of-run report of the cleaner and the alias keeper, and the whole
+// lines of the checksum-file report.
 #include "util/RunReport.h"
 
 #include <QtTest>
@@ -21,6 +22,10 @@ class TstRunReport : public QObject {
   void textes();
   void montre_data();
   void montre();
+  void ligneChemin_data();
+  void ligneChemin();
+  void montreLignes_data();
+  void montreLignes();
 };
 
 void TstRunReport::vide() {
@@ -69,6 +74,60 @@ void TstRunReport::montre() {
   const RapportFin::Textes t = RapportFin::construire({complet}, Pb);
   QCOMPARE(t.explication, explication);
   QCOMPARE(t.pressePapiers, "Voir FAQ.\n" + complet);  // never cut
+}
+
+// A long path loses its middle, never the words around it; the line is then
+// exactly as long as the box shows, characters counted whole.
+void TstRunReport::ligneChemin_data() {
+  QTest::addColumn<QString>("chemin");
+  QTest::addColumn<QString>("attendu");  // the path as the line shows it
+  const QString debut = QStringLiteral("Non traité : "), fin = QStringLiteral(" (arrêté avant d'être traité)");
+  const qsizetype place = RapportFin::LongueurMontree - debut.size() - fin.size();
+  const QString juste = "/" + QString(place - 1, u'a');
+  QTest::newRow("fits") << juste << juste;
+  const QString long_ = "/" + QString(100, u'a') + "/" + QString(100, u'b') + "/fichier.txt";
+  const qsizetype tete = (place - 1) / 2, queue = place - 1 - tete;
+  QTest::newRow("one too many") << juste + "z" << juste.left(tete) + u'…' + (juste + "z").right(queue);
+  QTest::newRow("long: start and name kept") << long_ << long_.left(tete) + u'…' + long_.right(queue);
+  // Emoji are two UTF-16 units each: never split, each counted as one.
+  const QString e = QString::fromUtf16(u"😀");
+  const QString emoji = e.repeated(place + 1);
+  QTest::newRow("emoji") << emoji << e.repeated(tete) + u'…' + e.repeated(queue);
+}
+
+void TstRunReport::ligneChemin() {
+  QFETCH(QString, chemin);
+  QFETCH(QString, attendu);
+  const QString debut = QStringLiteral("Non traité : "), fin = QStringLiteral(" (arrêté avant d'être traité)");
+  const QString l = RapportFin::ligneChemin(debut, chemin, fin);
+  QCOMPARE(l, debut + attendu + fin);
+  QVERIFY(l.toUcs4().size() <= RapportFin::LongueurMontree);
+  // Words longer than the box keep them whole all the same, with "…" for the path.
+  const QString mots(RapportFin::LongueurMontree, u'x');
+  QCOMPARE(RapportFin::ligneChemin(mots, chemin, fin), mots + u'…' + fin);
+}
+
+// Whole lines, sorted, as many as the box holds; never a line cut.
+void TstRunReport::montreLignes_data() {
+  QTest::addColumn<QStringList>("lignes");
+  QTest::addColumn<QString>("explication");
+  const QString a = ligne("A", 99), b = ligne("B", 100), c = ligne("C", 10);
+  QTest::newRow("none") << QStringList{} << QString();
+  QTest::newRow("200 characters in two lines") << QStringList{b, a} << a + "\n" + b;
+  QTest::newRow("the third left out") << QStringList{c, b, a} << a + "\n" + b + Marque;
+  // A line that does not fit ends the shown part, even when a later one would.
+  const QString d = ligne("B", 150);
+  QTest::newRow("no line after a left-out one") << QStringList{c, d, a} << a + Marque;
+  const QString l200 = ligne("A", 200);
+  QTest::newRow("one line of 200, and more") << QStringList{l200, c} << l200 + Marque;
+  const QString l201 = ligne("A", 201);
+  QTest::newRow("a first line too long is cut") << QStringList{l201} << l201.left(200) + Marque;
+}
+
+void TstRunReport::montreLignes() {
+  QFETCH(QStringList, lignes);
+  QFETCH(QString, explication);
+  QCOMPARE(RapportFin::montreLignes(lignes), explication);
 }
 
 QTEST_MAIN(TstRunReport)

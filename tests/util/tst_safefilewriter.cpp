@@ -12,11 +12,12 @@
 #include <QFileInfo>
 #include <QtTest>
 #include <cerrno>
-#include <cstring>
 
+#include "platform/OwnFile.h"
 #include "platform/Seams.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/TestSupport.h"
+#include "texts/Localisation.h"
 
 using TestSupport::LimiteTailleFichiers;
 using TestSupport::TempTree;
@@ -30,6 +31,7 @@ class TstSafeFileWriter : public QObject {
   void echecs();
   void ouSeTrouve_data();
   void ouSeTrouve();
+  void lienLuEstLienVu();
   void remplaceAvantLaFin();
   void disquePlein_data();
   void disquePlein();
@@ -59,13 +61,14 @@ void TstSafeFileWriter::echecs() {
   // No such folder: nothing is made.
   Fncts::ResultatEcriture r = Fncts::EcrireFichierSur(t.path("absent/f.txt"), "a");
   QVERIFY(!r.ok);
-  QVERIFY(!r.erreur.isEmpty());
+  QCOMPARE(r.erreur, Localisation::Raison_Introuvable());
   QVERIFY(!QFileInfo::exists(t.path("absent")));
 
   // A folder in the file's place stays a folder.
   t.makeDir("d");
   r = Fncts::EcrireFichierSur(t.path("d"), "a");
   QVERIFY(!r.ok);
+  QCOMPARE(r.erreur, Localisation::Raison_PasFichier());
   QVERIFY(QFileInfo(t.path("d")).isDir());
 
   // A folder that cannot be written leaves the old file whole.
@@ -76,7 +79,7 @@ void TstSafeFileWriter::echecs() {
     r = Fncts::EcrireFichierSur(ro + "/f.txt", "nouveau\n");
     QFile::setPermissions(ro, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QVERIFY(!r.ok);
-    QVERIFY(!r.erreur.isEmpty());
+    QCOMPARE(r.erreur, Localisation::Raison_AccesRefuse());
     QCOMPARE(readFile(ro + "/f.txt"), QByteArray("ancien\n"));
     QCOMPARE(entryNames(ro), QStringList{"f.txt"});
   }
@@ -126,27 +129,37 @@ int mode(const QString& chemin) {
 void TstSafeFileWriter::ouSeTrouve_data() {
   QTest::addColumn<int>("cas");
   QTest::addColumn<bool>("ecrit");
-  QTest::newRow("nothing: made") << int(Cas::Rien) << true;
-  QTest::newRow("own file: replaced") << int(Cas::Fichier) << true;
-  QTest::newRow("own link to own file: written through") << int(Cas::Lien) << true;
-  QTest::newRow("own links to own file: written through") << int(Cas::LienDeLien) << true;
-  QTest::newRow("absolute link to own file: written through") << int(Cas::LienAbsolu) << true;
-  QTest::newRow("link to nothing") << int(Cas::LienVersRien) << false;
-  QTest::newRow("link into no folder") << int(Cas::LienVersDossierAbsent) << false;
-  QTest::newRow("link loop") << int(Cas::Boucle) << false;
-  QTest::newRow("link to a FIFO") << int(Cas::LienVersFifo) << false;
-  QTest::newRow("FIFO") << int(Cas::Fifo) << false;
-  QTest::newRow("link to a folder") << int(Cas::LienVersDossier) << false;
-  QTest::newRow("another user's file") << int(Cas::FichierAutre) << false;
-  QTest::newRow("link to another user's file") << int(Cas::LienVersFichierAutre) << false;
-  QTest::newRow("another user's link to own file") << int(Cas::LienAutre) << false;
-  QTest::newRow("link through another user's link") << int(Cas::LienVersLienAutre) << false;
-  QTest::newRow("link to a device") << int(Cas::LienVersPeripherique) << false;
+  QTest::addColumn<QString>("raison");       // the user's reason of a refusal
+  QTest::addColumn<bool>("nonListables");    // the folders may be entered and written, not listed
+  const QString pasFichier = Localisation::Raison_PasFichier();
+  const QString autre = Localisation::Raison_AutreUtilisateur();
+  QTest::newRow("nothing: made") << int(Cas::Rien) << true << "" << false;
+  QTest::newRow("own file: replaced") << int(Cas::Fichier) << true << "" << false;
+  QTest::newRow("own link to own file: written through") << int(Cas::Lien) << true << "" << false;
+  QTest::newRow("own links to own file: written through") << int(Cas::LienDeLien) << true << "" << false;
+  QTest::newRow("absolute link to own file: written through") << int(Cas::LienAbsolu) << true << "" << false;
+  QTest::newRow("unlistable folder, nothing: made") << int(Cas::Rien) << true << "" << true;
+  QTest::newRow("unlistable folder, own file: replaced") << int(Cas::Fichier) << true << "" << true;
+  QTest::newRow("unlistable folders, own links: written through") << int(Cas::LienDeLien) << true << "" << true;
+  QTest::newRow("link to nothing") << int(Cas::LienVersRien) << false << Localisation::Raison_Introuvable() << false;
+  QTest::newRow("link into no folder") << int(Cas::LienVersDossierAbsent) << false << Localisation::Raison_Introuvable()
+                                       << false;
+  QTest::newRow("link loop") << int(Cas::Boucle) << false << Localisation::Raison_TropDeLiens() << false;
+  QTest::newRow("link to a FIFO") << int(Cas::LienVersFifo) << false << pasFichier << false;
+  QTest::newRow("FIFO") << int(Cas::Fifo) << false << pasFichier << false;
+  QTest::newRow("link to a folder") << int(Cas::LienVersDossier) << false << pasFichier << false;
+  QTest::newRow("another user's file") << int(Cas::FichierAutre) << false << autre << false;
+  QTest::newRow("link to another user's file") << int(Cas::LienVersFichierAutre) << false << autre << false;
+  QTest::newRow("another user's link to own file") << int(Cas::LienAutre) << false << autre << false;
+  QTest::newRow("link through another user's link") << int(Cas::LienVersLienAutre) << false << autre << false;
+  QTest::newRow("link to a device") << int(Cas::LienVersPeripherique) << false << pasFichier << false;
 }
 
 void TstSafeFileWriter::ouSeTrouve() {
   QFETCH(int, cas);
   QFETCH(bool, ecrit);
+  QFETCH(QString, raison);
+  QFETCH(bool, nonListables);
   const Cas c = Cas(cas);
   if (c >= Cas::FichierAutre && !TestSupport::runningAsRoot()) QSKIP("another user's items need root");
   TempTree t;
@@ -209,9 +222,14 @@ void TstSafeFileWriter::ouSeTrouve() {
   }
   const QStringList avant = etat(t.root());
 
+  const auto modeDossiers = [&](mode_t m) {
+    for (const QString& dossier : {d, ailleurs}) ::chmod(QFile::encodeName(dossier).constData(), m);
+  };
+  if (nonListables) modeDossiers(0311);
   const Fncts::ResultatEcriture r = Fncts::EcrireFichierSur(nom, "nouveau");
+  if (nonListables) modeDossiers(0755);
   QCOMPARE(r.ok, ecrit);
-  QCOMPARE(r.erreur.isEmpty(), ecrit);
+  QCOMPARE(r.erreur, raison);
   if (!ecrit) {
     QCOMPARE(etat(t.root()), avant);  // not one item touched, nothing made
     return;
@@ -227,6 +245,28 @@ void TstSafeFileWriter::ouSeTrouve() {
   if (lien) QCOMPARE(readFile(nom), QByteArray("nouveau"));
   QCOMPARE(entryNames(d), QStringList{"Prefs.txt"});
   QCOMPARE(entryNames(ailleurs).filter(".bm-"), QStringList());
+}
+
+void TstSafeFileWriter::lienLuEstLienVu() {
+  // The link is swapped for another, toward another file, once it was looked
+  // at: its target is read from the link looked at, whose owner was checked.
+  TempTree t;
+  const QString a = t.makeFile("ailleurs/a.txt", "ancien a");
+  const QString b = t.makeFile("ailleurs/b.txt", "ancien b");
+  t.makeDir("d");
+  const QString nom = t.makeLink("d/Prefs.txt", "../ailleurs/a.txt");
+  QVERIFY(!nom.isEmpty());
+  int vus = 0;
+  platform::detail::setOwnFileLookHook([&](const QByteArray& n) {
+    if (n != "Prefs.txt" || vus++ > 0) return;
+    QVERIFY(QFile::remove(nom));
+    QVERIFY(QFile::link("../ailleurs/b.txt", nom));
+  });
+  const Fncts::ResultatEcriture r = Fncts::EcrireFichierSur(nom, "nouveau");
+  platform::detail::setOwnFileLookHook({});
+  QVERIFY2(r.ok, qPrintable(r.erreur));
+  QCOMPARE(readFile(a), QByteArray("nouveau"));
+  QCOMPARE(readFile(b), QByteArray("ancien b"));
 }
 
 void TstSafeFileWriter::remplaceAvantLaFin() {
@@ -275,11 +315,12 @@ void TstSafeFileWriter::disquePlein() {
     remplace = Fncts::EcrireFichierSur(f, QByteArray(taille, 'n'));
     cree = Fncts::EcrireFichierSur(neuf, QByteArray(taille, 'n'));
   }
-  const QString efbig = QString::fromLocal8Bit(std::strerror(EFBIG));
   QVERIFY(!remplace.ok);
-  QVERIFY2(remplace.erreur.contains(efbig), qPrintable(remplace.erreur));
+  QCOMPARE(remplace.code, EFBIG);
+  QCOMPARE(remplace.erreur, Localisation::Raison_PlusDePlace());
   QVERIFY(!cree.ok);
-  QVERIFY2(cree.erreur.contains(efbig), qPrintable(cree.erreur));
+  QCOMPARE(cree.code, EFBIG);
+  QCOMPARE(cree.erreur, Localisation::Raison_PlusDePlace());
   // The old file byte-for-byte, no new file, no temporary file left behind.
   QCOMPARE(readFile(f), ancien);
   QCOMPARE(entryNames(t.root()), QStringList{"f.txt"});

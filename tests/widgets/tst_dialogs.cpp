@@ -10,8 +10,10 @@
 
 #include "platform/Seams.h"
 #include "tests/support/TestSupport.h"
+#include "util/DevMessage.h"
 #include "util/DialogFlags.h"
 #include "util/FnctsFlags.h"
+#include "util/SortieProgramme.h"
 #include "widgets/Dialogs.h"
 
 using namespace Fncts;
@@ -401,6 +403,32 @@ class TstDialogs : public QObject {
     Seams::pushFileAnswer(std::nullopt);
     QCOMPARE(MyDialogLoad(QString(), "t", "Textes (*.txt)"), QString());
     QVERIFY(!DrapMenu);
+    QVERIFY(!DrapDiagBox);
+  }
+
+  // Last: once asked, a quit nobody answers (a signal, the session's end)
+  // stays asked for the rest of the run. No box or chooser shows any more:
+  // each gets Escape's answer at once, and the interface stays as it was.
+  void quitSansTemoin() {
+    SortieProgramme::setSansTemoin();
+    DrapMenu = true;
+    int vus = 0;
+    const auto fermer = [&](QWidget& w) {
+      ++vus;
+      w.close();
+    };
+    QString reponses = piloter([] {
+      const DialogAnswer avecAnnuler = MyDialogBoxEx("Quitter ?", "", "Oui", "Non", "", DlgQuestion);
+      const DialogAnswer sansAnnuler = MyDialogBoxEx("Fin.", "", "OK", "", "", DlgInfo);
+      MsgBoxDev("Error !");
+      return QStringLiteral("%1 %2 %3 %4").arg(avecAnnuler.code).arg(avecAnnuler.dismissed)
+          .arg(sansAnnuler.code).arg(sansAnnuler.dismissed);
+    }, fermer);
+    QCOMPARE(reponses, QString("2 1 0 1"));
+    QCOMPARE(piloter([] { return MyDialogFolder(QDir::tempPath(), "Dossier"); }, fermer), QString());
+    QCOMPARE(vus, 0);
+    QVERIFY(Seams::shownMessages().isEmpty());
+    QVERIFY(DrapMenu);
     QVERIFY(!DrapDiagBox);
   }
 };

@@ -22,6 +22,7 @@
 #include "widgets/Ancrage.h"
 #include "widgets/EchelleForme.h"
 #include "widgets/FlechesHautBas.h"
+#include "windows/CalendCouleurs.h"
 #include "windows/CalendSync.h"
 #include "windows/SelecteurDateHeure.h"
 #include "windows/WinCalend.h"
@@ -511,7 +512,8 @@ class TstWinCalend : public QObject {
 
   // The weekday header is readable in a light palette, in a dark one (set
   // before the window opens or while it is open), and greyed with the face in
-  // time-only mode; the weekend days keep their own colour.
+  // time-only mode; the weekend days keep their own red, readable on the
+  // header and on the days.
   void enteteLisible_data() {
     QTest::addColumn<bool>("sombre");
     QTest::addColumn<bool>("pendant");  // the palette changes while the window is open
@@ -546,7 +548,10 @@ class TstWinCalend : public QObject {
         QCOMPARE(fond, voulue.color(groupe, QPalette::Window));
         if (texte == weekend) {
           ++finsDeSemaine;
-          QVERIFY2(contraste(texte, fond) >= 2.5, qPrintable(QString::number(contraste(texte, fond))));
+          QVERIFY(weekend.red() > weekend.green() && weekend.green() == weekend.blue());
+          QVERIFY2(contraste(texte, fond) >= 4.5, qPrintable(QString::number(contraste(texte, fond))));
+          const QColor jour = voulue.color(QPalette::Active, QPalette::Base);
+          QVERIFY2(contraste(texte, jour) >= 4.5, qPrintable(QString::number(contraste(texte, jour))));
         } else {
           ++jours;
           QCOMPARE(texte, voulue.color(groupe, QPalette::WindowText));
@@ -558,6 +563,53 @@ class TstWinCalend : public QObject {
       QCOMPARE(finsDeSemaine, 2);
     }, qint16(mode));
     QApplication::setPalette(avant);
+  }
+
+  // The weekend red against window colours light, dark and mid (alone, or
+  // with a day background of its own): readable at 4.5:1, still a red, and
+  // the nearest to pure red that is (one step back toward it is not).
+  void rougeFinDeSemaine_data() {
+    QTest::addColumn<QList<QColor>>("fonds");
+    QTest::addColumn<bool>("pur");  // pure red reads already
+    const QColor clair = QApplication::style()->standardPalette().color(QPalette::Window);
+    QTest::newRow("light window") << QList<QColor>{clair} << false;
+    QTest::newRow("white") << QList<QColor>{Qt::white} << false;
+    QTest::newRow("light window, white days") << QList<QColor>{clair, Qt::white} << false;
+    QTest::newRow("dark window") << QList<QColor>{QColor(0x35, 0x35, 0x35)} << false;
+    QTest::newRow("dark window, darker days") << QList<QColor>{QColor(0x35, 0x35, 0x35), QColor(0x2A, 0x2A, 0x2A)}
+                                              << false;
+    QTest::newRow("black") << QList<QColor>{Qt::black} << true;
+    QTest::newRow("mid grey") << QList<QColor>{QColor(0x77, 0x77, 0x77)} << false;
+    QTest::newRow("mid grey, lighter") << QList<QColor>{QColor(0x80, 0x80, 0x80)} << false;
+    QTest::newRow("mid blue") << QList<QColor>{QColor(0x30, 0x60, 0xA0)} << false;
+    QTest::newRow("pale yellow") << QList<QColor>{QColor(0xFF, 0xF8, 0xDC)} << false;
+  }
+  void rougeFinDeSemaine() {
+    QFETCH(QList<QColor>, fonds);
+    QFETCH(bool, pur);
+    const QColor r = CalendCouleurs::rougeFinDeSemaine(fonds);
+    const auto lisible = [&](const QColor& c) {
+      for (const QColor& f : fonds)
+        if (contraste(c, f) < 4.5) return false;
+      return true;
+    };
+    QVERIFY2(lisible(r), qPrintable(r.name()));
+    QVERIFY2(r.red() > r.green() && r.green() == r.blue(), qPrintable(r.name()));
+    QCOMPARE(r == QColor(Qt::red), pur);
+    if (!pur) {
+      const QColor plusPres = r.green() > 0 ? QColor(255, r.green() - 1, r.blue() - 1) : QColor(r.red() + 1, 0, 0);
+      QVERIFY2(!lisible(plusPres), qPrintable(r.name()));
+    }
+  }
+
+  // A window white and days mid grey: no red reads on both; the one chosen
+  // reads better on the worse of them than pure red does.
+  void rougeFinDeSemaineSansSolution() {
+    const QList<QColor> fonds{Qt::white, QColor(0x55, 0x55, 0x55)};
+    const QColor r = CalendCouleurs::rougeFinDeSemaine(fonds);
+    const auto pire = [&](const QColor& c) { return std::min(contraste(c, fonds[0]), contraste(c, fonds[1])); };
+    QVERIFY(pire(r) > pire(Qt::red));
+    QVERIFY(pire(r) < 4.5);
   }
 
   void horloge() {

@@ -12,14 +12,12 @@
 #include <QString>
 #include <QStringList>
 
-#include <optional>
-
 #include "jobs/Travail.h"
 #include "platform/AliasRacine.h"
 
 struct EntreeAlias {
   QString dossier;          // the chosen folder (native path; a path through a link will do)
-  std::optional<platform::IdItem> identite;  // the chosen folder as seen at the start (else as found)
+  platform::ItemIdentity identite;  // the folder it led to when picked (unknown: as found)
   bool memoriser = true;    // memorise, else restore
   bool vrifExtLnk = false;  // memorise: report links whose name lacks ".lnk"
   bool confirmer = false;   // restore: ask before each re-creation

@@ -3,13 +3,20 @@
 #include <algorithm>
 #include <optional>
 
+#include "platform/HeldFolder.h"
 #include "platform/NameCodec.h"
 #include "platform/PathText.h"
 #include "platform/TreeWalker.h"
 #include "tools/cldoss/NettoiDossier.h"
 #include "util/DevMessage.h"
 
-void NettoiRun::parcourir(const QString& dossierChoisi) {
+void NettoiRun::parcourir(const QString& dossierChoisi, const platform::ItemIdentity& identite) {
+  // The folder picked, held: another put at its path since is never cleaned.
+  platform::HeldFolder choisi;
+  if (!choisi.open(dossierChoisi, identite)) {
+    dossierIllisible(dossierChoisi);
+    return;
+  }
   using Step = platform::TreeWalker::Step;
   // The folder being examined, from its first match to the end of its children.
   std::optional<NettoiDossier> courant;
@@ -36,7 +43,7 @@ void NettoiRun::parcourir(const QString& dossierChoisi) {
     courant.reset();
     return Step::Next;
   });
-  walker.walk(dossierChoisi);
+  walker.walkAt(choisi.fd(), ".", choisi.path(), choisi.identity());
   // Stopped in the middle of a folder: what it had queued stays, reported.
   if (courant) courant->terminer({});
 }

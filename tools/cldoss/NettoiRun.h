@@ -7,22 +7,26 @@
 // examined before any is deleted, the folder's deletions come before its
 // subfolders are entered, a matched folder is deleted whole and never
 // entered, and the chosen folder itself is never examined. Links are never
-// followed: a matched link is deleted itself. Each deletion goes through the
-// descriptor of the folder being cleaned, which the walk reached from the
-// chosen folder one name at a time without following a link.
+// followed: a matched link is deleted itself. The chosen folder is held from
+// the start, checked against the folder picked; each deletion goes through
+// the descriptor of the folder being cleaned, which the walk reached from the
+// held folder one name at a time without following a link.
 
 #include <QString>
 #include <QStringList>
 
+#include "platform/ItemIdentity.h"
 #include "tools/cldoss/NettoiEtat.h"
 
 class NettoiRun : public NettoiEtat {
  public:
   using NettoiEtat::NettoiEtat;
 
-  // The whole run below `dossierChoisi` (native path). Ends early once a stop
-  // is asked; the items a folder had queued are then reported, not deleted.
-  void parcourir(const QString& dossierChoisi);
+  // The whole run below `dossierChoisi` (native path), the folder `identite`
+  // when known (another folder found there: its #E1 line, nothing touched).
+  // Ends early once a stop is asked; the items a folder had queued are then
+  // reported, not deleted.
+  void parcourir(const QString& dossierChoisi, const platform::ItemIdentity& identite = {});
 
   // The report lines sorted as the end of the run shows them: every #E1
   // before every #E2.

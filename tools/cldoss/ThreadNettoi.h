@@ -7,10 +7,13 @@
 #include <QString>
 #include <QStringList>
 
+#include "platform/ItemIdentity.h"
+
 class ContexteTravail;
 
 struct EntreeNettoyage {
   QString dossier;     // the chosen folder (native path)
+  platform::ItemIdentity identite;  // the folder it led to when picked (unknown: as found)
   QStringList txt;     // App.NomsAnettTxt
   QList<bool> drp;     // App.NomsAnettDrp
   bool confirmer = false;  // ask before each deletion (ctx.confirmer, with the item's display path)
