@@ -154,7 +154,7 @@ void App::PrefsSauver(const QList<const OutilFenetre*>& ouverts) {
     // Nobody would answer the box at a quit asked by a signal: said on
     // standard error, and the program exits with a failure.
     if (SortieProgramme::sansTemoin()) {
-      SortieProgramme::direNonEnregistre(Localisation::Sortie_PrefsNonEnreg(),
+      SortieProgramme::direNonEnregistre(SortieProgramme::FichierPropre::Preferences,
                                          QDir(Fncts::DossierPref).filePath(PrefsFichier::NomFichier), raison);
       return;
     }

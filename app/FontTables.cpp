@@ -66,7 +66,7 @@ qint16 CreerTabFonts(const QString& name, qint16 mode) {
       if (path.isEmpty() || text == tpListText()) return 0;
       // The quit goes on all the same: only its line says so.
       const ResultatEcriture ecrit = EcrireFichierSur(path, text.toUtf8());
-      if (!ecrit.ok) SortieProgramme::direNonEnregistre(Localisation::Sortie_PolicesNonEnreg(), path, ecrit.erreur);
+      if (!ecrit.ok) SortieProgramme::direNonEnregistre(SortieProgramme::FichierPropre::Polices, path, ecrit.erreur);
       return 0;
     }
     case 2: {

@@ -3,8 +3,6 @@
 #include <cerrno>
 
 #include "platform/OwnFile.h"
-#include "texts/Localisation.h"
-#include "util/FracTexte.h"
 
 namespace Fncts {
 
@@ -17,21 +15,23 @@ ResultatEcriture EcrireFichierSur(const QString& chemin, const QByteArray& octet
 }
 
 QString RaisonEcriture(int code) {
+  // Said on standard error at a quit (SortieProgramme), in French as the
+  // interface, in place of the system's English texts.
   switch (code) {
     case EISDIR:
     case ENOTDIR:
-    case EINVAL: return Localisation::Raison_PasFichier();
-    case EPERM: return Localisation::Raison_AutreUtilisateur();
-    case EACCES: return Localisation::Raison_AccesRefuse();
-    case ELOOP: return Localisation::Raison_TropDeLiens();
-    case ENOENT: return Localisation::Raison_Introuvable();
+    case EINVAL: return QStringLiteral("ce n'est pas un fichier ordinaire");
+    case EPERM: return QStringLiteral("il appartient à un autre utilisateur");
+    case EACCES: return QStringLiteral("accès refusé");
+    case ELOOP: return QStringLiteral("trop de niveaux de liens symboliques");
+    case ENOENT: return QStringLiteral("le lien symbolique ne mène nulle part, ou le dossier n'existe pas");
     case ENOSPC:
     case EDQUOT:
-    case EFBIG: return Localisation::Raison_PlusDePlace();
-    case EROFS: return Localisation::Raison_LectureSeule();
-    case ESTALE: return Localisation::Raison_Change();
-    case EIO: return Localisation::Raison_ErreurDisque();
-    default: return FracRemplir(Localisation::Raison_Systeme(), {QString::number(code)});
+    case EFBIG: return QStringLiteral("plus assez de place sur le disque");
+    case EROFS: return QStringLiteral("le disque est en lecture seule");
+    case ESTALE: return QStringLiteral("le fichier a changé pendant l'enregistrement");
+    case EIO: return QStringLiteral("erreur de lecture ou d'écriture sur le disque");
+    default: return QStringLiteral("erreur du système n° %1").arg(code);
   }
 }
 

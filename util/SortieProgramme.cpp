@@ -44,8 +44,20 @@ bool enCours() { return gEnCours; }
 void setSansTemoin() { gSansTemoin = true; }
 bool sansTemoin() { return gSansTemoin; }
 
-void direNonEnregistre(const QString& modele, const QString& chemin, const QString& raison) {
-  const QStringList morceaux = modele.split(Fncts::PlaceholderTexte);
+QString modeleNonEnregistre(FichierPropre fichier) {
+  // Lines of the terminal the program was started from, not of its windows:
+  // they stand outside the interface's table of texts.
+  switch (fichier) {
+    case FichierPropre::Preferences:
+      return QStringLiteral("brindlemorrow : les préférences n'ont pas été enregistrées (¿%) : ¿%.");
+    case FichierPropre::Polices:
+      return QStringLiteral("brindlemorrow : la liste des polices n'a pas été enregistrée (¿%) : ¿%.");
+  }
+  return {};
+}
+
+void direNonEnregistre(FichierPropre fichier, const QString& chemin, const QString& raison) {
+  const QStringList morceaux = modeleNonEnregistre(fichier).split(Fncts::PlaceholderTexte);
   QByteArray ligne;
   // Between the pieces: the path's own bytes (a name that is not UTF-8 keeps
   // them), then the reason.

@@ -16,10 +16,14 @@ namespace SortieProgramme {
 // set, it stays for the rest of the run.
 void setSansTemoin();
 bool sansTemoin();
-// One of the program's own files was not saved: its line on standard error,
-// `modele` (a localised text) filled with the file's path, as its bytes, and
-// the reason. At a quit nobody answers, the program then exits with 1.
-void direNonEnregistre(const QString& modele, const QString& chemin, const QString& raison);
+// The program's own files whose failed save is said on standard error.
+enum class FichierPropre { Preferences, Polices };
+// One of the program's own files was not saved: its line on standard error
+// (French, as the interface), with the file's path, as its bytes, and the
+// reason. At a quit nobody answers, the program then exits with 1.
+void direNonEnregistre(FichierPropre fichier, const QString& chemin, const QString& raison);
+// That line's wording: "¿%" stands for the path, then for the reason.
+QString modeleNonEnregistre(FichierPropre fichier);
 // What the program ends with once its event loop has returned `code`.
 int codeSortie(int code);
 

@@ -18,7 +18,7 @@
 #include <unistd.h>
 
 #include "tests/support/TestSupport.h"
-#include "texts/Localisation.h"
+#include "util/SortieProgramme.h"
 
 namespace {
 const QString kDatas = QStringLiteral("fr.Quenby.Brindlemorrow Datas");
@@ -230,8 +230,9 @@ class TstIntegSignaux : public QObject {
     for (const QString& nom : {kPrefs, kPolices}) {
       const char* quoi = nom == kPrefs ? "preferences" : "font list";
       QTest::addRow("%s, own file", quoi) << nom << "fichier" << "";
-      QTest::addRow("%s, nothing", quoi) << nom << "absent" << Localisation::Raison_Introuvable();
-      QTest::addRow("%s, FIFO", quoi) << nom << "fifo" << Localisation::Raison_PasFichier();
+      QTest::addRow("%s, nothing", quoi)
+          << nom << "absent" << QStringLiteral("le lien symbolique ne mène nulle part, ou le dossier n'existe pas");
+      QTest::addRow("%s, FIFO", quoi) << nom << "fifo" << QStringLiteral("ce n'est pas un fichier ordinaire");
     }
   }
   void fichiersEnLien() {
@@ -258,7 +259,8 @@ class TstIntegSignaux : public QObject {
     QCOMPARE(l.processus().exitCode(), ecrit ? 0 : 1);
     // The program's own lines, apart from the platform's notes.
     const QStringList dites = l.erreurs().split('\n').filter(QRegularExpression("^brindlemorrow "));
-    const QString modele = nom == kPrefs ? Localisation::Sortie_PrefsNonEnreg() : Localisation::Sortie_PolicesNonEnreg();
+    const QString modele = SortieProgramme::modeleNonEnregistre(nom == kPrefs ? SortieProgramme::FichierPropre::Preferences
+                                                                              : SortieProgramme::FichierPropre::Polices);
     QCOMPARE(dites, ecrit ? QStringList() : QStringList{ligne(modele, lien, raison)});
     QVERIFY(QFileInfo(lien).isSymLink());
     char lu[256];

@@ -41,8 +41,6 @@ QString famille(const QString& n) {
   if (n.startsWith(QLatin1String("Txt_"))) return "Txt_";
   if (n.startsWith(QLatin1String("InfoF_"))) return "InfoF_";
   if (n.startsWith(QLatin1String("Infos_"))) return "Infos_";
-  if (n.startsWith(QLatin1String("Sortie_"))) return "Sortie_";
-  if (n.startsWith(QLatin1String("Raison_"))) return "Raison_";
   return "?";
 }
 
@@ -82,9 +80,6 @@ class TstLocalisation : public QObject {
     QTest::newRow("Txt_") << "Txt_" << 60;
     QTest::newRow("InfoF_") << "InfoF_" << 13;
     QTest::newRow("Infos_") << "Infos_" << 3;
-    // The program's own lines on standard error, and their reasons.
-    QTest::newRow("Sortie_") << "Sortie_" << 2;
-    QTest::newRow("Raison_") << "Raison_" << 10;
     QTest::newRow("unclassified") << "?" << 0;
   }
   void familles() {
@@ -97,8 +92,8 @@ class TstLocalisation : public QObject {
 
   void nomsUniquesEtBienFormes() {
     const QStringList l = noms();
-    QCOMPARE(l.size(), 249);
-    QCOMPARE(QSet<QString>(l.begin(), l.end()).size(), 249);
+    QCOMPARE(l.size(), 237);
+    QCOMPARE(QSet<QString>(l.begin(), l.end()).size(), 237);
     const QRegularExpression forme("^[A-Za-z0-9_]{6,26}$");
     int aides = 0;
     for (const QString& nom : l) {
@@ -137,8 +132,7 @@ class TstLocalisation : public QObject {
     const QHash<QString, int> attendus = {
         {"Txt_AideNonDispo", 4},   {"InfoF_Taille", 2},        {"Txt_PbFindReplWeb", 2},
         {"Txt_PasSuppNoms", 2},    {"Txt_ChkHashCorresp", 1},  {"Txt_ChkHashCoresPas", 1},
-        {"Txt_ChkHashCopPressPap", 1}, {"Txt_InfoSpecHash", 1}, {"Txt_ModifSpecHash", 1},
-        {"Sortie_PrefsNonEnreg", 2}, {"Sortie_PolicesNonEnreg", 2}, {"Raison_Systeme", 1}};
+        {"Txt_ChkHashCopPressPap", 1}, {"Txt_InfoSpecHash", 1}, {"Txt_ModifSpecHash", 1}};
     int total = 0;
     for (const auto& e : Localisation::entrees()) {
       const QString d = QString::fromUtf8(e.defaut);
@@ -149,7 +143,7 @@ class TstLocalisation : public QObject {
       QCOMPARE(d.count('%'), k);
       total += k;
     }
-    QCOMPARE(total, 20);
+    QCOMPARE(total, 15);
   }
 
   void finsDeLigne() {
@@ -260,7 +254,7 @@ class TstLocalisation : public QObject {
       appels << Appel{c, d, l};
       return QStringLiteral("<%1>").arg(c);
     });
-    QCOMPARE(int(std::size(kOperations)), 249);
+    QCOMPARE(int(std::size(kOperations)), 237);
     for (const Operation& op : kOperations) {
       const QString cle = QStringLiteral("Localisation.") + QString::fromLatin1(op.nom);
       QCOMPARE(op.fn(QString()), QStringLiteral("<%1>").arg(cle));

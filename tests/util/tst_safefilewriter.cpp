@@ -17,7 +17,6 @@
 #include "platform/Seams.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/TestSupport.h"
-#include "texts/Localisation.h"
 
 using TestSupport::LimiteTailleFichiers;
 using TestSupport::TempTree;
@@ -61,14 +60,14 @@ void TstSafeFileWriter::echecs() {
   // No such folder: nothing is made.
   Fncts::ResultatEcriture r = Fncts::EcrireFichierSur(t.path("absent/f.txt"), "a");
   QVERIFY(!r.ok);
-  QCOMPARE(r.erreur, Localisation::Raison_Introuvable());
+  QCOMPARE(r.erreur, Fncts::RaisonEcriture(ENOENT));
   QVERIFY(!QFileInfo::exists(t.path("absent")));
 
   // A folder in the file's place stays a folder.
   t.makeDir("d");
   r = Fncts::EcrireFichierSur(t.path("d"), "a");
   QVERIFY(!r.ok);
-  QCOMPARE(r.erreur, Localisation::Raison_PasFichier());
+  QCOMPARE(r.erreur, Fncts::RaisonEcriture(EINVAL));
   QVERIFY(QFileInfo(t.path("d")).isDir());
 
   // A folder that cannot be written leaves the old file whole.
@@ -79,7 +78,7 @@ void TstSafeFileWriter::echecs() {
     r = Fncts::EcrireFichierSur(ro + "/f.txt", "nouveau\n");
     QFile::setPermissions(ro, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QVERIFY(!r.ok);
-    QCOMPARE(r.erreur, Localisation::Raison_AccesRefuse());
+    QCOMPARE(r.erreur, Fncts::RaisonEcriture(EACCES));
     QCOMPARE(readFile(ro + "/f.txt"), QByteArray("ancien\n"));
     QCOMPARE(entryNames(ro), QStringList{"f.txt"});
   }
@@ -131,8 +130,8 @@ void TstSafeFileWriter::ouSeTrouve_data() {
   QTest::addColumn<bool>("ecrit");
   QTest::addColumn<QString>("raison");       // the user's reason of a refusal
   QTest::addColumn<bool>("nonListables");    // the folders may be entered and written, not listed
-  const QString pasFichier = Localisation::Raison_PasFichier();
-  const QString autre = Localisation::Raison_AutreUtilisateur();
+  const QString pasFichier = Fncts::RaisonEcriture(EINVAL);
+  const QString autre = Fncts::RaisonEcriture(EPERM);
   QTest::newRow("nothing: made") << int(Cas::Rien) << true << "" << false;
   QTest::newRow("own file: replaced") << int(Cas::Fichier) << true << "" << false;
   QTest::newRow("own link to own file: written through") << int(Cas::Lien) << true << "" << false;
@@ -141,10 +140,10 @@ void TstSafeFileWriter::ouSeTrouve_data() {
   QTest::newRow("unlistable folder, nothing: made") << int(Cas::Rien) << true << "" << true;
   QTest::newRow("unlistable folder, own file: replaced") << int(Cas::Fichier) << true << "" << true;
   QTest::newRow("unlistable folders, own links: written through") << int(Cas::LienDeLien) << true << "" << true;
-  QTest::newRow("link to nothing") << int(Cas::LienVersRien) << false << Localisation::Raison_Introuvable() << false;
-  QTest::newRow("link into no folder") << int(Cas::LienVersDossierAbsent) << false << Localisation::Raison_Introuvable()
+  QTest::newRow("link to nothing") << int(Cas::LienVersRien) << false << Fncts::RaisonEcriture(ENOENT) << false;
+  QTest::newRow("link into no folder") << int(Cas::LienVersDossierAbsent) << false << Fncts::RaisonEcriture(ENOENT)
                                        << false;
-  QTest::newRow("link loop") << int(Cas::Boucle) << false << Localisation::Raison_TropDeLiens() << false;
+  QTest::newRow("link loop") << int(Cas::Boucle) << false << Fncts::RaisonEcriture(ELOOP) << false;
   QTest::newRow("link to a FIFO") << int(Cas::LienVersFifo) << false << pasFichier << false;
   QTest::newRow("FIFO") << int(Cas::Fifo) << false << pasFichier << false;
   QTest::newRow("link to a folder") << int(Cas::LienVersDossier) << false << pasFichier << false;
@@ -317,10 +316,10 @@ void TstSafeFileWriter::disquePlein() {
   }
   QVERIFY(!remplace.ok);
   QCOMPARE(remplace.code, EFBIG);
-  QCOMPARE(remplace.erreur, Localisation::Raison_PlusDePlace());
+  QCOMPARE(remplace.erreur, Fncts::RaisonEcriture(ENOSPC));
   QVERIFY(!cree.ok);
   QCOMPARE(cree.code, EFBIG);
-  QCOMPARE(cree.erreur, Localisation::Raison_PlusDePlace());
+  QCOMPARE(cree.erreur, Fncts::RaisonEcriture(ENOSPC));
   // The old file byte-for-byte, no new file, no temporary file left behind.
   QCOMPARE(readFile(f), ancien);
   QCOMPARE(entryNames(t.root()), QStringList{"f.txt"});
