@@ -36,7 +36,6 @@ bool CibleTrouvee(const QString& path) { return platform::targetExists(Encoder(p
 
 bool CibleTrouveeDans(int fd, const QByteArray& name) { return platform::targetExistsAt(fd, name); }
 
-platform::ItemIdentity IdentiteDossier(int fd) { return platform::identityOfFd(fd); }
 
 bool NomAcceptable(const QString& name) {
   if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")) return false;

@@ -36,8 +36,6 @@ void FermerDossier(int fd);
 bool CibleTrouvee(const QString& path);
 // The same for a link inside an open folder.
 bool CibleTrouveeDans(int dossierFd, const QByteArray& name);
-// The folder an open descriptor stands for.
-platform::ItemIdentity IdentiteDossier(int dossierFd);
 
 // Whether a name may be given to an item at all: not empty, not "." or "..",
 // no "/" and no NUL.

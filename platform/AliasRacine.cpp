@@ -42,7 +42,7 @@ AliasRacine::AliasRacine(const QString& dossierChoisi, const ItemIdentity& atten
   fd_ = ::open(encodeName(dossier).constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   struct stat st;
   int err = fd_ < 0 ? errno : ::fstat(fd_, &st) != 0 ? errno : 0;
-  if (!err && attendu.known && identityOfStat(st) != attendu) err = ESTALE;
+  if (!err && attendu.known && !attendu.matches(st)) err = ESTALE;
   // The path of the folder held, as the system reached it.
   const auto c = err ? std::nullopt : cheminDe(fd_, st, dossier);
   if (!err && !c) err = errno ? errno : ENOENT;

@@ -20,9 +20,9 @@ bool deleteItem(const QString& path, QString* error = nullptr);
 
 // A file, a link, or a folder with everything inside it, reached from the
 // folder holding it (taken as named, so only for an item nobody picked: an
-// item the user chose goes through the PlacedItem form below). Goes on after a failed child and
-// removes what it can; true only when the item is gone (a missing item is
-// no success).
+// item the user chose goes through the PlacedItem form below). Goes on after
+// a failed child and removes what it can; true only when the item is gone (a
+// missing item is no success).
 // The root "/" and a path ending in "." or ".." are refused. `stop` is
 // checked before each item: a stop leaves the rest in place and fails
 // (ECANCELED).

@@ -106,8 +106,7 @@ bool TreeCopier::copyFolderAt(int srcDir, const char* name, int dstDir, const QB
   struct stat st;
   if (!src.ok() || ::fstat(src.get(), &st) != 0) return fail(errno, rel);
   // The destination moved inside the source meanwhile: the copy would copy itself.
-  if (ownTop_.matches(st))
-    return fail(EINVAL, rel);
+  if (ownTop_.matches(st)) return fail(EINVAL, rel);
   if (::mkdirat(dstDir, name, 0700) != 0) return fail(errno, rel);
   const Fd dst(::openat(dstDir, name, O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
   if (!dst.ok()) return fail(errno, rel);

@@ -212,9 +212,8 @@ bool FileList::refuserHorsLimite(const QString& chemin) {
 void FileList::ajouter(DropElement&& e) {
   // What the row will act on: the item and its folder as they are now, read
   // here only when the walk did not read them already.
-  const platform::ItemPlace place = e.info.exists && e.dossier.known
-                                        ? platform::ItemPlace{e.dossier, {true, e.info.device, e.info.inode}}
-                                        : platform::placeOf(e.chemin);
+  const platform::ItemPlace place = e.info.exists && e.dossier.known ? platform::ItemPlace{e.dossier, e.info.identity()}
+                                                                     : platform::placeOf(e.chemin);
   // The element's path is moved, not copied, into its places: at 100,000 rows
   // each needless reference count change shows in the time of a drop.
   QString upath = platform::displayPathFor(e.chemin, e.doss);
@@ -253,7 +252,7 @@ int FileList::renouveler(quint32 no, const QString& chemin, const platform::Item
   // that saved by renaming a new file over the old one. The row's item still
   // there, or nothing known of the item now, leaves it a duplicate.
   if (no == 0 || no > TabElts.size() || TabElts[no - 1] != chemin) return -1;
-  if (!place.known() || TabPlaces[no - 1] == place) return -1;
+  if (!place.known() || TabPlaces[no - 1].holds(place.folder, place.item)) return -1;
   const int idx = modele_->indexDeNo(no);
   if (idx < 0) return -1;
   TabPlaces[no - 1] = place;

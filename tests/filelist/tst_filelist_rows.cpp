@@ -181,9 +181,12 @@ class TstFileListRows : public QObject {
       t.makeFile("d/.b.txt.tmp", "nouveau");
       QCOMPARE(::rename(QFile::encodeName(t.path("d/.b.txt.tmp")).constData(), QFile::encodeName(b).constData()), 0);
     } else if (changement == 2) {
-      QVERIFY(QFile::remove(b));
-      t.makeFile("autre");  // takes the inode b.txt freed, where the disk gives it back
+      // The old file is deleted only once the new one is made: a disk may
+      // give a freed inode straight back, and the same inode under the same
+      // name is the same item to anyone.
+      QVERIFY(QFile::rename(b, t.path("ancien")));
       t.makeFile("d/b.txt", "nouveau");
+      QVERIFY(QFile::remove(t.path("ancien")));
     }
     QCOMPARE(platform::placeOf(b) != avant, changement != 0);
     Seams::pushMessageAnswer("Ok");  // the duplicates' report, when there is one
