@@ -90,6 +90,13 @@ class TstWinClDoss : public QObject {
     QTest::mouseClick(ctl<QPushButton>("PushButtNettoyer"), Qt::LeftButton);
     return fin.wait(30000);
   }
+  // The start button refused for want of the folder picked: its message, no run.
+  void nettoyerSansDossier() {
+    Seams::pushMessageAnswer("Ok");
+    QTest::mouseClick(ctl<QPushButton>("PushButtNettoyer"), Qt::LeftButton);
+    QCOMPARE(Seams::shownMessages().value(0).message, QString("Vous n'avez sélectionné aucun dossier."));
+    QVERIFY(!win()->NettoiEnCours());
+  }
   void cocher(int rangee, bool on) {
     QTableView* v = ctl<QTableView>("ListboxNoms");
     const QModelIndex i = modele().index(rangee, ModeleNomsNettoyage::ColCoche);
@@ -575,10 +582,7 @@ class TstWinClDoss : public QObject {
     if (auLancement) {
       QCOMPARE(reglages().DossAnett, choisi);
       remplacer();
-      Seams::pushMessageAnswer("Ok");
-      QTest::mouseClick(ctl<QPushButton>("PushButtNettoyer"), Qt::LeftButton);
-      QCOMPARE(Seams::shownMessages().value(0).message, QString("Vous n'avez sélectionné aucun dossier."));
-      QVERIFY(!win()->NettoiEnCours());
+      nettoyerSansDossier();
     }
     QVERIFY(reglages().DossAnett.isEmpty());
     QCOMPARE(ctl<QLabel>("StTextDossClDoss")->text(), QString("…"));
@@ -614,10 +618,7 @@ class TstWinClDoss : public QObject {
     else if (cas == 0) QVERIFY(QDir().rename(t.path("ailleurs"), choisi));
     else t.makeFile("p/choisi/.DS_Store", "autre");
 
-    Seams::pushMessageAnswer("Ok");
-    QTest::mouseClick(ctl<QPushButton>("PushButtNettoyer"), Qt::LeftButton);
-    QCOMPARE(Seams::shownMessages().value(0).message, QString("Vous n'avez sélectionné aucun dossier."));
-    QVERIFY(!win()->NettoiEnCours());
+    nettoyerSansDossier();
     QVERIFY(reglages().DossAnett.isEmpty());
     QCOMPARE(ctl<QLabel>("StTextDossClDoss")->text(), QString("…"));
     QCOMPARE(TestSupport::readFile(choisi + "/.DS_Store"), QByteArray(cas == 1 ? "autre" : "garde"));
