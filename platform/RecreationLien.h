@@ -28,7 +28,8 @@ int recreerLienAt(int dossierFd, const QByteArray& nom, const QByteArray& cible)
 // The same for the very link `inspecte` (its identity, read when it was
 // looked at, before any question about it): another item under its name now,
 // another link included, is left as it is (ESTALE), and so is one swapped in
-// during the replacement (EAGAIN).
+// during the replacement (EAGAIN). Tests: Seams::finalStepHook is called
+// first, with `nom`.
 int recreerLienAt(int dossierFd, const QByteArray& nom, const QByteArray& cible, const ItemIdentity& inspecte);
 
 // Removes `nom` of the folder open at dossierFd when it is a link left under

@@ -280,12 +280,7 @@ class TstElementOpsFichiers : public QObject {
   // link), is left exactly as it is, and so is the file read, now under the
   // other's name: the rewrite fails.
   void anItemExchangedInStaysAsItIs_data() {
-    QTest::addColumn<QString>("genre");
-    QTest::addColumn<bool>("pendantLaLecture");
-    for (const char* g : {"fichier", "dossier", "lien"}) {
-      QTest::addRow("%s, while the element is read", g) << QString::fromLatin1(g) << true;
-      QTest::addRow("%s, before the replacement", g) << QString::fromLatin1(g) << false;
-    }
+    TestSupport::lignesGenresEtMoments("pendantLaLecture", "while the element is read", "before the replacement");
   }
   void anItemExchangedInStaysAsItIs() {
     QFETCH(QString, genre);

@@ -133,7 +133,7 @@ class TstPlatformCopy : public QObject {
     QTest::addColumn<QString>("entree");
     QTest::addColumn<QString>("genre");
     for (const char* e : {"d0/f0", "d1", "lien"})
-      for (const char* g : {"fichier", "dossier", "lien"})
+      for (const char* g : TestSupport::kGenresDehors)
         QTest::addRow("%s for a %s", e, g) << QString::fromLatin1(e) << QString::fromLatin1(g);
   }
   void entreeEchangeeApresLaListe() {

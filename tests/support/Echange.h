@@ -23,6 +23,20 @@ inline bool echanger(const QString& a, const QString& b) {
                      RENAME_EXCHANGE) == 0;
 }
 
+// The kinds of faireDehors.
+inline constexpr const char* kGenresDehors[] = {"fichier", "dossier", "lien"};
+
+// A table's rows: each kind of item put in the way (column "genre"), at two
+// moments (the bool column `moment`: true for the first, named `premier`).
+inline void lignesGenresEtMoments(const char* moment, const char* premier, const char* second) {
+  QTest::addColumn<QString>("genre");
+  QTest::addColumn<bool>(moment);
+  for (const char* g : kGenresDehors) {
+    QTest::addRow("%s, %s", g, premier) << QString::fromLatin1(g) << true;
+    QTest::addRow("%s, %s", g, second) << QString::fromLatin1(g) << false;
+  }
+}
+
 // An item of the kind `genre` made at `rel` of `t`: "fichier" (a file),
 // "dossier" (a folder holding a file and a subfolder), "lien" (a link to a
 // folder that exists). Its path.

@@ -157,14 +157,7 @@ class TstAliasTravail : public QObject {
   // name while the question is open, or just before the replacement without
   // a question, stays exactly as it is, and the re-creation is reported
   // failed without the other item's target.
-  void echangeAvantLeRemplacement_data() {
-    QTest::addColumn<QString>("genre");
-    QTest::addColumn<bool>("confirmer");
-    for (const char* g : {"fichier", "dossier", "lien"}) {
-      QTest::addRow("%s, while asked", g) << QString::fromLatin1(g) << true;
-      QTest::addRow("%s, at the act", g) << QString::fromLatin1(g) << false;
-    }
-  }
+  void echangeAvantLeRemplacement_data() { TestSupport::lignesGenresEtMoments("confirmer", "while asked", "at the act"); }
   void echangeAvantLeRemplacement() {
     QFETCH(QString, genre);
     QFETCH(bool, confirmer);
