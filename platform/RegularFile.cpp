@@ -183,6 +183,7 @@ int rewriteRegularFileAt(int folderFd, const QByteArray& name, const FileState& 
     ::fchmod(f, read.mode & 07777);
   });
   if (fd < 0) return -fd;
+  const ItemIdentity written = identityOfFd(fd);
   int err = 0;
   if (temporary.isEmpty()) {
     temporary = temporaryName(kRewriteKind);
@@ -190,8 +191,13 @@ int rewriteRegularFileAt(int folderFd, const QByteArray& name, const FileState& 
     if (err != 0) temporary.clear();
   }
   ::close(fd);
+  // Only the new file, while our name still holds it: another item moved
+  // in there meanwhile stays.
   const auto dropTemporary = [&] {
-    if (!temporary.isEmpty()) ::unlinkat(folderFd, temporary.constData(), 0);
+    struct stat t;
+    if (!temporary.isEmpty() && ::fstatat(folderFd, temporary.constData(), &t, AT_SYMLINK_NOFOLLOW) == 0 &&
+        written.matches(t))
+      ::unlinkat(folderFd, temporary.constData(), 0);
   };
   if (err != 0) return err;
 
@@ -214,7 +220,8 @@ int rewriteRegularFileAt(int folderFd, const QByteArray& name, const FileState& 
     dropTemporary();
     return ESTALE;
   }
-  dropTemporary();
+  // The old file, checked under our name: it goes.
+  ::unlinkat(folderFd, temporary.constData(), 0);
   return 0;
 }
 
