@@ -240,7 +240,8 @@ bool deleteTree(const QString& path, QString* error, const std::atomic<bool>* st
     posix::setError(error, errno, top);  // nothing there is no success
   } else {
     const std::function<bool()> stopTest = [stop] { return stop && stop->load(std::memory_order_relaxed); };
-    gone = deleteBelow(parent, bytes, top, true, stopTest, error) == DeleteOutcome::Gone && goneAfter(parent, bytes, top, error);
+    gone = deleteBelow(parent, bytes, top, true, stopTest, error) == DeleteOutcome::Gone &&
+           goneAfter(parent, bytes, top, error);
   }
   ::close(parent);
   return gone;

@@ -88,7 +88,8 @@ enum class RemovalStep {
   Check,      // moved aside, before it is checked
   Remove,     // checked, before the last call (unlink, rmdir)
 };
-using RemovalHook = std::function<void(RemovalStep step, int folderFd, const QByteArray& name, const QByteArray& aside)>;
+using RemovalHook =
+    std::function<void(RemovalStep step, int folderFd, const QByteArray& name, const QByteArray& aside)>;
 void setRemovalHook(RemovalHook hook);
 }  // namespace detail
 

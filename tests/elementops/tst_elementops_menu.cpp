@@ -239,7 +239,8 @@ class TstElementopsMenu : public QObject {
       for (bool d : {false, true}) {
         if ((QByteArray(e) == "FichierEffFich" && d) || (QByteArray(e) == "FichierEffDoss" && !d)) continue;
         for (Pas p : {Pas::MoveAside, Pas::Remove})
-          QTest::addRow("%s, %s, %s", e, d ? "folder" : "file", p == Pas::MoveAside ? "before the move aside" : "before the last call")
+          QTest::addRow("%s, %s, %s", e, d ? "folder" : "file",
+                        p == Pas::MoveAside ? "before the move aside" : "before the last call")
               << e << d << int(p);
       }
   }

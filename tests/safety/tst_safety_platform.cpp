@@ -396,7 +396,8 @@ void TstSafetyPlatform::retraitAtteintSeulementLElement() {
 
   AD::Etat apresActe;
   QByteArray cote;
-  platform::detail::setRemovalHook([&](platform::detail::RemovalStep p, int dfd, const QByteArray& n, const QByteArray& a) {
+  using Pas = platform::detail::RemovalStep;
+  platform::detail::setRemovalHook([&](Pas p, int dfd, const QByteArray& n, const QByteArray& a) {
     QCOMPARE(n, nom);
     cote = a;
     if (int(p) == pas) {
@@ -408,7 +409,8 @@ void TstSafetyPlatform::retraitAtteintSeulementLElement() {
     apresActe = AD::lire(t.root());
   });
   QString erreur;
-  const platform::DeleteOutcome issue = platform::removeChosenAt(fd, nom, t.path(QFile::decodeName(nom)), vu, {}, &erreur);
+  const platform::DeleteOutcome issue =
+      platform::removeChosenAt(fd, nom, t.path(QFile::decodeName(nom)), vu, {}, &erreur);
   platform::detail::setRemovalHook({});
   ::close(fd);
 

@@ -364,7 +364,8 @@ class TstNettoiRun : public QObject {
     }
     const QByteArray dehors = QFile::encodeName(t.path("dehors"));
     QMap<QByteArray, QByteArray> apresEchange;
-    platform::detail::setRemovalHook([&](platform::detail::RemovalStep p, int fd, const QByteArray& nom, const QByteArray& a) {
+    using Pas = platform::detail::RemovalStep;
+    platform::detail::setRemovalHook([&](Pas p, int fd, const QByteArray& nom, const QByteArray& a) {
       if (int(p) != pas) return;
       QCOMPARE(::renameat2(fd, (cote ? a : nom).constData(), AT_FDCWD, dehors.constData(), RENAME_EXCHANGE), 0);
       apresEchange = TestSupport::treeState(t.root());
