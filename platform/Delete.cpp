@@ -54,6 +54,15 @@ void atStep(detail::RemovalStep step, int folderFd, const QByteArray& name, cons
 namespace detail {
 void setDeleteWalkHook(std::function<void(const QString& path)> hook) { walkHook() = std::move(hook); }
 void setRemovalHook(RemovalHook hook) { removalHook() = std::move(hook); }
+
+int renameWhereFree(int folderFd, const QByteArray& from, const QByteArray& to) {
+  // The names are this process's own private name, or the name of an item
+  // put back: the look just before is what stands for RENAME_NOREPLACE.
+  struct stat st;
+  if (::fstatat(folderFd, to.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0) return EEXIST;
+  if (errno != ENOENT) return errno;
+  return ::renameat(folderFd, from.constData(), folderFd, to.constData()) == 0 ? 0 : errno;
+}
 }  // namespace detail
 
 namespace {
@@ -145,14 +154,7 @@ DeleteOutcome deleteBelow(int parentFd, const QByteArray& name, const QString& p
 // `from` of `folderFd` renamed `to` in the same folder, never replacing: 0 or errno.
 int renameNoReplace(int folderFd, const QByteArray& from, const QByteArray& to) {
   if (::renameat2(folderFd, from.constData(), folderFd, to.constData(), RENAME_NOREPLACE) == 0) return 0;
-  if (errno != EINVAL) return errno;
-  // No RENAME_NOREPLACE on this file system (NFS, SMB): the plain rename,
-  // once nothing stands under `to` (this process's own private name, or the
-  // name of the item put back).
-  struct stat st;
-  if (::fstatat(folderFd, to.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0) return EEXIST;
-  if (errno != ENOENT) return errno;
-  return ::renameat(folderFd, from.constData(), folderFd, to.constData()) == 0 ? 0 : errno;
+  return errno == EINVAL ? detail::renameWhereFree(folderFd, from, to) : errno;
 }
 
 // Whether the item found is the one expected, of the same kind.

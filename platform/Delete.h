@@ -91,6 +91,11 @@ enum class RemovalStep {
 using RemovalHook =
     std::function<void(RemovalStep step, int folderFd, const QByteArray& name, const QByteArray& aside)>;
 void setRemovalHook(RemovalHook hook);
+
+// The move aside and the put-back where the file system lacks
+// RENAME_NOREPLACE (NFS, SMB): the plain rename, only while nothing stands
+// under `to`. 0 or errno (EEXIST: something is there).
+int renameWhereFree(int folderFd, const QByteArray& from, const QByteArray& to);
 }  // namespace detail
 
 }  // namespace platform

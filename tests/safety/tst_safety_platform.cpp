@@ -91,6 +91,7 @@ class TstSafetyPlatform : public QObject {
   void retraitAtteintSeulementLElement_data();
   void retraitAtteintSeulementLElement();
   void retraitArreteManquantOuPartiel();
+  void retraitSansRenameNoReplace();
   void liensNeRemplacentJamais();
   void fichierHidden();
   void hiddenEnLien();
@@ -462,6 +463,21 @@ void TstSafetyPlatform::retraitArreteManquantOuPartiel() {
   ::close(fd);
   AS::figeEtGarderRestent(t);
   QVERIFY(misDeCote(t.root()).isEmpty());
+}
+
+// Where the file system has no RENAME_NOREPLACE, the move aside and the
+// put-back still never replace: an item standing under the name stays.
+void TstSafetyPlatform::retraitSansRenameNoReplace() {
+  TempTree t;
+  peupler(t);
+  const int fd = ::open(QFile::encodeName(t.root()).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  const AD::Etat avant = AD::lire(t.root());
+  for (const char* pris : {"autre", "vide", "lien-perdu", "tube"})
+    QCOMPARE(platform::detail::renameWhereFree(fd, "fichier", pris), EEXIST);
+  QCOMPARE(AD::lire(t.root()), avant);
+  QCOMPARE(platform::detail::renameWhereFree(fd, "fichier", ".bm-retrait-1-0"), 0);
+  ::close(fd);
+  QCOMPARE(AD::lire(t.root()), renomme(avant, "fichier", ".bm-retrait-1-0"));
 }
 
 void TstSafetyPlatform::liensNeRemplacentJamais() {
