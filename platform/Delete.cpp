@@ -255,9 +255,13 @@ bool deleteTree(const PlacedItem& item, QString* error, const std::atomic<bool>*
     return false;
   }
   const std::function<bool()> stopTest = [stop] { return stop && stop->load(std::memory_order_relaxed); };
-  return removeChosenAt(item.folderFd(), item.name(), item.path(), item.stat(), stopTest, error, true) ==
-             DeleteOutcome::Gone &&
-         goneAfter(item.folderFd(), item.name(), item.path(), error);
+  // The path names the item in an error and the entries of a folder's walk:
+  // a row's file without an error asked for needs none (rows come by the
+  // thousand). Whatever stands under the name afterwards is not the item,
+  // which was removed under its private name.
+  const bool nomme = error || S_ISDIR(item.stat().st_mode);
+  return removeChosenAt(item.folderFd(), item.name(), nomme ? item.path() : QString(), item.stat(), stopTest,
+                        error, true) == DeleteOutcome::Gone;
 }
 
 DeleteOutcome deleteTreeAt(int folderFd, const QByteArray& name, const QString& path,

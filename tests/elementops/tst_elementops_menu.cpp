@@ -227,9 +227,10 @@ class TstElementopsMenu : public QObject {
   // exchanged with an outside item of its kind (an empty folder for a
   // folder) just before it is moved aside, or, just before the last call,
   // the folder moved aside exchanged with an outside one holding files
-  // (rmdir refuses it) or an outside file moved into the file's name freed.
-  // The outside item survives whole, the row or element fails (the row
-  // stays), and nothing stays under a private name.
+  // (rmdir refuses it): the outside item survives whole, the row or element
+  // fails (the row stays). An outside file moved into the name a file freed
+  // just before the last call survives too, and the element, removed, is
+  // done. Nothing stays under a private name.
   void suppressionAtteintSeulementLElement_data() {
     using Pas = platform::detail::RemovalStep;
     QTest::addColumn<QString>("entree");
@@ -285,12 +286,19 @@ class TstElementopsMenu : public QObject {
       }
     });
     Seams::pushMessageAnswer(Localisation::Btn_Supp());
-    if (ligne) Seams::pushMessageAnswer(Localisation::Btn_Ok());
+    if (ligne && (dossier || pas != int(Pas::Remove))) Seams::pushMessageAnswer(Localisation::Btn_Ok());
     QVERIFY(f.commande(entree.toLatin1().constData()));
     QVERIFY(f.attendreFin());
     platform::detail::setRemovalHook({});
     QVERIFY(!attendu.isEmpty());
     QCOMPARE(TestSupport::treeState(t.root()), attendu);
+    if (!dossier && pas == int(Pas::Remove)) {
+      QCOMPARE(TestSupport::readFile(item), QByteArray("precieux"));
+      QCOMPARE(f.bips(), 1);  // the question's
+      QCOMPARE(f.sons(), QStringList{"Whit"});
+      if (ligne) QCOMPARE(f.modele().nbRangees(), 0);
+      return;
+    }
     QCOMPARE(f.bips(), 2);  // the question's, then the failure's
     QVERIFY(f.sons().isEmpty());
     if (ligne) {
