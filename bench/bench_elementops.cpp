@@ -1,7 +1,9 @@
 // Element operations against the system's own tools, each ratio measured in
 // the same run: checksums against `openssl dgst` (CRC32 against a bare
 // chunked read), copy against `cp -a`, delete against `rm -rf`, and the hidden
-// flag of many elements against one write of ".hidden" plus one lstat each.
+// flag of many elements against one write of ".hidden" plus one lstat each;
+// the delete of 10,000 selected rows against `rm` of the same files, and
+// "Effacer un Dossier…" on a folder of 100,000 files against `rm -rf`.
 // The BM_Fenetre* measures go through the real command path (the main window,
 // its menu entries and buttons, the worker jobs) and report the longest
 // time the interface thread went without handling its events.
@@ -35,12 +37,14 @@
 #include "platform/CopyDestination.h"
 #include "platform/Delete.h"
 #include "platform/ItemFlags.h"
+#include "platform/PlacedItem.h"
 #include "app/App.h"
 #include "demarrage/Demarrage.h"
 #include "app/FileTypes.h"
 #include "elementops/TravailElement.h"
 #include "mainwindow/WinMain.h"
 #include "mainwindow/filelist/FileList.h"
+#include "mainwindow/filelist/FileListModel.h"
 #include "platform/Seams.h"
 #include "texts/Localisation.h"
 #include "util/FnctsFlags.h"
@@ -147,6 +151,19 @@ const QString& arbre() {
   return chemin;
 }
 
+// A folder of n empty files made anew (a delete measure uses it up); the
+// files' paths.
+QStringList dossierFrais(const QString& dossier, int n) {
+  QDir().mkpath(dossier);
+  QStringList chemins;
+  chemins.reserve(n);
+  for (int i = 0; i < n; ++i) {
+    chemins << dossier + QString("/element_%1.txt").arg(i, 6, 10, QChar('0'));
+    ::close(::open(QFile::encodeName(chemins.last()).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644));
+  }
+  return chemins;
+}
+
 const char* const kOpenssl[] = {nullptr, "-md5", "-sha1", "-sha256", "-sha512", "-sha3-256", "-sha3-512"};
 const char* const kAlgos[] = {"CRC32", "MD5", "SHA1", "SHA-256", "SHA-512", "SHA3-256", "SHA3-512"};
 }  // namespace
@@ -243,6 +260,33 @@ static void BM_SuppressionArbre10000(benchmark::State& state) {
   state.counters["ratio"] = nous / reference;
 }
 BENCHMARK(BM_SuppressionArbre10000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The deletes alone of the rows' command: 10,000 files of one folder, each
+// reached as its row added it, against `rm` of an identical set.
+static void BM_SuppressionPlacees10000(benchmark::State& state) {
+  double nous = 0, reference = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    const QStringList a = dossierFrais(racine() + "/placees-a", 10000);
+    std::vector<platform::ItemPlace> places;
+    for (const QString& c : a) places.push_back(platform::placeOf(c));
+    QStringList rm{"rm"};
+    rm += dossierFrais(racine() + "/placees-b", 10000);
+    ::sync();
+    state.ResumeTiming();
+    bool ok = true;
+    const double t = secondes([&] {
+      platform::PlacedItem element;
+      for (qsizetype i = 0; i < a.size(); ++i) ok = element.open(a[i], places[size_t(i)]) && platform::deleteTree(element) && ok;
+    });
+    reference += commande(rm);
+    if (!ok) state.SkipWithError("not deleted");
+    nous += t;
+    state.SetIterationTime(t);
+  }
+  state.counters["ratio"] = nous / reference;
+}
+BENCHMARK(BM_SuppressionPlacees10000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(6);
 
 // One folder of n empty files, made once; the paths of its elements and the
 // whole list as ".hidden" would hold it.
@@ -435,6 +479,73 @@ static void BM_FenetreBlocages(benchmark::State& state) {
   state.counters["supp_arbre_ms"] = supp;
 }
 BENCHMARK(BM_FenetreBlocages)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A delete through the command path against `rm`, each on its own copy of
+// the same items, whichever goes first alternating. `preparer` makes both
+// copies (untimed) and gives rm's arguments; `lancer` starts the command;
+// `reste` tells whether anything the command should have deleted is left.
+static void suppressionContreRm(benchmark::State& state, const std::function<QStringList()>& preparer,
+                                const std::function<void()>& lancer, const std::function<bool()>& reste) {
+  double nous = 0, reference = 0, blocage = 0;
+  int tour = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    const QStringList rm = preparer();
+    ::sync();
+    state.ResumeTiming();
+    if (tour % 2) reference += commande(rm);
+    Seams::pushMessageAnswer(Localisation::Btn_Supp());
+    const Mesure m = mesurer(lancer);
+    if (tour++ % 2 == 0) reference += commande(rm);
+    if (reste() || QFileInfo::exists(rm.last())) state.SkipWithError("not deleted");
+    nous += m.secondes;
+    blocage = std::max(blocage, m.blocageMs);
+    state.SetIterationTime(m.secondes);
+  }
+  state.counters["ratio"] = nous / reference;
+  state.counters["ref_s"] = reference / double(state.iterations());
+  state.counters["blocage_ms"] = blocage;
+}
+
+// "Effacer les éléments sélectionnés…" on 10,000 rows, the files of one
+// folder, against `rm` given the same 10,000 paths. The whole command: the
+// question (answered), the worker's deletes and the rows taken out.
+static void BM_FenetreSuppressionRangees10000(benchmark::State& state) {
+  QString dernier;
+  suppressionContreRm(
+      state,
+      [&] {
+        const QStringList a = dossierFrais(racine() + "/rangees-a", 10000);
+        dernier = a.last();
+        FileList* l = fenetre().fileList();
+        l->ResetListe(true);
+        for (const QString& c : a) l->AddElt(c, false, false);
+        l->vue()->selectAll();
+        return QStringList{"rm"} + dossierFrais(racine() + "/rangees-b", 10000);
+      },
+      [] { menu("FichierEffSelElts"); },
+      [&] { return QFileInfo::exists(dernier) || fenetre().fileList()->modele()->nbRangees() != 0; });
+}
+BENCHMARK(BM_FenetreSuppressionRangees10000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(6);
+
+// "Effacer un Dossier…" on a folder of 100,000 files against `rm -rf`.
+static void BM_FenetreEffacerDossier100000(benchmark::State& state) {
+  const QString a = racine() + "/dossier-a", b = racine() + "/dossier-b";
+  suppressionContreRm(
+      state,
+      [&] {
+        dossierFrais(a, 100000);
+        dossierFrais(b, 100000);
+        fenetre();
+        return QStringList{"rm", "-rf", b};
+      },
+      [&] {
+        Seams::pushFileAnswer(a);
+        menu("FichierEffDoss");
+      },
+      [&] { return QFileInfo::exists(a); });
+}
+BENCHMARK(BM_FenetreEffacerDossier100000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(6);
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

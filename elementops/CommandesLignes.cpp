@@ -159,9 +159,15 @@ void CommandesLignes::EltsSelSupp() {
       [elements = c.elements, places = c.places](ContexteTravail& ctx) {
         std::vector<char> supprimes;
         supprimes.reserve(size_t(elements.size()));
-        for (qsizetype i = 0; i < elements.size(); ++i)
-          supprimes.push_back(!ctx.arret() && platform::deleteTree(platform::PlacedItem(elements[i], places[i]),
-                                                                   nullptr, TravailElement::arret()));
+        platform::PlacedItem element;  // held once for the rows of one folder
+        for (qsizetype i = 0; i < elements.size(); ++i) {
+          bool supprime = false;
+          if (!ctx.arret()) {
+            element.open(elements[i], places[i]);
+            supprime = platform::deleteTree(element, nullptr, TravailElement::arret());
+          }
+          supprimes.push_back(supprime);
+        }
         return supprimes;
       },
       [self, c](std::vector<char> supprimes) {

@@ -11,6 +11,7 @@
 #include "platform/PathText.h"
 #include "platform/PlacedItem.h"
 #include "platform/PosixSupport.h"
+#include "platform/TemporaryNames.h"
 #include "platform/TreeWalker.h"
 
 namespace platform {
@@ -39,47 +40,45 @@ std::function<void(const QString&)>& walkHook() {
   static std::function<void(const QString&)> h;
   return h;
 }
+
+detail::RemovalHook& removalHook() {
+  static detail::RemovalHook h;
+  return h;
+}
+
+void atStep(detail::RemovalStep step, int folderFd, const QByteArray& name, const QByteArray& aside) {
+  if (removalHook()) removalHook()(step, folderFd, name, aside);
+}
 }  // namespace
 
 namespace detail {
 void setDeleteWalkHook(std::function<void(const QString& path)> hook) { walkHook() = std::move(hook); }
+void setRemovalHook(RemovalHook hook) { removalHook() = std::move(hook); }
+
+int renameWhereFree(int folderFd, const QByteArray& from, const QByteArray& to) {
+  // The names are this process's own private name, or the name of an item
+  // put back: the look just before is what stands for RENAME_NOREPLACE.
+  struct stat st;
+  if (::fstatat(folderFd, to.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0) return EEXIST;
+  if (errno != ENOENT) return errno;
+  return ::renameat(folderFd, from.constData(), folderFd, to.constData()) == 0 ? 0 : errno;
+}
 }  // namespace detail
 
 namespace {
-// The one recursive delete. A file or a link is unlinked (a link's target is
-// never touched); a folder is emptied by a walk that never follows a link and
-// never leaves the file system of the folder holding the item (a mount point
+// Empties the folder `name` of `parentFd` by a walk that never follows a link
+// and never leaves the file system of the folder holding it (a mount point
 // inside, a bind mount of the same file system included, is a failure and
-// nothing below it is touched), then removed. Reached from `parentFd` one
-// name at a time, so a folder swapped for a link meanwhile cannot send it
-// elsewhere; no recursion, so any depth is deleted. `stop` is tested before
-// each item. keepGoing: after a failed item the rest is still deleted where
-// it can be; otherwise the first error ends it. The first error is the one
-// reported.
-// expected: only that item is deleted (another found under its name is ESTALE).
-DeleteOutcome deleteBelow(int parentFd, const QByteArray& name, const QString& path, bool keepGoing,
-                          const std::function<bool()>& stop, QString* error,
-                          const struct stat* expected = nullptr) {
-  if (stop && stop()) {
-    posix::setError(error, ECANCELED, path);
-    return DeleteOutcome::Stopped;
-  }
-  struct stat st;
-  if (::fstatat(parentFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
-    if (errno == ENOENT) return DeleteOutcome::Gone;
-    posix::setError(error, errno, path);
-    return DeleteOutcome::Failed;
-  }
-  if (expected && !sameItemAndKind(st, *expected)) {
-    posix::setError(error, ESTALE, path);
-    return DeleteOutcome::Failed;
-  }
-  if (!S_ISDIR(st.st_mode)) {
-    if (::unlinkat(parentFd, name.constData(), 0) == 0 || errno == ENOENT) return DeleteOutcome::Gone;
-    posix::setError(error, errno, path);
-    return DeleteOutcome::Failed;
-  }
-  // A folder: each folder removed once everything below it is gone.
+// nothing below it is touched); each folder below is removed once everything
+// in it is gone, and the folder itself too unless `keepTop`. The walk opens
+// the folder only while it is `expected`. Reached from `parentFd` one name
+// at a time, so a folder swapped for a link meanwhile cannot send it
+// elsewhere; no recursion, so any depth is deleted. Inside the folder held
+// and checked, its unlinks go by name, as rm's do. keepGoing: after a failed
+// item the rest is still deleted where it can be; otherwise the first error
+// ends it. The first error is the one reported.
+DeleteOutcome emptyFolder(int parentFd, const QByteArray& name, const QString& path, const ItemIdentity& expected,
+                          bool keepTop, bool keepGoing, const std::function<bool()>& stop, QString* error) {
   int erreur = 0;
   QString ou;
   const auto echec = [&](int e, const QString& chemin) {
@@ -104,6 +103,7 @@ DeleteOutcome deleteBelow(int parentFd, const QByteArray& name, const QString& p
       [&](const QString& folder, int e) { echec(e, folder); },
       [&] { return (!keepGoing && erreur != 0) || (stop && stop()); });
   walker.setFolderLeft([&](const WalkFolder& f) {
+    if (keepTop && f.depth == 0) return TreeWalker::Step::Next;
     // Its parent could not be reached again, or it holds what could not be
     // entered (another file system, a folder already on the path): it stays.
     if (f.parentFd < 0) errno = ENOENT;
@@ -113,10 +113,10 @@ DeleteOutcome deleteBelow(int parentFd, const QByteArray& name, const QString& p
     }
     return TreeWalker::Step::Next;
   });
-  // The walk opens the name again: it must find the folder looked at above,
+  // The walk opens the name again: it must find the folder looked at before,
   // not one swapped in since.
   if (walkHook()) walkHook()(path);
-  const bool complete = walker.walkAt(parentFd, name, path, identityOfStat(st));
+  const bool complete = walker.walkAt(parentFd, name, path, expected);
   if (erreur) {
     posix::setError(error, erreur, ou);
     return DeleteOutcome::Failed;
@@ -128,29 +128,96 @@ DeleteOutcome deleteBelow(int parentFd, const QByteArray& name, const QString& p
   return DeleteOutcome::Gone;
 }
 
+// The item `name` of `parentFd`, as it is found now (an item nobody chose):
+// a file or a link is unlinked (a link's target is never touched); a folder
+// is emptied and removed. A missing item is gone already.
+DeleteOutcome deleteBelow(int parentFd, const QByteArray& name, const QString& path, bool keepGoing,
+                          const std::function<bool()>& stop, QString* error) {
+  if (stop && stop()) {
+    posix::setError(error, ECANCELED, path);
+    return DeleteOutcome::Stopped;
+  }
+  struct stat st;
+  if (::fstatat(parentFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+    if (errno == ENOENT) return DeleteOutcome::Gone;
+    posix::setError(error, errno, path);
+    return DeleteOutcome::Failed;
+  }
+  if (!S_ISDIR(st.st_mode)) {
+    if (::unlinkat(parentFd, name.constData(), 0) == 0 || errno == ENOENT) return DeleteOutcome::Gone;
+    posix::setError(error, errno, path);
+    return DeleteOutcome::Failed;
+  }
+  return emptyFolder(parentFd, name, path, identityOfStat(st), false, keepGoing, stop, error);
+}
+
+// `from` of `folderFd` renamed `to` in the same folder, never replacing: 0 or errno.
+int renameNoReplace(int folderFd, const QByteArray& from, const QByteArray& to) {
+  if (::renameat2(folderFd, from.constData(), folderFd, to.constData(), RENAME_NOREPLACE) == 0) return 0;
+  return errno == EINVAL ? detail::renameWhereFree(folderFd, from, to) : errno;
+}
+
+// Whether the item found is the one expected, of the same kind.
+bool isExpected(const struct stat& found, const struct stat& expected) {
+  return identityOfStat(expected).matches(found) && (found.st_mode & S_IFMT) == (expected.st_mode & S_IFMT);
+}
+
+// What was moved aside goes back under its name; the removal fails with
+// `err`, and says where that item is when it cannot go back.
+DeleteOutcome putBack(int folderFd, const QByteArray& aside, const QByteArray& name, const QString& path, int err,
+                      QString* error) {
+  const int retour = renameNoReplace(folderFd, aside, name);
+  posix::setError(error, err, path);
+  if (retour != 0 && error) {
+    QString ou;
+    posix::setError(&ou, retour, joinPath(parentPath(path), decodeName(aside)));
+    *error += QStringLiteral("; left under ") + ou;
+  }
+  return DeleteOutcome::Failed;
+}
+}  // namespace
+
+DeleteOutcome removeChosenAt(int folderFd, const QByteArray& name, const QString& path, const struct stat& expected,
+                             const std::function<bool()>& stop, QString* error, bool keepGoing) {
+  if (stop && stop()) {
+    posix::setError(error, ECANCELED, path);
+    return DeleteOutcome::Stopped;
+  }
+  const bool folder = S_ISDIR(expected.st_mode);
+  if (folder) {
+    const DeleteOutcome vide =
+        emptyFolder(folderFd, name, path, identityOfStat(expected), true, keepGoing, stop, error);
+    if (vide != DeleteOutcome::Gone) return vide;
+  }
+  atStep(detail::RemovalStep::MoveAside, folderFd, name, {});
+  // A private name of a kind of its own, which no clean-up takes for an
+  // abandoned temporary (TemporaryNames.h): what a killed run leaves under
+  // it may be the user's, or another program's item not yet put back.
+  const QByteArray aside = temporaryName(kRemovalKind);
+  if (const int e = renameNoReplace(folderFd, name, aside); e != 0) {
+    posix::setError(error, e, path);
+    return DeleteOutcome::Failed;
+  }
+  atStep(detail::RemovalStep::Check, folderFd, name, aside);
+  struct stat st;
+  if (::fstatat(folderFd, aside.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !isExpected(st, expected))
+    return putBack(folderFd, aside, name, path, ESTALE, error);
+  atStep(detail::RemovalStep::Remove, folderFd, name, aside);
+  if (::unlinkat(folderFd, aside.constData(), folder ? AT_REMOVEDIR : 0) != 0)
+    return putBack(folderFd, aside, name, path, errno, error);
+  return DeleteOutcome::Gone;
+}
+
+namespace {
 // Never the whole system, nor a folder named through "." or "..".
 bool refusedName(const QString& name) { return name == "/" || name == "." || name == ".." || name.isEmpty(); }
 
-// The item `name` of the folder `parent`, going on after a failed child; a
-// missing item, or one there again under its name afterwards, is no success.
-bool deleteWhole(int parent, const QByteArray& name, const QString& path, const struct stat* expected,
-                 const std::atomic<bool>* stop, QString* error) {
+// Nothing stands under the name once the item is gone: an item there again is no success.
+bool goneAfter(int parent, const QByteArray& name, const QString& path, QString* error) {
   struct stat st;
-  if (::fstatat(parent, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
-    posix::setError(error, errno, path);  // nothing there is no success
-    return false;
-  }
-  if (expected && !sameItemAndKind(st, *expected)) {
-    posix::setError(error, ESTALE, path);
-    return false;
-  }
-  const std::function<bool()> stopTest = [stop] { return stop && stop->load(std::memory_order_relaxed); };
-  if (deleteBelow(parent, name, path, true, stopTest, error, expected) != DeleteOutcome::Gone) return false;
-  if (::fstatat(parent, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
-    posix::setError(error, EEXIST, path);
-    return false;
-  }
-  return true;
+  if (::fstatat(parent, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) return true;
+  posix::setError(error, EEXIST, path);
+  return false;
 }
 }  // namespace
 
@@ -168,7 +235,16 @@ bool deleteTree(const QString& path, QString* error, const std::atomic<bool>* st
     posix::setError(error, errno, path);
     return false;
   }
-  const bool gone = deleteWhole(parent, encodeName(name), top, nullptr, stop, error);
+  const QByteArray bytes = encodeName(name);
+  struct stat st;
+  bool gone = false;
+  if (::fstatat(parent, bytes.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+    posix::setError(error, errno, top);  // nothing there is no success
+  } else {
+    const std::function<bool()> stopTest = [stop] { return stop && stop->load(std::memory_order_relaxed); };
+    gone = deleteBelow(parent, bytes, top, true, stopTest, error) == DeleteOutcome::Gone &&
+           goneAfter(parent, bytes, top, error);
+  }
   ::close(parent);
   return gone;
 }
@@ -178,7 +254,14 @@ bool deleteTree(const PlacedItem& item, QString* error, const std::atomic<bool>*
     posix::setError(error, item.ok() ? EPERM : item.errorCode(), item.path());
     return false;
   }
-  return deleteWhole(item.folderFd(), item.name(), item.path(), &item.stat(), stop, error);
+  const std::function<bool()> stopTest = [stop] { return stop && stop->load(std::memory_order_relaxed); };
+  // The path names the item in an error and the entries of a folder's walk:
+  // a row's file without an error asked for needs none (rows come by the
+  // thousand). Whatever stands under the name afterwards is not the item,
+  // which was removed under its private name.
+  const bool nomme = error || S_ISDIR(item.stat().st_mode);
+  return removeChosenAt(item.folderFd(), item.name(), nomme ? item.path() : QString(), item.stat(), stopTest,
+                        error, true) == DeleteOutcome::Gone;
 }
 
 DeleteOutcome deleteTreeAt(int folderFd, const QByteArray& name, const QString& path,

@@ -11,6 +11,7 @@
 #include <QString>
 #include <atomic>
 #include <functional>
+#include <sys/stat.h>
 
 namespace platform {
 
@@ -30,9 +31,10 @@ bool deleteTree(const QString& path, QString* error = nullptr, const std::atomic
 
 class PlacedItem;
 
-// The same for an item of the main list, reached as it was added: only while
-// the item found under its name in its folder is still that one (another
-// item there is ESTALE, and nothing is touched).
+// The same for an item of the main list or one picked in a chooser, reached
+// as it was added or picked, by removeChosenAt (another item found under its
+// name is ESTALE, and nothing of it is touched). Goes on after a failed
+// child inside a folder.
 bool deleteTree(const PlacedItem& item, QString* error = nullptr, const std::atomic<bool>* stop = nullptr);
 
 // How deleteTreeAt ended.
@@ -53,10 +55,47 @@ enum class DeleteOutcome {
 DeleteOutcome deleteTreeAt(int folderFd, const QByteArray& name, const QString& path,
                            const std::function<bool()>& stop = {}, QString* error = nullptr);
 
+// The item `name` of the held folder `folderFd`, chosen as `expected` (its
+// lstat when it was chosen: device, inode and kind), removed so that the
+// system's last call, which Linux makes by name, reaches only that item:
+//  1. a folder is first emptied in place by the walk above, which opens it
+//     only while it is the item expected (what stays after an error or a
+//     stop stays under its own name);
+//  2. the item is moved aside under a private name in the same folder
+//     (RENAME_NOREPLACE);
+//  3. what is there is checked to be the item expected;
+//  4. only then it is unlinked (a folder: removed once empty).
+// Anything else moved aside is put back under the name (never replacing)
+// and the removal fails (ESTALE); a put-back that fails says in the error
+// where that item now is. A removal refused at the last step puts the item
+// back too. A missing item is a failure (ENOENT). `stop` is tested before
+// each item; with `keepGoing` a folder's emptying goes on after a failed
+// child (the folder then stays), else the first error ends it.
+DeleteOutcome removeChosenAt(int folderFd, const QByteArray& name, const QString& path, const struct stat& expected,
+                             const std::function<bool()>& stop = {}, QString* error = nullptr,
+                             bool keepGoing = false);
+
 namespace detail {
 // Tests: called when a recursive delete has looked at a folder and is about
 // to open it again for its walk, with the folder's path.
 void setDeleteWalkHook(std::function<void(const QString& path)> hook);
+
+// Tests: the steps of removeChosenAt, each called just before it is taken,
+// with the folder's descriptor, the item's name and its private name (empty
+// before the move aside): a test exchanges an item in there.
+enum class RemovalStep {
+  MoveAside,  // before the item is moved aside
+  Check,      // moved aside, before it is checked
+  Remove,     // checked, before the last call (unlink, rmdir)
+};
+using RemovalHook =
+    std::function<void(RemovalStep step, int folderFd, const QByteArray& name, const QByteArray& aside)>;
+void setRemovalHook(RemovalHook hook);
+
+// The move aside and the put-back where the file system lacks
+// RENAME_NOREPLACE (NFS, SMB): the plain rename, only while nothing stands
+// under `to`. 0 or errno (EEXIST: something is there).
+int renameWhereFree(int folderFd, const QByteArray& from, const QByteArray& to);
 }  // namespace detail
 
 }  // namespace platform

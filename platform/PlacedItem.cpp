@@ -18,7 +18,11 @@ bool PlacedItem::open(const QString& path, const ItemPlace& place) {
     errorCode_ = ESTALE;
     return false;
   }
-  if (!folder_.open(parentPath(item), place.folder)) {
+  // Rows of one folder share it: the folder held already, when it is the
+  // one this place was taken in, is not looked up again by its path.
+  const QString dossier = parentPath(item);
+  const bool tenu = folder_.ok() && folder_.path() == dossier && place.folder.matches(folder_.identity());
+  if (!tenu && !folder_.open(dossier, place.folder)) {
     errorCode_ = folder_.errorCode();
     return false;
   }

@@ -21,6 +21,8 @@ class PlacedItem {
   PlacedItem(const QString& path, const ItemPlace& place) { open(path, place); }
 
   // An unknown place is refused as well: nothing says what the row held.
+  // Opened again for another item of the folder it holds (the same path, the
+  // folder of that place), it keeps the folder: rows of one folder share it.
   bool open(const QString& path, const ItemPlace& place);
 
   bool ok() const { return ok_; }

@@ -48,16 +48,24 @@ QByteArray temporaryName(QByteArrayView kind) {
 
 bool isTemporaryName(QByteArrayView name) { return ownerOf(name) != 0; }
 
+namespace {
+// `name` begins with the prefix and `kind`, then "-".
+bool ofKind(QByteArrayView name, QByteArrayView kind) {
+  const qsizetype n = kPrefix.size() + kind.size();
+  return name.size() > n && name.startsWith(kPrefix) && name.sliced(kPrefix.size(), kind.size()) == kind &&
+         name[n] == '-';
+}
+}  // namespace
+
 bool isAbandonedTemporary(QByteArrayView name) {
+  if (ofKind(name, kRemovalKind)) return false;
   const pid_t pid = ownerOf(name);
   // EPERM: the process runs under another account; only "no such process" is gone.
   return pid != 0 && pid != ::getpid() && ::kill(pid, 0) != 0 && errno == ESRCH;
 }
 
 bool isAbandonedTemporary(QByteArrayView name, QByteArrayView kind) {
-  const qsizetype n = kPrefix.size() + kind.size();
-  return name.size() > n && name.startsWith(kPrefix) && name.sliced(kPrefix.size(), kind.size()) == kind &&
-         name[n] == '-' && isAbandonedTemporary(name);
+  return ofKind(name, kind) && isAbandonedTemporary(name);
 }
 
 }  // namespace platform

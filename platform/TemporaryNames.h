@@ -6,7 +6,9 @@
 //
 // Only items that hold nothing of the user's may be named so (a partial copy,
 // a new link waiting to take its place, a file being written): removing a
-// leftover never loses a user's item.
+// leftover never loses a user's item. One kind is the exception, and no
+// clean-up ever removes it: kRemovalKind, an item put aside to be checked
+// before it is removed (Delete.h), which may be the user's.
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -20,8 +22,11 @@ QByteArray temporaryName(QByteArrayView kind);
 // True when `name` has the form of a temporary name of any kind.
 bool isTemporaryName(QByteArrayView name);
 
+// The kind of an item put aside by a removal.
+inline constexpr char kRemovalKind[] = "retrait";
+
 // True when `name` is a temporary name whose process no longer runs on this
-// machine: a leftover that a later run may remove.
+// machine: a leftover that a later run may remove. Never for kRemovalKind.
 bool isAbandonedTemporary(QByteArrayView name);
 // The same for the temporary names of one `kind` only.
 bool isAbandonedTemporary(QByteArrayView name, QByteArrayView kind);

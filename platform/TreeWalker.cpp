@@ -49,6 +49,10 @@ EntryKind kindOfEntry(unsigned char type) {
 
 QString WalkEntry::nameText() const { return decodeView(name); }
 
+bool WalkEntry::lookAt(struct stat& st) const {
+  return ::fstatat(folderFd, name.data(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
 QString WalkEntry::path() const {
   if (std::all_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
     QString p;

@@ -34,6 +34,7 @@
 #include <cstddef>
 #include <functional>
 #include <string_view>
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include "platform/ItemIdentity.h"
@@ -69,6 +70,10 @@ struct WalkEntry {
   QString path() const;
   // The name as text (names that are not UTF-8 keep their bytes, see NameCodec.h).
   QString nameText() const;
+  // The item under the name now, looked at through the folder's descriptor
+  // (never through a link): what a later act on the entry must find again.
+  // False with errno when it cannot be read.
+  bool lookAt(struct stat& st) const;
 };
 
 // A folder of the walk, for the hooks; valid only during the call.

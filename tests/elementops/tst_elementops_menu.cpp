@@ -2,6 +2,8 @@
 // menu entries of the real program with the dialog, key and sound seams, on
 // real temporary trees.
 #include <QtTest>
+#include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 
 #include "elementops/CommandesElement.h"
@@ -218,6 +220,91 @@ class TstElementopsMenu : public QObject {
     QCOMPARE(TestSupport::readFile(t.path("cible/garde.txt")), QByteArray("à garder"));
     QCOMPARE(f.sons(), QStringList{"Whit"});
     QCOMPARE(f.bips(), 1);
+  }
+
+  // Another program at the removal's steps, for a row of the list and for
+  // "Effacer un Fichier…" / "Effacer un Dossier…": the element's name
+  // exchanged with an outside item of its kind (an empty folder for a
+  // folder) just before it is moved aside, or, just before the last call,
+  // the folder moved aside exchanged with an outside one holding files
+  // (rmdir refuses it): the outside item survives whole, the row or element
+  // fails (the row stays). An outside file moved into the name a file freed
+  // just before the last call survives too, and the element, removed, is
+  // done. Nothing stays under a private name.
+  void suppressionAtteintSeulementLElement_data() {
+    using Pas = platform::detail::RemovalStep;
+    QTest::addColumn<QString>("entree");
+    QTest::addColumn<bool>("dossier");
+    QTest::addColumn<int>("pas");
+    for (const char* e : {"FichierEffSelElts", "FichierEffFich", "FichierEffDoss"})
+      for (bool d : {false, true}) {
+        if ((QByteArray(e) == "FichierEffFich" && d) || (QByteArray(e) == "FichierEffDoss" && !d)) continue;
+        for (Pas p : {Pas::MoveAside, Pas::Remove})
+          QTest::addRow("%s, %s, %s", e, d ? "folder" : "file",
+                        p == Pas::MoveAside ? "before the move aside" : "before the last call")
+              << e << d << int(p);
+      }
+  }
+  void suppressionAtteintSeulementLElement() {
+    QFETCH(QString, entree);
+    QFETCH(bool, dossier);
+    QFETCH(int, pas);
+    using Pas = platform::detail::RemovalStep;
+    FenetreElements f;
+    TempTree t;
+    const QString item = dossier ? t.makeDir("d/element") : t.makeFile("d/element", "choisi");
+    if (dossier) t.makeFile("d/element/dedans", "choisi");
+    if (!dossier) {
+      t.makeFile("dehors", "precieux");
+    } else if (pas == int(Pas::MoveAside)) {
+      t.makeDir("dehors");
+    } else {
+      t.makeFile("dehors/precieux.txt", "precieux");
+      t.makeFile("dehors/sous/aussi.txt", "aussi");
+    }
+    const QByteArray dehors = QFile::encodeName(t.path("dehors"));
+    const bool ligne = entree == "FichierEffSelElts";
+    if (ligne) f.selectionner({f.ajouter(item)});
+    else choix(item);
+    // The tree expected once the removal has ended: as the other program
+    // left it, with what was moved aside put back under the element's name,
+    // or gone when it was the element.
+    QMap<QByteArray, QByteArray> attendu;
+    platform::detail::setRemovalHook([&](Pas p, int fd, const QByteArray& nom, const QByteArray& cote) {
+      if (int(p) != pas) return;
+      if (p == Pas::MoveAside) {
+        QCOMPARE(::renameat2(fd, nom.constData(), AT_FDCWD, dehors.constData(), RENAME_EXCHANGE), 0);
+        attendu = TestSupport::treeState(t.root());
+      } else if (dossier) {
+        QCOMPARE(::renameat2(fd, cote.constData(), AT_FDCWD, dehors.constData(), RENAME_EXCHANGE), 0);
+        for (auto [k, v] : TestSupport::treeState(t.root()).asKeyValueRange())
+          attendu.insert(k.startsWith("d/" + cote) ? "d/" + nom + k.mid(2 + cote.size()) : k, v);
+      } else {
+        QCOMPARE(::renameat(AT_FDCWD, dehors.constData(), fd, nom.constData()), 0);
+        attendu = TestSupport::treeState(t.root());
+        attendu.remove("d/" + cote);
+      }
+    });
+    Seams::pushMessageAnswer(Localisation::Btn_Supp());
+    if (ligne && (dossier || pas != int(Pas::Remove))) Seams::pushMessageAnswer(Localisation::Btn_Ok());
+    QVERIFY(f.commande(entree.toLatin1().constData()));
+    QVERIFY(f.attendreFin());
+    platform::detail::setRemovalHook({});
+    QVERIFY(!attendu.isEmpty());
+    QCOMPARE(TestSupport::treeState(t.root()), attendu);
+    if (!dossier && pas == int(Pas::Remove)) {
+      QCOMPARE(TestSupport::readFile(item), QByteArray("precieux"));
+      QCOMPARE(f.bips(), 1);  // the question's
+      QCOMPARE(f.sons(), QStringList{"Whit"});
+      if (ligne) QCOMPARE(f.modele().nbRangees(), 0);
+      return;
+    }
+    QCOMPARE(f.bips(), 2);  // the question's, then the failure's
+    QVERIFY(f.sons().isEmpty());
+    if (ligne) {
+      QCOMPARE(f.modele().nbRangees(), 1);
+      QCOMPARE(f.messages().last().message, Localisation::Txt_CertainsEltSelPb());
+    }
   }
 
   void suppressionRefuseeOuAnnulee() {

@@ -498,6 +498,39 @@ class TstPlatformItems : public QObject {
     QCOMPARE(platform::creationDate(f), created);
   }
 
+  // One PlacedItem opened again for the rows of one folder holds the folder
+  // once; a row taken in another folder that stood at that path is not
+  // reached through the folder held, nor through the one found there now.
+  void placedItemKeepsTheFolderOfItsRows() {
+    TempTree t;
+    const QString a = t.makeFile("d/a", "a"), b = t.makeFile("d/b", "b");
+    const platform::ItemPlace pa = platform::placeOf(a), pb = platform::placeOf(b);
+    int recherches = 0;
+    platform::detail::setHoldHook([&] { ++recherches; });
+    platform::PlacedItem p;
+    QVERIFY(p.open(a, pa));
+    QVERIFY(platform::deleteTree(p));
+    QVERIFY(p.open(b, pb));
+    QCOMPARE(recherches, 1);
+    // The folder renamed and another made at its path: the rows of the folder
+    // held still reach their items in it, a row of the new one is refused.
+    const QString c = t.makeFile("d/c", "c");
+    const platform::ItemPlace pc = platform::placeOf(c);
+    QVERIFY(QFile::rename(t.path("d"), t.path("d.old")));
+    t.makeFile("d/c", "nouveau");
+    const platform::ItemPlace nouveau = platform::placeOf(t.path("d/c"));
+    QVERIFY(p.open(c, pc));
+    QVERIFY(platform::deleteTree(p));
+    QVERIFY(!QFile::exists(t.path("d.old/c")));
+    QVERIFY(p.open(c, nouveau));  // looked up again by its path
+    QCOMPARE(recherches, 2);
+    QVERIFY(!p.open(c, pc));
+    QCOMPARE(p.errorCode(), ESTALE);
+    QCOMPARE(TestSupport::readFile(t.path("d/c")), QByteArray("nouveau"));
+    QCOMPARE(TestSupport::readFile(t.path("d.old/b")), QByteArray("b"));
+    platform::detail::setHoldHook({});
+  }
+
   void lengthAndReadability() {
     TempTree t;
     const QString f = t.makeFile("f.txt", QByteArray(1000, 'x'));

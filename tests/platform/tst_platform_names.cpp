@@ -64,6 +64,9 @@ class TstPlatformNames : public QObject {
     QTest::newRow("ours, alive") << platform::temporaryName("copy") << true << false;
     QTest::newRow("pid 1 runs") << QByteArray(".bm-lien-1-0") << true << false;
     QTest::newRow("gone") << QByteArray(".bm-copy-2147483646-7") << true << true;
+    // An item put aside to be removed may be the user's: never a leftover to remove.
+    QTest::newRow("removal, gone") << QByteArray(".bm-retrait-2147483646-7") << true << false;
+    QTest::newRow("removal-like kind, gone") << QByteArray(".bm-retraits-2147483646-7") << true << true;
     QTest::newRow("no unique part") << QByteArray(".bm-copy-2147483646-") << false << false;
     QTest::newRow("no pid") << QByteArray(".bm-copy--1") << false << false;
     QTest::newRow("kind not letters") << QByteArray(".bm-c0py-2147483646-1") << false << false;

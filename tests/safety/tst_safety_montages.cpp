@@ -4,6 +4,7 @@
 // mount is touched. Real mounts, in a private mount namespace (root only;
 // skipped with the reason elsewhere).
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QtTest>
@@ -110,8 +111,8 @@ class TstSafetyMontages : public QObject {
   void suppressionsDuPlatform_data() {
     QTest::addColumn<int>("montage");
     QTest::addColumn<int>("suppression");
-    const char* noms[] = {"deleteTree", "deleteTreeAt"};
-    for (int s = 0; s < 2; ++s)
+    const char* noms[] = {"deleteTree", "deleteTreeAt", "removeChosenAt"};
+    for (int s = 0; s < 3; ++s)
       for (auto [m, nom] : {std::pair{Montage::Ailleurs, "bind of another folder"},
                             std::pair{Montage::Parent, "bind of the parent"}, std::pair{Montage::Tmpfs, "tmpfs"},
                             std::pair{Montage::Element, "item is a tmpfs"}})
@@ -130,10 +131,20 @@ class TstSafetyMontages : public QObject {
         // It goes on after the mount point: what it could delete is gone.
         if (Montage(montage) != Montage::Element) QVERIFY(!QFile::exists(a.victime + "/a.txt"));
         break;
-      default: {
+      case 1: {
         const int fd = ::open(QFile::encodeName(a.root).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         QCOMPARE(platform::deleteTreeAt(fd, "v", a.victime, {}, &erreur), platform::DeleteOutcome::Failed);
         ::close(fd);
+        break;
+      }
+      default: {
+        // A chosen item: it stays under its own name, never put aside.
+        const int fd = ::open(QFile::encodeName(a.root).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        struct stat vu;
+        QCOMPARE(::fstatat(fd, "v", &vu, AT_SYMLINK_NOFOLLOW), 0);
+        QCOMPARE(platform::removeChosenAt(fd, "v", a.victime, vu, {}, &erreur, true), platform::DeleteOutcome::Failed);
+        ::close(fd);
+        QVERIFY(QFileInfo(a.victime).isDir());
         break;
       }
     }

@@ -2,6 +2,7 @@
 // deleted, what is never entered, what the confirmation answers do, and the
 // report.
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -52,10 +53,16 @@ struct SuppressionDans {
   explicit SuppressionDans(const QString& d)
       : fd(::open(QFile::encodeName(d).constData(), O_RDONLY | O_DIRECTORY)), dossier(d) {}
   ~SuppressionDans() { ::close(fd); }
-  platform::DeleteOutcome operator()(const QString& nom) const {
-    return platform::deleteTreeAt(fd, platform::encodeName(nom), dossier + '/' + nom);
+  platform::DeleteOutcome operator()(const QString& nom, const struct stat& vu) const {
+    return platform::removeChosenAt(fd, platform::encodeName(nom), dossier + '/' + nom, vu);
   }
 };
+
+struct stat vu(const QString& chemin) {
+  struct stat st {};
+  ::lstat(QFile::encodeName(chemin).constData(), &st);
+  return st;
+}
 
 NomsAeffacer noms(const QStringList& coches) {
   QStringList txt{"Icon\r", ".DS_Store"};
@@ -243,7 +250,8 @@ class TstNettoiRun : public QObject {
     NettoiRun run(noms({".DS_Store"}), ops());
     NettoiDossier d(run, t.path("sous"));
     QVERIFY(d.continuer());
-    QVERIFY(!d.enfant(".DS_Store", false));
+    const struct stat fichier = vu(t.path("sous/.DS_Store"));
+    QVERIFY(!d.enfant(".DS_Store", false, &fichier));
     QVERIFY(d.enfant("dossier", true));
     QVERIFY(!d.enfant("fichier", false));
     d.illisible();
@@ -255,8 +263,8 @@ class TstNettoiRun : public QObject {
   // A folder swapped for a link to another place after it was examined (the
   // swap is made while the question waits): the deletion goes through the
   // descriptor of the folder examined, never through the link, so the other
-  // place is untouched. A matched folder swapped for a link: the link goes,
-  // its target stays.
+  // place is untouched. A matched folder swapped for a link: neither goes,
+  // the item asked about is reported as not deleted, and the run ends.
   void dossierRemplaceParUnLien() {
     TempTree t;
     TempTree dehors;
@@ -281,9 +289,102 @@ class TstNettoiRun : public QObject {
     QCOMPARE(TestSupport::readFile(dehors.path(".DS_Store")), QByteArray("outside"));
     QCOMPARE(TestSupport::readFile(dehors.path("d/x")), QByteArray("outside"));
     QVERIFY(!existe(t.path("s-old/.DS_Store")));  // the item examined
-    QVERIFY(!existe(t.path("u/.DS_Store")));      // the link itself
+    QVERIFY(existe(t.path("u/.DS_Store")));       // not the folder asked about
     QVERIFY(existe(t.path("u-old/y")));
-    QVERIFY(run.lignes().isEmpty());
+    QCOMPARE(run.lignes(), QStringList{" \u2022 #E2\t" + t.path("u/.DS_Store/")});
+    QVERIFY(Fncts::ArretUrg.load());
+  }
+
+  // What is deleted is the item asked about, however long the question stays
+  // open: another item moved into its name meanwhile (a folder into a file's
+  // name, a file into a folder's, another file into a file's) is left whole,
+  // the entry is reported not deleted and the run ends there.
+  void autreElementSousLeNomPendantLaQuestion_data() {
+    QTest::addColumn<QString>("vu");      // what was asked about: "fichier" or "dossier"
+    QTest::addColumn<QString>("arrive");  // what takes its name: "fichier" or "dossier"
+    for (const char* a : {"fichier", "dossier"})
+      for (const char* b : {"fichier", "dossier"}) QTest::addRow("%s, then a %s", a, b) << a << b;
+  }
+  void autreElementSousLeNomPendantLaQuestion() {
+    QFETCH(QString, vu);
+    QFETCH(QString, arrive);
+    TempTree t;
+    TempTree dehors;
+    const QString r = t.makeDir("Choisi");
+    if (vu == "fichier") t.makeFile("Choisi/a/.DS_Store", "vu");
+    else t.makeFile("Choisi/a/.DS_Store/dedans", "vu");
+    t.makeFile("Choisi/b/.DS_Store", "suivant");
+    if (arrive == "fichier") dehors.makeFile("arrive", "precieux");
+    else dehors.makeFile("arrive/sous/precieux.txt", "precieux");
+    Confirmations conf;
+    QMap<QByteArray, QByteArray> apresEchange;
+    conf.pendant = [&](const QString& q) {
+      if (!q.startsWith(r + "/a/")) return;
+      QVERIFY(QFile::rename(r + "/a/.DS_Store", r + "/a-vu"));
+      QVERIFY(QFile::rename(dehors.path("arrive"), r + "/a/.DS_Store"));
+      apresEchange = TestSupport::treeState(t.root());
+    };
+    NettoiRun run(noms({".DS_Store"}), ops(&conf));
+    parcourir(run, r);
+    QCOMPARE(conf.questions.size(), 1);
+    QCOMPARE(TestSupport::treeState(t.root()), apresEchange);
+    QCOMPARE(run.lignes(), QStringList{" \u2022 #E2\t" + r + "/a/.DS_Store" + (vu == "dossier" ? "/" : "")});
+    QVERIFY(Fncts::ArretUrg.load());
+  }
+
+  // Without the confirmation, another program exchanges the matched item
+  // with an outside one of the same kind just before each step of its
+  // removal: the outside item survives whole (where the exchange left it),
+  // the entry is reported not deleted, and the run ends there. What was
+  // moved aside never stays under a private name.
+  void echangeAuxPasDeLaSuppression_data() {
+    using Pas = platform::detail::RemovalStep;
+    QTest::addColumn<QString>("genre");
+    QTest::addColumn<int>("pas");
+    QTest::addColumn<bool>("cote");  // the item moved aside is exchanged (else its name)
+    for (const char* g : {"fichier", "dossier"}) {
+      QTest::addRow("%s, its name before the move aside", g) << g << int(Pas::MoveAside) << false;
+      QTest::addRow("%s, moved aside, before its check", g) << g << int(Pas::Check) << true;
+    }
+    QTest::addRow("dossier, moved aside, before the rmdir") << "dossier" << int(Pas::Remove) << true;
+  }
+  void echangeAuxPasDeLaSuppression() {
+    QFETCH(QString, genre);
+    QFETCH(int, pas);
+    QFETCH(bool, cote);
+    TempTree t;
+    const QString r = t.makeDir("Choisi");
+    if (genre == "fichier") {
+      t.makeFile("Choisi/s/.DS_Store", "choisi");
+      t.makeFile("dehors", "precieux");
+    } else {
+      t.makeFile("Choisi/s/.DS_Store/x", "choisi");
+      t.makeFile("dehors/precieux.txt", "precieux");
+      t.makeFile("dehors/sous/aussi.txt", "aussi");
+    }
+    const QByteArray dehors = QFile::encodeName(t.path("dehors"));
+    QMap<QByteArray, QByteArray> apresEchange;
+    using Pas = platform::detail::RemovalStep;
+    platform::detail::setRemovalHook([&](Pas p, int fd, const QByteArray& nom, const QByteArray& a) {
+      if (int(p) != pas) return;
+      QCOMPARE(::renameat2(fd, (cote ? a : nom).constData(), AT_FDCWD, dehors.constData(), RENAME_EXCHANGE), 0);
+      apresEchange = TestSupport::treeState(t.root());
+      if (cote) {  // put back under its name, as the removal does
+        const QByteArray aside = "Choisi/s/" + a;
+        QMap<QByteArray, QByteArray> remis;
+        for (auto [k, v] : apresEchange.asKeyValueRange())
+          remis.insert(k.startsWith(aside) ? "Choisi/s/.DS_Store" + k.mid(aside.size()) : k, v);
+        apresEchange = remis;
+      }
+    });
+    NettoiRun run(noms({".DS_Store"}), ops());
+    parcourir(run, r);
+    platform::detail::setRemovalHook({});
+    QVERIFY(!apresEchange.isEmpty());
+    QCOMPARE(TestSupport::treeState(t.root()), apresEchange);
+    QVERIFY(TestSupport::treeContents(t.root()).contains("precieux"));
+    QCOMPARE(run.lignes(), QStringList{" \u2022 #E2\t" + r + "/s/.DS_Store" + (genre == "dossier" ? "/" : "")});
+    QVERIFY(Fncts::ArretUrg.load());
   }
 
   void reponsesDuDialogue() {

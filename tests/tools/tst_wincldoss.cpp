@@ -732,6 +732,40 @@ class TstWinClDoss : public QObject {
     QVERIFY(Occupation::instance().libre());
   }
 
+  // Another program moves a folder into the name of the file ".DS_Store"
+  // while the question about that file is open; "Supprimer" then deletes
+  // nothing: the folder and its files stay, the file asked about too (moved
+  // away), and the report says the deletion failed.
+  void unDossierPrendLeNomPendantLaQuestion() {
+    TempTree t;
+    TempTree dehors;
+    const QString r = t.makeDir("Choisi");
+    t.makeFile("Choisi/.DS_Store", "vu");
+    dehors.makeFile("Photos/2023/img.jpg", "img");
+    dehors.makeFile("Photos/notes.txt", "notes");
+    reglages().DossAnett = r;
+    reglages().WinClConfSupp = true;
+    ouvrir();
+    cocher(1, true);
+    QMap<QByteArray, QByteArray> pendant;
+    Fncts::setDialogObserver([&] {
+      if (Seams::shownMessages().size() != 1) return;
+      QVERIFY(QFile::rename(r + "/.DS_Store", t.path("deplace")));
+      QVERIFY(QFile::rename(dehors.path("Photos"), r + "/.DS_Store"));
+      pendant = TestSupport::treeState(t.root());
+    });
+    Seams::pushMessageAnswer("Supprimer");
+    Seams::pushMessageAnswer("Ok");
+    QVERIFY(nettoyer());
+    QCOMPARE(Seams::shownMessages().size(), 2);
+    QCOMPARE(Seams::shownMessages().first().explanation, r + "/.DS_Store");
+    QVERIFY(!pendant.isEmpty());
+    QCOMPARE(TestSupport::treeState(t.root()), pendant);
+    QCOMPARE(TestSupport::readFile(r + "/.DS_Store/2023/img.jpg"), QByteArray("img"));
+    QCOMPARE(Seams::shownMessages().last().explanation, " \u2022 #E2\t" + r + "/.DS_Store");
+    QVERIFY(!Fncts::ArretUrg.load());
+  }
+
   // A stop by Escape while a question waits: the item answered "Supprimer"
   // stays, reported; the run ends, the stop request is cleared. The close
   // box is refused meanwhile.

@@ -1,6 +1,9 @@
 #include "tools/cldoss/NettoiRun.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <optional>
 
 #include "platform/HeldFolder.h"
@@ -27,8 +30,13 @@ void NettoiRun::parcourir(const QString& dossierChoisi, const platform::ItemIden
       options,
       [&](const platform::WalkEntry& e) {
         if (!noms_.contientOctets(e.name)) return e.isFolder() ? Step::Enter : Step::Next;
+        // The item matched, as it stands when it is met: what is asked about
+        // and deleted is that item, or nothing.
+        struct stat vu;
+        const bool lu = e.lookAt(vu);
+        if (!lu && errno == ENOENT) return Step::Next;  // gone since the folder was listed
         if (!courant) courant.emplace(*this, *e.folderPath);
-        courant->enfant(e.nameText(), e.isFolder());
+        courant->enfant(e.nameText(), lu ? S_ISDIR(vu.st_mode) : e.isFolder(), lu ? &vu : nullptr);
         return Step::Next;
       },
       [this](const QString& dossier, int) { dossierIllisible(dossier); }, [this] { return arretDemande(); });
@@ -36,9 +44,9 @@ void NettoiRun::parcourir(const QString& dossierChoisi, const platform::ItemIden
     if (!courant) return Step::Next;
     const int fd = f.fd;
     const QString& dossier = *f.path;
-    courant->terminer([&](const QString& nom) {
-      return platform::deleteTreeAt(fd, platform::encodeName(nom), platform::joinPath(dossier, nom),
-                                    [this] { return arretDemande(); });
+    courant->terminer([&](const QString& nom, const struct stat& vu) {
+      return platform::removeChosenAt(fd, platform::encodeName(nom), platform::joinPath(dossier, nom), vu,
+                                      [this] { return arretDemande(); });
     });
     courant.reset();
     return Step::Next;

@@ -10,7 +10,9 @@
 // followed: a matched link is deleted itself. The chosen folder is held from
 // the start, checked against the folder picked; each deletion goes through
 // the descriptor of the folder being cleaned, which the walk reached from the
-// held folder one name at a time without following a link.
+// held folder one name at a time without following a link, and removes the
+// matched item as it was when met (looked at then, before any question), or
+// nothing: another item found under its name is a failed deletion.
 
 #include <QString>
 #include <QStringList>
