@@ -98,10 +98,9 @@ void CopyDestination::removeOurs(const QByteArray& name, const ItemIdentity& mad
   if (name.isEmpty() || ::fstatat(folder_.fd(), name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
       !made.matches(st))
     return;
-  if (S_ISDIR(st.st_mode))
-    deleteTreeAt(folder_.fd(), name, joinPath(folder_.path(), decodeName(name)));
-  else
-    ::unlinkat(folder_.fd(), name.constData(), 0);
+  // Through the checked removal: the last call reaches the item made, never
+  // one put under its name since the look above.
+  removeChosenAt(folder_.fd(), name, joinPath(folder_.path(), decodeName(name)), st, {}, nullptr, true);
 }
 
 bool CopyDestination::copy(const QString& item, const QString& name, const ItemIdentity& chosenItem, QString* error,
