@@ -287,11 +287,14 @@ class TstNettoiRun : public QObject {
   }
 
   void reponsesDuDialogue() {
-    QCOMPARE(NettoiRun::reponseDialogue(1), ReponseSupp::Supprimer);
-    QCOMPARE(NettoiRun::reponseDialogue(2), ReponseSupp::NePasSupprimer);
-    QCOMPARE(NettoiRun::reponseDialogue(3), ReponseSupp::Arreter);
+    using R = Fncts::Reponse;
+    QCOMPARE(NettoiRun::reponseDialogue(R::Action), ReponseSupp::Supprimer);
+    QCOMPARE(NettoiRun::reponseDialogue(R::Annuler), ReponseSupp::NePasSupprimer);
+    QCOMPARE(NettoiRun::reponseDialogue(R::Alterne), ReponseSupp::Arreter);
+    // Nobody answered (the quit closed the box): nothing more is deleted.
+    QCOMPARE(NettoiRun::reponseDialogue(R::Personne), ReponseSupp::Arreter);
     Seams::resetAll();
-    QCOMPARE(NettoiRun::reponseDialogue(0), ReponseSupp::NePasSupprimer);
+    QCOMPARE(NettoiRun::reponseDialogue(R::Aucune), ReponseSupp::NePasSupprimer);
     QCOMPARE(Seams::shownMessages().size(), 1);
     QVERIFY(Seams::shownMessages().first().message.endsWith("TimerConfSupp which case?"));
   }

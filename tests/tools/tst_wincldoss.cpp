@@ -650,9 +650,16 @@ class TstWinClDoss : public QObject {
   }
 
   // Questions through the dialog seam: three matches in one folder answered
-  // "Supprimer", "Supprimer", "Arrêter": the two queued stay and are reported,
-  // the fourth is never asked. The report goes to the clipboard.
+  // "Supprimer", "Supprimer", then "Arrêter", or nobody (the quit closed the
+  // box): the two queued stay and are reported, the fourth is never asked.
+  // The report goes to the clipboard.
+  void confirmationAnswers_data() {
+    QTest::addColumn<bool>("personne");
+    QTest::newRow("Arrêter") << false;
+    QTest::newRow("nobody answered") << true;
+  }
   void confirmationAnswers() {
+    QFETCH(bool, personne);
     TempTree t;
     const QString r = t.root();
     for (const char* n : {"m1", "m2", "m3", "m4"}) t.makeFile(n);
@@ -668,7 +675,11 @@ class TstWinClDoss : public QObject {
     Fncts::setDialogObserver([&] {
       if (Seams::shownMessages().size() <= 3) occupePendant = occupePendant && win()->NettoiEnCours();
     });
-    for (const char* a : {"Supprimer", "Supprimer", "Arrêter", "Presse-papiers"}) Seams::pushMessageAnswer(a);
+    Seams::pushMessageAnswer("Supprimer");
+    Seams::pushMessageAnswer("Supprimer");
+    if (personne) Seams::pushMessageUnanswered();
+    else Seams::pushMessageAnswer("Arrêter");
+    Seams::pushMessageAnswer("Presse-papiers");
     QVERIFY(nettoyer());
     const QList<Seams::ShownMessage> vus = Seams::shownMessages();
     QCOMPARE(vus.size(), 4);
