@@ -33,8 +33,8 @@ const QSet<QString> kDonnees{QStringLiteral("PopMenuFont"), QStringLiteral("PopM
                              QStringLiteral("PopMenuGroup")};
 
 void attendreAffichee(QWidget* w) {
-  QVERIFY(QTest::qWaitForWindowExposed(w));
-  QTest::qWait(50);  // the window manager's frame and the first paint
+  QVERIFY(TestSupport::attendreCadre(w));
+  QTest::qWait(50);  // the first paint, queued once the frame came
 }
 
 }  // namespace

@@ -33,7 +33,7 @@ struct Job {
   ResultatAlias lancer(EntreeAlias e) {
     QSignalSpy fin(&job, &TravailBase::termine);
     job.lancer(std::move(e));
-    if (!fin.wait(30000)) qFatal("the alias job did not end");
+    if (!fin.wait(TestSupport::kAttenteMs)) qFatal("the alias job did not end");
     return job.prendreResultat();
   }
 };

@@ -87,7 +87,7 @@ class TstWinClDoss : public QObject {
   bool nettoyer() {
     QSignalSpy fin(win(), &WinClDoss::nettoyageTermine);
     QTest::mouseClick(ctl<QPushButton>("PushButtNettoyer"), Qt::LeftButton);
-    return fin.wait(30000);
+    return fin.wait(TestSupport::kAttenteMs);
   }
   void cocher(int rangee, bool on) {
     QTableView* v = ctl<QTableView>("ListboxNoms");

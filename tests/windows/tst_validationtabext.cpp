@@ -185,7 +185,7 @@ class TstValidationTabExt : public QObject {
       const DialogueDecrit attendu{dlg.message, dlg.explication, QStringLiteral("Supprimer 2"),
                                    QStringLiteral("Éditer"), QStringLiteral("Supprimer 1"), 0, 1};
       QVERIFY(dlg == attendu);
-      QCOMPARE(d.retirees, QList<int>{reponse == 1 ? retireeParAction : retireeParAlterne});
+      QCOMPARE(d.retirees, QList<int>{reponse == R::Action ? retireeParAction : retireeParAlterne});
       QCOMPARE(d.fin, Etat::Terminee);
       QCOMPARE(d.liste.size(), 1);
     }
