@@ -16,18 +16,17 @@ int gFd = -1;
 std::mutex gMutex;
 }  // namespace
 
-void installer() {
+int socketHerite(const char* variable) {
   bool ok = false;
-  const int fd = qEnvironmentVariableIntValue("BM_TEST_TEMOIN_FD", &ok);
-  // Read once, and not handed to the programs this one starts.
-  qunsetenv("BM_TEST_TEMOIN_FD");
-  // Only a socket beyond the standard streams: never a terminal, a pipe or a
-  // file some other program could write to.
+  const int fd = qEnvironmentVariableIntValue(variable, &ok);
+  qunsetenv(variable);
   struct stat st {};
-  if (!ok || fd < 3 || ::fstat(fd, &st) != 0 || !S_ISSOCK(st.st_mode)) return;
+  if (!ok || fd < 3 || ::fstat(fd, &st) != 0 || !S_ISSOCK(st.st_mode)) return -1;
   ::fcntl(fd, F_SETFD, FD_CLOEXEC);
-  gFd = fd;
+  return fd;
 }
+
+void installer() { gFd = socketHerite("BM_TEST_TEMOIN_FD"); }
 
 void dire(const char* mot, int nombre) {
   const std::lock_guard verrou(gMutex);

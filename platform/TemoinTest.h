@@ -17,4 +17,11 @@ namespace platform::TemoinTest {
 void installer();
 void dire(const char* mot, int nombre = -1);
 
+// The socket a test or a benchmark hands this program in the environment
+// variable `variable` (an inherited descriptor beyond the standard streams,
+// never a terminal, a pipe or a file another program could write to), taken
+// once: the variable goes, and the descriptor is not handed on to the
+// programs this one starts. -1 when there is none.
+int socketHerite(const char* variable);
+
 }  // namespace platform::TemoinTest
