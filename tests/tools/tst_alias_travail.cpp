@@ -131,6 +131,23 @@ class TstAliasTravail : public QObject {
     for (const char* l : {"/l1", "/a/l2", "/a/b/l3", "/a/b/c/l4"}) QCOMPARE(reel(P + l), P + "/cible");
   }
 
+  // A question that got no answer (released as its window or job went, or
+  // a box nobody answered): nothing more is done, as after "Arrêter".
+  void questionSansReponse() {
+    TempTree t;
+    const QString P = chaine(t);
+    Job j;
+    int questions = 0;
+    j.job.setConfirmation([&](const QString&) {
+      ++questions;
+      return ContexteTravail::SansReponse;
+    });
+    const ResultatAlias r = j.lancer(restauration(P, kLignesChaine, true));
+    QVERIFY(r.arrete);
+    QCOMPARE(questions, 1);
+    for (const char* l : {"/l1", "/a/l2", "/a/b/l3", "/a/b/c/l4"}) QCOMPARE(texteLien(P + l), QString("/ancien"));
+  }
+
   // The user's stop, asked while a question is on screen: the answer does not
   // count once the job is stopped, and nothing more is done.
   void arretPendantUneQuestion() {

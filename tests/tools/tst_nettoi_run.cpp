@@ -5,6 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QSignalSpy>
+
+#include "jobs/Travail.h"
 #include "platform/Delete.h"
 #include "platform/NameCodec.h"
 #include "platform/Seams.h"
@@ -12,6 +15,7 @@
 #include "tools/cldoss/NettoiDossier.h"
 #include "tools/cldoss/NettoiRun.h"
 #include "tools/cldoss/NomsAeffacer.h"
+#include "tools/cldoss/ThreadNettoi.h"
 #include "util/FnctsFlags.h"
 
 using TestSupport::TempTree;
@@ -284,6 +288,25 @@ class TstNettoiRun : public QObject {
     QVERIFY(!existe(t.path("u/.DS_Store")));      // the link itself
     QVERIFY(existe(t.path("u-old/y")));
     QVERIFY(run.lignes().isEmpty());
+  }
+
+  // The worker: a question that got no answer (a box nobody answered, or
+  // the question released as its window or job went) stops the run. Nothing
+  // is deleted, and the items after it are not asked about.
+  void questionSansReponse() {
+    TempTree t;
+    for (const char* n : {"m1", "m2", "m3"}) t.makeFile(n);
+    Travail<EntreeNettoyage, ResultatNettoyage> job(&ThreadNettoi_Run, nullptr, nullptr);
+    int questions = 0;
+    job.setConfirmation([&](const QString&) {
+      ++questions;
+      return ContexteTravail::SansReponse;
+    });
+    QSignalSpy fin(&job, &TravailBase::termine);
+    job.lancer({t.root(), {}, {"m1", "m2", "m3"}, {true, true, true}, true});
+    QVERIFY(fin.wait(TestSupport::kAttenteMs));
+    QCOMPARE(questions, 1);
+    for (const char* n : {"m1", "m2", "m3"}) QVERIFY(QFileInfo::exists(t.path(n)));
   }
 
   void reponsesDuDialogue() {
