@@ -296,9 +296,9 @@ void App::enregistrerCommandes() {
     const QString message = Fncts::FracRemplir(
         Localisation::Txt_AideNonDispo(),
         {ProductName, Localisation::Menu_AppleApropos(), Fncts::TypeCompil(), BuildDate});
-    const Fncts::Reponse reponse = Fncts::MyDialogBox(message, QString(), Localisation::Btn_LireAbout(),
-                                              Localisation::Btn_Fermer(), Localisation::Btn_FAQ(), Fncts::DlgInfo,
-                                              nullptr, true);
+    const Fncts::Reponse reponse =
+        Fncts::MyDialogBox(message, QString(), Localisation::Btn_LireAbout(), Localisation::Btn_Fermer(),
+                           Localisation::Btn_FAQ(), Fncts::DlgInfo, nullptr, true);
     if (reponse == Fncts::Reponse::Action) montrerModale(QStringLiteral("WinInfos"));
     else if (reponse == Fncts::Reponse::Alterne) ouvrirUrl(Fncts::AdressePageFAQ());
   });

@@ -313,7 +313,8 @@ bool CommandesLignes::etapeInformation(int r, const platform::PlacedItem& elemen
       Fncts::MyDialogBox(texteInformation(texte, info, c2.marque), QString(), Localisation::Btn_Suiv(),
                          Localisation::Btn_Annuler(), Localisation::Btn_AffDsFind(), Fncts::DlgInfo, nullptr, true);
   if (!suiteDemandee(reponse)) return false;
-  if (reponse == Fncts::Reponse::Alterne) Fncts::RevealEltFinder(!info.cible.isEmpty() && platform::altKeyDown() ? info.cible : e);
+  if (reponse == Fncts::Reponse::Alterne)
+    Fncts::RevealEltFinder(!info.cible.isEmpty() && platform::altKeyDown() ? info.cible : e);
   return true;
 }
 

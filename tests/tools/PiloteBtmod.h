@@ -17,7 +17,8 @@ namespace PiloteBtmod {
 // The window, once its account lists are in.
 inline WinBtmod* ouvrir() {
   WinBtmod* w = WinBtmod::instance(true);
-  if (!QTest::qWaitFor([w] { return w->comptesCharges(); }, TestSupport::kAttenteMs)) qFatal("account lists never came");
+  if (!QTest::qWaitFor([w] { return w->comptesCharges(); }, TestSupport::kAttenteMs))
+    qFatal("account lists never came");
   return w;
 }
 
