@@ -20,7 +20,7 @@ MoteurWinMain::MoteurWinMain(FenetreMoteur fenetre)
   FileListHooks& h = liste_->hooks;
   h.TraiterLigne = [this](const QString& elt, const QString& nom, bool doss, bool alias, bool invis, int row,
                           const Disque::Info* lu, const platform::FolderNames* noms) {
-    lignes_.apercuNouvelle(elt, nom, doss, alias, invis, row, lu, noms);
+    return lignes_.apercuNouvelle(elt, nom, doss, alias, invis, row, lu, noms);
   };
   h.LotLignes = [this](bool debut) {
     if (debut) lignes_.debutLotNouvelles();

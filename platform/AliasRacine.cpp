@@ -152,4 +152,10 @@ std::optional<IdItem> AliasRacine::idCible(int dossierFd, const QByteArray& nom)
   return IdItem{st.st_dev, st.st_ino};
 }
 
+ItemIdentity AliasRacine::idLien(int dossierFd, const QByteArray& nom) {
+  struct stat st;
+  if (::fstatat(dossierFd, nom.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) return {};
+  return identityOfStat(st);
+}
+
 }  // namespace platform

@@ -72,6 +72,8 @@ class AliasRacine {
   static std::optional<CibleLien> cibleLien(int dossierFd, const QByteArray& nom, const QString& chemin);
   // The identity of that target, in one call; nothing when broken.
   static std::optional<IdItem> idCible(int dossierFd, const QByteArray& nom);
+  // The identity of the link `nom` itself (never followed); unknown when gone.
+  static ItemIdentity idLien(int dossierFd, const QByteArray& nom);
 
  private:
   // Descriptor of the folder holding the last name of relatif, reached from

@@ -84,9 +84,9 @@ bool CopyDestination::isInside(const ItemIdentity& folder) const {
   Fd here(::openat(folder_.fd(), ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
   for (int depth = 0; here.ok() && depth < 4096; ++depth) {
     const ItemIdentity id = identityOfFd(here.get());
-    if (!id.known || id == folder) return true;
+    if (!id.known || folder.matches(id)) return true;
     Fd up(::openat(here.get(), "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
-    if (up.ok() && identityOfFd(up.get()) == id) return false;
+    if (up.ok() && id.matches(identityOfFd(up.get()))) return false;
     here = std::move(up);
   }
   return true;  // cannot tell: refused
@@ -96,7 +96,7 @@ void CopyDestination::removeOurs(const QByteArray& name, const ItemIdentity& mad
   // Only the item this copy made, still under its name: nothing else of the folder.
   struct stat st;
   if (name.isEmpty() || ::fstatat(folder_.fd(), name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
-      identityOfStat(st) != made)
+      !made.matches(st))
     return;
   if (S_ISDIR(st.st_mode))
     deleteTreeAt(folder_.fd(), name, joinPath(folder_.path(), decodeName(name)));
@@ -116,7 +116,7 @@ bool CopyDestination::copy(const QString& item, const QString& name, const ItemI
     posix::setError(error, errno, item);
     return false;
   }
-  if (chosenItem.known && identityOfStat(src) != chosenItem) {
+  if (chosenItem.known && !chosenItem.matches(src)) {
     posix::setError(error, ESTALE, item);
     return false;
   }
@@ -170,14 +170,8 @@ bool CopyDestination::copyFrom(int srcDir, const QByteArray& srcName, const stru
     }
     done = copyFolder(srcDir, srcName, source, target, copier);
   } else if (S_ISLNK(src.st_mode)) {
-    // A link is made whole under its name in one step: no temporary. Its
-    // text is read from the link itself, held, so another link put in its
-    // place meanwhile is never the one copied.
-    const Fd link(::openat(srcDir, srcName.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
-    struct stat st;
-    if (!link.ok() || ::fstat(link.get(), &st) != 0) done = copier.fail(errno, {});
-    else if (!sameItemAndKind(st, src)) done = copier.fail(ESTALE, {});
-    else done = copier.copyLinkAt(link.get(), "", folder_.fd(), target.constData(), {});
+    // A link is made whole under its name in one step: no temporary.
+    done = copier.copyLinkAt(srcDir, srcName.constData(), src, folder_.fd(), target.constData(), {});
   } else {
     done = copier.fail(ENOTSUP, {});  // a pipe, a socket or a device
   }
@@ -192,7 +186,7 @@ bool CopyDestination::copyFile(int srcDir, const QByteArray& srcName, const Item
   const Fd in(::openat(srcDir, srcName.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY));
   struct stat st;
   if (!in.ok() || ::fstat(in.get(), &st) != 0) return copier.fail(errno, {});
-  if (identityOfStat(st) != source) return copier.fail(ESTALE, {});  // replaced since it was looked at
+  if (!source.matches(st)) return copier.fail(ESTALE, {});  // replaced since it was looked at
   if (!S_ISREG(st.st_mode)) return copier.fail(ENOTSUP, {});
   // Unnamed until whole, so a kill leaves nothing; where the file system
   // cannot, under a temporary name that a later copy recognises.
@@ -240,7 +234,7 @@ bool CopyDestination::copyFolder(int srcDir, const QByteArray& srcName, const It
   Fd in(::openat(srcDir, srcName.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
   struct stat st;
   if (!in.ok() || ::fstat(in.get(), &st) != 0) return copier.fail(errno, {});
-  if (identityOfStat(st) != source) return copier.fail(ESTALE, {});
+  if (!source.matches(st)) return copier.fail(ESTALE, {});
   int err = 0;
   const QByteArray tmp =
       makeTemporary([&](const char* n) { return ::mkdirat(folder_.fd(), n, 0700) == 0 ? 0 : errno; }, &err);

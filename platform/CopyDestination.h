@@ -9,7 +9,8 @@
 // A copy is a file (contents, permissions, modification date), a link
 // (copied as a link, never followed) or a folder with everything inside it
 // (links inside copied as links), all on the folder's own file system: a
-// mount point inside it fails the copy. It never replaces or merges: an
+// mount point inside it fails the copy, and so does an item inside that is
+// no longer the one its folder's listing found (another put under its name). It never replaces or merges: an
 // existing item of the name, a dangling link included, is a failure. A folder
 // is never copied into itself or below itself. A file is written unnamed and
 // linked into place when whole; a folder is made under a temporary name and

@@ -45,18 +45,41 @@ QSet<QByteArray> hiddenLines(const QByteArray& content) {
   return lines;
 }
 
-// The list with the lines of `removed` taken out and `added` put at the end,
-// one LF each; every other line kept byte for byte, its line end included.
+// The line end of the list's last ended line (CR LF or LF): new lines take it.
+QByteArrayView lineEndOf(QByteArrayView content) {
+  const qsizetype nl = content.lastIndexOf('\n');
+  return nl > 0 && content.at(nl - 1) == '\r' ? QByteArrayView("\r\n") : QByteArrayView("\n");
+}
+
+// The list with the lines of `removed` taken out and `added` put at the end;
+// every other line kept byte for byte, its line end included. A list whose
+// last line has no end keeps none: a name goes after an end put before it,
+// and taking out such a last line takes that end too, so that hiding a name
+// and showing it again gives the list back as it was.
 QByteArray editedHiddenList(const QByteArray& content, const QList<QByteArray>& added,
                             const QSet<QByteArray>& removed) {
   QByteArray out;
   out.reserve(content.size() + added.size() * 32);
+  bool lastWithoutEndRemoved = false;
   forEachLine(content, [&](QByteArrayView name, qsizetype start, qsizetype stop) {
     if (!removed.contains(name.toByteArray())) out.append(content.constData() + start, stop - start);
+    else if (stop == content.size() && !content.endsWith('\n')) lastWithoutEndRemoved = true;
   });
+  if (lastWithoutEndRemoved) {
+    // Only an end that adding the name would have put there.
+    for (QByteArrayView end : {QByteArrayView("\r\n"), QByteArrayView("\n")}) {
+      if (!out.endsWith(end)) continue;
+      const QByteArrayView before = QByteArrayView(out).chopped(end.size());
+      if (!before.isEmpty() && !before.endsWith('\n') && lineEndOf(before) == end) {
+        out.chop(end.size());
+        break;
+      }
+    }
+  }
+  const QByteArray end = lineEndOf(out).toByteArray();
   for (const QByteArray& name : added) {
-    if (!out.isEmpty() && !out.endsWith('\n')) out += '\n';
-    out += name + '\n';
+    if (out.isEmpty() || out.endsWith('\n')) out += name + end;
+    else out += end + name;
   }
   return out;
 }

@@ -9,6 +9,7 @@
 #include "platform/Fd.h"
 #include "platform/NameCodec.h"
 #include "platform/PathText.h"
+#include "platform/PosixSupport.h"
 #include "platform/RegularFile.h"
 
 namespace platform {
@@ -53,42 +54,81 @@ namespace detail {
 void setOwnFileLookHook(std::function<void(const QByteArray& name)> hook) { lookHook() = std::move(hook); }
 }  // namespace detail
 
-int saveOwnFile(const QString& path, const QByteArray& content) {
-  QByteArray folderPath, name;
-  split(encodeName(withoutFinalSlash(path)), &folderPath, &name);
-  Fd folder(openFolderAt(AT_FDCWD, folderPath));
-  if (!folder.ok()) return errno;
+namespace {
+
+// Where `path` leads through the running user's own links: the folder of the
+// item at the end held, its name there and its status. 0 when an item of the
+// user was found there (`st`), or when nothing stands at `path` itself
+// (`*missing`); else the reason, as saveOwnFile gives it.
+int findOwnItem(const QString& path, Fd* folder, QByteArray* name, struct stat* st, bool* missing) {
+  *missing = false;
+  QByteArray folderPath;
+  split(encodeName(withoutFinalSlash(path)), &folderPath, name);
+  *folder = Fd(openFolderAt(AT_FDCWD, folderPath));
+  if (!folder->ok()) return errno;
   const uid_t me = ::geteuid();
   for (int links = 0;; ++links) {
-    if (name.isEmpty() || name == "." || name == "..") return EISDIR;
+    if (name->isEmpty() || *name == "." || *name == "..") return EISDIR;
     // The item itself, held without opening it: a device is never opened.
-    const Fd item(::openat(folder.get(), name.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
-    struct stat st {};
-    if (!item.ok() || ::fstat(item.get(), &st) != 0) {
+    const Fd item(::openat(folder->get(), name->constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    if (!item.ok() || ::fstat(item.get(), st) != 0) {
       if (errno != ENOENT) return errno;
       // A link's missing target is never created: the link may lead anywhere.
       if (links > 0) return ENOENT;
-      return createRegularFileAt(folder.get(), name, content, 0666);
+      *missing = true;
+      return 0;
     }
-    if (lookHook()) lookHook()(name);
-    if (st.st_uid != me) return EPERM;
-    if (S_ISDIR(st.st_mode)) return EISDIR;
-    if (S_ISREG(st.st_mode)) {
-      removeAbandonedRewritesAt(folder.get());
-      return rewriteRegularFileAt(folder.get(), name, fileStateOf(st), content);
-    }
-    if (!S_ISLNK(st.st_mode)) return EINVAL;
+    if (lookHook()) lookHook()(*name);
+    if (st->st_uid != me) return EPERM;
+    if (S_ISDIR(st->st_mode)) return EISDIR;
+    if (S_ISREG(st->st_mode)) return 0;
+    if (!S_ISLNK(st->st_mode)) return EINVAL;
     if (links == kMaxLinks) return ELOOP;
     QByteArray target;
-    if (const int err = readHeldLink(item.get(), st.st_size, &target)) return err;
+    if (const int err = readHeldLink(item.get(), st->st_size, &target)) return err;
     QByteArray targetFolder;
-    split(target, &targetFolder, &name);
+    split(target, &targetFolder, name);
     // The folders on the way are followed as any lookup does; what counts is
     // the item at the end, looked at again in that folder.
-    Fd next(openFolderAt(folder.get(), targetFolder));
+    Fd next(openFolderAt(folder->get(), targetFolder));
     if (!next.ok()) return errno == ENOTDIR ? ENOENT : errno;
-    folder = std::move(next);
+    *folder = std::move(next);
   }
+}
+
+RegularFileRead readFailure(int err) {
+  RegularFileRead r;
+  posix::setError(&r.error, err);
+  r.errorCode = err;
+  return r;
+}
+
+}  // namespace
+
+int saveOwnFile(const QString& path, const QByteArray& content) {
+  Fd folder;
+  QByteArray name;
+  struct stat st {};
+  bool missing = false;
+  if (const int err = findOwnItem(path, &folder, &name, &st, &missing)) return err;
+  if (missing) return createRegularFileAt(folder.get(), name, content, 0666);
+  removeAbandonedRewritesAt(folder.get());
+  return rewriteRegularFileAt(folder.get(), name, fileStateOf(st), content);
+}
+
+RegularFileRead readOwnFile(const QString& path, qint64 maxBytes, RegularFileHead head) {
+  Fd folder;
+  QByteArray name;
+  struct stat st {};
+  bool missing = false;
+  if (const int err = findOwnItem(path, &folder, &name, &st, &missing)) return readFailure(err);
+  if (missing) return readFailure(ENOENT);
+  // Opened without blocking and without following a link, then checked:
+  // only the regular file looked at is read.
+  RegularFileRead r = readRegularFileAt(folder.get(), name, maxBytes, RegularFileLinks::NoFollow, head);
+  // Another file put in its place after the look is not the one looked at.
+  if (r.state.item.known && !r.state.item.matches(st)) return readFailure(ESTALE);
+  return r;
 }
 
 }  // namespace platform

@@ -1,6 +1,6 @@
 #pragma once
 // Saving one of the program's own files (preferences, font list) only where
-// it is, whole or not at all:
+// it is, whole or not at all (and reading it from there):
 //  - nothing at the name: a new regular file takes it, never in place of an
 //    item that appeared meanwhile;
 //  - a regular file of the running user: a new file, written whole beside
@@ -20,6 +20,8 @@
 #include <QString>
 #include <functional>
 
+#include "platform/RegularFile.h"
+
 namespace platform {
 
 // Writes `content` as the whole new file at `path`. The folder must exist.
@@ -28,6 +30,14 @@ namespace platform {
 // nowhere (or no such folder), ELOOP too many links, ESTALE the file changed
 // meanwhile, or the refused step's (ENOSPC, EFBIG, EACCES...).
 int saveOwnFile(const QString& path, const QByteArray& content);
+
+// Reads the file at `path` as saveOwnFile would find it: the running user's
+// regular file, reached through the user's own links only, opened without
+// blocking and never through a link, and read only while it is the file
+// looked at. ENOENT when nothing is at `path` (or a link leads nowhere), else
+// the reasons of saveOwnFile and of readRegularFileAt; ESTALE when another
+// file came in its place meanwhile.
+RegularFileRead readOwnFile(const QString& path, qint64 maxBytes, RegularFileHead head = RegularFileHead::Drop);
 
 namespace detail {
 // Tests: called once an item on the way was looked at, before its link is

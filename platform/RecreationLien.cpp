@@ -7,6 +7,7 @@
 #include <cerrno>
 
 #include "platform/ItemIdentity.h"
+#include "platform/Seams.h"
 #include "platform/TemporaryNames.h"
 
 namespace platform {
@@ -44,9 +45,14 @@ int prendrePlaceAt(int dfd, const QByteArray& nom, const QByteArray& nouveau, co
   return err;
 }
 
-int recreerLienAt(int dfd, const QByteArray& nom, const QByteArray& cible) {
+namespace {
+// `attendu`: the link inspected, or nothing for the link found now.
+int recreer(int dfd, const QByteArray& nom, const QByteArray& cible, const ItemIdentity* attendu) {
+  if (attendu)
+    if (const Seams::FinalStepHook& h = Seams::finalStepHook()) h(nom);
   struct stat avant;
   if (const int e = lienLa(dfd, nom.constData(), &avant)) return e;
+  if (attendu && !attendu->matches(avant)) return ESTALE;
 
   // A short name of ours, whatever the length of the link's name.
   QByteArray temp;
@@ -55,14 +61,23 @@ int recreerLienAt(int dfd, const QByteArray& nom, const QByteArray& cible) {
     if (::symlinkat(cible.constData(), dfd, temp.constData()) == 0) break;
     if (errno != EEXIST || essai == 100) return errno;
   }
+  struct stat st;
+  const ItemIdentity nouveau =
+      ::fstatat(dfd, temp.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 ? identityOfStat(st) : ItemIdentity{};
   if (hook()) hook()(temp);
   bool perdu = false;
   const int err = prendrePlaceAt(dfd, nom, temp, avant, &perdu);
   // Our own new link only: anything else found there stays.
-  struct stat st;
-  if (err != 0 && !perdu && ::fstatat(dfd, temp.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode))
+  if (err != 0 && !perdu && ::fstatat(dfd, temp.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && nouveau.matches(st))
     ::unlinkat(dfd, temp.constData(), 0);
   return err;
+}
+}  // namespace
+
+int recreerLienAt(int dfd, const QByteArray& nom, const QByteArray& cible) { return recreer(dfd, nom, cible, nullptr); }
+
+int recreerLienAt(int dfd, const QByteArray& nom, const QByteArray& cible, const ItemIdentity& inspecte) {
+  return recreer(dfd, nom, cible, &inspecte);
 }
 
 bool retirerLienAbandonne(int dfd, QByteArrayView nom) {

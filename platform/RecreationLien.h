@@ -14,6 +14,8 @@
 #include <QByteArrayView>
 #include <functional>
 
+#include "platform/ItemIdentity.h"
+
 namespace platform {
 
 // Replaces the symbolic link `nom` of the folder open at dossierFd (an O_PATH
@@ -23,6 +25,12 @@ namespace platform {
 // back), or the error of the refused step (EACCES for a read-only folder,
 // EINVAL where the file system cannot swap two names).
 int recreerLienAt(int dossierFd, const QByteArray& nom, const QByteArray& cible);
+// The same for the very link `inspecte` (its identity, read when it was
+// looked at, before any question about it): another item under its name now,
+// another link included, is left as it is (ESTALE), and so is one swapped in
+// during the replacement (EAGAIN). Tests: Seams::finalStepHook is called
+// first, with `nom`.
+int recreerLienAt(int dossierFd, const QByteArray& nom, const QByteArray& cible, const ItemIdentity& inspecte);
 
 // Removes `nom` of the folder open at dossierFd when it is a link left under
 // our temporary name by a run that was killed (its process is gone); leaves

@@ -21,6 +21,11 @@ namespace {
 
 constexpr QByteArrayView kRewriteKind = "ecrit";
 
+std::function<void(const QByteArray&)>& openHook() {
+  static std::function<void(const QByteArray&)> h;
+  return h;
+}
+
 RegularFileRead failure(RegularFileRead::Status status, const QString& error, int code) {
   RegularFileRead r;
   r.status = status;
@@ -80,6 +85,10 @@ int nameNewFile(int fd, int folderFd, const QByteArray& temporary, const QByteAr
 
 }  // namespace
 
+namespace detail {
+void setRegularFileOpenHook(std::function<void(const QByteArray& name)> hook) { openHook() = std::move(hook); }
+}  // namespace detail
+
 FileState fileStateOf(const struct stat& st) {
   FileState s;
   s.item = identityOfStat(st);
@@ -96,11 +105,12 @@ bool FileState::sameAs(const struct stat& st) const {
          st.st_ctim.tv_nsec == changed.tv_nsec;
 }
 
-RegularFileRead readRegularFile(const QString& path, qint64 maxBytes, RegularFileLinks links) {
-  return readRegularFileAt(AT_FDCWD, encodeName(path), maxBytes, links);
+RegularFileRead readRegularFile(const QString& path, qint64 maxBytes, RegularFileLinks links, RegularFileHead head) {
+  return readRegularFileAt(AT_FDCWD, encodeName(path), maxBytes, links, head);
 }
 
-RegularFileRead readRegularFileAt(int folderFd, const QByteArray& name, qint64 maxBytes, RegularFileLinks links) {
+RegularFileRead readRegularFileAt(int folderFd, const QByteArray& name, qint64 maxBytes, RegularFileLinks links,
+                                  RegularFileHead head) {
   // O_NONBLOCK: opening a pipe with no writer must not hang; it does nothing
   // to the reads of a regular file.
   const int noFollow = links == RegularFileLinks::NoFollow ? O_NOFOLLOW : 0;
@@ -109,29 +119,40 @@ RegularFileRead readRegularFileAt(int folderFd, const QByteArray& name, qint64 m
   if (::fstatat(folderFd, name.constData(), &st, noFollow ? AT_SYMLINK_NOFOLLOW : 0) != 0) return systemFailure(errno);
   if (S_ISLNK(st.st_mode)) return systemFailure(ELOOP);
   if (!S_ISREG(st.st_mode)) return failure(RegularFileRead::Status::Unreadable, QStringLiteral("Not a regular file"), EINVAL);
+  if (openHook()) openHook()(name);
   const Fd fd(::openat(folderFd, name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | noFollow));
   if (fd.get() < 0) return systemFailure(errno);
+  // What was opened is checked, not what was looked at: another item may have come meanwhile.
   if (::fstat(fd.get(), &st) != 0) return systemFailure(errno);
   if (!S_ISREG(st.st_mode)) return failure(RegularFileRead::Status::Unreadable, QStringLiteral("Not a regular file"), EINVAL);
-  if (st.st_size > maxBytes) return tooLarge();
+  const bool keep = head == RegularFileHead::Keep;
+  if (st.st_size > maxBytes && !keep) return tooLarge();
 
   // The size read may be stale (the file may grow): the limit is checked on
   // what is actually read, one byte past it telling that there is more.
   QByteArray bytes;
   bytes.resize(qsizetype(std::min<qint64>(st.st_size, maxBytes) + 1));
   qint64 got = 0;
+  const auto stopped = [&](RegularFileRead r) {
+    if (keep) {
+      bytes.truncate(qsizetype(std::min(got, maxBytes)));
+      r.bytes = std::move(bytes);
+      r.state = fileStateOf(st);
+    }
+    return r;
+  };
   for (;;) {
     if (got == bytes.size()) {
-      if (got > maxBytes) return tooLarge();
+      if (got > maxBytes) return stopped(tooLarge());
       bytes.resize(qsizetype(std::min<qint64>(maxBytes + 1, std::max<qint64>(got * 2, 4096))));
     }
     const ssize_t n = ::read(fd.get(), bytes.data() + got, size_t(bytes.size() - got));
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return systemFailure(errno);
+    if (n < 0) return stopped(systemFailure(errno));
     if (n == 0) break;
     got += n;
   }
-  if (got > maxBytes) return tooLarge();
+  if (got > maxBytes) return stopped(tooLarge());
   bytes.truncate(qsizetype(got));
   RegularFileRead r;
   r.status = RegularFileRead::Status::Read;
@@ -162,6 +183,7 @@ int rewriteRegularFileAt(int folderFd, const QByteArray& name, const FileState& 
     ::fchmod(f, read.mode & 07777);
   });
   if (fd < 0) return -fd;
+  const ItemIdentity written = identityOfFd(fd);
   int err = 0;
   if (temporary.isEmpty()) {
     temporary = temporaryName(kRewriteKind);
@@ -169,8 +191,13 @@ int rewriteRegularFileAt(int folderFd, const QByteArray& name, const FileState& 
     if (err != 0) temporary.clear();
   }
   ::close(fd);
+  // Only the new file, while our name still holds it: another item moved
+  // in there meanwhile stays.
   const auto dropTemporary = [&] {
-    if (!temporary.isEmpty()) ::unlinkat(folderFd, temporary.constData(), 0);
+    struct stat t;
+    if (!temporary.isEmpty() && ::fstatat(folderFd, temporary.constData(), &t, AT_SYMLINK_NOFOLLOW) == 0 &&
+        written.matches(t))
+      ::unlinkat(folderFd, temporary.constData(), 0);
   };
   if (err != 0) return err;
 
@@ -193,7 +220,8 @@ int rewriteRegularFileAt(int folderFd, const QByteArray& name, const FileState& 
     dropTemporary();
     return ESTALE;
   }
-  dropTemporary();
+  // The old file, checked under our name: it goes.
+  ::unlinkat(folderFd, temporary.constData(), 0);
   return 0;
 }
 

@@ -13,6 +13,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 
 #include "platform/ItemIdentity.h"
 
@@ -36,20 +37,26 @@ FileState fileStateOf(const struct stat& st);
 struct RegularFileRead {
   enum class Status { Read, Unreadable, TooLarge };
   Status status = Status::Unreadable;
-  QByteArray bytes;  // the whole content when Read, empty otherwise
+  QByteArray bytes;  // the whole content when Read; else empty, or what came before the stop (RegularFileHead::Keep)
   QString error;     // the reason when not Read
   int errorCode = 0; // errno when not Read: ENOENT missing, ELOOP a link (NoFollow), EINVAL not a regular file, EFBIG too large
-  FileState state;   // when Read: the file read, at the start of the read
+  FileState state;   // when Read, or a head kept: the file read, at the start of the read
 };
 
 enum class RegularFileLinks { Follow, NoFollow };
+// What a read of a regular file that stops short keeps: nothing, or the bytes
+// read until its failure or up to `maxBytes` (a reader that takes whole lines
+// from the start of a file beyond its limit).
+enum class RegularFileHead { Drop, Keep };
 
 // Reads the file at `path` whole; more than `maxBytes` bytes is TooLarge.
 RegularFileRead readRegularFile(const QString& path, qint64 maxBytes,
-                                RegularFileLinks links = RegularFileLinks::Follow);
+                                RegularFileLinks links = RegularFileLinks::Follow,
+                                RegularFileHead head = RegularFileHead::Drop);
 // The same for the name `name` of the folder open as `folderFd`.
 RegularFileRead readRegularFileAt(int folderFd, const QByteArray& name, qint64 maxBytes,
-                                  RegularFileLinks links = RegularFileLinks::Follow);
+                                  RegularFileLinks links = RegularFileLinks::Follow,
+                                  RegularFileHead head = RegularFileHead::Drop);
 
 // Makes `name` in the folder `folderFd` a new file holding `content`, with
 // `mode` less the umask; whole or not at all, and never in place of anything
@@ -68,5 +75,10 @@ int rewriteRegularFileAt(int folderFd, const QByteArray& name, const FileState& 
 // Removes the temporary files of rewrites that a killed run of the program
 // left in the folder `folderFd` (their process is gone).
 void removeAbandonedRewritesAt(int folderFd);
+
+namespace detail {
+// Tests: called between the look at a file to read and its opening, with its name.
+void setRegularFileOpenHook(std::function<void(const QByteArray& name)> hook);
+}  // namespace detail
 
 }  // namespace platform

@@ -16,7 +16,24 @@ namespace platform {
 
 namespace {
 constexpr size_t kCopyChunk = size_t(8) << 20;  // between two looks at the stop token
+
+detail::ListedHook& listedHook() {
+  static detail::ListedHook h;
+  return h;
+}
+
+// What was opened is the item listed: same device and inode (so same kind).
+bool isListed(int fd, const struct stat& listed, struct stat* st) {
+  if (::fstat(fd, st) != 0) return false;
+  if (identityOfStat(listed).matches(*st)) return true;
+  errno = ESTALE;
+  return false;
+}
 }  // namespace
+
+namespace detail {
+void setListedHook(ListedHook h) { listedHook() = std::move(h); }
+}  // namespace detail
 
 bool TreeCopier::stopped() {
   if (!stop_ || !stop_->load(std::memory_order_relaxed)) return false;
@@ -54,26 +71,29 @@ bool TreeCopier::copyFolder(int src, int dst, const QByteArray& rel) {
     if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) continue;
     if (stopped()) return false;
     const QByteArray childRel = rel.isEmpty() ? QByteArray(name) : rel + '/' + name;
-    unsigned char type = e->d_type;
-    if (type == DT_UNKNOWN) {
-      struct stat st;
-      if (::fstatat(from, name, &st, AT_SYMLINK_NOFOLLOW) != 0) return fail(errno, childRel);
-      type = S_ISREG(st.st_mode) ? DT_REG : S_ISDIR(st.st_mode) ? DT_DIR : S_ISLNK(st.st_mode) ? DT_LNK : DT_FIFO;
-    }
+    // The entry as listed: what is opened next under its name must be it.
+    struct stat listed;
+    if (::fstatat(from, name, &listed, AT_SYMLINK_NOFOLLOW) != 0) return fail(errno, childRel);
+    if (listedHook()) listedHook()(childRel);
     bool ok;
-    switch (type) {
-      case DT_REG: ok = copyFileAt(from, name, dst, childRel); break;
-      case DT_LNK: ok = copyLinkAt(from, name, dst, name, childRel); break;
-      case DT_DIR: ok = copyFolderAt(from, name, dst, childRel); break;
+    switch (listed.st_mode & S_IFMT) {
+      case S_IFREG: ok = copyFileAt(from, name, listed, dst, childRel); break;
+      case S_IFLNK: ok = copyLinkAt(from, name, listed, dst, name, childRel); break;
+      case S_IFDIR: ok = copyFolderAt(from, name, listed, dst, childRel); break;
       default: ok = fail(ENOTSUP, childRel); break;  // pipes, sockets, devices
     }
     if (!ok) return false;
   }
 }
 
-bool TreeCopier::copyLinkAt(int srcDir, const char* name, int dstDir, const char* dstName, const QByteArray& rel) {
+bool TreeCopier::copyLinkAt(int srcDir, const char* name, const struct stat& listed, int dstDir, const char* dstName,
+                            const QByteArray& rel) {
+  // Held, so its text is that of the link looked at, not of another put in its place.
+  const Fd link(::openat(srcDir, name, O_PATH | O_NOFOLLOW | O_CLOEXEC));
+  struct stat st;
+  if (!link.ok() || !isListed(link.get(), listed, &st)) return fail(errno, rel);
   char target[PATH_MAX + 1];
-  const ssize_t n = ::readlinkat(srcDir, name, target, PATH_MAX);
+  const ssize_t n = ::readlinkat(link.get(), "", target, PATH_MAX);
   if (n < 0) return fail(errno, rel);
   target[n] = '\0';
   return ::symlinkat(target, dstDir, dstName) == 0 || fail(errno, rel);
@@ -82,17 +102,18 @@ bool TreeCopier::copyLinkAt(int srcDir, const char* name, int dstDir, const char
 void TreeCopier::finishFolders(int top) const {
   for (const PendingFolder& f : pending_) {
     const Fd folder(openBelow(top, f.rel.constData(), O_RDONLY | O_DIRECTORY));
-    if (!folder.ok()) continue;
+    if (!folder.ok() || !f.made.matches(identityOfFd(folder.get()))) continue;
     ::fchmod(folder.get(), f.mode);
     ::futimens(folder.get(), f.times);
   }
 }
 
-bool TreeCopier::copyFileAt(int srcDir, const char* name, int dstDir, const QByteArray& rel) {
+bool TreeCopier::copyFileAt(int srcDir, const char* name, const struct stat& listed, int dstDir,
+                            const QByteArray& rel) {
   // A file bound over another one is a mount point too: never read through it.
   const Fd in(openOnSameMount(srcDir, name, O_RDONLY | O_NONBLOCK | O_NOCTTY));
   struct stat st;
-  if (!in.ok() || ::fstat(in.get(), &st) != 0) return fail(errno, rel);
+  if (!in.ok() || !isListed(in.get(), listed, &st)) return fail(errno, rel);
   if (!S_ISREG(st.st_mode)) return fail(ENOTSUP, rel);
   Fd out(::openat(dstDir, name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600));
   if (!out.ok()) return fail(errno, rel);
@@ -101,17 +122,19 @@ bool TreeCopier::copyFileAt(int srcDir, const char* name, int dstDir, const QByt
   return err == 0 || fail(err, rel);
 }
 
-bool TreeCopier::copyFolderAt(int srcDir, const char* name, int dstDir, const QByteArray& rel) {
+bool TreeCopier::copyFolderAt(int srcDir, const char* name, const struct stat& listed, int dstDir,
+                              const QByteArray& rel) {
   Fd src(openOnSameMount(srcDir, name, O_RDONLY | O_DIRECTORY));
   struct stat st;
-  if (!src.ok() || ::fstat(src.get(), &st) != 0) return fail(errno, rel);
+  if (!src.ok() || !isListed(src.get(), listed, &st)) return fail(errno, rel);
   // The destination moved inside the source meanwhile: the copy would copy itself.
   if (ownTop_.matches(st)) return fail(EINVAL, rel);
   if (::mkdirat(dstDir, name, 0700) != 0) return fail(errno, rel);
   const Fd dst(::openat(dstDir, name, O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
   if (!dst.ok()) return fail(errno, rel);
+  const ItemIdentity made = identityOfFd(dst.get());
   if (!copyFolder(src.release(), dst.get(), rel)) return false;
-  pending_.push_back({rel, mode_t(st.st_mode & 07777), {st.st_atim, st.st_mtim}});
+  pending_.push_back({rel, made, mode_t(st.st_mode & 07777), {st.st_atim, st.st_mtim}});
   return true;
 }
 

@@ -10,6 +10,7 @@
 
 #include <QByteArray>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -35,11 +36,16 @@ class TreeCopier {
   // Contents, permissions and dates of the open regular file `in` into `out`.
   bool copyFile(int in, const struct stat& st, int out, const QByteArray& rel);
   // Everything in the source folder `src` (taken over and closed) into `dst`.
+  // Each entry is looked at (lstat) as it is listed, and only that item is
+  // copied: another put under its name meanwhile fails the copy (ESTALE).
   bool copyFolder(int src, int dst, const QByteArray& rel);
-  // The link `name` of `srcDir` made again as `dstName` of `dstDir`.
-  bool copyLinkAt(int srcDir, const char* name, int dstDir, const char* dstName, const QByteArray& rel);
+  // The link `name` of `srcDir`, the item `listed` (an lstat of it), made
+  // again as `dstName` of `dstDir`; its text is read from that very link.
+  bool copyLinkAt(int srcDir, const char* name, const struct stat& listed, int dstDir, const char* dstName,
+                  const QByteArray& rel);
   // Permissions and dates of the folders below `top`, deepest first, each
-  // reached below it without following a link.
+  // reached below it without following a link, and only while it is still
+  // the folder the copy made.
   void finishFolders(int top) const;
 
   bool fail(int err, const QByteArray& rel);
@@ -47,13 +53,14 @@ class TreeCopier {
  private:
   struct PendingFolder {
     QByteArray rel;
+    ItemIdentity made;  // the folder this copy made there
     mode_t mode;
     struct timespec times[2];
   };
   enum class Transfer { CopyRange, SendFile, ReadWrite };
 
-  bool copyFileAt(int srcDir, const char* name, int dstDir, const QByteArray& rel);
-  bool copyFolderAt(int srcDir, const char* name, int dstDir, const QByteArray& rel);
+  bool copyFileAt(int srcDir, const char* name, const struct stat& listed, int dstDir, const QByteArray& rel);
+  bool copyFolderAt(int srcDir, const char* name, const struct stat& listed, int dstDir, const QByteArray& rel);
   bool copyData(int in, int out, const QByteArray& rel);
   ssize_t readWrite(int in, int out);
 
@@ -65,5 +72,12 @@ class TreeCopier {
   int error_ = 0;
   QByteArray where_;
 };
+
+namespace detail {
+// Tests: called for each entry of a source folder once it has been listed
+// and looked at, before it is opened, with its path relative to the top.
+using ListedHook = std::function<void(const QByteArray& rel)>;
+void setListedHook(ListedHook hook);
+}  // namespace detail
 
 }  // namespace platform

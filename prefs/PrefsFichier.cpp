@@ -1,11 +1,11 @@
 #include "prefs/PrefsFichier.h"
 
+#include "platform/OwnFile.h"
 #include "prefs/PrefsCles.h"
 #include "util/ListFile.h"
 #include "util/SafeFileWriter.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <cerrno>
 
@@ -79,15 +79,12 @@ PrefsResultat lire(const QString& dossier, PrefsDonnees& d, const PrefsContexte&
       d.tabCreat = ctx.tabExtDefaut(2);
     }
   } else {
-    QFile f(chemin);
-    QByteArray octets;
-    bool complet = false;
-    // Only a regular file is read: a folder, a device or a pipe is a failure.
-    if (fi.isFile() && f.open(QIODevice::ReadOnly)) {
-      octets = f.read(ctx.tailleMax + 1);
-      complet = f.error() == QFileDevice::NoError && octets.size() <= ctx.tailleMax && f.atEnd();
-      f.close();
-    }
+    // Only the user's regular file is read, opened without blocking: a
+    // folder, a device or a pipe, even one put there after the look, is a
+    // failure, never a wait.
+    platform::RegularFileRead lu = platform::readOwnFile(chemin, ctx.tailleMax, platform::RegularFileHead::Keep);
+    QByteArray octets = std::move(lu.bytes);
+    const bool complet = lu.status == platform::RegularFileRead::Status::Read;
     if (!complet) {
       // Keep the complete lines read before the failure.
       if (octets.size() > ctx.tailleMax) octets.truncate(ctx.tailleMax);

@@ -23,14 +23,19 @@ void retenirDossier(AppReglages::DossierChoisi& choisi, const QString& chemin) {
 }
 
 platform::ItemIdentity dossierChoisi(AppReglages::DossierChoisi& choisi, const QString& chemin) {
-  if (choisi.chemin != chemin || !choisi.identite.known) retenirDossier(choisi, chemin);
+  // A pick that could not read its folder stays without one: what stands at
+  // the path later was never picked.
+  if (choisi.chemin != chemin) retenirDossier(choisi, chemin);
   return choisi.identite;
 }
 
 bool dossierEnPlace(AppReglages::DossierChoisi& choisi, const QString& chemin) {
   if (chemin.isEmpty() || !Fncts::EstDossierReel(chemin)) return false;
+  const platform::ItemIdentity picked = dossierChoisi(choisi, chemin);
+  // Without the folder picked, the hold would take whatever is there now.
+  if (!picked.known) return false;
   platform::HeldFolder dossier;
-  return dossier.open(chemin, dossierChoisi(choisi, chemin));
+  return dossier.open(chemin, picked);
 }
 
 }  // namespace ChoixOutil

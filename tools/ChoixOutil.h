@@ -18,8 +18,10 @@ QString demanderDossier(const QString& depart);
 // The folder `chemin` leads to now (a link followed), kept as the one picked.
 void retenirDossier(AppReglages::DossierChoisi& choisi, const QString& chemin);
 // The folder picked at `chemin`. A path this session has not picked
-// (restored from the preferences) has its folder taken now, once.
+// (restored from the preferences) has its folder taken now, once; a pick that
+// could not read its folder has none (unknown), and never takes one later.
 platform::ItemIdentity dossierChoisi(AppReglages::DossierChoisi& choisi, const QString& chemin);
-// `chemin` is still a real folder (not a link), the one picked.
+// `chemin` is still a real folder (not a link), the one picked: false for a
+// pick without its folder.
 bool dossierEnPlace(AppReglages::DossierChoisi& choisi, const QString& chemin);
 }  // namespace ChoixOutil

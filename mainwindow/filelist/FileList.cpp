@@ -242,9 +242,11 @@ void FileList::ajouter(DropElement&& e) {
     }
   }
   const QString& elt = TabElts[no - 1];
-  if (hooks.TraiterLigne)
-    hooks.TraiterLigne(elt, nomElt(elt), e.doss, e.alias, e.invisible, idx, e.info.exists ? &e.info : nullptr,
-                       e.noms.get());
+  // A row that would fail is listed, and the run's report says so.
+  if (hooks.TraiterLigne &&
+      hooks.TraiterLigne(elt, nomElt(elt), e.doss, e.alias, e.invisible, idx, e.info.exists ? &e.info : nullptr,
+                         e.noms.get()))
+    ThErrGen = true;
 }
 
 int FileList::renouveler(quint32 no, const QString& chemin, const platform::ItemPlace& place) {

@@ -13,12 +13,12 @@
 #include "platform/QuickStat.h"
 
 struct FileListHooks {
-  // Row preview: fills columns 2 to 8 of row `row`. A row it marks as one that
-  // would fail is no failure of the drop run: nothing is processed yet.
+  // Row preview: fills columns 2 to 8 of row `row`; true when the row has a
+  // problem (it would fail), which the drop run's report then says.
   // The element's lock state is read by the preview with the rest of its information;
   // `lu`, when not null, is that information as the drop walk read it moments before,
   // and `noms` the names of the element's folder as the walk listed them.
-  std::function<void(const QString& elt, const QString& nom, bool doss, bool alias, bool invisible, int row,
+  std::function<bool(const QString& elt, const QString& nom, bool doss, bool alias, bool invisible, int row,
                      const platform::QuickStat* lu, const platform::FolderNames* noms)>
       TraiterLigne;
   // A batch of new rows begins (true) or ends (false). Nothing can change the

@@ -10,6 +10,8 @@
 #include "platform/NameCodec.h"
 #include "platform/PlacedItem.h"
 #include "platform/Seams.h"
+#include "platform/TemporaryNames.h"
+#include "tests/support/Echange.h"
 #include "tests/support/TestSupport.h"
 
 using ElementOps::IssueFichierChecksum;
@@ -271,6 +273,37 @@ class TstElementOpsFichiers : public QObject {
     if (echange == "link") QCOMPARE(QFileInfo(a.fichier).symLinkTarget(), autre);
     else QCOMPARE(readFile(a.fichier), QByteArray("someone else's"));
     QCOMPARE(TestSupport::entryNames(a.dossier), (QStringList{"film-cs.old", "film-cs.txt"}));  // no temporary left
+  }
+
+  // Another item exchanged in for the checksum file while the element is
+  // read, or just before the replacement (a file, a folder with content, a
+  // link), is left exactly as it is, and so is the file read, now under the
+  // other's name: the rewrite fails.
+  void anItemExchangedInStaysAsItIs_data() {
+    TestSupport::lignesGenresEtMoments("pendantLaLecture", "while the element is read", "before the replacement");
+  }
+  void anItemExchangedInStaysAsItIs() {
+    QFETCH(QString, genre);
+    QFETCH(bool, pendantLaLecture);
+    Arbre a;
+    a.t.makeFile("cs/film-cs.txt", "SHA-256_Checksum film\n\n0000\n");
+    const QString dehors = TestSupport::faireDehors(a.t, "dehors/x", genre);
+    bool echange = false;
+    QMap<QByteArray, QByteArray> apresEchange;
+    const auto echanger = [&] {
+      if (echange) return;
+      echange = TestSupport::echanger(a.fichier, dehors);
+      apresEchange = TestSupport::etatEtInodes(a.t.root());
+      // The new file, waiting under our name, is not the user's.
+      apresEchange.removeIf([](auto it) { return platform::isTemporaryName(it.key().mid(it.key().lastIndexOf('/') + 1)); });
+    };
+    if (pendantLaLecture) Seams::setChecksumReadHook([&](qint64) { echanger(); });
+    else Seams::setFinalStepHook([&](const QByteArray&) { echanger(); });
+    const ElementOps::ResultatFichierChecksum r = a.verifier();
+    Seams::resetAll();
+    QVERIFY(echange);
+    QCOMPARE(r.issue, IssueFichierChecksum::EcritureEchouee);
+    QCOMPARE(TestSupport::etatEtInodes(a.t.root()), apresEchange);
   }
 
   void farTooLargeForAChecksumFileIsLeftAlone() {

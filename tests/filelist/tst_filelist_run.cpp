@@ -177,6 +177,38 @@ class TstFileListRun : public QObject {
     QCOMPARE(f.colonne(1), (QStringList{deja, t.path("d/"), t.path("d/f")}));
   }
 
+  // A row whose preview says it would fail is listed all the same, and the
+  // run's one report says that files were not processed; a duplicate of it
+  // added later is reported as a duplicate only.
+  void rowThatWouldFailIsListedAndReported() {
+    TempTree t;
+    t.makeFile("d/bon");
+    const QString mauvais = t.makeFile("d/mauvais");
+    FenetreListe f;
+    int apercus = 0;
+    f.fl->hooks.TraiterLigne = [&](const QString&, const QString& nom, bool, bool, bool, int, const platform::QuickStat*,
+                                   const platform::FolderNames*) {
+      ++apercus;
+      return nom == "mauvais";
+    };
+    Seams::pushMessageAnswer("Ok");
+    QVERIFY(f.lancerEtAttendre({t.path("d")}));
+    QCOMPARE(f.colonne(1), (QStringList{t.path("d/"), t.path("d/bon"), mauvais}));
+    QCOMPARE(apercus, 3);
+    QCOMPARE(Seams::shownMessages().size(), 1);
+    const QStringList parts = Seams::shownMessages().first().message.split(kSep);
+    QCOMPARE(parts.size(), 2);
+    QVERIFY(estRapportPasTraites(parts[0]));
+    QCOMPARE(parts[1], kTip);
+    QCOMPARE(Seams::soundSink()->beeps, 1);
+
+    Seams::pushMessageAnswer("Ok");
+    QVERIFY(f.lancerEtAttendre({mauvais}));
+    QCOMPARE(Seams::shownMessages().size(), 2);
+    QCOMPARE(Seams::shownMessages().last().message, kDbl + kSep + kTip);
+    QCOMPARE(apercus, 3);
+  }
+
   void controlGivesOneAlertPerElement() {
     TempTree t;
     FenetreListe f;
@@ -315,6 +347,7 @@ class TstFileListRun : public QObject {
       // The walk's information reached every new row, and its listing of the
       // folder every row inside it (the queued folder is no row of its own listing).
       if (lu == nullptr || (row > 0 && (noms == nullptr || !noms->known() || noms->mayHold("zz")))) ++sansLaMarche;
+      return false;
     };
     QVERIFY(f.lancerEtAttendre({t.path("d")}));
     QCOMPARE(f.colonne(1), attendu);

@@ -1,7 +1,9 @@
 // Start-up with an unsound extension table in the preferences file: the
 // extension table editor opens; a table fixed there lets the program run
 // (and the fixed table is what it saves when it quits), a cancelled editor
-// makes the program quit without touching the file. Every start-up needs a
+// makes the program quit without touching the file. A pipe in the file's
+// place, there from the start or put there once the file was looked at, is
+// a file that cannot be read: the start-up goes on. Every start-up needs a
 // fresh process: this test runs itself as the program, once per scenario.
 #include <QApplication>
 #include <QDir>
@@ -13,10 +15,12 @@
 #include <QTextStream>
 #include <QTimer>
 #include <QtTest>
+#include <sys/stat.h>
 
 #include "app/App.h"
 #include "demarrage/Demarrage.h"
 #include "mainwindow/WinMain.h"
+#include "platform/RegularFile.h"
 #include "platform/Seams.h"
 #include "prefs/PrefsFichier.h"
 #include "tests/support/TestSupportGui.h"
@@ -66,10 +70,29 @@ int scenario(int argc, char** argv, const QString& nom) {
     }
   });
   if (nom == QLatin1String("annule")) Seams::pushMessageAnswer(Localisation::Btn_Quit());
+  const QByteArray prefs = QFile::encodeName(fichierPrefs());
+  if (nom == QLatin1String("fifo")) {
+    QFile::remove(fichierPrefs());
+    if (::mkfifo(prefs.constData(), 0600) != 0) return 4;
+  }
+  int echanges = 0;
+  if (nom == QLatin1String("fifo-apres")) {
+    platform::detail::setRegularFileOpenHook([&](const QByteArray& n) {
+      if (n != PrefsFichier::NomFichier.toUtf8() || echanges++ > 0) return;
+      QFile::rename(fichierPrefs(), fichierPrefs() + QStringLiteral(".vu"));
+      ::mkfifo(prefs.constData(), 0600);
+    });
+  }
+  // A file that cannot be read is a first launch's: the warning after the About window.
+  if (nom.startsWith(QLatin1String("fifo"))) Seams::pushMessageAnswer(QStringLiteral("Ok"));
   // A start-up that hangs ends the run with its own code.
   QTimer::singleShot(60000, &app, [] { QCoreApplication::exit(3); });
 
   const Demarrage::Programme p = Demarrage::demarrer({});
+  // As after a first launch, the About window shows; the start-up goes on once it is closed.
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->objectName() == QLatin1String("WinInfos") && w->isVisible())
+      if (auto* b = w->findChild<QPushButton*>(QStringLiteral("PushButtFermer"))) b->click();
   sortie << "editeur " << editeur << "\n";
   sortie << "lignes " << lignes << "\n";
   sortie << "demarre " << int(Fncts::AinitProg) << "\n";
@@ -78,6 +101,11 @@ int scenario(int argc, char** argv, const QString& nom) {
     if (m.message == Localisation::Txt_ApplicVaQuitter()) ++quitter;
   sortie << "avis " << quitter << "\n";
   sortie << "table " << App::instance()->reglages().TabExt.join(QLatin1Char(',')) << "\n";
+  int lecture = 0;
+  for (const Seams::ShownMessage& m : Seams::shownMessages())
+    if (m.message.contains(QLatin1String("problem while reading file"))) ++lecture;
+  sortie << "lecture " << lecture << "\n";
+  sortie << "echanges " << echanges << "\n";
   sortie.flush();
   // A program that runs is quit by the user's way: its window closed.
   if (Fncts::AinitProg) QTimer::singleShot(0, p.winMain, [w = p.winMain] { w->close(); });
@@ -120,6 +148,7 @@ class TstIntegDemarrage : public QObject {
                                 "Tab Creat :@: ttxt\tJVWR\n");
     const QString f = fichierPrefs();
     QVERIFY(QDir().mkpath(QFileInfo(f).path()));
+    QFile::remove(f);  // a pipe left by a test before: opened to be written, it would wait
     QFile h(f);
     QVERIFY(h.open(QIODevice::WriteOnly | QIODevice::Truncate));
     QCOMPARE(h.write(prefsDeDepart_), prefsDeDepart_.size());
@@ -154,6 +183,26 @@ class TstIntegDemarrage : public QObject {
     QFile h(fichierPrefs());
     QVERIFY(h.open(QIODevice::ReadOnly));
     QCOMPARE(h.readAll(), prefsDeDepart_);
+  }
+
+  // The program starts as after a file that cannot be read (the defaults, the
+  // message), never waiting for a writer; its quit leaves the pipe alone.
+  void tuyauALaPlaceDuFichier_data() {
+    QTest::addColumn<QString>("scenario");
+    QTest::newRow("there from the start") << "fifo";
+    QTest::newRow("put there after the look") << "fifo-apres";
+  }
+  void tuyauALaPlaceDuFichier() {
+    QFETCH(QString, scenario);
+    const QMap<QString, QString> r = lancer(scenario);
+    QCOMPARE(r.value("demarre"), QString("1"));
+    QCOMPARE(r.value("lecture"), QString("1"));
+    QCOMPARE(r.value("echanges"), QString(scenario == "fifo" ? "0" : "1"));
+    QCOMPARE(r.value("editeur"), QString("0"));
+    QCOMPARE(r.value("code"), QString("0"));
+    QCOMPARE(r.value("fin"), QString("0"));
+    QVERIFY(QFileInfo(fichierPrefs()).exists() && !QFileInfo(fichierPrefs()).isFile());
+    QFile::remove(fichierPrefs());
   }
 };
 

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QPushButton>
 #include <QFileInfo>
 #include <QTableView>
@@ -101,6 +102,7 @@ class TstEngineFenetre : public QObject {
   void lignesHorsDeLeurPlace();
   void rapportUneFois_data();
   void rapportUneFois();
+  void depotRapporteUneFois();
 };
 
 void TstEngineFenetre::rapportUneFois_data() {
@@ -114,10 +116,10 @@ void TstEngineFenetre::rapportUneFois_data() {
 
 // Option clicks, an addition, "Traiter" and the reports in quick succession,
 // with "Traiter" or a settings change reaching the window while a report's box
-// is open. A row that would fail is listed without a report; no pass starts
-// under the box, the preview the change asks for runs once the box has closed,
-// with its wheel, and the processing report comes once, never with the
-// internal-check box.
+// is open. A row that would fail is listed and the addition reports it once;
+// no pass starts under the box, the preview the change asks for runs once the
+// box has closed, with its wheel, and the processing report comes once, never
+// with the internal-check box.
 void TstEngineFenetre::rapportUneFois() {
   QFETCH(bool, rapportAjout);
   QFETCH(bool, traiter);
@@ -129,11 +131,16 @@ void TstEngineFenetre::rapportUneFois() {
   ctl<QCheckBox>(w, "CheckBoxContDoss")->setChecked(true);
   // "Masquer": the file's row will fail, this platform cannot hide an extension.
   QTest::mouseClick(ctl<GroupeRadio>(w, "RadGrpMasqueExt")->bouton(1), Qt::LeftButton);
+  Seams::pushMessageAnswer("Ok");
   QVERIFY(ajouterDossier(w, t.path("d")));
   const FileListModel* m = w.fileList()->modele();
   QCOMPARE(m->nbRangees(), 2);
   QCOMPARE(m->rangee(rangeeDe(w, "a.txt")).statut, StatutProbleme);
-  QVERIFY(Seams::shownMessages().isEmpty());  // listed, not processed: nothing to report yet
+  // Listed, and the addition's report says that files were not processed.
+  QCOMPARE(Seams::shownMessages().size(), 1);
+  QVERIFY(Seams::shownMessages().first().message.startsWith(Localisation::Txt_CertainsFichPasTraites()));
+  QVERIFY(!ctl<QWidget>(w, "ProgWheelTt")->isVisibleTo(&w));
+  Seams::shownMessages().clear();
 
   const QString rapport =
       rapportAjout ? Localisation::Txt_CertainsFichEnDouble() : Localisation::Txt_CertainsFichPasTraites();
@@ -161,6 +168,38 @@ void TstEngineFenetre::rapportUneFois() {
   // The option changed under the box reached the rows; "Traiter" under it processed nothing more.
   QCOMPARE(m->rangee(rangeeDe(w, "a.txt")).nom, QString(traiter ? "a" : "A"));
   QCOMPARE(entryNames(t.path("d")), QStringList{"a.txt"});
+}
+
+// Files dropped on the list whose rows would fail ("Masquer": this platform
+// cannot hide an extension): listed, marked, and the drop run's report comes
+// once, after the wheel has gone, with no internal-check box.
+void TstEngineFenetre::depotRapporteUneFois() {
+  TempTree t;
+  const QString a = t.makeFile("a.txt"), b = t.makeFile("b.txt");
+  WinMain w;
+  w.fileList()->setMemButDelList(0);
+  QTest::mouseClick(ctl<GroupeRadio>(w, "RadGrpMasqueExt")->bouton(1), Qt::LeftButton);
+  QVERIFY(attendreRepos(w));
+  QWidget* vue = ctl<QAbstractItemView>(w, "ListBoxFich")->viewport();
+  QMimeData mime;
+  mime.setUrls({QUrl::fromLocalFile(a), QUrl::fromLocalFile(b)});
+  bool roueVue = true;
+  Fncts::setDialogObserver([&] { roueVue = ctl<QWidget>(w, "ProgWheelTt")->isVisibleTo(&w); });
+  Seams::pushMessageAnswer("Ok");
+  QDragEnterEvent entre(QPoint(20, 20), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(vue, &entre);
+  QDropEvent depot(QPointF(20, 20), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(vue, &depot);
+  QVERIFY(attendreRepos(w));
+  Fncts::setDialogObserver({});
+  const FileListModel* m = w.fileList()->modele();
+  QCOMPARE(m->nbRangees(), 2);
+  for (int i = 0; i < 2; ++i) QCOMPARE(m->rangee(i).statut, StatutProbleme);
+  QCOMPARE(Seams::shownMessages().size(), 1);
+  QVERIFY(Seams::shownMessages().first().message.startsWith(Localisation::Txt_CertainsFichPasTraites()));
+  QVERIFY(!roueVue);
+  QVERIFY(!ctl<QWidget>(w, "ProgWheelTt")->isVisibleTo(&w));
+  QCOMPARE(entryNames(t.root()), (QStringList{"a.txt", "b.txt"}));
 }
 
 // After the preview, another program swaps the rows' folder for a link to a

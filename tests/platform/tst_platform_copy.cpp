@@ -13,6 +13,8 @@
 #include "platform/ItemIdentity.h"
 #include "platform/NameCodec.h"
 #include "platform/TemporaryNames.h"
+#include "platform/TreeCopier.h"
+#include "tests/support/Echange.h"
 #include "tests/support/TestSupport.h"
 
 using TestSupport::entryNames;
@@ -25,6 +27,7 @@ struct Reglages {
   ~Reglages() {
     platform::detail::setCopyHook({});
     platform::detail::setHoldHook({});
+    platform::detail::setListedHook({});
     platform::detail::setWithoutUnnamedFiles(false);
   }
 };
@@ -120,6 +123,41 @@ class TstPlatformCopy : public QObject {
     const QString choisi = t.path(echange == "dest" ? "dest.old" : "dest");
     QCOMPARE(entryNames(choisi), copie ? QStringList{source} : QStringList{});
     if (copie) QCOMPARE(contenu(choisi + "/" + source), original);
+  }
+
+  // An entry of a folder being copied is copied only as it was listed:
+  // another item exchanged under its name before it is opened (a file, a
+  // folder with content, a link) fails the copy, is never read into it,
+  // and stays as it is; nothing is left in the destination.
+  void entreeEchangeeApresLaListe_data() {
+    QTest::addColumn<QString>("entree");
+    QTest::addColumn<QString>("genre");
+    for (const char* e : {"d0/f0", "d1", "lien"})
+      for (const char* g : TestSupport::kGenresDehors)
+        QTest::addRow("%s for a %s", e, g) << QString::fromLatin1(e) << QString::fromLatin1(g);
+  }
+  void entreeEchangeeApresLaListe() {
+    QFETCH(QString, entree);
+    QFETCH(QString, genre);
+    TempTree t;
+    garnir(t);
+    const QString dehors = TestSupport::faireDehors(t, "dehors/x", genre);
+    Reglages r;
+    QMap<QByteArray, QByteArray> source, exterieur;
+    bool echange = false;
+    platform::detail::setListedHook([&](const QByteArray& rel) {
+      if (echange || rel != QFile::encodeName(entree)) return;
+      echange = TestSupport::echanger(t.path("dossier/" + entree), dehors);
+      source = TestSupport::etatEtInodes(t.path("dossier"));
+      exterieur = TestSupport::etatEtInodes(t.path("dehors"));
+    });
+    QString erreur;
+    QVERIFY(!platform::CopyDestination(t.path("dest")).copy(t.path("dossier"), {}, {}, &erreur));
+    QVERIFY(echange);
+    QVERIFY2(erreur.contains(entree), qPrintable(erreur));
+    QCOMPARE(TestSupport::etatEtInodes(t.path("dossier")), source);
+    QCOMPARE(TestSupport::etatEtInodes(t.path("dehors")), exterieur);
+    QCOMPARE(TestSupport::rawNames(t.path("dest")), QList<QByteArray>{});
   }
 
   // A kill at the last step: an unnamed file leaves nothing; a folder (or a

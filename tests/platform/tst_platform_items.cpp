@@ -189,14 +189,26 @@ class TstPlatformItems : public QObject {
     QTest::addColumn<QByteArray>("shownAgain");  // then removed
     for (bool many : {false, true}) {
       const char* how = many ? "switched" : "set";
-      QTest::addRow("%s, CR LF", how) << many << QByteArray("keep\r\n\r\nother \r\n") << QByteArray("keep\r\n\r\nother \r\na.txt\n")
-                                      << QByteArray("keep\r\n\r\nother \r\n");
-      QTest::addRow("%s, no last line end", how) << many << QByteArray("keep\r\nlast") << QByteArray("keep\r\nlast\na.txt\n")
-                                                 << QByteArray("keep\r\nlast\n");
-      QTest::addRow("%s, listed between others", how) << many << QByteArray("x\r\na.txt\r\ny") << QByteArray("x\r\na.txt\r\ny")
-                                                      << QByteArray("x\r\ny");
-      QTest::addRow("%s, listed twice", how) << many << QByteArray("a.txt\n\nz\na.txt\r\n") << QByteArray("a.txt\n\nz\na.txt\r\n")
-                                             << QByteArray("\nz\n");
+      const auto row = [&](const char* what, const QByteArray& before, const QByteArray& hidden,
+                           const QByteArray& shownAgain) {
+        QTest::addRow("%s, %s", how, what) << many << before << hidden << shownAgain;
+      };
+      // Hidden, then shown again: the list as it was, byte for byte. A new
+      // line takes the list's line end; a list without a last line end keeps none.
+      row("LF", "keep\nother\n", "keep\nother\na.txt\n", "keep\nother\n");
+      row("LF, no last line end", "keep\nlast", "keep\nlast\na.txt", "keep\nlast");
+      row("CR LF", "keep\r\n\r\nother \r\n", "keep\r\n\r\nother \r\na.txt\r\n", "keep\r\n\r\nother \r\n");
+      row("CR LF, no last line end", "keep\r\nlast", "keep\r\nlast\r\na.txt", "keep\r\nlast");
+      row("one line, no end", "last", "last\na.txt", "last");
+      row("last line ending in CR alone", "keep\nlast\r", "keep\nlast\r\na.txt", "keep\nlast\r");
+      row("last line empty", "keep\n\n", "keep\n\na.txt\n", "keep\n\n");
+      row("empty list", "", "a.txt\n", "");
+      // Listed already, then shown: its line goes, the others stay as they were.
+      row("listed first", "a.txt\r\nx\r\ny", "a.txt\r\nx\r\ny", "x\r\ny");
+      row("listed between others", "x\r\na.txt\r\ny", "x\r\na.txt\r\ny", "x\r\ny");
+      row("listed last, no end", "x\r\ny\r\na.txt", "x\r\ny\r\na.txt", "x\r\ny");
+      row("listed last, LF", "x\ny\na.txt\n", "x\ny\na.txt\n", "x\ny\n");
+      row("listed twice", QByteArray("a.txt\n\nz\na.txt\r\n"), "a.txt\n\nz\na.txt\r\n", "\nz\n");
     }
   }
   void theListKeepsItsModeAndItsOtherLines() {
@@ -222,6 +234,18 @@ class TstPlatformItems : public QObject {
     QCOMPARE(readFile(list), shownAgain);
     QCOMPARE(modeOf(list), mode_t(0600));
     QCOMPARE(TestSupport::entryNames(t.root()), (QStringList{".hidden", "a.txt"}));  // nothing else left
+  }
+
+  // Two names of one folder switched in one rewrite, and back, under a list
+  // whose last line has no end: the list comes back as it was.
+  void twoNamesSwitchedAndBackKeepTheListsLastLine() {
+    TempTree t;
+    const QString a = t.makeFile("a.txt"), b = t.makeFile("b.txt");
+    const QString list = t.makeFile(".hidden", "x\r\ny");
+    for (const platform::HiddenSwitch& s : platform::switchHidden({a, b})) QVERIFY(s.ok() && s.hiddenNow);
+    QCOMPARE(readFile(list), QByteArray("x\r\ny\r\na.txt\r\nb.txt"));
+    for (const platform::HiddenSwitch& s : platform::switchHidden({b, a})) QVERIFY(s.ok() && !s.hiddenNow);
+    QCOMPARE(readFile(list), QByteArray("x\r\ny"));
   }
 
   // Rewritten by a new file taking its place, the list must still be one the

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <QtTest>
 
+#include "platform/RegularFile.h"
 #include "tests/support/TestSupport.h"
 
 using TestSupport::TempTree;
@@ -707,6 +708,23 @@ void TstPrefsFichier::lectureEnEchec() {
   d = donneesNeuves();
   res = PrefsFichier::lire(arbre.path("p"), d, contexte());
   QVERIFY(res.resultat && res.erreurLecture);
+
+  // Nor one put in the file's place once the file was looked at: the read
+  // fails as any other, without waiting for a writer.
+  const QString q = arbre.makeDir("q");
+  arbre.makeFile("q/Brindlemorrow Prefs.txt", ligne("Volume Sonore", "7"));
+  int echanges = 0;
+  platform::detail::setRegularFileOpenHook([&](const QByteArray& nom) {
+    if (nom != PrefsFichier::NomFichier.toUtf8() || echanges++ > 0) return;
+    QVERIFY(QFile::rename(q + "/Brindlemorrow Prefs.txt", q + "/vu.txt"));
+    QCOMPARE(mkfifo(QFile::encodeName(q + "/Brindlemorrow Prefs.txt").constData(), 0600), 0);
+  });
+  d = donneesNeuves();
+  res = PrefsFichier::lire(q, d, contexte());
+  platform::detail::setRegularFileOpenHook({});
+  QCOMPARE(echanges, 1);
+  QVERIFY(res.resultat && res.erreurLecture);
+  QCOMPARE(d.volume, 80);
 
   // A file beyond the size limit: the complete lines before it are applied.
   QByteArray contenu;

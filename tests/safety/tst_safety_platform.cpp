@@ -334,8 +334,9 @@ void TstSafetyPlatform::fichierHidden() {
   QVERIFY(platform::isHidden(t.path("d/a")));
   QVERIFY(platform::setHidden(t.path("d/b"), false));
   h = AD::lire(t.root()).value("d/.hidden").donnees;
-  // The other lines keep their bytes, CR LF included.
-  QCOMPARE(h, QByteArray("autre\r\nnon-utf8-\xff\r\na\n"));
+  // The other lines keep their bytes, CR LF included; the name added took the
+  // list's line end, and the list still has no final one.
+  QCOMPARE(h, QByteArray("autre\r\nnon-utf8-\xff\r\na"));
   // No temporary file is left behind.
   QCOMPARE(TestSupport::rawNames(t.path("d")), QList<QByteArray>({".hidden", "a", "b"}));
   // A name holding a line end cannot be listed: refused, the list unchanged.

@@ -13,6 +13,7 @@
 #include "platform/NomChoisi.h"
 #include "platform/Seams.h"
 #include "platform/TemporaryNames.h"
+#include "tests/support/Echange.h"
 #include "tests/support/LiensTest.h"
 #include "tests/support/TestSupport.h"
 #include "tools/aldoss/SauvegardeListe.h"
@@ -167,6 +168,42 @@ class TstAliasTravail : public QObject {
     // Stopped before it starts: no line parsed, nothing walked.
     const ResultatAlias avant = j.lancer(restauration(P, {"sans\tsens"}, false));
     QVERIFY(avant.arrete && avant.rapport.isEmpty());
+  }
+
+  // Only the link inspected is replaced: another item exchanged under its
+  // name while the question is open, or just before the replacement without
+  // a question, stays exactly as it is, and the re-creation is reported
+  // failed without the other item's target.
+  void echangeAvantLeRemplacement_data() { TestSupport::lignesGenresEtMoments("confirmer", "while asked", "at the act"); }
+  void echangeAvantLeRemplacement() {
+    QFETCH(QString, genre);
+    QFETCH(bool, confirmer);
+    TempTree t;
+    t.makeDir("P/cible");
+    t.makeLink("P/l", t.makeDir("Vieux"));  // leads elsewhere: re-created
+    const QString dehors = TestSupport::faireDehors(t, "Dehors/x", genre);
+    const QString P = reel(t.path("P"));
+    std::atomic<bool> echange{false};
+    QMap<QByteArray, QByteArray> apresEchange;
+    const auto echanger = [&] {
+      if (echange) return;
+      echange = TestSupport::echanger(P + "/l", dehors);
+      apresEchange = TestSupport::etatEtInodes(t.root());
+    };
+    Job j;
+    int questions = 0;
+    j.job.setConfirmation([&](const QString&) {
+      ++questions;
+      echanger();
+      return TravailAlias::CreerAlias;
+    });
+    if (!confirmer) Seams::setFinalStepHook([&](const QByteArray&) { echanger(); });
+    const ResultatAlias r = j.lancer(restauration(P, {":l\t:cible:"}, confirmer));
+    Seams::setFinalStepHook({});
+    QVERIFY(echange);
+    QCOMPARE(questions, confirmer ? 1 : 0);
+    QCOMPARE(TestSupport::etatEtInodes(t.root()), apresEchange);
+    QCOMPARE(r.rapport, QStringList{Puce + "#R4\t" + P + "/l"});
   }
 
   // The chosen folder gone since it was chosen: the run reports it and ends.

@@ -26,6 +26,7 @@
 #include "platform/Sound.h"
 #include "tests/support/TestSupport.h"
 #include "texts/Localisation.h"
+#include "tools/ChoixOutil.h"
 #include "tools/WinClDoss.h"
 #include "tools/cldoss/ModeleNomsNettoyage.h"
 #include "util/DialogFlags.h"
@@ -88,6 +89,13 @@ class TstWinClDoss : public QObject {
     QSignalSpy fin(win(), &WinClDoss::nettoyageTermine);
     QTest::mouseClick(ctl<QPushButton>("PushButtNettoyer"), Qt::LeftButton);
     return fin.wait(TestSupport::kAttenteMs);
+  }
+  // The start button refused for want of the folder picked: its message, no run.
+  void nettoyerSansDossier() {
+    Seams::pushMessageAnswer("Ok");
+    QTest::mouseClick(ctl<QPushButton>("PushButtNettoyer"), Qt::LeftButton);
+    QCOMPARE(Seams::shownMessages().value(0).message, QString("Vous n'avez sélectionné aucun dossier."));
+    QVERIFY(!win()->NettoiEnCours());
   }
   void cocher(int rangee, bool on) {
     QTableView* v = ctl<QTableView>("ListboxNoms");
@@ -574,14 +582,46 @@ class TstWinClDoss : public QObject {
     if (auLancement) {
       QCOMPARE(reglages().DossAnett, choisi);
       remplacer();
-      Seams::pushMessageAnswer("Ok");
-      QTest::mouseClick(ctl<QPushButton>("PushButtNettoyer"), Qt::LeftButton);
-      QCOMPARE(Seams::shownMessages().value(0).message, QString("Vous n'avez sélectionné aucun dossier."));
-      QVERIFY(!win()->NettoiEnCours());
+      nettoyerSansDossier();
     }
     QVERIFY(reglages().DossAnett.isEmpty());
     QCOMPARE(ctl<QLabel>("StTextDossClDoss")->text(), QString("…"));
     QCOMPARE(TestSupport::readFile(t.path("ailleurs/.DS_Store")), QByteArray("garde"));
+  }
+
+  // A pick that could not read the folder it names (gone at that moment, its
+  // parent not searchable) is refused at the run, though a folder stands at
+  // its path by then: nothing is cleaned there.
+  void aPickWithoutItsFolderIsRefusedAtTheRun_data() {
+    QTest::addColumn<int>("cas");
+    QTest::newRow("gone at the pick, back since") << 0;
+    QTest::newRow("gone at the pick, another folder there since") << 1;
+    QTest::newRow("parent not searchable at the pick") << 2;
+  }
+  void aPickWithoutItsFolderIsRefusedAtTheRun() {
+    QFETCH(int, cas);
+    if (cas == 2 && TestSupport::runningAsRoot()) QSKIP("root searches every folder");
+    TempTree t;
+    const QString choisi = t.path("p/choisi");
+    t.makeFile("p/choisi/.DS_Store", "garde");
+    reglages().NomsAnettTxt = QStringList{"Icon\r", ".DS_Store"};
+    reglages().NomsAnettDrp = QList<bool>{true, true};
+    reglages().WinClConfSupp = false;
+    ouvrir();
+    const QByteArray parent = QFile::encodeName(t.path("p"));
+    if (cas == 2) QCOMPARE(::chmod(parent.constData(), 0600), 0);
+    else QVERIFY(QDir().rename(choisi, t.path("ailleurs")));
+    // What the window's pick keeps.
+    reglages().DossAnett = choisi;
+    ChoixOutil::retenirDossier(reglages().DossAnettChoisi, choisi);
+    if (cas == 2) QCOMPARE(::chmod(parent.constData(), 0700), 0);
+    else if (cas == 0) QVERIFY(QDir().rename(t.path("ailleurs"), choisi));
+    else t.makeFile("p/choisi/.DS_Store", "autre");
+
+    nettoyerSansDossier();
+    QVERIFY(reglages().DossAnett.isEmpty());
+    QCOMPARE(ctl<QLabel>("StTextDossClDoss")->text(), QString("…"));
+    QCOMPARE(TestSupport::readFile(choisi + "/.DS_Store"), QByteArray(cas == 1 ? "autre" : "garde"));
   }
 
   // One run through the window: folder chosen with its button, names ticked

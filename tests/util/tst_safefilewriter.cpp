@@ -1,6 +1,7 @@
 // The safe writer: a file is replaced whole or not at all, and every failure,
 // a full disk first among them, is reported with its reason. It writes only
-// where the file is: through a link only to the running user's own file.
+// where the file is: through a link only to the running user's own file; and
+// reads such a file only from there.
 #include "util/SafeFileWriter.h"
 
 #include <sys/stat.h>
@@ -225,10 +226,16 @@ void TstSafeFileWriter::ouSeTrouve() {
     for (const QString& dossier : {d, ailleurs}) ::chmod(QFile::encodeName(dossier).constData(), m);
   };
   if (nonListables) modeDossiers(0311);
+  // Read as it is saved: the file found there, or nothing; never a wait.
+  const platform::RegularFileRead lu = platform::readOwnFile(nom, 1024);
   const Fncts::ResultatEcriture r = Fncts::EcrireFichierSur(nom, "nouveau");
   if (nonListables) modeDossiers(0755);
   QCOMPARE(r.ok, ecrit);
   QCOMPARE(r.erreur, raison);
+  QCOMPARE(lu.status == platform::RegularFileRead::Status::Read, ecrit && c != Cas::Rien);
+  if (lu.status == platform::RegularFileRead::Status::Read) QCOMPARE(lu.bytes, QByteArray("ancien"));
+  else QVERIFY(lu.bytes.isEmpty());
+  if (c == Cas::Rien) QCOMPARE(lu.errorCode, ENOENT);
   if (!ecrit) {
     QCOMPARE(etat(t.root()), avant);  // not one item touched, nothing made
     return;

@@ -38,6 +38,9 @@ struct LienVu {
   std::function<std::optional<platform::CibleLien>()> cible;
   // Restoring: the identity of the current target; nothing: broken.
   std::optional<platform::IdItem> idCible;
+  // Restoring: the alias itself as it was inspected, before its target was
+  // read; only this item is ever replaced.
+  platform::ItemIdentity id;
 };
 
 // Display paths: a folder's ends with "/".

@@ -38,6 +38,9 @@ bool AliasRun::enfant(int dossierFd, const QString& dossier, const QString& nom,
     if (!m.rapport.isEmpty()) lignes_.append(std::move(m.rapport));
     return false;
   }
+  // The alias as inspected, before its target is read: what is decided,
+  // asked and done from here on is about that item only.
+  l.id = platform::AliasRacine::idLien(dossierFd, octets);
   if (estLien) l.idCible = platform::AliasRacine::idCible(dossierFd, octets);
   AliasDecision::Restauration r = AliasDecision::restaurer(racine_.chemin(), l, liste_);
   if (r.action == AliasDecision::Action::Rapport) {
@@ -45,8 +48,12 @@ bool AliasRun::enfant(int dossierFd, const QString& dossier, const QString& nom,
   } else if (r.action == AliasDecision::Action::Recreer) {
     const ReponseAlias rep = ops_.confirmer ? ops_.confirmer(AliasDecision::question(l, r)) : ReponseAlias::CreerAlias;
     if (rep == ReponseAlias::CreerAlias) {
-      if (platform::recreerLienAt(dossierFd, octets, platform::encodeName(r.cible)) != 0)
+      if (platform::recreerLienAt(dossierFd, octets, platform::encodeName(r.cible), l.id) != 0) {
+        // The report shows the target of the link inspected, never that of
+        // another item put under its name meanwhile.
+        if (!cible && !l.id.matches(platform::AliasRacine::idLien(dossierFd, octets))) cible.emplace();
         lignes_.append(AliasDecision::ligneEchec(l, r));
+      }
     } else if (rep == ReponseAlias::Arreter && ops_.demanderArret) {
       ops_.demanderArret();
     }

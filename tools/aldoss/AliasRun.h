@@ -44,7 +44,9 @@ class AliasRun {
   bool continuer() const { return !arretDemande(); }
   // One child of `dossier` (native path; the folder listed, open at
   // dossierFd), as listed: a link is never a folder. Aliases are memorised or
-  // restored here, through that folder. True: a real folder to enter.
+  // restored here, through that folder; a restore replaces only the alias it
+  // inspected (its identity read before its target), whatever is put under
+  // its name while the question is open. True: a real folder to enter.
   bool enfant(int dossierFd, const QString& dossier, const QString& nom, bool estLien, bool estDossierReel);
   // A folder that could not be read: " • #M1" or " • #R1" TAB its display path.
   void dossierIllisible(const QString& dossier);
