@@ -296,11 +296,11 @@ void App::enregistrerCommandes() {
     const QString message = Fncts::FracRemplir(
         Localisation::Txt_AideNonDispo(),
         {ProductName, Localisation::Menu_AppleApropos(), Fncts::TypeCompil(), BuildDate});
-    const qint16 reponse = Fncts::MyDialogBox(message, QString(), Localisation::Btn_LireAbout(),
-                                              Localisation::Btn_Fermer(), Localisation::Btn_FAQ(), Fncts::DlgInfo,
-                                              nullptr, true);
-    if (reponse == 1) montrerModale(QStringLiteral("WinInfos"));
-    else if (reponse == 3) ouvrirUrl(Fncts::AdressePageFAQ());
+    const Fncts::Reponse reponse =
+        Fncts::MyDialogBox(message, QString(), Localisation::Btn_LireAbout(), Localisation::Btn_Fermer(),
+                           Localisation::Btn_FAQ(), Fncts::DlgInfo, nullptr, true);
+    if (reponse == Fncts::Reponse::Action) montrerModale(QStringLiteral("WinInfos"));
+    else if (reponse == Fncts::Reponse::Alterne) ouvrirUrl(Fncts::AdressePageFAQ());
   });
   c.enregistrer(QStringLiteral("AppleDon"), [this] {
     reglages_.DejaDonne = true;

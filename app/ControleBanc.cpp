@@ -11,11 +11,10 @@
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
-#include <fcntl.h>
 #include <memory>
-#include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/TemoinTest.h"
 #include "util/Occupation.h"
 
 namespace ControleBanc {
@@ -100,15 +99,8 @@ void commande(const QByteArray& ligne) {
 }  // namespace
 
 void installer() {
-  bool ok = false;
-  const int fd = qEnvironmentVariableIntValue("BM_BANC_FD", &ok);
-  // Read once, and not handed to the programs this one starts.
-  qunsetenv("BM_BANC_FD");
-  // Only a socket beyond the standard streams: never a terminal, a pipe or a
-  // file some other program could write to.
-  struct stat st {};
-  if (!ok || fd < 3 || ::fstat(fd, &st) != 0 || !S_ISSOCK(st.st_mode)) return;
-  ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+  const int fd = platform::TemoinTest::socketHerite("BM_BANC_FD");
+  if (fd < 0) return;
   auto* sonde = new Sonde(qApp);
   auto* lecteur = new QSocketNotifier(fd, QSocketNotifier::Read, qApp);
   auto recu = std::make_shared<QByteArray>();  // a command may come in pieces

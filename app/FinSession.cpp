@@ -59,8 +59,9 @@ void FinSession::etape() {
     etapes_->stop();
     return;
   }
-  // A dialog or a modal window waits for an answer: its cancel answer, as
-  // the application's quit gives it. The close runs once this step has
+  // A dialog or a modal window waits for an answer: closed as the
+  // application's quit closes it (a box then answers for nobody, a modal
+  // window as its cancel button would). The close runs once this step has
   // returned: what follows the window (the start-up's next step, which may
   // wait in a loop of its own) never runs inside a step, so the steps go on
   // in any loop it opens. (What follows a window of the program runs from its

@@ -1,9 +1,11 @@
 #pragma once
 // The end of the desktop session, or a signal that ends the program
 // (SIGTERM, SIGHUP, SIGINT), runs the program's ordinary quit: nobody is
-// there to answer, so what waits for an answer is dismissed as its cancel
-// button would (dialogs, modal windows; a box asked for later is answered so
-// at once), a running job is asked to stop and its end awaited, and once the
+// there to answer, so what waits for an answer is closed answering for
+// nobody (a box answers Fncts::Reponse::Personne, and its caller does
+// nothing more; a modal window closes as its cancel button would; a box
+// asked for later is answered so at once, unseen), a running job is asked to
+// stop and its end awaited, and once the
 // interface is idle the main window is closed, which writes the preferences
 // and quits (WinMain's closing protocol). Before the start-up has completed,
 // the start-up goes no further and the program quits saving nothing

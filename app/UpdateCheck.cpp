@@ -150,7 +150,7 @@ bool VrfVerMaJ(const QString& version, const QString& txtAJour, const QString& t
         const DialogAnswer r = MyDialogBoxEx(txtAJour, a.entreeVersion, btnOk, btnHistorique,
                                              QString(), DlgInfo);
         // The history button is the cancel button here; Escape opens nothing.
-        if (!r.dismissed && r.code == 2) ouvrir(a.pageHistorique);
+        if (!r.dismissed && r.reponse == Reponse::Annuler) ouvrir(a.pageHistorique);
       }
       break;
     case IssueVerMaJ::Nouvelle: {
@@ -161,8 +161,8 @@ bool VrfVerMaJ(const QString& version, const QString& txtAJour, const QString& t
       const DialogAnswer r =
           MyDialogBoxEx(txtNouv, a.entreeVersion + QLatin1Char('\n') + a.notes, btnSiteWeb,
                         btnFermer, btnHistorique, DlgInfo);
-      if (r.code == 1) ouvrir(a.pageWeb);
-      else if (r.code == 3) ouvrir(a.pageHistorique);
+      if (r.reponse == Reponse::Action) ouvrir(a.pageWeb);
+      else if (r.reponse == Reponse::Alterne) ouvrir(a.pageHistorique);
       break;
     }
   }

@@ -12,6 +12,7 @@
 #include "app/OpenDocsServer.h"
 #include "app/TraductionsQt.h"
 #include "platform/PremierPlan.h"
+#include "platform/TemoinTest.h"
 #include "resources/Resources.h"
 #include "util/SortieProgramme.h"
 #include "widgets/Dialogs.h"
@@ -44,6 +45,8 @@ int main(int argc, char* argv[]) {
       break;
   }
 
+  // A test that started this program follows it there; asleep otherwise.
+  platform::TemoinTest::installer();
   // The session's end and the signals that end a program quit as "Quitter" does.
   FinSession::installer(&qtApp);
   Demarrage::demarrer(documents);

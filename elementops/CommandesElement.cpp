@@ -106,11 +106,11 @@ void CopyFichDoss(const QString& item, const platform::ItemPlace& place) {
 void SuppElt(const QString& item, const platform::ItemPlace& place) {
   if (item.isEmpty()) return;
   Fncts::BeepNbT(1);
-  const qint16 r = Fncts::MyDialogBox(Localisation::Txt_SurEffElt(), Fncts::AbsPath_f(item, true),
-                                      Localisation::Btn_Supp(), Localisation::Btn_NePasSupp(), QString(),
-                                      Fncts::DlgInfo, nullptr, true);
-  if (r != 1) {
-    retenir(item);
+  const Fncts::Reponse r = Fncts::MyDialogBox(Localisation::Txt_SurEffElt(), Fncts::AbsPath_f(item, true),
+                                              Localisation::Btn_Supp(), Localisation::Btn_NePasSupp(), QString(),
+                                              Fncts::DlgInfo, nullptr, true);
+  if (r != Fncts::Reponse::Action) {
+    if (r != Fncts::Reponse::Personne) retenir(item);  // nobody answered: nothing more, not even that
     return;
   }
   TravailElement::occuper();
@@ -140,7 +140,7 @@ bool SwitchVisible(const QString& item, const platform::ItemPlace& place, bool d
     const QString question =
         platform::isHidden(item) ? Localisation::Txt_SurRendreVisible() : Localisation::Txt_SurRendreInvisible();
     if (Fncts::MyDialogBox(question, Fncts::AbsPath_f(item, true), Localisation::Btn_Ok(), Localisation::Btn_Annuler(),
-                           QString(), Fncts::DlgInfo, nullptr, true) != 1)
+                           QString(), Fncts::DlgInfo, nullptr, true) != Fncts::Reponse::Action)
       return false;
   }
   // Only in the folder picked, and only for the item picked there.

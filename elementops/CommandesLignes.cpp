@@ -41,6 +41,10 @@ const QString MarqueAlias = QStringLiteral("»");
 
 void bip(qint16 n = 1) { Fncts::BeepNbT(n); }
 
+// The rows' boxes go on to the next row on "Suivant" or the third button;
+// "Annuler", or a box nobody answered, ends the command.
+bool suiteDemandee(Fncts::Reponse r) { return r == Fncts::Reponse::Action || r == Fncts::Reponse::Alterne; }
+
 QString textePressePapiers() {
   const QClipboard* c = QGuiApplication::clipboard();
   const QMimeData* m = c ? c->mimeData() : nullptr;
@@ -148,7 +152,8 @@ void CommandesLignes::EltsSelSupp() {
   if (selection.empty()) return bip();
   bip();
   if (Fncts::MyDialogBox(Localisation::Txt_SurEffEltsSel(), QString(), Localisation::Btn_Supp(),
-                         Localisation::Btn_NePasSupp(), QString(), Fncts::DlgInfo, nullptr, true) != 1)
+                         Localisation::Btn_NePasSupp(), QString(), Fncts::DlgInfo, nullptr, true) !=
+      Fncts::Reponse::Action)
     return;
   // Only the elements as their rows added them: a row whose element moved,
   // or whose folder or item is another now, is kept and nothing is touched.
@@ -262,8 +267,9 @@ void CommandesLignes::continuer(const std::shared_ptr<Passe>& p) {
       continue;
     }
     if (element.leadsToFolder()) {
+      // "Annuler", or nobody answered: no further row.
       if (Fncts::MyDialogBox(messageDossier(texte), QString(), Localisation::Btn_Suiv(), Localisation::Btn_Annuler(),
-                             QString(), Fncts::DlgWarning, nullptr, true) == 2)
+                             QString(), Fncts::DlgWarning, nullptr, true) != Fncts::Reponse::Action)
         break;
       continue;
     }
@@ -309,23 +315,24 @@ bool CommandesLignes::etapeInformation(int r, const platform::PlacedItem& elemen
     Fncts::MsgBoxDev(QStringLiteral("Error ! Please contact the authors: InfoHash\nEltDoss should be True !"));
   const Colonne2 c2 = reparerColonne2(liste_->cellule(r, ColVerr), info.verrouille, info.invisible);
   if (c2.change) liste_->ecrireColonne2({{r, c2.texte}});
-  const qint16 reponse =
+  const Fncts::Reponse reponse =
       Fncts::MyDialogBox(texteInformation(texte, info, c2.marque), QString(), Localisation::Btn_Suiv(),
                          Localisation::Btn_Annuler(), Localisation::Btn_AffDsFind(), Fncts::DlgInfo, nullptr, true);
-  if (reponse == 2) return false;
-  if (reponse == 3) Fncts::RevealEltFinder(!info.cible.isEmpty() && platform::altKeyDown() ? info.cible : e);
+  if (!suiteDemandee(reponse)) return false;
+  if (reponse == Fncts::Reponse::Alterne)
+    Fncts::RevealEltFinder(!info.cible.isEmpty() && platform::altKeyDown() ? info.cible : e);
   return true;
 }
 
 bool CommandesLignes::etapeChecksum(const Passe& p, const QString& e, const QString& texte,
                                     const QStringList& checksums) {
   const DialogueChecksum d = issueChecksum(texte, p.essais, checksums);
-  const qint16 reponse = Fncts::MyDialogBox(d.message, d.secondTexte, Localisation::Btn_Suiv(),
-                                            Localisation::Btn_Annuler(),
-                                            d.boutonPressePap ? Localisation::Btn_PressPap() : QString(), d.genre,
-                                            nullptr, true);
-  if (reponse == 2) return false;
-  if (reponse == 3)
+  const Fncts::Reponse reponse = Fncts::MyDialogBox(d.message, d.secondTexte, Localisation::Btn_Suiv(),
+                                                    Localisation::Btn_Annuler(),
+                                                    d.boutonPressePap ? Localisation::Btn_PressPap() : QString(),
+                                                    d.genre, nullptr, true);
+  if (!suiteDemandee(reponse)) return false;
+  if (reponse == Fncts::Reponse::Alterne)
     Fncts::PressPapTxt(textePressePap(Fncts::Naff(platform::itemName(e), true, true), d.secondTexte,
                                       platform::altKeyDown()));
   return true;
@@ -378,7 +385,7 @@ void CommandesLignes::CreerFichTxtHash() {
         if (rapport.echec) bip();
         if (Fncts::MyDialogBox(rapport.message, rapport.explication, Localisation::Btn_Ok(), QString(),
                                Localisation::Btn_ResetList(), rapport.echec ? Fncts::DlgWarning : Fncts::DlgInfo,
-                               nullptr, true) == 3)
+                               nullptr, true) == Fncts::Reponse::Alterne)
           self->liste_->ResetListe(true);
       });
 }

@@ -13,7 +13,7 @@
 // owner's thread by the owner's handler while the worker waits.
 //
 //   Travail<Entree, Resultat> job(&run, this, Occupation::instance().arret());
-//   job.setConfirmation([this](const QString& q) { return Fncts::MyDialogBox(q, ...); });
+//   job.setConfirmation([this](const QString& q) { return askTheUser(q); });  // an int answer
 //   connect(&job, &TravailBase::termine, this, [&] { use(job.prendreResultat()); });
 //   job.lancer(entree);
 //
@@ -35,8 +35,9 @@ class QThread;
 // What a running job may use: the stop test and the confirmation bridge.
 class ContexteTravail {
  public:
-  // The answer of a question the job was stopped before it got: its owner
-  // stopped it, or is going.
+  // The answer of a question nobody answered: the job was stopped before it
+  // got one (its owner stopped it, or is going), or the handler says so for
+  // a box closed for the user. The job then does nothing more.
   static constexpr int SansReponse = 0;
 
   // True once the job must stop: its owner's token or the user's stop request.

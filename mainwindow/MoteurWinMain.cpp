@@ -62,7 +62,8 @@ void MoteurWinMain::jouer(const QString& son) {
 }
 bool MoteurWinMain::dialogueArret() {
   return Fncts::MyDialogBox(Localisation::Txt_Process_annule(), QString(), Localisation::Btn_Ok(),
-                            Localisation::Btn_ResetReg_HT(), QString(), Fncts::DlgInfo, fenetre_.fenetre) == 2;
+                            Localisation::Btn_ResetReg_HT(), QString(), Fncts::DlgInfo, fenetre_.fenetre) ==
+         Fncts::Reponse::Annuler;
 }
 void MoteurWinMain::dialogueProblemes() {
   Fncts::MyDialogBox(Localisation::Txt_CertainsFichPasTraites(), QString(), Localisation::Btn_Ok(),

@@ -35,7 +35,8 @@ class HotePasse {
   virtual void afficherRoue(bool v) = 0;
   virtual bool roueVisible() const = 0;
   virtual void jouer(const QString& son) = 0;
-  // End dialog of a stopped processing pass: true when the user asks for the reset.
+  // End dialog of a stopped processing pass: true only when a person pressed
+  // its reset button (a box nobody answered, the quit's, resets nothing).
   virtual bool dialogueArret() = 0;
   // End dialog of a processing pass with problems.
   virtual void dialogueProblemes() = 0;

@@ -24,6 +24,7 @@
 #include "mainwindow/WinMain.h"
 #include "mainwindow/filelist/FileList.h"
 #include "platform/Seams.h"
+#include "platform/TemoinTest.h"
 #include "texts/Localisation.h"
 #include "tools/WinIcDoss.h"
 #include "util/DataFolder.h"
@@ -221,6 +222,7 @@ void WinMain::finirDemarrage() {
   App* app = App::instance();
   if (demarrageInterrompu()) return;
   Fncts::AinitProg = true;
+  platform::TemoinTest::dire("pret");
 
   if (DemarrageCalc::verMaJDue(app->reglages().AutoCheckUpdt, app->reglages().DateDuJour, app->reglages().DateDerLaunch)) {
     Fncts::AlertVerAjour = false;
@@ -316,9 +318,9 @@ bool WinMain::Event_CancelClosing(bool appQuitting) {
   const bool traitEnCours = Occupation::instance().enCours(Occupation::Travail::Liste);
   if (traitEnCours) {
     Fncts::BeepNbT(1);
-    const qint16 r = Fncts::MyDialogBox(Localisation::Txt_TraitEnCours(), "", Localisation::Btn_Cont(),
-                                        Localisation::Btn_Arreter(), "", Fncts::DlgInfo, this, true);
-    if (r == 2) {
+    const Fncts::Reponse r = Fncts::MyDialogBox(Localisation::Txt_TraitEnCours(), "", Localisation::Btn_Cont(),
+                                                Localisation::Btn_Arreter(), "", Fncts::DlgInfo, this, true);
+    if (r == Fncts::Reponse::Annuler) {
       Occupation::instance().arreterTravail();
       jouer("Zoum");
     }

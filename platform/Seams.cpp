@@ -5,7 +5,7 @@
 namespace Seams {
 namespace {
 struct State {
-  QQueue<QString> messageAnswers;
+  QQueue<std::optional<QString>> messageAnswers;
   QList<ShownMessage> messages;
   QQueue<std::optional<QString>> fileAnswers;
   QList<ShownFileDialog> fileDialogs;
@@ -25,8 +25,9 @@ State& state() {
 }  // namespace
 
 void pushMessageAnswer(const QString& buttonCaption) { state().messageAnswers.enqueue(buttonCaption); }
+void pushMessageUnanswered() { state().messageAnswers.enqueue(std::nullopt); }
 bool hasMessageAnswer() { return !state().messageAnswers.isEmpty(); }
-QString takeMessageAnswer() { return state().messageAnswers.dequeue(); }
+std::optional<QString> takeMessageAnswer() { return state().messageAnswers.dequeue(); }
 QList<ShownMessage>& shownMessages() { return state().messages; }
 
 void pushFileAnswer(const std::optional<QString>& path) { state().fileAnswers.enqueue(path); }

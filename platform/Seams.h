@@ -16,7 +16,9 @@ namespace Seams {
 
 // --- Message dialog -------------------------------------------------------
 // The next answer is the caption of the button to press, exactly as shown;
-// an empty caption stands for Escape / closing the dialog (the cancel answer).
+// an empty caption stands for a person's Escape / close (the cancel answer);
+// pushMessageUnanswered() for a box the program's quit closed, nobody
+// answering (nullopt when taken).
 struct ShownMessage {
   QString message;
   QString explanation;
@@ -24,8 +26,9 @@ struct ShownMessage {
   int icon = 0;
 };
 void pushMessageAnswer(const QString& buttonCaption);
+void pushMessageUnanswered();
 bool hasMessageAnswer();
-QString takeMessageAnswer();
+std::optional<QString> takeMessageAnswer();
 QList<ShownMessage>& shownMessages();
 
 // --- File and folder dialogs ----------------------------------------------

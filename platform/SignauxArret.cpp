@@ -6,7 +6,11 @@
 #include <csignal>
 #include <fcntl.h>
 #include <poll.h>
+#include <iterator>
 #include <unistd.h>
+#include <utility>
+
+#include "platform/TemoinTest.h"
 
 namespace platform {
 
@@ -16,6 +20,9 @@ constexpr int kSignaux[] = {SIGTERM, SIGHUP, SIGINT};
 // The pipe outlives the watcher: a signal may come at any moment of the process.
 int gTube[2] = {-1, -1};
 QPointer<SignauxArret> gSignaux;
+// The signals taken here: one ignored at launch (nohup's SIGHUP, SIGINT in a
+// shell's background job) stays ignored, as whoever started us asked.
+bool gPris[std::size(kSignaux)] = {};
 
 extern "C" void surSignal(int signal) {
   // Async-signal-safe: one write, errno left as it was. A full pipe already
@@ -35,7 +42,11 @@ SignauxArret* SignauxArret::installer(QObject* parent) {
   sa.sa_handler = &surSignal;
   sigemptyset(&sa.sa_mask);
   sa.sa_flags = SA_RESTART;
-  for (int s : kSignaux) ::sigaction(s, &sa, nullptr);
+  for (size_t i = 0; i < std::size(kSignaux); ++i) {
+    struct sigaction avant {};
+    if (::sigaction(kSignaux[i], nullptr, &avant) != 0 || avant.sa_handler == SIG_IGN) continue;
+    gPris[i] = ::sigaction(kSignaux[i], &sa, nullptr) == 0;
+  }
   return gSignaux;
 }
 
@@ -52,14 +63,18 @@ SignauxArret::SignauxArret(QObject* parent) : QObject(parent) {
 
 SignauxArret::~SignauxArret() {
   // Nobody hands the signals to a loop any more: they end the process again.
-  for (int s : kSignaux) ::signal(s, SIG_DFL);
+  for (size_t i = 0; i < std::size(kSignaux); ++i)
+    if (std::exchange(gPris[i], false)) ::signal(kSignaux[i], SIG_DFL);
 }
 
 void SignauxArret::lire() {
   unsigned char octets[64];
   ssize_t n;
   while ((n = ::read(gTube[0], octets, sizeof octets)) > 0)
-    for (ssize_t i = 0; i < n; ++i) emit arrive(octets[i]);
+    for (ssize_t i = 0; i < n; ++i) {
+      TemoinTest::dire("signal", octets[i]);
+      emit arrive(octets[i]);
+    }
 }
 
 }  // namespace platform

@@ -4,6 +4,8 @@
 // the event loop: the handler only writes the signal's number into a pipe,
 // whose reading end the interface thread watches. Whoever listens to arrive()
 // runs the program's own quit there; until then the signal changes nothing.
+// A signal ignored when the program was started (nohup's SIGHUP, SIGINT in a
+// shell's background job) is left ignored.
 
 #include <QObject>
 

@@ -353,10 +353,9 @@ void WinAlDoss::L_ThreadAlias() {
 
 int WinAlDoss::TimerConfAlias_Action(const QString& question) {
   Fncts::BeepNbT(1);
-  const int r = Fncts::MyDialogBox(Localisation::Txt_SurCreAlias(), question, Localisation::Btn_CreerAlias(),
-                                   Localisation::Btn_NePasCrAlias(), Localisation::Btn_Arreter(), Fncts::DlgInfo, this,
-                                   true);
-  // Any other result is reported as an internal check, and leaves the link.
+  const Fncts::Reponse r =
+      Fncts::MyDialogBox(Localisation::Txt_SurCreAlias(), question, Localisation::Btn_CreerAlias(),
+                         Localisation::Btn_NePasCrAlias(), Localisation::Btn_Arreter(), Fncts::DlgInfo, this, true);
   switch (AliasRun::reponseDialogue(r)) {
     case ReponseAlias::CreerAlias:
       return TravailAlias::CreerAlias;
@@ -391,7 +390,7 @@ void WinAlDoss::rapport(const QStringList& lignes) {
   if (t.vide()) return;
   Fncts::BeepNbT(1);
   if (Fncts::MyDialogBox(t.message, t.explication, Localisation::Btn_PressPap(), Localisation::Btn_Ok(), QString(),
-                         Fncts::DlgInfo, this, true) == 1)
+                         Fncts::DlgInfo, this, true) == Fncts::Reponse::Action)
     Fncts::PressPapTxt(t.pressePapiers);
 }
 
@@ -403,7 +402,7 @@ void WinAlDoss::sauverListe(const QStringList& lignes) {
   }
   // The dialog asks before replacing an existing file; a link that leads
   // nowhere is no file to it, so the question is asked here, and "No" goes
-  // back to the dialog as there.
+  // back to the dialog as there (a question nobody answered ends the save).
   QString depart = reglages().dossierDepart(r.FichTalias);
   std::unique_ptr<platform::NomChoisi> nom;
   while (!nom) {
@@ -411,7 +410,10 @@ void WinAlDoss::sauverListe(const QStringList& lignes) {
                                                 QStringLiteral("Alias_List"), nullptr, true);
     if (fichier.isEmpty()) return;
     nom = std::make_unique<platform::NomChoisi>(fichier);
-    if (nom->lienCasse() && !DialogueRemplacer::confirmer(fichier)) {
+    const Fncts::Reponse remplacer =
+        nom->lienCasse() ? DialogueRemplacer::demander(fichier) : Fncts::Reponse::Action;
+    if (remplacer == Fncts::Reponse::Personne) return;
+    if (remplacer != Fncts::Reponse::Action) {
       nom.reset();
       depart = fichier;
       continue;

@@ -422,7 +422,8 @@ void WinBtmod::ChgtUsrGrpPerm(const QString& chemin, bool dossier) {
     return;
   }
   if (Fncts::MyDialogBox(Localisation::Txt_AlertTraitBtmod(), QString(), Localisation::Btn_Traiter(),
-                         Localisation::Btn_Annuler(), QString(), Fncts::DlgInfo, this, true) != 1)
+                         Localisation::Btn_Annuler(), QString(), Fncts::DlgInfo, this, true) !=
+      Fncts::Reponse::Action)
     return;
   if (CheckBoxPressPap->isChecked()) {
     Fncts::PressPapTxt(liste.formePressePapiers());

@@ -377,10 +377,18 @@ void WinClDoss::L_ThreadNettoi() {
 
 int WinClDoss::confirmerSuppression(const QString& chemin) {
   Fncts::BeepNbT(1);
-  const int r = Fncts::MyDialogBox(Localisation::Txt_SurEffElt(), chemin, Localisation::Btn_Supp(),
-                                   Localisation::Btn_NePasSupp(), Localisation::Btn_Arreter(), Fncts::DlgInfo, this, true);
-  // Any other result is an internal check, and the item stays.
-  return NettoiRun::reponseDialogue(r) == ReponseSupp::NePasSupprimer ? 2 : r;
+  const Fncts::Reponse r =
+      Fncts::MyDialogBox(Localisation::Txt_SurEffElt(), chemin, Localisation::Btn_Supp(), Localisation::Btn_NePasSupp(),
+                         Localisation::Btn_Arreter(), Fncts::DlgInfo, this, true);
+  switch (NettoiRun::reponseDialogue(r)) {
+    case ReponseSupp::Supprimer:
+      return 1;
+    case ReponseSupp::Arreter:
+      return 3;
+    case ReponseSupp::NePasSupprimer:
+      break;
+  }
+  return 2;
 }
 
 void WinClDoss::TimerFinNettoi_Action() {
@@ -397,7 +405,7 @@ void WinClDoss::finirNettoyage() {
   if (!r.vide()) {
     Fncts::BeepNbT(1);
     if (Fncts::MyDialogBox(r.message, r.explication, Localisation::Btn_PressPap(), Localisation::Btn_Ok(), QString(),
-                           Fncts::DlgInfo, this, true) == 1)
+                           Fncts::DlgInfo, this, true) == Fncts::Reponse::Action)
       Fncts::PressPapTxt(r.pressePapiers);
   }
   emit nettoyageTermine();

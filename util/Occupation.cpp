@@ -1,5 +1,6 @@
 #include "util/Occupation.h"
 
+#include "platform/TemoinTest.h"
 #include "util/FnctsFlags.h"
 
 Occupation& Occupation::instance() {
@@ -16,7 +17,11 @@ Occupation::Travail Occupation::enregistrerOutil() {
   return Travail(int(genres_.size()) - 1);
 }
 
-void Occupation::setEnCours(Travail t, bool enCours) { genres_.at(size_t(t.indice_)).enCours = enCours; }
+void Occupation::setEnCours(Travail t, bool enCours) {
+  bool& e = genres_.at(size_t(t.indice_)).enCours;
+  if (enCours && !e) platform::TemoinTest::dire("travail");
+  e = enCours;
+}
 
 bool Occupation::enCours(Travail t) const { return genres_.at(size_t(t.indice_)).enCours; }
 

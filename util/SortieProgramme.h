@@ -11,9 +11,9 @@
 namespace SortieProgramme {
 
 // The quit was asked by a signal or the session's end: nobody is there to
-// answer a box (a box asked for then is answered at once as its cancel
-// button would be), and a start-up not yet complete goes no further. Once
-// set, it stays for the rest of the run.
+// answer a box (a box asked for then is not shown, and answers that nobody
+// answered), and a start-up not yet complete goes no further. Once set, it
+// stays for the rest of the run.
 void setSansTemoin();
 bool sansTemoin();
 // The program's own files whose failed save is said on standard error.

@@ -14,6 +14,7 @@
 #include "platform/Seams.h"
 #include "platform/KeySymbols.h"
 #include "platform/SpecialFolders.h"
+#include "platform/TemoinTest.h"
 #include "util/DevMessage.h"
 #include "util/DialogFlags.h"
 #include "util/SortieProgramme.h"
@@ -23,8 +24,10 @@
 namespace Fncts {
 namespace {
 
-// A message box that answers Escape and the title bar with its cancel button
-// (or with no button), and remembers that no button was pressed.
+// A message box that answers a person's Escape or title-bar close with its
+// cancel button (or with no button), and remembers it was such a dismissal.
+// Any other close (the program's quit closing it, its loop left) is nobody's
+// answer: no button, not dismissed.
 class BoiteMessage : public QMessageBox {
  public:
   using QMessageBox::QMessageBox;
@@ -41,7 +44,10 @@ class BoiteMessage : public QMessageBox {
   }
   void closeEvent(QCloseEvent* e) override {
     if (!clickedButton() && !dismissed) {
-      dismiss();
+      // Only the window system's close is a person's; a close the program
+      // asks, or one asked under the application's quit, answers for nobody.
+      if (e->spontaneous() && !SortieProgramme::enCours() && !SortieProgramme::sansTemoin()) dismiss();
+      else done(-1);
       e->ignore();
       return;
     }
@@ -73,6 +79,7 @@ void plainBox(const QString& text) {
   if (SortieProgramme::sansTemoin()) return;  // nobody would read it
   QMessageBox box(QMessageBox::NoIcon, QString(), text, QMessageBox::Ok);
   box.setWindowModality(Qt::ApplicationModal);
+  platform::TemoinTest::dire("attente");
   box.exec();
 }
 
@@ -124,6 +131,7 @@ QString fileDialog(const QString& kind, const QString& startItem, const QString&
   // and its path typed whole is accepted (hidden, it could not be chosen).
   auto* modele = kind == "open" ? dlg.findChild<QFileSystemModel*>() : nullptr;
   if (modele) modele->setNameFilterDisables(true);
+  platform::TemoinTest::dire("attente");
   const bool accepted = dlg.exec() == QDialog::Accepted;
   gDossierDernierSelecteur = dlg.directory().absolutePath();
   if (!accepted) return QString();
@@ -145,11 +153,10 @@ DialogAnswer MyDialogBoxEx(const QString& message, const QString& explanation,
                            bool /*block*/) {
   (void)gInstalled;
   DialogAnswer answer;
-  // The quit was asked by a signal or the session's end: nobody would answer,
-  // so the box is not shown and gets the answer Escape gives.
+  const Reponse escape = cancelCaption.isEmpty() ? Reponse::Aucune : Reponse::Annuler;
+  // The quit was asked by a signal or the session's end: nobody would answer.
   if (SortieProgramme::sansTemoin()) {
-    answer.dismissed = true;
-    answer.code = cancelCaption.isEmpty() ? 0 : 2;
+    answer.reponse = Reponse::Personne;
     return answer;
   }
   DialogGuard guard;
@@ -168,18 +175,20 @@ DialogAnswer MyDialogBoxEx(const QString& message, const QString& explanation,
     Seams::shownMessages().append({message, explanation, buttons, kind});
     notifyDialogObserver();
     if (!Seams::hasMessageAnswer()) noScriptedAnswer(text);
-    const QString pressed = Seams::takeMessageAnswer();
-    if (pressed.isEmpty()) {
+    const std::optional<QString> pressed = Seams::takeMessageAnswer();
+    if (!pressed) {
+      answer.reponse = Reponse::Personne;
+    } else if (pressed->isEmpty()) {
       answer.dismissed = true;
-      answer.code = cancelCaption.isEmpty() ? 0 : 2;
-    } else if (pressed == action) {
-      answer.code = 1;
-    } else if (!cancelCaption.isEmpty() && pressed == cancelCaption) {
-      answer.code = 2;
-    } else if (!alternateCaption.isEmpty() && pressed == alternateCaption) {
-      answer.code = 3;
+      answer.reponse = escape;
+    } else if (*pressed == action) {
+      answer.reponse = Reponse::Action;
+    } else if (!cancelCaption.isEmpty() && *pressed == cancelCaption) {
+      answer.reponse = Reponse::Annuler;
+    } else if (!alternateCaption.isEmpty() && *pressed == alternateCaption) {
+      answer.reponse = Reponse::Alterne;
     } else {
-      qWarning("Scripted answer '%s' matches no button", qPrintable(pressed));
+      qWarning("Scripted answer '%s' matches no button", qPrintable(*pressed));
     }
     return answer;
   }
@@ -206,21 +215,25 @@ DialogAnswer MyDialogBoxEx(const QString& message, const QString& explanation,
   box.setDefaultButton(act);
   box.cancel = can;
   box.setEscapeButton(can);
+  platform::TemoinTest::dire("attente");
   box.exec();
   const QAbstractButton* clicked = box.clickedButton();
   answer.dismissed = box.dismissed;
-  if (clicked && clicked == act) answer.code = 1;
-  else if (clicked && clicked == can) answer.code = 2;
-  else if (clicked && clicked == alt) answer.code = 3;
+  // No button and no person's dismissal: closed for the user, nobody answered.
+  answer.reponse = Reponse::Personne;
+  if (box.dismissed) answer.reponse = escape;
+  if (clicked && clicked == act) answer.reponse = Reponse::Action;
+  else if (clicked && clicked == can) answer.reponse = Reponse::Annuler;
+  else if (clicked && clicked == alt) answer.reponse = Reponse::Alterne;
   return answer;
 }
 
-qint16 MyDialogBox(const QString& message, const QString& explanation,
-                   const QString& actionCaption, const QString& cancelCaption,
-                   const QString& alternateCaption, qint16 kind, QWidget* parent, bool block) {
+Reponse MyDialogBox(const QString& message, const QString& explanation, const QString& actionCaption,
+                    const QString& cancelCaption, const QString& alternateCaption, qint16 kind,
+                    QWidget* parent, bool block) {
   return MyDialogBoxEx(message, explanation, actionCaption, cancelCaption, alternateCaption,
                        kind, parent, block)
-      .code;
+      .reponse;
 }
 
 QString MyDialogLoad(const QString& startItem, const QString& title, const QString& filter,

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include "util/Reponse.h"
+
 class QWidget;
 
 namespace Fncts {
@@ -13,21 +15,22 @@ namespace Fncts {
 enum DialogKind : qint16 { DlgInfo = 0, DlgWarning = 1, DlgQuestion = 2, DlgFatal = 3 };
 
 struct DialogAnswer {
-  qint16 code = 0;         // 1 action, 2 cancel, 3 alternate, 0 anything else
-  bool dismissed = false;  // closed by Escape or the title bar, no button pressed
+  Reponse reponse = Reponse::Aucune;
+  bool dismissed = false;  // a person closed it by Escape or the title bar, no button pressed
 };
 
 // Shows message and explanation joined (TexteDialogue) with up to three
-// buttons; empty cancel/alternate captions hide those buttons. Escape and the
-// title bar give the cancel answer (2) when there is a cancel button, else 0.
-// Once a signal or the session's end asked the quit (SortieProgramme), no box
-// is shown: the answer is Escape's, at once.
+// buttons; empty cancel/alternate captions hide those buttons. Escape and a
+// person's close in the title bar give Annuler when there is a cancel button,
+// else Aucune. A box closed by the program's quit (a signal, the session's
+// end, the application's quit) answers Personne; once a signal or the
+// session's end asked the quit (SortieProgramme), no box is shown and the
+// answer is Personne at once.
 // parent, when given, is shown and raised first. block has no effect here.
-qint16 MyDialogBox(const QString& message, const QString& explanation,
-                   const QString& actionCaption, const QString& cancelCaption,
-                   const QString& alternateCaption, qint16 kind, QWidget* parent = nullptr,
-                   bool block = true);
-// The same, telling also whether the dialog was dismissed without a button.
+Reponse MyDialogBox(const QString& message, const QString& explanation, const QString& actionCaption,
+                    const QString& cancelCaption, const QString& alternateCaption, qint16 kind,
+                    QWidget* parent = nullptr, bool block = true);
+// The same, telling also whether a person dismissed it without a button.
 DialogAnswer MyDialogBoxEx(const QString& message, const QString& explanation,
                            const QString& actionCaption, const QString& cancelCaption,
                            const QString& alternateCaption, qint16 kind,

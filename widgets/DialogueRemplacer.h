@@ -6,9 +6,12 @@
 
 #include <QString>
 
+#include "util/Reponse.h"
+
 namespace DialogueRemplacer {
 
-// True when the user agrees to replace the item at `chemin`.
-bool confirmer(const QString& chemin);
+// Asks before replacing the item at `chemin`: Action when the user agrees,
+// Annuler for "No" (or Escape), Personne when nobody answered.
+Fncts::Reponse demander(const QString& chemin);
 
 }  // namespace DialogueRemplacer

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <memory>
 
+#include "platform/TemoinTest.h"
 #include "util/Occupation.h"
 #include "util/SortieProgramme.h"
 #include "util/Sounds.h"
@@ -73,6 +74,7 @@ void FenetreModale::montrer(std::function<void()> apres) {
   }
   ouverte_ = true;
   preparer();
+  platform::TemoinTest::dire("attente");
   show();
   raise();
   activateWindow();

@@ -2,9 +2,10 @@
 // Shows a dialog that a computation described: its beeps, then the message
 // dialog (Fncts::MyDialogBox) over `parent` when one is given.
 
+#include "util/Reponse.h"
 #include "windows/DialogueDecrit.h"
 
 class QWidget;
 
-// The dialog's answer: 1 action, 2 cancel, 3 alternate, 0 anything else.
-qint16 afficherDialogue(const DialogueDecrit& dialogue, QWidget* parent = nullptr);
+// The dialog's answer (Fncts::MyDialogBox's).
+Fncts::Reponse afficherDialogue(const DialogueDecrit& dialogue, QWidget* parent = nullptr);

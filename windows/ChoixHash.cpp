@@ -20,9 +20,14 @@ bool ChoixHash::dialogueEnAttente() const { return etape_ != Etape::Fini; }
 
 const DialogueDecrit& ChoixHash::dialogue() const { return dialogue_; }
 
-void ChoixHash::repondre(qint16 reponse) {
+void ChoixHash::repondre(Fncts::Reponse reponse) {
   switch (etape_) {
     case Etape::Info:
+      // Nobody answered: no confirmation follows.
+      if (reponse == Fncts::Reponse::Personne) {
+        etape_ = Etape::Fini;
+        break;
+      }
       etape_ = Etape::Confirmation;
       dialogue_ = DialogueDecrit{};
       dialogue_.message = Fncts::FracRemplir(Localisation::Txt_ModifSpecHash(), {nom_});
@@ -32,7 +37,7 @@ void ChoixHash::repondre(qint16 reponse) {
       dialogue_.bips = 0;
       break;
     case Etape::Confirmation:
-      if (reponse == 1) v_.tspcCryptHash = nom_;
+      if (reponse == Fncts::Reponse::Action) v_.tspcCryptHash = nom_;
       etape_ = Etape::Fini;
       break;
     case Etape::Fini:

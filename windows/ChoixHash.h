@@ -9,6 +9,7 @@
 //   while (c.dialogueEnAttente()) c.repondre(show(c.dialogue()));
 //   popup->setCurrentIndex(c.indexPopup());
 
+#include "util/Reponse.h"
 #include "windows/DialogueDecrit.h"
 #include "windows/ValeursPrefs.h"
 
@@ -20,9 +21,10 @@ class ChoixHash {
 
   bool dialogueEnAttente() const;
   const DialogueDecrit& dialogue() const;
-  // The answer of the dialogue shown (1 = Ok). The information's answer does
-  // not matter; 1 to the confirmation sets the special hash.
-  void repondre(qint16 reponse);
+  // The answer of the dialogue shown. The information's answer does not
+  // matter, unless nobody answered it (then nothing follows); "Ok" to the
+  // confirmation sets the special hash.
+  void repondre(Fncts::Reponse reponse);
   // The pop-up item to show afterwards (-1: an algorithm it does not offer).
   int indexPopup() const;
 

@@ -8,9 +8,9 @@
 struct DialogueDecrit {
   QString message;
   QString explication;
-  QString action;     // answer 1
-  QString annuler;    // answer 2
-  QString alterne;    // answer 3
+  QString action;     // Reponse::Action
+  QString annuler;    // Reponse::Annuler
+  QString alterne;    // Reponse::Alterne
   qint16 genre = 0;   // Fncts::DialogKind
   qint16 bips = 1;    // beeps before the dialog
 

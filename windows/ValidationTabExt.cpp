@@ -59,15 +59,17 @@ bool ValidationTabExt::chercherDoublon() {
   return false;
 }
 
-int ValidationTabExt::repondre(qint16 reponse) {
+int ValidationTabExt::repondre(Fncts::Reponse reponse) {
   if (etat_ != Etat::Dialogue) return -1;
   int retiree = -1;
-  if (balayage_ == 1) {
-    if (reponse == 1) retiree = n_;
+  if (reponse == Fncts::Reponse::Personne) {
+    // Nobody answered: no row removed, none put in edit mode, nothing written.
+  } else if (balayage_ == 1) {
+    if (reponse == Fncts::Reponse::Action) retiree = n_;
     else ligneAEditer_ = n_;
   } else {
-    if (reponse == 1) retiree = ligne2_;
-    else if (reponse == 3) retiree = ligne1_;
+    if (reponse == Fncts::Reponse::Action) retiree = ligne2_;
+    else if (reponse == Fncts::Reponse::Alterne) retiree = ligne1_;
     else ligneAEditer_ = ligne2_;
   }
   if (retiree < 0) {

@@ -12,9 +12,10 @@
 //     const int retiree = v.repondre(answer);
 //     if (retiree >= 0) remove row `retiree` from the list;
 //   }
-//   Edition: put the type cell of row v.ligneAEditer() in edit mode, stay open.
+//   Edition: put the type cell of row v.ligneAEditer() (if any) in edit mode, stay open.
 //   Terminee: write v.lignes() back (TabExtCalc::ecrireTable), close.
 
+#include "util/Reponse.h"
 #include "windows/DialogueDecrit.h"
 #include "windows/LigneExt.h"
 
@@ -42,10 +43,11 @@ class ValidationTabExt {
   // The rows as they stand now, removals made.
   const QList<LigneExt>& lignes() const { return lignes_; }
 
-  // The answer to the dialog shown (1 action, 2 cancel, 3 alternate, 0 none).
-  // Returns the index of the row removed from the list, or -1. Does nothing
-  // outside the Dialogue state.
-  int repondre(qint16 reponse);
+  // The answer to the dialog shown. Returns the index of the row removed from
+  // the list, or -1. Does nothing outside the Dialogue state. A dialog nobody
+  // answered stops the check as the edit button does, with no row to edit
+  // (ligneAEditer() -1).
+  int repondre(Fncts::Reponse reponse);
 
  private:
   void avancer();

@@ -338,7 +338,8 @@ void WinExt::PushButtDelExt_Pressed() {
 void WinExt::PushButtDefTab_Pressed() {
   const DialogueDecrit d = TabExtCalc::dialogueReset();
   Fncts::BeepNbT(d.bips);
-  if (Fncts::MyDialogBox(d.message, d.explication, d.action, d.annuler, d.alterne, d.genre, nullptr, true) == 1)
+  if (Fncts::MyDialogBox(d.message, d.explication, d.action, d.annuler, d.alterne, d.genre, nullptr, true) ==
+      Fncts::Reponse::Action)
     AfficherTabExt(App::RetDefTabExt(0), App::RetDefTabExt(1), App::RetDefTabExt(2));
 }
 

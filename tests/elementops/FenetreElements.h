@@ -56,7 +56,7 @@ class FenetreElements {
     return true;
   }
   // The element job (if any) has ended and the interface is free again.
-  static bool attendreFin(int ms = 30000) {
+  static bool attendreFin(int ms = TestSupport::kAttenteMs) {
     return QTest::qWaitFor([] { return !TravailElement::occupe(); }, ms) && Occupation::instance().libre();
   }
 

@@ -14,6 +14,7 @@
 
 #include "mainwindow/filelist/FileList.h"
 #include "platform/Seams.h"
+#include "tests/support/TestSupport.h"
 #include "util/FnctsFlags.h"
 
 struct FenetreListe {
@@ -66,7 +67,7 @@ struct FenetreListe {
   bool lancerEtAttendre(const QStringList& chemins) {
     QSignalSpy fin(fl, &FileList::dropRunTermine);
     fl->OuvrirDocuments(chemins);
-    return fin.wait(10000);
+    return fin.wait(TestSupport::kAttenteMs);
   }
 
   FileListModel* m() const { return fl->modele(); }

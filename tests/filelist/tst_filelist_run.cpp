@@ -67,7 +67,7 @@ class TstFileListRun : public QObject {
     QVERIFY(voile->isHidden());
     QVERIFY(!Fncts::DrapMenu);
     QVERIFY(!f.roue->isHidden());
-    QVERIFY(fin.wait(10000));
+    QVERIFY(fin.wait(TestSupport::kAttenteMs));
     QCOMPARE(f.colonne(1), (QStringList{a, b}));
     QCOMPARE(Seams::shownMessages().size(), 1);
     QCOMPARE(Seams::shownMessages().first().message,
@@ -114,7 +114,7 @@ class TstFileListRun : public QObject {
     const QString lien = t.makeLink("lien.txt", cible);
     QSignalSpy fin(f.fl, &FileList::dropRunTermine);
     f.fl->ListBoxFich_DropObject(urls({lien}));
-    QVERIFY(fin.wait(10000));
+    QVERIFY(fin.wait(TestSupport::kAttenteMs));
     QCOMPARE(f.colonne(1), QStringList{aliasOrg ? lien : cible});
   }
 
@@ -126,7 +126,7 @@ class TstFileListRun : public QObject {
     Seams::pushFileAnswer(lien);
     QSignalSpy fin(f.fl, &FileList::dropRunTermine);
     f.fl->ActButtAddFich();
-    QVERIFY(fin.wait(10000));
+    QVERIFY(fin.wait(TestSupport::kAttenteMs));
     QCOMPARE(f.colonne(1), QStringList{cible});
     QVERIFY(Seams::shownMessages().isEmpty());
   }
@@ -151,7 +151,7 @@ class TstFileListRun : public QObject {
     f.ssDoss->setChecked(true);
     QSignalSpy fin(f.fl, &FileList::dropRunTermine);
     f.fl->ActButtAddDoss(t.path("d"));
-    QVERIFY(fin.wait(10000));
+    QVERIFY(fin.wait(TestSupport::kAttenteMs));
     QCOMPARE(f.colonne(1), (QStringList{t.path("d/"), t.path("d/f"), t.path("d/s/")}));
   }
 
@@ -323,7 +323,7 @@ class TstFileListRun : public QObject {
     QSignalSpy fin(f.fl, &FileList::dropRunTermine);
     f.fl->OuvrirDocuments({t.path("d")});
     Fncts::ArretUrg = true;  // Escape during the run
-    QVERIFY(fin.wait(10000));
+    QVERIFY(fin.wait(TestSupport::kAttenteMs));
     QCOMPARE(f.m()->rowCount(), 0);
     QCOMPARE(f.fl->noElt(), 0u);
     QVERIFY(!Fncts::ArretUrg);
@@ -368,10 +368,10 @@ class TstFileListRun : public QObject {
     Seams::setTickSource([&horloge] { return horloge += 7; });
     QSignalSpy fin(f.fl, &FileList::dropRunTermine);
     f.fl->OuvrirDocuments({t.path("d")});
-    QTRY_VERIFY_WITH_TIMEOUT(f.m()->rowCount() >= 2, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(f.m()->rowCount() >= 2, TestSupport::kAttenteMs);
     QVERIFY(fin.isEmpty());
     Fncts::ArretUrg = true;
-    QVERIFY(fin.wait(10000));
+    QVERIFY(fin.wait(TestSupport::kAttenteMs));
     QCOMPARE(f.m()->rowCount(), 0);
     QCOMPARE(f.fl->noElt(), 0u);
     QVERIFY(!Fncts::ArretUrg);
@@ -390,7 +390,7 @@ class TstFileListRun : public QObject {
     QVERIFY(!fin.wait(400));
     QCOMPARE(f.m()->rowCount(), 0);
     Fncts::DrapDiagBox = false;
-    QVERIFY(fin.wait(10000));
+    QVERIFY(fin.wait(TestSupport::kAttenteMs));
     QCOMPARE(f.m()->rowCount(), 1);
   }
 
@@ -422,7 +422,7 @@ class TstFileListRun : public QObject {
     Seams::pushMessageAnswer("Ok");
     QSignalSpy fin(f.fl, &FileList::dropRunTermine);
     f.fl->L_ThreadDropElts();
-    QVERIFY(fin.wait(10000));
+    QVERIFY(fin.wait(TestSupport::kAttenteMs));
     QVERIFY(estRapportPasTraites(Seams::shownMessages().last().message));
   }
 

@@ -46,7 +46,7 @@ class TstFileListWinMain : public QObject {
     QDropEvent depot(QPoint(30, 30), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(TestSupport::ctl<QTableView>(w, "ListBoxFich")->viewport(), &depot);
     QVERIFY(Occupation::instance().enCours(Occupation::Travail::Liste));
-    QVERIFY(fin.wait(10000));
+    QVERIFY(fin.wait(TestSupport::kAttenteMs));
     QVERIFY(!Occupation::instance().enCours(Occupation::Travail::Liste));
     QCOMPARE(App::instance()->reglages().DerEltSelect, b);
     const FileListModel* m = w.fileList()->modele();
@@ -63,11 +63,11 @@ class TstFileListWinMain : public QObject {
     WinMain w;
     QSignalSpy fin(w.fileList(), &FileList::dropRunTermine);
     w.fileList()->OuvrirDocuments({t.makeFile("avant")});
-    QVERIFY(fin.wait(10000));
+    QVERIFY(fin.wait(TestSupport::kAttenteMs));
     w.fileList()->OuvrirDocuments({t.path("d")});
     w.Event_KeyDown(Qt::Key_Escape);
     QVERIFY(Fncts::ArretUrg);
-    QVERIFY(fin.wait(10000));
+    QVERIFY(fin.wait(TestSupport::kAttenteMs));
     QCOMPARE(w.fileList()->modele()->rowCount(), 0);
     QVERIFY(!Fncts::ArretUrg);
     QVERIFY(Fncts::DrapMenu);
@@ -79,7 +79,7 @@ class TstFileListWinMain : public QObject {
     WinMain w;
     QSignalSpy fin(w.fileList(), &FileList::dropRunTermine);
     w.fileList()->OuvrirDocuments({a});
-    QVERIFY(fin.wait(10000));
+    QVERIFY(fin.wait(TestSupport::kAttenteMs));
     TestSupport::ctl<QTableView>(w, "ListBoxFich")->selectRow(0);
     QGuiApplication::clipboard()->setText("avant");
     TestSupport::ctl<QPushButton>(w, "PushButtPressPapList")->click();
@@ -89,7 +89,7 @@ class TstFileListWinMain : public QObject {
     // The add-file button asks for a file, starting at the last element handled.
     Seams::pushFileAnswer(a);
     TestSupport::ctl<QPushButton>(w, "PushButtAddFich")->click();
-    QVERIFY(fin.wait(10000));
+    QVERIFY(fin.wait(TestSupport::kAttenteMs));
     QCOMPARE(w.fileList()->modele()->rowCount(), 1);
   }
 };

@@ -57,7 +57,7 @@ class Programme {
 
   // No drop run, no pass, the interface free.
   bool repos() const { return TestSupport::programIdle(*win_); }
-  bool attendreRepos(int ms = 15000) const { return TestSupport::waitIdle(*win_, ms); }
+  bool attendreRepos(int ms = TestSupport::kAttenteMs) const { return TestSupport::waitIdle(*win_, ms); }
 
   // A menu command as the keyboard shortcut or a click on the entry runs it:
   // the entry's state is computed first, and a disabled entry does nothing.

@@ -68,11 +68,11 @@ class TstIntegBureau : public QObject {
         Seams::soundSink()->beeps = 0;
         demanderFermeture(&prog.win());
       }
-      // The answer comes through the window manager (5 s at the most); a few
-      // turns more would show a second beep.
+      // The answer comes through the window manager (as slow as a loaded
+      // machine makes it); a few turns more would show a second beep.
       ++attente;
       if (Seams::soundSink()->beeps > 0) ++apres;
-      if (apres < 10 && attente < 250) return;
+      if (apres < 10 && attente < TestSupport::kAttenteMs / 20) return;
       bips = Seams::soundSink()->beeps;
       pas.stop();
       QTest::mouseClick(TestSupport::ctl<QPushButton>(*m, annuler), Qt::LeftButton);
@@ -86,7 +86,7 @@ class TstIntegBureau : public QObject {
   void initTestCase() {
     if (!surX11()) QSKIP("no X display with a window manager");
     prog.demarrer();
-    QVERIFY(QTest::qWaitForWindowExposed(&prog.win()));
+    QVERIFY(TestSupport::attendreCadre(&prog.win()));
   }
   void init() { QVERIFY(prog.commencerTest()); }
   void cleanup() { prog.finirTest(); }
@@ -113,7 +113,7 @@ class TstIntegBureau : public QObject {
   void secondLancementAmeneLaFenetre() {
     WinMain& w = prog.win();
     w.showMinimized();
-    QTRY_VERIFY(w.isMinimized());
+    QTRY_VERIFY_WITH_TIMEOUT(w.isMinimized(), TestSupport::kAttenteMs);
     t_.makeFile("devant/a.txt", "a");
     const int avant = prog.modele().nbRangees();
     QProcess p;
@@ -122,12 +122,12 @@ class TstIntegBureau : public QObject {
     env.insert("DESKTOP_STARTUP_ID", "lanceur-test-42");
     p.setProcessEnvironment(env);
     p.start(QStringLiteral(BM_PROGRAMME), {t_.path("devant/a.txt")});
-    QVERIFY(p.waitForStarted(5000));
-    QTRY_VERIFY_WITH_TIMEOUT(p.state() == QProcess::NotRunning, 20000);
+    QVERIFY(p.waitForStarted(TestSupport::kAttenteMs));
+    QTRY_VERIFY_WITH_TIMEOUT(p.state() == QProcess::NotRunning, TestSupport::kAttenteMs);
     QCOMPARE(p.exitCode(), 0);
-    QTRY_COMPARE_WITH_TIMEOUT(prog.modele().nbRangees(), avant + 1, 10000);
-    QTRY_VERIFY(!w.isMinimized());
-    QTRY_VERIFY(w.isActiveWindow());
+    QTRY_COMPARE_WITH_TIMEOUT(prog.modele().nbRangees(), avant + 1, TestSupport::kAttenteMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!w.isMinimized(), TestSupport::kAttenteMs);
+    QTRY_VERIFY_WITH_TIMEOUT(w.isActiveWindow(), TestSupport::kAttenteMs);
     QCOMPARE(proprieteTexte(&w, "_NET_STARTUP_ID"), QByteArray("lanceur-test-42"));
     QVERIFY(prog.attendreRepos());
   }

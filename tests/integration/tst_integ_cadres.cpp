@@ -21,10 +21,7 @@ CadreFenetre::Cadre& cadreStocke(const QString& nom) {
 }
 
 // The window shown, with its frame from the window manager.
-bool cadree(QWidget* w) {
-  return QTest::qWaitForWindowExposed(w) &&
-         QTest::qWaitFor([w] { return w->frameGeometry().top() < w->geometry().top(); }, 5000);
-}
+bool cadree(QWidget* w) { return TestSupport::attendreCadre(w); }
 
 }  // namespace
 
@@ -51,7 +48,7 @@ class TstIntegCadres : public QObject {
     if (cadree(w)) vu = w->geometry();
     QPointer<QWidget> p(w);
     w->close();
-    if (!QTest::qWaitFor([&p] { return !p || !p->isVisible(); }, 5000)) return {};
+    if (!QTest::qWaitFor([&p] { return !p || !p->isVisible(); }, TestSupport::kAttenteMs)) return {};
     return vu;
   }
 

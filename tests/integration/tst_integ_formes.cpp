@@ -32,9 +32,11 @@ namespace {
 const QSet<QString> kDonnees{QStringLiteral("PopMenuFont"), QStringLiteral("PopMenuUser"),
                              QStringLiteral("PopMenuGroup")};
 
+// Shown on the display. The measures grab the window (a paint of its own):
+// the window manager's frame is not needed, only what the showing queued.
 void attendreAffichee(QWidget* w) {
-  QVERIFY(QTest::qWaitForWindowExposed(w));
-  QTest::qWait(50);  // the window manager's frame and the first paint
+  QVERIFY(QTest::qWaitForWindowExposed(w, TestSupport::kAttenteMs));
+  QTest::qWait(50);
 }
 
 }  // namespace

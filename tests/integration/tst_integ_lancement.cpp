@@ -24,7 +24,7 @@ class TstIntegLancement : public QObject {
     t.makeFile("lancement/un.txt", "1");
     t.makeFile("lancement/deux.txt", "2");
     prog.demarrer({t.path("lancement/un.txt"), t.path("lancement/deux.txt")});
-    QTRY_COMPARE_WITH_TIMEOUT(prog.modele().nbRangees(), 2, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(prog.modele().nbRangees(), 2, TestSupport::kAttenteMs);
     QVERIFY(prog.attendreRepos());
     QVERIFY(prog.rangeeDe(t.path("lancement/un.txt")) >= 0);
     QVERIFY(prog.rangeeDe(t.path("lancement/deux.txt")) >= 0);
@@ -39,11 +39,11 @@ class TstIntegLancement : public QObject {
     p.setWorkingDirectory(t.path("second"));
     // One absolute path, one relative to the launch's current folder.
     p.start(QStringLiteral(BM_PROGRAMME), {t.path("second/trois.txt"), QStringLiteral("dossier")});
-    QVERIFY(p.waitForStarted(5000));
-    QTRY_VERIFY_WITH_TIMEOUT(p.state() == QProcess::NotRunning, 20000);
+    QVERIFY(p.waitForStarted(TestSupport::kAttenteMs));
+    QTRY_VERIFY_WITH_TIMEOUT(p.state() == QProcess::NotRunning, TestSupport::kAttenteMs);
     QCOMPARE(p.exitStatus(), QProcess::NormalExit);
     QCOMPARE(p.exitCode(), 0);
-    QTRY_COMPARE_WITH_TIMEOUT(prog.modele().nbRangees(), 4, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(prog.modele().nbRangees(), 4, TestSupport::kAttenteMs);
     QVERIFY(prog.attendreRepos());
     QVERIFY(prog.rangeeDe(t.path("second/trois.txt")) >= 0);
     QVERIFY(prog.rangeeDe(t.path("second/dossier") + "/") >= 0);
@@ -62,11 +62,11 @@ class TstIntegLancement : public QObject {
     p.setProcessChannelMode(QProcess::ForwardedChannels);
     p.setWorkingDirectory(t.path("options"));
     p.start(QStringLiteral(BM_PROGRAMME), {"-reverse", "-platform", "aucune"});
-    QVERIFY(p.waitForStarted(5000));
-    QTRY_VERIFY_WITH_TIMEOUT(p.state() == QProcess::NotRunning, 20000);
+    QVERIFY(p.waitForStarted(TestSupport::kAttenteMs));
+    QTRY_VERIFY_WITH_TIMEOUT(p.state() == QProcess::NotRunning, TestSupport::kAttenteMs);
     QCOMPARE(p.exitStatus(), QProcess::NormalExit);
     QCOMPARE(p.exitCode(), 0);
-    QTRY_COMPARE_WITH_TIMEOUT(prog.modele().nbRangees(), avant + 3, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(prog.modele().nbRangees(), avant + 3, TestSupport::kAttenteMs);
     QVERIFY(prog.attendreRepos());
     for (const char* nom : {"options/-reverse", "options/-platform", "options/aucune"})
       QVERIFY2(prog.rangeeDe(t.path(nom)) >= 0, nom);
@@ -84,10 +84,10 @@ class TstIntegLancement : public QObject {
     // The byte goes through the shell's printf: a QString argument cannot carry it.
     p.start("/bin/sh", {"-c", "exec \"$0\" \"$(printf '%s/caf\\377.txt' \"$1\")\"",
                         QStringLiteral(BM_PROGRAMME), d});
-    QVERIFY(p.waitForStarted(5000));
-    QTRY_VERIFY_WITH_TIMEOUT(p.state() == QProcess::NotRunning, 20000);
+    QVERIFY(p.waitForStarted(TestSupport::kAttenteMs));
+    QTRY_VERIFY_WITH_TIMEOUT(p.state() == QProcess::NotRunning, TestSupport::kAttenteMs);
     QCOMPARE(p.exitCode(), 0);
-    QTRY_COMPARE_WITH_TIMEOUT(prog.modele().nbRangees(), avant + 1, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(prog.modele().nbRangees(), avant + 1, TestSupport::kAttenteMs);
     QVERIFY(prog.attendreRepos());
     QVERIFY(prog.rangeeDe(platform::decodeName(QFile::encodeName(d) + "/caf\xff.txt")) >= 0);
     for (const auto& m : Seams::shownMessages())
@@ -113,8 +113,8 @@ class TstIntegLancement : public QObject {
     QTRY_COMPARE(reception->connexionsOuvertes(), ReceptionDocs::MaxConnexions);
     QProcess p;
     p.start(QStringLiteral(BM_PROGRAMME), {t.path("plein/refuse.txt")});
-    QVERIFY(p.waitForStarted(5000));
-    QTRY_VERIFY_WITH_TIMEOUT(p.state() == QProcess::NotRunning, 20000);
+    QVERIFY(p.waitForStarted(TestSupport::kAttenteMs));
+    QTRY_VERIFY_WITH_TIMEOUT(p.state() == QProcess::NotRunning, TestSupport::kAttenteMs);
     QCOMPARE(p.exitStatus(), QProcess::NormalExit);
     QCOMPARE(p.exitCode(), 1);
     const QString erreur = QString::fromUtf8(p.readAllStandardError());
@@ -128,10 +128,10 @@ class TstIntegLancement : public QObject {
     QProcess q;
     q.setProcessChannelMode(QProcess::ForwardedChannels);
     q.start(QStringLiteral(BM_PROGRAMME), {t.path("plein/refuse.txt")});
-    QVERIFY(q.waitForStarted(5000));
-    QTRY_VERIFY_WITH_TIMEOUT(q.state() == QProcess::NotRunning, 20000);
+    QVERIFY(q.waitForStarted(TestSupport::kAttenteMs));
+    QTRY_VERIFY_WITH_TIMEOUT(q.state() == QProcess::NotRunning, TestSupport::kAttenteMs);
     QCOMPARE(q.exitCode(), 0);
-    QTRY_COMPARE_WITH_TIMEOUT(prog.modele().nbRangees(), avant + 1, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(prog.modele().nbRangees(), avant + 1, TestSupport::kAttenteMs);
     QVERIFY(prog.attendreRepos());
     Seams::setTickSource({});
   }

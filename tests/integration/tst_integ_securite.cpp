@@ -246,6 +246,39 @@ class TstIntegSecurite : public QObject {
   }
 
 
+  // The box that ends a stopped pass: "Réinitialiser les réglages", its
+  // cancel button, resets the options, and so does a person's Escape; "Ok"
+  // keeps them, and so does the box nobody answered (the quit closed it).
+  void boiteDeFinArretee_data() {
+    QTest::addColumn<QString>("reponse");  // a caption, "" for Escape, "@personne" for nobody
+    QTest::addColumn<bool>("reinitialise");
+    QTest::newRow("Ok") << "Ok" << false;
+    QTest::newRow("Réinitialiser les réglages") << "Réinitialiser les réglages" << true;
+    QTest::newRow("Escape") << "" << true;
+    QTest::newRow("nobody answered") << "@personne" << false;
+  }
+  void boiteDeFinArretee() {
+    QFETCH(QString, reponse);
+    QFETCH(bool, reinitialise);
+    TempTree t;
+    const QString f = t.makeFile("d/f.txt", "f");
+    ajouterFichier(f);
+    prog.saisir("TextFieldPrefix", "p-");
+    prog.cocher("CheckBoxPrefix", true);
+    QVERIFY(prog.attendreRepos());
+    if (reponse == "@personne") Seams::pushMessageUnanswered();
+    else Seams::pushMessageAnswer(reponse);
+    // Stopped before its first row: the stop is taken by its first slice.
+    prog.cliquer("PushButtTraiter");
+    QTest::keyClick(&prog.win(), Qt::Key_Escape);
+    QVERIFY(prog.attendreRepos());
+    QCOMPARE(Seams::shownMessages().size(), 1);
+    QCOMPARE(Seams::shownMessages().first().message, Localisation::Txt_Process_annule());
+    QCOMPARE(Seams::shownMessages().first().buttons, (QStringList{"Ok", "Réinitialiser les réglages"}));
+    QCOMPARE(prog.ctl<QAbstractButton>("CheckBoxPrefix")->isChecked(), !reinitialise);
+    QVERIFY(QFileInfo::exists(f));
+  }
+
   // A pass stopped with Escape half-way, then "Traiter" again: every file ends
   // with exactly one prefix, none lost.
   void arretPuisReprise() {

@@ -1,22 +1,32 @@
 // The end of a session: the real program, started in a process of its own
-// (offscreen, its own settings folder), gets SIGTERM, SIGHUP or SIGINT and
-// quits as "Quitter" does: the preferences are written and it exits with 0,
-// also while a job runs (the job is stopped first). Before its start-up has
-// completed, whichever start-up window waits for the user, it quits at once
-// and writes nothing. One of its own files that cannot be written is said on
-// standard error, in French, and the program then exits with 1.
+// (its own settings folder), gets SIGTERM, SIGHUP or SIGINT, or the session
+// manager's request at logout, and quits as "Quitter" does: the preferences
+// are written and it exits with 0, also while a job runs (the job is stopped
+// first, and the box that ends a stopped pass, nobody answering, changes no
+// option). Before its start-up has completed, whichever start-up window
+// waits for the user, it quits at once and writes nothing. One of its own
+// files that cannot be written is said on standard error, in French, and the
+// program then exits with 1. A signal ignored when it was started stays
+// ignored.
+//
+// The program tells where it stands on a socket the test hands it
+// (platform/TemoinTest.h) and waits there for the test's go: each signal is
+// sent at a known point, on any machine, however loaded.
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QtTest>
 #include <csignal>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "GestionnaireSession.h"
 #include "tests/support/TestSupport.h"
 #include "util/SortieProgramme.h"
 
@@ -26,6 +36,55 @@ const QString kPrefs = QStringLiteral("Brindlemorrow Prefs.txt");
 const QString kPolices = QStringLiteral("FontsList Prefs.txt");
 // Not a first launch, no donation reminder, no update check.
 const QByteArray kPrefsSansAccueil = "Deja Envoye Don 03 :@: True\nAuto Check Update :@: False\n";
+// The longest a step may take on a loaded machine before the test gives up.
+constexpr int kBorneMs = 120000;
+// The session's end, in the tables of signals.
+constexpr int kFinDeSession = -1;
+
+// One end of a socket pair, the other handed to the program.
+class Canal {
+ public:
+  Canal() {
+    int paire[2];
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, paire) != 0) return;
+    test_ = paire[0];
+    programme_ = paire[1];
+  }
+  ~Canal() {
+    for (int fd : {test_, programme_})
+      if (fd >= 0) ::close(fd);
+  }
+  Canal(const Canal&) = delete;
+  Canal& operator=(const Canal&) = delete;
+
+  int fd() const { return test_; }
+  int fdProgramme() const { return programme_; }
+  // Once the program has it: the test's end alone stays here.
+  void lacher() {
+    if (programme_ >= 0) ::close(programme_);
+    programme_ = -1;
+  }
+  bool envoyer(const QByteArray& donnees) const {
+    return ::send(test_, donnees.constData(), size_t(donnees.size()), MSG_NOSIGNAL) == donnees.size();
+  }
+  // The complete lines that came (false: the other end is closed).
+  bool lire(QList<QByteArray>& lignes) {
+    char tampon[512];
+    const ssize_t n = ::recv(test_, tampon, sizeof tampon, MSG_DONTWAIT);
+    if (n == 0) return false;
+    if (n > 0) recu_.append(tampon, int(n));
+    for (qsizetype fin; (fin = recu_.indexOf('\n')) >= 0;) {
+      lignes << recu_.left(fin);
+      recu_.remove(0, fin + 1);
+    }
+    return true;
+  }
+
+ private:
+  int test_ = -1;
+  int programme_ = -1;
+  QByteArray recu_;
+};
 
 // One run of the program, with settings and runtime folders of its own.
 class Lancement {
@@ -43,61 +102,125 @@ class Lancement {
   ~Lancement() {
     if (p_.state() != QProcess::NotRunning) {
       p_.kill();
-      p_.waitForFinished(5000);
+      p_.waitForFinished(kBorneMs);
     }
   }
   QString config() const { return dossiers_.path() + "/config"; }
   QString fichier(const QString& nom) const { return config() + "/" + kDatas + "/" + nom; }
   QString fichierPrefs() const { return fichier(kPrefs); }
 
-  // Its standard error is kept (erreurs()) instead of passed on.
-  bool demarrer(const QStringList& documents = {}, bool garderErreurs = false) {
+  // What the test sets before demarrer().
+  bool garderErreurs = false;                // its standard error kept (erreurs()), not passed on
+  int signalIgnore = 0;                      // a signal ignored from its launch, as nohup does
+  bool pilote = false;                       // the program with the benchmark's control
+  QByteArray gestionnaireSession;            // SESSION_MANAGER, on the real display
+
+  bool demarrer(const QStringList& documents = {}) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove("BM_TEST_SANDBOX");  // the real program: real dialogs, offscreen
+    env.remove("BM_TEST_SANDBOX");  // the real program: real dialogs
     env.insert("XDG_CONFIG_HOME", config());
     env.insert("XDG_RUNTIME_DIR", dossiers_.path() + "/run");
+    env.insert("BM_TEST_TEMOIN_FD", QString::number(temoin_.fdProgramme()));
+    if (pilote) env.insert("BM_BANC_FD", QString::number(banc_.fdProgramme()));
+    if (!gestionnaireSession.isEmpty()) {
+      env.insert("SESSION_MANAGER", QString::fromLatin1(gestionnaireSession));
+      env.insert("ICEAUTHORITY", dossiers_.path() + "/ICEauthority");
+    }
     p_.setProcessEnvironment(env);
     p_.setProcessChannelMode(garderErreurs ? QProcess::ForwardedOutputChannel : QProcess::ForwardedChannels);
-    p_.start(QStringLiteral(BM_PROGRAMME), documents);
-    return p_.waitForStarted(5000);
+    // In the child, before the program runs: its ends of the sockets kept
+    // across exec, and the signal ignored as the launcher asked.
+    const int garder[] = {temoin_.fdProgramme(), pilote ? banc_.fdProgramme() : -1};
+    const int ignore = signalIgnore;
+    p_.setChildProcessModifier([garder, ignore] {
+      for (int fd : garder)
+        if (fd >= 0) ::fcntl(fd, F_SETFD, 0);
+      if (ignore) ::signal(ignore, SIG_IGN);
+    });
+    p_.start(QString::fromUtf8(pilote ? BM_PILOTE : BM_PROGRAMME), documents);
+    const bool parti = p_.waitForStarted(kBorneMs);
+    temoin_.lacher();
+    banc_.lacher();
+    return parti;
   }
   qint64 pid() const { return p_.processId(); }
   QString erreurs() { return QString::fromUtf8(p_.readAllStandardError()); }
-  // A thread of the program by its name (/proc/<pid>/task/*/comm).
-  bool filActif(const QByteArray& nom) const {
-    const QString taches = QStringLiteral("/proc/%1/task").arg(pid());
-    for (const QString& t : QDir(taches).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-      QFile f(taches + "/" + t + "/comm");
-      if (f.open(QIODevice::ReadOnly) && f.readAll().trimmed() == nom) return true;
+
+  // Waits until the program says a line starting with `mot` and leaves it
+  // waiting there (repondre() lets it go on). Every other line is answered at
+  // once. False when the program ended first, or after the bound.
+  bool attendre(const QByteArray& mot) {
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < kBorneMs && ouvert_)
+      if (regarder(mot, 100)) return true;
+    return false;
+  }
+  // The program waiting at the line attendre() found goes on.
+  bool repondre() {
+    if (attente_.isEmpty()) return true;
+    attente_.clear();
+    return temoin_.envoyer("\n");
+  }
+  // The benchmark's control (pilote): waits for "repos <rangees>", the list
+  // complete and previewed, the program idle.
+  bool attendreRepos(int rangees) {
+    const QByteArray repos = "repos " + QByteArray::number(rangees) + ' ';
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < kBorneMs && ouvert_) {
+      for (const QByteArray& l : std::as_const(bancDits_))
+        if (l.startsWith(repos)) return true;
+      regarder({}, 100);
     }
     return false;
   }
-  // The program waits for the user: its start-up has begun (it listens for a
-  // second launch, and the signals are in its hands), and its interface
-  // thread sleeps in its event loop. The first loop it enters is the first
-  // start-up window's, or the program's own once the start-up has completed.
-  bool attendreBoucle() const {
-    const QString serveur = dossiers_.path() + "/run/fr.Quenby.Brindlemorrow";
-    QElapsedTimer attente;
-    attente.start();
-    int dePlus = 0;
-    while (attente.elapsed() < 30000) {
-      QFile f(QStringLiteral("/proc/%1/wchan").arg(pid()));
-      const bool dort = f.open(QIODevice::ReadOnly) && f.readAll().contains("poll");
-      // Asleep on several looks in a row: waiting, not passing through.
-      dePlus = QFileInfo(serveur).exists() && dort ? dePlus + 1 : 0;
-      if (dePlus == 5) return true;
-      QThread::msleep(20);
-    }
-    return false;
-  }
+  bool commander(const QByteArray& ligne) { return banc_.envoyer(ligne + '\n'); }
+  // What the benchmark's control said last (for a failure's message).
+  QByteArray dernierRepos() const { return bancDits_.isEmpty() ? QByteArray("nothing") : bancDits_.last(); }
+
   bool signaler(int s) const { return ::kill(pid_t(pid()), s) == 0; }
-  bool finir(int ms = 30000) { return p_.waitForFinished(ms); }
+  // Lets the program go on and waits for its end, answering what it says.
+  bool finir() {
+    repondre();
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < kBorneMs) {
+      if (p_.waitForFinished(50)) return true;
+      regarder({}, 50);
+    }
+    return false;
+  }
+  // The lines the program said on the test's socket, in order.
+  const QList<QByteArray>& dits() const { return dits_; }
   const QProcess& processus() const { return p_; }
 
  private:
+  // One look (up to `ms`) at what the program said: each line kept, and
+  // answered at once unless it starts with `mot` (not empty): then the
+  // program waits there, and true.
+  bool regarder(const QByteArray& mot, int ms) {
+    pollfd p[] = {{temoin_.fd(), POLLIN, 0}, {banc_.fd(), POLLIN, 0}};
+    ::poll(p, pilote ? 2 : 1, ouvert_ ? ms : 0);
+    if (pilote) banc_.lire(bancDits_);
+    QList<QByteArray> lignes;
+    if (ouvert_) ouvert_ = temoin_.lire(lignes);
+    for (const QByteArray& l : std::as_const(lignes)) {
+      dits_ << l;
+      if (attente_.isEmpty() && !mot.isEmpty() && l.startsWith(mot)) attente_ = l;
+      else temoin_.envoyer("\n");
+    }
+    return !attente_.isEmpty();
+  }
+
   QTemporaryDir dossiers_;
   QProcess p_;
+  Canal temoin_;
+  Canal banc_;
+  QByteArray attente_;  // the line the program waits at
+  bool ouvert_ = true;   // the program's end of the socket is open
+  QList<QByteArray> dits_;
+  QList<QByteArray> bancDits_;
 };
 
 QStringList lignes(const QString& chemin) {
@@ -131,24 +254,27 @@ QString ligne(const QString& modele, const QString& chemin, const QString& raiso
   t.replace(t.indexOf(QStringLiteral("¿%")), 2, raison);
   return t;
 }
+
+void tableDesSignaux(bool finDeSession) {
+  QTest::addColumn<int>("signal");
+  QTest::newRow("SIGTERM") << int(SIGTERM);
+  QTest::newRow("SIGHUP") << int(SIGHUP);
+  QTest::newRow("SIGINT") << int(SIGINT);
+  if (finDeSession) QTest::newRow("end of the session") << kFinDeSession;
+}
 }  // namespace
 
 class TstIntegSignaux : public QObject {
   Q_OBJECT
  private slots:
-  void signaux_data() {
-    QTest::addColumn<int>("signal");
-    QTest::newRow("SIGTERM") << int(SIGTERM);
-    QTest::newRow("SIGHUP") << int(SIGHUP);
-    QTest::newRow("SIGINT") << int(SIGINT);
-  }
+  void signaux_data() { tableDesSignaux(false); }
 
   // Once the start-up has completed: the settings are written whole.
   void signaux() {
     QFETCH(int, signal);
     Lancement l(kPrefsSansAccueil);
     QVERIFY(l.demarrer());
-    QVERIFY(l.attendreBoucle());
+    QVERIFY(l.attendre("pret"));
     QVERIFY(l.signaler(signal));
     QVERIFY(l.finir());
     QCOMPARE(l.processus().exitStatus(), QProcess::NormalExit);
@@ -157,6 +283,71 @@ class TstIntegSignaux : public QObject {
     QCOMPARE(p.size(), 77);
     QVERIFY(p.first().startsWith("Date Launch :@: "));
     QVERIFY(p.contains("Deja Envoye Don 03 :@: True"));
+  }
+
+  // A processing pass with options set runs when the quit comes: it is
+  // stopped, and its end box ("Réinitialiser les réglages" is its cancel
+  // button), answered by nobody, resets nothing: the quit saves every option.
+  void passeArretee_data() { tableDesSignaux(true); }
+  void passeArretee() {
+    QFETCH(int, signal);
+    const QByteArray options =
+        "Reset Reglages :@: 0\nEffacer Texte :@: True\nEdField RechTexte :@: f\nEdField RemplTexte :@: g\n"
+        "Prefixer :@: True\nEdField Prefix :@: Z-\nEpurer Web :@: True\nCasse Nom :@: 1\n";
+    std::unique_ptr<GestionnaireSession> session;
+    if (signal == kFinDeSession) {
+      if (qEnvironmentVariableIsEmpty("BM_TEST_X11")) QSKIP("needs a real display (the session protocol runs over X)");
+      session = std::make_unique<GestionnaireSession>();
+      QVERIFY2(!session->adresse().isEmpty(), "the test's session manager could not listen");
+    }
+    TestSupport::TempTree t;
+    constexpr int kFichiers = 3000;
+    for (int f = 0; f < kFichiers; ++f) t.makeFile(QStringLiteral("lot/f%1.txt").arg(f, 4, 10, QLatin1Char('0')));
+    Lancement l(kPrefsSansAccueil + "Contenu Dossiers :@: True\n" + options);
+    l.pilote = true;
+    if (session) l.gestionnaireSession = session->adresse();
+    QVERIFY(l.demarrer({t.path("lot")}));
+    QVERIFY2(l.attendreRepos(kFichiers + 1), l.dernierRepos().constData());  // the folder too
+    if (session) QCOMPARE(session->inscrits(), 1);
+    QVERIFY(l.commander("traiter"));
+    QVERIFY(l.attendre("travail"));  // the pass has begun, the quit comes now
+    if (session) QVERIFY(session->finDeSession());
+    else QVERIFY(l.signaler(signal));
+    QVERIFY(l.finir());
+    QCOMPARE(l.processus().exitStatus(), QProcess::NormalExit);
+    QCOMPARE(l.processus().exitCode(), 0);
+    // Stopped: not every file was renamed.
+    QVERIFY(!QDir(t.path("lot")).entryList({"f*"}, QDir::Files).isEmpty());
+    const QStringList p = lignes(l.fichierPrefs());
+    QCOMPARE(p.size(), 77);
+    for (const QByteArray& o : options.split('\n'))
+      if (!o.isEmpty()) QVERIFY2(p.contains(QString::fromUtf8(o)), o.constData());
+  }
+
+  // A signal ignored when the program was started (nohup's SIGHUP, SIGINT in
+  // a shell's background job) stays ignored: sent, it is never handed over;
+  // SIGTERM, sent after it, ends the program as usual.
+  void signalIgnoreAuLancement_data() {
+    QTest::addColumn<int>("signal");
+    QTest::newRow("SIGHUP (nohup)") << int(SIGHUP);
+    QTest::newRow("SIGINT (background job)") << int(SIGINT);
+  }
+  void signalIgnoreAuLancement() {
+    QFETCH(int, signal);
+    Lancement l(kPrefsSansAccueil);
+    l.signalIgnore = signal;
+    QVERIFY(l.demarrer());
+    QVERIFY(l.attendre("pret"));
+    QVERIFY(l.signaler(signal));
+    QVERIFY(l.signaler(SIGTERM));
+    QVERIFY(l.finir());
+    QCOMPARE(l.processus().exitStatus(), QProcess::NormalExit);
+    QCOMPARE(l.processus().exitCode(), 0);
+    QList<QByteArray> signaux;
+    for (const QByteArray& d : l.dits())
+      if (d.startsWith("signal ")) signaux << d;
+    QCOMPARE(signaux, QList<QByteArray>{"signal " + QByteArray::number(SIGTERM)});
+    QCOMPARE(lignes(l.fichierPrefs()).size(), 77);
   }
 
   // A start-up window waits for the user when the signal comes: the start-up
@@ -185,32 +376,31 @@ class TstIntegSignaux : public QObject {
       else QCOMPARE(::mkfifo(QFile::encodeName(vers).constData(), 0600), 0);
       QVERIFY(QFile::link("../ailleurs", l.fichierPrefs()));
     }
-    QVERIFY(l.demarrer({}, true));
-    QVERIFY(l.attendreBoucle());
+    l.garderErreurs = true;
+    QVERIFY(l.demarrer());
+    QVERIFY(l.attendre("attente"));
     const QStringList avant = instantane(l.config());
     QVERIFY(l.signaler(SIGTERM));
     QVERIFY(l.finir());
     QCOMPARE(l.processus().exitStatus(), QProcess::NormalExit);
     QCOMPARE(l.processus().exitCode(), 0);
     QCOMPARE(instantane(l.config()), avant);
+    QVERIFY(!l.dits().contains("pret"));
     QVERIFY(!l.erreurs().contains("brindlemorrow "));
   }
 
-  // A drop run of a large folder is under way (its walking thread is seen):
-  // it is stopped, then the ordinary quit writes the settings.
+  // A drop run of a large folder has begun: it is stopped, then the ordinary
+  // quit writes the settings.
   void pendantUnTravail() {
     TestSupport::TempTree t;
     for (int d = 0; d < 20; ++d)
-      for (int f = 0; f < 1000; ++f) t.makeFile(QStringLiteral("gros/d%1/f%2.txt").arg(d).arg(f));
+      for (int f = 0; f < 200; ++f) t.makeFile(QStringLiteral("gros/d%1/f%2.txt").arg(d).arg(f));
     // Folders are taken with their contents.
     Lancement l(kPrefsSansAccueil + "Contenu Dossiers :@: True\n");
     QVERIFY(l.demarrer({t.path("gros")}));
-    // The walk lasts a tenth of a second or so: looked for often.
-    QElapsedTimer attente;
-    attente.start();
-    bool vu = false;
-    while (!(vu = l.filActif("ThreadDropElts")) && attente.elapsed() < 20000) QThread::usleep(1000);
-    QVERIFY(vu);
+    QVERIFY(l.attendre("pret"));
+    QVERIFY(l.repondre());
+    QVERIFY(l.attendre("travail"));
     QVERIFY(l.signaler(SIGTERM));
     QVERIFY(l.finir());
     QCOMPARE(l.processus().exitStatus(), QProcess::NormalExit);
@@ -241,8 +431,9 @@ class TstIntegSignaux : public QObject {
     QFETCH(QString, raison);
     const bool ecrit = raison.isEmpty();
     Lancement l(kPrefsSansAccueil);
-    QVERIFY(l.demarrer({}, true));
-    QVERIFY(l.attendreBoucle());
+    l.garderErreurs = true;
+    QVERIFY(l.demarrer());
+    QVERIFY(l.attendre("pret"));
     const QString lien = l.fichier(nom);
     const QString vers = l.config() + "/" + cible;
     if (cible == "fichier") {

@@ -10,6 +10,7 @@
 #include "jobs/Tranches.h"
 #include "jobs/Travail.h"
 #include "platform/Seams.h"
+#include "tests/support/TestSupport.h"
 #include "util/FnctsFlags.h"
 
 namespace {
@@ -107,7 +108,7 @@ class TstJobs : public QObject {
     job.lancer(e);
     e.n = 1;  // the job works on its own copy
     QVERIFY(job.enCours());
-    QVERIFY(fin.wait(5000));
+    QVERIFY(fin.wait(TestSupport::kAttenteMs));
     QVERIFY(!job.enCours());
     const Resultat r = job.prendreResultat();
     QCOMPARE(r.vus, 1000);
@@ -115,7 +116,7 @@ class TstJobs : public QObject {
     QVERIFY(r.thread != QThread::currentThreadId());
     // The job runs again with a new input.
     job.lancer(Entree{3});
-    QVERIFY(fin.wait(5000));
+    QVERIFY(fin.wait(TestSupport::kAttenteMs));
     QCOMPARE(job.prendreResultat().vus, 3);
   }
 
@@ -124,7 +125,7 @@ class TstJobs : public QObject {
     QSignalSpy fin(&job, &TravailBase::termine);
     job.lancer({});
     job.arreter();
-    QVERIFY(fin.wait(5000));
+    QVERIFY(fin.wait(TestSupport::kAttenteMs));
     QVERIFY(job.prendreResultat().arrete);
     QVERIFY(!Fncts::ArretUrg);
   }
@@ -134,7 +135,7 @@ class TstJobs : public QObject {
     QSignalSpy fin(&job, &TravailBase::termine);
     job.lancer({});
     Fncts::ArretUrg = true;
-    QVERIFY(fin.wait(5000));
+    QVERIFY(fin.wait(TestSupport::kAttenteMs));
     QVERIFY(job.prendreResultat().arrete);
     Fncts::ArretUrg = false;
     // A job given another flag ignores the user's.
@@ -143,7 +144,7 @@ class TstJobs : public QObject {
     QSignalSpy fin2(&job2, &TravailBase::termine);
     Fncts::ArretUrg = true;
     job2.lancer(Entree{10});
-    QVERIFY(fin2.wait(5000));
+    QVERIFY(fin2.wait(TestSupport::kAttenteMs));
     QCOMPARE(job2.prendreResultat().vus, 10);
   }
 
@@ -170,7 +171,7 @@ class TstJobs : public QObject {
     });
     QSignalSpy fin(&job, &TravailBase::termine);
     job.lancer(Entree{3});
-    QVERIFY(fin.wait(5000));
+    QVERIFY(fin.wait(TestSupport::kAttenteMs));
     QCOMPARE(questions, QStringList({"Effacer 0 ?", "Effacer 1 ?", "Effacer 2 ?"}));
     for (Qt::HANDLE t : threads) QCOMPARE(t, QThread::currentThreadId());
     QCOMPARE(job.prendreResultat().reponses, QList<int>({1, 2, 1}));
@@ -184,13 +185,13 @@ class TstJobs : public QObject {
     }, nullptr, &Fncts::ArretUrg);
     QSignalSpy fin(&job, &TravailBase::termine);
     job.lancer({});
-    QVERIFY(fin.wait(5000));
+    QVERIFY(fin.wait(TestSupport::kAttenteMs));
     QCOMPARE(job.prendreResultat().reponses, QList<int>({ContexteTravail::SansReponse}));
     int demandes = 0;
     job.setConfirmation([&](const QString&) { return ++demandes; });
     Fncts::ArretUrg = true;
     job.lancer({});
-    QVERIFY(fin.wait(5000));
+    QVERIFY(fin.wait(TestSupport::kAttenteMs));
     QCOMPARE(job.prendreResultat().reponses, QList<int>({ContexteTravail::SansReponse}));
     QCOMPARE(demandes, 0);
   }

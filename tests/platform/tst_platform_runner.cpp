@@ -50,7 +50,7 @@ class TstPlatformRunner : public QObject {
                     nullptr};
     pid_t parent = 0;
     QCOMPARE(::posix_spawn(&parent, soi.constData(), nullptr, nullptr, argv, environ), 0);
-    QTRY_VERIFY_WITH_TIMEOUT(TestSupport::readFile(t.path("pid")).endsWith('\n'), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(TestSupport::readFile(t.path("pid")).endsWith('\n'), TestSupport::kAttenteMs);
     const pid_t programme = pid_t(TestSupport::readFile(t.path("pid")).trimmed().toInt());
     QVERIFY(programme > 0);
 
@@ -59,7 +59,7 @@ class TstPlatformRunner : public QObject {
     QCOMPARE(::waitpid(parent, &etat, 0), parent);
     // Its death has signalled the program; wait for the program to be gone.
     pid_t fin = 0;
-    const QDeadlineTimer limite(30000);
+    const QDeadlineTimer limite(TestSupport::kAttenteMs);
     while ((fin = ::waitpid(programme, &etat, WNOHANG)) == 0 && !limite.hasExpired()) QThread::msleep(10);
     if (fin != programme) {
       ::kill(programme, SIGKILL);

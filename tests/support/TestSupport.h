@@ -13,8 +13,12 @@
 #include <QStringList>
 #include <QtTest>
 
-
 namespace TestSupport {
+
+// The longest a test waits for another thread, another process or the
+// display (its window manager): what a loaded machine may need. A wait ends
+// as soon as its condition holds: only a failure costs the whole of it.
+inline constexpr int kAttenteMs = 120000;
 
 // A temporary folder for one test, removed at the end (even when read-only
 // entries were made inside it).

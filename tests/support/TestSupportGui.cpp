@@ -25,6 +25,12 @@ bool waitIdle(const WinMain& w, int ms) {
   return QTest::qWaitFor([&w] { return programIdle(w); }, ms);
 }
 
+bool attendreCadre(QWidget* w, int ms) {
+  if (!QTest::qWaitForWindowExposed(w, ms)) return false;
+  if (qEnvironmentVariableIsEmpty("BM_TEST_X11")) return true;
+  return QTest::qWaitFor([w] { return w->frameGeometry().top() < w->geometry().top(); }, ms);
+}
+
 void pendantModale(const QString& nom, std::function<void(QWidget&)> action, int ms) {
   auto* minuterie = new QTimer(qApp);
   auto restant = std::make_shared<int>(ms / 5);

@@ -23,7 +23,9 @@ export TZ=UTC
 export LANG=C.UTF-8
 export LC_ALL=C.UTF-8
 export LANGUAGE=
-unset DISPLAY WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS
+# Nothing of the desktop the tests were started from: its display, bus and
+# session manager.
+unset DISPLAY WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS SESSION_MANAGER
 if [ -n "${BM_TEST_X11:-}" ]; then
   export DISPLAY="$BM_TEST_X11"
   # No session bus here: without an address, D-Bus would look for one through

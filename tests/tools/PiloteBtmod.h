@@ -17,7 +17,8 @@ namespace PiloteBtmod {
 // The window, once its account lists are in.
 inline WinBtmod* ouvrir() {
   WinBtmod* w = WinBtmod::instance(true);
-  if (!QTest::qWaitFor([w] { return w->comptesCharges(); }, 10000)) qFatal("account lists never came");
+  if (!QTest::qWaitFor([w] { return w->comptesCharges(); }, TestSupport::kAttenteMs))
+    qFatal("account lists never came");
   return w;
 }
 
@@ -58,7 +59,7 @@ inline bool traiter(WinBtmod* w, bool echecAttendu = false) {
   Seams::pushMessageAnswer("Traiter");
   if (echecAttendu) Seams::pushMessageAnswer("Ok");
   TestSupport::ctl<QPushButton>(*w, "PushButtTrait")->click();
-  if (!fin.wait(20000)) return false;
+  if (!fin.wait(TestSupport::kAttenteMs)) return false;
   return fin.first().first().toBool();
 }
 

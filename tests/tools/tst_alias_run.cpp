@@ -259,11 +259,14 @@ class TstAliasRun : public QObject {
   }
 
   void reponsesDuDialogue() {
-    QCOMPARE(AliasRun::reponseDialogue(1), ReponseAlias::CreerAlias);
-    QCOMPARE(AliasRun::reponseDialogue(2), ReponseAlias::NePasCreer);
-    QCOMPARE(AliasRun::reponseDialogue(3), ReponseAlias::Arreter);
+    using R = Fncts::Reponse;
+    QCOMPARE(AliasRun::reponseDialogue(R::Action), ReponseAlias::CreerAlias);
+    QCOMPARE(AliasRun::reponseDialogue(R::Annuler), ReponseAlias::NePasCreer);
+    QCOMPARE(AliasRun::reponseDialogue(R::Alterne), ReponseAlias::Arreter);
+    // Nobody answered (the quit closed the box): no link is made any more.
+    QCOMPARE(AliasRun::reponseDialogue(R::Personne), ReponseAlias::Arreter);
     Seams::resetAll();
-    QCOMPARE(AliasRun::reponseDialogue(7), ReponseAlias::NePasCreer);
+    QCOMPARE(AliasRun::reponseDialogue(R::Aucune), ReponseAlias::NePasCreer);
     QVERIFY(Seams::shownMessages().constLast().message.endsWith("TimerConfAlias which case?"));
   }
 };

@@ -34,7 +34,7 @@ struct Job {
   ResultatAlias lancer(EntreeAlias e) {
     QSignalSpy fin(&job, &TravailBase::termine);
     job.lancer(std::move(e));
-    if (!fin.wait(30000)) qFatal("the alias job did not end");
+    if (!fin.wait(TestSupport::kAttenteMs)) qFatal("the alias job did not end");
     return job.prendreResultat();
   }
 };
@@ -130,6 +130,23 @@ class TstAliasTravail : public QObject {
     const ResultatAlias sans = j.lancer(restauration(P, kLignesChaine, false));
     QVERIFY(!sans.arrete);
     for (const char* l : {"/l1", "/a/l2", "/a/b/l3", "/a/b/c/l4"}) QCOMPARE(reel(P + l), P + "/cible");
+  }
+
+  // A question that got no answer (released as its window or job went, or
+  // a box nobody answered): nothing more is done, as after "Arrêter".
+  void questionSansReponse() {
+    TempTree t;
+    const QString P = chaine(t);
+    Job j;
+    int questions = 0;
+    j.job.setConfirmation([&](const QString&) {
+      ++questions;
+      return ContexteTravail::SansReponse;
+    });
+    const ResultatAlias r = j.lancer(restauration(P, kLignesChaine, true));
+    QVERIFY(r.arrete);
+    QCOMPARE(questions, 1);
+    for (const char* l : {"/l1", "/a/l2", "/a/b/l3", "/a/b/c/l4"}) QCOMPARE(texteLien(P + l), QString("/ancien"));
   }
 
   // The user's stop, asked while a question is on screen: the answer does not

@@ -6,6 +6,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QSignalSpy>
+
+#include "jobs/Travail.h"
 #include "platform/Delete.h"
 #include "platform/NameCodec.h"
 #include "platform/Seams.h"
@@ -13,6 +16,7 @@
 #include "tools/cldoss/NettoiDossier.h"
 #include "tools/cldoss/NettoiRun.h"
 #include "tools/cldoss/NomsAeffacer.h"
+#include "tools/cldoss/ThreadNettoi.h"
 #include "util/FnctsFlags.h"
 
 using TestSupport::TempTree;
@@ -387,12 +391,34 @@ class TstNettoiRun : public QObject {
     QVERIFY(Fncts::ArretUrg.load());
   }
 
+  // The worker: a question that got no answer (a box nobody answered, or
+  // the question released as its window or job went) stops the run. Nothing
+  // is deleted, and the items after it are not asked about.
+  void questionSansReponse() {
+    TempTree t;
+    for (const char* n : {"m1", "m2", "m3"}) t.makeFile(n);
+    Travail<EntreeNettoyage, ResultatNettoyage> job(&ThreadNettoi_Run, nullptr, nullptr);
+    int questions = 0;
+    job.setConfirmation([&](const QString&) {
+      ++questions;
+      return ContexteTravail::SansReponse;
+    });
+    QSignalSpy fin(&job, &TravailBase::termine);
+    job.lancer({t.root(), {}, {"m1", "m2", "m3"}, {true, true, true}, true});
+    QVERIFY(fin.wait(TestSupport::kAttenteMs));
+    QCOMPARE(questions, 1);
+    for (const char* n : {"m1", "m2", "m3"}) QVERIFY(QFileInfo::exists(t.path(n)));
+  }
+
   void reponsesDuDialogue() {
-    QCOMPARE(NettoiRun::reponseDialogue(1), ReponseSupp::Supprimer);
-    QCOMPARE(NettoiRun::reponseDialogue(2), ReponseSupp::NePasSupprimer);
-    QCOMPARE(NettoiRun::reponseDialogue(3), ReponseSupp::Arreter);
+    using R = Fncts::Reponse;
+    QCOMPARE(NettoiRun::reponseDialogue(R::Action), ReponseSupp::Supprimer);
+    QCOMPARE(NettoiRun::reponseDialogue(R::Annuler), ReponseSupp::NePasSupprimer);
+    QCOMPARE(NettoiRun::reponseDialogue(R::Alterne), ReponseSupp::Arreter);
+    // Nobody answered (the quit closed the box): nothing more is deleted.
+    QCOMPARE(NettoiRun::reponseDialogue(R::Personne), ReponseSupp::Arreter);
     Seams::resetAll();
-    QCOMPARE(NettoiRun::reponseDialogue(0), ReponseSupp::NePasSupprimer);
+    QCOMPARE(NettoiRun::reponseDialogue(R::Aucune), ReponseSupp::NePasSupprimer);
     QCOMPARE(Seams::shownMessages().size(), 1);
     QVERIFY(Seams::shownMessages().first().message.endsWith("TimerConfSupp which case?"));
   }

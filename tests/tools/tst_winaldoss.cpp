@@ -561,7 +561,14 @@ class TstWinAlDoss : public QObject {
 
   // The answers of the question, through the window: leave, create, stop (the
   // links after the stop are not asked about); Escape in the dialog leaves.
+  // A question nobody answered (the quit closed it) stops as "Arrêter" does.
+  void reponsesAuxQuestions_data() {
+    QTest::addColumn<bool>("personne");
+    QTest::newRow("Arrêter") << false;
+    QTest::newRow("nobody answered") << true;
+  }
   void reponsesAuxQuestions() {
+    QFETCH(bool, personne);
     TempTree t;
     t.makeDir("P/cible");
     t.makeLink("P/l1", "/ancien");
@@ -577,7 +584,9 @@ class TstWinAlDoss : public QObject {
     ouvrir();
     choisirMode(1);
     Seams::pushFileAnswer(t.path("liste.txt"));
-    for (const char* r : {"", "Créer Alias", "Ne pas créer Alias", "Arrêter"}) Seams::pushMessageAnswer(r);
+    for (const char* r : {"", "Créer Alias", "Ne pas créer Alias"}) Seams::pushMessageAnswer(r);
+    if (personne) Seams::pushMessageUnanswered();
+    else Seams::pushMessageAnswer("Arrêter");
     QVERIFY(traiter());
     QCOMPARE(Seams::shownMessages().size(), 4);
     QCOMPARE(bips(), 4);  // one before each question

@@ -649,7 +649,7 @@ class TstWinBtmod : public QObject {
     QCOMPARE(ctl<QComboBox>(*w, "PopMenuUser")->currentIndex(), 0);
     QSignalSpy pretes(w, &WinBtmod::listesComptesPretes);
     feu.release();
-    QVERIFY(pretes.wait(10000));
+    QVERIFY(pretes.wait(TestSupport::kAttenteMs));
     QCOMPARE(ctl<QComboBox>(*w, "PopMenuUser")->currentText(), moi());
     QCOMPARE(ctl<QComboBox>(*w, "PopMenuGroup")->currentText(), monGroupe());
   }
@@ -841,7 +841,7 @@ class TstWinBtmod : public QObject {
     QCOMPARE(Seams::soundSink()->sounds, QStringList{"Zoum"});
     Seams::pushMessageAnswer("Ok");
     reprise.release();
-    QVERIFY(fin.wait(10000));
+    QVERIFY(fin.wait(TestSupport::kAttenteMs));
     QCOMPARE(fin.first().first().toBool(), false);
     QCOMPARE(programmes, QStringList{"chown"});  // the chmod after it never ran
   }

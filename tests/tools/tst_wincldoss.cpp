@@ -88,7 +88,7 @@ class TstWinClDoss : public QObject {
   bool nettoyer() {
     QSignalSpy fin(win(), &WinClDoss::nettoyageTermine);
     QTest::mouseClick(ctl<QPushButton>("PushButtNettoyer"), Qt::LeftButton);
-    return fin.wait(30000);
+    return fin.wait(TestSupport::kAttenteMs);
   }
   // The start button refused for want of the folder picked: its message, no run.
   void nettoyerSansDossier() {
@@ -690,9 +690,16 @@ class TstWinClDoss : public QObject {
   }
 
   // Questions through the dialog seam: three matches in one folder answered
-  // "Supprimer", "Supprimer", "Arrêter": the two queued stay and are reported,
-  // the fourth is never asked. The report goes to the clipboard.
+  // "Supprimer", "Supprimer", then "Arrêter", or nobody (the quit closed the
+  // box): the two queued stay and are reported, the fourth is never asked.
+  // The report goes to the clipboard.
+  void confirmationAnswers_data() {
+    QTest::addColumn<bool>("personne");
+    QTest::newRow("Arrêter") << false;
+    QTest::newRow("nobody answered") << true;
+  }
   void confirmationAnswers() {
+    QFETCH(bool, personne);
     TempTree t;
     const QString r = t.root();
     for (const char* n : {"m1", "m2", "m3", "m4"}) t.makeFile(n);
@@ -708,7 +715,11 @@ class TstWinClDoss : public QObject {
     Fncts::setDialogObserver([&] {
       if (Seams::shownMessages().size() <= 3) occupePendant = occupePendant && win()->NettoiEnCours();
     });
-    for (const char* a : {"Supprimer", "Supprimer", "Arrêter", "Presse-papiers"}) Seams::pushMessageAnswer(a);
+    Seams::pushMessageAnswer("Supprimer");
+    Seams::pushMessageAnswer("Supprimer");
+    if (personne) Seams::pushMessageUnanswered();
+    else Seams::pushMessageAnswer("Arrêter");
+    Seams::pushMessageAnswer("Presse-papiers");
     QVERIFY(nettoyer());
     const QList<Seams::ShownMessage> vus = Seams::shownMessages();
     QCOMPARE(vus.size(), 4);

@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
+#include <QtTest/qtestspontaneevent.h>
 #include <QWidget>
 #include <QtTest>
 
@@ -17,6 +18,8 @@
 #include "widgets/Dialogs.h"
 
 using namespace Fncts;
+
+Q_DECLARE_METATYPE(Fncts::Reponse)
 
 namespace {
 // Runs `dialogue` with the real choosers (no sandbox), `pas` called every
@@ -66,24 +69,30 @@ class TstDialogs : public QObject {
     QTest::addColumn<QString>("cancel");
     QTest::addColumn<QString>("alternate");
     QTest::addColumn<QString>("press");
-    QTest::addColumn<int>("code");
+    QTest::addColumn<bool>("nobody");  // closed for the user, nobody answering
+    QTest::addColumn<Reponse>("reponse");
     QTest::addColumn<bool>("dismissed");
-    QTest::newRow("action alone") << "" << "" << "Ok" << 1 << false;
-    QTest::newRow("cancel") << "Annuler" << "" << "Annuler" << 2 << false;
-    QTest::newRow("alternate") << "Annuler" << "Arrêter" << "Arrêter" << 3 << false;
-    QTest::newRow("escape with cancel") << "Annuler" << "Arrêter" << "" << 2 << true;
-    QTest::newRow("escape without cancel") << "" << "" << "" << 0 << true;
-    QTest::newRow("hidden alternate is no answer") << "Annuler" << "" << "Arrêter" << 0 << false;
+    using R = Reponse;
+    QTest::newRow("action alone") << "" << "" << "Ok" << false << R::Action << false;
+    QTest::newRow("cancel") << "Annuler" << "" << "Annuler" << false << R::Annuler << false;
+    QTest::newRow("alternate") << "Annuler" << "Arrêter" << "Arrêter" << false << R::Alterne << false;
+    QTest::newRow("escape with cancel") << "Annuler" << "Arrêter" << "" << false << R::Annuler << true;
+    QTest::newRow("escape without cancel") << "" << "" << "" << false << R::Aucune << true;
+    QTest::newRow("hidden alternate is no answer") << "Annuler" << "" << "Arrêter" << false << R::Aucune << false;
+    QTest::newRow("nobody, cancel present") << "Annuler" << "Arrêter" << "" << true << R::Personne << false;
+    QTest::newRow("nobody, action alone") << "" << "" << "" << true << R::Personne << false;
   }
   void scriptedAnswers() {
     QFETCH(QString, cancel);
     QFETCH(QString, alternate);
     QFETCH(QString, press);
-    QFETCH(int, code);
+    QFETCH(bool, nobody);
+    QFETCH(Reponse, reponse);
     QFETCH(bool, dismissed);
-    Seams::pushMessageAnswer(press);
+    if (nobody) Seams::pushMessageUnanswered();
+    else Seams::pushMessageAnswer(press);
     const DialogAnswer a = MyDialogBoxEx("Msg", "Expl", "Ok", cancel, alternate, DlgQuestion);
-    QCOMPARE(int(a.code), code);
+    QCOMPARE(a.reponse, reponse);
     QCOMPARE(a.dismissed, dismissed);
     QCOMPARE(Seams::shownMessages().size(), 1);
     const Seams::ShownMessage& shown = Seams::shownMessages().first();
@@ -111,7 +120,7 @@ class TstDialogs : public QObject {
       seenMenu = DrapMenu;
     });
     Seams::pushMessageAnswer("Ok");
-    QCOMPARE(MyDialogBox("m", "", "Ok", "", "", DlgInfo), qint16(1));
+    QCOMPARE(MyDialogBox("m", "", "Ok", "", "", DlgInfo), Reponse::Action);
     QVERIFY(seenDiag);
     QVERIFY(!seenMenu);
     QCOMPARE(DrapMenu, drapMenuBefore);
@@ -159,7 +168,7 @@ class TstDialogs : public QObject {
 
   void emptyActionCaptionReportsAndStillShows() {
     Seams::pushMessageAnswer("OK");
-    QCOMPARE(MyDialogBox("m", "", "", "", "", 7), qint16(1));
+    QCOMPARE(MyDialogBox("m", "", "", "", "", 7), Reponse::Action);
     QCOMPARE(Seams::shownMessages().size(), 2);
     QVERIFY(Seams::shownMessages()[0].message.endsWith("My DialogBox, BtnAct = ''"));
     QCOMPARE(Seams::shownMessages()[1].buttons, QStringList{"OK"});
@@ -177,23 +186,31 @@ class TstDialogs : public QObject {
     QVERIFY(visibleDuring);
   }
 
-  // The real box, driven by keys: Escape answers cancel and tells it was a
-  // dismissal; without a cancel button it answers 0.
-  void realBoxEscapeAndButtons_data() {
+  // The real box. A person's Escape, or a person's close in the title bar (a
+  // close from the window system), answers cancel and tells it was a
+  // dismissal (without a cancel button: no button). A close the program asks
+  // (the quit's, under the application's quit or not) is nobody's answer.
+  void realBoxAnswers_data() {
     QTest::addColumn<QString>("cancel");
-    QTest::addColumn<QString>("click");  // empty: press Escape
-    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("act");  // a button's caption, or how the box is closed
+    QTest::addColumn<Reponse>("reponse");
     QTest::addColumn<bool>("dismissed");
-    QTest::newRow("escape, cancel present") << "Historique" << "" << 2 << true;
-    QTest::newRow("escape, no cancel") << "" << "" << 0 << true;
-    QTest::newRow("click cancel") << "Historique" << "Historique" << 2 << false;
-    QTest::newRow("click alternate") << "Fermer" << "Site" << 3 << false;
-    QTest::newRow("click action") << "Fermer" << "Ok" << 1 << false;
+    using R = Reponse;
+    QTest::newRow("escape, cancel present") << "Historique" << "@escape" << R::Annuler << true;
+    QTest::newRow("escape, no cancel") << "" << "@escape" << R::Aucune << true;
+    QTest::newRow("title bar, cancel present") << "Historique" << "@person" << R::Annuler << true;
+    QTest::newRow("title bar, no cancel") << "" << "@person" << R::Aucune << true;
+    QTest::newRow("closed by the quit, cancel present") << "Historique" << "@quit" << R::Personne << false;
+    QTest::newRow("closed by the quit, no cancel") << "" << "@quit" << R::Personne << false;
+    QTest::newRow("closed by the program") << "Historique" << "@program" << R::Personne << false;
+    QTest::newRow("click cancel") << "Historique" << "Historique" << R::Annuler << false;
+    QTest::newRow("click alternate") << "Fermer" << "Site" << R::Alterne << false;
+    QTest::newRow("click action") << "Fermer" << "Ok" << R::Action << false;
   }
-  void realBoxEscapeAndButtons() {
+  void realBoxAnswers() {
     QFETCH(QString, cancel);
-    QFETCH(QString, click);
-    QFETCH(int, code);
+    QFETCH(QString, act);
+    QFETCH(Reponse, reponse);
     QFETCH(bool, dismissed);
     const QByteArray sandbox = qgetenv("BM_TEST_SANDBOX");
     qunsetenv("BM_TEST_SANDBOX");
@@ -204,17 +221,27 @@ class TstDialogs : public QObject {
         if (auto* m = qobject_cast<QMessageBox*>(w); m && m->isVisible()) box = m;
       if (!box) return;
       driven = true;
-      if (click.isEmpty()) {
+      if (act == "@escape") {
         QTest::keyClick(box, Qt::Key_Escape);
-        return;
+      } else if (act == "@person") {
+        // As the window system delivers it (sendEvent would clear the mark).
+        QCloseEvent e;
+        QSpontaneKeyEvent::setSpontaneous(&e);
+        QCoreApplication::instance()->notify(box, &e);
+      } else if (act == "@quit") {
+        const SortieProgramme::Portee quitte;
+        box->close();
+      } else if (act == "@program") {
+        box->close();
+      } else {
+        for (QAbstractButton* b : box->buttons())
+          if (b->text() == act) b->click();
       }
-      for (QAbstractButton* b : box->buttons())
-        if (b->text() == click) b->click();
     });
     const DialogAnswer a = MyDialogBoxEx("m", "e", "Ok", cancel, "Site", DlgInfo);
     qputenv("BM_TEST_SANDBOX", sandbox);
     QVERIFY(driven);
-    QCOMPARE(int(a.code), code);
+    QCOMPARE(a.reponse, reponse);
     QCOMPARE(a.dismissed, dismissed);
     QVERIFY(!DrapDiagBox);
   }
@@ -408,7 +435,8 @@ class TstDialogs : public QObject {
 
   // Last: once asked, a quit nobody answers (a signal, the session's end)
   // stays asked for the rest of the run. No box or chooser shows any more:
-  // each gets Escape's answer at once, and the interface stays as it was.
+  // each answers that nobody answered, at once (a chooser gives nothing), and
+  // the interface stays as it was.
   void quitSansTemoin() {
     SortieProgramme::setSansTemoin();
     DrapMenu = true;
@@ -421,10 +449,11 @@ class TstDialogs : public QObject {
       const DialogAnswer avecAnnuler = MyDialogBoxEx("Quitter ?", "", "Oui", "Non", "", DlgQuestion);
       const DialogAnswer sansAnnuler = MyDialogBoxEx("Fin.", "", "OK", "", "", DlgInfo);
       MsgBoxDev("Error !");
-      return QStringLiteral("%1 %2 %3 %4").arg(avecAnnuler.code).arg(avecAnnuler.dismissed)
-          .arg(sansAnnuler.code).arg(sansAnnuler.dismissed);
+      const bool personne =
+          avecAnnuler.reponse == Reponse::Personne && sansAnnuler.reponse == Reponse::Personne;
+      return QStringLiteral("%1 %2 %3").arg(personne).arg(avecAnnuler.dismissed).arg(sansAnnuler.dismissed);
     }, fermer);
-    QCOMPARE(reponses, QString("2 1 0 1"));
+    QCOMPARE(reponses, QString("1 0 0"));
     QCOMPARE(piloter([] { return MyDialogFolder(QDir::tempPath(), "Dossier"); }, fermer), QString());
     QCOMPARE(vus, 0);
     QVERIFY(Seams::shownMessages().isEmpty());

@@ -11,6 +11,8 @@
 #include "windows/PrefsCalc.h"
 #include "windows/ValeursPrefs.h"
 
+Q_DECLARE_METATYPE(Fncts::Reponse)
+
 namespace {
 
 // Stands for the engine's purge: spaces become "_", then every character
@@ -297,14 +299,14 @@ class TstPrefsCalc : public QObject {
   }
 
   void choixHashAvecControle_data() {
-    QTest::addColumn<int>("reponse");
+    QTest::addColumn<Fncts::Reponse>("reponse");
     QTest::addColumn<QString>("special");
-    QTest::newRow("confirmed") << 1 << "SHA3-256";
-    QTest::newRow("cancelled") << 2 << "SHA1";
-    QTest::newRow("dismissed") << 0 << "SHA1";
+    QTest::newRow("confirmed") << Fncts::Reponse::Action << "SHA3-256";
+    QTest::newRow("cancelled") << Fncts::Reponse::Annuler << "SHA1";
+    QTest::newRow("nobody answered") << Fncts::Reponse::Personne << "SHA1";
   }
   void choixHashAvecControle() {
-    QFETCH(int, reponse);
+    QFETCH(Fncts::Reponse, reponse);
     QFETCH(QString, special);
     ValeursPrefs v = ValeursPrefs::defauts();
     v.tnrmCryptHash = "MD5";
@@ -314,13 +316,13 @@ class TstPrefsCalc : public QObject {
     QCOMPARE(c.dialogue().message, "Le type de cryptage hash de la fonction spéciale est actuellement “SHA1”.");
     QCOMPARE(c.dialogue().action, "Ok");
     QVERIFY(c.dialogue().annuler.isEmpty());
-    c.repondre(2);  // the information's answer does not matter
+    c.repondre(Fncts::Reponse::Annuler);  // the information's answer does not matter
     QVERIFY(c.dialogueEnAttente());
     QCOMPARE(c.dialogue().message, "Êtes-vous sûr de vouloir régler à “SHA3-256” ?");
     QCOMPARE(c.dialogue().action, "Ok");
     QCOMPARE(c.dialogue().annuler, "Annuler");
     QCOMPARE(v.tspcCryptHash, "SHA1");  // nothing before the answer
-    c.repondre(qint16(reponse));
+    c.repondre(reponse);
     QVERIFY(!c.dialogueEnAttente());
     QCOMPARE(v.tspcCryptHash, special);
     // The pop-up goes back to the checksum button's algorithm.
@@ -331,11 +333,22 @@ class TstPrefsCalc : public QObject {
   void choixHashRepondreApresLaFin() {
     ValeursPrefs v = ValeursPrefs::defauts();
     ChoixHash c(v, "MD5", true);
-    c.repondre(1);
-    c.repondre(1);
-    c.repondre(2);
+    c.repondre(Fncts::Reponse::Action);
+    c.repondre(Fncts::Reponse::Action);
+    c.repondre(Fncts::Reponse::Annuler);
     QVERIFY(!c.dialogueEnAttente());
     QCOMPARE(v.tspcCryptHash, "MD5");
+  }
+
+  // The information nobody answered (the quit closed it): no confirmation
+  // follows, nothing changes.
+  void choixHashInformationSansReponse() {
+    ValeursPrefs v = ValeursPrefs::defauts();
+    v.tspcCryptHash = "SHA1";
+    ChoixHash c(v, "MD5", true);
+    c.repondre(Fncts::Reponse::Personne);
+    QVERIFY(!c.dialogueEnAttente());
+    QCOMPARE(v.tspcCryptHash, "SHA1");
   }
 };
 

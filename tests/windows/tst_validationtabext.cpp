@@ -10,6 +10,8 @@
 Q_DECLARE_METATYPE(LigneExt)
 
 using Etat = ValidationTabExt::Etat;
+using R = Fncts::Reponse;
+Q_DECLARE_METATYPE(Fncts::Reponse)
 
 namespace {
 
@@ -32,7 +34,7 @@ struct Deroulement {
   Etat fin = Etat::Dialogue;
   int aEditer = -1;
 };
-Deroulement derouler(const QList<LigneExt>& lignes, QList<qint16> reponses) {
+Deroulement derouler(const QList<LigneExt>& lignes, QList<R> reponses) {
   Deroulement d;
   d.liste = lignes;
   ValidationTabExt v(lignes);
@@ -64,7 +66,7 @@ class TstValidationTabExt : public QObject {
     ValidationTabExt v({});
     QCOMPARE(v.etat(), Etat::Terminee);
     QVERIFY(v.lignes().isEmpty());
-    QCOMPARE(v.repondre(1), -1);  // nothing to answer
+    QCOMPARE(v.repondre(R::Action), -1);  // nothing to answer
     QStringList ext{QStringLiteral(".old")}, type{QString()}, creat{QString()};
     TabExtCalc::ecrireTable(v.lignes(), ext, type, creat);
     QVERIFY(ext.isEmpty() && type.isEmpty() && creat.isEmpty());
@@ -89,7 +91,7 @@ class TstValidationTabExt : public QObject {
   void ligneFautive() {
     QFETCH(LigneExt, ligne);
     QFETCH(QString, texteLigne);
-    const Deroulement d = derouler({L(".ok", "OKOK", ""), ligne}, {1});
+    const Deroulement d = derouler({L(".ok", "OKOK", ""), ligne}, {R::Action});
     QCOMPARE(d.dialogues.size(), 1);
     QCOMPARE(d.dialogues.first().message, PasConf + Entete + QStringLiteral("      ") + texteLigne);
     const DialogueDecrit attendu{d.dialogues.first().message, QString(), QStringLiteral("Supprimer"),
@@ -102,7 +104,7 @@ class TstValidationTabExt : public QObject {
 
   void deuxLignesFautivesDeBasEnHaut() {
     const QList<LigneExt> lignes{L("haut", "", ""), L(".ok", "", ""), L("bas", "", "")};
-    const Deroulement d = derouler(lignes, {1, 1});
+    const Deroulement d = derouler(lignes, {R::Action, R::Action});
     QCOMPARE(d.dialogues.size(), 2);
     QVERIFY(d.dialogues.at(0).message.endsWith(QStringLiteral("   bas /       /      ")));
     QVERIFY(d.dialogues.at(1).message.endsWith(QStringLiteral("  haut /       /      ")));
@@ -112,20 +114,36 @@ class TstValidationTabExt : public QObject {
   }
 
   void editerArreteLePremierBalayage_data() {
-    QTest::addColumn<qint16>("reponse");
-    QTest::newRow("edit button") << qint16(2);
-    QTest::newRow("dialog closed") << qint16(0);
+    QTest::addColumn<R>("reponse");
+    QTest::newRow("edit button") << R::Annuler;
+    QTest::newRow("dialog closed") << R::Aucune;
   }
   void editerArreteLePremierBalayage() {
-    QFETCH(qint16, reponse);
+    QFETCH(R, reponse);
     // The lower faulty row is removed, then the upper one is kept for editing;
     // the duplicate pair below is never reached.
     const QList<LigneExt> lignes{L(".a", "", ""), L("b", "", ""), L(".a", "", ""), L("c", "", "")};
-    const Deroulement d = derouler(lignes, {1, reponse});
+    const Deroulement d = derouler(lignes, {R::Action, reponse});
     QCOMPARE(d.dialogues.size(), 2);
     QCOMPARE(d.fin, Etat::Edition);
     QCOMPARE(d.aEditer, 1);
     QCOMPARE(d.liste, (QList<LigneExt>{L(".a", "", ""), L("b", "", ""), L(".a", "", "")}));
+  }
+
+  // A dialog nobody answered (the quit closed it) removes no row and puts
+  // none in edit mode: the check stops there, nothing written.
+  void personneNaRepondu_data() {
+    QTest::addColumn<QList<LigneExt>>("lignes");
+    QTest::newRow("faulty row") << QList<LigneExt>{L(".a", "", ""), L("b", "", "")};
+    QTest::newRow("duplicate pair") << QList<LigneExt>{L(".a", "", ""), L(".a", "", "")};
+  }
+  void personneNaRepondu() {
+    QFETCH(QList<LigneExt>, lignes);
+    const Deroulement d = derouler(lignes, {R::Personne});
+    QCOMPARE(d.dialogues.size(), 1);
+    QCOMPARE(d.fin, Etat::Edition);
+    QCOMPARE(d.aEditer, -1);
+    QCOMPARE(d.liste, lignes);
   }
 
   void conflitTxt_data() {
@@ -158,7 +176,7 @@ class TstValidationTabExt : public QObject {
     QFETCH(QString, ligne2);
     QFETCH(int, retireeParAction);
     QFETCH(int, retireeParAlterne);
-    for (qint16 reponse : {qint16(1), qint16(3)}) {
+    for (R reponse : {R::Action, R::Alterne}) {
       const Deroulement d = derouler(lignes, {reponse});
       QCOMPARE(d.dialogues.size(), 1);
       const DialogueDecrit& dlg = d.dialogues.first();
@@ -167,7 +185,7 @@ class TstValidationTabExt : public QObject {
       const DialogueDecrit attendu{dlg.message, dlg.explication, QStringLiteral("Supprimer 2"),
                                    QStringLiteral("Éditer"), QStringLiteral("Supprimer 1"), 0, 1};
       QVERIFY(dlg == attendu);
-      QCOMPARE(d.retirees, QList<int>{reponse == 1 ? retireeParAction : retireeParAlterne});
+      QCOMPARE(d.retirees, QList<int>{reponse == R::Action ? retireeParAction : retireeParAlterne});
       QCOMPARE(d.fin, Etat::Terminee);
       QCOMPARE(d.liste.size(), 1);
     }
@@ -177,21 +195,21 @@ class TstValidationTabExt : public QObject {
     // Line 2 (the row proposed for deletion) goes into edit mode: here the
     // upper TEXT row.
     const QList<LigneExt> lignes{L(".txt", "TEXT", "ttxt"), L(".txt", "****", "****")};
-    const Deroulement d = derouler(lignes, {2});
+    const Deroulement d = derouler(lignes, {R::Annuler});
     QCOMPARE(d.fin, Etat::Edition);
     QCOMPARE(d.aEditer, 0);
     QCOMPARE(d.liste, lignes);
   }
 
   void troisLignesIdentiques_data() {
-    QTest::addColumn<qint16>("reponse");
+    QTest::addColumn<R>("reponse");
     QTest::addColumn<QList<int>>("retirees");
-    QTest::newRow("delete line 2 each time") << qint16(1) << QList<int>{2, 1};
+    QTest::newRow("delete line 2 each time") << R::Action << QList<int>{2, 1};
     // Removing the upper row moves the row under test up: it is tested again.
-    QTest::newRow("delete line 1 each time") << qint16(3) << QList<int>{0, 0};
+    QTest::newRow("delete line 1 each time") << R::Alterne << QList<int>{0, 0};
   }
   void troisLignesIdentiques() {
-    QFETCH(qint16, reponse);
+    QFETCH(R, reponse);
     QFETCH(QList<int>, retirees);
     const LigneExt l = L(".txt", "TEXT", "ttxt");
     const Deroulement d = derouler({l, l, l}, {reponse, reponse});
@@ -205,7 +223,7 @@ class TstValidationTabExt : public QObject {
     // The first sweep ends before the second starts; the second sees the rows
     // as they stand after the first.
     const QList<LigneExt> lignes{L(".a", "", ""), L("x", "", ""), L(".b", "", "")};
-    const Deroulement d = derouler(lignes, {1, 1});
+    const Deroulement d = derouler(lignes, {R::Action, R::Action});
     QCOMPARE(d.dialogues.size(), 2);
     QVERIFY(d.dialogues.at(0).message.startsWith(PasConf));
     QVERIFY(d.dialogues.at(1).message.startsWith(DoubleEmploi));
@@ -223,7 +241,7 @@ class TstValidationTabExt : public QObject {
     QList<LigneExt> lignes = tableParDefaut();
     if (triee)
       std::stable_sort(lignes.begin(), lignes.end(), [](const LigneExt& a, const LigneExt& b) { return a.ext > b.ext; });
-    const Deroulement d = derouler(lignes, {1});
+    const Deroulement d = derouler(lignes, {R::Action});
     QCOMPARE(d.dialogues.size(), 1);  // exactly one "double emploi" dialog
     QCOMPARE(d.dialogues.first().message, DoubleEmploi + Entete + QStringLiteral("1-   ") +
                                               QStringLiteral("  .taz /  ZIVU /  SITx"));
@@ -244,7 +262,7 @@ class TstValidationTabExt : public QObject {
     TestSupport::TempTree t;
     const QString f = t.makeFile(QStringLiteral("doc.odt"));
     const LigneExt l = TabExtCalc::ligneDepuisElement(f);
-    const Deroulement d = derouler({L(".txt", "TEXT", "ttxt"), l, l}, {1});
+    const Deroulement d = derouler({L(".txt", "TEXT", "ttxt"), l, l}, {R::Action});
     QCOMPARE(d.dialogues.size(), 1);
     QCOMPARE(d.retirees, QList<int>{2});
     QCOMPARE(d.fin, Etat::Terminee);

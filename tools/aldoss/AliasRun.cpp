@@ -72,16 +72,18 @@ QStringList AliasRun::rapportTrie() const {
   return l;
 }
 
-ReponseAlias AliasRun::reponseDialogue(int resultat) {
-  switch (resultat) {
-    case 1:
+ReponseAlias AliasRun::reponseDialogue(Fncts::Reponse reponse) {
+  switch (reponse) {
+    case Fncts::Reponse::Action:
       return ReponseAlias::CreerAlias;
-    case 2:
+    case Fncts::Reponse::Annuler:
       return ReponseAlias::NePasCreer;
-    case 3:
+    case Fncts::Reponse::Alterne:
+    case Fncts::Reponse::Personne:
       return ReponseAlias::Arreter;
-    default:
-      Fncts::MsgBoxDev(QStringLiteral("Error ! Please contact the authors.\nTimerConfAlias which case?"));
-      return ReponseAlias::NePasCreer;
+    case Fncts::Reponse::Aucune:
+      break;
   }
+  Fncts::MsgBoxDev(QStringLiteral("Error ! Please contact the authors.\nTimerConfAlias which case?"));
+  return ReponseAlias::NePasCreer;
 }

@@ -14,6 +14,7 @@
 #include <functional>
 
 #include "tools/aldoss/ListeAlias.h"
+#include "util/Reponse.h"
 
 namespace platform {
 class AliasRacine;
@@ -58,9 +59,10 @@ class AliasRun {
   QStringList rapportTrie() const;
   const ListeAlias& liste() const { return liste_; }
 
-  // The confirmation dialog's result (1, 2, 3) as an answer; any other result
+  // The confirmation dialog's answer. A box nobody answered stops the run, as
+  // "Arrêter" does: no link is made. A box without a button pressed otherwise
   // is an internal check and leaves the link.
-  static ReponseAlias reponseDialogue(int resultat);
+  static ReponseAlias reponseDialogue(Fncts::Reponse reponse);
 
  private:
   const platform::AliasRacine& racine_;

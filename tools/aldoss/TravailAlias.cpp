@@ -19,8 +19,9 @@ ReponseAlias reponse(int r) {
     case CreerAlias:
       return ReponseAlias::CreerAlias;
     case Arreter:
+    case ContexteTravail::SansReponse:  // no answer: its window or job went, nothing more is done
       return ReponseAlias::Arreter;
-    default:  // "Ne pas créer Alias", or no answer once the job is stopped
+    default:  // "Ne pas créer Alias"
       return ReponseAlias::NePasCreer;
   }
 }

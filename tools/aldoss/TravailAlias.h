@@ -33,7 +33,8 @@ struct ResultatAlias {
 namespace TravailAlias {
 
 // The answers of the confirmation handler: the dialog's buttons "Créer Alias",
-// "Ne pas créer Alias", "Arrêter". Anything else leaves the link.
+// "Ne pas créer Alias", "Arrêter". No answer (ContexteTravail::SansReponse)
+// stops the run; anything else leaves the link.
 inline constexpr int CreerAlias = 1, NePasCreer = 2, Arreter = 3;
 
 ResultatAlias executer(const EntreeAlias& entree, ContexteTravail& ctx);

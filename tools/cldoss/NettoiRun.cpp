@@ -62,16 +62,18 @@ QStringList NettoiRun::rapportTrie() const {
   return l;
 }
 
-ReponseSupp NettoiRun::reponseDialogue(int resultat) {
-  switch (resultat) {
-    case 1:
+ReponseSupp NettoiRun::reponseDialogue(Fncts::Reponse reponse) {
+  switch (reponse) {
+    case Fncts::Reponse::Action:
       return ReponseSupp::Supprimer;
-    case 2:
+    case Fncts::Reponse::Annuler:
       return ReponseSupp::NePasSupprimer;
-    case 3:
+    case Fncts::Reponse::Alterne:
+    case Fncts::Reponse::Personne:
       return ReponseSupp::Arreter;
-    default:
-      Fncts::MsgBoxDev(QStringLiteral("Error ! Please contact the authors.\nTimerConfSupp which case?"));
-      return ReponseSupp::NePasSupprimer;
+    case Fncts::Reponse::Aucune:
+      break;
   }
+  Fncts::MsgBoxDev(QStringLiteral("Error ! Please contact the authors.\nTimerConfSupp which case?"));
+  return ReponseSupp::NePasSupprimer;
 }

@@ -18,6 +18,7 @@
 #include <QStringList>
 
 #include "platform/ItemIdentity.h"
+#include "util/Reponse.h"
 #include "tools/cldoss/NettoiEtat.h"
 
 class NettoiRun : public NettoiEtat {
@@ -34,7 +35,8 @@ class NettoiRun : public NettoiEtat {
   // before every #E2.
   QStringList rapportTrie() const;
 
-  // The confirmation dialog's result (1, 2, 3) as an answer; any other result
-  // is an internal check (shown) and keeps the item.
-  static ReponseSupp reponseDialogue(int resultat);
+  // The confirmation dialog's answer. A box nobody answered stops the run, as
+  // "Arrêter" does: nothing more is deleted. A box without a button pressed
+  // otherwise is an internal check (shown) and keeps the item.
+  static ReponseSupp reponseDialogue(Fncts::Reponse reponse);
 };

@@ -14,7 +14,10 @@ ResultatNettoyage ThreadNettoi_Run(const EntreeNettoyage& entree, ContexteTravai
     ops.confirmer = [&ctx](const QString& chemin) {
       switch (ctx.confirmer(chemin)) {
         case 1: return ReponseSupp::Supprimer;
-        case 3: return ReponseSupp::Arreter;
+        // "Arrêter", or no answer (the question released as its window or
+        // job went): nothing more is done.
+        case 3:
+        case ContexteTravail::SansReponse: return ReponseSupp::Arreter;
         default: return ReponseSupp::NePasSupprimer;
       }
     };

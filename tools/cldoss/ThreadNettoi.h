@@ -24,7 +24,9 @@ struct ResultatNettoyage {
 };
 
 // Runs the whole cleaning run. The question's answer is the dialog's result:
-// 1 "Supprimer", 3 "Arrêter", anything else keeps the item. The run stops on
+// 1 "Supprimer", 3 "Arrêter", no answer (ContexteTravail::SansReponse: a box
+// nobody answered, or the question released as its window or job went)
+// stops as "Arrêter" does, anything else keeps the item. The run stops on
 // ctx.arret(), on "Arrêter" and after a failed deletion; it never writes the
 // user's stop request.
 ResultatNettoyage ThreadNettoi_Run(const EntreeNettoyage& entree, ContexteTravail& ctx);
