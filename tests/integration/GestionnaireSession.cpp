@@ -37,7 +37,11 @@ void erreurSm(SmsConn, Bool, int, unsigned long, int, int, SmPointer) {}
 Status inscrire(SmsConn c, SmPointer p, char* ancienId) {
   std::free(ancienId);
   ++etatDe(p)->compteurs->inscrits;
-  return SmsRegisterClientReply(c, SmsGenerateClientID(c));
+  // The reply keeps its own copy of the id.
+  char* id = SmsGenerateClientID(c);
+  const Status fait = SmsRegisterClientReply(c, id);
+  std::free(id);
+  return fait;
 }
 void interaction(SmsConn c, SmPointer, int) { SmsInteract(c); }
 void interactionFinie(SmsConn, SmPointer, Bool) {}
