@@ -50,6 +50,11 @@ bool RenommerDans(int fd, const QString& path, const QString& newName) {
   return platform::renameInFolder(fd, path, newName);
 }
 
+bool RemettreDans(int fd, const QByteArray& nom, const platform::ItemIdentity& autre, const QByteArray& ancien,
+                  QByteArray& egare) {
+  return platform::putBackInFolder(fd, nom, autre, ancien, &egare);
+}
+
 namespace {
 bool changerVerrouDans(int fd, const QString& path, const Info& lu, bool verrou) {
   if (fd < 0 || !lu.exists) return false;

@@ -51,6 +51,15 @@ bool NomAcceptable(const QString& name);
 // caller reads the new name back to know which item it reached.
 bool RenommerDans(int dossierFd, const QString& path, const QString& newName);
 
+// Gives back its name `ancien` to the item `nom` of the folder, which must
+// be `autre` (read under that name after a rename reached it instead of the
+// row's item), checked on the way (platform::putBackInFolder). True when it
+// stands under `ancien` again; otherwise `egare` takes the name where an item
+// moved by the put-back was left, when one was (empty: each stands where it
+// was found).
+bool RemettreDans(int dossierFd, const QByteArray& nom, const platform::ItemIdentity& autre, const QByteArray& ancien,
+                  QByteArray& egare);
+
 // Lock clears every write bit of a regular file; unlock sets the owner-write
 // bit. Unlocking a folder or link is a no-op; locking one is refused. Only
 // while the name still stands for the item `lu` read: another item put in

@@ -2,6 +2,7 @@
 
 #include "engine/Disque.h"
 #include "engine/NouveauNom.h"
+#include "platform/NameCodec.h"
 #include "platform/PathText.h"
 
 namespace {
@@ -54,13 +55,16 @@ ResultatTraitement TraiterFichDisque(const QString& chemin, const QString& W, bo
       if (!Disque::RenommerDans(fd, res.chemin, W)) return false;
       // Linux renames by name: another item put under the old name since it
       // was read would have been renamed instead. Read back, the new name must
-      // hold the row's item; another item there goes back to its name (never
-      // replacing), and the row fails.
+      // hold the row's item; another item there goes back to its name, if it
+      // is still that item (never replacing), and the row fails. One that
+      // cannot go back is said: it bears a name it was never given.
       const QByteArray nouveau = Disque::Encoder(W);
       dernier = Disque::LireInfoDans(fd, nouveau);
       aJour = true;
       if (!element.matches(dernier.identity())) {
-        if (dernier.exists) Disque::RenommerDans(fd, platform::joinPath(dir, W), ancien);
+        QByteArray egare;
+        if (dernier.exists && !Disque::RemettreDans(fd, nouveau, dernier.identity(), nom, egare))
+          res.autreNonRemis = platform::joinPath(dir, egare.isEmpty() ? W : platform::decodeName(egare));
         return false;
       }
       res.renomme = true;

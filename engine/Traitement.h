@@ -2,8 +2,8 @@
 // Applying one previewed row to its element on disk: unlock, rename (never
 // replacing) read back, extension visibility or folder hook, date with its
 // check, lock. Every step acts on the row's item alone: a rename that reached
-// another item (put under the old name meanwhile) is undone, and the other
-// steps reach the item checked. Nothing else is undone when a later step fails.
+// another item (put under the old name meanwhile) is undone, that item checked
+// on its way back, and the other steps reach the item checked. Nothing else is undone when a later step fails.
 
 #include <QString>
 #include <functional>
@@ -29,6 +29,10 @@ struct ResultatTraitement {
   qint64 dateMs = 0;      // that date, ms since 1970
   Disque::Info etat;      // the element as it stands after the call (not read for a row found missing;
                           // nothing when its name now holds another item)
+  // The rename reached another item, put under the element's name meanwhile,
+  // and that item could not be given its name back: where it stands now
+  // (native path; empty when there was no such item, or it went back).
+  QString autreNonRemis;
 };
 
 // What the caller has just read of the element, in the folder that holds it:

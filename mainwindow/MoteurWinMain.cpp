@@ -65,8 +65,9 @@ bool MoteurWinMain::dialogueArret() {
                             Localisation::Btn_ResetReg_HT(), QString(), Fncts::DlgInfo, fenetre_.fenetre) == 2;
 }
 void MoteurWinMain::dialogueProblemes() {
-  Fncts::MyDialogBox(Localisation::Txt_CertainsFichPasTraites(), QString(), Localisation::Btn_Ok(),
-                     QString(), QString(), Fncts::DlgInfo, fenetre_.fenetre);
+  // The items renamed instead of a row's and left under a name they were never given are said.
+  Fncts::MyDialogBox(Localisation::Txt_CertainsFichPasTraites(), lignes_.explicationProblemes(),
+                     Localisation::Btn_Ok(), QString(), QString(), Fncts::DlgInfo, fenetre_.fenetre);
 }
 void MoteurWinMain::resetListe() { liste_->ResetListe(true); }
 void MoteurWinMain::resetReglages() { fenetre_.resetReglages(); }

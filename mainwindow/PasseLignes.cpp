@@ -8,6 +8,7 @@
 #include "platform/ItemFlags.h"
 #include "platform/PathText.h"
 #include "platform/PlacedItem.h"
+#include "util/RunReport.h"
 
 namespace {
 // Rows that follow a renamed folder along with each row of a processing pass:
@@ -173,6 +174,7 @@ bool PasseLignes::traiter(const QString& elt, bool doss, bool verrouille, int ro
   const ReglagesTraitement& rt = options(lues, true).traitement;
   const QString W = lignes_.rangee(row).nomComplet;
   const ResultatTraitement res = TraiterFichDisque(elt, W, doss, verrouille, rt, lu);
+  if (!res.autreNonRemis.isEmpty()) nonRemis_.push_back({res.autreNonRemis, platform::itemName(elt)});
   if (res.renomme) {
     // The row and the element follow the new name even when a later step
     // failed, so the next pass still finds it.
@@ -277,6 +279,7 @@ void PasseLignes::debutPasse(bool traitement) {
   prochainSuivi_ = 0;
   attente_.clear();
   if (!traitement) return;
+  nonRemis_.clear();
   const int n = lignes_.nombre();
   attente_.assign(size_t(n), 0);
   // Rows by the folder that holds their element, for the rows that must follow
@@ -335,6 +338,16 @@ void PasseLignes::finPasse() {
   datesDossiers_.clear();
   aRedater_.clear();
   attente_.clear();
+}
+
+QString PasseLignes::explicationProblemes() const {
+  if (nonRemis_.empty()) return {};
+  QStringList lignes;
+  for (const NonRemis& n : nonRemis_)
+    lignes << RapportFin::ligneChemin(QString(), n.chemin, QStringLiteral(" (son nom était « %1 »)").arg(n.nom));
+  return QStringLiteral("Un autre programme a mis des éléments à la place d'éléments de la liste pendant leur "
+                        "renommage : ceux-ci ont reçu le nouveau nom et n'ont pas pu reprendre le leur.\n") +
+         RapportFin::montreLignes(lignes);
 }
 
 // ---------------------------------------------------------------------------

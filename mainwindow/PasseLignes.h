@@ -55,6 +55,12 @@ class PasseLignes : public TravailPasse {
   // A row whose element vanished: path in italics, "?" and the missing marks.
   void marquerManquante(int p);
 
+  // --- The report of a processing pass ----------------------------------------------
+  // What the report of the last processing pass with problems explains: the
+  // items a rename reached instead of a row's and that could not go back to
+  // their names, each where it stands (empty when there was none).
+  QString explicationProblemes() const;
+
  private:
   // Within a pass or a batch of new rows, the folder stays open for the rows
   // that follow; outside, it is opened for one row.
@@ -106,6 +112,12 @@ class PasseLignes : public TravailPasse {
   };
   QHash<QString, DateDossier> datesDossiers_;
   QSet<QString> aRedater_;
+  // Processing pass: the items renamed instead of a row's that did not go
+  // back, where each stands, with the name it had.
+  struct NonRemis {
+    QString chemin, nom;
+  };
+  std::vector<NonRemis> nonRemis_;
   QString dernierDossier_;
   QByteArray dernierDossierEnc_;
   // The last folder, held open with what it was when opened: a row acts only

@@ -1,6 +1,8 @@
 // Row preview and row processing on real temporary trees: status marks,
 // collisions, and that nothing is ever overwritten or lost.
 #include <QtTest>
+#include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +12,7 @@
 #include "platform/ItemDates.h"
 #include "platform/ItemFlags.h"
 #include "platform/PathText.h"
+#include "platform/Seams.h"
 #include "tests/support/TestSupport.h"
 
 using TestSupport::TempTree;
@@ -87,6 +90,8 @@ class TstEngineDisque : public QObject {
   void verrouDansSeulementSurLElementLu();
   void autreElementSousSonNom_data();
   void autreElementSousSonNom();
+  void tiersEchangeAvantLeRetour_data();
+  void tiersEchangeAvantLeRetour();
   void statut_data();
   void statut();
   void apercuColonnes();
@@ -111,6 +116,7 @@ class TstEngineDisque : public QObject {
   void verrouilleIntouche();
   void etatApresTraitement_data();
   void etatApresTraitement();
+  void cleanup() { Seams::resetAll(); }
 };
 
 void TstEngineDisque::verrouilleIntouche() {
@@ -687,9 +693,61 @@ void TstEngineDisque::autreElementSousSonNom() {
   QVERIFY(res.probleme && res.marquer && !res.renomme);
   QCOMPARE(res.chemin, a);
   QVERIFY(!res.etat.exists);
+  QVERIFY(res.autreNonRemis.isEmpty());  // the other item went back to its name
   QCOMPARE(itemStates(t.path("d")), avant);
   QCOMPARE(itemStates(t.path("out")), avantDehors);
   if (echange == 3) QCOMPARE(readFile(t.path("d/a/dedans")), QByteArray("autre"));
+}
+
+void TstEngineDisque::tiersEchangeAvantLeRetour_data() {
+  QTest::addColumn<bool>("dossier");  // the row's item, the newcomer and the third item are folders
+  QTest::newRow("fichier") << false;
+  QTest::newRow("dossier") << true;
+}
+
+// Another program puts a newcomer under the row's name right before the
+// rename, which reaches it; then, right before the newcomer goes back to its
+// name, exchanges it for a third item outside. The third item is never
+// renamed: it stays where the exchange put it. The row fails and says that
+// the item renamed in its place did not go back.
+void TstEngineDisque::tiersEchangeAvantLeRetour() {
+  QFETCH(bool, dossier);
+  TempTree t;
+  auto faire = [&](const QString& rel, const QByteArray& contenu) {
+    if (!dossier) return t.makeFile(rel, contenu);
+    t.makeFile(rel + "/dedans", contenu);
+    return t.path(rel);
+  };
+  const QString a = faire("d/a", "mien");
+  faire("out/tiers", "tiers");
+  const DossierOuvert d(a);
+  const ElementLu lu{Disque::LireInfoDans(d.fd, "a"), d.fd};
+  QVERIFY(lu.info.exists);
+  QMap<QByteArray, QByteArray> apresEchange;
+  int appels = 0;
+  Seams::setFinalStepHook([&](const QByteArray& nom) {
+    ++appels;
+    if (nom == "a" && appels == 1) {
+      QVERIFY(QFile::rename(a, t.path("d/a.mis-de-cote")));
+      faire("d/a", "nouveau venu");
+    } else if (nom == "b" && appels == 2) {
+      QCOMPARE(::renameat2(AT_FDCWD, QFile::encodeName(t.path("d/b")).constData(), AT_FDCWD,
+                           QFile::encodeName(t.path("out/tiers")).constData(), RENAME_EXCHANGE),
+               0);
+      apresEchange = TestSupport::treeState(t.root());
+    }
+  });
+  const ResultatTraitement res = TraiterFichDisque(a, "b", dossier, false, ReglagesTraitement(), lu);
+  Seams::setFinalStepHook({});
+  QCOMPARE(appels, 2);
+  QVERIFY(res.probleme && res.marquer && !res.renomme);
+  QCOMPARE(res.chemin, a);
+  QVERIFY(!res.etat.exists);
+  // Nothing moved since the exchange: the third item under "b", the newcomer outside.
+  QCOMPARE(TestSupport::treeState(t.root()), apresEchange);
+  QCOMPARE(apresEchange.value(dossier ? "d/b/dedans" : "d/b"), QByteArray("tiers"));
+  QCOMPARE(apresEchange.value(dossier ? "out/tiers/dedans" : "out/tiers"), QByteArray("nouveau venu"));
+  QCOMPARE(res.autreNonRemis, t.path("d/b"));
 }
 
 QTEST_MAIN(TstEngineDisque)
