@@ -37,12 +37,15 @@ struct ResultatTraitement {
 
 // What the caller has just read of the element, in the folder that holds it:
 // its lstat, which the caller has checked to be the row's item, and that
-// folder kept open (required: nothing is done by path). Every step goes
-// through that folder, one name each time, and acts only while the name
-// stands for that item.
+// folder kept open (required: nothing is done by path). The rename goes
+// through that folder by name and is read back; the steps that change the
+// item itself (unlock, date, lock) reach it through a descriptor on it.
 struct ElementLu {
   Disque::Info info;
   int dossierFd = -1;
+  // The element held since that read (`info` read through it), or null: then
+  // held at its first step that needs it, and checked then.
+  Disque::Tenu* tenu = nullptr;
 };
 
 // Sets the modification date of the item `nom` (bytes) of a folder kept open

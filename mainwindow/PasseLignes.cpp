@@ -62,11 +62,20 @@ bool PasseLignes::estEnPlace(const platform::ItemPlace& place, const Disque::Inf
   return place.holds(dossier_.identity(), info.identity());
 }
 
-Disque::Info PasseLignes::lireEnPlace(const QString& elt, const platform::ItemPlace& place, bool& enPlace) {
+Disque::Info PasseLignes::lireEnPlace(const QString& elt, const platform::ItemPlace& place, bool& enPlace,
+                                      Disque::Tenu* tenu) {
   // One path step in the open folder rather than the whole path.
   preparerDossier(platform::parentPath(elt));
-  const Disque::Info info =
-      dossier_.ok() ? Disque::LireInfoDans(dossier_.fd(), Disque::Encoder(platform::itemName(elt))) : Disque::Info();
+  Disque::Info info;
+  if (dossier_.ok()) {
+    const QByteArray nom = Disque::Encoder(platform::itemName(elt));
+    if (tenu) {
+      *tenu = Disque::TenirDans(dossier_.fd(), nom);
+      info = tenu->opened();
+    } else {
+      info = Disque::LireInfoDans(dossier_.fd(), nom);
+    }
+  }
   enPlace = estEnPlace(place, info);
   return info;
 }
@@ -218,13 +227,18 @@ bool PasseLignes::traiterPosition(int p, bool traitement) {
   // same folder.
   const bool seule = !dossierOuvert();
   bool enPlace = false;
-  const Disque::Info info = elt.isEmpty() ? Disque::Info() : lireEnPlace(elt, lignes_.place(p), enPlace);
-  const bool probleme = traiterLue(p, traitement, elt, info, enPlace);
+  // A processing pass that dates or locks holds each item from this read on:
+  // one descriptor, checked here, serves those steps.
+  Disque::Tenu tenu;
+  Disque::Tenu* tenir = traitement && tenir_ ? &tenu : nullptr;
+  const Disque::Info info = elt.isEmpty() ? Disque::Info() : lireEnPlace(elt, lignes_.place(p), enPlace, tenir);
+  const bool probleme = traiterLue(p, traitement, elt, info, enPlace, tenu.ok() ? &tenu : nullptr);
   if (seule) fermerDossier();
   return probleme;
 }
 
-bool PasseLignes::traiterLue(int p, bool traitement, const QString& elt, const Disque::Info& info, bool enPlace) {
+bool PasseLignes::traiterLue(int p, bool traitement, const QString& elt, const Disque::Info& info, bool enPlace,
+                             Disque::Tenu* tenu) {
   const FileListRow& r = lignes_.rangee(p);
   const bool present = enPlace && Disque::CheminAffiche(elt, info.isFolder) == r.chemin;
   if (!present) {
@@ -249,7 +263,7 @@ bool PasseLignes::traiterLue(int p, bool traitement, const QString& elt, const D
   }
   if (!traitement) return apercu(elt, platform::itemName(elt), doss, alias, verr, invis, p, info);
   if (invis) return false;
-  return traiter(elt, doss, verr, p, ElementLu{info, dossier_.fd()});
+  return traiter(elt, doss, verr, p, ElementLu{info, dossier_.fd(), tenu});
 }
 
 void PasseLignes::marquerManquante(int p) {
@@ -271,6 +285,8 @@ void PasseLignes::marquerNonAtteinte(int p) {
 void PasseLignes::debutPasse(bool traitement) {
   nomsDossiers_.vider();
   optionsPasse_ = source_(traitement);
+  const ReglagesTraitement& rt = optionsPasse_->traitement;
+  tenir_ = traitement && (rt.modifDate == DateFixe || rt.modifDate == DateDecaler || rt.verrouil == VerrouFermer);
   enfants_.clear();
   datesDossiers_.clear();
   aRedater_.clear();

@@ -86,8 +86,8 @@ OptionsNom remplacer(const QString& s, const QString& r) {
 class TstEngineDisque : public QObject {
   Q_OBJECT
  private slots:
-  void verrouDansSeulementSurLElementLu_data();
-  void verrouDansSeulementSurLElementLu();
+  void verrouTenuSeulementSurLElementLu_data();
+  void verrouTenuSeulementSurLElementLu();
   void autreElementSousSonNom_data();
   void autreElementSousSonNom();
   void tiersEchangeAvantLeRetour_data();
@@ -575,10 +575,10 @@ void TstEngineDisque::dateParLeDossierOuvert() {
   QCOMPARE(Disque::LireInfo(t.path("lot.old/ee")).mtimeSec, 1500000000);
 }
 
-// The lock steps of a pass go through the item's folder, and only while its
-// name still stands for the item the pass read: a file or a link put in its
-// place meanwhile, and what the link leads to, keep their modes.
-void TstEngineDisque::verrouDansSeulementSurLElementLu_data() {
+// The lock steps of a pass reach the item it read, held by a descriptor
+// since: a file or a link put under its name meanwhile, and what the link
+// leads to, keep their modes; the item read is the one changed, wherever it went.
+void TstEngineDisque::verrouTenuSeulementSurLElementLu_data() {
   QTest::addColumn<bool>("verrou");
   QTest::addColumn<int>("echange");  // 0 none, 1 a new file, 2 a link to a file outside
   for (bool verrou : {true, false}) {
@@ -589,7 +589,7 @@ void TstEngineDisque::verrouDansSeulementSurLElementLu_data() {
   }
 }
 
-void TstEngineDisque::verrouDansSeulementSurLElementLu() {
+void TstEngineDisque::verrouTenuSeulementSurLElementLu() {
   QFETCH(bool, verrou);
   QFETCH(int, echange);
   TempTree t;
@@ -598,9 +598,9 @@ void TstEngineDisque::verrouDansSeulementSurLElementLu() {
   const mode_t depart = verrou ? 0644 : 0444;
   QVERIFY(::chmod(QFile::encodeName(a).constData(), depart) == 0);
   QVERIFY(::chmod(QFile::encodeName(dehors).constData(), depart) == 0);
-  const int fd = Disque::OuvrirDossier(Disque::Encoder(t.path("d")));
-  QVERIFY(fd >= 0);
-  const Disque::Info lu = Disque::LireInfoDans(fd, "a");
+  const DossierOuvert d(a);
+  const Disque::Tenu tenu = Disque::TenirDans(d.fd, "a");
+  QVERIFY(tenu.ok() && tenu.opened().isFile);
   if (echange != 0) {
     QVERIFY(QFile::rename(a, t.path("d/a.mis-de-cote")));
     if (echange == 1) {
@@ -610,20 +610,15 @@ void TstEngineDisque::verrouDansSeulementSurLElementLu() {
       t.makeLink("d/a", dehors);
     }
   }
-  const bool ok = verrou ? Disque::VerrouillerDans(fd, a, lu) : Disque::DeverrouillerDans(fd, a, lu);
-  Disque::FermerDossier(fd);
-  QCOMPARE(ok, echange == 0);
+  QVERIFY(verrou ? Disque::VerrouillerTenu(tenu) : Disque::DeverrouillerTenu(tenu));
   auto mode = [](const QString& p) {
     struct stat st;
     return ::lstat(QFile::encodeName(p).constData(), &st) == 0 ? mode_t(st.st_mode & 07777) : mode_t(-1);
   };
   QCOMPARE(mode(dehors), depart);
-  if (echange == 0) {
-    QCOMPARE(Disque::LireInfo(a).isLocked, verrou);
-  } else {
-    QCOMPARE(mode(t.path("d/a.mis-de-cote")), depart);
-    if (echange == 1) QCOMPARE(mode(a), depart);
-  }
+  QCOMPARE(Disque::LireInfo(echange == 0 ? a : t.path("d/a.mis-de-cote")).isLocked, verrou);
+  QCOMPARE(Disque::LireTenu(tenu).isLocked, verrou);
+  if (echange == 1) QCOMPARE(mode(a), depart);
 }
 
 // Another program puts another item under the element's name after the pass

@@ -110,6 +110,8 @@ class TstPasseLignes : public QObject {
   void dossierRedateHorsDeSaPlace();
   void autreElementRenommeRemisEnPlace_data();
   void autreElementRenommeRemisEnPlace();
+  void dateEtVerrouSurLElementLu_data();
+  void dateEtVerrouSurLElementLu();
   // Each test's seams go with it, also when it fails halfway.
   void cleanup() {
     platform::detail::setHoldHook({});
@@ -421,6 +423,43 @@ void TstPasseLignes::autreElementRenommeRemisEnPlace() {
   // The next preview finds another item under the row's name: a vanished row.
   passer(passe, false);
   QVERIFY(l.rangees[1].manquant);
+}
+
+void TstPasseLignes::dateEtVerrouSurLElementLu_data() {
+  QTest::addColumn<int>("etape");  // the row's step before which the exchange lands: 1 the date, 2 the lock
+  QTest::newRow("avant la date") << 1;
+  QTest::newRow("avant le verrou") << 2;
+}
+
+// Once renamed, the row's item is exchanged for a third item outside right
+// before its date or its lock. Both reach the item the pass read, wherever it
+// went; the third item under its name keeps its date and mode.
+void TstPasseLignes::dateEtVerrouSurLElementLu() {
+  QFETCH(int, etape);
+  TempTree t;
+  const QString elt = t.makeFile("d/old1.txt", "mien");
+  const QString tiers = t.makeFile("out/tiers", "tiers");
+  QVERIFY(QFile::setPermissions(tiers, QFile::ReadOwner | QFile::WriteOwner));
+  Lignes l;
+  PasseLignes passe(l, remplacerDaterVerrouiller);
+  ajouterRangees(l, passe, {{elt, false}});
+  const QStringList avant = itemStates(t.path("out"));
+  int appels = 0;
+  Seams::setFinalStepHook([&](const QByteArray& nom) {
+    if (nom != "new1.txt" || ++appels != etape) return;
+    QCOMPARE(::renameat2(AT_FDCWD, QFile::encodeName(t.path("d/new1.txt")).constData(), AT_FDCWD,
+                         QFile::encodeName(tiers).constData(), RENAME_EXCHANGE),
+             0);
+  });
+  passer(passe, true);
+  Seams::setFinalStepHook({});
+  QCOMPARE(appels, 2);  // the date, then the lock
+  QCOMPARE(readFile(tiers), QByteArray("mien"));
+  QCOMPARE(Disque::LireInfo(tiers).mtimeSec, DateFixee);
+  QVERIFY(Disque::LireInfo(tiers).isLocked);
+  QStringList apres = itemStates(t.path("d"));
+  QCOMPARE(apres.size(), 1);
+  QCOMPARE(apres.first(), QString(avant.first()).replace("tiers tiers", "new1.txt tiers"));
 }
 
 QTEST_GUILESS_MAIN(TstPasseLignes)
