@@ -416,6 +416,15 @@ void BM_ApercuTouche(benchmark::State& state) {
   state.counters["pause_max_ms"] = pause;
 }
 
+// The reference build's mean time and ratio, when it ran, from the summed
+// times of the program and of the reference and the rounds' ratios.
+void compterReference(benchmark::State& state, double tProg, double tRef, const std::vector<double>& ratios) {
+  if (ratios.empty()) return;
+  state.counters["reference_s"] = tRef / double(state.iterations());
+  state.counters["ratio_reference"] = tProg / tRef;
+  compterRatios(state, "ratio_reference", ratios);
+}
+
 // The reference build started on `racine` with `reglages`, its list complete;
 // none when no reference is given. False when it did not start.
 bool lancerReference(std::optional<Programme>& r, const QString& racine, const QByteArray& reglages) {
@@ -495,11 +504,7 @@ void BM_TraitementPrefixe(benchmark::State& state) {
   state.counters["perl_par_dossier_s"] = tPerlN / n;
   state.counters["ratio_perl"] = tProg / tPerl;
   compterRatios(state, "ratio_perl", ratiosPerl);
-  if (!ratiosRef.empty()) {
-    state.counters["reference_s"] = tRef / n;
-    state.counters["ratio_reference"] = tProg / tRef;
-    compterRatios(state, "ratio_reference", ratiosRef);
-  }
+  compterReference(state, tProg, tRef, ratiosRef);
   state.counters["pic_MB"] = pic / 1024.0;
   state.counters["KB_par_rangee_pic"] = double(pic - vide) / kRangees;
   state.counters["pause_max_ms"] = pause;
@@ -550,11 +555,7 @@ void BM_TraitementDate(benchmark::State& state) {
   }
   const double n = double(state.iterations());
   state.counters["programme_s"] = tProg / n;
-  if (!ratios.empty()) {
-    state.counters["reference_s"] = tRef / n;
-    state.counters["ratio_reference"] = tProg / tRef;
-    compterRatios(state, "ratio_reference", ratios);
-  }
+  compterReference(state, tProg, tRef, ratios);
 }
 
 }  // namespace

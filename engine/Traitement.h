@@ -27,8 +27,9 @@ struct ResultatTraitement {
   QString chemin;         // the element's native path after the call
   bool dateFixee = false; // the date step set a date and read it back right
   qint64 dateMs = 0;      // that date, ms since 1970
-  Disque::Info etat;      // the element as it stands after the call (not read for a row found missing;
-                          // nothing when its name now holds another item)
+  Disque::Info etat;      // the element as it stands after the call, read under its name or through its
+                          // descriptor (not read for a row found missing; nothing when its name, read,
+                          // holds another item)
   // The rename reached another item, put under the element's name meanwhile,
   // and that item could not be given its name back: where it stands now
   // (native path; empty when there was no such item, or it went back).
