@@ -22,6 +22,8 @@
 // round and reports the ratios of their summed times (counters), with the
 // median, least and greatest of the rounds' own ratios.
 //
+// BM_BANC_TOURS sets the number of rounds of every benchmark.
+//
 // The program is the one this build made (the benchmark build gives it a
 // control: app/ControleBanc.h), or BM_BANC_PROGRAMME_AUTRE. The reference
 // build, BM_BANC_PROGRAMME_REFERENCE (an older build made with the same
@@ -558,11 +560,17 @@ void BM_TraitementDate(benchmark::State& state) {
   compterReference(state, tProg, tRef, ratios);
 }
 
+// The rounds of each benchmark: BM_BANC_TOURS when set, else its own count.
+int tours(int sinon) {
+  const int n = qEnvironmentVariableIntValue("BM_BANC_TOURS");
+  return n > 0 ? n : sinon;
+}
+
 }  // namespace
 
-BENCHMARK(BM_LancementListe)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_ApercuTouche)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_TraitementPrefixe)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_TraitementDate)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LancementListe)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(tours(5));
+BENCHMARK(BM_ApercuTouche)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(tours(3));
+BENCHMARK(BM_TraitementPrefixe)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(tours(3));
+BENCHMARK(BM_TraitementDate)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(tours(3));
 
 BENCHMARK_MAIN();
