@@ -11,16 +11,26 @@
 //    the end of the pass, against the faster of two perl `rename` runs (one call
 //    over all files, one call per folder) on identical trees, the program and
 //    perl taking turns at going first;
+//  - a processing pass that sets the modification date of every file (alone,
+//    and with the numbering prefix), against a reference build of the program
+//    on an identical tree (below), the two taking turns at going first;
 //  - resident memory with the rows in the list, and at the peak of the pass,
 //    above the empty program;
 //  - the longest time the interface did not answer (a 20 ms probe timer in
 //    the program) during the launch, the key's preview and the pass.
 // Each benchmark interleaves the program and the reference tools round by
-// round and reports the ratios of their summed times (counters).
+// round and reports the ratios of their summed times (counters), with the
+// median, least and greatest of the rounds' own ratios.
+//
+// BM_BANC_TOURS sets the number of rounds of every benchmark.
 //
 // The program is the one this build made (the benchmark build gives it a
-// control: app/ControleBanc.h). The perl rename tool is Debian's "rename"
-// package. Trees go under BM_BANC_TMP (default: the system's temporary folder).
+// control: app/ControleBanc.h), or BM_BANC_PROGRAMME_AUTRE. The reference
+// build, BM_BANC_PROGRAMME_REFERENCE (an older build made with the same
+// control), runs in the same rounds beside it: the passes then report its
+// ratio too (the dated pass needs it). The perl rename tool is Debian's
+// "rename" package. Trees go under BM_BANC_TMP (default: the system's
+// temporary folder).
 #include <benchmark/benchmark.h>
 
 #include <QByteArray>
@@ -31,6 +41,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QDateTime>
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
@@ -42,6 +53,8 @@
 #include <string>
 #include <sys/socket.h>
 #include <sys/wait.h>
+#include <optional>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -60,17 +73,44 @@ QString racineTemp() {
   return r;
 }
 
-// A tree of 100 folders of 1,000 small files.
-void construireArbre(const QString& racine) {
+// The date the files of a tree made for a dated pass start with (2001).
+constexpr qint64 kDateAncienne = 1000000000;
+
+// A tree of 100 folders of 1,000 small files; with `ancien`, the files dated kDateAncienne.
+void construireArbre(const QString& racine, bool ancien = false) {
   QDir().mkpath(racine);
+  const QDateTime date = QDateTime::fromSecsSinceEpoch(kDateAncienne);
   for (int d = 0; d < kDossiers; ++d) {
     const QString sous = racine + QString("/dossier_%1").arg(d, 3, 10, QChar('0'));
     QDir().mkpath(sous);
     for (int f = 0; f < kFichiers; ++f) {
       QFile fi(sous + QString("/photo_%1.jpg").arg(f, 5, 10, QChar('0')));
       if (fi.open(QIODevice::WriteOnly)) fi.write("x");
+      if (ancien) fi.setFileTime(date, QFileDevice::FileModificationTime);
     }
   }
+}
+
+// The files of a tree whose date is no longer kDateAncienne.
+int fichiersDates(const QString& racine) {
+  int n = 0;
+  for (const QString& d : QDir(racine).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+    for (const QString& f : QDir(racine + "/" + d).entryList(QDir::Files)) {
+      struct stat st;
+      if (::lstat(QFile::encodeName(racine + "/" + d + "/" + f).constData(), &st) == 0 && st.st_mtime > kDateAncienne)
+        ++n;
+    }
+  return n;
+}
+
+// The median, least and greatest of the rounds' ratios, as counters `nom`_mediane, _min and _max.
+void compterRatios(benchmark::State& state, const std::string& nom, std::vector<double> ratios) {
+  if (ratios.empty()) return;
+  std::sort(ratios.begin(), ratios.end());
+  const size_t n = ratios.size();
+  state.counters[nom + "_mediane"] = n % 2 ? ratios[n / 2] : (ratios[n / 2 - 1] + ratios[n / 2]) / 2;
+  state.counters[nom + "_min"] = ratios.front();
+  state.counters[nom + "_max"] = ratios.back();
 }
 
 // Runs a command (argument list) with its output thrown away; seconds taken.
@@ -145,11 +185,22 @@ long champStatus(pid_t pid, const char* champ) {
   return 0;
 }
 
+// The settings lines that switch the numbering prefix on (6 digits).
+const QByteArray kReglagesPrefixe = "Prefixer :@: True\nEdField Prefix :@: ::::::-\n";
+// The settings line that gives each file the date chosen (the start-up's).
+const QByteArray kReglagesDate = "Modifier Date modif Fichier :@: 1\n";
+
+// The reference build, or "" when none is given.
+std::string programmeReference() { return qgetenv("BM_BANC_PROGRAMME_REFERENCE").toStdString(); }
+
 // One run of the program, with its own settings, data and runtime folders.
 class Programme {
  public:
   // prefixe: the numbering prefix is switched on (6 digits) in the settings.
-  Programme(const QStringList& documents, bool prefixe) {
+  Programme(const QStringList& documents, bool prefixe)
+      : Programme(documents, prefixe ? kReglagesPrefixe : QByteArray()) {}
+  // reglages: settings lines beyond those of a returning user; executable: another build than the one measured.
+  Programme(const QStringList& documents, const QByteArray& reglages, std::string executable = {}) {
     const QString config = dossiers_.path() + "/config";
     const QString datas = config + "/fr.Quenby.Brindlemorrow Datas";
     QDir().mkpath(datas);
@@ -162,8 +213,7 @@ class Programme {
       // Not a first launch, no donation reminder, no update check.
       QByteArray t = "Deja Envoye Don 03 :@: True\nAuto Check Update :@: False\n"
                      "Contenu Dossiers :@: True\nReset Liste :@: 1\nReset Reglages :@: 0\n";
-      if (prefixe) t += "Prefixer :@: True\nEdField Prefix :@: ::::::-\n";
-      prefs.write(t);
+      prefs.write(t + reglages);
     }
     int paire[2];
     if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, paire) != 0) return;
@@ -182,7 +232,8 @@ class Programme {
     env.push_back("BM_BANC_FD=3");
     // BM_BANC_PROGRAMME_AUTRE: another build of the program (a before/after comparison in one run).
     const QByteArray autre = qgetenv("BM_BANC_PROGRAMME_AUTRE");
-    std::vector<std::string> args{autre.isEmpty() ? std::string(BM_BANC_PROGRAMME) : autre.toStdString()};
+    if (executable.empty()) executable = autre.isEmpty() ? std::string(BM_BANC_PROGRAMME) : autre.toStdString();
+    std::vector<std::string> args{executable};
     for (const QString& d : documents) args.push_back(d.toStdString());
     std::vector<char*> argv, envp;
     for (std::string& a : args) argv.push_back(a.data());
@@ -241,6 +292,14 @@ class Programme {
     }
   }
   void traiter() { commande("traiter"); }
+  // A whole processing pass, from "Traiter" to the idle state after it: seconds, or -1.
+  double passe() {
+    QElapsedTimer t;
+    t.start();
+    traiter();
+    if (attendreRepos() < 0) return -1;
+    return t.nsecsElapsed() / 1e9;
+  }
   // Types one character at the end of the "Préfixer" field.
   void taper(char c) { commande(std::string("taper ") + c); }
   // The longest wait of the interface over the reports read since the last call, in ms.
@@ -284,6 +343,7 @@ void BM_LancementListe(benchmark::State& state) {
   long rss = 0, rssSans = 0;
   int pause = -1, pauseSans = -1;
   int tour = 0;
+  std::vector<double> ratios;
   for (auto _ : state) {
     state.PauseTiming();
     QTemporaryDir dir(racineTemp() + "/arbres-XXXXXX");
@@ -308,7 +368,9 @@ void BM_LancementListe(benchmark::State& state) {
     tFind += f;
     tSans += sb;
     tFindSans += fb;
+    ratios.push_back(s / f);
   }
+  compterRatios(state, "ratio_find", ratios);
   const double n = double(state.iterations());
   state.counters["programme_s"] = tProg / n;
   state.counters["find_s"] = tFind / n;
@@ -356,26 +418,51 @@ void BM_ApercuTouche(benchmark::State& state) {
   state.counters["pause_max_ms"] = pause;
 }
 
+// The reference build's mean time and ratio, when it ran, from the summed
+// times of the program and of the reference and the rounds' ratios.
+void compterReference(benchmark::State& state, double tProg, double tRef, const std::vector<double>& ratios) {
+  if (ratios.empty()) return;
+  state.counters["reference_s"] = tRef / double(state.iterations());
+  state.counters["ratio_reference"] = tProg / tRef;
+  compterRatios(state, "ratio_reference", ratios);
+}
+
+// The reference build started on `racine` with `reglages`, its list complete;
+// none when no reference is given. False when it did not start.
+bool lancerReference(std::optional<Programme>& r, const QString& racine, const QByteArray& reglages) {
+  const std::string reference = programmeReference();
+  if (reference.empty()) return true;
+  construireArbre(racine, reglages.contains(kReglagesDate));
+  r.emplace(QStringList{racine}, reglages, reference);
+  return r->lance() && r->attendreListe(kRangees);
+}
+
 void BM_TraitementPrefixe(benchmark::State& state) {
-  double tProg = 0, tPerl = 0, tPerl1 = 0, tPerlN = 0;
+  double tProg = 0, tPerl = 0, tPerl1 = 0, tPerlN = 0, tRef = 0;
   long pic = 0, vide = 0;
   int pause = -1;
   int tour = 0;
+  std::vector<double> ratiosPerl, ratiosRef;
   for (auto _ : state) {
     state.PauseTiming();
     QTemporaryDir dir(racineTemp() + "/arbres-XXXXXX");
     const QString a = dir.path() + "/a/photos", b = dir.path() + "/b/photos", c = dir.path() + "/c/photos";
     for (const QString& r : {a, b, c}) construireArbre(r);
     Programme p({a}, true);
-    if (!p.lance() || !p.attendreListe(kRangees)) {
+    std::optional<Programme> ref;
+    if (!p.lance() || !p.attendreListe(kRangees) || !lancerReference(ref, dir.path() + "/d/photos", kReglagesPrefixe)) {
       state.SkipWithError("the program did not report a complete list");
       return;
     }
-    // The program and perl take turns at going first: the writeback of the
-    // trees just made, and of the renames of the one before, weigh on both alike.
+    // The program and perl (and the reference) take turns at going first: the
+    // writeback of the trees just made, and of the renames of the one before,
+    // weigh on all alike.
     const bool perlDabord = tour++ % 2 == 1;
-    double p1 = 0, pn = 0;
-    if (perlDabord) perlDeuxFois(b, c, &p1, &pn);
+    double p1 = 0, pn = 0, sr = 0;
+    if (perlDabord) {
+      perlDeuxFois(b, c, &p1, &pn);
+      if (ref) sr = ref->passe();
+    }
     state.ResumeTiming();
     QElapsedTimer t;
     t.start();
@@ -391,15 +478,26 @@ void BM_TraitementPrefixe(benchmark::State& state) {
       state.SkipWithError(qPrintable(QString("the pass renamed %1 files").arg(faits)));
       return;
     }
-    if (!perlDabord) perlDeuxFois(b, c, &p1, &pn);
+    if (!perlDabord) {
+      if (ref) sr = ref->passe();
+      perlDeuxFois(b, c, &p1, &pn);
+    }
     if (p1 < 0 || pn < 0 || fichiersPrefixes(b) != kFichiersTotal || fichiersPrefixes(c) != kFichiersTotal) {
       state.SkipWithError("perl rename failed (Debian package \"rename\")");
+      return;
+    }
+    if (ref && (sr < 0 || fichiersPrefixes(dir.path() + "/d/000001-photos") != kFichiersTotal)) {
+      state.SkipWithError("the reference build's pass did not rename every file");
       return;
     }
     tProg += s;
     tPerl1 += p1;
     tPerlN += pn;
     tPerl += std::min(p1, pn);
+    tRef += sr;
+    ratiosPerl.push_back(s / std::min(p1, pn));
+    if (ref) ratiosRef.push_back(s / sr);
+    ref.reset();
     vide = rssVide();
   }
   const double n = double(state.iterations());
@@ -407,15 +505,72 @@ void BM_TraitementPrefixe(benchmark::State& state) {
   state.counters["perl_un_appel_s"] = tPerl1 / n;
   state.counters["perl_par_dossier_s"] = tPerlN / n;
   state.counters["ratio_perl"] = tProg / tPerl;
+  compterRatios(state, "ratio_perl", ratiosPerl);
+  compterReference(state, tProg, tRef, ratiosRef);
   state.counters["pic_MB"] = pic / 1024.0;
   state.counters["KB_par_rangee_pic"] = double(pic - vide) / kRangees;
   state.counters["pause_max_ms"] = pause;
 }
 
+// A processing pass that gives every file the date chosen (arg 1: with the
+// numbering prefix too), against the reference build on an identical tree.
+void BM_TraitementDate(benchmark::State& state) {
+  const bool prefixe = state.range(0) == 1;
+  const QByteArray reglages = kReglagesDate + (prefixe ? kReglagesPrefixe : QByteArray());
+  double tProg = 0, tRef = 0;
+  int tour = 0;
+  std::vector<double> ratios;
+  for (auto _ : state) {
+    state.PauseTiming();
+    QTemporaryDir dir(racineTemp() + "/arbres-XXXXXX");
+    const QString a = dir.path() + "/a/photos", b = dir.path() + "/b/photos";
+    construireArbre(a, true);
+    Programme p({a}, reglages);
+    std::optional<Programme> ref;
+    if (!p.lance() || !p.attendreListe(kRangees) || !lancerReference(ref, b, reglages)) {
+      state.SkipWithError("the program did not report a complete list");
+      return;
+    }
+    const bool refDabord = tour++ % 2 == 1;
+    double sr = 0;
+    if (ref && refDabord) sr = ref->passe();
+    state.ResumeTiming();
+    const double s = p.passe();
+    state.PauseTiming();
+    if (ref && !refDabord) sr = ref->passe();
+    // The root folder's rename moves the files with the prefix on.
+    const QString la = prefixe ? dir.path() + "/a/000001-photos" : a;
+    const QString lb = prefixe ? dir.path() + "/b/000001-photos" : b;
+    if (s < 0 || fichiersDates(la) != kFichiersTotal) {
+      state.SkipWithError(qPrintable(QString("the pass dated %1 files").arg(fichiersDates(la))));
+      return;
+    }
+    if (ref && (sr < 0 || fichiersDates(lb) != kFichiersTotal)) {
+      state.SkipWithError("the reference build's pass did not date every file");
+      return;
+    }
+    state.SetIterationTime(s);
+    tProg += s;
+    tRef += sr;
+    if (ref) ratios.push_back(s / sr);
+    state.ResumeTiming();
+  }
+  const double n = double(state.iterations());
+  state.counters["programme_s"] = tProg / n;
+  compterReference(state, tProg, tRef, ratios);
+}
+
+// The rounds of each benchmark: BM_BANC_TOURS when set, else its own count.
+int tours(int sinon) {
+  const int n = qEnvironmentVariableIntValue("BM_BANC_TOURS");
+  return n > 0 ? n : sinon;
+}
+
 }  // namespace
 
-BENCHMARK(BM_LancementListe)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_ApercuTouche)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_TraitementPrefixe)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LancementListe)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(tours(5));
+BENCHMARK(BM_ApercuTouche)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(tours(3));
+BENCHMARK(BM_TraitementPrefixe)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(tours(3));
+BENCHMARK(BM_TraitementDate)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(tours(3));
 
 BENCHMARK_MAIN();

@@ -50,20 +50,24 @@ bool RenommerDans(int fd, const QString& path, const QString& newName) {
   return platform::renameInFolder(fd, path, newName);
 }
 
-namespace {
-bool changerVerrouDans(int fd, const QString& path, const Info& lu, bool verrou) {
-  if (fd < 0 || !lu.exists) return false;
-  return platform::setLockedAt(fd, Encoder(platform::itemName(path)), lu.identity(), verrou);
+bool RemettreDans(int fd, const QByteArray& nom, const platform::ItemIdentity& autre, const QByteArray& ancien,
+                  QByteArray& egare) {
+  return platform::putBackInFolder(fd, nom, autre, ancien, &egare);
 }
-}  // namespace
 
-bool VerrouillerDans(int fd, const QString& path, const Info& lu) { return changerVerrouDans(fd, path, lu, true); }
-bool DeverrouillerDans(int fd, const QString& path, const Info& lu) { return changerVerrouDans(fd, path, lu, false); }
+namespace {
+// In UTC: a date in local time would read the system's time zone at each row.
+QDateTime dateDe(qint64 msecs) { return QDateTime::fromMSecsSinceEpoch(msecs, Qt::UTC); }
+}  // namespace
 
 bool FixerDateModifDans(int fd, const QByteArray& name, const platform::ItemIdentity& element, qint64 msecs) {
   if (fd < 0) return false;
-  return platform::setModificationDateAt(fd, name, element, QDateTime::fromMSecsSinceEpoch(msecs));
+  return platform::setModificationDateAt(fd, name, element, dateDe(msecs));
 }
+
+bool FixerDateModifTenu(const Tenu& tenu, qint64 msecs) { return platform::setModificationDateOf(tenu, dateDe(msecs)); }
+bool VerrouillerTenu(const Tenu& tenu) { return platform::setLockedOf(tenu, true); }
+bool DeverrouillerTenu(const Tenu& tenu) { return platform::setLockedOf(tenu, false); }
 
 QString CheminAffiche(const QString& path, bool dossier) { return platform::displayPathFor(path, dossier); }
 

@@ -8,6 +8,7 @@
 #include <QtGlobal>
 #include <optional>
 
+#include "platform/HeldEntry.h"
 #include "platform/ItemIdentity.h"
 #include "platform/QuickStat.h"
 
@@ -51,17 +52,33 @@ bool NomAcceptable(const QString& name);
 // caller reads the new name back to know which item it reached.
 bool RenommerDans(int dossierFd, const QString& path, const QString& newName);
 
-// Lock clears every write bit of a regular file; unlock sets the owner-write
-// bit. Unlocking a folder or link is a no-op; locking one is refused. Only
-// while the name still stands for the item `lu` read: another item put in
-// its place is left alone.
-bool VerrouillerDans(int dossierFd, const QString& path, const Info& lu);
-bool DeverrouillerDans(int dossierFd, const QString& path, const Info& lu);
+// Gives back its name `ancien` to the item `nom` of the folder, which must
+// be `autre` (read under that name after a rename reached it instead of the
+// row's item), checked on the way (platform::putBackInFolder). True when it
+// stands under `ancien` again; otherwise `egare` takes the name where an item
+// moved by the put-back was left, when one was (empty: each stands where it
+// was found).
+bool RemettreDans(int dossierFd, const QByteArray& nom, const platform::ItemIdentity& autre, const QByteArray& ancien,
+                  QByteArray& egare);
 
 // Sets the modification date of the item `name` (bytes) of the folder (links
 // not followed), keeping the access date; milliseconds are kept. Only while
 // the name stands for `element`: another item put in its place is never dated.
 bool FixerDateModifDans(int dossierFd, const QByteArray& name, const platform::ItemIdentity& element, qint64 msecs);
+
+// The item `name` of the folder held by a descriptor on itself (never through
+// a link), read through it: the steps below reach that item alone, whatever
+// its name holds later. Its check is the caller's, on what was read.
+using Tenu = platform::HeldEntry;
+inline Tenu TenirDans(int dossierFd, const QByteArray& name) { return Tenu(dossierFd, name); }
+// What the item held is now.
+inline Info LireTenu(const Tenu& tenu) { return tenu.readNow(); }
+// The date as above, for the item held. Lock clears every write bit of a
+// regular file; unlock sets the owner-write bit. Unlocking a folder or link
+// is a no-op; locking one is refused.
+bool FixerDateModifTenu(const Tenu& tenu, qint64 msecs);
+bool VerrouillerTenu(const Tenu& tenu);
+bool DeverrouillerTenu(const Tenu& tenu);
 
 // The display path: the native absolute path, a folder's ending with "/".
 QString CheminAffiche(const QString& path, bool dossier);

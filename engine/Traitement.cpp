@@ -2,6 +2,7 @@
 
 #include "engine/Disque.h"
 #include "engine/NouveauNom.h"
+#include "platform/NameCodec.h"
 #include "platform/PathText.h"
 
 namespace {
@@ -38,12 +39,29 @@ ResultatTraitement TraiterFichDisque(const QString& chemin, const QString& W, bo
   bool aJour = true;
   bool probleme = !avant.exists;
   const bool change = W != ancien;
+  // The row's item held by a descriptor for the steps that change the item
+  // itself (unlock, date, lock): they then reach it alone, wherever its name
+  // goes, with no look-up of their own. The caller's, held since its read;
+  // else one held here at the first such step, under the name the item has
+  // then, and checked.
+  Disque::Tenu propre;
+  bool tenuCherche = false;
+  auto tenu = [&]() -> Disque::Tenu* {
+    if (lu.tenu) return lu.tenu->ok() && element.matches(lu.tenu->opened().identity()) ? lu.tenu : nullptr;
+    if (!tenuCherche) {
+      tenuCherche = true;
+      propre = Disque::TenirDans(fd, nom);
+      if (!element.matches(propre.opened().identity())) propre = {};
+    }
+    return propre.ok() ? &propre : nullptr;
+  };
 
   auto guarded = [&]() -> bool {
     if (!avant.exists || fd < 0) return false;
     if (r.verrouil == VerrouOuvrir && verrouille) {
       aJour = false;
-      if (!Disque::DeverrouillerDans(fd, res.chemin, avant)) return false;
+      const Disque::Tenu* t = tenu();
+      if (!t || !Disque::DeverrouillerTenu(*t)) return false;
     }
     // A locked element that is not unlocked first is not renamed nor dated:
     // what the preview promised ("∆"), even though this disk would let it be.
@@ -54,18 +72,24 @@ ResultatTraitement TraiterFichDisque(const QString& chemin, const QString& W, bo
       if (!Disque::RenommerDans(fd, res.chemin, W)) return false;
       // Linux renames by name: another item put under the old name since it
       // was read would have been renamed instead. Read back, the new name must
-      // hold the row's item; another item there goes back to its name (never
-      // replacing), and the row fails.
+      // hold the row's item; another item there goes back to its name, if it
+      // is still that item (never replacing), and the row fails. One that
+      // cannot go back is said: it bears a name it was never given.
       const QByteArray nouveau = Disque::Encoder(W);
       dernier = Disque::LireInfoDans(fd, nouveau);
       aJour = true;
       if (!element.matches(dernier.identity())) {
-        if (dernier.exists) Disque::RenommerDans(fd, platform::joinPath(dir, W), ancien);
+        QByteArray egare;
+        if (dernier.exists && !Disque::RemettreDans(fd, nouveau, dernier.identity(), nom, egare))
+          res.autreNonRemis = platform::joinPath(dir, egare.isEmpty() ? W : platform::decodeName(egare));
         return false;
       }
       res.renomme = true;
       res.chemin = platform::joinPath(dir, W);
       nom = nouveau;
+      // The item held goes by its new name from now on.
+      if (lu.tenu) lu.tenu->setName(nom);
+      else if (propre.ok()) propre.setName(nom);
     }
     if (!dossier) {
       if (MasquageRefuse(dossier, r.masqueExt)) return false;
@@ -73,26 +97,28 @@ ResultatTraitement TraiterFichDisque(const QString& chemin, const QString& W, bo
       aJour = false;
       if (!hookDossier(res.chemin)) return false;
     }
-    // The date steps reach the item through the open folder, checked: neither
-    // a folder swapped meanwhile nor another item under its name is dated.
+    // The date steps reach the item held, and read it back through it:
+    // neither a folder swapped meanwhile nor another item under its name is dated.
     if (bloque && (r.modifDate == DateFixe || r.modifDate == DateDecaler)) {
       probleme = true;
     } else if (r.modifDate == DateFixe) {
       res.dateMs = r.dateMs;
       aJour = false;
-      if (Disque::FixerDateModifDans(fd, nom, element, r.dateMs)) {
-        dernier = lire();
+      const Disque::Tenu* t = tenu();
+      if (t && Disque::FixerDateModifTenu(*t, r.dateMs)) {
+        dernier = Disque::LireTenu(*t);
         aJour = true;
         res.dateFixee = element.matches(dernier.identity()) && dernier.mtimeSec == floorDiv(r.dateMs, 1000);
       }
       if (!res.dateFixee) probleme = true;
     } else if (r.modifDate == DateDecaler) {
-      const Disque::Info d = aJour ? dernier : lire();
+      const Disque::Tenu* t = tenu();
+      const Disque::Info d = aJour ? dernier : t ? Disque::LireTenu(*t) : Disque::Info();
       const qint64 B = d.mtimeSec;
       res.dateMs = (d.mtimeSec + r.ajSec) * 1000 + d.mtimeNsec / 1000000;
       aJour = false;
-      if (element.matches(d.identity()) && Disque::FixerDateModifDans(fd, nom, element, res.dateMs)) {
-        dernier = lire();
+      if (t && element.matches(d.identity()) && Disque::FixerDateModifTenu(*t, res.dateMs)) {
+        dernier = Disque::LireTenu(*t);
         aJour = true;
         res.dateFixee = element.matches(dernier.identity()) && dernier.mtimeSec == B + r.ajSec;
       }
@@ -102,7 +128,8 @@ ResultatTraitement TraiterFichDisque(const QString& chemin, const QString& W, bo
     // changes nothing and is no failure.
     if (r.verrouil == VerrouFermer && !verrouille && avant.isFile) {
       aJour = false;
-      if (!Disque::VerrouillerDans(fd, res.chemin, avant)) return false;
+      const Disque::Tenu* t = tenu();
+      if (!t || !Disque::VerrouillerTenu(*t)) return false;
     }
     return true;
   };

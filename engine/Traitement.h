@@ -2,8 +2,8 @@
 // Applying one previewed row to its element on disk: unlock, rename (never
 // replacing) read back, extension visibility or folder hook, date with its
 // check, lock. Every step acts on the row's item alone: a rename that reached
-// another item (put under the old name meanwhile) is undone, and the other
-// steps reach the item checked. Nothing else is undone when a later step fails.
+// another item (put under the old name meanwhile) is undone, that item checked
+// on its way back, and the other steps reach the item checked. Nothing else is undone when a later step fails.
 
 #include <QString>
 #include <functional>
@@ -27,18 +27,26 @@ struct ResultatTraitement {
   QString chemin;         // the element's native path after the call
   bool dateFixee = false; // the date step set a date and read it back right
   qint64 dateMs = 0;      // that date, ms since 1970
-  Disque::Info etat;      // the element as it stands after the call (not read for a row found missing;
-                          // nothing when its name now holds another item)
+  Disque::Info etat;      // the element as it stands after the call, read under its name or through its
+                          // descriptor (not read for a row found missing; nothing when its name, read,
+                          // holds another item)
+  // The rename reached another item, put under the element's name meanwhile,
+  // and that item could not be given its name back: where it stands now
+  // (native path; empty when there was no such item, or it went back).
+  QString autreNonRemis;
 };
 
 // What the caller has just read of the element, in the folder that holds it:
 // its lstat, which the caller has checked to be the row's item, and that
-// folder kept open (required: nothing is done by path). Every step goes
-// through that folder, one name each time, and acts only while the name
-// stands for that item.
+// folder kept open (required: nothing is done by path). The rename goes
+// through that folder by name and is read back; the steps that change the
+// item itself (unlock, date, lock) reach it through a descriptor on it.
 struct ElementLu {
   Disque::Info info;
   int dossierFd = -1;
+  // The element held since that read (`info` read through it), or null: then
+  // held at its first step that needs it, and checked then.
+  Disque::Tenu* tenu = nullptr;
 };
 
 // Sets the modification date of the item `nom` (bytes) of a folder kept open

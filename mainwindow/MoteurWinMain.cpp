@@ -66,8 +66,9 @@ bool MoteurWinMain::dialogueArret() {
          Fncts::Reponse::Annuler;
 }
 void MoteurWinMain::dialogueProblemes() {
-  Fncts::MyDialogBox(Localisation::Txt_CertainsFichPasTraites(), QString(), Localisation::Btn_Ok(),
-                     QString(), QString(), Fncts::DlgInfo, fenetre_.fenetre);
+  // The items renamed instead of a row's and left under a name they were never given are said.
+  Fncts::MyDialogBox(Localisation::Txt_CertainsFichPasTraites(), lignes_.explicationProblemes(),
+                     Localisation::Btn_Ok(), QString(), QString(), Fncts::DlgInfo, fenetre_.fenetre);
 }
 void MoteurWinMain::resetListe() { liste_->ResetListe(true); }
 void MoteurWinMain::resetReglages() { fenetre_.resetReglages(); }

@@ -8,6 +8,7 @@
 #include "platform/ItemFlags.h"
 #include "platform/PathText.h"
 #include "platform/PlacedItem.h"
+#include "util/RunReport.h"
 
 namespace {
 // Rows that follow a renamed folder along with each row of a processing pass:
@@ -61,11 +62,20 @@ bool PasseLignes::estEnPlace(const platform::ItemPlace& place, const Disque::Inf
   return place.holds(dossier_.identity(), info.identity());
 }
 
-Disque::Info PasseLignes::lireEnPlace(const QString& elt, const platform::ItemPlace& place, bool& enPlace) {
+Disque::Info PasseLignes::lireEnPlace(const QString& elt, const platform::ItemPlace& place, bool& enPlace,
+                                      Disque::Tenu* tenu) {
   // One path step in the open folder rather than the whole path.
   preparerDossier(platform::parentPath(elt));
-  const Disque::Info info =
-      dossier_.ok() ? Disque::LireInfoDans(dossier_.fd(), Disque::Encoder(platform::itemName(elt))) : Disque::Info();
+  Disque::Info info;
+  if (dossier_.ok()) {
+    const QByteArray nom = Disque::Encoder(platform::itemName(elt));
+    if (tenu) {
+      *tenu = Disque::TenirDans(dossier_.fd(), nom);
+      info = tenu->opened();
+    } else {
+      info = Disque::LireInfoDans(dossier_.fd(), nom);
+    }
+  }
   enPlace = estEnPlace(place, info);
   return info;
 }
@@ -173,6 +183,7 @@ bool PasseLignes::traiter(const QString& elt, bool doss, bool verrouille, int ro
   const ReglagesTraitement& rt = options(lues, true).traitement;
   const QString W = lignes_.rangee(row).nomComplet;
   const ResultatTraitement res = TraiterFichDisque(elt, W, doss, verrouille, rt, lu);
+  if (!res.autreNonRemis.isEmpty()) nonRemis_.push_back({res.autreNonRemis, platform::itemName(elt)});
   if (res.renomme) {
     // The row and the element follow the new name even when a later step
     // failed, so the next pass still finds it.
@@ -216,13 +227,18 @@ bool PasseLignes::traiterPosition(int p, bool traitement) {
   // same folder.
   const bool seule = !dossierOuvert();
   bool enPlace = false;
-  const Disque::Info info = elt.isEmpty() ? Disque::Info() : lireEnPlace(elt, lignes_.place(p), enPlace);
-  const bool probleme = traiterLue(p, traitement, elt, info, enPlace);
+  // A processing pass that dates or locks holds each item from this read on:
+  // one descriptor, checked here, serves those steps.
+  Disque::Tenu tenu;
+  Disque::Tenu* tenir = traitement && tenir_ ? &tenu : nullptr;
+  const Disque::Info info = elt.isEmpty() ? Disque::Info() : lireEnPlace(elt, lignes_.place(p), enPlace, tenir);
+  const bool probleme = traiterLue(p, traitement, elt, info, enPlace, tenu.ok() ? &tenu : nullptr);
   if (seule) fermerDossier();
   return probleme;
 }
 
-bool PasseLignes::traiterLue(int p, bool traitement, const QString& elt, const Disque::Info& info, bool enPlace) {
+bool PasseLignes::traiterLue(int p, bool traitement, const QString& elt, const Disque::Info& info, bool enPlace,
+                             Disque::Tenu* tenu) {
   const FileListRow& r = lignes_.rangee(p);
   const bool present = enPlace && Disque::CheminAffiche(elt, info.isFolder) == r.chemin;
   if (!present) {
@@ -247,7 +263,7 @@ bool PasseLignes::traiterLue(int p, bool traitement, const QString& elt, const D
   }
   if (!traitement) return apercu(elt, platform::itemName(elt), doss, alias, verr, invis, p, info);
   if (invis) return false;
-  return traiter(elt, doss, verr, p, ElementLu{info, dossier_.fd()});
+  return traiter(elt, doss, verr, p, ElementLu{info, dossier_.fd(), tenu});
 }
 
 void PasseLignes::marquerManquante(int p) {
@@ -269,6 +285,8 @@ void PasseLignes::marquerNonAtteinte(int p) {
 void PasseLignes::debutPasse(bool traitement) {
   nomsDossiers_.vider();
   optionsPasse_ = source_(traitement);
+  const ReglagesTraitement& rt = optionsPasse_->traitement;
+  tenir_ = traitement && (rt.modifDate == DateFixe || rt.modifDate == DateDecaler || rt.verrouil == VerrouFermer);
   enfants_.clear();
   datesDossiers_.clear();
   aRedater_.clear();
@@ -277,6 +295,7 @@ void PasseLignes::debutPasse(bool traitement) {
   prochainSuivi_ = 0;
   attente_.clear();
   if (!traitement) return;
+  nonRemis_.clear();
   const int n = lignes_.nombre();
   attente_.assign(size_t(n), 0);
   // Rows by the folder that holds their element, for the rows that must follow
@@ -335,6 +354,16 @@ void PasseLignes::finPasse() {
   datesDossiers_.clear();
   aRedater_.clear();
   attente_.clear();
+}
+
+QString PasseLignes::explicationProblemes() const {
+  if (nonRemis_.empty()) return {};
+  QStringList lignes;
+  for (const NonRemis& n : nonRemis_)
+    lignes << RapportFin::ligneChemin(QString(), n.chemin, QStringLiteral(" (son nom était « %1 »)").arg(n.nom));
+  return QStringLiteral("Un autre programme a mis des éléments à la place d'éléments de la liste pendant leur "
+                        "renommage : ceux-ci ont reçu le nouveau nom et n'ont pas pu reprendre le leur.\n") +
+         RapportFin::montreLignes(lignes);
 }
 
 // ---------------------------------------------------------------------------

@@ -55,6 +55,12 @@ class PasseLignes : public TravailPasse {
   // A row whose element vanished: path in italics, "?" and the missing marks.
   void marquerManquante(int p);
 
+  // --- The report of a processing pass ----------------------------------------------
+  // What the report of the last processing pass with problems explains: the
+  // items a rename reached instead of a row's and that could not go back to
+  // their names, each where it stands (empty when there was none).
+  QString explicationProblemes() const;
+
  private:
   // Within a pass or a batch of new rows, the folder stays open for the rows
   // that follow; outside, it is opened for one row.
@@ -62,15 +68,18 @@ class PasseLignes : public TravailPasse {
   const OptionsRenommage& options(std::optional<OptionsRenommage>& lues, bool traitement = false) const;
   void preparerDossier(const QString& parent);
   // The row's element read in its folder; `enPlace`: that folder and that item
-  // are the ones the row was added with (`place`).
-  Disque::Info lireEnPlace(const QString& elt, const platform::ItemPlace& place, bool& enPlace);
+  // are the ones the row was added with (`place`). With `tenu`, the element is
+  // held there and read through its descriptor.
+  Disque::Info lireEnPlace(const QString& elt, const platform::ItemPlace& place, bool& enPlace,
+                           Disque::Tenu* tenu = nullptr);
   bool estEnPlace(const platform::ItemPlace& place, const Disque::Info& info) const;
   void fermerDossier();
   // How many rows from list position p on, up to n, are items of the folder last prepared.
   int rangeesDuDossier(int p, int n) const;
   bool apercu(const QString& elt, const QString& nom, bool doss, bool alias, bool verrouille, bool invisible,
               int row, const Disque::Info& info, const platform::FolderNames* noms = nullptr);
-  bool traiterLue(int p, bool traitement, const QString& elt, const Disque::Info& info, bool enPlace);
+  bool traiterLue(int p, bool traitement, const QString& elt, const Disque::Info& info, bool enPlace,
+                  Disque::Tenu* tenu = nullptr);
   bool traiter(const QString& elt, bool doss, bool verrouille, int row, const ElementLu& lu);
   void suivreDescendants(const QString& ancien, const QString& nouveau);
   // Processing pass: the rows inside folders it renamed follow them a few at a
@@ -84,6 +93,8 @@ class PasseLignes : public TravailPasse {
   SourceOptions source_;
   // While a pass runs the options cannot change: read once at its start.
   std::optional<OptionsRenommage> optionsPasse_;
+  // Processing pass: its steps date or lock, so each row's item is held from its read on.
+  bool tenir_ = false;
   // Likewise while the list adds a batch of rows.
   std::optional<OptionsRenommage> optionsLot_;
   NomsDossiers nomsDossiers_;  // preview pass: the folders' names, where read
@@ -106,6 +117,12 @@ class PasseLignes : public TravailPasse {
   };
   QHash<QString, DateDossier> datesDossiers_;
   QSet<QString> aRedater_;
+  // Processing pass: the items renamed instead of a row's that did not go
+  // back, where each stands, with the name it had.
+  struct NonRemis {
+    QString chemin, nom;
+  };
+  std::vector<NonRemis> nonRemis_;
   QString dernierDossier_;
   QByteArray dernierDossierEnc_;
   // The last folder, held open with what it was when opened: a row acts only

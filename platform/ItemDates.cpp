@@ -38,6 +38,16 @@ bool failed(QString* error) {
   posix::setError(error, errno);
   return false;
 }
+
+// Dates the item an O_PATH descriptor `fd` stands for (`name`: its name, for the test seam).
+bool dateThrough(int fd, const QByteArray& name, const struct timespec times[2], QString* error) {
+  if (const Seams::FinalStepHook& hook = Seams::finalStepHook()) hook(name);
+  if (::utimensat(fd, "", times, AT_EMPTY_PATH) == 0) return true;
+  if (errno != EINVAL) return failed(error);
+  // A kernel without empty paths here: the descriptor's /proc entry leads to the item itself.
+  const QByteArray proc = "/proc/self/fd/" + QByteArray::number(fd);
+  return ::utimensat(AT_FDCWD, proc.constData(), times, 0) == 0 || failed(error);
+}
 }  // namespace
 
 bool setModificationDate(const QString& path, const QDateTime& when, QString* error) {
@@ -57,12 +67,17 @@ bool setModificationDateAt(int folderFd, const QByteArray& name, const ItemIdent
     posix::setError(error, ESTALE);
     return false;
   }
-  if (const Seams::FinalStepHook& hook = Seams::finalStepHook()) hook(name);
-  if (::utimensat(fd.get(), "", times, AT_EMPTY_PATH) == 0) return true;
-  if (errno != EINVAL) return failed(error);
-  // A kernel without empty paths here: the descriptor's /proc entry leads to the item itself.
-  const QByteArray proc = "/proc/self/fd/" + QByteArray::number(fd.get());
-  return ::utimensat(AT_FDCWD, proc.constData(), times, 0) == 0 || failed(error);
+  return dateThrough(fd.get(), name, times, error);
+}
+
+bool setModificationDateOf(const HeldEntry& item, const QDateTime& when, QString* error) {
+  struct timespec times[2];
+  if (!timesOf(when, times, error)) return false;
+  if (!item.ok()) {
+    posix::setError(error, EBADF);
+    return false;
+  }
+  return dateThrough(item.fd(), item.name(), times, error);
 }
 
 bool setCreationDate(const QString& path, const QDateTime&, QString* error) {

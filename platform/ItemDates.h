@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QString>
 
+#include "platform/HeldEntry.h"
 #include "platform/ItemIdentity.h"
 
 namespace platform {
@@ -23,6 +24,9 @@ bool setModificationDate(const QString& path, const QDateTime& when, QString* er
 // (ESTALE; an unknown `expected` is refused the same way).
 bool setModificationDateAt(int folderFd, const QByteArray& name, const ItemIdentity& expected, const QDateTime& when,
                            QString* error = nullptr);
+// The same for an item held (checked by the caller when it was opened): its
+// descriptor reaches that item alone, whatever its name holds now.
+bool setModificationDateOf(const HeldEntry& item, const QDateTime& when, QString* error = nullptr);
 // Always fails: no Linux file system lets a program set the birth time.
 bool setCreationDate(const QString& path, const QDateTime& when, QString* error = nullptr);
 

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <cerrno>
 
+#include "platform/Fd.h"
 #include "platform/HeldFolder.h"
 #include "platform/NameCodec.h"
 #include "platform/PathText.h"
@@ -293,29 +294,11 @@ bool setLocked(const QString& path, bool locked, QString* error) {
   return setLockedAt(AT_FDCWD, posix::itemPath(path), {}, locked, error);
 }
 
-bool setLockedAt(int folderFd, const QByteArray& name, const ItemIdentity& expected, bool locked, QString* error) {
-  // The item is looked up once, never through a link, and its bits are
-  // changed through that descriptor: a link swapped in for it meanwhile is
-  // never followed.
-  const int fd = ::openat(folderFd, name.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0) {
-    posix::setError(error, errno);
-    return false;
-  }
-  struct stat st;
-  if (::fstat(fd, &st) != 0) {
-    posix::setError(error, errno);
-    ::close(fd);
-    return false;
-  }
-  // Another item under that name now: not the one to change.
-  if (expected.known && !expected.matches(st)) {
-    posix::setError(error, ESTALE);
-    ::close(fd);
-    return false;
-  }
+namespace {
+// Locks or unlocks the item an O_PATH descriptor `fd` stands for, read as `st`
+// (`name`: its name, for the test seam).
+bool lockThrough(int fd, const QByteArray& name, const struct stat& st, bool locked, QString* error) {
   if (!S_ISREG(st.st_mode)) {
-    ::close(fd);
     // Folders and links are never locked and never changed.
     if (!locked) return true;
     posix::setError(error, EPERM, "only files can be locked");
@@ -323,16 +306,41 @@ bool setLockedAt(int folderFd, const QByteArray& name, const ItemIdentity& expec
   }
   mode_t mode = st.st_mode & 07777;
   mode = locked ? (mode & ~mode_t(S_IWUSR | S_IWGRP | S_IWOTH)) : (mode | S_IWUSR);
-  bool ok = true;
-  if (mode != (st.st_mode & 07777)) {
-    if (const Seams::FinalStepHook& hook = Seams::finalStepHook()) hook(name);
-    // An O_PATH descriptor takes no fchmod: its /proc entry leads to the inode itself.
-    const QByteArray proc = "/proc/self/fd/" + QByteArray::number(fd);
-    ok = ::chmod(proc.constData(), mode) == 0;
-    if (!ok) posix::setError(error, errno);
+  if (mode == (st.st_mode & 07777)) return true;
+  if (const Seams::FinalStepHook& hook = Seams::finalStepHook()) hook(name);
+  // An O_PATH descriptor takes no fchmod: its /proc entry leads to the inode itself.
+  const QByteArray proc = "/proc/self/fd/" + QByteArray::number(fd);
+  if (::chmod(proc.constData(), mode) == 0) return true;
+  posix::setError(error, errno);
+  return false;
+}
+}  // namespace
+
+bool setLockedAt(int folderFd, const QByteArray& name, const ItemIdentity& expected, bool locked, QString* error) {
+  // The item is looked up once, never through a link, and its bits are
+  // changed through that descriptor: a link swapped in for it meanwhile is
+  // never followed.
+  const Fd fd(::openat(folderFd, name.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+  struct stat st;
+  if (!fd.ok() || ::fstat(fd.get(), &st) != 0) {
+    posix::setError(error, errno);
+    return false;
   }
-  ::close(fd);
-  return ok;
+  // Another item under that name now: not the one to change.
+  if (expected.known && !expected.matches(st)) {
+    posix::setError(error, ESTALE);
+    return false;
+  }
+  return lockThrough(fd.get(), name, st, locked, error);
+}
+
+bool setLockedOf(const HeldEntry& item, bool locked, QString* error) {
+  struct stat st;
+  if (!item.ok() || ::fstat(item.fd(), &st) != 0) {
+    posix::setError(error, item.ok() ? errno : EBADF);
+    return false;
+  }
+  return lockThrough(item.fd(), item.name(), st, locked, error);
 }
 
 bool extensionVisible(const QString&) { return true; }

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "platform/HeldEntry.h"
 #include "platform/ItemIdentity.h"
 
 namespace platform {
@@ -49,6 +50,9 @@ bool setLocked(const QString& path, bool locked, QString* error = nullptr);
 // put in its place is left alone (ESTALE).
 bool setLockedAt(int folderFd, const QByteArray& name, const ItemIdentity& expected, bool locked,
                  QString* error = nullptr);
+// The same for an item held (checked by the caller when it was opened): its
+// descriptor reaches that item alone, whatever its name holds now.
+bool setLockedOf(const HeldEntry& item, bool locked, QString* error = nullptr);
 
 // Extensions are always visible here: showing succeeds, hiding fails.
 bool extensionVisible(const QString& path);

@@ -35,6 +35,12 @@ QuickStat quickStatAt(int folderFd, const QByteArray& name) {
   return from(st);
 }
 
+QuickStat quickStatOf(int fd) {
+  struct stat st;
+  if (::fstat(fd, &st) != 0) return {};
+  return from(st);
+}
+
 bool present(const QByteArray& path) {
   struct stat st;
   if (::lstat(path.constData(), &st) == 0) return true;

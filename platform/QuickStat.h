@@ -30,6 +30,8 @@ struct QuickStat {
 QuickStat quickStat(const QByteArray& path);
 // The same for a name inside an open folder (a descriptor from openFolderForLookups).
 QuickStat quickStatAt(int folderFd, const QByteArray& name);
+// The same for the item an open descriptor stands for (O_PATH ones included).
+QuickStat quickStatOf(int fd);
 
 // Whether something (file, folder, link, broken link) is there. An answer
 // other than "no such entry" counts as present: the safe side.

@@ -14,6 +14,7 @@
 #include "platform/NameCodec.h"
 #include "platform/PathText.h"
 #include "platform/PosixSupport.h"
+#include "platform/Seams.h"
 
 namespace platform {
 
@@ -34,6 +35,19 @@ bool validPlainName(const QString& name) {
 int renameNoReplace(int fromDir, const QByteArray& from, int toDir, const QByteArray& to) {
   if (::renameat2(fromDir, from.constData(), toDir, to.constData(), RENAME_NOREPLACE) == 0) return 0;
   return errno;
+}
+
+// Moves an item aside under a private name beside `beside`, by `move` (a
+// rename to the name it is given, never replacing): 0 and that name in
+// `aside`, or the error.
+template <typename Move>
+int moveAside(const Move& move, const QByteArray& beside, QByteArray& aside) {
+  int err = EEXIST;
+  for (int attempt = 0; attempt < 20 && err == EEXIST; ++attempt) {
+    aside = detail::besideName(beside);
+    err = move(aside);
+  }
+  return err;
 }
 
 // The folder holding `path`, opened once for all the steps.
@@ -75,11 +89,7 @@ int renameByLinkAt(int fromDir, const QByteArray& from, int toDir, const QByteAr
 
 int renameThroughTemporaryAt(int dir, const QByteArray& from, const QByteArray& to) {
   QByteArray tmp;
-  int err = EEXIST;
-  for (int attempt = 0; attempt < 20 && err == EEXIST; ++attempt) {
-    tmp = detail::caseChangeName(to);
-    err = renameNoReplace(dir, from, dir, tmp);
-  }
+  int err = moveAside([&](const QByteArray& a) { return renameNoReplace(dir, from, dir, a); }, to, tmp);
   if (err != 0) return err;
   betweenSteps();
   err = renameNoReplace(dir, tmp, dir, to);
@@ -98,6 +108,55 @@ int renameAt(int fromDir, const QByteArray& from, int toDir, const QByteArray& t
       decodeName(from).compare(decodeName(to), Qt::CaseInsensitive) == 0 && sameItem(fromDir, from, toDir, to))
     return renameThroughTemporaryAt(fromDir, from, to);
   return err;
+}
+
+bool holds(int dir, const QByteArray& name, const ItemIdentity& expected) {
+  struct stat st;
+  return ::fstatat(dir, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && expected.matches(st);
+}
+
+void beforeFinalStep(const QByteArray& name) {
+  if (const Seams::FinalStepHook& hook = Seams::finalStepHook()) hook(name);
+}
+
+// One item moved within its folder, never replacing (through a hard link
+// where the file system has no RENAME_NOREPLACE).
+int moveAt(int dir, const QByteArray& from, const QByteArray& to) { return renameAt(dir, from, dir, to, false); }
+
+// An item this put-back moved goes back to where it was found; if even that
+// fails it is said where it stands.
+void returnTo(int dir, const QByteArray& from, const QByteArray& to, QByteArray* stray) {
+  if (moveAt(dir, from, to) != 0 && stray) *stray = from;
+}
+
+// Linux has no rename that checks what it moves: between a check and the
+// rename by name, another program may exchange what the name holds. So the
+// item goes first under a private name, where it is checked: only the
+// expected item goes on, anything else goes back at once. The private name
+// is new and unlisted, so a second exchange there needs a program watching
+// the folder; even that is read back after the last step, and what was
+// taken goes back to the private name it was taken from. Each step moves one
+// item by one rename, never replacing, so nothing is ever lost: at worst an
+// item stands under a name it was not given by its owner, which is said.
+int putBackAt(int dir, const QByteArray& name, const ItemIdentity& expected, const QByteArray& back,
+              QByteArray* stray) {
+  beforeFinalStep(name);
+  QByteArray aside;
+  if (const int err = moveAside([&](const QByteArray& a) { return moveAt(dir, name, a); }, back, aside)) return err;
+  if (!holds(dir, aside, expected)) {
+    returnTo(dir, aside, name, stray);
+    return ESTALE;
+  }
+  beforeFinalStep(aside);
+  if (const int err = moveAt(dir, aside, back)) {
+    returnTo(dir, aside, name, stray);
+    return err;
+  }
+  if (!holds(dir, back, expected)) {
+    returnTo(dir, back, aside, stray);
+    return ESTALE;
+  }
+  return 0;
 }
 
 bool done(int err, QString* error) {
@@ -120,9 +179,9 @@ bool renameThroughTemporary(const QString& from, const QString& to, QString* err
   return done(renameThroughTemporaryAt(dir.get(), encodeName(itemName(from)), encodeName(itemName(to))), error);
 }
 
-QByteArray caseChangeName(const QByteArray& newName) {
+QByteArray besideName(const QByteArray& name) {
   const QByteArray suffix = ".bm-rename-" + QByteArray::number(QRandomGenerator::global()->generate(), 36);
-  return newName.left(NAME_MAX - suffix.size()) + suffix;
+  return name.left(NAME_MAX - suffix.size()) + suffix;
 }
 
 void setRenameStepHook(std::function<void()> hook) { stepHook() = std::move(hook); }
@@ -169,6 +228,16 @@ bool renameInFolder(int folderFd, const QString& path, const QString& newName, Q
   const QByteArray f = encodeName(name);
   if (name == newName) return done(presentAt(folderFd, f) ? 0 : ENOENT, error);
   return done(renameAt(folderFd, f, folderFd, encodeName(newName), true), error);
+}
+
+bool putBackInFolder(int folderFd, const QByteArray& name, const ItemIdentity& expected, const QByteArray& back,
+                     QByteArray* stray, QString* error) {
+  if (stray) stray->clear();
+  if (folderFd < 0 || !validPlainName(decodeName(back)) || !validPlainName(decodeName(name))) {
+    posix::setError(error, EINVAL);
+    return false;
+  }
+  return done(putBackAt(folderFd, name, expected, back, stray), error);
 }
 
 }  // namespace platform

@@ -9,13 +9,16 @@
 // Each folder is looked up once: the steps of the two-step ways go through
 // its descriptor, so a folder swapped for a link between them changes
 // nothing. The temporary name of a case-only change is the new name followed
-// by ".bm-rename-…": should the program be killed between the two steps, the
-// user's item stands beside its new name, visible, and no clean-up of the
-// program's own temporary items ever takes it.
+// by ".bm-rename-…" (a put-back's, the name it goes back to followed by the
+// same): should the program be killed between the two steps, the user's item
+// stands beside its name, visible, and no clean-up of the program's own
+// temporary items ever takes it.
 
 #include <QByteArray>
 #include <QString>
 #include <functional>
+
+#include "platform/ItemIdentity.h"
 
 namespace platform {
 
@@ -32,14 +35,25 @@ bool renameInPlace(const QString& path, const QString& newName, QString* error =
 // one name looked up instead of two whole paths.
 bool renameInFolder(int folderFd, const QString& path, const QString& newName, QString* error = nullptr);
 
+// Puts back an item that a rename by name took instead of the one meant: the
+// item `name` of the folder kept open, which must be `expected` (what was
+// read under that name after the rename), goes back to `back`, never
+// replacing anything. Linux moves an item only by name, so the item is first
+// moved beside `back` under a private name and checked there; whatever is not
+// `expected` goes back where it was found. True when `expected` now stands
+// at `back`. Otherwise each item moved stands where it was found, except one
+// whose own return failed: `stray` (if given) then names where it stands.
+bool putBackInFolder(int folderFd, const QByteArray& name, const ItemIdentity& expected, const QByteArray& back,
+                     QByteArray* stray = nullptr, QString* error = nullptr);
+
 namespace detail {
 // Where the file system lacks RENAME_NOREPLACE: link(2) to the new name, then
 // unlink the old one (files and links only; never replaces).
 bool renameByLink(const QString& from, const QString& to, QString* error);
 // The two-step case-only rename, open to tests on file systems that do not fold case.
 bool renameThroughTemporary(const QString& from, const QString& to, QString* error);
-// The temporary name of a case-only change to `newName` (at most 255 bytes).
-QByteArray caseChangeName(const QByteArray& newName);
+// The private name beside `name` that the two-step ways go through (at most 255 bytes).
+QByteArray besideName(const QByteArray& name);
 // Tests: called between the two steps of the two-step ways.
 void setRenameStepHook(std::function<void()> hook);
 }  // namespace detail

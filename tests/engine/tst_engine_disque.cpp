@@ -1,6 +1,8 @@
 // Row preview and row processing on real temporary trees: status marks,
 // collisions, and that nothing is ever overwritten or lost.
 #include <QtTest>
+#include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +12,7 @@
 #include "platform/ItemDates.h"
 #include "platform/ItemFlags.h"
 #include "platform/PathText.h"
+#include "platform/Seams.h"
 #include "tests/support/TestSupport.h"
 
 using TestSupport::TempTree;
@@ -83,10 +86,12 @@ OptionsNom remplacer(const QString& s, const QString& r) {
 class TstEngineDisque : public QObject {
   Q_OBJECT
  private slots:
-  void verrouDansSeulementSurLElementLu_data();
-  void verrouDansSeulementSurLElementLu();
+  void verrouTenuSeulementSurLElementLu_data();
+  void verrouTenuSeulementSurLElementLu();
   void autreElementSousSonNom_data();
   void autreElementSousSonNom();
+  void tiersEchangeAvantLeRetour_data();
+  void tiersEchangeAvantLeRetour();
   void statut_data();
   void statut();
   void apercuColonnes();
@@ -111,6 +116,7 @@ class TstEngineDisque : public QObject {
   void verrouilleIntouche();
   void etatApresTraitement_data();
   void etatApresTraitement();
+  void cleanup() { Seams::resetAll(); }
 };
 
 void TstEngineDisque::verrouilleIntouche() {
@@ -569,10 +575,10 @@ void TstEngineDisque::dateParLeDossierOuvert() {
   QCOMPARE(Disque::LireInfo(t.path("lot.old/ee")).mtimeSec, 1500000000);
 }
 
-// The lock steps of a pass go through the item's folder, and only while its
-// name still stands for the item the pass read: a file or a link put in its
-// place meanwhile, and what the link leads to, keep their modes.
-void TstEngineDisque::verrouDansSeulementSurLElementLu_data() {
+// The lock steps of a pass reach the item it read, held by a descriptor
+// since: a file or a link put under its name meanwhile, and what the link
+// leads to, keep their modes; the item read is the one changed, wherever it went.
+void TstEngineDisque::verrouTenuSeulementSurLElementLu_data() {
   QTest::addColumn<bool>("verrou");
   QTest::addColumn<int>("echange");  // 0 none, 1 a new file, 2 a link to a file outside
   for (bool verrou : {true, false}) {
@@ -583,7 +589,7 @@ void TstEngineDisque::verrouDansSeulementSurLElementLu_data() {
   }
 }
 
-void TstEngineDisque::verrouDansSeulementSurLElementLu() {
+void TstEngineDisque::verrouTenuSeulementSurLElementLu() {
   QFETCH(bool, verrou);
   QFETCH(int, echange);
   TempTree t;
@@ -592,9 +598,9 @@ void TstEngineDisque::verrouDansSeulementSurLElementLu() {
   const mode_t depart = verrou ? 0644 : 0444;
   QVERIFY(::chmod(QFile::encodeName(a).constData(), depart) == 0);
   QVERIFY(::chmod(QFile::encodeName(dehors).constData(), depart) == 0);
-  const int fd = Disque::OuvrirDossier(Disque::Encoder(t.path("d")));
-  QVERIFY(fd >= 0);
-  const Disque::Info lu = Disque::LireInfoDans(fd, "a");
+  const DossierOuvert d(a);
+  const Disque::Tenu tenu = Disque::TenirDans(d.fd, "a");
+  QVERIFY(tenu.ok() && tenu.opened().isFile);
   if (echange != 0) {
     QVERIFY(QFile::rename(a, t.path("d/a.mis-de-cote")));
     if (echange == 1) {
@@ -604,20 +610,15 @@ void TstEngineDisque::verrouDansSeulementSurLElementLu() {
       t.makeLink("d/a", dehors);
     }
   }
-  const bool ok = verrou ? Disque::VerrouillerDans(fd, a, lu) : Disque::DeverrouillerDans(fd, a, lu);
-  Disque::FermerDossier(fd);
-  QCOMPARE(ok, echange == 0);
+  QVERIFY(verrou ? Disque::VerrouillerTenu(tenu) : Disque::DeverrouillerTenu(tenu));
   auto mode = [](const QString& p) {
     struct stat st;
     return ::lstat(QFile::encodeName(p).constData(), &st) == 0 ? mode_t(st.st_mode & 07777) : mode_t(-1);
   };
   QCOMPARE(mode(dehors), depart);
-  if (echange == 0) {
-    QCOMPARE(Disque::LireInfo(a).isLocked, verrou);
-  } else {
-    QCOMPARE(mode(t.path("d/a.mis-de-cote")), depart);
-    if (echange == 1) QCOMPARE(mode(a), depart);
-  }
+  QCOMPARE(Disque::LireInfo(echange == 0 ? a : t.path("d/a.mis-de-cote")).isLocked, verrou);
+  QCOMPARE(Disque::LireTenu(tenu).isLocked, verrou);
+  if (echange == 1) QCOMPARE(mode(a), depart);
 }
 
 // Another program puts another item under the element's name after the pass
@@ -687,9 +688,61 @@ void TstEngineDisque::autreElementSousSonNom() {
   QVERIFY(res.probleme && res.marquer && !res.renomme);
   QCOMPARE(res.chemin, a);
   QVERIFY(!res.etat.exists);
+  QVERIFY(res.autreNonRemis.isEmpty());  // the other item went back to its name
   QCOMPARE(itemStates(t.path("d")), avant);
   QCOMPARE(itemStates(t.path("out")), avantDehors);
   if (echange == 3) QCOMPARE(readFile(t.path("d/a/dedans")), QByteArray("autre"));
+}
+
+void TstEngineDisque::tiersEchangeAvantLeRetour_data() {
+  QTest::addColumn<bool>("dossier");  // the row's item, the newcomer and the third item are folders
+  QTest::newRow("fichier") << false;
+  QTest::newRow("dossier") << true;
+}
+
+// Another program puts a newcomer under the row's name right before the
+// rename, which reaches it; then, right before the newcomer goes back to its
+// name, exchanges it for a third item outside. The third item is never
+// renamed: it stays where the exchange put it. The row fails and says that
+// the item renamed in its place did not go back.
+void TstEngineDisque::tiersEchangeAvantLeRetour() {
+  QFETCH(bool, dossier);
+  TempTree t;
+  auto faire = [&](const QString& rel, const QByteArray& contenu) {
+    if (!dossier) return t.makeFile(rel, contenu);
+    t.makeFile(rel + "/dedans", contenu);
+    return t.path(rel);
+  };
+  const QString a = faire("d/a", "mien");
+  faire("out/tiers", "tiers");
+  const DossierOuvert d(a);
+  const ElementLu lu{Disque::LireInfoDans(d.fd, "a"), d.fd};
+  QVERIFY(lu.info.exists);
+  QMap<QByteArray, QByteArray> apresEchange;
+  int appels = 0;
+  Seams::setFinalStepHook([&](const QByteArray& nom) {
+    ++appels;
+    if (nom == "a" && appels == 1) {
+      QVERIFY(QFile::rename(a, t.path("d/a.mis-de-cote")));
+      faire("d/a", "nouveau venu");
+    } else if (nom == "b" && appels == 2) {
+      QCOMPARE(::renameat2(AT_FDCWD, QFile::encodeName(t.path("d/b")).constData(), AT_FDCWD,
+                           QFile::encodeName(t.path("out/tiers")).constData(), RENAME_EXCHANGE),
+               0);
+      apresEchange = TestSupport::treeState(t.root());
+    }
+  });
+  const ResultatTraitement res = TraiterFichDisque(a, "b", dossier, false, ReglagesTraitement(), lu);
+  Seams::setFinalStepHook({});
+  QCOMPARE(appels, 2);
+  QVERIFY(res.probleme && res.marquer && !res.renomme);
+  QCOMPARE(res.chemin, a);
+  QVERIFY(!res.etat.exists);
+  // Nothing moved since the exchange: the third item under "b", the newcomer outside.
+  QCOMPARE(TestSupport::treeState(t.root()), apresEchange);
+  QCOMPARE(apresEchange.value(dossier ? "d/b/dedans" : "d/b"), QByteArray("tiers"));
+  QCOMPARE(apresEchange.value(dossier ? "out/tiers/dedans" : "out/tiers"), QByteArray("nouveau venu"));
+  QCOMPARE(res.autreNonRemis, t.path("d/b"));
 }
 
 QTEST_MAIN(TstEngineDisque)

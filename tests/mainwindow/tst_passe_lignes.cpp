@@ -1,6 +1,8 @@
 // The row work of a pass without widgets, over a real temporary tree: the
 // rows are plain rows given through LignesPasse, as the list gives them.
 #include <QtTest>
+#include <fcntl.h>
+#include <stdio.h>
 #include <vector>
 
 #include "engine/Apercu.h"
@@ -108,8 +110,9 @@ class TstPasseLignes : public QObject {
   void dossierRedateHorsDeSaPlace();
   void autreElementRenommeRemisEnPlace_data();
   void autreElementRenommeRemisEnPlace();
-
- private:
+  void dateEtVerrouSurLElementLu_data();
+  void dateEtVerrouSurLElementLu();
+  // Each test's seams go with it, also when it fails halfway.
   void cleanup() {
     platform::detail::setHoldHook({});
     Seams::resetAll();
@@ -344,23 +347,36 @@ void TstPasseLignes::dossierRedateHorsDeSaPlace() {
 // item changes, and the other rows are done.
 void TstPasseLignes::autreElementRenommeRemisEnPlace_data() {
   QTest::addColumn<bool>("lien");  // the other item: a new file, or a link to a file outside
-  QTest::newRow("nouveau fichier") << false;
-  QTest::newRow("lien vers un fichier dehors") << true;
+  // Right before it goes back, the renamed item is exchanged for a third one outside.
+  QTest::addColumn<bool>("echangeAuRetour");
+  QTest::newRow("nouveau fichier") << false << false;
+  QTest::newRow("lien vers un fichier dehors") << true << false;
+  QTest::newRow("nouveau fichier, un tiers échangé avant son retour") << false << true;
+  QTest::newRow("lien vers un fichier dehors, un tiers échangé avant son retour") << true << true;
 }
 
 void TstPasseLignes::autreElementRenommeRemisEnPlace() {
   QFETCH(bool, lien);
+  QFETCH(bool, echangeAuRetour);
   TempTree t;
   QStringList elts;
   for (int i = 0; i < 3; ++i) elts << t.makeFile(QString("d/old%1.txt").arg(i), "mien");
   const QString dehors = t.makeFile("out/dehors", "dehors");
+  t.makeFile("out/tiers", "tiers");
   Lignes l;
   PasseLignes passe(l, remplacerDaterVerrouiller);
   ajouterRangees(l, passe, {{elts[0], false}, {elts[1], false}, {elts[2], false}});
   const FileListRow rangee1 = l.rangees[1];
   QStringList etats, etatsDehors;
-  int appels = 0;
+  int appels = 0, retours = 0;
   Seams::setFinalStepHook([&](const QByteArray& nom) {
+    if (echangeAuRetour && nom == "new1.txt" && ++retours == 1) {
+      QCOMPARE(::renameat2(AT_FDCWD, QFile::encodeName(t.path("d/new1.txt")).constData(), AT_FDCWD,
+                           QFile::encodeName(t.path("out/tiers")).constData(), RENAME_EXCHANGE),
+               0);
+      etats = itemStates(t.path("d"));
+      etatsDehors = itemStates(t.path("out"));
+    }
     if (nom != "old1.txt" || ++appels != 1) return;
     QVERIFY(QFile::rename(elts[1], t.path("d/old1.mis-de-cote")));
     if (lien) t.makeLink("d/old1.txt", dehors);
@@ -370,17 +386,31 @@ void TstPasseLignes::autreElementRenommeRemisEnPlace() {
   });
   QVERIFY(passer(passe, true, 1));
   Seams::setFinalStepHook({});
-  QVERIFY(appels >= 1);
+  // The row's old name is named once, at its rename: the rename failed, so no
+  // date or lock step followed, and the way back goes from its new name.
+  QCOMPARE(appels, 1);
+  QCOMPARE(retours, echangeAuRetour ? 1 : 0);
 
-  QVERIFY(!QFileInfo::exists(t.path("d/new1.txt")) && !QFileInfo(t.path("d/new1.txt")).isSymLink());
-  // The other rows' items aside, the folder is as the other program left it.
-  const auto autres = [](const QString& e) { return e.startsWith("new") || e.startsWith("old2"); };
+  if (echangeAuRetour) {
+    // The third item stays where the exchange put it, under the new name.
+    QCOMPARE(readFile(t.path("d/new1.txt")), QByteArray("tiers"));
+  } else {
+    QVERIFY(!QFileInfo::exists(t.path("d/new1.txt")) && !QFileInfo(t.path("d/new1.txt")).isSymLink());
+  }
+  // The other rows' items aside, the folders are as the other program left them.
+  const auto autres = [](const QString& e) {
+    return e.startsWith("new0") || e.startsWith("new2") || e.startsWith("old2");
+  };
   QStringList apres = itemStates(t.path("d"));
   apres.removeIf(autres);
   etats.removeIf(autres);
   QCOMPARE(apres, etats);
   QCOMPARE(itemStates(t.path("out")), etatsDehors);
   QCOMPARE(l.rangees[1].statut, StatutProbleme);
+  // The report says where the item renamed in the row's place stands, when it did not go back.
+  const QString explication = passe.explicationProblemes();
+  QCOMPARE(explication.contains(t.path("d/new1.txt")), echangeAuRetour);
+  QCOMPARE(explication.contains("« old1.txt »"), echangeAuRetour);
   QCOMPARE(l.elements[1], elts[1]);
   QCOMPARE(l.rangees[1].chemin, rangee1.chemin);
   for (int i : {0, 2}) {
@@ -393,6 +423,43 @@ void TstPasseLignes::autreElementRenommeRemisEnPlace() {
   // The next preview finds another item under the row's name: a vanished row.
   passer(passe, false);
   QVERIFY(l.rangees[1].manquant);
+}
+
+void TstPasseLignes::dateEtVerrouSurLElementLu_data() {
+  QTest::addColumn<int>("etape");  // the row's step before which the exchange lands: 1 the date, 2 the lock
+  QTest::newRow("avant la date") << 1;
+  QTest::newRow("avant le verrou") << 2;
+}
+
+// Once renamed, the row's item is exchanged for a third item outside right
+// before its date or its lock. Both reach the item the pass read, wherever it
+// went; the third item under its name keeps its date and mode.
+void TstPasseLignes::dateEtVerrouSurLElementLu() {
+  QFETCH(int, etape);
+  TempTree t;
+  const QString elt = t.makeFile("d/old1.txt", "mien");
+  const QString tiers = t.makeFile("out/tiers", "tiers");
+  QVERIFY(QFile::setPermissions(tiers, QFile::ReadOwner | QFile::WriteOwner));
+  Lignes l;
+  PasseLignes passe(l, remplacerDaterVerrouiller);
+  ajouterRangees(l, passe, {{elt, false}});
+  const QStringList avant = itemStates(t.path("out"));
+  int appels = 0;
+  Seams::setFinalStepHook([&](const QByteArray& nom) {
+    if (nom != "new1.txt" || ++appels != etape) return;
+    QCOMPARE(::renameat2(AT_FDCWD, QFile::encodeName(t.path("d/new1.txt")).constData(), AT_FDCWD,
+                         QFile::encodeName(tiers).constData(), RENAME_EXCHANGE),
+             0);
+  });
+  passer(passe, true);
+  Seams::setFinalStepHook({});
+  QCOMPARE(appels, 2);  // the date, then the lock
+  QCOMPARE(readFile(tiers), QByteArray("mien"));
+  QCOMPARE(Disque::LireInfo(tiers).mtimeSec, DateFixee);
+  QVERIFY(Disque::LireInfo(tiers).isLocked);
+  QStringList apres = itemStates(t.path("d"));
+  QCOMPARE(apres.size(), 1);
+  QCOMPARE(apres.first(), QString(avant.first()).replace("tiers tiers", "new1.txt tiers"));
 }
 
 QTEST_GUILESS_MAIN(TstPasseLignes)

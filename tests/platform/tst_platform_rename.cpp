@@ -1,4 +1,6 @@
 // Rename, copy and link creation: none of them ever replaces an existing item.
+#include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,6 +15,7 @@
 #include "platform/PathText.h"
 #include "platform/QuickStat.h"
 #include "platform/Rename.h"
+#include "platform/Seams.h"
 #include "platform/TemporaryNames.h"
 #include "tests/support/TestSupport.h"
 
@@ -45,6 +48,7 @@ struct DossierOuvert {
 class TstPlatformRename : public QObject {
   Q_OBJECT
  private slots:
+  void cleanup() { Seams::resetAll(); }
   void renameNeverReplaces_data() {
     QTest::addColumn<QString>("source");
     QTest::addColumn<QString>("dest");
@@ -252,6 +256,75 @@ class TstPlatformRename : public QObject {
     t.makeFile("elsewhere/x", "x");
     QVERIFY(platform::CopyDestination(t.root()).copy(t.path("elsewhere/x")));
     QCOMPARE(TestSupport::readFile(t.root() + '/' + QString::fromLatin1(kept)), QByteArray("data"));
+  }
+
+  // A rename by name reached another item X, now under "new"; it goes back
+  // to its name, checked on the way, while another program exchanges items
+  // or takes names right before each move (the final-step seam: at "new",
+  // then at the private name). Whatever is not X goes back where it was
+  // found; nothing is replaced, nothing is lost.
+  void putBackChecksWhatItMoves_data() {
+    QTest::addColumn<bool>("folder");   // X is a folder holding a file
+    QTest::addColumn<QString>("other");  // what the other program does
+    for (bool folder : {false, true})
+      for (const char* other : {"nothing", "exchange at the name", "exchange aside", "name taken", "both names taken"})
+        QTest::addRow("%s, %s", folder ? "folder" : "file", other) << folder << QString(other);
+  }
+  void putBackChecksWhatItMoves() {
+    QFETCH(bool, folder);
+    QFETCH(QString, other);
+    TempTree t;
+    const QByteArray back("vieux\xff"), d = QFile::encodeName(t.path("d")), y = QFile::encodeName(t.path("out/y"));
+    if (folder) t.makeFile("d/new/in", "X");
+    else t.makeFile("d/new", "X");
+    t.makeFile("out/y", "Y");
+    const platform::ItemIdentity x = platform::identityOf(t.path("d/new"), false);
+    const DossierOuvert dossier(t.path("d"));
+    auto exchange = [&](const QByteArray& name) {
+      QCOMPARE(::renameat2(AT_FDCWD, (d + '/' + name).constData(), AT_FDCWD, y.constData(), RENAME_EXCHANGE), 0);
+    };
+    QByteArray aside;
+    Seams::setFinalStepHook([&](const QByteArray& name) {
+      if (name == "new") {
+        if (other == "exchange at the name") exchange(name);
+        return;
+      }
+      aside = name;
+      if (other == "exchange aside") exchange(name);
+      if (other.endsWith("taken")) QVERIFY(TestSupport::makeRawFile(t.path("d"), back, "taken"));
+      if (other == "both names taken") t.makeFile("d/new", "taken too");
+    });
+    QByteArray stray = "unset";
+    const bool ok = platform::putBackInFolder(dossier.fd, "new", x, back, &stray);
+    Seams::setFinalStepHook({});
+
+    QCOMPARE(ok, other == "nothing");
+    QVERIFY(aside.startsWith(back + ".bm-rename-") || other.startsWith("exchange at"));
+    QCOMPARE(stray, other == "both names taken" ? aside : QByteArray());
+    // Where X and Y stand, as expected for each case.
+    QMap<QByteArray, QByteArray> expected{{"d", "<dir>"}, {"out", "<dir>"}};
+    auto put = [&](const QByteArray& rel, bool isX) {
+      if (isX && folder) expected.insert(rel, "<dir>"), expected.insert(rel + "/in", "X");
+      else expected.insert(rel, isX ? "X" : "Y");
+    };
+    if (other == "nothing") put("d/" + back, true), put("out/y", false);
+    if (other == "exchange at the name") put("d/new", false), put("out/y", true);
+    if (other == "exchange aside") put("d/" + aside, false), put("out/y", true);
+    if (other.endsWith("taken")) expected.insert("d/" + back, "taken"), put("out/y", false);
+    if (other == "name taken") put("d/new", true);
+    if (other == "both names taken") expected.insert("d/new", "taken too"), put("d/" + aside, true);
+    QCOMPARE(TestSupport::treeState(t.root()), expected);
+  }
+
+  void putBackRefusesBadNames() {
+    TempTree t;
+    t.makeFile("new", "X");
+    const DossierOuvert dossier(t.root());
+    const platform::ItemIdentity x = platform::identityOf(t.path("new"), false);
+    for (const QByteArray& back : {QByteArray(), QByteArray("."), QByteArray(".."), QByteArray("a/b")})
+      QVERIFY(!platform::putBackInFolder(dossier.fd, "new", x, back));
+    QVERIFY(!platform::putBackInFolder(-1, "new", x, "old"));
+    QCOMPARE(listedNames(t.root()), QStringList{"new"});
   }
 
   void renameByLinkNeverReplaces() {

@@ -1,0 +1,43 @@
+#pragma once
+// An item of a folder kept open, held by a descriptor on that very item
+// (O_PATH, the name never followed: a link is held itself, a FIFO or device
+// is never opened), with what was read of it through the descriptor. The
+// steps that change the item through it (its date, its lock) reach that item
+// whatever its name holds meanwhile, so the one check of what was opened
+// serves them all. A pass holds each row's item so from its first read on.
+
+#include <QByteArray>
+
+#include "platform/QuickStat.h"
+
+namespace platform {
+
+class HeldEntry {
+ public:
+  HeldEntry() = default;
+  // The item `name` of the folder (a descriptor from openFolderForLookups),
+  // opened and read now; not held (and read as nothing) when it cannot be.
+  HeldEntry(int folderFd, const QByteArray& name);
+  ~HeldEntry();
+  HeldEntry(const HeldEntry&) = delete;
+  HeldEntry& operator=(const HeldEntry&) = delete;
+  HeldEntry(HeldEntry&& other) noexcept;
+  HeldEntry& operator=(HeldEntry&& other) noexcept;
+
+  bool ok() const { return fd_ >= 0; }
+  int fd() const { return fd_; }
+  // The name it was opened under, or was given since (for the test seams).
+  const QByteArray& name() const { return name_; }
+  void setName(const QByteArray& name) { name_ = name; }
+  // What it was when opened.
+  const QuickStat& opened() const { return opened_; }
+  // What it is now, read through the descriptor (nothing when not held).
+  QuickStat readNow() const;
+
+ private:
+  int fd_ = -1;
+  QByteArray name_;
+  QuickStat opened_;
+};
+
+}  // namespace platform
