@@ -5,7 +5,7 @@
 #include <QFontMetricsF>
 #include <QImage>
 
-#include "platform/RegularFile.h"
+#include "platform/OwnFile.h"
 #include "texts/Localisation.h"
 #include "util/DevMessage.h"
 #include "util/EncodingRepair.h"
@@ -48,9 +48,10 @@ qint16 CreerTabFonts(const QString& name, qint16 mode) {
       TabFontHauts = HautsFonts();
       QString text;
       bool read = false;
-      // Only a regular file is read: a pipe or a device there never blocks the start-up.
+      // Read as it is saved: only a regular file, through a link only to the
+      // user's own file; a pipe or a device there never blocks the start-up.
       if (!cheminCache().isEmpty()) {
-        const platform::RegularFileRead lu = platform::readRegularFile(cheminCache(), kTailleMaxCache);
+        const platform::RegularFileRead lu = platform::readOwnFile(cheminCache(), kTailleMaxCache);
         read = lu.status == platform::RegularFileRead::Status::Read;
         if (read) text = DecodeTexteApp(lu.bytes);
       }
