@@ -141,7 +141,7 @@ bool CopyDestination::checkNames(const QString& item, const QString& name, QByte
   }
   const QString sourceName = itemName(item);
   const QString finalName = name.isEmpty() ? sourceName : name;
-  if (item.isEmpty() || sourceName == "/" || finalName == "." || finalName == ".." || finalName.contains('/') ||
+  if (item.isEmpty() || finalName == "." || finalName == ".." || finalName.contains('/') ||
       finalName.contains(QChar(0))) {
     posix::setError(error, EINVAL, item);
     return false;
