@@ -28,7 +28,7 @@ std::optional<QString> cheminDe(int fd, const struct stat& st, const QString& ch
   const QByteArray canonique(r);
   std::free(r);
   struct stat vu;
-  if (::stat(canonique.constData(), &vu) != 0 || vu.st_dev != st.st_dev || vu.st_ino != st.st_ino) return std::nullopt;
+  if (::stat(canonique.constData(), &vu) != 0 || !identityOfStat(st).matches(vu)) return std::nullopt;
   return decodeName(canonique);
 }
 
@@ -42,7 +42,7 @@ AliasRacine::AliasRacine(const QString& dossierChoisi, const ItemIdentity& atten
   fd_ = ::open(encodeName(dossier).constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   struct stat st;
   int err = fd_ < 0 ? errno : ::fstat(fd_, &st) != 0 ? errno : 0;
-  if (!err && attendu.known && !attendu.matches(st)) err = ESTALE;
+  if (!err && attendu.known() && !attendu.matches(st)) err = ESTALE;
   // The path of the folder held, as the system reached it.
   const auto c = err ? std::nullopt : cheminDe(fd_, st, dossier);
   if (!err && !c) err = errno ? errno : ENOENT;
@@ -104,21 +104,18 @@ int AliasRacine::dossierDe(QStringView relatif, QByteArray* nom) const {
   return fd;
 }
 
-std::optional<IdItem> AliasRacine::resoudre(QStringView relatif) const {
+ItemIdentity AliasRacine::resoudre(QStringView relatif) const {
   struct stat st;
-  if (fd_ < 0) return std::nullopt;
-  if (relatif == u"/") {
-    if (::fstat(fd_, &st) != 0) return std::nullopt;
-    return IdItem{st.st_dev, st.st_ino};
-  }
+  if (fd_ < 0) return {};
+  if (relatif == u"/") return identityOfFd(fd_);
   QByteArray nom;
   const int dfd = dossierDe(relatif, &nom);
-  if (dfd < 0 || ::fstatat(dfd, nom.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) return std::nullopt;
-  return IdItem{st.st_dev, st.st_ino};
+  if (dfd < 0 || ::fstatat(dfd, nom.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) return {};
+  return identityOfStat(st);
 }
 
 std::optional<QString> AliasRacine::GetSsElt(QStringView relatif) const {
-  if (!resoudre(relatif)) return std::nullopt;
+  if (!resoudre(relatif).known()) return std::nullopt;
   if (relatif == u"/") return chemin_;
   QStringView r = relatif;
   if (r.endsWith(u'/')) r.chop(1);
@@ -146,10 +143,10 @@ std::optional<CibleLien> AliasRacine::cibleLien(int dossierFd, const QByteArray&
   return CibleLien{*c, S_ISDIR(st.st_mode)};
 }
 
-std::optional<IdItem> AliasRacine::idCible(int dossierFd, const QByteArray& nom) {
+ItemIdentity AliasRacine::idCible(int dossierFd, const QByteArray& nom) {
   struct stat st;
-  if (::fstatat(dossierFd, nom.constData(), &st, 0) != 0) return std::nullopt;
-  return IdItem{st.st_dev, st.st_ino};
+  if (::fstatat(dossierFd, nom.constData(), &st, 0) != 0) return {};
+  return identityOfStat(st);
 }
 
 ItemIdentity AliasRacine::idLien(int dossierFd, const QByteArray& nom) {

@@ -19,14 +19,6 @@
 
 namespace platform {
 
-// An item's identity on the system: two paths with the same identity lead
-// to the same item.
-struct IdItem {
-  dev_t dev = 0;
-  ino_t ino = 0;
-  bool operator==(const IdItem&) const = default;
-};
-
 // The item a link leads to, every link on the way followed.
 struct CibleLien {
   QString chemin;  // canonical native path
@@ -58,8 +50,8 @@ class AliasRacine {
   // name before the last must be a real folder (a link to one is refused);
   // the last must exist (a link is the link itself, never followed).
   std::optional<QString> GetSsElt(QStringView relatif) const;
-  // The same resolution, giving the identity of the item itself.
-  std::optional<IdItem> resoudre(QStringView relatif) const;
+  // The same resolution, giving the identity of the item itself (unknown: nothing).
+  ItemIdentity resoudre(QStringView relatif) const;
 
   // Re-creates the symbolic link at relLien (a relative path, checked as by
   // GetSsElt) as a link holding `cible` (see recreerLienAt). 0 when done,
@@ -70,8 +62,8 @@ class AliasRacine {
   // canonical; nothing when it is broken, loops, or `nom` is not there.
   // chemin: the link's path, looked at only where /proc is missing.
   static std::optional<CibleLien> cibleLien(int dossierFd, const QByteArray& nom, const QString& chemin);
-  // The identity of that target, in one call; nothing when broken.
-  static std::optional<IdItem> idCible(int dossierFd, const QByteArray& nom);
+  // The identity of that target, in one call; unknown when broken.
+  static ItemIdentity idCible(int dossierFd, const QByteArray& nom);
   // The identity of the link `nom` itself (never followed); unknown when gone.
   static ItemIdentity idLien(int dossierFd, const QByteArray& nom);
 

@@ -84,7 +84,7 @@ bool CopyDestination::isInside(const ItemIdentity& folder) const {
   Fd here(::openat(folder_.fd(), ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
   for (int depth = 0; here.ok() && depth < 4096; ++depth) {
     const ItemIdentity id = identityOfFd(here.get());
-    if (!id.known || folder.matches(id)) return true;
+    if (!id.known() || folder.matches(id)) return true;
     Fd up(::openat(here.get(), "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
     if (up.ok() && id.matches(identityOfFd(up.get()))) return false;
     here = std::move(up);
@@ -115,7 +115,7 @@ bool CopyDestination::copy(const QString& item, const QString& name, const ItemI
     posix::setError(error, errno, item);
     return false;
   }
-  if (chosenItem.known && !chosenItem.matches(src)) {
+  if (chosenItem.known() && !chosenItem.matches(src)) {
     posix::setError(error, ESTALE, item);
     return false;
   }
@@ -141,7 +141,7 @@ bool CopyDestination::checkNames(const QString& item, const QString& name, QByte
   }
   const QString sourceName = itemName(item);
   const QString finalName = name.isEmpty() ? sourceName : name;
-  if (item.isEmpty() || sourceName == "/" || finalName == "." || finalName == ".." || finalName.contains('/') ||
+  if (item.isEmpty() || finalName == "." || finalName == ".." || finalName.contains('/') ||
       finalName.contains(QChar(0))) {
     posix::setError(error, EINVAL, item);
     return false;
@@ -240,7 +240,7 @@ bool CopyDestination::copyFolder(int srcDir, const QByteArray& srcName, const It
   if (tmp.isEmpty()) return copier.fail(err, {});
   const Fd top(::openat(folder_.fd(), tmp.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
   const ItemIdentity made = top.ok() ? identityOfFd(top.get()) : ItemIdentity{};
-  bool ok = made.known || copier.fail(errno, {});
+  bool ok = made.known() || copier.fail(errno, {});
   copier.setOwnTop(made);
   if (ok) ok = copier.copyFolder(in.release(), top.get(), {});
   if (ok && !copier.stopped()) {

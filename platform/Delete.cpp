@@ -250,8 +250,8 @@ bool deleteTree(const QString& path, QString* error, const std::atomic<bool>* st
 }
 
 bool deleteTree(const PlacedItem& item, QString* error, const std::atomic<bool>* stop) {
-  if (!item.ok() || refusedName(decodeName(item.name()))) {
-    posix::setError(error, item.ok() ? EPERM : item.errorCode(), item.path());
+  if (!item.ok()) {
+    posix::setError(error, item.errorCode(), item.path());
     return false;
   }
   const std::function<bool()> stopTest = [stop] { return stop && stop->load(std::memory_order_relaxed); };

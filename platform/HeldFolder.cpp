@@ -37,7 +37,7 @@ bool HeldFolder::open(const QString& path, const ItemIdentity& chosen) {
   errorCode_ = fd < 0 ? errno : 0;
   const ItemIdentity found = fd >= 0 ? identityOfFd(fd) : ItemIdentity();
   // Another folder stands at that path now: not the one chosen.
-  if (fd >= 0 && (!found.known || (chosen.known && !chosen.matches(found)))) errorCode_ = ESTALE;
+  if (fd >= 0 && (!found.known() || (chosen.known() && !chosen.matches(found)))) errorCode_ = ESTALE;
   if (errorCode_ != 0) {
     if (fd >= 0) ::close(fd);
     posix::setError(&error_, errorCode_, path);

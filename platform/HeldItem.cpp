@@ -10,7 +10,7 @@
 
 namespace platform {
 
-HeldItem::HeldItem(const QString& path, dev_t device, ino_t inode) : path_(path) {
+HeldItem::HeldItem(const QString& path, const ItemIdentity& chosen) : path_(path) {
   const int fd = ::openat(AT_FDCWD, posix::itemPath(path).constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) {
     posix::setError(&error_, errno, path);
@@ -21,7 +21,7 @@ HeldItem::HeldItem(const QString& path, dev_t device, ino_t inode) : path_(path)
     ::close(fd);
     return;
   }
-  if (S_ISLNK(st_.st_mode) || !ItemIdentity{true, quint64(device), quint64(inode)}.matches(st_)) {
+  if (S_ISLNK(st_.st_mode) || !chosen.matches(st_)) {
     error_ = path + QStringLiteral(": not the item chosen any more (replaced since)");
     ::close(fd);
     return;

@@ -12,11 +12,13 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include "platform/ItemIdentity.h"
+
 namespace platform {
 
 class HeldItem {
  public:
-  HeldItem(const QString& path, dev_t device, ino_t inode);
+  HeldItem(const QString& path, const ItemIdentity& chosen);
   ~HeldItem();
   HeldItem(const HeldItem&) = delete;
   HeldItem& operator=(const HeldItem&) = delete;

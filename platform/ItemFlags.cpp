@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <cerrno>
+#include <unordered_map>
 
 #include "platform/Fd.h"
 #include "platform/HeldFolder.h"
@@ -207,6 +208,8 @@ QList<HiddenSwitch> switchHiddenOf(const QStringList& paths, const QList<ItemPla
   QStringList folders;
   QHash<QByteArray, qsizetype> firstOf;
   QList<qsizetype> sameAs(paths.size(), -1);
+  // Each folder identity met, numbered, for the groups' keys.
+  std::unordered_map<ItemIdentity, qsizetype, ItemIdentity::Hash, ItemIdentity::Same> folderNo;
   for (qsizetype i = 0; i < paths.size(); ++i) {
     const QByteArray key = posix::itemPath(paths.at(i));
     const auto seen = firstOf.constFind(key);
@@ -221,7 +224,8 @@ QList<HiddenSwitch> switchHiddenOf(const QStringList& paths, const QList<ItemPla
     if (places) {
       const ItemPlace& p = places->at(i);
       if (!p.known()) continue;  // nothing says what the row held: left alone
-      folder += QChar(0) + QString::number(p.folder.device) + ':' + QString::number(p.folder.inode);
+      const qsizetype no = folderNo.try_emplace(p.folder, qsizetype(folderNo.size())).first->second;
+      folder += QChar(0) + QString::number(no);
     }
     auto& group = byFolder[folder];
     if (group.isEmpty()) folders.append(folder);
@@ -327,7 +331,7 @@ bool setLockedAt(int folderFd, const QByteArray& name, const ItemIdentity& expec
     return false;
   }
   // Another item under that name now: not the one to change.
-  if (expected.known && !expected.matches(st)) {
+  if (expected.known() && !expected.matches(st)) {
     posix::setError(error, ESTALE);
     return false;
   }

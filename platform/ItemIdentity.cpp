@@ -1,11 +1,16 @@
 #include "platform/ItemIdentity.h"
 
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include "platform/PathText.h"
 #include "platform/PosixSupport.h"
 
 namespace platform {
+
+ItemIdentity ItemIdentity::of(const struct statx& sx) {
+  return {quint64(makedev(sx.stx_dev_major, sx.stx_dev_minor)), quint64(sx.stx_ino)};
+}
 
 ItemIdentity identityOf(const QString& path, bool followLinks) {
   const QByteArray p = posix::itemPath(path);

@@ -2,26 +2,59 @@
 // The identity of an item on this machine: its device and inode. Taken when
 // the user chooses an item or a folder, it tells a later step whether what it
 // reaches is still the item chosen, not another put in its place.
+// The numbers are private: `matches` (and `ItemPlace::holds`) is the one
+// comparison, so that two unknown identities never count as the same item.
 
 #include <sys/stat.h>
 
 #include <QString>
 #include <QtGlobal>
+#include <cstddef>
 
 namespace platform {
 
-struct ItemIdentity {
-  bool known = false;
-  quint64 device = 0;
-  quint64 inode = 0;
+class ItemIdentity {
+ public:
+  // Unknown: nothing was read.
+  ItemIdentity() = default;
+  // The item a stat (or lstat, fstat, fstatat) describes.
+  static ItemIdentity of(const struct stat& st) { return {quint64(st.st_dev), quint64(st.st_ino)}; }
+  // The item a statx describes.
+  static ItemIdentity of(const struct statx& sx);
 
+  bool known() const { return known_; }
   // Whether what was found is this very item: never when either is unknown
   // (nothing says what was chosen, or nothing was found).
   bool matches(const ItemIdentity& found) const {
-    return known && found.known && device == found.device && inode == found.inode;
+    return known_ && found.known_ && device_ == found.device_ && inode_ == found.inode_;
   }
-  inline bool matches(const struct stat& found) const;
-  bool operator==(const ItemIdentity&) const = default;
+  bool matches(const struct stat& found) const { return matches(of(found)); }
+  // Both known and on the same device (the same file system, or a view of it).
+  bool sameDevice(const ItemIdentity& other) const {
+    return known_ && other.known_ && device_ == other.device_;
+  }
+  bool operator==(const ItemIdentity&) const = delete;
+
+  // For grouping by item (hash tables): equal when `matches`, and every
+  // unknown identity apart from all others, itself included.
+  struct Hash {
+    std::size_t operator()(const ItemIdentity& i) const {
+      return std::size_t(i.inode_ * 0x9E3779B97F4A7C15ull ^ i.device_);
+    }
+  };
+  struct Same {
+    bool operator()(const ItemIdentity& a, const ItemIdentity& b) const { return a.matches(b); }
+  };
+
+  // For showing to a person only, never for comparing.
+  quint64 inodeShown() const { return inode_; }
+
+ private:
+  ItemIdentity(quint64 device, quint64 inode) : known_(true), device_(device), inode_(inode) {}
+
+  bool known_ = false;
+  quint64 device_ = 0;
+  quint64 inode_ = 0;
 };
 
 // Where an item of the main list stands: the item itself (never through a
@@ -31,21 +64,17 @@ struct ItemPlace {
   ItemIdentity folder;
   ItemIdentity item;
 
-  bool known() const { return folder.known && item.known; }
+  bool known() const { return folder.known() && item.known(); }
   // Whether the folder and the item found now are this place's, all known:
   // the one test of "still the item the row was added with".
   bool holds(const ItemIdentity& folderFound, const ItemIdentity& itemFound) const {
     return folder.matches(folderFound) && item.matches(itemFound);
   }
-  bool operator==(const ItemPlace&) const = default;
+  bool operator==(const ItemPlace&) const = delete;
 };
 
 // The item a stat (or lstat, fstat, fstatat) describes.
-inline ItemIdentity identityOfStat(const struct stat& st) {
-  return {true, quint64(st.st_dev), quint64(st.st_ino)};
-}
-
-bool ItemIdentity::matches(const struct stat& found) const { return matches(identityOfStat(found)); }
+inline ItemIdentity identityOfStat(const struct stat& st) { return ItemIdentity::of(st); }
 
 // The item at `path`: a link itself, or with `followLinks` what it leads to.
 // Unknown when it cannot be read.
@@ -58,7 +87,7 @@ ItemPlace placeOf(const QString& path);
 
 // Two looks at a name found the same item, of the same kind.
 inline bool sameItemAndKind(const struct stat& a, const struct stat& b) {
-  return a.st_dev == b.st_dev && a.st_ino == b.st_ino && (a.st_mode & S_IFMT) == (b.st_mode & S_IFMT);
+  return identityOfStat(a).matches(b) && (a.st_mode & S_IFMT) == (b.st_mode & S_IFMT);
 }
 
 }  // namespace platform

@@ -1,7 +1,6 @@
 #include "platform/ItemInfo.h"
 
 #include <fcntl.h>
-#include <sys/sysmacros.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -40,8 +39,7 @@ void fillFromStatx(ItemInfo& info, const struct statx& sx) {
   info.isFile = S_ISREG(sx.stx_mode);
   info.isLocked = info.isFile && !(sx.stx_mode & S_IWUSR);
   info.length = qint64(sx.stx_size);
-  info.device = makedev(sx.stx_dev_major, sx.stx_dev_minor);
-  info.inode = sx.stx_ino;
+  info.identity = ItemIdentity::of(sx);
   info.modified = posix::fromTimespec(sx.stx_mtime.tv_sec, sx.stx_mtime.tv_nsec);
   // The birth time where the file system keeps it, else the change time.
   const auto& born = (sx.stx_mask & STATX_BTIME) ? sx.stx_btime : sx.stx_ctime;
@@ -89,8 +87,7 @@ ItemInfo itemInfo(const PlacedItem& item) {
   const char* name = item.name().constData();
   struct statx sx;
   if (::statx(dir, name, AT_STATX_SYNC_AS_STAT | AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS | STATX_BTIME, &sx) != 0 ||
-      quint64(sx.stx_ino) != quint64(item.stat().st_ino) ||
-      makedev(sx.stx_dev_major, sx.stx_dev_minor) != item.stat().st_dev)
+      !ItemIdentity::of(sx).matches(item.stat()))
     return info;  // gone, or another item took the name meanwhile
   info.isLink = S_ISLNK(sx.stx_mode);
   const QString itemName = decodeName(item.name());

@@ -9,6 +9,8 @@
 #include <QString>
 #include <sys/types.h>
 
+#include "platform/ItemIdentity.h"
+
 namespace platform {
 
 struct ItemInfo {
@@ -27,8 +29,7 @@ struct ItemInfo {
   QDateTime modified;
   qint64 length = 0;          // bytes (a link without resolution: the length of its text)
   mode_t mode = 0;            // st_mode
-  dev_t device = 0;
-  ino_t inode = 0;
+  ItemIdentity identity;       // unknown when nothing was read
 };
 
 ItemInfo itemInfo(const QString& path, bool resolveLinks = false);

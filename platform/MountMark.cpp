@@ -2,17 +2,16 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 
 namespace platform {
 
 bool MountMark::sameMount(const MountMark& other) const {
   if (hasMountId && other.hasMountId) return mountId == other.mountId;
-  return device == other.device;
+  return item.sameDevice(other.item);
 }
 
 bool MountMark::sameItem(const MountMark& other) const {
-  return inode == other.inode && device == other.device && sameMount(other);
+  return item.matches(other.item) && sameMount(other);
 }
 
 namespace {
@@ -20,8 +19,7 @@ bool markOf(int dirFd, const char* name, int flags, MountMark& mark) {
   struct statx sx;
   if (::statx(dirFd, name, flags | AT_STATX_SYNC_AS_STAT, STATX_TYPE | STATX_INO | STATX_MNT_ID, &sx) != 0)
     return false;
-  mark.device = makedev(sx.stx_dev_major, sx.stx_dev_minor);
-  mark.inode = sx.stx_ino;
+  mark.item = ItemIdentity::of(sx);
   mark.hasMountId = (sx.stx_mask & STATX_MNT_ID) != 0;
   mark.mountId = mark.hasMountId ? sx.stx_mnt_id : 0;
   return true;

@@ -5,15 +5,15 @@
 // the kernel gives it (statx, STATX_MNT_ID), the device where it does not.
 
 #include <cstdint>
-#include <sys/types.h>
+
+#include "platform/ItemIdentity.h"
 
 namespace platform {
 
 struct MountMark {
   std::uint64_t mountId = 0;
   bool hasMountId = false;
-  dev_t device = 0;
-  ino_t inode = 0;
+  ItemIdentity item;
 
   // Both on the same mount: the same mount id, or, without one, the same device.
   bool sameMount(const MountMark& other) const;

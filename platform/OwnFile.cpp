@@ -127,7 +127,7 @@ RegularFileRead readOwnFile(const QString& path, qint64 maxBytes, RegularFileHea
   // only the regular file looked at is read.
   RegularFileRead r = readRegularFileAt(folder.get(), name, maxBytes, RegularFileLinks::NoFollow, head);
   // Another file put in its place after the look is not the one looked at.
-  if (r.state.item.known && !r.state.item.matches(st)) return readFailure(ESTALE);
+  if (r.state.item.known() && !r.state.item.matches(st)) return readFailure(ESTALE);
   return r;
 }
 

@@ -65,8 +65,7 @@ PermItem readPermItem(const QString& path) {
   item.uid = st.st_uid;
   item.gid = st.st_gid;
   item.mode = st.st_mode & 07777;
-  item.device = st.st_dev;
-  item.inode = st.st_ino;
+  item.identity = ItemIdentity::of(st);
   item.owner = userName(st.st_uid);
   item.group = groupName(st.st_gid);
   return item;

@@ -9,6 +9,8 @@
 #include <QString>
 #include <sys/types.h>
 
+#include "platform/ItemIdentity.h"
+
 namespace platform {
 
 struct PermItem {
@@ -21,8 +23,7 @@ struct PermItem {
   uid_t uid = 0;
   gid_t gid = 0;
   mode_t mode = 0;          // permission bits, special bits included (07777)
-  dev_t device = 0;         // the item's identity, as read with the rest
-  ino_t inode = 0;
+  ItemIdentity identity;    // the item's identity, as read with the rest
   QString error;            // why ok is false
 };
 

@@ -18,6 +18,12 @@ bool PlacedItem::open(const QString& path, const ItemPlace& place) {
     errorCode_ = ESTALE;
     return false;
   }
+  // Never the whole system, nor a folder named through "." or "..": the one
+  // refusal every command given such an item meets.
+  if (name_ == "/" || name_ == "." || name_ == "..") {
+    errorCode_ = EPERM;
+    return false;
+  }
   // Rows of one folder share it: the folder held already, when it is the
   // one this place was taken in, is not looked up again by its path.
   const QString dossier = parentPath(item);

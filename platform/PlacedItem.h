@@ -20,7 +20,8 @@ class PlacedItem {
   PlacedItem() = default;
   PlacedItem(const QString& path, const ItemPlace& place) { open(path, place); }
 
-  // An unknown place is refused as well: nothing says what the row held.
+  // An unknown place is refused as well: nothing says what the row held; and
+  // "/" and an item named "." or ".." (EPERM), whatever the place says.
   // Opened again for another item of the folder it holds (the same path, the
   // folder of that place), it keeps the folder: rows of one folder share it.
   bool open(const QString& path, const ItemPlace& place);

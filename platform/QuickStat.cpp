@@ -17,8 +17,7 @@ QuickStat from(const struct stat& st) {
   q.isLocked = q.isFile && !(st.st_mode & S_IWUSR);
   q.mtimeSec = st.st_mtim.tv_sec;
   q.mtimeNsec = st.st_mtim.tv_nsec;
-  q.device = st.st_dev;
-  q.inode = st.st_ino;
+  q.itemId = ItemIdentity::of(st);
   return q;
 }
 }  // namespace

@@ -19,11 +19,10 @@ struct QuickStat {
   bool isLocked = false;  // a regular file whose owner-write bit is clear
   qint64 mtimeSec = 0;
   qint64 mtimeNsec = 0;
-  quint64 device = 0;
-  quint64 inode = 0;
+  ItemIdentity itemId;  // unknown when nothing was there
 
   // The item read; unknown when nothing was there.
-  ItemIdentity identity() const { return {exists, device, inode}; }
+  const ItemIdentity& identity() const { return itemId; }
 };
 
 // Paths are encoded names (NameCodec.h), without a final "/".

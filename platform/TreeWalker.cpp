@@ -147,7 +147,7 @@ bool TreeWalker::open(int parentFd, const char* name, const QString& path, int d
   }
   // The top opened is not the folder the caller checked: another was put there.
   const ItemIdentity& expected = state_->top;
-  if (top && expected.known && (quint64(mark.device) != expected.device || quint64(mark.inode) != expected.inode)) {
+  if (top && expected.known() && !expected.matches(mark.item)) {
     ::close(fd);
     if (failure_) failure_(path, ESTALE);
     return false;
@@ -165,7 +165,7 @@ bool TreeWalker::open(int parentFd, const char* name, const QString& path, int d
   }
   // A folder already on the path (a link's target, a bind mount) is not walked twice.
   for (const Frame& f : state_->stack)
-    if (f.mark.device == mark.device && f.mark.inode == mark.inode) {
+    if (f.mark.item.matches(mark.item)) {
       ::close(fd);
       return false;
     }
@@ -252,7 +252,7 @@ bool TreeWalker::reopen(size_t i) {
       MountMark mark;
       if (f.fd >= 0 && !(mountMarkOf(f.fd, mark) &&
                          (options_.oneFileSystem ? mark.sameItem(f.mark)
-                                                 : mark.device == f.mark.device && mark.inode == f.mark.inode)))
+                                                 : mark.item.matches(f.mark.item))))
         f.close();
       if (f.fd < 0) return false;
     }
@@ -319,7 +319,7 @@ bool TreeWalker::run(int topParentFd) {
       e.reachable = f.searchable;
       e.hidden = c.hidden;
       e.folderPath = &f.prefix;
-      e.folder = {true, quint64(f.mark.device), quint64(f.mark.inode)};
+      e.folder = f.mark.item;
       e.siblings = f.names;
       if (options_.skipTemporaries && isTemporaryName(QByteArrayView(e.name.data(), qsizetype(e.name.size())))) {
         if (temporary_) temporary_(e);

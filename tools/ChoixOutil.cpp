@@ -33,7 +33,7 @@ bool dossierEnPlace(AppReglages::DossierChoisi& choisi, const QString& chemin) {
   if (chemin.isEmpty() || !Fncts::EstDossierReel(chemin)) return false;
   const platform::ItemIdentity picked = dossierChoisi(choisi, chemin);
   // Without the folder picked, the hold would take whatever is there now.
-  if (!picked.known) return false;
+  if (!picked.known()) return false;
   platform::HeldFolder dossier;
   return dossier.open(chemin, picked);
 }

@@ -212,7 +212,7 @@ bool FileList::refuserHorsLimite(const QString& chemin) {
 void FileList::ajouter(DropElement&& e) {
   // What the row will act on: the item and its folder as they are now, read
   // here only when the walk did not read them already.
-  const platform::ItemPlace place = e.info.exists && e.dossier.known ? platform::ItemPlace{e.dossier, e.info.identity()}
+  const platform::ItemPlace place = e.info.exists && e.dossier.known() ? platform::ItemPlace{e.dossier, e.info.identity()}
                                                                      : platform::placeOf(e.chemin);
   // The element's path is moved, not copied, into its places: at 100,000 rows
   // each needless reference count change shows in the time of a drop.

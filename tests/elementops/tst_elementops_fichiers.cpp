@@ -148,10 +148,10 @@ class TstElementOpsFichiers : public QObject {
     // Another letter case and line ends: the stored checksum is the same.
     const QByteArray ancien = "SHA-256_Checksum old name\r\n\r\n" + a.sha.toUpper().toLatin1() + "\r\n";
     a.t.makeFile("cs/film-cs.txt", ancien);
-    const ino_t avant = platform::itemInfo(a.fichier).inode;
+    const platform::ItemIdentity avant = platform::itemInfo(a.fichier).identity;
     QCOMPARE(a.verifier().issue, IssueFichierChecksum::Inchange);
     QCOMPARE(readFile(a.fichier), ancien);
-    QCOMPARE(platform::itemInfo(a.fichier).inode, avant);
+    QVERIFY(platform::itemInfo(a.fichier).identity.matches(avant));
   }
 
   void neverCreatedNorWrittenThroughALink_data() {

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <thread>
 
+#include "elementops/ChecksumFichier.h"
 #include "elementops/InfoElement.h"
 #include "elementops/LigneElement.h"
 #include "elementops/OperationsElement.h"
@@ -55,6 +56,42 @@ class TstElementOpsOperations : public QObject {
     QCOMPARE(ElementOps::creerAlias(element, t.path("dest"), false), 0);
     QCOMPARE(platform::linkTarget(t.path("dest/" + raccourci)), element);
     QCOMPARE(platform::linkTarget(t.path("dest/" + nom)), element);
+  }
+
+  // The whole system, or a folder named through "..", is never an element:
+  // every command refuses it where the element is reached, and leaves
+  // nothing in the folder it would have written to.
+  void theRootIsNeverAnElement_data() {
+    QTest::addColumn<QString>("commande");
+    QTest::addColumn<QString>("element");
+    for (const char* commande : {"copie", "suppression", "lien", "raccourci", "sommes", "masquage"}) {
+      QTest::addRow("%s de /", commande) << commande << "/";
+      QTest::addRow("%s de d/..", commande) << commande << "d/..";
+    }
+  }
+  void theRootIsNeverAnElement() {
+    QFETCH(QString, commande);
+    QFETCH(QString, element);
+    TempTree t;
+    t.makeFile("d/f", "f");
+    t.makeDir("dest");
+    const QString chemin = element == "/" ? element : t.path(element);
+    const platform::ItemPlace lieu = platform::placeOf(chemin);
+    QVERIFY(lieu.known());
+    const platform::PlacedItem atteint(chemin, lieu);
+    QVERIFY(!atteint.ok());
+    QCOMPARE(atteint.errorCode(), EPERM);
+    const platform::HeldFolder dest(t.path("dest"));
+    bool fait = true;
+    if (commande == "copie") fait = platform::CopyDestination(t.path("dest")).copy(atteint);
+    else if (commande == "suppression") fait = platform::deleteTree(atteint);
+    else if (commande == "lien") fait = ElementOps::creerAlias(chemin, lieu, dest, false) == 0;
+    else if (commande == "raccourci") fait = ElementOps::creerAlias(chemin, lieu, dest, true) == 0;
+    else if (commande == "sommes") fait = ElementOps::checksumsFichier(atteint, {"MD5"}).ok();
+    else fait = platform::switchHidden({chemin}, {lieu}).value(0).ok();
+    QVERIFY(!fait);
+    QVERIFY(entryNames(t.path("dest")).isEmpty());
+    QCOMPARE(entryNames(t.path("d")), QStringList{"f"});
   }
 
   void aTakenNameIsNeverReplaced() {

@@ -41,7 +41,7 @@ ColonnesLigne apercu(const QString& path, const OptionsNom& o, const ReglagesApe
   return ApercuLigne(e, o, r, [&](const QString& n, bool casseSeule) {
     const Disque::Info autre = Disque::LireInfo(dir + "/" + n);
     if (!casseSeule) return Disque::Existe(Disque::Encoder(dir + "/" + n));
-    return autre.exists && (autre.inode != info.inode || autre.device != info.device);
+    return autre.exists && !autre.identity().matches(info.identity());
   });
 }
 
@@ -793,7 +793,7 @@ void TstEngineDisque::etatApresTraitement() {
   const qint64 date = echec || modifDate == DateLaisser ? 1000000000 : modifDate == DateFixe ? 1500000000 : 1000000060;
   QCOMPARE(disque.mtimeSec, date);
   QVERIFY(res.etat.exists);
-  QCOMPARE(res.etat.inode, disque.inode);
+  QVERIFY(res.etat.identity().matches(disque.identity()));
   QCOMPARE(res.etat.isLocked, disque.isLocked);
   QCOMPARE(res.etat.mtimeSec, disque.mtimeSec);
 }

@@ -16,6 +16,8 @@
 using TestSupport::TempTree;
 
 namespace {
+// The same place, all of it known.
+bool memeLieu(const platform::ItemPlace& a, const platform::ItemPlace& b) { return a.holds(b.folder, b.item); }
 
 // A stand-in row preview: base name and extension, "ƒ" for folders, a date from the file.
 void previewSimple(FenetreListe& f) {
@@ -113,10 +115,11 @@ class TstFileListRows : public QObject {
       const QString e = f.fl->eltDeRangee(i);
       const platform::ItemPlace p = f.fl->placeDeRangee(i);
       QVERIFY2(p.known(), qPrintable(e));
-      QCOMPARE(p, platform::placeOf(e));
+      QVERIFY(memeLieu(p, platform::placeOf(e)));
       avant.insert(e, p);
     }
-    QCOMPARE(f.fl->placeDeRangee(f.m()->rowCount()), platform::ItemPlace());
+    QVERIFY(!f.fl->placeDeRangee(f.m()->rowCount()).folder.known() &&
+            !f.fl->placeDeRangee(f.m()->rowCount()).item.known());
     // The program's own rename keeps the place; so does a renumbering.
     int ra = -1;
     for (int i = 0; i < f.m()->rowCount(); ++i)
@@ -130,14 +133,14 @@ class TstFileListRows : public QObject {
     f.fl->PushButtReordNoList_Pressed();
     for (int i = 0; i < f.m()->rowCount(); ++i) {
       const QString e = f.fl->eltDeRangee(i);
-      QCOMPARE(f.fl->placeDeRangee(i), avant.value(e == a2 ? a : e));
+      QVERIFY(memeLieu(f.fl->placeDeRangee(i), avant.value(e == a2 ? a : e)));
     }
     // Another program puts another folder in the place of d: the rows keep the one added.
     QVERIFY(QFile::rename(t.path("d"), t.path("d.orig")));
     t.makeFile("victime/sub/in.txt");
     t.makeLink("d", t.path("victime"));
     for (int i = 0; i < f.m()->rowCount(); ++i)
-      if (f.fl->eltDeRangee(i) == in) QVERIFY(f.fl->placeDeRangee(i) != platform::placeOf(in));
+      if (f.fl->eltDeRangee(i) == in) QVERIFY(!memeLieu(f.fl->placeDeRangee(i), platform::placeOf(in)));
   }
 
   // A path added again whose row no longer holds the item now at that path
@@ -188,7 +191,7 @@ class TstFileListRows : public QObject {
       t.makeFile("d/b.txt", "nouveau");
       QVERIFY(QFile::remove(t.path("ancien")));
     }
-    QCOMPARE(platform::placeOf(b) != avant, changement != 0);
+    QCOMPARE(!memeLieu(platform::placeOf(b), avant), changement != 0);
     Seams::pushMessageAnswer("Ok");  // the duplicates' report, when there is one
     if (parDossier) QVERIFY(f.lancerEtAttendre({t.path("d")}));
     else f.fl->AddElt(b, false, false);
@@ -198,7 +201,7 @@ class TstFileListRows : public QObject {
     if (!parDossier) QCOMPARE(apres, rb);  // a run ends sorted, with a.txt before it
     QCOMPARE(f.fl->eltDeRangee(apres), b);
     const FileListRow& r = f.m()->rangee(apres);
-    QCOMPARE(f.fl->placeDeRangee(apres), changement == 0 ? avant : platform::placeOf(b));
+    QVERIFY(memeLieu(f.fl->placeDeRangee(apres), changement == 0 ? avant : platform::placeOf(b)));
     QCOMPARE(r.statut, changement == 0 ? QString("∆") : QString());
     QCOMPARE(r.manquant, changement == 0);
     QCOMPARE(r.nom, QString("b"));

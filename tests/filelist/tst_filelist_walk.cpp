@@ -183,14 +183,13 @@ class TstFileListWalk : public QObject {
       for (const DropElement& e : r.elts) {
         const platform::QuickStat lu = platform::quickStat(platform::encodeName(e.chemin));
         QVERIFY2(e.info.exists, qPrintable(e.chemin));
-        QCOMPARE(e.dossier, platform::placeOf(e.chemin).folder);
+        QVERIFY(e.dossier.matches(platform::placeOf(e.chemin).folder));
         if (e.alias) {
           QVERIFY(e.info.isLink);
-          QCOMPARE(e.info.inode, lu.inode);
+          QVERIFY(e.info.identity().matches(lu.identity()));
           continue;
         }
-        QCOMPARE(e.info.inode, lu.inode);
-        QCOMPARE(e.info.device, lu.device);
+        QVERIFY(e.info.identity().matches(lu.identity()));
         QCOMPARE(e.info.isFolder, e.doss);
         QCOMPARE(e.info.isLocked, e.chemin == verr);
         QCOMPARE(e.info.mtimeSec, lu.mtimeSec);
@@ -296,7 +295,7 @@ class TstFileListWalk : public QObject {
     for (DropElement& e : reste.elts) parLots.elts.push_back(std::move(e));
     QCOMPARE(relatifs(parLots, t.root()), relatifs(entier, t.root()));
     for (size_t i = 0; i < entier.elts.size(); ++i)
-      QCOMPARE(parLots.elts[i].info.inode, entier.elts[i].info.inode);
+      QVERIFY(parLots.elts[i].info.identity().matches(entier.elts[i].info.identity()));
     QCOMPARE(reste.beeps, entier.beeps);
     QCOMPARE(reste.errGen, entier.errGen);
     QCOMPARE(reste.derEltSelect, entier.derEltSelect);

@@ -152,9 +152,9 @@ class TstPlatformAlias : public QObject {
     QVERIFY(!cible("casse"));
     struct stat st;
     QVERIFY(::stat(QFile::encodeName(t.path("d/f")).constData(), &st) == 0);
-    QCOMPARE(id("d/relatif"), (platform::IdItem{st.st_dev, st.st_ino}));
-    QVERIFY(!id("b1"));
-    QVERIFY(!id("casse"));
+    QVERIFY(id("d/relatif").matches(st));
+    QVERIFY(!id("b1").known());
+    QVERIFY(!id("casse").known());
     QVERIFY(!cible("b1"));
     QVERIFY(!cible("absent"));
     ::close(fd);

@@ -19,13 +19,10 @@ using TestSupport::modeOf;
 namespace {
 void fixerMode(const QString& p, mode_t m) { QVERIFY(TestSupport::setMode(p, m)); }
 
-// Device and inode of an item (the link itself for a link), and as read.
-QPair<dev_t, ino_t> identite(const QString& p) {
-  struct stat st {};
-  ::lstat(QFile::encodeName(p).constData(), &st);
-  return {st.st_dev, st.st_ino};
+// Whether the item read is the one at the path (the link itself for a link).
+bool memeElement(const platform::PermItem& e, const QString& p) {
+  return e.identity.matches(platform::identityOf(p, false));
 }
-QPair<dev_t, ino_t> identite(const platform::PermItem& e) { return {e.device, e.inode}; }
 
 // The step through a descriptor of the folder that holds the item, as a tree walk calls it.
 bool dansDossier(PermStep etape, const QString& item, QString* erreur = nullptr) {
@@ -49,7 +46,7 @@ class TstPlatformPerm : public QObject {
     QCOMPARE(e.uid, ::geteuid());
     QCOMPARE(e.owner, platform::userName(::geteuid()));
     QCOMPARE(e.group, platform::groupName(::getegid()));
-    QCOMPARE(identite(e), identite(f));
+    QVERIFY(memeElement(e, f));
 
     const QString d = t.makeDir("d");
     const auto dossier = platform::readPermItem(d + "/");
@@ -66,7 +63,7 @@ class TstPlatformPerm : public QObject {
     QVERIFY(e.ok);
     QCOMPARE(e.path, QFileInfo(cible).canonicalFilePath());
     QCOMPARE(e.mode, mode_t(0640));
-    QCOMPARE(identite(e), identite(cible));  // the target's, not the link's
+    QVERIFY(memeElement(e, cible));  // the target's, not the link's
 
     const QString versDossier = t.makeLink("versDossier", t.path("sub"));
     const auto d = platform::readPermItem(versDossier);

@@ -74,7 +74,7 @@ class TstPlatformRename : public QObject {
     // Both items are still there, unchanged.
     QVERIFY(platform::exists(t.path(source)));
     const platform::ItemInfo after = platform::itemInfo(t.path(dest));
-    QCOMPARE(after.inode, before.inode);
+    QVERIFY(after.identity.matches(before.identity));
     QCOMPARE(after.isLink, before.isLink);
     QCOMPARE(after.linkTarget, before.linkTarget);
     QCOMPARE(readFile(t.path("file.txt")), QByteArray("keep"));
@@ -365,7 +365,7 @@ class TstPlatformRename : public QObject {
     const platform::ItemInfo before = platform::itemInfo(t.path(dest));
     QVERIFY(!platform::CopyDestination(t.root()).copy(t.path(source), dest));
     const platform::ItemInfo after = platform::itemInfo(t.path(dest));
-    QCOMPARE(after.inode, before.inode);
+    QVERIFY(after.identity.matches(before.identity));
     QCOMPARE(after.linkTarget, before.linkTarget);
     QCOMPARE(readFile(t.path("file.txt")), QByteArray("keep"));
     QCOMPARE(listedNames(t.path("folder")), QStringList{"in.txt"});
@@ -442,7 +442,7 @@ class TstPlatformRename : public QObject {
     fillDestinations(t);
     const platform::ItemInfo before = platform::itemInfo(t.path(dest));
     QVERIFY(!platform::makeSymLink(t.path(dest), t.path("src.txt")));
-    QCOMPARE(platform::itemInfo(t.path(dest)).inode, before.inode);
+    QVERIFY(platform::itemInfo(t.path(dest)).identity.matches(before.identity));
     QCOMPARE(platform::linkTarget(t.path(dest)), before.linkTarget);
   }
 

@@ -15,7 +15,6 @@
 #include "platform/Listing.h"
 #include "platform/NameCodec.h"
 #include "platform/PlacedItem.h"
-#include "platform/SafeTree.h"
 #include "tests/support/TestSupport.h"
 
 using TestSupport::TempTree;
@@ -226,57 +225,6 @@ class TstPlatformTree : public QObject {
     QVERIFY(!platform::deleteItem(t.path("dir"), &error));
     QVERIFY(!error.isEmpty());
     QVERIFY(QFile::exists(t.path("dir/f")));
-  }
-
-  // A folder of the tree swapped for a link to a folder outside holding the
-  // same names: listings fail and deletions never reach outside, whether the
-  // tree already held the folder open or not.
-  void safeTreeNeverStepsThroughASwappedLink() {
-    TempTree t;
-    for (const char* f : {"top/S/p", "top/S/q", "top/T/r", "outside/p", "outside/q", "outside/r"}) t.makeFile(f);
-    platform::SafeTree tree(t.path("top"));
-    QVERIFY(tree.list(t.path("top/S")).ok);
-    QVERIFY(tree.exists(t.path("top/S/p")));  // the tree keeps top/S open
-    QVERIFY(QDir().rename(t.path("top/S"), t.path("moved")));
-    t.makeLink("top/S", t.path("outside"));
-    QVERIFY(QDir().rename(t.path("top/T"), t.path("movedT")));
-    t.makeLink("top/T", t.path("outside"));
-    QVERIFY(!tree.list(t.path("top/T")).ok);
-    QVERIFY(!tree.remove(t.path("top/T/r")));
-    tree.remove(t.path("top/S/q"));  // the folder it held open: the moved one
-    QVERIFY(!tree.list(t.path("top/S")).ok);
-    QVERIFY(!tree.remove(t.path("top/S/p")));
-    QCOMPARE(listedNames(t.path("outside")), (QStringList{"p", "q", "r"}));
-    // The link itself is an item of the tree like any other.
-    QVERIFY(tree.remove(t.path("top/S")));
-    QVERIFY(!platform::exists(t.path("top/S")));
-    QCOMPARE(listedNames(t.path("outside")), (QStringList{"p", "q", "r"}));
-  }
-
-  void safeTreeRefusesPathsOutsideItsTop_data() {
-    QTest::addColumn<QString>("relative");
-    QTest::newRow("beside the top") << "other/f";
-    QTest::newRow("a name that only begins like the top") << "topx/f";
-    QTest::newRow("up through ..") << "top/../other/f";
-    QTest::newRow("through .") << "top/./f";
-    QTest::newRow("an empty step") << "top//f";
-  }
-  void safeTreeRefusesPathsOutsideItsTop() {
-    QFETCH(QString, relative);
-    TempTree t;
-    t.makeFile("top/f");
-    t.makeFile("other/f");
-    t.makeFile("topx/f");
-    platform::SafeTree tree(t.path("top"));
-    QVERIFY(!tree.remove(t.path(relative)));
-    QCOMPARE(errno, EINVAL);
-    QVERIFY(tree.exists(t.path(relative)));  // not reachable is not gone
-    const platform::SafeTree racine("/");
-    QVERIFY(!racine.remove("/"));
-    QCOMPARE(errno, EINVAL);
-    QVERIFY(QFile::exists(t.path("other/f")));
-    QVERIFY(QFile::exists(t.path("topx/f")));
-    QVERIFY(QFile::exists(t.path("top/f")));
   }
 
   // deleteTreeAt: an item of an open folder, by a walk that never follows a

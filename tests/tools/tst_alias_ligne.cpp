@@ -2,6 +2,7 @@
 // codec (with the names the file cannot carry), the inside test on one
 // canonical root, what memorising and restoring do with one link, and the
 // parsed list.
+#include "tests/support/IdentiteTest.h"
 #include "tests/support/TestSupport.h"
 #include "tools/aldoss/AliasDecision.h"
 #include "tools/aldoss/AliasLigne.h"
@@ -15,10 +16,10 @@ const QString Casse = QStringLiteral("<none>");
 const QString Octet = QString(QChar(char16_t(0xDCE9)));  // the byte 0xE9 of a name that is not UTF-8
 
 // Identities of the tests: one per path, unless a test says otherwise.
-platform::IdItem id(const QString& chemin) { return {1, qHash(chemin)}; }
+platform::ItemIdentity id(const QString& chemin) { return TestSupport::identiteFictive(1, qHash(chemin)); }
 
 // Resolves every relative path below "/n/P".
-std::optional<platform::IdItem> accepte(QStringView relatif) {
+platform::ItemIdentity accepte(QStringView relatif) {
   return id(AliasLigne::absolu(u"/n/P", relatif));
 }
 
@@ -220,10 +221,10 @@ class TstAliasLigne : public QObject {
   void liste() {
     ListeAlias liste;
     QStringList resolus;
-    const auto resoudre = [&](QStringView r) -> std::optional<platform::IdItem> {
+    const auto resoudre = [&](QStringView r) -> platform::ItemIdentity {
       resolus.append(r.toString());
       if (r.startsWith(u"/ok") || r == u"/") return id(r.toString());
-      return std::nullopt;
+      return {};
     };
     QCOMPARE(liste.ajouterLigne(u":ok1\t:ok", resoudre), QString());
     QCOMPARE(liste.ajouterLigne(u":ok1\t:ok2", resoudre), QString());  // listed twice: the first stays
@@ -235,7 +236,7 @@ class TstAliasLigne : public QObject {
     QCOMPARE(liste.ajouterLigne(u":ok5\t:a::b", resoudre), QString(" \u2022 #R2\t/ok5\t/a//b"));
     QCOMPARE(liste.taille(), 2);
     QCOMPARE(liste.entree("/ok1")->cible, QString("/ok"));
-    QCOMPARE(liste.entree("/ok1")->id, id("/ok"));
+    QVERIFY(liste.entree("/ok1")->id.matches(id("/ok")));
     QCOMPARE(liste.entree("/ok3")->cible, QString("/"));
     QVERIFY(!liste.entree("/ok4"));
     // One target named on many lines in a row is resolved once.

@@ -42,8 +42,7 @@ ListePerm liste(const QList<CommandePerm>& commandes, const QString& chemin) {
   l.commandes = commandes;
   const platform::PermItem e = platform::readPermItem(chemin);
   l.chemin = e.path;
-  l.device = e.device;
-  l.inode = e.inode;
+  l.element = e.identity;
   return l;
 }
 
@@ -59,7 +58,7 @@ OptionsPerm options(const QString& chemin) {
 bool meneA(const QString& argument, const QString& chemin) {
   struct stat a, b;
   return argument.startsWith("/proc/self/fd/") && ::stat(QFile::encodeName(argument).constData(), &a) == 0 &&
-         ::lstat(QFile::encodeName(chemin).constData(), &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+         ::lstat(QFile::encodeName(chemin).constData(), &b) == 0 && platform::identityOfStat(a).matches(b);
 }
 
 const DemandeArret kJamais = [] { return false; };

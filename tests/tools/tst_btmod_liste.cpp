@@ -5,6 +5,7 @@
 
 #include "platform/NameCodec.h"
 #include "platform/ShellRunner.h"
+#include "tests/support/IdentiteTest.h"
 #include "tests/support/ItemBits.h"
 #include "tests/support/TestSupport.h"
 #include "tools/btmod/CasesPerm.h"
@@ -210,16 +211,14 @@ class TstBtmodListe : public QObject {
   void commandesAExecuter() {
     OptionsPerm o;
     o.element = element(QStringLiteral("/t/d"), 0755);
-    o.element.device = 7;
-    o.element.inode = 42;
+    o.element.identity = TestSupport::identiteFictive(7, 42);
     o.dossier = o.sousRep = o.deverrouiller = o.effXattrs = o.effAcl = true;
     o.possesseur = {QStringLiteral("ma rie"), 1002};
     o.groupe = {QStringLiteral("Guest")};  // no number: its name
     o.cases = cases("rw-......");
     const ListePerm liste = ChgtUsrGrpPerm(o);
     QCOMPARE(liste.chemin, QStringLiteral("/t/d"));
-    QCOMPARE(liste.device, dev_t(7));
-    QCOMPARE(liste.inode, ino_t(42));
+    QVERIFY(liste.element.matches(TestSupport::identiteFictive(7, 42)));
     QCOMPARE(liste.commandes.size(), 5);
     const QList<platform::PermStep> etapes{platform::PermStep::Unlock, platform::PermStep::ClearXattrs,
                                            platform::PermStep::ClearAccessLists};

@@ -54,13 +54,13 @@ Restauration restaurer(QStringView racine, const LienVu& l, const ListeAlias& li
   const auto relLien = AliasLigne::relatifDedans(racine, l.chemin, false);
   const ListeAlias::Entree* e = relLien ? liste.entree(*relLien) : nullptr;
   if (!e) {
-    const QString cible = l.idCible ? cibleAffichee(l) : QString();
+    const QString cible = l.idCible.known() ? cibleAffichee(l) : QString();
     r.action = Action::Rapport;
     r.rapport = cible.isEmpty() ? Puce + "#R3\t" + cheminAffiche(l) : Puce + "#R6\t" + cheminAffiche(l) + u'\t' + cible;
     return r;
   }
   const QString listee = AliasLigne::absolu(racine, e->cible);
-  if (l.idCible && *l.idCible == e->id) {
+  if (e->id.matches(l.idCible)) {
     // The same item: the same path too, unless it is reached another way
     // (a hard link of a file of the old tree, for one).
     const auto c = l.cible ? l.cible() : std::nullopt;
@@ -70,7 +70,7 @@ Restauration restaurer(QStringView racine, const LienVu& l, const ListeAlias& li
   r.relLien = *relLien;
   r.cible = listee;
   r.cibleDossier = e->cible.endsWith(u'/');
-  r.casse = !l.idCible;
+  r.casse = !l.idCible.known();
   return r;
 }
 

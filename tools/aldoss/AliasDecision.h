@@ -36,8 +36,8 @@ struct LienVu {
   // The current target, canonical; nothing: broken. Memorising reads it;
   // restoring only for a report line, or to confirm a link that seems right.
   std::function<std::optional<platform::CibleLien>()> cible;
-  // Restoring: the identity of the current target; nothing: broken.
-  std::optional<platform::IdItem> idCible;
+  // Restoring: the identity of the current target; unknown: broken.
+  platform::ItemIdentity idCible;
   // Restoring: the alias itself as it was inspected, before its target was
   // read; only this item is ever replaced.
   platform::ItemIdentity id;

@@ -5,15 +5,15 @@
 QString ListeAlias::ajouterLigne(QStringView ligne, const Resolveur& resoudre) {
   AliasLigne::Champs c = AliasLigne::decouper(ligne);
   if (c.lien.isEmpty() && c.cible.isEmpty()) return {};
-  const bool lienTrouve = c.lisibles && resoudre(c.lien);
-  if (lienTrouve && (!dernierId_ || c.cible != derniereCible_)) {
+  const bool lienTrouve = c.lisibles && resoudre(c.lien).known();
+  if (lienTrouve && (!dernierId_.known() || c.cible != derniereCible_)) {
     derniereCible_ = c.cible;
     dernierId_ = resoudre(c.cible);
   }
-  if (!lienTrouve || !dernierId_) return QStringLiteral(" \u2022 #R2\t") + c.lien + u'\t' + c.cible;
+  if (!lienTrouve || !dernierId_.known()) return QStringLiteral(" \u2022 #R2\t") + c.lien + u'\t' + c.cible;
   QString cle = std::move(c.lien);
   if (cle.size() > 1 && cle.endsWith(u'/')) cle.chop(1);
-  if (!table_.contains(cle)) table_.insert(cle, Entree{std::move(c.cible), *dernierId_});
+  if (!table_.contains(cle)) table_.insert(cle, Entree{std::move(c.cible), dernierId_});
   return {};
 }
 

@@ -15,11 +15,11 @@ class ListeAlias {
  public:
   // Resolves a relative path against the chosen folder (AliasRacine::resoudre);
   // one resolver for the whole list.
-  using Resolveur = std::function<std::optional<platform::IdItem>(QStringView relatif)>;
+  using Resolveur = std::function<platform::ItemIdentity(QStringView relatif)>;
 
   struct Entree {
     QString cible;  // relative path of the listed target ("/" the chosen folder; a folder's ends with "/")
-    platform::IdItem id;
+    platform::ItemIdentity id;
   };
 
   // The parse step for one line of the file (without its line end): both
@@ -37,5 +37,5 @@ class ListeAlias {
   QHash<QString, Entree> table_;
   // Lists often name one target many times in a row.
   QString derniereCible_;
-  std::optional<platform::IdItem> dernierId_;
+  platform::ItemIdentity dernierId_;  // unknown: not resolved
 };

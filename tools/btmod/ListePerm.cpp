@@ -145,8 +145,7 @@ QString RetCodePerm(int classe, const CasesPerm& cases) {
 ListePerm ChgtUsrGrpPerm(const OptionsPerm& o) {
   ListePerm liste;
   liste.chemin = o.element.path;
-  liste.device = o.element.device;
-  liste.inode = o.element.inode;
+  liste.element = o.element.identity;
   const QString p = citerChemin(o.element.path);
   const bool recursif = o.sousRep && o.dossier;
 

@@ -29,6 +29,7 @@
 #include <QList>
 #include <QString>
 
+#include "platform/ItemIdentity.h"
 #include "tools/btmod/CommandePerm.h"
 #include "tools/btmod/OptionsPerm.h"
 
@@ -38,8 +39,7 @@ struct ListePerm {
   QList<CommandePerm> commandes;
   // The item every command acts on: its path and its identity when it was chosen.
   QString chemin;
-  dev_t device = 0;
-  ino_t inode = 0;
+  platform::ItemIdentity element;
   // Unlock asked on a folder without recursion: the unlock is left out, and
   // the window shows its internal message about it.
   bool deverrouillageSansSousRep = false;
