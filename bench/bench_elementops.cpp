@@ -48,6 +48,7 @@
 #include "platform/Seams.h"
 #include "texts/Localisation.h"
 #include "util/FnctsFlags.h"
+#include "tests/support/ParChemin.h"
 
 extern char** environ;
 
@@ -178,7 +179,7 @@ static void BM_Checksum1GiB(benchmark::State& state) {
     remettrePic();
     const long avant = picMemoire();
     QString hex;
-    const double t = secondes([&] { hex = ElementOps::FichPkgInfo_Hash(f, false, kAlgos[a]); });
+    const double t = secondes([&] { hex = parChemin::FichPkgInfo_Hash(f, kAlgos[a]); });
     croissance = std::max(croissance, picMemoire() - avant);
     benchmark::DoNotOptimize(hex);
     nous += t;
@@ -200,7 +201,7 @@ static void BM_PasseEssais64(benchmark::State& state) {
   double nous = 0, reference = 0;
   for (auto _ : state) {
     QStringList hex;
-    const double t = secondes([&] { hex = ElementOps::checksumsFichier(f, e.essais).hex; });
+    const double t = secondes([&] { hex = parChemin::checksumsFichier(f, e.essais).hex; });
     benchmark::DoNotOptimize(hex);
     nous += t;
     reference += commande({"openssl", "dgst", "-sha256", f}) + commande({"openssl", "dgst", "-sha3-256", f});
@@ -222,13 +223,13 @@ static void copie(benchmark::State& state, const QString& source) {
   for (auto _ : state) {
     // Turn about which goes first, so that neither always meets the other's writeback.
     if (tour % 2) reference += commande({"cp", "-a", source, copieCp});
-    const double t = secondes([&] { ok = ok && platform::CopyDestination(dest).copy(source); });
+    const double t = secondes([&] { ok = ok && parChemin::copy(platform::CopyDestination(dest), source); });
     nous += t;
     if (tour++ % 2 == 0) reference += commande({"cp", "-a", source, copieCp});
     state.SetIterationTime(t);
     state.PauseTiming();
-    platform::deleteTree(copieNous);
-    platform::deleteTree(copieCp);
+    parChemin::deleteTree(copieNous);
+    parChemin::deleteTree(copieCp);
     ::sync();
     state.ResumeTiming();
   }
@@ -251,7 +252,7 @@ static void BM_SuppressionArbre10000(benchmark::State& state) {
     commande({"cp", "-a", arbre(), b});
     ::sync();
     state.ResumeTiming();
-    const double t = secondes([&] { ok = ok && platform::deleteTree(a); });
+    const double t = secondes([&] { ok = ok && parChemin::deleteTree(a); });
     nous += t;
     reference += commande({"rm", "-rf", b});
     state.SetIterationTime(t);
@@ -331,7 +332,7 @@ static std::pair<double, double> cacher(int n) {
   QFile::remove(d.dossier + "/.hidden");
   bool ok = true;
   const double t = secondes([&] {
-    for (const platform::HiddenSwitch& s : platform::switchHidden(d.chemins)) ok = ok && s.ok();
+    for (const platform::HiddenSwitch& s : parChemin::switchHidden(d.chemins)) ok = ok && s.ok();
   });
   const double ref = referenceCacher(d);
   if (!ok) return {-1, ref};

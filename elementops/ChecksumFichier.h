@@ -25,15 +25,8 @@ struct ChecksumsFichier {
 
 // Unknown names count as "SHA-256" (see AlgosHash::connu: the caller maps
 // them first, so that it can beep and name the digest really made).
-ChecksumsFichier checksumsFichier(const QString& fichier, const QStringList& algos,
-                                  const std::atomic<bool>* stop = nullptr);
-// A row's element reached as it was added (a link row: the file it leads to).
+// The element is reached as it was added or picked (a link: the file it leads to).
 ChecksumsFichier checksumsFichier(const platform::PlacedItem& element, const QStringList& algos,
                                   const std::atomic<bool>* stop = nullptr);
-
-// One checksum; empty when the file could not be read whole or the stop
-// came first. premiereLigne is False at every call and changes nothing.
-QString FichPkgInfo_Hash(const QString& fichier, bool premiereLigne, const QString& algo,
-                         const std::atomic<bool>* stop = nullptr);
 
 }  // namespace ElementOps

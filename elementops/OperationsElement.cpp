@@ -13,7 +13,10 @@ QString nomLien(const QString& nomElement, bool raccourci) {
   return raccourci ? platform::shortcutNameFor(nomElement) : nomElement;
 }
 
-int creerAlias(const QString& element, const platform::HeldFolder& dossier, bool raccourci) {
+int creerAlias(const QString& element, const platform::ItemPlace& place, const platform::HeldFolder& dossier,
+               bool raccourci) {
+  const platform::PlacedItem e(element, place);
+  if (!e.ok()) return e.errorCode() > 1 ? e.errorCode() : ESTALE;
   const QString nom = Fncts::NomItem(element);
   if (nom.isEmpty()) return 1;
   QString cible = element;
@@ -22,19 +25,6 @@ int creerAlias(const QString& element, const platform::HeldFolder& dossier, bool
   if (platform::makeSymLinkAt(dossier.fd(), platform::encodeName(nomLien(nom, raccourci)), cible)) return 0;
   // A name taken (a dangling link included): never replaced.
   return errno == EEXIST ? 1 : (errno > 1 ? errno : 2);
-}
-
-int creerAlias(const QString& element, const platform::ItemPlace& place, const platform::HeldFolder& dossier,
-               bool raccourci) {
-  const platform::PlacedItem e(element, place);
-  if (!e.ok()) return e.errorCode() > 1 ? e.errorCode() : ESTALE;
-  return creerAlias(element, dossier, raccourci);
-}
-
-int creerAlias(const QString& element, const QString& dossier, bool raccourci) {
-  const platform::HeldFolder d(dossier);
-  if (!d.ok()) return d.errorCode() > 1 ? d.errorCode() : 2;
-  return creerAlias(element, d, raccourci);
 }
 
 }  // namespace ElementOps

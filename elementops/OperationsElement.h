@@ -19,18 +19,13 @@ namespace ElementOps {
 QString nomLien(const QString& nomElement, bool raccourci);
 
 // A shortcut (raccourci True: a symbolic link named as above) or a symbolic
-// link to `element` in `dossier`, the folder held since it was chosen. 0:
-// made. 1: an item of that name is already there (it is never replaced, and
-// no other name is tried) or the element has no name to give. Otherwise the
-// system's error number.
-int creerAlias(const QString& element, const platform::HeldFolder& dossier, bool raccourci);
-// The same for an element picked or added with its place: the link names
-// the element by its path, so it is made only while that path still leads to
-// the item of `place` (platform/PlacedItem.h); otherwise nothing is made and
-// the answer is why (ESTALE: another item or folder stands there).
+// link to `element`, picked or added with its place, in `dossier`, the folder
+// held since it was chosen. The link names the element by its path, so it is
+// made only while that path still leads to the item of `place`
+// (platform/PlacedItem.h). 0: made. 1: an item of that name is already there
+// (it is never replaced, and no other name is tried). Otherwise the system's
+// error number, nothing made (ESTALE: another item or folder stands there).
 int creerAlias(const QString& element, const platform::ItemPlace& place, const platform::HeldFolder& dossier,
                bool raccourci);
-// The same in the folder at `dossier`, held from now on.
-int creerAlias(const QString& element, const QString& dossier, bool raccourci);
 
 }  // namespace ElementOps

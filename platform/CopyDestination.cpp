@@ -103,25 +103,6 @@ void CopyDestination::removeOurs(const QByteArray& name, const ItemIdentity& mad
   removeChosenAt(folder_.fd(), name, joinPath(folder_.path(), decodeName(name)), st, {}, nullptr, true);
 }
 
-bool CopyDestination::copy(const QString& item, const QString& name, const ItemIdentity& chosenItem, QString* error,
-                           const std::atomic<bool>* stop) {
-  QByteArray target;
-  if (!checkNames(item, name, &target, error)) return false;
-  const QByteArray srcName = encodeName(itemName(item));
-  // The source: its folder opened once, the item reached from it by name.
-  const Fd srcDir(::open(encodeName(parentPath(item)).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-  struct stat src;
-  if (!srcDir.ok() || ::fstatat(srcDir.get(), srcName.constData(), &src, AT_SYMLINK_NOFOLLOW) != 0) {
-    posix::setError(error, errno, item);
-    return false;
-  }
-  if (chosenItem.known() && !chosenItem.matches(src)) {
-    posix::setError(error, ESTALE, item);
-    return false;
-  }
-  return copyFrom(srcDir.get(), srcName, src, item, target, error, stop);
-}
-
 bool CopyDestination::copy(const PlacedItem& item, const QString& name, QString* error,
                            const std::atomic<bool>* stop) {
   const QString path = item.path();

@@ -40,14 +40,11 @@ class CopyDestination {
   bool ok() const { return folder_.ok(); }
   const QString& error() const { return folder_.error(); }
 
-  // Copies `item` into the folder under `name` (empty: its own name).
-  // `chosenItem`: the item's identity when chosen; another item found at its
-  // path is refused. `stop` is checked between items and between chunks of a
-  // file: a stop is a failure (ECANCELED).
-  bool copy(const QString& item, const QString& name = {}, const ItemIdentity& chosenItem = {},
-            QString* error = nullptr, const std::atomic<bool>* stop = nullptr);
-  // The same for an item of the main list, reached as it was added: taken
-  // from its held folder, only while it is still that item.
+  // Copies an item of the main list or one picked in a chooser, reached as
+  // it was added or picked, into the folder under `name` (empty: its own
+  // name): taken from its held folder, only while it is still that item.
+  // `stop` is checked between items and between chunks of a file: a stop is
+  // a failure (ECANCELED).
   bool copy(const PlacedItem& item, const QString& name = {}, QString* error = nullptr,
             const std::atomic<bool>* stop = nullptr);
 

@@ -16,25 +16,6 @@
 
 namespace platform {
 
-bool deleteItem(const QString& path, QString* error) {
-  const QByteArray p = posix::itemPath(path);
-  struct stat st;
-  if (!posix::lstatPath(p, st)) {
-    posix::setError(error, errno, path);
-    return false;
-  }
-  const int r = S_ISDIR(st.st_mode) ? ::rmdir(p.constData()) : ::unlink(p.constData());
-  if (r != 0) {
-    posix::setError(error, errno, path);
-    return false;
-  }
-  if (posix::lstatPath(p, st)) {
-    posix::setError(error, EEXIST, path);
-    return false;
-  }
-  return true;
-}
-
 namespace {
 std::function<void(const QString&)>& walkHook() {
   static std::function<void(const QString&)> h;
@@ -131,7 +112,7 @@ DeleteOutcome emptyFolder(int parentFd, const QByteArray& name, const QString& p
 // The item `name` of `parentFd`, as it is found now (an item nobody chose):
 // a file or a link is unlinked (a link's target is never touched); a folder
 // is emptied and removed. A missing item is gone already.
-DeleteOutcome deleteBelow(int parentFd, const QByteArray& name, const QString& path, bool keepGoing,
+DeleteOutcome deleteBelow(int parentFd, const QByteArray& name, const QString& path,
                           const std::function<bool()>& stop, QString* error) {
   if (stop && stop()) {
     posix::setError(error, ECANCELED, path);
@@ -148,7 +129,7 @@ DeleteOutcome deleteBelow(int parentFd, const QByteArray& name, const QString& p
     posix::setError(error, errno, path);
     return DeleteOutcome::Failed;
   }
-  return emptyFolder(parentFd, name, path, identityOfStat(st), false, keepGoing, stop, error);
+  return emptyFolder(parentFd, name, path, identityOfStat(st), false, false, stop, error);
 }
 
 // `from` of `folderFd` renamed `to` in the same folder, never replacing: 0 or errno.
@@ -208,47 +189,6 @@ DeleteOutcome removeChosenAt(int folderFd, const QByteArray& name, const QString
   return DeleteOutcome::Gone;
 }
 
-namespace {
-// Never the whole system, nor a folder named through "." or "..".
-bool refusedName(const QString& name) { return name == "/" || name == "." || name == ".." || name.isEmpty(); }
-
-// Nothing stands under the name once the item is gone: an item there again is no success.
-bool goneAfter(int parent, const QByteArray& name, const QString& path, QString* error) {
-  struct stat st;
-  if (::fstatat(parent, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) return true;
-  posix::setError(error, EEXIST, path);
-  return false;
-}
-}  // namespace
-
-bool deleteTree(const QString& path, QString* error, const std::atomic<bool>* stop) {
-  const QString name = itemName(path);
-  if (path.isEmpty() || refusedName(name)) {
-    posix::setError(error, EPERM, path);
-    return false;
-  }
-  // The folder holding the item is taken as named; everything below it is
-  // reached from it.
-  const QString top = withoutFinalSlash(path);
-  const int parent = ::open(encodeName(parentPath(top)).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-  if (parent < 0) {
-    posix::setError(error, errno, path);
-    return false;
-  }
-  const QByteArray bytes = encodeName(name);
-  struct stat st;
-  bool gone = false;
-  if (::fstatat(parent, bytes.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
-    posix::setError(error, errno, top);  // nothing there is no success
-  } else {
-    const std::function<bool()> stopTest = [stop] { return stop && stop->load(std::memory_order_relaxed); };
-    gone = deleteBelow(parent, bytes, top, true, stopTest, error) == DeleteOutcome::Gone &&
-           goneAfter(parent, bytes, top, error);
-  }
-  ::close(parent);
-  return gone;
-}
-
 bool deleteTree(const PlacedItem& item, QString* error, const std::atomic<bool>* stop) {
   if (!item.ok()) {
     posix::setError(error, item.errorCode(), item.path());
@@ -266,7 +206,7 @@ bool deleteTree(const PlacedItem& item, QString* error, const std::atomic<bool>*
 
 DeleteOutcome deleteTreeAt(int folderFd, const QByteArray& name, const QString& path,
                            const std::function<bool()>& stop, QString* error) {
-  return deleteBelow(folderFd, name, path, false, stop, error);
+  return deleteBelow(folderFd, name, path, stop, error);
 }
 
 }  // namespace platform

@@ -15,26 +15,15 @@
 
 namespace platform {
 
-// One item: a file or a link is unlinked, a folder removed when empty.
-// True when the item is gone.
-bool deleteItem(const QString& path, QString* error = nullptr);
-
-// A file, a link, or a folder with everything inside it, reached from the
-// folder holding it (taken as named, so only for an item nobody picked: an
-// item the user chose goes through the PlacedItem form below). Goes on after
-// a failed child and removes what it can; true only when the item is gone (a
-// missing item is no success).
-// The root "/" and a path ending in "." or ".." are refused. `stop` is
-// checked before each item: a stop leaves the rest in place and fails
-// (ECANCELED).
-bool deleteTree(const QString& path, QString* error = nullptr, const std::atomic<bool>* stop = nullptr);
-
 class PlacedItem;
 
-// The same for an item of the main list or one picked in a chooser, reached
-// as it was added or picked, by removeChosenAt (another item found under its
-// name is ESTALE, and nothing of it is touched). Goes on after a failed
-// child inside a folder.
+// A file, a link, or a folder with everything inside it: an item of the main
+// list or one picked in a chooser, reached as it was added or picked, removed
+// by removeChosenAt (another item found under its name is ESTALE, and nothing
+// of it is touched). Goes on after a failed child inside a folder and removes
+// what it can; true only when the item is gone (a missing item is no
+// success). `stop` is checked before each item: a stop leaves the rest in
+// place and fails (ECANCELED).
 bool deleteTree(const PlacedItem& item, QString* error = nullptr, const std::atomic<bool>* stop = nullptr);
 
 // How deleteTreeAt ended.
@@ -50,8 +39,7 @@ enum class DeleteOutcome {
 // the descriptor one name at a time, so a folder swapped for a link meanwhile
 // cannot send it elsewhere; no recursion, so any depth is deleted. `stop` is
 // tested before each item; the first error ends it. `path` (the item's path)
-// names the item in the error. deleteTree is the same delete, going on after
-// an error.
+// names the item in the error.
 DeleteOutcome deleteTreeAt(int folderFd, const QByteArray& name, const QString& path,
                            const std::function<bool()>& stop = {}, QString* error = nullptr);
 

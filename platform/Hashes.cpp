@@ -17,7 +17,6 @@
 #include <immintrin.h>
 #endif
 
-#include "platform/NameCodec.h"
 #include "platform/PlacedItem.h"
 #include "platform/Seams.h"
 
@@ -391,24 +390,6 @@ FileHashes hashOpened(const QList<HashKind>& kinds, int fd, const struct stat& s
 }
 }  // namespace
 
-FileHashes hashFileMany(const QList<HashKind>& kinds, const QString& path, const std::atomic<bool>* stop) {
-  const QByteArray p = encodeName(path);
-  // A pipe or a device is refused before it is opened: opening some devices
-  // acts on them. The descriptor is checked again once open.
-  struct stat st;
-  if (::stat(p.constData(), &st) != 0) return failure(errno);
-  if (!S_ISREG(st.st_mode)) return failure(EINVAL);
-  const int fd = ::open(p.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-  if (fd < 0) return failure(errno);
-  const bool statOk = ::fstat(fd, &st) == 0;
-  if (!statOk || !S_ISREG(st.st_mode)) {
-    const int err = statOk ? EINVAL : errno;
-    ::close(fd);
-    return failure(err);
-  }
-  return hashOpened(kinds, fd, st, stop);
-}
-
 FileHashes hashFileMany(const QList<HashKind>& kinds, const PlacedItem& item, const std::atomic<bool>* stop) {
   const int fd = item.openForReading();
   if (fd < 0) return failure(errno);
@@ -419,12 +400,6 @@ FileHashes hashFileMany(const QList<HashKind>& kinds, const PlacedItem& item, co
     return failure(err);
   }
   return hashOpened(kinds, fd, st, stop);
-}
-
-std::optional<QString> hashFile(HashKind kind, const QString& path, const std::atomic<bool>* stop) {
-  const FileHashes h = hashFileMany({kind}, path, stop);
-  if (!h.ok()) return std::nullopt;
-  return h.hex.first();
 }
 
 }  // namespace platform

@@ -12,7 +12,6 @@
 #include <QList>
 #include <QString>
 #include <atomic>
-#include <optional>
 
 namespace platform {
 
@@ -28,17 +27,11 @@ struct FileHashes {
   bool ok() const { return status == Status::Ok; }
 };
 
-// The checksums of one file, all from a single read. A kind asked twice is
-// computed once. `stop` is checked between chunks.
-FileHashes hashFileMany(const QList<HashKind>& kinds, const QString& path,
-                        const std::atomic<bool>* stop = nullptr);
-
 class PlacedItem;
-// The same for an item of the main list, reached as it was added (a link
-// item: the file it leads to, the link still the one found).
+// The checksums of one file, all from a single read: an item of the main
+// list or one picked, reached as it was added or picked (a link item: the
+// file it leads to, the link still the one found). A kind asked twice is
+// computed once. `stop` is checked between chunks.
 FileHashes hashFileMany(const QList<HashKind>& kinds, const PlacedItem& item, const std::atomic<bool>* stop = nullptr);
-
-// nullopt when the file cannot be read, or when *stop became true on the way.
-std::optional<QString> hashFile(HashKind kind, const QString& path, const std::atomic<bool>* stop = nullptr);
 
 }  // namespace platform

@@ -50,12 +50,6 @@ bool dateThrough(int fd, const QByteArray& name, const struct timespec times[2],
 }
 }  // namespace
 
-bool setModificationDate(const QString& path, const QDateTime& when, QString* error) {
-  struct timespec times[2];
-  if (!timesOf(when, times, error)) return false;
-  return ::utimensat(AT_FDCWD, posix::itemPath(path).constData(), times, AT_SYMLINK_NOFOLLOW) == 0 || failed(error);
-}
-
 bool setModificationDateAt(int folderFd, const QByteArray& name, const ItemIdentity& expected, const QDateTime& when,
                            QString* error) {
   struct timespec times[2];
@@ -78,11 +72,6 @@ bool setModificationDateOf(const HeldEntry& item, const QDateTime& when, QString
     return false;
   }
   return dateThrough(item.fd(), item.name(), times, error);
-}
-
-bool setCreationDate(const QString& path, const QDateTime&, QString* error) {
-  posix::setError(error, exists(path) ? ENOTSUP : ENOENT, "creation date");
-  return false;
 }
 
 }  // namespace platform

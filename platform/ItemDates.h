@@ -1,8 +1,8 @@
 #pragma once
 // Dates of an item. Reading: creation is the birth time where the file system
 // keeps it, else the change time. Setting goes through utimensat and never
-// follows a link (a link gets its own dates). This platform cannot set a
-// creation date: asking for one fails.
+// follows a link (a link gets its own dates). No Linux file system lets a
+// program set the birth time: there is no call for it.
 
 #include <QDateTime>
 #include <QString>
@@ -15,9 +15,8 @@ namespace platform {
 QDateTime creationDate(const QString& path, bool resolveLinks = false);
 QDateTime modificationDate(const QString& path, bool resolveLinks = false);
 
-// Sets the modification date (the access date is left as it is); milliseconds are kept.
-bool setModificationDate(const QString& path, const QDateTime& when, QString* error = nullptr);
-// The same for the item `name` of a folder kept open (a descriptor from
+// Sets the modification date (the access date is left as it is; milliseconds
+// are kept) of the item `name` of a folder kept open (a descriptor from
 // openFolderForLookups), only while that name stands for `expected`: the item
 // is looked up once, checked and dated through that descriptor, so neither a
 // folder swapped meanwhile nor another item put under the name is ever dated
@@ -27,7 +26,5 @@ bool setModificationDateAt(int folderFd, const QByteArray& name, const ItemIdent
 // The same for an item held (checked by the caller when it was opened): its
 // descriptor reaches that item alone, whatever its name holds now.
 bool setModificationDateOf(const HeldEntry& item, const QDateTime& when, QString* error = nullptr);
-// Always fails: no Linux file system lets a program set the birth time.
-bool setCreationDate(const QString& path, const QDateTime& when, QString* error = nullptr);
 
 }  // namespace platform

@@ -133,14 +133,6 @@ class HiddenList {
   int error_ = 0;
 };
 
-void setHiddenError(QString* error, int err) {
-  if (err == ELOOP) posix::setError(error, EPERM, "\".hidden\" is a link: it is never edited");
-  else if (err == EINVAL) posix::setError(error, EPERM, "\".hidden\" is not a plain file");
-  else if (err == EFBIG) posix::setError(error, EFBIG, "\".hidden\" is too large");
-  else if (err == ESTALE) posix::setError(error, err, "\".hidden\" changed meanwhile");
-  else posix::setError(error, err, "\".hidden\"");
-}
-
 // A name that can be listed in ".hidden": one line, not the root.
 bool listableName(const QString& name) {
   return !name.isEmpty() && name != QLatin1String("/") && !name.contains('\n') && !name.contains('\r');
@@ -163,45 +155,8 @@ bool isHidden(const QString& path) {
   return hiddenNamesIn(parentPath(path)).contains(name);
 }
 
-bool setHidden(const QString& path, bool hidden, QString* error) {
-  const QString name = itemName(path);
-  struct stat st;
-  if (!posix::lstatPath(posix::itemPath(path), st)) {
-    posix::setError(error, ENOENT);
-    return false;
-  }
-  if (name == "/") {
-    posix::setError(error, EPERM);
-    return false;
-  }
-  if (name.startsWith('.')) {
-    if (hidden) return true;
-    posix::setError(error, EPERM, "a name beginning with \".\" is always hidden");
-    return false;
-  }
-  if (hidden && (name.contains('\n') || name.contains('\r'))) {
-    // ".hidden" holds one name a line: such a name cannot be listed.
-    posix::setError(error, EINVAL, "a name holding a line end cannot be listed in \".hidden\"");
-    return false;
-  }
-  const HeldFolder folder(parentPath(path));
-  const HiddenList list(folder.fd());
-  if (!list.editable()) {
-    setHiddenError(error, list.error());
-    return false;
-  }
-  const QByteArray raw = encodeName(name);
-  const bool listed = hiddenLines(list.content()).contains(raw);
-  if (listed == hidden) return true;
-  const int err =
-      list.write(hidden ? editedHiddenList(list.content(), {raw}, {}) : editedHiddenList(list.content(), {}, {raw}));
-  if (err != 0) setHiddenError(error, err);
-  return err == 0;
-}
-
-namespace {
-// places: each item only while its folder and itself are those of its place.
-QList<HiddenSwitch> switchHiddenOf(const QStringList& paths, const QList<ItemPlace>* places) {
+// Each item only while its folder and itself are those of its place.
+QList<HiddenSwitch> switchHidden(const QStringList& paths, const QList<ItemPlace>& places) {
   QList<HiddenSwitch> out(paths.size());
   // Items by folder; an item given twice is switched once.
   QHash<QString, QList<qsizetype>> byFolder;
@@ -220,13 +175,10 @@ QList<HiddenSwitch> switchHiddenOf(const QStringList& paths, const QList<ItemPla
     firstOf.insert(key, i);
     // Rows of one folder path that were added from different folders are
     // different groups: each is held as its own.
-    QString folder = parentPath(paths.at(i));
-    if (places) {
-      const ItemPlace& p = places->at(i);
-      if (!p.known()) continue;  // nothing says what the row held: left alone
-      const qsizetype no = folderNo.try_emplace(p.folder, qsizetype(folderNo.size())).first->second;
-      folder += QChar(0) + QString::number(no);
-    }
+    const ItemPlace& p = places.at(i);
+    if (!p.known()) continue;  // nothing says what the row held: left alone
+    const qsizetype no = folderNo.try_emplace(p.folder, qsizetype(folderNo.size())).first->second;
+    const QString folder = parentPath(paths.at(i)) + QChar(0) + QString::number(no);
     auto& group = byFolder[folder];
     if (group.isEmpty()) folders.append(folder);
     group.append(i);
@@ -236,14 +188,14 @@ QList<HiddenSwitch> switchHiddenOf(const QStringList& paths, const QList<ItemPla
     const QList<qsizetype>& items = byFolder.value(folder);
     // Every item looked up from its folder by name: one lookup, not a whole path each.
     HeldFolder held;
-    held.open(parentPath(paths.at(items.first())), places ? places->at(items.first()).folder : ItemIdentity());
+    held.open(parentPath(paths.at(items.first())), places.at(items.first()).folder);
     const HiddenList list(held.fd());
     // A list that cannot be edited still tells which items are hidden now.
     const QSet<QByteArray> listed = list.editable() ? hiddenLines(list.content()) : displayedLines(held.fd());
-    const auto exists = [&held, places](const QByteArray& raw, qsizetype i) {
+    const auto exists = [&held, &places](const QByteArray& raw, qsizetype i) {
       struct stat st;
       if (!held.ok() || ::fstatat(held.fd(), raw.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) return false;
-      return !places || places->at(i).item.matches(st);
+      return places.at(i).item.matches(st);
     };
     QList<QByteArray> added;
     QSet<QByteArray> removed;
@@ -281,21 +233,9 @@ QList<HiddenSwitch> switchHiddenOf(const QStringList& paths, const QList<ItemPla
   return out;
 }
 
-}  // namespace
-
-QList<HiddenSwitch> switchHidden(const QStringList& paths) { return switchHiddenOf(paths, nullptr); }
-
-QList<HiddenSwitch> switchHidden(const QStringList& paths, const QList<ItemPlace>& places) {
-  return switchHiddenOf(paths, &places);
-}
-
 bool isLocked(const QString& path) {
   struct stat st;
   return posix::lstatPath(posix::itemPath(path), st) && S_ISREG(st.st_mode) && !(st.st_mode & S_IWUSR);
-}
-
-bool setLocked(const QString& path, bool locked, QString* error) {
-  return setLockedAt(AT_FDCWD, posix::itemPath(path), {}, locked, error);
 }
 
 namespace {

@@ -18,25 +18,22 @@ namespace platform {
 bool isHidden(const QString& path);
 QSet<QString> hiddenNamesIn(const QString& folder);  // the names listed in folder/.hidden
 QSet<QString> hiddenNamesAt(int folderFd);           // the same for a folder already open
-// Adds or removes the name in the parent's ".hidden" (rewritten whole, never
-// half-written). A name that begins with "." cannot be made visible: false.
-bool setHidden(const QString& path, bool hidden, QString* error = nullptr);
-
-// The hidden flag of many items switched at once: each hidden item is to
+// The hidden flag of many items of the main list switched at once, each
+// with its place as it was added (one entry a path): each hidden item is to
 // become visible, each visible one hidden. Items are grouped by folder and a
 // folder's ".hidden" is rewritten once for all of its items; then every item
-// is read back. The rules of setHidden hold; an item given twice is switched
-// once. One answer per path, in order.
+// is read back. The list is rewritten whole, never half-written, and never
+// through a link; a name that begins with "." cannot be made visible, nor a
+// name holding a line end listed. An item given twice is switched once. An
+// item whose folder or itself is no longer the one of its place is left
+// alone and reads as missing, as does an unknown place. One answer per path,
+// in order.
 struct HiddenSwitch {
   bool exists = false;     // the item was there (links not followed)
   bool wanted = false;     // the value asked: hidden
   bool hiddenNow = false;  // the value read back
   bool ok() const { return exists && hiddenNow == wanted; }
 };
-QList<HiddenSwitch> switchHidden(const QStringList& paths);
-// The same for items of the main list, each with its place as it was added
-// (one entry a path): an item whose folder or itself is no longer the one of
-// its place is left alone and reads as missing, as does an unknown place.
 QList<HiddenSwitch> switchHidden(const QStringList& paths, const QList<ItemPlace>& places);
 
 // Locked: a regular file whose owner-write bit is clear. Lock clears every
@@ -44,8 +41,7 @@ QList<HiddenSwitch> switchHidden(const QStringList& paths, const QList<ItemPlace
 // locked: lock and unlock leave them alone and succeed only as a no-op when
 // nothing is asked of them (unlock of a folder: true, lock of a folder: false).
 bool isLocked(const QString& path);
-bool setLocked(const QString& path, bool locked, QString* error = nullptr);
-// The same for the item `name` of a folder kept open, only while that name
+// Locks or unlocks the item `name` of a folder kept open, only while that name
 // still stands for `expected` (unknown: whatever stands there): another item
 // put in its place is left alone (ESTALE).
 bool setLockedAt(int folderFd, const QByteArray& name, const ItemIdentity& expected, bool locked,

@@ -7,18 +7,13 @@
 
 namespace platform {
 
-// Makes linkPath a symbolic link holding target (as given; callers pass an
-// absolute path). Fails when anything exists at linkPath.
-bool makeSymLink(const QString& linkPath, const QString& target, QString* error = nullptr);
-
-// The same in the folder open as `folderFd` (a held folder: a link swapped in
-// for it meanwhile is never followed), under `name`, the bytes of one name.
+// Makes `name` (the bytes of one name) of the folder open as `folderFd` (a
+// held folder: a link swapped in for it meanwhile is never followed) a
+// symbolic link holding target (as given; callers pass an absolute path).
+// Fails when anything exists under that name.
 bool makeSymLinkAt(int folderFd, const QByteArray& name, const QString& target, QString* error = nullptr);
 
 // "report.pdf" -> "report.lnk", ".profile" -> ".profile.lnk", "README" -> "README.lnk".
 QString shortcutNameFor(const QString& itemName);
-
-// Makes shortcutPath, whose name must end with ".lnk", a link to target.
-bool makeShortcut(const QString& target, const QString& shortcutPath, QString* error = nullptr);
 
 }  // namespace platform

@@ -186,8 +186,5 @@ bool applyPermStepAt(PermStep step, int dirFd, const QByteArray& name, QString* 
   return false;
 }
 
-bool applyPermStep(PermStep step, const QString& path, QString* error) {
-  return applyPermStepAt(step, AT_FDCWD, posix::itemPath(path), error);
-}
 
 }  // namespace platform

@@ -28,11 +28,9 @@ enum class PermStep {
   ClearAccessLists,
 };
 
-// One item named `name` inside the folder open as `dirFd` (AT_FDCWD with a
-// path works too; only the last name is never followed). An empty name: the
-// item open as `dirFd` itself (a held item, see HeldItem.h).
+// One item named `name` inside the folder open as `dirFd` (the name is never
+// followed). An empty name: the item open as `dirFd` itself (a held item,
+// see HeldItem.h).
 bool applyPermStepAt(PermStep step, int dirFd, const QByteArray& name, QString* error = nullptr);
-// One item by its path (paths in the form of NameCodec); a final "/" is ignored.
-bool applyPermStep(PermStep step, const QString& path, QString* error = nullptr);
 
 }  // namespace platform

@@ -71,6 +71,9 @@ bool presentAt(int dir, const QByteArray& name) {
   return ::fstatat(dir, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 || errno != ENOENT;
 }
 
+}  // namespace
+
+namespace detail {
 // A hard link under the new name (link(2) refuses an existing destination,
 // as RENAME_NOREPLACE does), then the old name removed.
 int renameByLinkAt(int fromDir, const QByteArray& from, int toDir, const QByteArray& to) {
@@ -97,16 +100,19 @@ int renameThroughTemporaryAt(int dir, const QByteArray& from, const QByteArray& 
   return err;
 }
 
+}  // namespace detail
+
+namespace {
 // The rename of `from` of fromDir to `to` of toDir, and the ways around a
 // refusal: no RENAME_NOREPLACE here, or a case-only change on a case-folding
 // file system (the destination found is the item itself).
 int renameAt(int fromDir, const QByteArray& from, int toDir, const QByteArray& to, bool sameFolder) {
   const int err = renameNoReplace(fromDir, from, toDir, to);
   if (err == EINVAL && !isFolderAt(fromDir, from) && !presentAt(toDir, to))
-    return renameByLinkAt(fromDir, from, toDir, to);
+    return detail::renameByLinkAt(fromDir, from, toDir, to);
   if (err == EEXIST && sameFolder && from != to &&
       decodeName(from).compare(decodeName(to), Qt::CaseInsensitive) == 0 && sameItem(fromDir, from, toDir, to))
-    return renameThroughTemporaryAt(fromDir, from, to);
+    return detail::renameThroughTemporaryAt(fromDir, from, to);
   return err;
 }
 
@@ -167,18 +173,6 @@ bool done(int err, QString* error) {
 }  // namespace
 
 namespace detail {
-bool renameByLink(const QString& from, const QString& to, QString* error) {
-  const Fd fromDir(openParent(from)), toDir(openParent(to));
-  if (!fromDir.ok() || !toDir.ok()) return done(errno, error);
-  return done(renameByLinkAt(fromDir.get(), encodeName(itemName(from)), toDir.get(), encodeName(itemName(to))), error);
-}
-
-bool renameThroughTemporary(const QString& from, const QString& to, QString* error) {
-  const Fd dir(openParent(from));
-  if (!dir.ok()) return done(errno, error);
-  return done(renameThroughTemporaryAt(dir.get(), encodeName(itemName(from)), encodeName(itemName(to))), error);
-}
-
 QByteArray besideName(const QByteArray& name) {
   const QByteArray suffix = ".bm-rename-" + QByteArray::number(QRandomGenerator::global()->generate(), 36);
   return name.left(NAME_MAX - suffix.size()) + suffix;
@@ -186,28 +180,6 @@ QByteArray besideName(const QByteArray& name) {
 
 void setRenameStepHook(std::function<void()> hook) { stepHook() = std::move(hook); }
 }  // namespace detail
-
-bool renameItem(const QString& from, const QString& to, QString* error) {
-  if (!validPlainName(itemName(to)) || itemName(from) == "/") {
-    posix::setError(error, EINVAL);
-    return false;
-  }
-  const QByteArray f = posix::itemPath(from);
-  const QByteArray t = posix::itemPath(to);
-  if (f == t) {
-    struct stat st;
-    if (posix::lstatPath(f, st)) return true;
-    posix::setError(error, ENOENT);
-    return false;
-  }
-  const bool sameFolder = parentPath(from) == parentPath(to);
-  const Fd fromDir(openParent(from));
-  const Fd toDir(sameFolder ? -1 : openParent(to));
-  if (!fromDir.ok() || (!sameFolder && !toDir.ok())) return done(errno, error);
-  return done(renameAt(fromDir.get(), encodeName(itemName(from)), sameFolder ? fromDir.get() : toDir.get(),
-                       encodeName(itemName(to)), sameFolder),
-              error);
-}
 
 bool renameInPlace(const QString& path, const QString& newName, QString* error) {
   return renameInFolder(-1, path, newName, error);

@@ -22,12 +22,10 @@
 
 namespace platform {
 
-// from and to are full native paths (to may be in another folder of the same
-// file system). True when the item now stands at `to`.
-bool renameItem(const QString& from, const QString& to, QString* error = nullptr);
-
-// The same within the item's folder: newName must be a plain name (no "/",
-// not "." or "..").
+// The item at `path` renamed within its folder, found by that path: only for
+// the program's own folders (its data folder). A user's item is renamed
+// through its folder held (renameInFolder). newName must be a plain name (no
+// "/", not "." or ".."). True when the item now stands under newName.
 bool renameInPlace(const QString& path, const QString& newName, QString* error = nullptr);
 
 // The same through the item's folder kept open (a descriptor from
@@ -48,10 +46,11 @@ bool putBackInFolder(int folderFd, const QByteArray& name, const ItemIdentity& e
 
 namespace detail {
 // Where the file system lacks RENAME_NOREPLACE: link(2) to the new name, then
-// unlink the old one (files and links only; never replaces).
-bool renameByLink(const QString& from, const QString& to, QString* error);
-// The two-step case-only rename, open to tests on file systems that do not fold case.
-bool renameThroughTemporary(const QString& from, const QString& to, QString* error);
+// unlink the old one (files and links only; never replaces). 0 or errno.
+int renameByLinkAt(int fromDir, const QByteArray& from, int toDir, const QByteArray& to);
+// The two-step case-only rename within the folder `dir`, open to tests on
+// file systems that do not fold case. 0 or errno.
+int renameThroughTemporaryAt(int dir, const QByteArray& from, const QByteArray& to);
 // The private name beside `name` that the two-step ways go through (at most 255 bytes).
 QByteArray besideName(const QByteArray& name);
 // Tests: called between the two steps of the two-step ways.

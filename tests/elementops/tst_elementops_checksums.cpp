@@ -6,6 +6,7 @@
 #include "elementops/ChecksumFichier.h"
 #include "elementops/ChecksumPressPap.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/ParChemin.h"
 
 using ElementOps::DialogueChecksum;
 using ElementOps::EssaisChecksum;
@@ -16,7 +17,7 @@ namespace {
 const QByteArray kContenu = "Brindlemorrow\n";
 
 QString checksum(const QString& fichier, const QString& algo) {
-  return ElementOps::FichPkgInfo_Hash(fichier, false, algo);
+  return parChemin::FichPkgInfo_Hash(fichier, algo);
 }
 }  // namespace
 
@@ -71,7 +72,7 @@ class TstElementOpsChecksums : public QObject {
     TempTree t;
     const QString f = t.makeFile("f", QByteArray(3 * 1024 * 1024, 'z'));
     const QStringList algos{"SHA2-256", "SHA3-256", "SHA-256", "CRC32"};
-    const ElementOps::ChecksumsFichier c = ElementOps::checksumsFichier(f, algos);
+    const ElementOps::ChecksumsFichier c = parChemin::checksumsFichier(f, algos);
     QVERIFY(c.ok());
     QCOMPARE(c.hex.size(), algos.size());
     for (int i = 0; i < algos.size(); ++i) QCOMPARE(c.hex.at(i), checksum(f, algos.at(i)));
@@ -90,7 +91,7 @@ class TstElementOpsChecksums : public QObject {
       const QString secret = t.makeFile("secret", kContenu);
       QVERIFY(QFile::setPermissions(secret, QFileDevice::WriteOwner));
       QCOMPARE(checksum(secret, "SHA-256"), QString());
-      QCOMPARE(ElementOps::checksumsFichier(secret, {"MD5", "CRC32"}).hex, QStringList());
+      QCOMPARE(parChemin::checksumsFichier(secret, {"MD5", "CRC32"}).hex, QStringList());
     }
   }
 
@@ -188,7 +189,7 @@ class TstElementOpsChecksums : public QObject {
     if (pressePapiers == "sha-256") pressePapiers = checksum(f, "SHA-256");
     if (pressePapiers == "MD5-UPPER") pressePapiers = checksum(f, "MD5").toUpper();
     const EssaisChecksum e = ElementOps::preambulePressePapiers(pressePapiers, normal);
-    const ElementOps::ChecksumsFichier c = ElementOps::checksumsFichier(f, e.essais);
+    const ElementOps::ChecksumsFichier c = parChemin::checksumsFichier(f, e.essais);
     const DialogueChecksum d = ElementOps::issueChecksum("Nom : f.txt", e, c.hex);
     QCOMPARE(int(d.issue), issue);
     QCOMPARE(d.algo, algo);

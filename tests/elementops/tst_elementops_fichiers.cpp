@@ -4,7 +4,6 @@
 
 #include "elementops/ChecksumFichier.h"
 #include "elementops/FichierChecksum.h"
-#include "platform/Delete.h"
 #include "platform/HeldFolder.h"
 #include "platform/ItemInfo.h"
 #include "platform/NameCodec.h"
@@ -13,6 +12,7 @@
 #include "platform/TemporaryNames.h"
 #include "tests/support/Echange.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/ParChemin.h"
 
 using ElementOps::IssueFichierChecksum;
 using TestSupport::TempTree;
@@ -31,7 +31,7 @@ struct Arbre {
   QString element = t.makeFile("video.mp4", "frames");
   QString dossier = t.makeDir("cs");
   QString fichier = t.path("cs/film-cs.txt");
-  QString sha = ElementOps::FichPkgInfo_Hash(element, false, "SHA-256");
+  QString sha = parChemin::FichPkgInfo_Hash(element, "SHA-256");
   QByteArray attendu = "SHA-256_Checksum film\n\n" + sha.toLatin1() + "\n";
 
   ElementOps::ResultatFichierChecksum verifier(const QString& base = "film") const {
@@ -211,7 +211,7 @@ class TstElementOpsFichiers : public QObject {
     const QString dossier = t.makeDir("cs");
     QVERIFY(TestSupport::makeRawFile(dossier, "solo\xff-cs.txt", "SHA-256_Checksum solo\xff\n\n0000\n"));
     QVERIFY(TestSupport::makeRawFile(dossier, "solo\xEF\xBF\xBD-cs.txt", "the user's own file"));
-    const QByteArray sha = ElementOps::FichPkgInfo_Hash(element, false, "SHA-256").toLatin1();
+    const QByteArray sha = parChemin::FichPkgInfo_Hash(element, "SHA-256").toLatin1();
     QCOMPARE(sha.size(), 64);
     {
       const platform::HeldFolder tenu(dossier);
@@ -223,12 +223,12 @@ class TstElementOpsFichiers : public QObject {
                                          {"solo\xEF\xBF\xBD-cs.txt", "the user's own file"}};
     QCOMPARE(TestSupport::treeState(dossier), attendu);
     // Only the look-alike there: nothing is made.
-    QVERIFY(platform::deleteItem(dossier + "/" + platform::decodeName("solo\xff-cs.txt")));
+    QVERIFY(parChemin::deleteTree(dossier + "/" + platform::decodeName("solo\xff-cs.txt")));
     attendu.remove("solo\xff-cs.txt");
     const platform::HeldFolder tenu(dossier);
     QCOMPARE(ElementOps::verifierFichierChecksum(place(element), base, tenu, "SHA-256").issue, IssueFichierChecksum::Absent);
     QCOMPARE(TestSupport::treeState(dossier), attendu);
-    QVERIFY(platform::deleteTree(t.root()));  // QTemporaryDir cannot remove such names
+    QVERIFY(parChemin::deleteTree(t.root()));  // QTemporaryDir cannot remove such names
   }
 
   // The rewrite takes the place of the very file that was read: one put in

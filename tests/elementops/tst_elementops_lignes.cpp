@@ -24,6 +24,7 @@
 #include "util/FracTexte.h"
 #include "util/Occupation.h"
 #include "util/RunReport.h"
+#include "tests/support/ParChemin.h"
 
 using TestSupport::TempTree;
 
@@ -475,7 +476,7 @@ class TstElementopsLignes : public QObject {
     QCOMPARE(TestSupport::treeState(dossHash), attendu);
     QCOMPARE(f.messages().value(0).message,
              QString("Fichiers Checksum SHA-256 : 1 réécrit(s), 0 inchangé(s), 0 non traité(s)."));
-    QVERIFY(platform::deleteTree(t.root()));  // QTemporaryDir cannot remove such names
+    QVERIFY(parChemin::deleteTree(t.root()));  // QTemporaryDir cannot remove such names
   }
 
   // Stopped as its worker reaches the first row: the two files left are not

@@ -15,6 +15,7 @@
 #include "texts/Localisation.h"
 #include "util/DialogFlags.h"
 #include "util/FnctsFlags.h"
+#include "tests/support/ParChemin.h"
 
 using TestSupport::TempTree;
 
@@ -423,7 +424,7 @@ class TstElementopsMenu : public QObject {
     }
     QCOMPARE(f.bips(), 0);
     QVERIFY(f.sons().isEmpty());
-    QVERIFY(platform::deleteTree(t.root()));  // QTemporaryDir cannot remove such names
+    QVERIFY(parChemin::deleteTree(t.root()));  // QTemporaryDir cannot remove such names
   }
 
   // ---------------------------------------------------------------- what was picked

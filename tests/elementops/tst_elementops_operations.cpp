@@ -19,6 +19,7 @@
 #include "platform/NameCodec.h"
 #include "platform/PlacedItem.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/ParChemin.h"
 
 using TestSupport::TempTree;
 using TestSupport::entryNames;
@@ -52,8 +53,8 @@ class TstElementOpsOperations : public QObject {
     TempTree t;
     const QString element = nom == "Photos.2023" ? t.makeDir("src/" + nom) : t.makeFile("src/" + nom, "x");
     t.makeDir("dest");
-    QCOMPARE(ElementOps::creerAlias(element, t.path("dest"), true), 0);
-    QCOMPARE(ElementOps::creerAlias(element, t.path("dest"), false), 0);
+    QCOMPARE(parChemin::creerAlias(element, t.path("dest"), true), 0);
+    QCOMPARE(parChemin::creerAlias(element, t.path("dest"), false), 0);
     QCOMPARE(platform::linkTarget(t.path("dest/" + raccourci)), element);
     QCOMPARE(platform::linkTarget(t.path("dest/" + nom)), element);
   }
@@ -99,14 +100,14 @@ class TstElementOpsOperations : public QObject {
     const QString pdf = t.makeFile("report.pdf", "pdf");
     const QString docx = t.makeFile("report.docx", "docx");
     t.makeDir("dest");
-    QCOMPARE(ElementOps::creerAlias(pdf, t.path("dest"), true), 0);
-    QCOMPARE(ElementOps::creerAlias(docx, t.path("dest"), true), 1);
+    QCOMPARE(parChemin::creerAlias(pdf, t.path("dest"), true), 0);
+    QCOMPARE(parChemin::creerAlias(docx, t.path("dest"), true), 1);
     QCOMPARE(platform::linkTarget(t.path("dest/report.lnk")), pdf);
     // A dangling link, a file and the element itself take a name too.
     t.makeLink("dest/gone.lnk", t.path("nowhere"));
-    QCOMPARE(ElementOps::creerAlias(t.makeFile("gone.txt"), t.path("dest"), true), 1);
+    QCOMPARE(parChemin::creerAlias(t.makeFile("gone.txt"), t.path("dest"), true), 1);
     QCOMPARE(platform::linkTarget(t.path("dest/gone.lnk")), t.path("nowhere"));
-    QCOMPARE(ElementOps::creerAlias(pdf, t.root(), false), 1);
+    QCOMPARE(parChemin::creerAlias(pdf, t.root(), false), 1);
     QCOMPARE(readFile(pdf), QByteArray("pdf"));
     QCOMPARE(entryNames(t.path("dest")), (QStringList{"gone.lnk", "report.lnk"}));
   }
@@ -122,12 +123,12 @@ class TstElementOpsOperations : public QObject {
     const platform::HeldFolder tenu(dest);
     QVERIFY(QDir().rename(dest, t.path("dest.old")));
     t.makeLink("dest", ailleurs);
-    QCOMPARE(ElementOps::creerAlias(element, tenu, false), 0);
-    QCOMPARE(ElementOps::creerAlias(element, tenu, true), 0);
+    QCOMPARE(ElementOps::creerAlias(element, platform::placeOf(element), tenu, false), 0);
+    QCOMPARE(ElementOps::creerAlias(element, platform::placeOf(element), tenu, true), 0);
     QCOMPARE(TestSupport::rawNames(ailleurs), QList<QByteArray>());
     QCOMPARE(TestSupport::rawNames(t.path("dest.old")), (QList<QByteArray>{"solo\xff.lnk", "solo\xff.txt"}));
     QCOMPARE(TestSupport::treeState(t.path("dest.old")).value("solo\xff.lnk"), "-> " + platform::encodeName(element));
-    QVERIFY(platform::deleteTree(t.root()));  // QTemporaryDir cannot remove such names
+    QVERIFY(parChemin::deleteTree(t.root()));  // QTemporaryDir cannot remove such names
   }
 
   // --- Copy ---
@@ -144,7 +145,7 @@ class TstElementOpsOperations : public QObject {
     t.makeFile("src/sub/f", "x");
     t.makeLink("link-to-sub", t.path("src/sub"));
     QString error;
-    QVERIFY(!platform::CopyDestination(t.path(dest)).copy(t.path("src"), {}, {}, &error));
+    QVERIFY(!parChemin::copy(platform::CopyDestination(t.path(dest)), t.path("src"), {}, {}, &error));
     QVERIFY(!error.isEmpty());
     QCOMPARE(entryNames(t.path("src")), QStringList{"sub"});
     QCOMPARE(entryNames(t.path("src/sub")), QStringList{"f"});
@@ -164,7 +165,7 @@ class TstElementOpsOperations : public QObject {
     t.makeFile("b/folder/other", "old");
     t.makeFile("b/link", "old");
     const auto avant = TestSupport::treeState(t.path("b"));
-    QVERIFY(!platform::CopyDestination(t.path("b")).copy(t.path("a/" + source)));
+    QVERIFY(!parChemin::copy(platform::CopyDestination(t.path("b")), t.path("a/" + source)));
     QCOMPARE(TestSupport::treeState(t.path("b")), avant);  // no merge, no temporary left
   }
 
@@ -177,7 +178,7 @@ class TstElementOpsOperations : public QObject {
     QCOMPARE(::mkfifo(QFile::encodeName(t.path("src/b/pipe")).constData(), 0644), 0);
     t.makeDir("dest");
     QString error;
-    QVERIFY(!platform::CopyDestination(t.path("dest")).copy(t.path("src"), {}, {}, &error));
+    QVERIFY(!parChemin::copy(platform::CopyDestination(t.path("dest")), t.path("src"), {}, {}, &error));
     QVERIFY(error.contains("pipe"));
     QCOMPARE(entryNames(t.path("dest")), QStringList());
   }
@@ -188,8 +189,8 @@ class TstElementOpsOperations : public QObject {
     t.makeFile("big.bin", QByteArray(1 << 20, 'b'));
     t.makeDir("dest");
     std::atomic<bool> stop{true};
-    QVERIFY(!platform::CopyDestination(t.path("dest")).copy(t.path("src"), {}, {}, nullptr, &stop));
-    QVERIFY(!platform::CopyDestination(t.path("dest")).copy(t.path("big.bin"), {}, {}, nullptr, &stop));
+    QVERIFY(!parChemin::copy(platform::CopyDestination(t.path("dest")), t.path("src"), {}, {}, nullptr, &stop));
+    QVERIFY(!parChemin::copy(platform::CopyDestination(t.path("dest")), t.path("big.bin"), {}, {}, nullptr, &stop));
     QCOMPARE(entryNames(t.path("dest")), QStringList());
   }
 
@@ -204,7 +205,7 @@ class TstElementOpsOperations : public QObject {
     QVERIFY(::chmod(QFile::encodeName(t.path("src/big.bin")).constData(), 0640) == 0);
     t.makeDir("dest");
     QString error;
-    QVERIFY2(platform::CopyDestination(t.path("dest")).copy(t.path("src"), {}, {}, &error), qPrintable(error));
+    QVERIFY2(parChemin::copy(platform::CopyDestination(t.path("dest")), t.path("src"), {}, {}, &error), qPrintable(error));
     QCOMPARE(TestSupport::treeState(t.path("dest/src")), TestSupport::treeState(t.path("src")));
     for (const char* rel : {"", "/big.bin", "/ro", "/ro/file"}) {
       const platform::ItemInfo a = platform::itemInfo(t.path(QString("src") + rel));
@@ -213,9 +214,9 @@ class TstElementOpsOperations : public QObject {
       QCOMPARE(b.modified, a.modified);
     }
     // A single file, into another folder.
-    QVERIFY(!platform::CopyDestination(t.path("dest/src")).copy(t.path("src/big.bin")));  // "big.bin" is there
+    QVERIFY(!parChemin::copy(platform::CopyDestination(t.path("dest/src")), t.path("src/big.bin")));  // "big.bin" is there
     t.makeDir("other");
-    QVERIFY(platform::CopyDestination(t.path("other")).copy(t.path("src/big.bin")));
+    QVERIFY(parChemin::copy(platform::CopyDestination(t.path("other")), t.path("src/big.bin")));
     QCOMPARE(readFile(t.path("other/big.bin")), gros);
     QCOMPARE(entryNames(t.path("other")), QStringList{"big.bin"});
   }
@@ -225,12 +226,12 @@ class TstElementOpsOperations : public QObject {
     TempTree t;
     t.makeFile("tree/keep", "k");
     const QString link = t.makeLink("link", t.path("tree"));
-    QVERIFY(platform::deleteTree(link));
+    QVERIFY(parChemin::deleteTree(link));
     QVERIFY(!platform::exists(link));
     QCOMPARE(readFile(t.path("tree/keep")), QByteArray("k"));
     // Also named with a trailing slash, as a folder chooser may give it.
     const QString link2 = t.makeLink("link2", t.path("tree"));
-    QVERIFY(platform::deleteTree(link2 + "/"));
+    QVERIFY(parChemin::deleteTree(link2 + "/"));
     QVERIFY(!platform::exists(link2));
     QCOMPARE(readFile(t.path("tree/keep")), QByteArray("k"));
   }
@@ -240,10 +241,10 @@ class TstElementOpsOperations : public QObject {
     for (int i = 0; i < 5; ++i) t.makeFile(QString("tree/f%1").arg(i), "x");
     std::atomic<bool> stop{true};
     QString error;
-    QVERIFY(!platform::deleteTree(t.path("tree"), &error, &stop));
+    QVERIFY(!parChemin::deleteTree(t.path("tree"), &error, &stop));
     QCOMPARE(entryNames(t.path("tree")).size(), 5);
     stop = false;
-    QVERIFY(platform::deleteTree(t.path("tree"), &error, &stop));
+    QVERIFY(parChemin::deleteTree(t.path("tree"), &error, &stop));
     QVERIFY(!platform::exists(t.path("tree")));
   }
 
@@ -256,7 +257,7 @@ class TstElementOpsOperations : public QObject {
     const QString b2 = t.makeFile("b/two");
     t.makeFile("b/.hidden", "two\nkept-other\n");
     const QStringList chemins = a + QStringList{b1, b2};
-    const QList<platform::HiddenSwitch> r = platform::switchHidden(chemins);
+    const QList<platform::HiddenSwitch> r = parChemin::switchHidden(chemins);
     QCOMPARE(r.size(), chemins.size());
     for (qsizetype i = 0; i < r.size(); ++i) {
       QVERIFY(r.at(i).ok());
@@ -268,7 +269,7 @@ class TstElementOpsOperations : public QObject {
     QCOMPARE(TestSupport::fileLines(t.path("b/.hidden")), (QStringList{"kept-other", "one"}));
     QCOMPARE(TestSupport::fileLines(t.path("a/.hidden")).size(), 200);
     // Again: everything back as it was; the other name stays.
-    for (const platform::HiddenSwitch& s : platform::switchHidden(chemins)) QVERIFY(s.ok());
+    for (const platform::HiddenSwitch& s : parChemin::switchHidden(chemins)) QVERIFY(s.ok());
     QVERIFY(!platform::isHidden(a.first()) && !platform::isHidden(b1) && platform::isHidden(b2));
     QCOMPARE(TestSupport::fileLines(t.path("b/.hidden")), (QStringList{"kept-other", "two"}));
     QCOMPARE(readFile(t.path("a/.hidden")), QByteArray());
@@ -283,7 +284,7 @@ class TstElementOpsOperations : public QObject {
     const QString viaLink = t.makeFile("e/x");
     const QString elsewhere = t.makeFile("elsewhere.txt", "untouched");
     t.makeLink("e/.hidden", elsewhere);
-    const QList<platform::HiddenSwitch> r = platform::switchHidden({plain, dot, twoLines, gone, viaLink, plain});
+    const QList<platform::HiddenSwitch> r = parChemin::switchHidden({plain, dot, twoLines, gone, viaLink, plain});
     QVERIFY(r.at(0).ok() && r.at(0).hiddenNow);
     QVERIFY(!r.at(1).ok() && r.at(1).hiddenNow);     // a "." name cannot be made visible
     QVERIFY(!r.at(2).ok() && !r.at(2).hiddenNow);    // a line end cannot be listed
@@ -375,7 +376,7 @@ class TstElementOpsOperations : public QObject {
     t.makeDir("folder");
     t.makeLink("link", t.path("file"));
     t.makeLink("dangling", t.path("gone"));
-    QVERIFY(platform::setHidden(t.path(quoi), true));
+    QVERIFY(parChemin::setHidden(t.path(quoi), true));
     const ElementOps::InfoElement info = ElementOps::lireInfoElement(place(t.path(quoi)), quoi.contains("link") || quoi == "dangling");
     QCOMPARE(info.cible.isEmpty(), quoi != "link");
     const QStringList lignes =

@@ -14,6 +14,7 @@
 #include "platform/PathText.h"
 #include "platform/Seams.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/ParChemin.h"
 
 using TestSupport::TempTree;
 using TestSupport::entryNames;
@@ -47,7 +48,7 @@ ColonnesLigne apercu(const QString& path, const OptionsNom& o, const ReglagesApe
 
 // Sets a file's modification date (ms since 1970), links not followed.
 bool dater(const QString& path, qint64 ms) {
-  return platform::setModificationDate(path, QDateTime::fromMSecsSinceEpoch(ms));
+  return parChemin::setModificationDate(path, QDateTime::fromMSecsSinceEpoch(ms));
 }
 
 // The element's folder held open for a row's steps, as a pass holds it.
@@ -123,7 +124,7 @@ void TstEngineDisque::verrouilleIntouche() {
   TempTree t;
   const QString a = t.makeFile("a", "A");
   QVERIFY(dater(a, 1000000000000LL));
-  QVERIFY(platform::setLocked(a, true));
+  QVERIFY(parChemin::setLocked(a, true));
   ReglagesTraitement r;
   r.modifDate = DateDecaler;
   r.ajSec = 60;
@@ -662,7 +663,7 @@ void TstEngineDisque::autreElementSousSonNom() {
   const QString dehors = t.makeFile("out/dehors", "dehors");
   for (const QString& f : {a, dehors}) {
     QVERIFY(dater(f, 1000000000000LL));
-    QVERIFY(platform::setLocked(f, verrouille));
+    QVERIFY(parChemin::setLocked(f, verrouille));
   }
   ReglagesTraitement r;
   r.modifDate = modifDate;
@@ -675,7 +676,7 @@ void TstEngineDisque::autreElementSousSonNom() {
   QVERIFY(QFile::rename(a, t.path("d/a.mis-de-cote")));
   if (echange == 1) {
     t.makeFile("d/a", "autre");
-    QVERIFY(platform::setLocked(a, verrouille));
+    QVERIFY(parChemin::setLocked(a, verrouille));
   } else if (echange == 2) {
     t.makeLink("d/a", dehors);
   } else {
@@ -774,7 +775,7 @@ void TstEngineDisque::etatApresTraitement() {
   const QString a = t.makeFile("d/a", "A");
   t.makeFile("d/t", "T");
   QVERIFY(dater(a, 1000000000000LL));
-  if (verrouille) QVERIFY(platform::setLocked(a, true));
+  if (verrouille) QVERIFY(parChemin::setLocked(a, true));
   ReglagesTraitement r;
   r.verrouil = verrouil;
   r.modifDate = modifDate;

@@ -11,10 +11,10 @@
 
 #include <climits>
 
-#include "platform/Delete.h"
 #include "platform/NameCodec.h"
 #include "tests/filelist/FileListFixture.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/ParChemin.h"
 
 using TestSupport::TempTree;
 
@@ -244,7 +244,7 @@ class TstFileListRun : public QObject {
     int fd = ::open(QFile::encodeName(chemins.first()).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     const auto fin = qScopeGuard([&] {
       if (fd >= 0) ::close(fd);
-      platform::deleteTree(t.path("long"));
+      parChemin::deleteTree(t.path("long"));
     });
     while (platform::encodeName(chemins.last()).size() < PATH_MAX + 200) {
       QCOMPARE(::mkdirat(fd, nom.constData(), 0700), 0);

@@ -16,6 +16,7 @@
 #include "platform/TreeCopier.h"
 #include "tests/support/Echange.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/ParChemin.h"
 
 using TestSupport::entryNames;
 using TestSupport::TempTree;
@@ -115,7 +116,7 @@ class TstPlatformCopy : public QObject {
     else platform::detail::setHoldHook(echanger);
     platform::CopyDestination d(t.path("dest"), dossierChoisi);
     QString erreur;
-    const bool fait = d.ok() && d.copy(t.path(source), {}, elementChoisi, &erreur);
+    const bool fait = d.ok() && parChemin::copy(d, t.path(source), {}, elementChoisi, &erreur);
     QCOMPARE(appels > 0, true);
     QCOMPARE(fait, copie);
     // Nothing ever lands outside, and nothing is left behind.
@@ -152,7 +153,7 @@ class TstPlatformCopy : public QObject {
       exterieur = TestSupport::etatEtInodes(t.path("dehors"));
     });
     QString erreur;
-    QVERIFY(!platform::CopyDestination(t.path("dest")).copy(t.path("dossier"), {}, {}, &erreur));
+    QVERIFY(!parChemin::copy(platform::CopyDestination(t.path("dest")), t.path("dossier"), {}, {}, &erreur));
     QVERIFY(echange);
     QVERIFY2(erreur.contains(entree), qPrintable(erreur));
     QCOMPARE(TestSupport::etatEtInodes(t.path("dossier")), source);
@@ -183,7 +184,7 @@ class TstPlatformCopy : public QObject {
     if (enfant == 0) {
       platform::detail::setWithoutUnnamedFiles(sansFichierAnonyme);
       platform::detail::setCopyHook([](const QByteArray&) { ::_exit(9); });
-      platform::CopyDestination(t.path("dest")).copy(t.path(source));
+      parChemin::copy(platform::CopyDestination(t.path("dest")), t.path(source));
       ::_exit(0);
     }
     int statut = 0;
@@ -195,7 +196,7 @@ class TstPlatformCopy : public QObject {
       QVERIFY2(n.startsWith(".bm-copy-" + QByteArray::number(enfant) + '-'), n.constData());
       QVERIFY(platform::isAbandonedTemporary(n));
     }
-    QVERIFY(platform::CopyDestination(t.path("dest")).copy(t.path("autre")));
+    QVERIFY(parChemin::copy(platform::CopyDestination(t.path("dest")), t.path("autre")));
     QCOMPARE(entryNames(t.path("dest")), QStringList{"autre"});
   }
 
@@ -216,7 +217,7 @@ class TstPlatformCopy : public QObject {
     // process id, the user's own items.
     const QStringList gardes{".bm-copy-" + vivant + "-z", ".bm-copy-x1y2", ".bm-lien-" + mort + "-0", "garder"};
     for (const QString& n : gardes) t.makeFile("dest/" + n, "k");
-    QVERIFY(platform::CopyDestination(dest).copy(t.path("source.txt")));
+    QVERIFY(parChemin::copy(platform::CopyDestination(dest), t.path("source.txt")));
     QStringList attendus = gardes;
     attendus << "source.txt";
     attendus.sort();
@@ -246,7 +247,7 @@ class TstPlatformCopy : public QObject {
       pendant = TestSupport::rawNames(t.path("dest"));
       annonce = tmp;
     });
-    QVERIFY(platform::CopyDestination(t.path("dest")).copy(t.path(source)));
+    QVERIFY(parChemin::copy(platform::CopyDestination(t.path("dest")), t.path(source)));
     const bool anonyme = source == "fichier.bin" && !sansFichierAnonyme;
     QCOMPARE(pendant, anonyme ? QList<QByteArray>{} : QList<QByteArray>{annonce});
     if (!anonyme) {
@@ -274,7 +275,7 @@ class TstPlatformCopy : public QObject {
       QCOMPARE(::rename(QFile::encodeName(copie + "/sous"), QFile::encodeName(copie + "/sous-deplace")), 0);
       QCOMPARE(::symlink(QFile::encodeName(dehors), QFile::encodeName(copie + "/sous")), 0);
     });
-    QVERIFY(platform::CopyDestination(t.path("dest")).copy(t.path("src")));
+    QVERIFY(parChemin::copy(platform::CopyDestination(t.path("dest")), t.path("src")));
     struct stat apres;
     QCOMPARE(::stat(QFile::encodeName(dehors), &apres), 0);
     QCOMPARE(apres.st_mode & 07777, avant.st_mode & 07777);
@@ -289,7 +290,7 @@ class TstPlatformCopy : public QObject {
     const QByteArray racine = QFile::encodeName(t.root());
     QVERIFY(TestSupport::makeRawFile(t.root(), "solo\xff.txt", "octets"));
     QCOMPARE(::mkdir(racine + "/dest\xfe", 0700), 0);
-    QVERIFY(platform::CopyDestination(platform::decodeName(racine + "/dest\xfe")).copy(platform::decodeName(racine + "/solo\xff.txt")));
+    QVERIFY(parChemin::copy(platform::CopyDestination(platform::decodeName(racine + "/dest\xfe")), platform::decodeName(racine + "/solo\xff.txt")));
     QFile copie;
     const int fd = ::open((racine + "/dest\xfe/solo\xff.txt").constData(), O_RDONLY | O_CLOEXEC);
     QVERIFY(fd >= 0 && copie.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle));

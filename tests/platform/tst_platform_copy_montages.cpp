@@ -12,6 +12,7 @@
 #include "platform/OpenWithin.h"
 #include "tests/support/Montages.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/ParChemin.h"
 
 using TestSupport::entryNames;
 using TestSupport::TempTree;
@@ -81,7 +82,7 @@ class TstPlatformCopyMontages : public QObject {
     const auto source = treeState(t.path("src"));
     SansOpenat2 voie(sansOpenat2);
     QString erreur;
-    QVERIFY(!platform::CopyDestination(t.path("dest")).copy(t.path("src"), {}, {}, &erreur));
+    QVERIFY(!parChemin::copy(platform::CopyDestination(t.path("dest")), t.path("src"), {}, {}, &erreur));
     QVERIFY2(erreur.contains("/m"), qPrintable(erreur));
     QCOMPARE(entryNames(t.path("dest")), QStringList{});
     QCOMPARE(treeState(t.path("src")), source);
@@ -98,7 +99,7 @@ class TstPlatformCopyMontages : public QObject {
     Montage m{t.makeDir("vue")};
     QVERIFY(Montages::lier(t.path("src/sous/x"), m.cible));
     const auto avant = treeState(t.path("src"));
-    QVERIFY(!platform::CopyDestination(m.cible).copy(t.path("src")));
+    QVERIFY(!parChemin::copy(platform::CopyDestination(m.cible), t.path("src")));
     QCOMPARE(treeState(t.path("src")), avant);
   }
 
@@ -113,7 +114,7 @@ class TstPlatformCopyMontages : public QObject {
     t.makeFile("dest/.bm-copy-" + mort + "-1/f", "reste");
     Montage dessus{t.makeDir("dest/.bm-copy-" + mort + "-0")};
     QVERIFY(Montages::lier(t.path("ailleurs"), dessus.cible));
-    QVERIFY(platform::CopyDestination(t.path("dest")).copy(t.path("source.txt")));
+    QVERIFY(parChemin::copy(platform::CopyDestination(t.path("dest")), t.path("source.txt")));
     QCOMPARE(TestSupport::readFile(t.path("ailleurs/secret")), QByteArray("garder"));
     QCOMPARE(entryNames(t.path("dest")), (QStringList{".bm-copy-" + mort + "-0", "source.txt"}));
   }

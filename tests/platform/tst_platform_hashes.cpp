@@ -5,11 +5,11 @@
 #include <unistd.h>
 #include <zlib.h>
 
-#include "platform/Delete.h"
 #include "platform/Hashes.h"
 #include "platform/NameCodec.h"
 #include "platform/Seams.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/ParChemin.h"
 
 using platform::HashKind;
 using TestSupport::TempTree;
@@ -62,7 +62,7 @@ class TstPlatformHashes : public QObject {
     // The same through a file.
     TempTree t;
     const QString f = t.makeFile("data.bin", data);
-    QCOMPARE(platform::hashFile(kind, f), std::optional<QString>(hex));
+    QCOMPARE(parChemin::hashFile(kind, f), std::optional<QString>(hex));
   }
 
   void largeFileReadInChunksMatchesTheWhole() {
@@ -73,15 +73,15 @@ class TstPlatformHashes : public QObject {
     TempTree t;
     const QString f = t.makeFile("big.bin", data);
     for (HashKind kind : {HashKind::Crc32, HashKind::Sha256, HashKind::Sha3_512})
-      QCOMPARE(platform::hashFile(kind, f), std::optional<QString>(platform::hashBytes(kind, data)));
+      QCOMPARE(parChemin::hashFile(kind, f), std::optional<QString>(platform::hashBytes(kind, data)));
   }
 
   void unreadableOrStoppedGivesNothing() {
     TempTree t;
-    QCOMPARE(platform::hashFile(HashKind::Md5, t.path("none")), std::nullopt);
+    QCOMPARE(parChemin::hashFile(HashKind::Md5, t.path("none")), std::nullopt);
     const QString f = t.makeFile("f", "x");
     std::atomic<bool> stop{true};
-    QCOMPARE(platform::hashFile(HashKind::Md5, f, &stop), std::nullopt);
+    QCOMPARE(parChemin::hashFile(HashKind::Md5, f, &stop), std::nullopt);
   }
 
   void crc32MatchesZlibAtEveryLengthAndOffset() {
@@ -111,7 +111,7 @@ class TstPlatformHashes : public QObject {
     const QString f = t.makeFile("f.bin", data);
     const QList<HashKind> kinds{HashKind::Sha256, HashKind::Crc32, HashKind::Sha3_256, HashKind::Sha256,
                                 HashKind::Md5,    HashKind::Sha1,  HashKind::Sha512,   HashKind::Sha3_512};
-    const platform::FileHashes h = platform::hashFileMany(kinds, f);
+    const platform::FileHashes h = parChemin::hashFileMany(kinds, f);
     QVERIFY(h.ok());
     QCOMPARE(h.hex.size(), kinds.size());
     for (qsizetype i = 0; i < kinds.size(); ++i) QCOMPARE(h.hex.at(i), platform::hashBytes(kinds.at(i), data));
@@ -134,7 +134,7 @@ class TstPlatformHashes : public QObject {
     t.makeLink("link-fifo", t.path("fifo"));
     t.makeLink("broken", t.path("gone"));
     const QString path = what.startsWith('/') ? what : t.path(what);
-    const platform::FileHashes h = platform::hashFileMany({HashKind::Sha256, HashKind::Crc32}, path);
+    const platform::FileHashes h = parChemin::hashFileMany({HashKind::Sha256, HashKind::Crc32}, path);
     QVERIFY(!h.ok());
     QVERIFY(h.hex.isEmpty());
   }
@@ -143,7 +143,7 @@ class TstPlatformHashes : public QObject {
     TempTree t;
     t.makeFile("real", "123456789");
     t.makeLink("link", t.path("real"));
-    QCOMPARE(platform::hashFile(HashKind::Crc32, t.path("link")), std::optional<QString>("cbf43926"));
+    QCOMPARE(parChemin::hashFile(HashKind::Crc32, t.path("link")), std::optional<QString>("cbf43926"));
   }
 
   void anUnreadableFileNeverGivesAChecksum() {
@@ -151,7 +151,7 @@ class TstPlatformHashes : public QObject {
     TempTree t;
     const QString f = t.makeFile("secret", "content");
     QVERIFY(QFile::setPermissions(f, QFileDevice::WriteOwner));
-    const platform::FileHashes h = platform::hashFileMany({HashKind::Sha256}, f);
+    const platform::FileHashes h = parChemin::hashFileMany({HashKind::Sha256}, f);
     QCOMPARE(h.status, platform::FileHashes::Status::Failed);
     QCOMPARE(h.error, EACCES);
     QVERIFY(h.hex.isEmpty());
@@ -161,7 +161,7 @@ class TstPlatformHashes : public QObject {
     TempTree t;
     const QString f = t.makeFile("big.bin", QByteArray(8 * 1024 * 1024, 'x'));
     std::atomic<bool> stop{true};
-    QCOMPARE(platform::hashFileMany({HashKind::Sha256, HashKind::Md5}, f, &stop).status,
+    QCOMPARE(parChemin::hashFileMany({HashKind::Sha256, HashKind::Md5}, f, &stop).status,
              platform::FileHashes::Status::Stopped);
   }
 
@@ -199,7 +199,7 @@ class TstPlatformHashes : public QObject {
         t.makeFile("big.bin", "other");
       }
     });
-    const platform::FileHashes h = platform::hashFileMany(kinds, f);
+    const platform::FileHashes h = parChemin::hashFileMany(kinds, f);
     Seams::setChecksumReadHook({});
     QVERIFY(calls > 1);
     QCOMPARE(h.status, platform::FileHashes::Status::Failed);
@@ -214,8 +214,8 @@ class TstPlatformHashes : public QObject {
     QVERIFY(fd >= 0);
     QCOMPARE(::write(fd, "123456789", 9), ssize_t(9));
     ::close(fd);
-    QCOMPARE(platform::hashFile(HashKind::Crc32, f), std::optional<QString>("cbf43926"));
-    QVERIFY(platform::deleteItem(f));  // QTemporaryDir cannot remove such a name
+    QCOMPARE(parChemin::hashFile(HashKind::Crc32, f), std::optional<QString>("cbf43926"));
+    QVERIFY(parChemin::deleteTree(f));  // QTemporaryDir cannot remove such a name
   }
 };
 

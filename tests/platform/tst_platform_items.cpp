@@ -15,6 +15,7 @@
 #include "platform/Seams.h"
 #include "platform/TemporaryNames.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/ParChemin.h"
 
 using TestSupport::TempTree;
 using TestSupport::readFile;
@@ -101,15 +102,15 @@ class TstPlatformItems : public QObject {
     t.makeFile("a.txt");
     t.makeFile("b.txt");
     t.makeFile(".hidden", "keep.me\n");
-    QVERIFY(platform::setHidden(t.path("a.txt"), true));
+    QVERIFY(parChemin::setHidden(t.path("a.txt"), true));
     QVERIFY(platform::isHidden(t.path("a.txt")));
     QCOMPARE(readFile(t.path(".hidden")), QByteArray("keep.me\na.txt\n"));
-    QVERIFY(platform::setHidden(t.path("a.txt"), true));  // twice: listed once
+    QVERIFY(parChemin::setHidden(t.path("a.txt"), true));  // twice: listed once
     QCOMPARE(readFile(t.path(".hidden")), QByteArray("keep.me\na.txt\n"));
-    QVERIFY(platform::setHidden(t.path("a.txt"), false));
+    QVERIFY(parChemin::setHidden(t.path("a.txt"), false));
     QVERIFY(!platform::isHidden(t.path("a.txt")));
     QCOMPARE(readFile(t.path(".hidden")), QByteArray("keep.me\n"));
-    QVERIFY(platform::setHidden(t.path("b.txt"), false));  // already visible
+    QVERIFY(parChemin::setHidden(t.path("b.txt"), false));  // already visible
     // No temporary file is left beside the list.
     QCOMPARE(QDir(t.root()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 3);
   }
@@ -121,12 +122,12 @@ class TstPlatformItems : public QObject {
     t.makeFile("d/a.txt");
     t.makeFile("elsewhere/rc", "keep.me\r\n\r\nalso\r\n");
     t.makeLink("d/.hidden", t.path("elsewhere/rc"));
-    QVERIFY(!platform::setHidden(t.path("d/a.txt"), true));
+    QVERIFY(!parChemin::setHidden(t.path("d/a.txt"), true));
     QVERIFY(platform::isSymLink(t.path("d/.hidden")));
     QCOMPARE(readFile(t.path("elsewhere/rc")), QByteArray("keep.me\r\n\r\nalso\r\n"));
     t.makeFile("e/b.txt");
     t.makeLink("e/.hidden", t.path("nowhere"));
-    QVERIFY(!platform::setHidden(t.path("e/b.txt"), true));
+    QVERIFY(!parChemin::setHidden(t.path("e/b.txt"), true));
     QVERIFY(platform::isBrokenLink(t.path("e/.hidden")));
     QVERIFY(!QFile::exists(t.path("nowhere")));
   }
@@ -169,9 +170,9 @@ class TstPlatformItems : public QObject {
     QVERIFY(platform::hiddenNamesAt(fd).isEmpty());
     ::close(fd);
     QString error;
-    QVERIFY(!platform::setHidden(a, true, &error));
+    QVERIFY(!parChemin::setHidden(a, true, &error));
     QVERIFY(!error.isEmpty());
-    const QList<platform::HiddenSwitch> s = platform::switchHidden({a, b});
+    const QList<platform::HiddenSwitch> s = parChemin::switchHidden({a, b});
     QVERIFY(s[0].exists && !s[0].ok() && !s[1].ok());
     QCOMPARE(::lstat(hidden.constData(), &after), 0);
     QCOMPARE(after.st_ino, before.st_ino);
@@ -221,8 +222,8 @@ class TstPlatformItems : public QObject {
     const QString list = t.makeFile(".hidden", before);
     QCOMPARE(::chmod(QFile::encodeName(list).constData(), 0600), 0);
     const auto setA = [&](bool hide) {
-      if (!many) return platform::setHidden(a, hide);
-      const platform::HiddenSwitch s = platform::switchHidden({a}).value(0);
+      if (!many) return parChemin::setHidden(a, hide);
+      const platform::HiddenSwitch s = parChemin::switchHidden({a}).value(0);
       return s.ok() && s.hiddenNow == hide;
     };
     if (before != hidden) QVERIFY(setA(true));
@@ -242,9 +243,9 @@ class TstPlatformItems : public QObject {
     TempTree t;
     const QString a = t.makeFile("a.txt"), b = t.makeFile("b.txt");
     const QString list = t.makeFile(".hidden", "x\r\ny");
-    for (const platform::HiddenSwitch& s : platform::switchHidden({a, b})) QVERIFY(s.ok() && s.hiddenNow);
+    for (const platform::HiddenSwitch& s : parChemin::switchHidden({a, b})) QVERIFY(s.ok() && s.hiddenNow);
     QCOMPARE(readFile(list), QByteArray("x\r\ny\r\na.txt\r\nb.txt"));
-    for (const platform::HiddenSwitch& s : platform::switchHidden({b, a})) QVERIFY(s.ok() && !s.hiddenNow);
+    for (const platform::HiddenSwitch& s : parChemin::switchHidden({b, a})) QVERIFY(s.ok() && !s.hiddenNow);
     QCOMPARE(readFile(list), QByteArray("x\r\ny"));
   }
 
@@ -257,9 +258,9 @@ class TstPlatformItems : public QObject {
     const QString list = t.makeFile(".hidden", "b.txt\r\n");
     QCOMPARE(::chmod(QFile::encodeName(list).constData(), 0444), 0);
     QString error;
-    QVERIFY(!platform::setHidden(a, true, &error));
+    QVERIFY(!parChemin::setHidden(a, true, &error));
     QVERIFY(!error.isEmpty());
-    QVERIFY(!platform::switchHidden({a, b}).value(0).ok());
+    QVERIFY(!parChemin::switchHidden({a, b}).value(0).ok());
     QCOMPARE(readFile(list), QByteArray("b.txt\r\n"));
     QCOMPARE(modeOf(list), mode_t(0444));
     QVERIFY(!platform::isHidden(a) && platform::isHidden(b));
@@ -284,7 +285,7 @@ class TstPlatformItems : public QObject {
       if (link) t.makeLink("d/.hidden", rc);
       else t.makeFile("d/.hidden", "theirs\n");
     });
-    QVERIFY(!platform::setHidden(a, true));
+    QVERIFY(!parChemin::setHidden(a, true));
     Seams::setFinalStepHook({});
     QCOMPARE(readFile(rc), QByteArray("private\n"));
     QCOMPARE(readFile(t.path("d/hidden.old")), QByteArray("keep\n"));
@@ -300,7 +301,7 @@ class TstPlatformItems : public QObject {
     const QString a = t.makeFile("a.txt");
     const QString gone = t.makeFile(".bm-ecrit-2147483646-1", "old list\n");
     const QString live = t.makeFile(QString::fromLatin1(platform::temporaryName("ecrit")), "being written\n");
-    QVERIFY(platform::setHidden(a, true));
+    QVERIFY(parChemin::setHidden(a, true));
     QCOMPARE(readFile(t.path(".hidden")), QByteArray("a.txt\n"));
     QVERIFY(!QFile::exists(gone));
     QVERIFY(QFile::exists(live));
@@ -309,30 +310,30 @@ class TstPlatformItems : public QObject {
   void setHiddenWithOddNames() {
     TempTree t;
     t.makeFile("plain");
-    QVERIFY(platform::setHidden(t.path("plain"), true));
+    QVERIFY(parChemin::setHidden(t.path("plain"), true));
     QCOMPARE(readFile(t.path(".hidden")), QByteArray("plain\n"));
     // A name that is not valid UTF-8 is listed byte for byte.
     const QString odd = t.root() + "/" + platform::decodeName("caf\xe9");
     const int fd = ::creat(platform::encodeName(odd).constData(), 0644);
     QVERIFY(fd >= 0);
     ::close(fd);
-    QVERIFY(platform::setHidden(odd, true));
+    QVERIFY(parChemin::setHidden(odd, true));
     QVERIFY(platform::isHidden(odd));
     QCOMPARE(readFile(t.path(".hidden")), QByteArray("plain\ncaf\xe9\n"));
     // A name holding a line end cannot be listed: refused, the list untouched.
     t.makeFile("line\nbreak");
-    QVERIFY(!platform::setHidden(t.path("line\nbreak"), true));
+    QVERIFY(!parChemin::setHidden(t.path("line\nbreak"), true));
     QVERIFY(!platform::isHidden(t.path("line\nbreak")));
     QCOMPARE(readFile(t.path(".hidden")), QByteArray("plain\ncaf\xe9\n"));
-    QVERIFY(platform::deleteItem(odd));  // QTemporaryDir cannot remove such a name
+    QVERIFY(parChemin::deleteTree(odd));  // QTemporaryDir cannot remove such a name
   }
 
   void dotNameCannotBeMadeVisible() {
     TempTree t;
     t.makeFile(".profile");
-    QVERIFY(platform::setHidden(t.path(".profile"), true));
+    QVERIFY(parChemin::setHidden(t.path(".profile"), true));
     QString error;
-    QVERIFY(!platform::setHidden(t.path(".profile"), false, &error));
+    QVERIFY(!parChemin::setHidden(t.path(".profile"), false, &error));
     QVERIFY(!error.isEmpty());
     QVERIFY(platform::isHidden(t.path(".profile")));
     QVERIFY(!QFile::exists(t.path(".hidden")));
@@ -343,11 +344,11 @@ class TstPlatformItems : public QObject {
     const QString f = t.makeFile("f.txt");
     ::chmod(QFile::encodeName(f).constData(), 0666);
     QVERIFY(!platform::isLocked(f));
-    QVERIFY(platform::setLocked(f, true));
+    QVERIFY(parChemin::setLocked(f, true));
     QCOMPARE(modeOf(f), mode_t(0444));
     QVERIFY(platform::isLocked(f));
     QVERIFY(platform::itemInfo(f).isLocked);
-    QVERIFY(platform::setLocked(f, false));
+    QVERIFY(parChemin::setLocked(f, false));
     QCOMPARE(modeOf(f), mode_t(0644));
     QVERIFY(!platform::isLocked(f));
   }
@@ -362,9 +363,9 @@ class TstPlatformItems : public QObject {
     QVERIFY(platform::isLocked(f));
     QVERIFY(!platform::isLocked(d));
     QVERIFY(!platform::isLocked(l));  // the link itself, though its target is locked
-    QVERIFY(!platform::setLocked(d, true));
-    QVERIFY(platform::setLocked(d, false));
-    QVERIFY(platform::setLocked(l, false));
+    QVERIFY(!parChemin::setLocked(d, true));
+    QVERIFY(parChemin::setLocked(d, false));
+    QVERIFY(parChemin::setLocked(l, false));
     QCOMPARE(modeOf(d), mode_t(0555));
     QCOMPARE(modeOf(f), mode_t(0444));  // unlocking the link left its target alone
   }
@@ -384,12 +385,12 @@ class TstPlatformItems : public QObject {
     ::chmod(QFile::encodeName(other).constData(), locked ? 0666 : 0400);
     bool swapped = false;
     Seams::setFinalStepHook([&](const QByteArray& item) {
-      QCOMPARE(item, QFile::encodeName(f));
+      QCOMPARE(item, QByteArray("f.txt"));
       QVERIFY(QFile::rename(f, t.path("f.old")));
       t.makeLink("f.txt", other);
       swapped = true;
     });
-    QVERIFY(platform::setLocked(f, locked));
+    QVERIFY(parChemin::setLocked(f, locked));
     Seams::setFinalStepHook({});
     QVERIFY(swapped);
     QCOMPARE(modeOf(other), mode_t(locked ? 0666 : 0400));
@@ -415,14 +416,14 @@ class TstPlatformItems : public QObject {
     const QString l = t.makeLink("lf", f);
     const QDateTime fileWas = platform::modificationDate(f);
     const QDateTime when = QDateTime::fromString("2001-02-03T04:05:06.789Z", Qt::ISODateWithMs);
-    QVERIFY(platform::setModificationDate(l, when));
+    QVERIFY(parChemin::setModificationDate(l, when));
     QCOMPARE(platform::modificationDate(l), when);
     QCOMPARE(platform::modificationDate(f), fileWas);
     QCOMPARE(platform::modificationDate(l, true), fileWas);
     const QDateTime old = QDateTime::fromString("1969-07-20T20:17:40.500Z", Qt::ISODateWithMs);
-    QVERIFY(platform::setModificationDate(f, old));
+    QVERIFY(parChemin::setModificationDate(f, old));
     QCOMPARE(platform::modificationDate(f), old);
-    QVERIFY(!platform::setModificationDate(t.path("none"), when));
+    QVERIFY(!parChemin::setModificationDate(t.path("none"), when));
   }
 
   // A date set in a folder kept open goes to the item expected only: another
@@ -447,15 +448,18 @@ class TstPlatformItems : public QObject {
                                           : t.makeDir("d/item");
     const QDateTime old = QDateTime::fromSecsSinceEpoch(1000000000);
     const QDateTime when = QDateTime::fromString("2001-02-03T04:05:06.789Z", Qt::ISODateWithMs);
-    QVERIFY(platform::setModificationDate(item, old) && platform::setModificationDate(target, old));
+    QVERIFY(parChemin::setModificationDate(item, old) && parChemin::setModificationDate(target, old));
     const platform::ItemIdentity expected = platform::identityOf(item, false);
+    bool replaced = false;
     const auto replace = [&] {
+      replaced = true;
       QVERIFY(QFile::rename(item, t.path("d/item.old")));
       t.makeFile("d/item", "newcomer");
-      QVERIFY(platform::setModificationDate(item, old));
+      QVERIFY(parChemin::setModificationDate(item, old));
     };
     if (swap == 1) replace();
     Seams::setFinalStepHook([&](const QByteArray& name) {
+      if (replaced) return;  // the newcomer's own date, set by the swap
       QCOMPARE(name, QByteArray("item"));
       if (swap == 2) replace();
     });
@@ -485,16 +489,13 @@ class TstPlatformItems : public QObject {
     QVERIFY(!platform::ItemPlace({unknown, ia}).holds(unknown, ia));
   }
 
-  void creationDateIsReadNeverSet() {
+  void creationDateIsRead() {
     TempTree t;
     const QString f = t.makeFile("f.txt");
     const QDateTime before = QDateTime::currentDateTime().addSecs(-5);
     const QDateTime created = platform::creationDate(f);
     QVERIFY(created.isValid());
     QVERIFY(created >= before);
-    QString error;
-    QVERIFY(!platform::setCreationDate(f, QDateTime::currentDateTime().addYears(-1), &error));
-    QVERIFY(!error.isEmpty());
     QCOMPARE(platform::creationDate(f), created);
   }
 

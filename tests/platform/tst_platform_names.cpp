@@ -2,13 +2,13 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "platform/Delete.h"
 #include "platform/DisplayPath.h"
 #include "platform/ItemInfo.h"
 #include "platform/Listing.h"
 #include "platform/NameCodec.h"
 #include "platform/TemporaryNames.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/ParChemin.h"
 
 using TestSupport::TempTree;
 
@@ -53,7 +53,7 @@ class TstPlatformNames : public QObject {
     const QString path = t.root() + "/" + list.entries[0].name;
     QVERIFY(platform::exists(path));
     QCOMPARE(platform::encodeName(path), raw);
-    QVERIFY(platform::deleteItem(path));  // QTemporaryDir cannot remove such a name
+    QVERIFY(parChemin::deleteTree(path));  // QTemporaryDir cannot remove such a name
   }
 
   // Leftovers of a killed run are told from live items and from user names.

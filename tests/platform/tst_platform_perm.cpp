@@ -10,6 +10,7 @@
 #include "platform/PermSteps.h"
 #include "tests/support/ItemBits.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/ParChemin.h"
 
 using platform::PermStep;
 using TestSupport::TempTree;
@@ -127,7 +128,7 @@ class TstPlatformPerm : public QObject {
     const QStringList avant = attributeNames(cible);
     const QString lien = t.makeLink("arbre/lien", cible);
     for (PermStep etape : {PermStep::Unlock, PermStep::ClearXattrs, PermStep::ClearAccessLists}) {
-      QVERIFY(platform::applyPermStep(etape, lien));
+      QVERIFY(parChemin::applyPermStep(etape, lien));
       QVERIFY(dansDossier(etape, lien));
     }
     QCOMPARE(modeOf(cible), mode_t(0444));
@@ -143,13 +144,13 @@ class TstPlatformPerm : public QObject {
     QVERIFY(TestSupport::setfacl({"-m", "u:0:rw", f}));
     QCOMPARE(attributeNames(f), (QStringList{"system.posix_acl_access", "user.a", "user.b"}));
     QString erreur;
-    QVERIFY2(platform::applyPermStep(PermStep::ClearXattrs, f, &erreur), qPrintable(erreur));
+    QVERIFY2(parChemin::applyPermStep(PermStep::ClearXattrs, f, &erreur), qPrintable(erreur));
     QVERIFY2(dansDossier(PermStep::ClearXattrs, d, &erreur), qPrintable(erreur));
     // The access list is the other option's.
     QCOMPARE(attributeNames(f), (QStringList{"system.posix_acl_access"}));
     QCOMPARE(attributeNames(d), QStringList());
     // Nothing to remove: success.
-    QVERIFY(platform::applyPermStep(PermStep::ClearXattrs, d));
+    QVERIFY(parChemin::applyPermStep(PermStep::ClearXattrs, d));
   }
 
   // A user attribute of a read-only file cannot be removed without the write
@@ -161,7 +162,7 @@ class TstPlatformPerm : public QObject {
     QVERIFY(TestSupport::setAttribute(f, "user.reste"));
     fixerMode(f, 0444);
     QString erreur;
-    QVERIFY(!platform::applyPermStep(PermStep::ClearXattrs, f, &erreur));
+    QVERIFY(!parChemin::applyPermStep(PermStep::ClearXattrs, f, &erreur));
     QVERIFY2(erreur.contains("lecture seule") && erreur.contains("user.reste"), qPrintable(erreur));
     QCOMPARE(attributeNames(f), (QStringList{"user.reste"}));
   }
@@ -188,9 +189,9 @@ class TstPlatformPerm : public QObject {
     QCOMPARE(modeOf(masque) & 070, mode_t(040));
 
     QString erreur;
-    QVERIFY2(platform::applyPermStep(PermStep::ClearAccessLists, f, &erreur), qPrintable(erreur));
+    QVERIFY2(parChemin::applyPermStep(PermStep::ClearAccessLists, f, &erreur), qPrintable(erreur));
     QVERIFY2(dansDossier(PermStep::ClearAccessLists, d, &erreur), qPrintable(erreur));
-    QVERIFY2(platform::applyPermStep(PermStep::ClearAccessLists, masque, &erreur), qPrintable(erreur));
+    QVERIFY2(parChemin::applyPermStep(PermStep::ClearAccessLists, masque, &erreur), qPrintable(erreur));
     QCOMPARE(modeOf(masque) & 070, mode_t(040));
     QCOMPARE(attributeNames(masque), QStringList());
     QCOMPARE(modeOf(f), mode_t(0640));
@@ -198,14 +199,14 @@ class TstPlatformPerm : public QObject {
     QCOMPARE(modeOf(d), mode_t(02750));
     QCOMPARE(attributeNames(d), (QStringList{"user.garde"}));
     // No list left: nothing to do.
-    QVERIFY(platform::applyPermStep(PermStep::ClearAccessLists, f));
+    QVERIFY(parChemin::applyPermStep(PermStep::ClearAccessLists, f));
   }
 
   void unElementAbsentEstUnEchec() {
     TempTree t;
     for (PermStep etape : {PermStep::Unlock, PermStep::ClearXattrs, PermStep::ClearAccessLists}) {
       QString erreur;
-      QVERIFY(!platform::applyPermStep(etape, t.path("absent"), &erreur));
+      QVERIFY(!parChemin::applyPermStep(etape, t.path("absent"), &erreur));
       QVERIFY2(erreur.contains(t.path("absent")), qPrintable(erreur));
     }
   }

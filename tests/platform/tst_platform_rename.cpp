@@ -18,6 +18,7 @@
 #include "platform/Seams.h"
 #include "platform/TemporaryNames.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/ParChemin.h"
 
 using TestSupport::TempTree;
 using TestSupport::listedNames;
@@ -63,9 +64,8 @@ class TstPlatformRename : public QObject {
     fillDestinations(t);
     const platform::ItemInfo before = platform::itemInfo(t.path(dest));
     QString error;
-    QVERIFY(!platform::renameItem(t.path(source), t.path(dest), &error));
+    QVERIFY(!platform::renameInPlace(t.path(source), dest, &error));
     QVERIFY(!error.isEmpty());
-    QVERIFY(!platform::renameInPlace(t.path(source), dest));
     const DossierOuvert d(t.root());
     QVERIFY(d.fd >= 0);
     error.clear();
@@ -160,8 +160,8 @@ class TstPlatformRename : public QObject {
 
   void renameOfAMissingItemFails() {
     TempTree t;
-    QVERIFY(!platform::renameItem(t.path("none"), t.path("none")));
-    QVERIFY(!platform::renameItem(t.path("none"), t.path("other")));
+    QVERIFY(!platform::renameInPlace(t.path("none"), "none"));
+    QVERIFY(!platform::renameInPlace(t.path("none"), "other"));
     QVERIFY(!platform::exists(t.path("other")));
   }
 
@@ -178,7 +178,7 @@ class TstPlatformRename : public QObject {
     TempTree t;
     t.makeFile("report.txt", "data");
     QString error;
-    QVERIFY(platform::detail::renameThroughTemporary(t.path("report.txt"), t.path("REPORT.txt"), &error));
+    QVERIFY(parChemin::renameThroughTemporary(t.path("report.txt"), t.path("REPORT.txt"), &error));
     QCOMPARE(listedNames(t.root()), QStringList{"REPORT.txt"});
     QCOMPARE(readFile(t.path("REPORT.txt")), QByteArray("data"));
   }
@@ -190,7 +190,7 @@ class TstPlatformRename : public QObject {
     t.makeFile("abc", "data");
     QCOMPARE(::link(QFile::encodeName(t.path("abc")).constData(), QFile::encodeName(t.path("ABC")).constData()), 0);
     QVERIFY(!platform::renameInPlace(t.path("abc"), "ABC"));
-    QVERIFY(!platform::detail::renameThroughTemporary(t.path("abc"), t.path("ABC"), nullptr));
+    QVERIFY(!parChemin::renameThroughTemporary(t.path("abc"), t.path("ABC"), nullptr));
     const DossierOuvert d(t.root());
     QVERIFY(!platform::renameInFolder(d.fd, t.path("abc"), "ABC"));
     QCOMPARE(listedNames(t.root()), (QStringList{"ABC", "abc"}));
@@ -214,8 +214,8 @@ class TstPlatformRename : public QObject {
       QCOMPARE(::rename(QFile::encodeName(t.path("d")), QFile::encodeName(t.path("d.old"))), 0);
       QCOMPARE(::symlink(QFile::encodeName(t.path("outside")), QFile::encodeName(t.path("d"))), 0);
     });
-    const bool ok = byLink ? platform::detail::renameByLink(t.path("d/report.txt"), t.path("d/REPORT.txt"), nullptr)
-                           : platform::detail::renameThroughTemporary(t.path("d/report.txt"), t.path("d/REPORT.txt"), nullptr);
+    const bool ok = byLink ? parChemin::renameByLink(t.path("d/report.txt"), t.path("d/REPORT.txt"), nullptr)
+                           : parChemin::renameThroughTemporary(t.path("d/report.txt"), t.path("d/REPORT.txt"), nullptr);
     platform::detail::setRenameStepHook({});
     QVERIFY(ok);
     QCOMPARE(listedNames(t.path("d.old")), QStringList{"REPORT.txt"});
@@ -241,7 +241,7 @@ class TstPlatformRename : public QObject {
     const pid_t child = ::fork();
     if (child == 0) {
       platform::detail::setRenameStepHook([] { ::_exit(9); });
-      platform::detail::renameThroughTemporary(t.root() + '/' + QString::fromLatin1(from),
+      parChemin::renameThroughTemporary(t.root() + '/' + QString::fromLatin1(from),
                                                t.root() + '/' + QString::fromLatin1(to), nullptr);
       ::_exit(0);
     }
@@ -254,7 +254,7 @@ class TstPlatformRename : public QObject {
     QVERIFY2(kept.startsWith(to.left(200)) && kept.contains(".bm-rename-") && kept.size() <= 255, kept.constData());
     QVERIFY(!platform::isTemporaryName(kept));
     t.makeFile("elsewhere/x", "x");
-    QVERIFY(platform::CopyDestination(t.root()).copy(t.path("elsewhere/x")));
+    QVERIFY(parChemin::copy(platform::CopyDestination(t.root()), t.path("elsewhere/x")));
     QCOMPARE(TestSupport::readFile(t.root() + '/' + QString::fromLatin1(kept)), QByteArray("data"));
   }
 
@@ -331,12 +331,12 @@ class TstPlatformRename : public QObject {
     TempTree t;
     fillDestinations(t);
     for (const char* dest : {"file.txt", "folder", "link", "dangling"})
-      QVERIFY2(!platform::detail::renameByLink(t.path("src.txt"), t.path(dest), nullptr), dest);
+      QVERIFY2(!parChemin::renameByLink(t.path("src.txt"), t.path(dest), nullptr), dest);
     QCOMPARE(platform::linkTarget(t.path("dangling")), t.path("nothing-here"));
-    QVERIFY(platform::detail::renameByLink(t.path("src.txt"), t.path("moved.txt"), nullptr));
+    QVERIFY(parChemin::renameByLink(t.path("src.txt"), t.path("moved.txt"), nullptr));
     QVERIFY(!platform::exists(t.path("src.txt")));
     QCOMPARE(readFile(t.path("moved.txt")), QByteArray("source"));
-    QVERIFY(platform::detail::renameByLink(t.path("dangling"), t.path("dangling2"), nullptr));
+    QVERIFY(parChemin::renameByLink(t.path("dangling"), t.path("dangling2"), nullptr));
     QVERIFY(platform::isBrokenLink(t.path("dangling2")));
   }
 
@@ -363,7 +363,7 @@ class TstPlatformRename : public QObject {
     TempTree t;
     fillDestinations(t);
     const platform::ItemInfo before = platform::itemInfo(t.path(dest));
-    QVERIFY(!platform::CopyDestination(t.root()).copy(t.path(source), dest));
+    QVERIFY(!parChemin::copy(platform::CopyDestination(t.root()), t.path(source), dest));
     const platform::ItemInfo after = platform::itemInfo(t.path(dest));
     QVERIFY(after.identity.matches(before.identity));
     QCOMPARE(after.linkTarget, before.linkTarget);
@@ -382,7 +382,7 @@ class TstPlatformRename : public QObject {
     t.makeFile("outside/big", "must not be copied");
     t.makeLink("src/to-outside", t.path("outside"));
     ::chmod(QFile::encodeName(t.path("src/a.txt")).constData(), 0444);
-    QVERIFY(platform::CopyDestination(t.root()).copy(t.path("src"), "copy"));
+    QVERIFY(parChemin::copy(platform::CopyDestination(t.root()), t.path("src"), "copy"));
     QCOMPARE(listedNames(t.path("copy")), (QStringList{"a.txt", "broken", "sub", "to-a", "to-outside"}));
     QCOMPARE(readFile(t.path("copy/a.txt")), QByteArray("A"));
     QCOMPARE(readFile(t.path("copy/sub/.hidden-file")), QByteArray("H"));
@@ -404,7 +404,7 @@ class TstPlatformRename : public QObject {
     TempTree t;
     t.makeFile("src/sub/f", "x");
     t.makeLink("linktosub", t.path("src/sub"));
-    QVERIFY(!platform::CopyDestination(platform::parentPath(t.path(dest))).copy(t.path("src"), "copy"));
+    QVERIFY(!parChemin::copy(platform::CopyDestination(platform::parentPath(t.path(dest))), t.path("src"), "copy"));
     QCOMPARE(listedNames(t.path("src")), QStringList{"sub"});
     QCOMPARE(listedNames(t.path("src/sub")), QStringList{"f"});
   }
@@ -412,7 +412,7 @@ class TstPlatformRename : public QObject {
   void copyBesideTheSourceWithASimilarName() {
     TempTree t;
     t.makeFile("src/f", "x");
-    QVERIFY(platform::CopyDestination(t.root()).copy(t.path("src"), "src2"));
+    QVERIFY(parChemin::copy(platform::CopyDestination(t.root()), t.path("src"), "src2"));
     QCOMPARE(readFile(t.path("src2/f")), QByteArray("x"));
   }
 
@@ -423,7 +423,7 @@ class TstPlatformRename : public QObject {
     QCOMPARE(::mkfifo(QFile::encodeName(t.path("src/b-pipe")).constData(), 0644), 0);
     t.makeFile("src/c", "C");
     QString error;
-    QVERIFY(!platform::CopyDestination(t.root()).copy(t.path("src"), "copy", {}, &error));
+    QVERIFY(!parChemin::copy(platform::CopyDestination(t.root()), t.path("src"), "copy", {}, &error));
     QVERIFY(!error.isEmpty());
     QVERIFY(!platform::exists(t.path("copy")));
     QCOMPARE(listedNames(t.path("src")), (QStringList{"a", "b-pipe", "c"}));
@@ -441,27 +441,21 @@ class TstPlatformRename : public QObject {
     TempTree t;
     fillDestinations(t);
     const platform::ItemInfo before = platform::itemInfo(t.path(dest));
-    QVERIFY(!platform::makeSymLink(t.path(dest), t.path("src.txt")));
+    QVERIFY(!parChemin::makeSymLink(t.path(dest), t.path("src.txt")));
     QVERIFY(platform::itemInfo(t.path(dest)).identity.matches(before.identity));
     QCOMPARE(platform::linkTarget(t.path(dest)), before.linkTarget);
   }
 
-  void symLinkAndShortcut() {
+  void symLinkAndShortcutNames() {
     TempTree t;
     t.makeFile("docs/report.pdf", "pdf");
     t.makeDir("docs/-folder with 'quotes'");
-    QVERIFY(platform::makeSymLink(t.path("alias"), t.path("docs/-folder with 'quotes'")));
+    QVERIFY(parChemin::makeSymLink(t.path("alias"), t.path("docs/-folder with 'quotes'")));
     QVERIFY(platform::isFolder(t.path("alias"), true));
     QCOMPARE(platform::shortcutNameFor("report.pdf"), QString("report.lnk"));
     QCOMPARE(platform::shortcutNameFor("archive.tar.gz"), QString("archive.tar.lnk"));
     QCOMPARE(platform::shortcutNameFor("README"), QString("README.lnk"));
     QCOMPARE(platform::shortcutNameFor(".profile"), QString(".profile.lnk"));
-    QVERIFY(platform::makeShortcut(t.path("docs/report.pdf"), t.path("docs/report.lnk")));
-    QCOMPARE(readFile(t.path("docs/report.lnk")), QByteArray("pdf"));
-    QVERIFY(!platform::makeShortcut(t.path("docs/report.pdf"), t.path("docs/report.lnk")));
-    QVERIFY(!platform::makeShortcut(t.path("docs/report.pdf"), t.path("docs/report.url")));
-    QVERIFY(!platform::makeShortcut(t.path("docs/report.pdf"), t.path("docs/.lnk")));
-    QCOMPARE(readFile(t.path("docs/report.pdf")), QByteArray("pdf"));
   }
 };
 

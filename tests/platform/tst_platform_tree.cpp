@@ -16,6 +16,7 @@
 #include "platform/NameCodec.h"
 #include "platform/PlacedItem.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/ParChemin.h"
 
 using TestSupport::TempTree;
 using TestSupport::listedNames;
@@ -118,7 +119,7 @@ class TstPlatformTree : public QObject {
     const platform::Listing list = platform::listChildren(t.path("locked"));
     QVERIFY(!list.ok);
     QCOMPARE(list.error, EACCES);
-    QVERIFY(!platform::deleteTree(t.path("locked")));
+    QVERIFY(!parChemin::deleteTree(t.path("locked")));
     ::chmod(QFile::encodeName(t.path("locked")).constData(), 0700);
     QVERIFY(QFile::exists(t.path("locked/inside.txt")));
   }
@@ -140,7 +141,7 @@ class TstPlatformTree : public QObject {
     const QString odd = t.path("top/") + platform::decodeName("caf\xe9");
     QCOMPARE(::mkdir(platform::encodeName(odd).constData(), 0755), 0);
     QString error;
-    QVERIFY2(platform::deleteTree(t.path("top"), &error), qPrintable(error));
+    QVERIFY2(parChemin::deleteTree(t.path("top"), &error), qPrintable(error));
     QVERIFY(!platform::exists(t.path("top")));
   }
 
@@ -151,7 +152,7 @@ class TstPlatformTree : public QObject {
     t.makeFile("victim/own.txt");
     t.makeLink("victim/link-to-precious", t.path("precious"));
     t.makeLink("victim/link-to-file", t.path("precious/keep.txt"));
-    QVERIFY(platform::deleteTree(t.path("victim")));
+    QVERIFY(parChemin::deleteTree(t.path("victim")));
     QVERIFY(!platform::exists(t.path("victim")));
     QCOMPARE(listedNames(t.path("precious")), (QStringList{"keep.txt", "sub"}));
     QCOMPARE(listedNames(t.path("precious/sub")), QStringList{"keep2.txt"});
@@ -161,11 +162,11 @@ class TstPlatformTree : public QObject {
     TempTree t;
     t.makeFile("precious/keep.txt");
     t.makeLink("ld", t.path("precious"));
-    QVERIFY(platform::deleteTree(t.path("ld")));
+    QVERIFY(parChemin::deleteTree(t.path("ld")));
     QVERIFY(!platform::exists(t.path("ld")));
     QVERIFY(QFile::exists(t.path("precious/keep.txt")));
     t.makeLink("ld2", t.path("precious"));
-    QVERIFY(platform::deleteItem(t.path("ld2")));
+    QVERIFY(parChemin::deleteTree(t.path("ld2")));
     QVERIFY(QFile::exists(t.path("precious/keep.txt")));
   }
 
@@ -177,15 +178,15 @@ class TstPlatformTree : public QObject {
     t.makeLink("ld", t.path("precious"));
     QVERIFY(platform::isSymLink(t.path("ld/")));
     QVERIFY(!platform::isFolder(t.path("ld/"), false));
-    QVERIFY(platform::deleteTree(t.path("ld/")));
+    QVERIFY(parChemin::deleteTree(t.path("ld/")));
     QVERIFY(!platform::exists(t.path("ld")));
     QVERIFY(QFile::exists(t.path("precious/keep.txt")));
     t.makeLink("ld2", t.path("precious"));
-    QVERIFY(platform::deleteItem(t.path("ld2/")));
+    QVERIFY(parChemin::deleteTree(t.path("ld2/")));
     QVERIFY(QFile::exists(t.path("precious/keep.txt")));
     const QDateTime before = platform::modificationDate(t.path("precious"), false);
     t.makeLink("ld3", t.path("precious"));
-    platform::setModificationDate(t.path("ld3/"), QDateTime::fromSecsSinceEpoch(1000000));
+    parChemin::setModificationDate(t.path("ld3/"), QDateTime::fromSecsSinceEpoch(1000000));
     QCOMPARE(platform::modificationDate(t.path("precious"), false), before);
   }
 
@@ -195,36 +196,27 @@ class TstPlatformTree : public QObject {
     t.makeLink("top/stuck/broken", t.path("gone"));
     FrozenFolder frozen(t.path("top/stuck"));
     if (!frozen.ok) QSKIP("cannot make a folder refuse deletions here (root without the immutable attribute)");
-    QVERIFY(!platform::deleteTree(t.path("top")));
+    QVERIFY(!parChemin::deleteTree(t.path("top")));
     QVERIFY(platform::isBrokenLink(t.path("top/stuck/broken")));
     QVERIFY(!platform::exists(t.path("top/a.txt")));  // what could go is gone
   }
 
-  void deleteItemOfAMissingItemIsNoSuccess() {
+  void deleteOfAMissingItemIsNoSuccess() {
     TempTree t;
     const QString link = t.makeLink("broken", t.path("gone"));
-    QVERIFY(platform::deleteItem(link));
+    QVERIFY(parChemin::deleteTree(link));
     QVERIFY(!platform::exists(link));
-    QVERIFY(!platform::deleteItem(link));
+    QVERIFY(!parChemin::deleteTree(link));
   }
 
   void deleteTreeRefusesTheRoot() {
-    QVERIFY(!platform::deleteTree("/"));
-    QVERIFY(!platform::deleteTree("//"));
+    QVERIFY(!parChemin::deleteTree("/"));
+    QVERIFY(!parChemin::deleteTree("//"));
     TempTree t;
     t.makeFile("a/b/keep");
-    QVERIFY(!platform::deleteTree(t.path("a/b/..")));
-    QVERIFY(!platform::deleteTree(t.path("a/b/.")));
+    QVERIFY(!parChemin::deleteTree(t.path("a/b/..")));
+    QVERIFY(!parChemin::deleteTree(t.path("a/b/.")));
     QVERIFY(QFile::exists(t.path("a/b/keep")));
-  }
-
-  void deleteItemRefusesANonEmptyFolder() {
-    TempTree t;
-    t.makeFile("dir/f");
-    QString error;
-    QVERIFY(!platform::deleteItem(t.path("dir"), &error));
-    QVERIFY(!error.isEmpty());
-    QVERIFY(QFile::exists(t.path("dir/f")));
   }
 
   // deleteTreeAt: an item of an open folder, by a walk that never follows a
@@ -309,7 +301,7 @@ class TstPlatformTree : public QObject {
     if (voie == "placed") {
       supprime = platform::deleteTree(placed);
     } else if (voie == "path") {
-      supprime = platform::deleteTree(top);
+      supprime = parChemin::deleteTree(top);
     } else {
       const int fd = ::open(QFile::encodeName(t.path("d")).constData(), O_PATH | O_DIRECTORY);
       supprime = platform::deleteTreeAt(fd, "top", top) == platform::DeleteOutcome::Gone;

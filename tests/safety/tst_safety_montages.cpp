@@ -19,6 +19,7 @@
 #include "tools/cldoss/NettoiRun.h"
 #include "tools/cldoss/NomsAeffacer.h"
 #include "util/FnctsFlags.h"
+#include "tests/support/ParChemin.h"
 
 using TestSupport::TempTree;
 using TestSupport::treeState;
@@ -127,7 +128,7 @@ class TstSafetyMontages : public QObject {
     QString erreur;
     switch (suppression) {
       case 0:
-        QVERIFY(!platform::deleteTree(a.victime, &erreur));
+        QVERIFY(!parChemin::deleteTree(a.victime, &erreur));
         // It goes on after the mount point: what it could delete is gone.
         if (Montage(montage) != Montage::Element) QVERIFY(!QFile::exists(a.victime + "/a.txt"));
         break;

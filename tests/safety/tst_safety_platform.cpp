@@ -19,6 +19,7 @@
 #include "tests/safety/ArbreDisque.h"
 #include "tests/safety/ArbresSuppression.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/ParChemin.h"
 
 using TestSupport::TempTree;
 namespace AD = ArbreDisque;
@@ -74,7 +75,6 @@ class TstSafetyPlatform : public QObject {
   void renommerNeRemplaceJamais();
   void nomsRefuses_data();
   void nomsRefuses();
-  void dossierDansLuiMeme();
   void nomsLongs();
   void nomsNonUtf8();
   void casseSeulement();
@@ -117,9 +117,8 @@ void TstSafetyPlatform::renommerNeRemplaceJamais() {
   peupler(t);
   const AD::Etat avant = AD::lire(t.root());
   QString err;
-  QVERIFY(!platform::renameItem(t.path(source), t.path(cible), &err));
+  QVERIFY(!platform::renameInPlace(t.path(source), cible, &err));
   QVERIFY(!err.isEmpty());
-  QVERIFY(!platform::renameInPlace(t.path(source), cible));
   const AD::Etat apres = AD::lire(t.root());
   QVERIFY2(apres == avant, qPrintable(AD::decrire(apres)));
 }
@@ -144,19 +143,6 @@ void TstSafetyPlatform::nomsRefuses() {
   const AD::Etat avant = AD::lire(t.root());
   QVERIFY(!platform::renameInPlace(t.path("d/fichier"), nom));
   QVERIFY(!platform::renameInPlace(t.path("d/x"), nom));
-  QCOMPARE(AD::lire(t.root()), avant);
-  // Through a full destination too: "." and ".." as the last name.
-  QVERIFY(!platform::renameItem(t.path("d/fichier"), t.path("d/.")));
-  QVERIFY(!platform::renameItem(t.path("d/fichier"), t.path("d/x/..")));
-  QCOMPARE(AD::lire(t.root()), avant);
-}
-
-void TstSafetyPlatform::dossierDansLuiMeme() {
-  TempTree t;
-  t.makeFile("d/sous/f", "F");
-  const AD::Etat avant = AD::lire(t.root());
-  QVERIFY(!platform::renameItem(t.path("d"), t.path("d/sous/d2")));
-  QVERIFY(!platform::renameItem(t.path("d"), t.path("d/d")));
   QCOMPARE(AD::lire(t.root()), avant);
 }
 
@@ -213,12 +199,12 @@ void TstSafetyPlatform::casseSeulement() {
   t.makeFile("h.txt", "lien dur");
   QVERIFY(::link(QFile::encodeName(t.path("h.txt")), QFile::encodeName(t.path("H.txt"))) == 0);
   const AD::Etat avant = AD::lire(t.root());
-  QVERIFY(!platform::renameItem(t.path("a.txt"), t.path("A.txt")));
-  QVERIFY(!platform::renameItem(t.path("h.txt"), t.path("H.txt")));
-  QVERIFY(!platform::detail::renameThroughTemporary(t.path("a.txt"), t.path("A.txt"), nullptr));
+  QVERIFY(!platform::renameInPlace(t.path("a.txt"), "A.txt"));
+  QVERIFY(!platform::renameInPlace(t.path("h.txt"), "H.txt"));
+  QVERIFY(!parChemin::renameThroughTemporary(t.path("a.txt"), t.path("A.txt"), nullptr));
   QVERIFY2(AD::lire(t.root()) == avant, qPrintable(AD::decrire(AD::lire(t.root()))));
   // The two-step form, when free, leaves no temporary name behind.
-  QVERIFY(platform::detail::renameThroughTemporary(t.path("a.txt"), t.path("b.TXT"), nullptr));
+  QVERIFY(parChemin::renameThroughTemporary(t.path("a.txt"), t.path("b.TXT"), nullptr));
   QCOMPARE(TestSupport::rawNames(t.root()), QList<QByteArray>({"A.txt", "H.txt", "b.TXT", "h.txt"}));
 }
 
@@ -228,12 +214,12 @@ void TstSafetyPlatform::renommerParLien() {
   const AD::Etat avant = AD::lire(t.root());
   // Never onto anything, never a folder.
   for (const char* c : {"autre", "vide", "lien-perdu", "boucle", "tube"})
-    QVERIFY(!platform::detail::renameByLink(t.path("fichier"), t.path(c), nullptr));
-  QVERIFY(!platform::detail::renameByLink(t.path("dossier2"), t.path("neuf"), nullptr));
+    QVERIFY(!parChemin::renameByLink(t.path("fichier"), t.path(c), nullptr));
+  QVERIFY(!parChemin::renameByLink(t.path("dossier2"), t.path("neuf"), nullptr));
   QCOMPARE(AD::lire(t.root()), avant);
   // A file and a link move whole; the link is moved, not its target.
-  QVERIFY(platform::detail::renameByLink(t.path("fichier"), t.path("neuf"), nullptr));
-  QVERIFY(platform::detail::renameByLink(t.path("lien-dossier"), t.path("lien2"), nullptr));
+  QVERIFY(parChemin::renameByLink(t.path("fichier"), t.path("neuf"), nullptr));
+  QVERIFY(parChemin::renameByLink(t.path("lien-dossier"), t.path("lien2"), nullptr));
   const AD::Etat apres = AD::lire(t.root());
   QCOMPARE(apres.value("neuf"), avant.value("fichier"));
   QCOMPARE(apres.value("lien2"), avant.value("lien-dossier"));
@@ -258,7 +244,7 @@ void TstSafetyPlatform::copieNeRemplaceJamais() {
   TempTree t;
   peupler(t);
   const AD::Etat avant = AD::lire(t.root());
-  QVERIFY(!platform::CopyDestination(t.root()).copy(t.path(source), cible));
+  QVERIFY(!parChemin::copy(platform::CopyDestination(t.root()), t.path(source), cible));
   QCOMPARE(AD::lire(t.root()), avant);
 }
 
@@ -269,14 +255,14 @@ void TstSafetyPlatform::copieRatee() {
   t.makeLink("dehors", t.path("src"));
   const AD::Etat avant = AD::lire(t.root());
   // Into itself, also through a link to it.
-  QVERIFY(!platform::CopyDestination(t.path("src/b")).copy(t.path("src"), "copie"));
-  QVERIFY(!platform::CopyDestination(t.path("dehors")).copy(t.path("src"), "copie"));
+  QVERIFY(!parChemin::copy(platform::CopyDestination(t.path("src/b")), t.path("src"), "copie"));
+  QVERIFY(!parChemin::copy(platform::CopyDestination(t.path("dehors")), t.path("src"), "copie"));
   QCOMPARE(AD::lire(t.root()), avant);
   // A child that cannot be copied (a named pipe) fails the copy, and what
   // was made is removed; the source is untouched.
   ::mkfifo(QFile::encodeName(t.path("src/b/zz-tube")).constData(), 0600);
   const AD::Etat avecTube = AD::lire(t.root());
-  QVERIFY(!platform::CopyDestination(t.root()).copy(t.path("src"), "copie"));
+  QVERIFY(!parChemin::copy(platform::CopyDestination(t.root()), t.path("src"), "copie"));
   QCOMPARE(AD::lire(t.root()), avecTube);
 }
 
@@ -286,7 +272,7 @@ void TstSafetyPlatform::copieLiens() {
   t.makeFile("src/a", "A");
   t.makeLink("src/vers-dehors", t.path("dehors"));
   t.makeLink("src/perdu", t.path("rien"));
-  QVERIFY(platform::CopyDestination(t.root()).copy(t.path("src"), "copie"));
+  QVERIFY(parChemin::copy(platform::CopyDestination(t.root()), t.path("src"), "copie"));
   const AD::Etat e = AD::lire(t.root());
   QCOMPARE(e.value("copie/a").donnees, QByteArray("A"));
   QCOMPARE(e.value("copie/vers-dehors"), e.value("src/vers-dehors"));
@@ -297,8 +283,8 @@ void TstSafetyPlatform::copieLiens() {
 void TstSafetyPlatform::suppressionNEntreJamaisDansUnLien() {
   TempTree t;
   AS::liensVersGarder(t);
-  QVERIFY(platform::deleteTree(t.path("jeter")));
-  QVERIFY(platform::deleteTree(t.path("lien-seul")));
+  QVERIFY(parChemin::deleteTree(t.path("jeter")));
+  QVERIFY(parChemin::deleteTree(t.path("lien-seul")));
   AS::seulGarderReste(t);
 }
 
@@ -306,13 +292,10 @@ void TstSafetyPlatform::suppressionNomsPointes() {
   TempTree t;
   AS::hautEtSous(t);
   const AD::Etat avant = AD::lire(t.root());
-  QVERIFY(!platform::deleteTree(t.path("haut/sous/..")));
-  QVERIFY(!platform::deleteTree(t.path("haut/sous/../")));
-  QVERIFY(!platform::deleteTree(t.path("haut/.")));
-  QVERIFY(!platform::deleteTree(QString()));
-  QCOMPARE(AD::lire(t.root()), avant);
-  // A non-empty folder is not removed by the one-item delete.
-  QVERIFY(!platform::deleteItem(t.path("haut/sous")));
+  QVERIFY(!parChemin::deleteTree(t.path("haut/sous/..")));
+  QVERIFY(!parChemin::deleteTree(t.path("haut/sous/../")));
+  QVERIFY(!parChemin::deleteTree(t.path("haut/.")));
+  QVERIFY(!parChemin::deleteTree(QString()));
   QCOMPARE(AD::lire(t.root()), avant);
 }
 
@@ -323,7 +306,7 @@ void TstSafetyPlatform::suppressionNomsNonUtf8() {
   QVERIFY(AD::creerFichierBrut(QFile::encodeName(t.path("jeter/sous")) + "/\xff\xfe", "2"));
   // A name that looks like the decoded form of another must survive.
   t.makeFile(QString("garder/caf") + QChar(0xFFFD), "3");
-  QVERIFY(platform::deleteTree(t.path("jeter")));
+  QVERIFY(parChemin::deleteTree(t.path("jeter")));
   QCOMPARE(AD::lire(t.root()).keys(), QList<QByteArray>({"garder", "garder/caf\xef\xbf\xbd"}));
 }
 
@@ -333,7 +316,7 @@ void TstSafetyPlatform::suppressionPartielle() {
   t.makeFile("jeter/z", "Z");
   AD::DossierFige fige(t.path("jeter/fige"));
   if (!fige.ok()) QSKIP("no way to make a folder read-only here");
-  QVERIFY(!platform::deleteTree(t.path("jeter")));
+  QVERIFY(!parChemin::deleteTree(t.path("jeter")));
   AS::figeEtGarderRestent(t);
 }
 
@@ -485,14 +468,8 @@ void TstSafetyPlatform::liensNeRemplacentJamais() {
   peupler(t);
   const AD::Etat avant = AD::lire(t.root());
   for (const char* c : {"autre", "vide", "lien-perdu", "boucle", "tube"})
-    QVERIFY(!platform::makeSymLink(t.path(c), t.path("fichier")));
-  t.makeFile("rapport.lnk", "R");
-  const AD::Etat avant2 = AD::lire(t.root());
-  QVERIFY(!platform::makeShortcut(t.path("fichier"), t.path("rapport.lnk")));
-  QVERIFY(!platform::makeShortcut(t.path("fichier"), t.path("rapport.txt")));
-  QVERIFY(!platform::makeShortcut(t.path("fichier"), t.path(".lnk")));
-  QCOMPARE(AD::lire(t.root()), avant2);
-  QCOMPARE(avant2.size(), avant.size() + 1);
+    QVERIFY(!parChemin::makeSymLink(t.path(c), t.path("fichier")));
+  QCOMPARE(AD::lire(t.root()), avant);
 }
 
 void TstSafetyPlatform::fichierHidden() {
@@ -501,12 +478,12 @@ void TstSafetyPlatform::fichierHidden() {
   t.makeFile("d/b", "B");
   // An existing list with a name that is not UTF-8, CR LF line ends and no final line end.
   t.makeFile("d/.hidden", QByteArray("autre\r\nnon-utf8-\xff\r\nb"));
-  QVERIFY(platform::setHidden(t.path("d/a"), true));
+  QVERIFY(parChemin::setHidden(t.path("d/a"), true));
   QByteArray h = AD::lire(t.root()).value("d/.hidden").donnees;
   QVERIFY(h.contains("non-utf8-\xff"));
   QVERIFY(h.contains("autre"));
   QVERIFY(platform::isHidden(t.path("d/a")));
-  QVERIFY(platform::setHidden(t.path("d/b"), false));
+  QVERIFY(parChemin::setHidden(t.path("d/b"), false));
   h = AD::lire(t.root()).value("d/.hidden").donnees;
   // The other lines keep their bytes, CR LF included; the name added took the
   // list's line end, and the list still has no final one.
@@ -515,12 +492,12 @@ void TstSafetyPlatform::fichierHidden() {
   QCOMPARE(TestSupport::rawNames(t.path("d")), QList<QByteArray>({".hidden", "a", "b"}));
   // A name holding a line end cannot be listed: refused, the list unchanged.
   t.makeFile("d/deux\nlignes", "2");
-  QVERIFY(!platform::setHidden(t.path("d/deux\nlignes"), true));
+  QVERIFY(!parChemin::setHidden(t.path("d/deux\nlignes"), true));
   QCOMPARE(AD::lire(t.root()).value("d/.hidden").donnees, h);
   // A ".hidden" that is a folder is never replaced.
   t.makeFile("e/.hidden/dedans", "D");
   t.makeFile("e/f", "F");
-  QVERIFY(!platform::setHidden(t.path("e/f"), true));
+  QVERIFY(!parChemin::setHidden(t.path("e/f"), true));
   QCOMPARE(AD::lire(t.root()).value("e/.hidden/dedans").donnees, QByteArray("D"));
 }
 
@@ -531,9 +508,9 @@ void TstSafetyPlatform::verrouEtDatesDUnLien() {
   struct stat avant;
   QVERIFY(::stat(QFile::encodeName(t.path("cible")), &avant) == 0);
   // Locking a link never locks what it leads to.
-  QVERIFY(!platform::setLocked(t.path("lien"), true));
-  QVERIFY(platform::setLocked(t.path("lien"), false));
-  QVERIFY(platform::setModificationDate(t.path("lien"), QDateTime::fromSecsSinceEpoch(1000000000)));
+  QVERIFY(!parChemin::setLocked(t.path("lien"), true));
+  QVERIFY(parChemin::setLocked(t.path("lien"), false));
+  QVERIFY(parChemin::setModificationDate(t.path("lien"), QDateTime::fromSecsSinceEpoch(1000000000)));
   struct stat apres;
   QVERIFY(::stat(QFile::encodeName(t.path("cible")), &apres) == 0);
   QCOMPARE(apres.st_mode, avant.st_mode);
@@ -550,8 +527,8 @@ void TstSafetyPlatform::suppressionBarreFinaleSurUnLien() {
   // not be deleted through it.
   TempTree t;
   AS::lienVersGarder(t);
-  platform::deleteTree(t.path("lien") + "/");
-  platform::deleteItem(t.path("lien") + "/");
+  parChemin::deleteTree(t.path("lien") + "/");
+  parChemin::deleteTree(t.path("lien") + "/");
   AS::precieuxReste(t);
 }
 
@@ -561,7 +538,7 @@ void TstSafetyPlatform::hiddenEnLien() {
   t.makeFile("partage/hidden", "x\n");
   t.makeFile("d/a", "A");
   t.makeLink("d/.hidden", t.path("partage/hidden"));
-  platform::setHidden(t.path("d/a"), true);
+  parChemin::setHidden(t.path("d/a"), true);
   const AD::Etat e = AD::lire(t.root());
   QVERIFY2(e.value("d/.hidden").genre == 'l', qPrintable(AD::decrire(e)));
 }
@@ -576,8 +553,8 @@ void TstSafetyPlatform::hiddenEnLienVersUnAutreFichier() {
   t.makeFile("archive/b", "B");
   t.makeLink("archive/.hidden", t.path("maison/.bashrc"));
   const AD::Etat avant = AD::lire(t.root());
-  platform::setHidden(t.path("archive/b"), false);
-  platform::setHidden(t.path("archive/b"), true);
+  parChemin::setHidden(t.path("archive/b"), false);
+  parChemin::setHidden(t.path("archive/b"), true);
   const AD::Etat apres = AD::lire(t.root());
   QVERIFY2(apres.value("maison/.bashrc") == avant.value("maison/.bashrc"), qPrintable(AD::decrire(apres)));
   QCOMPARE(apres.value("archive/.hidden"), avant.value("archive/.hidden"));
