@@ -11,6 +11,7 @@
 
 #include "platform/Fd.h"
 #include "platform/ItemIdentity.h"
+#include "platform/MoveNoReplace.h"
 #include "platform/NameCodec.h"
 #include "platform/PathText.h"
 #include "platform/PosixSupport.h"
@@ -33,8 +34,7 @@ bool validPlainName(const QString& name) {
 }
 
 int renameNoReplace(int fromDir, const QByteArray& from, int toDir, const QByteArray& to) {
-  if (::renameat2(fromDir, from.constData(), toDir, to.constData(), RENAME_NOREPLACE) == 0) return 0;
-  return errno;
+  return moveNoReplaceAt(fromDir, from, toDir, to);
 }
 
 // Moves an item aside under a private name beside `beside`, by `move` (a
@@ -61,11 +61,6 @@ bool sameItem(int dirA, const QByteArray& a, int dirB, const QByteArray& b) {
          ::fstatat(dirB, b.constData(), &y, AT_SYMLINK_NOFOLLOW) == 0 && identityOfStat(x).matches(y);
 }
 
-bool isFolderAt(int dir, const QByteArray& name) {
-  struct stat st;
-  return ::fstatat(dir, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
-}
-
 bool presentAt(int dir, const QByteArray& name) {
   struct stat st;
   return ::fstatat(dir, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 || errno != ENOENT;
@@ -74,22 +69,6 @@ bool presentAt(int dir, const QByteArray& name) {
 }  // namespace
 
 namespace detail {
-// A hard link under the new name (link(2) refuses an existing destination,
-// as RENAME_NOREPLACE does), then the old name removed.
-int renameByLinkAt(int fromDir, const QByteArray& from, int toDir, const QByteArray& to) {
-  if (::linkat(fromDir, from.constData(), toDir, to.constData(), 0) != 0) return errno;
-  betweenSteps();
-  // Only while both names are still the one item: else the old name now
-  // holds something that is not ours to remove.
-  if (!sameItem(fromDir, from, toDir, to)) return 0;
-  if (::unlinkat(fromDir, from.constData(), 0) != 0) {
-    const int err = errno;
-    if (sameItem(fromDir, from, toDir, to)) ::unlinkat(toDir, to.constData(), 0);  // the item keeps its old name
-    return err;
-  }
-  return 0;
-}
-
 int renameThroughTemporaryAt(int dir, const QByteArray& from, const QByteArray& to) {
   QByteArray tmp;
   int err = moveAside([&](const QByteArray& a) { return renameNoReplace(dir, from, dir, a); }, to, tmp);
@@ -103,13 +82,12 @@ int renameThroughTemporaryAt(int dir, const QByteArray& from, const QByteArray& 
 }  // namespace detail
 
 namespace {
-// The rename of `from` of fromDir to `to` of toDir, and the ways around a
-// refusal: no RENAME_NOREPLACE here, or a case-only change on a case-folding
-// file system (the destination found is the item itself).
+// The rename of `from` of fromDir to `to` of toDir, never replacing (on a
+// file system without RENAME_NOREPLACE too: MoveNoReplace.h), and the way
+// around a case-only change on a case-folding file system (the destination
+// found is the item itself).
 int renameAt(int fromDir, const QByteArray& from, int toDir, const QByteArray& to, bool sameFolder) {
   const int err = renameNoReplace(fromDir, from, toDir, to);
-  if (err == EINVAL && !isFolderAt(fromDir, from) && !presentAt(toDir, to))
-    return detail::renameByLinkAt(fromDir, from, toDir, to);
   if (err == EEXIST && sameFolder && from != to &&
       decodeName(from).compare(decodeName(to), Qt::CaseInsensitive) == 0 && sameItem(fromDir, from, toDir, to))
     return detail::renameThroughTemporaryAt(fromDir, from, to);

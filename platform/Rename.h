@@ -3,8 +3,8 @@
 // link at the destination (a dangling link included) makes the rename fail.
 // A change of letter case only, which a case-folding file system refuses
 // because the destination is the item itself, goes through a temporary name
-// in two steps. On a file system without RENAME_NOREPLACE, files and links
-// move through a hard link; folders then cannot be renamed.
+// in two steps. On a file system without RENAME_NOREPLACE, the ways of
+// MoveNoReplace.h: a file moves by a hard link, a folder over a claim.
 //
 // Each folder is looked up once: the steps of the two-step ways go through
 // its descriptor, so a folder swapped for a link between them changes
@@ -45,9 +45,6 @@ bool putBackInFolder(int folderFd, const QByteArray& name, const ItemIdentity& e
                      QByteArray* stray = nullptr, QString* error = nullptr);
 
 namespace detail {
-// Where the file system lacks RENAME_NOREPLACE: link(2) to the new name, then
-// unlink the old one (files and links only; never replaces). 0 or errno.
-int renameByLinkAt(int fromDir, const QByteArray& from, int toDir, const QByteArray& to);
 // The two-step case-only rename within the folder `dir`, open to tests on
 // file systems that do not fold case. 0 or errno.
 int renameThroughTemporaryAt(int dir, const QByteArray& from, const QByteArray& to);

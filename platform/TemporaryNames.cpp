@@ -1,16 +1,66 @@
 #include "platform/TemporaryNames.h"
 
+#include <pthread.h>
 #include <signal.h>
+#include <sys/random.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
 
 namespace platform {
 
 namespace {
 constexpr QByteArrayView kPrefix = ".bm-";
-std::atomic<quint64> g_counter{0};
+
+// The process id, read once and again in a forked child: a removal names an
+// item for each row, and getpid is a system call.
+std::atomic<pid_t> g_pid{0};
+// Bumped in a forked child, so that each thread's random bytes are drawn
+// anew there: parent and child never share a name.
+std::atomic<unsigned> g_generation{0};
+
+void afterFork() {
+  g_pid.store(::getpid(), std::memory_order_relaxed);
+  g_generation.fetch_add(1, std::memory_order_relaxed);
+}
+
+pid_t ownPid() {
+  pid_t pid = g_pid.load(std::memory_order_relaxed);
+  if (pid == 0) {
+    static const bool registered = (::pthread_atfork(nullptr, nullptr, &afterFork), true);
+    (void)registered;
+    pid = ::getpid();
+    g_pid.store(pid, std::memory_order_relaxed);
+  }
+  return pid;
+}
+
+// 64 bits from the kernel's generator, drawn a block at a time: one system
+// call for many names.
+quint64 randomBits() {
+  struct Pool {
+    quint64 words[32];
+    int left = 0;
+    unsigned generation = 0;
+  };
+  thread_local Pool pool;
+  const unsigned generation = g_generation.load(std::memory_order_relaxed);
+  if (pool.left == 0 || pool.generation != generation) {
+    size_t got = 0;
+    char* bytes = reinterpret_cast<char*>(pool.words);
+    while (got < sizeof pool.words) {
+      const ssize_t n = ::getrandom(bytes + got, sizeof pool.words - got, 0);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) ::abort();  // no randomness: no name may be made
+      got += size_t(n);
+    }
+    pool.left = 32;
+    pool.generation = generation;
+  }
+  return pool.words[--pool.left];
+}
 
 // The process id of a temporary name, or 0 when `name` has not the form
 // ".bm-<letters>-<digits>-<something>".
@@ -26,23 +76,28 @@ pid_t ownerOf(QByteArrayView name) {
   if (i == pidStart || i + 1 >= name.size() || name[i] != '-' || pid <= 0 || pid > 0x7fffffff) return 0;
   return pid_t(pid);
 }
+
+// The digits of n in base `base`, most significant first, at `out`; their count.
+int digitsOf(quint64 n, unsigned base, char* out) {
+  char reversed[24];
+  int k = 0;
+  do {
+    reversed[k++] = "0123456789abcdefghijklmnopqrstuvwxyz"[n % base];
+    n /= base;
+  } while (n != 0);
+  for (int i = 0; i < k; ++i) out[i] = reversed[k - 1 - i];
+  return k;
+}
 }  // namespace
 
 QByteArray temporaryName(QByteArrayView kind) {
-  // The pid asked each time: a process forked from this one has its own.
-  // Made in one piece: a restore names one for each link it re-creates.
-  const QByteArray pid = QByteArray::number(::getpid());
-  quint64 n = g_counter.fetch_add(1, std::memory_order_relaxed);
-  char digits[16];
-  int k = 0;
-  do {
-    digits[k++] = "0123456789abcdefghijklmnopqrstuvwxyz"[n % 36];
-    n /= 36;
-  } while (n != 0);
+  // Made in one piece: a removal names one for each row it removes.
+  char pid[24], random[24];
+  const int nPid = digitsOf(quint64(ownPid()), 10, pid);
+  const int nRandom = digitsOf(randomBits(), 36, random);
   QByteArray name;
-  name.reserve(kPrefix.size() + kind.size() + pid.size() + 2 + k);
-  name.append(kPrefix).append(kind).append('-').append(pid).append('-');
-  while (k > 0) name.append(digits[--k]);
+  name.reserve(kPrefix.size() + kind.size() + nPid + 2 + nRandom);
+  name.append(kPrefix).append(kind).append('-').append(pid, nPid).append('-').append(random, nRandom);
   return name;
 }
 
@@ -61,7 +116,7 @@ bool isAbandonedTemporary(QByteArrayView name) {
   if (ofKind(name, kRemovalKind)) return false;
   const pid_t pid = ownerOf(name);
   // EPERM: the process runs under another account; only "no such process" is gone.
-  return pid != 0 && pid != ::getpid() && ::kill(pid, 0) != 0 && errno == ESRCH;
+  return pid != 0 && pid != ownPid() && ::kill(pid, 0) != 0 && errno == ESRCH;
 }
 
 bool isAbandonedTemporary(QByteArrayView name, QByteArrayView kind) {

@@ -1,8 +1,11 @@
 #pragma once
-// Names of the program's own temporary items: ".bm-<kind>-<pid>-<n>". The
-// process id lets a later run tell the leftovers of a killed run (whose
+// Names of the program's own temporary items: ".bm-<kind>-<pid>-<random>".
+// The process id lets a later run tell the leftovers of a killed run (whose
 // process is gone) from the items of a run still going, and lets every walk
-// pass them over instead of taking them for the user's items.
+// pass them over instead of taking them for the user's items. The rest is 64
+// random bits from the system's generator: nobody can tell the next name, so
+// only a program watching the folder could put an item of its own under it
+// between two of our steps.
 //
 // Only items that hold nothing of the user's may be named so (a partial copy,
 // a new link waiting to take its place, a file being written): removing a
@@ -16,7 +19,8 @@
 namespace platform {
 
 // A new name of `kind` (lower-case letters: "copy", "lien", ...) for this
-// process; each call gives another one.
+// process; each call gives another one, not to be guessed from those before.
+// A name may still be taken (EEXIST): the caller tries another.
 QByteArray temporaryName(QByteArrayView kind);
 
 // True when `name` has the form of a temporary name of any kind.

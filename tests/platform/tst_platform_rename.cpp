@@ -14,6 +14,7 @@
 #include "platform/NameCodec.h"
 #include "platform/PathText.h"
 #include "platform/QuickStat.h"
+#include "platform/MoveNoReplace.h"
 #include "platform/Rename.h"
 #include "platform/Seams.h"
 #include "platform/TemporaryNames.h"
@@ -210,13 +211,16 @@ class TstPlatformRename : public QObject {
     t.makeFile("d/report.txt", "data");
     t.makeFile("outside/report.txt", "other");
     const auto outside = TestSupport::treeState(t.path("outside"));
-    platform::detail::setRenameStepHook([&] {
+    const auto swap = [&] {
       QCOMPARE(::rename(QFile::encodeName(t.path("d")), QFile::encodeName(t.path("d.old"))), 0);
       QCOMPARE(::symlink(QFile::encodeName(t.path("outside")), QFile::encodeName(t.path("d"))), 0);
-    });
+    };
+    platform::detail::setRenameStepHook(swap);
+    platform::detail::setMoveStepHook(swap);
     const bool ok = byLink ? parChemin::renameByLink(t.path("d/report.txt"), t.path("d/REPORT.txt"), nullptr)
                            : parChemin::renameThroughTemporary(t.path("d/report.txt"), t.path("d/REPORT.txt"), nullptr);
     platform::detail::setRenameStepHook({});
+    platform::detail::setMoveStepHook({});
     QVERIFY(ok);
     QCOMPARE(listedNames(t.path("d.old")), QStringList{"REPORT.txt"});
     QCOMPARE(readFile(t.path("d.old/REPORT.txt")), QByteArray("data"));

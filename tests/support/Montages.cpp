@@ -1,8 +1,17 @@
 #include "Montages.h"
 
+#include <fcntl.h>
 #include <sched.h>
+#include <signal.h>
 #include <sys/mount.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <QDeadlineTimer>
+#include <QHash>
+#include <QThread>
 
 #include <cerrno>
 #include <cstring>
@@ -51,8 +60,78 @@ bool tmpfs(const QString& cible) {
   return g_disponible && ::mount("bm-test", cible.toLocal8Bit().constData(), "tmpfs", 0, "size=16m") == 0;
 }
 
+namespace {
+// The bindfs processes by mount point, awaited at their unmount.
+QHash<QString, pid_t>& fuse() {
+  static QHash<QString, pid_t> h;
+  return h;
+}
+
+dev_t deviceOf(const QByteArray& path) {
+  struct stat st;
+  return ::stat(path.constData(), &st) == 0 ? st.st_dev : dev_t(-1);
+}
+}  // namespace
+
+bool bindfs(const QString& source, const QString& cible) {
+  if (!g_disponible) return false;
+  const QByteArray src = source.toLocal8Bit(), dst = cible.toLocal8Bit();
+  if (::access("/usr/bin/bindfs", X_OK) != 0 || ::access("/dev/fuse", R_OK | W_OK) != 0) {
+    raisonMutable() = QStringLiteral("bindfs or /dev/fuse missing (scripts/setup installs bindfs)");
+    return false;
+  }
+  const dev_t avant = deviceOf(dst);
+  const pid_t parent = ::getpid();
+  const pid_t pid = ::fork();
+  if (pid < 0) return false;
+  if (pid == 0) {
+    // Only system calls here: the test process may have threads.
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (::getppid() != parent) ::_exit(127);
+    const int nul = ::open("/dev/null", O_RDWR);
+    if (nul >= 0) {
+      ::dup2(nul, 0);
+      ::dup2(nul, 1);
+    }
+    // -f: stays in the foreground, a child of the test; no caching of
+    // attributes or entries, so that what the tests change beside it shows.
+    ::execl("/usr/bin/bindfs", "bindfs", "-f", "-o", "attr_timeout=0,entry_timeout=0,negative_timeout=0",
+            src.constData(), dst.constData(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  // Mounted once the folder shows another device; one generous bound.
+  const QDeadlineTimer limite(60000);
+  while (deviceOf(dst) == avant) {
+    int statut = 0;
+    if (::waitpid(pid, &statut, WNOHANG) == pid || limite.hasExpired()) {
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, &statut, 0);
+      raisonMutable() = QStringLiteral("bindfs did not mount %1").arg(cible);
+      return false;
+    }
+    QThread::msleep(10);
+  }
+  fuse().insert(cible, pid);
+  return true;
+}
+
 bool demonter(const QString& cible) {
-  return g_disponible && ::umount2(cible.toLocal8Bit().constData(), MNT_DETACH) == 0;
+  if (!g_disponible) return false;
+  const bool fait = ::umount2(cible.toLocal8Bit().constData(), MNT_DETACH) == 0;
+  if (const pid_t pid = fuse().take(cible)) {
+    // A FUSE process ends once its file system is unmounted; one bound, then killed.
+    int statut = 0;
+    const QDeadlineTimer limite(30000);
+    while (::waitpid(pid, &statut, WNOHANG) == 0) {
+      if (limite.hasExpired()) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, &statut, 0);
+        break;
+      }
+      QThread::msleep(10);
+    }
+  }
+  return fait;
 }
 
 }  // namespace Montages

@@ -26,6 +26,12 @@ QString raison();
 bool lier(const QString& source, const QString& cible);
 // A new, empty tmpfs over the folder `cible`; false when refused.
 bool tmpfs(const QString& cible);
+// A FUSE file system (bindfs) showing the folder `source` at the folder
+// `cible`: a real file system that refuses every flag of renameat2 (EINVAL)
+// and O_TMPFILE (EOPNOTSUPP), as NFS, sshfs and an ecryptfs home do. Its
+// process ends with the test's. False when refused or not there (the reason
+// in raison()); demonter() ends it.
+bool bindfs(const QString& source, const QString& cible);
 // Lazily unmounts what is mounted on `cible` (a test's tree can then be removed).
 bool demonter(const QString& cible);
 

@@ -13,6 +13,7 @@
 #include "platform/PathText.h"
 #include "platform/PlacedItem.h"
 #include "platform/PosixSupport.h"
+#include "platform/MoveNoReplace.h"
 #include "platform/Rename.h"
 
 namespace parChemin {
@@ -105,7 +106,7 @@ bool makeSymLink(const QString& linkPath, const QString& target, QString* error)
 bool renameByLink(const QString& from, const QString& to, QString* error) {
   const platform::HeldFolder fromDir(platform::parentPath(from)), toDir(platform::parentPath(to));
   if (!fromDir.ok() || !toDir.ok()) return echec(error, fromDir.ok() ? toDir.errorCode() : fromDir.errorCode(), from);
-  const int err = platform::detail::renameByLinkAt(fromDir.fd(), platform::encodeName(platform::itemName(from)),
+  const int err = platform::detail::moveByLinkAt(fromDir.fd(), platform::encodeName(platform::itemName(from)),
                                                    toDir.fd(), platform::encodeName(platform::itemName(to)));
   return err == 0 || echec(error, err, from);
 }
