@@ -75,9 +75,11 @@ class TstPlatformNewFile : public QObject {
     const struct stat vu = d.voir("nom");
     platform::ItemIdentity fait;
     const QByteArray notre = d.notre(&fait);
+    // Made while the old item still stands: never its identity again.
+    if (ensuite == "fichier") d.t.makeFile("leur", "le leur");
+    if (ensuite == "dossier") d.t.makeFile("leur/dedans", "le leur");
     if (!ensuite.isEmpty()) QVERIFY(QFile::remove(nom));
-    if (ensuite == "fichier") d.t.makeFile("d/nom", "le leur");
-    if (ensuite == "dossier") d.t.makeFile("d/nom/dedans", "le leur");
+    if (ensuite == "fichier" || ensuite == "dossier") QVERIFY(QFile::rename(d.t.path("leur"), nom));
 
     const int err = echange ? platform::takePlaceAt(d.fd, "nom", notre, fait, vu)
                             : platform::detail::takePlaceByMovingAsideAt(d.fd, "nom", notre, fait, vu);

@@ -251,8 +251,10 @@ class TstSafetyEcrituresBindfs : public QObject {
     else m.t.makeLink("vue/P/vieux", "/ancien");
     platform::detail::setRecreationHook([&](const QByteArray&) {
       if (la != "echange") return;
+      // Made while the old link still stands: never its identity again.
+      m.t.makeLink("vue/P/leur", "/de-l-utilisateur");
       QVERIFY(QFile::remove(nom));
-      m.t.makeLink("vue/P/vieux", "/de-l-utilisateur");
+      QVERIFY(QFile::rename(d + "/leur", nom));
     });
     const auto avant = TestSupport::treeState(d);
     const int fd = ouvrirDossier(d);
