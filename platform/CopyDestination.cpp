@@ -25,7 +25,7 @@
 namespace platform {
 
 namespace {
-constexpr QByteArrayView kCopyPrefix = ".bm-copy-";
+constexpr QByteArrayView kCopyKind = "copy";
 
 std::atomic<bool> g_unnamedFiles{true};
 
@@ -36,19 +36,6 @@ detail::CopyHook& hook() {
 
 void beforeFinal(const QByteArray& temporary) {
   if (hook()) hook()(temporary);
-}
-
-// Makes the top of a copy under a free temporary name; `make` answers 0 or
-// errno for one name. Empty with *err set when it failed.
-template <class Make>
-QByteArray makeTemporary(Make make, int* err) {
-  for (int attempt = 0; attempt < 20; ++attempt) {
-    const QByteArray name = temporaryName("copy");
-    *err = make(name.constData());
-    if (*err == 0) return name;
-    if (*err != EEXIST) break;
-  }
-  return {};
 }
 
 }  // namespace
@@ -70,7 +57,7 @@ void CopyDestination::removeAbandoned() {
   std::vector<QByteArray> leftovers;
   while (const struct dirent* e = ::readdir(dir)) {
     const QByteArrayView name(e->d_name);
-    if (name.startsWith(kCopyPrefix) && isAbandonedTemporary(name)) leftovers.emplace_back(e->d_name);
+    if (isAbandonedTemporary(name, kCopyKind)) leftovers.emplace_back(e->d_name);
   }
   ::closedir(dir);
   for (const QByteArray& name : leftovers)
@@ -179,9 +166,10 @@ bool CopyDestination::copyFile(int srcDir, const QByteArray& srcName, const Item
   if (!out.ok()) {
     if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return copier.fail(errno, {});
     int err = 0;
-    tmp = makeTemporary(
-        [&](const char* n) {
-          out.reset(::openat(folder_.fd(), n, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600));
+    tmp = makeUnderTemporaryName(
+        kCopyKind,
+        [&](const QByteArray& n) {
+          out.reset(::openat(folder_.fd(), n.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600));
           return out.ok() ? 0 : errno;
         },
         &err);
@@ -216,8 +204,9 @@ bool CopyDestination::copyFolder(int srcDir, const QByteArray& srcName, const It
   if (!in.ok() || ::fstat(in.get(), &st) != 0) return copier.fail(errno, {});
   if (!source.matches(st)) return copier.fail(ESTALE, {});
   int err = 0;
-  const QByteArray tmp =
-      makeTemporary([&](const char* n) { return ::mkdirat(folder_.fd(), n, 0700) == 0 ? 0 : errno; }, &err);
+  const QByteArray tmp = makeUnderTemporaryName(
+      kCopyKind, [&](const QByteArray& n) { return ::mkdirat(folder_.fd(), n.constData(), 0700) == 0 ? 0 : errno; },
+      &err);
   if (tmp.isEmpty()) return copier.fail(err, {});
   const Fd top(::openat(folder_.fd(), tmp.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
   const ItemIdentity made = top.ok() ? identityOfFd(top.get()) : ItemIdentity{};

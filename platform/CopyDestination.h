@@ -14,7 +14,9 @@
 // existing item of the name, a dangling link included, is a failure. A folder
 // is never copied into itself or below itself. A file is written unnamed and
 // linked into place when whole; a folder is made under a temporary name and
-// renamed into place. A copy that fails or is stopped leaves nothing.
+// renamed into place, never replacing (MoveNoReplace.h: where the file system
+// refuses the flags of renameat2, over an empty folder of ours that claims
+// the name first). A copy that fails or is stopped leaves nothing.
 
 #include <QByteArray>
 #include <QString>

@@ -54,10 +54,11 @@ QByteArrayView lineEndOf(QByteArrayView content) {
 }
 
 // The list with the lines of `removed` taken out and `added` put at the end;
-// every other line kept byte for byte, its line end included. A list whose
-// last line has no end keeps none: a name goes after an end put before it,
-// and taking out such a last line takes that end too, so that hiding a name
-// and showing it again gives the list back as it was.
+// every other line kept byte for byte, its line end included. New lines take
+// the list's own line end (that of its last ended line, as read). A list
+// whose last line has no end keeps none: a name goes after an end put before
+// it. Taking out such a last line, with nothing added, takes that end too, so
+// that hiding a name and showing it again gives the list back as it was.
 QByteArray editedHiddenList(const QByteArray& content, const QList<QByteArray>& added,
                             const QSet<QByteArray>& removed) {
   QByteArray out;
@@ -67,21 +68,27 @@ QByteArray editedHiddenList(const QByteArray& content, const QList<QByteArray>& 
     if (!removed.contains(name.toByteArray())) out.append(content.constData() + start, stop - start);
     else if (stop == content.size() && !content.endsWith('\n')) lastWithoutEndRemoved = true;
   });
-  if (lastWithoutEndRemoved) {
-    // Only an end that adding the name would have put there.
-    for (QByteArrayView end : {QByteArrayView("\r\n"), QByteArrayView("\n")}) {
-      if (!out.endsWith(end)) continue;
-      const QByteArrayView before = QByteArrayView(out).chopped(end.size());
-      if (!before.isEmpty() && !before.endsWith('\n') && lineEndOf(before) == end) {
-        out.chop(end.size());
+  const QByteArrayView end = lineEndOf(content);
+  if (added.isEmpty()) {
+    if (!lastWithoutEndRemoved) return out;
+    // Only an end that adding the name would have put there: that of the
+    // lines before it, or the list's own after its first line.
+    for (QByteArrayView put : {QByteArrayView("\r\n"), QByteArrayView("\n")}) {
+      if (!out.endsWith(put)) continue;
+      const QByteArrayView before = QByteArrayView(out).chopped(put.size());
+      if (before.isEmpty() || before.endsWith('\n')) break;
+      if ((before.contains('\n') ? lineEndOf(before) : end) == put) {
+        out.chop(put.size());
         break;
       }
     }
+    return out;
   }
-  const QByteArray end = lineEndOf(out).toByteArray();
+  const bool withoutLastEnd = !content.isEmpty() && !content.endsWith('\n');
   for (const QByteArray& name : added) {
-    if (out.isEmpty() || out.endsWith('\n')) out += name + end;
-    else out += end + name;
+    if (!out.isEmpty() && !out.endsWith('\n')) out.append(end);
+    out.append(name);
+    if (!withoutLastEnd) out.append(end);
   }
   return out;
 }

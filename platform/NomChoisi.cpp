@@ -10,22 +10,10 @@
 #include "platform/NameCodec.h"
 #include "platform/NewFile.h"
 #include "platform/PathText.h"
-#include "platform/RecreationLien.h"
 #include "platform/TemporaryNames.h"
 #include "platform/TreeWalker.h"
 
 namespace platform {
-
-namespace {
-
-// Removes `temp` only while it is still the new file open at fd.
-void retirerNotre(int dfd, const QByteArray& temp, int fd) {
-  struct stat a, b;
-  if (::fstat(fd, &a) == 0 && ::fstatat(dfd, temp.constData(), &b, AT_SYMLINK_NOFOLLOW) == 0 && sameItemAndKind(a, b))
-    ::unlinkat(dfd, temp.constData(), 0);
-}
-
-}  // namespace
 
 NomChoisi::NomChoisi(const QString& chemin) : dossier_(parentPath(chemin)), nom_(encodeName(itemName(chemin))) {
   if (nom_.isEmpty() || nom_ == "." || nom_ == ".." || nom_ == "/" || nom_.contains('\0')) {
@@ -71,24 +59,29 @@ int NomChoisi::ecrire(const QByteArray& octets, QByteArrayView genreTemp) const 
   QByteArray temp;
   bool sansNom = ::access("/proc/self/fd", X_OK) == 0;
   int fd = sansNom ? ::openat(dfd_, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666) : -1;
+  int err = 0;
   if (fd < 0) {
     sansNom = false;
-    for (int essai = 0; fd < 0; ++essai) {
-      temp = temporaryName(genreTemp);
-      fd = ::openat(dfd_, temp.constData(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, 0666);
-      if (fd < 0 && (errno != EEXIST || essai == 100)) return errno;
-    }
+    temp = makeUnderTemporaryName(
+        genreTemp,
+        [&](const QByteArray& n) {
+          fd = ::openat(dfd_, n.constData(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, 0666);
+          return fd < 0 ? errno : 0;
+        },
+        &err);
+    if (temp.isEmpty()) return err;
   }
-  int err = writeAllTo(fd, octets);
+  const ItemIdentity fait = identityOfFd(fd);
+  err = writeAllTo(fd, octets);
   if (!err && genre_ == Genre::Fichier && ::fchmod(fd, vu_.st_mode & 07777) != 0) err = errno;
   if (!err && ::fsync(fd) != 0) err = errno;
   if (err) {
-    if (!temp.isEmpty()) retirerNotre(dfd_, temp, fd);
+    removeOursAt(dfd_, temp, fait);
   } else if (sansNom && genre_ == Genre::Libre) {
     // linkat never replaces: a name taken meanwhile is EEXIST.
     err = linkUnnamedAt(fd, dfd_, nom_);
   } else {
-    err = placer(fd, temp, genreTemp);
+    err = placer(fd, fait, temp, genreTemp);
   }
   ::close(fd);
   return err;
@@ -106,31 +99,15 @@ void NomChoisi::retirerRestes(QByteArrayView genreTemp) const {
   dossier.walkAt(dfd_, ".", dossier_);
 }
 
-int NomChoisi::placer(int fd, QByteArray temp, QByteArrayView genreTemp) const {
-  // An unnamed file needs a name for the swap: ours, for that moment only.
-  for (int essai = 0; temp.isEmpty(); ++essai) {
-    const QByteArray nom = temporaryName(genreTemp);
-    const int err = linkUnnamedAt(fd, dfd_, nom);
-    if (err == 0) temp = nom;
-    else if (err != EEXIST || essai == 100) return err;
-  }
+int NomChoisi::placer(int fd, const ItemIdentity& fait, QByteArray temp, QByteArrayView genreTemp) const {
+  // An unnamed file needs a name for the last step: ours, for that moment only.
   int err = 0;
-  bool perdu = false;
-  if (genre_ == Genre::Libre) {
-    err = renameNewAt(dfd_, temp, nom_);
-  } else {
-    err = prendrePlaceAt(dfd_, nom_, temp, vu_, &perdu);
-    if (err == EINVAL) {
-      // A file system that cannot swap two names: the item seen at the choice
-      // is replaced by a plain rename, which never writes through a link.
-      struct stat maintenant;
-      if (::fstatat(dfd_, nom_.constData(), &maintenant, AT_SYMLINK_NOFOLLOW) != 0) err = errno;
-      else if (!sameItemAndKind(maintenant, vu_)) err = EAGAIN;
-      else err = ::renameat(dfd_, temp.constData(), dfd_, nom_.constData()) == 0 ? 0 : errno;
-    }
-  }
-  // Our own new file only: anything else found under that name stays.
-  if (err != 0 && !perdu) retirerNotre(dfd_, temp, fd);
+  if (temp.isEmpty())
+    temp = makeUnderTemporaryName(genreTemp, [&](const QByteArray& n) { return linkUnnamedAt(fd, dfd_, n); }, &err);
+  if (temp.isEmpty()) return err;
+  if (genre_ != Genre::Libre) return takePlaceAt(dfd_, nom_, temp, fait, vu_);
+  err = renameNewAt(dfd_, temp, nom_);
+  if (err != 0) removeOursAt(dfd_, temp, fait);
   return err;
 }
 

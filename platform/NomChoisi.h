@@ -11,13 +11,18 @@
 //  - a folder, or anything else (a pipe, a device): never touched.
 // The new file is made unnamed where the file system allows it, else under a
 // temporary name of ours (TemporaryNames.h); a kill never leaves half a file
-// at the name, and the next write in that folder removes what it left.
+// at the name, and the next write in that folder removes what it left. It
+// takes the place of the item seen as NewFile.h's takePlaceAt does, on every
+// file system: where two names cannot be swapped, that item waits beside its
+// name until the new file stands there.
 
 #include <sys/stat.h>
 
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+
+#include "platform/ItemIdentity.h"
 
 namespace platform {
 
@@ -58,8 +63,8 @@ class NomChoisi {
  private:
   // Removes the files of kind `genreTemp` that killed writes left in the folder.
   void retirerRestes(QByteArrayView genreTemp) const;
-  // Puts the new file open at fd (under `temp`, or unnamed) at the name.
-  int placer(int fd, QByteArray temp, QByteArrayView genreTemp) const;
+  // Puts the new file `fait` open at fd (under `temp`, or unnamed) at the name.
+  int placer(int fd, const ItemIdentity& fait, QByteArray temp, QByteArrayView genreTemp) const;
 
   QString dossier_;
   QByteArray nom_;

@@ -7,6 +7,7 @@
 #include <cerrno>
 
 #include "platform/ItemIdentity.h"
+#include "platform/NewFile.h"
 #include "platform/Seams.h"
 #include "platform/TemporaryNames.h"
 
@@ -27,25 +28,6 @@ int lienLa(int dfd, const char* nom, struct stat* st) {
   return 0;
 }
 
-}  // namespace
-
-int prendrePlaceAt(int dfd, const QByteArray& nom, const QByteArray& nouveau, const struct stat& avant, bool* perdu) {
-  *perdu = false;
-  if (::renameat2(dfd, nouveau.constData(), dfd, nom.constData(), RENAME_EXCHANGE) != 0) return errno;
-  // The item now under our name must be the one checked before: another
-  // program may have put something else in its place meanwhile.
-  struct stat ancien;
-  int err = EAGAIN;
-  if (::fstatat(dfd, nouveau.constData(), &ancien, AT_SYMLINK_NOFOLLOW) == 0 && sameItemAndKind(ancien, avant)) {
-    if (::unlinkat(dfd, nouveau.constData(), 0) == 0) return 0;
-    err = errno;
-  }
-  // Put it back under its name.
-  *perdu = ::renameat2(dfd, nouveau.constData(), dfd, nom.constData(), RENAME_EXCHANGE) != 0;
-  return err;
-}
-
-namespace {
 // `attendu`: the link inspected, or nothing for the link found now.
 int recreer(int dfd, const QByteArray& nom, const QByteArray& cible, const ItemIdentity* attendu) {
   if (attendu)
@@ -55,22 +37,16 @@ int recreer(int dfd, const QByteArray& nom, const QByteArray& cible, const ItemI
   if (attendu && !attendu->matches(avant)) return ESTALE;
 
   // A short name of ours, whatever the length of the link's name.
-  QByteArray temp;
-  for (int essai = 0;; ++essai) {
-    temp = temporaryName("lien");
-    if (::symlinkat(cible.constData(), dfd, temp.constData()) == 0) break;
-    if (errno != EEXIST || essai == 100) return errno;
-  }
+  int err = 0;
+  const QByteArray temp = makeUnderTemporaryName(
+      "lien", [&](const QByteArray& n) { return ::symlinkat(cible.constData(), dfd, n.constData()) == 0 ? 0 : errno; },
+      &err);
+  if (temp.isEmpty()) return err;
   struct stat st;
   const ItemIdentity nouveau =
       ::fstatat(dfd, temp.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 ? identityOfStat(st) : ItemIdentity{};
   if (hook()) hook()(temp);
-  bool perdu = false;
-  const int err = prendrePlaceAt(dfd, nom, temp, avant, &perdu);
-  // Our own new link only: anything else found there stays.
-  if (err != 0 && !perdu && ::fstatat(dfd, temp.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && nouveau.matches(st))
-    ::unlinkat(dfd, temp.constData(), 0);
-  return err;
+  return takePlaceAt(dfd, nom, temp, nouveau, avant);
 }
 }  // namespace
 

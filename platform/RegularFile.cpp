@@ -2,7 +2,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <stdio.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -59,16 +58,23 @@ int writeNewFile(int folderFd, const QByteArray& content, mode_t mode, QByteArra
   temporary->clear();
   int fd = ::openat(folderFd, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
   if (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
-    *temporary = temporaryName(kRewriteKind);
-    fd = ::openat(folderFd, temporary->constData(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, mode);
-    if (fd < 0) temporary->clear();
+    int err = 0;
+    *temporary = makeUnderTemporaryName(
+        kRewriteKind,
+        [&](const QByteArray& n) {
+          fd = ::openat(folderFd, n.constData(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, mode);
+          return fd < 0 ? errno : 0;
+        },
+        &err);
+    if (temporary->isEmpty()) return -err;
   }
   if (fd < 0) return -errno;
   prepare(fd);
   const int err = writeAll(fd, content);
   if (err != 0) {
+    const ItemIdentity made = identityOfFd(fd);
     ::close(fd);
-    if (!temporary->isEmpty()) ::unlinkat(folderFd, temporary->constData(), 0);
+    removeOursAt(folderFd, *temporary, made);
     return -err;
   }
   return fd;
@@ -79,7 +85,7 @@ int writeNewFile(int folderFd, const QByteArray& content, mode_t mode, QByteArra
 int nameNewFile(int fd, int folderFd, const QByteArray& temporary, const QByteArray& name) {
   if (temporary.isEmpty()) return linkUnnamedAt(fd, folderFd, name);
   const int err = renameNewAt(folderFd, temporary, name);
-  if (err != 0) ::unlinkat(folderFd, temporary.constData(), 0);
+  if (err != 0) removeOursAt(folderFd, temporary, identityOfFd(fd));
   return err;
 }
 
@@ -185,44 +191,22 @@ int rewriteRegularFileAt(int folderFd, const QByteArray& name, const FileState& 
   if (fd < 0) return -fd;
   const ItemIdentity written = identityOfFd(fd);
   int err = 0;
-  if (temporary.isEmpty()) {
-    temporary = temporaryName(kRewriteKind);
-    err = linkUnnamedAt(fd, folderFd, temporary);
-    if (err != 0) temporary.clear();
-  }
+  if (temporary.isEmpty())
+    temporary = makeUnderTemporaryName(
+        kRewriteKind, [&](const QByteArray& n) { return linkUnnamedAt(fd, folderFd, n); }, &err);
   ::close(fd);
-  // Only the new file, while our name still holds it: another item moved
-  // in there meanwhile stays.
-  const auto dropTemporary = [&] {
-    struct stat t;
-    if (!temporary.isEmpty() && ::fstatat(folderFd, temporary.constData(), &t, AT_SYMLINK_NOFOLLOW) == 0 &&
-        written.matches(t))
-      ::unlinkat(folderFd, temporary.constData(), 0);
-  };
-  if (err != 0) return err;
+  if (temporary.isEmpty()) return err;
 
   struct stat st;
   if (::fstatat(folderFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !read.sameAs(st)) {
-    dropTemporary();
+    removeOursAt(folderFd, temporary, written);
     return ESTALE;
   }
   if (const Seams::FinalStepHook& hook = Seams::finalStepHook()) hook(name);
-  // Exchanged, the old file is under the temporary name: it must be the one
-  // read, or it goes back to its name.
-  if (::renameat2(folderFd, temporary.constData(), folderFd, name.constData(), RENAME_EXCHANGE) != 0) {
-    err = errno;
-    dropTemporary();
-    return err;
-  }
-  const bool same = ::fstatat(folderFd, temporary.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && read.item.matches(st);
-  if (!same) {
-    if (::renameat2(folderFd, temporary.constData(), folderFd, name.constData(), RENAME_EXCHANGE) != 0) return errno;
-    dropTemporary();
-    return ESTALE;
-  }
-  // The old file, checked under our name: it goes.
-  ::unlinkat(folderFd, temporary.constData(), 0);
-  return 0;
+  // Only the very file read makes way for the new one: another item found
+  // under its name meanwhile stays.
+  err = takePlaceAt(folderFd, name, temporary, written, st);
+  return err == EAGAIN ? ESTALE : err;
 }
 
 void removeAbandonedRewritesAt(int folderFd) {

@@ -5,8 +5,9 @@
 // beyond a size limit is ever held in memory.
 //
 // Writing one in a folder already open: a new file is written unnamed
-// (O_TMPFILE) and named only once whole; a rewrite takes the place of the
-// very file that was read, keeping its mode, and never writes through a link.
+// (O_TMPFILE; where the file system cannot, under a temporary name of ours)
+// and named only once whole; a rewrite takes the place of the very file that
+// was read, keeping its mode, and never writes through a link.
 
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -65,8 +66,11 @@ int createRegularFileAt(int folderFd, const QByteArray& name, const QByteArray& 
 
 // Replaces the content of the regular file `name` of the folder `folderFd`,
 // read in the state `read`, by `content`. The new file gets the old one's
-// mode (and owner and group where the system lets us) and takes its place in
-// one step, so a crash leaves either file whole. Refused with ESTALE when
+// mode (and owner and group where the system lets us), is written whole, and
+// only then takes the old one's place (NewFile.h, takePlaceAt): in one step
+// where the file system swaps two names; elsewhere the old file waits beside
+// its name until the new one stands there, so a crash leaves either file
+// whole, the old one at worst beside its name. Refused with ESTALE when
 // the file was replaced, changed, or made a link since it was read; the
 // item then found there is left as it is. A file the user may not write is
 // refused (EACCES) as a write in place would be. 0 when done, else errno.

@@ -249,6 +249,35 @@ class TstPlatformItems : public QObject {
     QCOMPARE(readFile(list), QByteArray("x\r\ny"));
   }
 
+  // Names shown and hidden in one rewrite: the added lines take the list's
+  // own line end, whatever line was taken out, and a list without a last
+  // line end keeps none. Switched back, the same names are listed again.
+  void namesShownAndHiddenAtOnceTakeTheListsLineEnd_data() {
+    QTest::addColumn<QByteArray>("before");    // "y" listed; "a.txt" and "b.txt" not
+    QTest::addColumn<QByteArray>("switched");  // "y" shown, the two others hidden
+    QTest::addColumn<QByteArray>("back");
+    QTest::newRow("CR LF, no last line end, the last shown")
+        << QByteArray("x\r\ny") << QByteArray("x\r\na.txt\r\nb.txt") << QByteArray("x\r\ny");
+    QTest::newRow("CR LF, no last line end, the first shown")
+        << QByteArray("y\r\nx") << QByteArray("x\r\na.txt\r\nb.txt") << QByteArray("x\r\ny");
+    QTest::newRow("CR LF") << QByteArray("x\r\ny\r\n") << QByteArray("x\r\na.txt\r\nb.txt\r\n") << QByteArray("x\r\ny\r\n");
+    QTest::newRow("LF, no last line end") << QByteArray("x\ny") << QByteArray("x\na.txt\nb.txt") << QByteArray("x\ny");
+    QTest::newRow("the one line shown") << QByteArray("y") << QByteArray("a.txt\nb.txt") << QByteArray("y");
+  }
+  void namesShownAndHiddenAtOnceTakeTheListsLineEnd() {
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, switched);
+    QFETCH(QByteArray, back);
+    TempTree t;
+    const QStringList items{t.makeFile("y"), t.makeFile("a.txt"), t.makeFile("b.txt")};
+    const QString list = t.makeFile(".hidden", before);
+    for (const platform::HiddenSwitch& s : parChemin::switchHidden(items)) QVERIFY(s.ok());
+    QCOMPARE(readFile(list), switched);
+    for (const platform::HiddenSwitch& s : parChemin::switchHidden(items)) QVERIFY(s.ok());
+    QCOMPARE(readFile(list), back);
+    QVERIFY(platform::isHidden(items[0]) && !platform::isHidden(items[1]) && !platform::isHidden(items[2]));
+  }
+
   // Rewritten by a new file taking its place, the list must still be one the
   // user may write: a read-only list is left as it is, by every edit.
   void aListTheUserMayNotWriteIsLeftAsItIs() {

@@ -1,0 +1,416 @@
+// The program's writes on a file system that refuses every flag of renameat2
+// and O_TMPFILE, as NFS, sshfs and an ecryptfs home do: a real FUSE bindfs in
+// a private mount namespace. The preferences and the font list saved again
+// and again, the hidden flag, the checksum file, the alias keeper's restore,
+// a list saved at a chosen name, and the copies work as on ext4; an item put
+// under the name between two steps is never replaced. Needs root (skipped
+// with the reason elsewhere).
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QtTest>
+#include <functional>
+#include <utility>
+
+#include "app/App.h"
+#include "app/FontTables.h"
+#include "demarrage/Demarrage.h"
+#include "elementops/FichierChecksum.h"
+#include "platform/CopyDestination.h"
+#include "platform/HeldFolder.h"
+#include "platform/ItemFlags.h"
+#include "platform/MoveNoReplace.h"
+#include "platform/NewFile.h"
+#include "platform/NomChoisi.h"
+#include "platform/PlacedItem.h"
+#include "platform/RecreationLien.h"
+#include "platform/Seams.h"
+#include "prefs/PrefsFichier.h"
+#include "prefs/PrefsLien.h"
+#include "tests/elementops/FenetreElements.h"
+#include "tests/support/LiensTest.h"
+#include "tests/support/Montages.h"
+#include "tests/support/ParChemin.h"
+#include "tests/support/TestSupport.h"
+#include "tools/aldoss/SauvegardeListe.h"
+#include "util/FnctsFlags.h"
+#include "util/FontList.h"
+#include "util/SafeFileWriter.h"
+
+using TestSupport::TempTree;
+using TestSupport::entryNames;
+using TestSupport::readFile;
+
+static const bool g_espace = Montages::entrerEspacePrive();
+
+namespace {
+// A bindfs view `vue` of the folder `dessous`, unmounted at the end.
+struct Monture {
+  TempTree t;
+  QString dessous = t.makeDir("dessous");
+  QString vue = t.makeDir("vue");
+  bool ok = Montages::bindfs(dessous, vue);
+  ~Monture() {
+    if (ok) Montages::demonter(vue);
+  }
+  QString dossier(const QString& rel) { return t.makeDir("vue/" + rel); }
+  QString fichier(const QString& rel, const QByteArray& contenu) { return t.makeFile("vue/" + rel, contenu); }
+
+  // The refusals this file is about, seen on the mount itself: else the
+  // tests below would only repeat those on ext4.
+  bool refuseLesDrapeaux() {
+    const QString d = dossier(".essai");
+    fichier(".essai/a", "a");
+    fichier(".essai/b", "b");
+    const int fd = ::open(QFile::encodeName(d).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    const bool echange = ::renameat2(fd, "a", fd, "b", RENAME_EXCHANGE) != 0 && errno == EINVAL;
+    const bool sansRemplacer = ::renameat2(fd, "a", fd, "c", RENAME_NOREPLACE) != 0 && errno == EINVAL;
+    const int tmp = ::openat(fd, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    const bool sansAnonyme = tmp < 0 && errno == EOPNOTSUPP;
+    if (tmp >= 0) ::close(tmp);
+    ::close(fd);
+    QDir(d).removeRecursively();
+    return echange && sansRemplacer && sansAnonyme;
+  }
+};
+
+#define MONTURE(m)                                                 \
+  BM_MONTAGES_OU_SAUT();                                           \
+  Monture m;                                                       \
+  if (!m.ok) QSKIP(qPrintable(Montages::raison()));                \
+  QVERIFY(m.refuseLesDrapeaux())
+
+// The names of a folder that the program made for itself: its temporaries
+// (".bm-…") and the old items it moved aside ("<name>.bm-ancien-…").
+QStringList nomsDuProgramme(const QString& dossier) {
+  QStringList n;
+  for (const QString& e : entryNames(dossier))
+    if (e.contains(QLatin1String(".bm-"))) n << e;
+  return n;
+}
+
+// The one old item moved aside beside `nom`, or "" when there is not exactly one.
+QString aCote(const QString& dossier, const QString& nom) {
+  const QStringList n = nomsDuProgramme(dossier);
+  return n.size() == 1 && n[0].startsWith(nom + ".bm-ancien-") ? dossier + '/' + n[0] : QString();
+}
+
+platform::PlacedItem place(const QString& element) { return platform::PlacedItem(element, platform::placeOf(element)); }
+
+mode_t modeDe(const QString& chemin) {
+  struct stat st {};
+  return ::lstat(QFile::encodeName(chemin).constData(), &st) == 0 ? st.st_mode & 07777 : mode_t(-1);
+}
+
+int ouvrirDossier(const QString& chemin) {
+  return ::open(QFile::encodeName(chemin).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+}
+
+struct Crochets {
+  ~Crochets() {
+    platform::detail::setTakePlaceHook({});
+    platform::detail::setCopyHook({});
+    platform::detail::setMoveStepHook({});
+    Seams::resetAll();
+  }
+};
+}  // namespace
+
+class TstSafetyEcrituresBindfs : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void cleanup() {
+    PrefsLien::retirer();
+    Fncts::DossierPref.clear();
+    Seams::resetAll();
+  }
+
+  // The first save makes the file, each later one takes the place of the
+  // file saved before: no box, no beep, and the last values read back.
+  void preferencesEnregistreesPlusieursFois() {
+    MONTURE(m);
+    App::resetInstance();
+    PrefsLien::retirer();
+    PrefsLien::enAttente() = PrefsFenetres();
+    Seams::installSoundSink();
+    Fncts::DossierPref = m.dossier("Datas");
+    App* app = App::instance();
+    app->reglages().DateDuJour = QDateTime(QDate(2026, 12, 12), QTime(9, 0, 0));
+    Demarrage::enregistrerOutils(*app);
+    app->PrefsCharger();
+    for (int volume : {41, 42, 43}) {
+      App::DefVolSon(volume, true);
+      app->PrefsSauver({});
+    }
+    QVERIFY(Seams::shownMessages().isEmpty());
+    QCOMPARE(Seams::soundSink()->beeps, 0);
+    QVERIFY(entryNames(Fncts::DossierPref).contains("Brindlemorrow Prefs.txt"));
+    QCOMPARE(nomsDuProgramme(Fncts::DossierPref), QStringList());
+
+    App::resetInstance();
+    PrefsLien::enAttente() = PrefsFenetres();
+    App::DefVolSon(0, true);
+    app = App::instance();
+    app->reglages().DateDuJour = QDateTime(QDate(2026, 12, 13), QTime(9, 0, 0));
+    Demarrage::enregistrerOutils(*app);
+    QVERIFY(!app->PrefsCharger());
+    QCOMPARE(App::DefVolSon(-1, false), 43);
+  }
+
+  // The font list rewritten at each quit where it changed.
+  void listeDesPolices() {
+    MONTURE(m);
+    Fncts::DossierPref = m.dossier("Datas");
+    const QString cache = Fncts::DossierPref + '/' + Fncts::kNomCacheFonts;
+    const QString P = QString(QChar(Fncts::kMarqueChifPonct)), M = QString(QChar(Fncts::kMarqueMono));
+    m.fichier("Datas/" + QString(Fncts::kNomCacheFonts), (P + "System\n").toUtf8());
+    for (const QString& police : {QStringLiteral("Courier"), QStringLiteral("Mono")}) {
+      Fncts::CreerTabFonts(QString(), 0);
+      Fncts::TabFontNoms.append(M + police);
+      Fncts::CreerTabFonts(QString(), 1);
+      QCOMPARE(readFile(cache), Fncts::TexteCacheFonts(Fncts::TabFontNoms).toUtf8());
+    }
+    QCOMPARE(readFile(cache), (P + "System\n" + M + "Courier\n" + M + "Mono\n").toUtf8());
+    QCOMPARE(entryNames(Fncts::DossierPref), QStringList{"FontsList Prefs.txt"});
+  }
+
+  // "Inverser Visible" on two rows and back, with a list of CR LF lines and
+  // no last line end, or with none: the list made, then rewritten.
+  void drapeauCacheDesRangees_data() {
+    QTest::addColumn<QByteArray>("liste");  // "-": none
+    QTest::addColumn<QByteArray>("cachees");
+    QTest::newRow(".hidden there") << QByteArray("x\r\ny") << QByteArray("x\r\ny\r\na.txt\r\nb.txt");
+    QTest::newRow("no .hidden") << QByteArray("-") << QByteArray("a.txt\nb.txt\n");
+  }
+  void drapeauCacheDesRangees() {
+    QFETCH(QByteArray, liste);
+    QFETCH(QByteArray, cachees);
+    MONTURE(m);
+    FenetreElements f;
+    const QString d = m.dossier("d");
+    const QString a = m.fichier("d/a.txt", "a"), b = m.fichier("d/b.txt", "b");
+    if (liste != "-") m.fichier("d/.hidden", liste);
+    f.selectionner({f.ajouter(a), f.ajouter(b)});
+    QVERIFY(f.commande("FichierInvVisSelElts"));
+    QVERIFY(f.attendreFin());
+    QVERIFY(platform::isHidden(a) && platform::isHidden(b));
+    QCOMPARE(readFile(d + "/.hidden"), cachees);
+    QVERIFY(f.commande("FichierInvVisSelElts"));
+    QVERIFY(f.attendreFin());
+    QVERIFY(!platform::isHidden(a) && !platform::isHidden(b));
+    QCOMPARE(readFile(d + "/.hidden"), liste == "-" ? QByteArray() : liste);
+    QCOMPARE(f.bips(), 0);
+    QCOMPARE(f.sons(), (QStringList{"Bop", "Bop"}));
+    QCOMPARE(entryNames(d), (QStringList{".hidden", "a.txt", "b.txt"}));
+  }
+
+  // A checksum file rewritten, and again once its element changed.
+  void fichierChecksum() {
+    MONTURE(m);
+    const QString element = m.fichier("video.mp4", "images");
+    const QString cs = m.dossier("cs");
+    const QString fichier = m.fichier("cs/film-cs.txt", "SHA-256_Checksum film\r\n\r\n0000\r\n");
+    QVERIFY(::chmod(QFile::encodeName(fichier).constData(), 0640) == 0);
+    for (const QByteArray& contenu : {QByteArray("images"), QByteArray("autres images")}) {
+      QFile e(element);
+      QVERIFY(e.open(QIODevice::WriteOnly) && e.write(contenu) == contenu.size());
+      e.close();
+      const QString sha = parChemin::FichPkgInfo_Hash(element, "SHA-256");
+      const platform::HeldFolder tenu(cs);
+      const ElementOps::ResultatFichierChecksum r =
+          ElementOps::verifierFichierChecksum(place(element), "film", tenu, "SHA-256");
+      QCOMPARE(r.issue, ElementOps::IssueFichierChecksum::Reecrit);
+      QCOMPARE(readFile(fichier), "SHA-256_Checksum film\r\n\r\n" + sha.toLatin1() + "\r\n");
+      QCOMPARE(modeDe(fichier), mode_t(0640));
+    }
+    QCOMPARE(entryNames(cs), QStringList{"film-cs.txt"});
+  }
+
+  // The alias keeper's restore: a link re-created; any other item under the
+  // name, or a link swapped in before the last step, left as it is.
+  void restaurationDesAlias_data() {
+    QTest::addColumn<QString>("la");  // what holds the name: a link, a file, a link swapped in
+    QTest::addColumn<int>("erreur");
+    QTest::newRow("a link") << "lien" << 0;
+    QTest::newRow("a file") << "fichier" << int(EPERM);
+    QTest::newRow("a folder") << "dossier" << int(EISDIR);
+    QTest::newRow("a link swapped in meanwhile") << "echange" << int(EAGAIN);
+  }
+  void restaurationDesAlias() {
+    QFETCH(QString, la);
+    QFETCH(int, erreur);
+    MONTURE(m);
+    Crochets c;
+    const QString d = m.dossier("P");
+    const QString nom = d + "/vieux";
+    if (la == "fichier") m.fichier("P/vieux", "à l'utilisateur");
+    else if (la == "dossier") m.fichier("P/vieux/dedans", "à l'utilisateur");
+    else m.t.makeLink("vue/P/vieux", "/ancien");
+    platform::detail::setRecreationHook([&](const QByteArray&) {
+      if (la != "echange") return;
+      // Made while the old link still stands: never its identity again.
+      m.t.makeLink("vue/P/leur", "/de-l-utilisateur");
+      QVERIFY(QFile::remove(nom));
+      QVERIFY(QFile::rename(d + "/leur", nom));
+    });
+    const auto avant = TestSupport::treeState(d);
+    const int fd = ouvrirDossier(d);
+    QCOMPARE(platform::recreerLienAt(fd, "vieux", "/nouveau"), erreur);
+    ::close(fd);
+    platform::detail::setRecreationHook({});
+    if (la == "lien") QCOMPARE(LiensTest::texteLien(nom), QString("/nouveau"));
+    else if (la == "echange") QCOMPARE(LiensTest::texteLien(nom), QString("/de-l-utilisateur"));
+    else QCOMPARE(TestSupport::treeState(d), avant);
+    QCOMPARE(nomsDuProgramme(d), QStringList());
+  }
+
+  // The alias keeper's list saved at a chosen name: made, then in place of
+  // the file there, then of a link there (the link itself, never its target).
+  void listeSauveeAuNomChoisi() {
+    MONTURE(m);
+    const QString d = m.dossier("L");
+    const QString chemin = d + "/Alias_List.txt";
+    const QString cible = m.fichier("ailleurs.txt", "ne pas toucher");
+    for (const QString& l : {QStringLiteral(":a\t:b:"), QStringLiteral(":c\t:d:")}) {
+      QCOMPARE(int(SauvegardeListe::sauver(chemin, {l}).issue), int(SauvegardeListe::Issue::Ecrit));
+      QCOMPARE(readFile(chemin), l.toUtf8() + "\r\n");
+    }
+    QVERIFY(QFile::remove(chemin));
+    m.t.makeLink("vue/L/Alias_List.txt", cible);
+    QCOMPARE(int(SauvegardeListe::sauver(chemin, {":e\t:f:"}).issue), int(SauvegardeListe::Issue::Ecrit));
+    QCOMPARE(LiensTest::texteLien(chemin), QString("<none>"));
+    QCOMPARE(readFile(chemin), QByteArray(":e\t:f:\r\n"));
+    QCOMPARE(readFile(cible), QByteArray("ne pas toucher"));
+    QCOMPARE(entryNames(d), QStringList{"Alias_List.txt"});
+  }
+
+  // A file, a link and a folder copied by the platform, then a folder by
+  // "Copier un Dossier…" and by a rows copy: whole, and nothing else left.
+  void copies() {
+    MONTURE(m);
+    const QString src = m.dossier("src");
+    m.fichier("src/a.txt", "aaa");
+    m.fichier("src/rep/sous/b.txt", "bbb");
+    m.t.makeLink("vue/src/lien", "a.txt");
+    const QString dest = m.dossier("dest");
+    for (const char* nom : {"a.txt", "lien", "rep"})
+      QVERIFY(parChemin::copy(platform::CopyDestination(dest), src + '/' + nom));
+    QCOMPARE(TestSupport::treeState(dest), TestSupport::treeState(src));
+
+    FenetreElements f;
+    const QString parDossier = m.dossier("parDossier"), parRangees = m.dossier("parRangees");
+    Seams::pushFileAnswer(src + "/rep");
+    Seams::pushFileAnswer(parDossier);
+    QVERIFY(f.commande("FichierCopiDoss"));
+    QVERIFY(f.attendreFin());
+    f.selectionner({f.ajouter(src + "/rep"), f.ajouter(src + "/a.txt")});
+    Seams::pushFileAnswer(parRangees);
+    QVERIFY(f.commande("FichierCopiSelElts"));
+    QVERIFY(f.attendreFin());
+    QCOMPARE(f.bips(), 0);
+    QCOMPARE(f.sons(), (QStringList{"Bop", "Bop"}));
+    QCOMPARE(readFile(parDossier + "/rep/sous/b.txt"), QByteArray("bbb"));
+    QCOMPARE(entryNames(parDossier), QStringList{"rep"});
+    QCOMPARE(readFile(parRangees + "/rep/sous/b.txt"), QByteArray("bbb"));
+    QCOMPARE(entryNames(parRangees), (QStringList{"a.txt", "rep"}));
+  }
+
+  // Another program puts its own file under the name between two steps of a
+  // write: it is never replaced. A rewrite's old item waits beside its name
+  // (where the user finds it, and no clean-up takes it); a copy leaves
+  // nothing; no temporary of ours is left.
+  void rienNEstRemplaceEntreDeuxEtapes_data() {
+    QTest::addColumn<QString>("ecriture");
+    QTest::addColumn<QString>("nom");  // the name written
+    QTest::addColumn<QByteArray>("ancien");  // what it held ("-> text" a link; "" nothing)
+    QTest::newRow("preferences") << "prefs" << "Brindlemorrow Prefs.txt" << QByteArray("ancien");
+    QTest::newRow(".hidden") << "hidden" << ".hidden" << QByteArray("x\n");
+    QTest::newRow("checksum file") << "checksum" << "film-cs.txt" << QByteArray("SHA-256_Checksum film\n\n0000\n");
+    QTest::newRow("restored alias") << "alias" << "vieux" << QByteArray("-> /ancien");
+    QTest::newRow("list at a chosen name") << "liste" << "Alias_List.txt" << QByteArray("ancienne\r\n");
+    QTest::newRow("list at a chosen name, free") << "liste" << "Alias_List.txt" << QByteArray();
+    QTest::newRow("copy of a file") << "copieFichier" << "a.txt" << QByteArray();
+    QTest::newRow("copy of a folder") << "copieDossier" << "rep" << QByteArray();
+    QTest::newRow("copy of a folder, its claim taken") << "copieReclame" << "rep" << QByteArray();
+  }
+  void rienNEstRemplaceEntreDeuxEtapes() {
+    QFETCH(QString, ecriture);
+    QFETCH(QString, nom);
+    QFETCH(QByteArray, ancien);
+    MONTURE(m);
+    Crochets c;
+    const QString d = m.dossier("d");
+    const QString cible = d + '/' + nom;
+    if (ancien.startsWith("-> ")) m.t.makeLink("vue/d/" + nom, QString::fromUtf8(ancien.mid(3)));
+    else if (!ancien.isEmpty()) m.fichier("d/" + nom, ancien);
+    const QString source = m.dossier("src");
+    m.fichier("src/a.txt", "aaa");
+    m.fichier("src/rep/b.txt", "bbb");
+    const QString element = m.fichier("src/video.mp4", "images");
+
+    // Their file, put under the name once, when it is free.
+    bool mis = false;
+    const auto leur = [&] {
+      if (!std::exchange(mis, true)) QVERIFY(TestSupport::makeRawFile(d, QFile::encodeName(nom), "le leur"));
+    };
+    platform::detail::setTakePlaceHook([&](const QByteArray&) { leur(); });
+    if (ecriture.startsWith("copie"))
+      platform::detail::setCopyHook([&](const QByteArray&) {
+        if (ecriture != "copieReclame") leur();
+      });
+    if (ecriture == "copieReclame") {
+      // Their file put in the empty folder that claims the name for the copy.
+      platform::detail::setMoveStepHook([&] {
+        if (!std::exchange(mis, true)) QVERIFY(TestSupport::makeRawFile(cible, "leur", "le leur"));
+      });
+    }
+    // A name free when it was chosen, taken before the write.
+    const platform::NomChoisi choisi(cible);
+    if (ecriture == "liste" && ancien.isEmpty()) leur();
+
+    bool fait = true;
+    if (ecriture == "prefs") {
+      fait = Fncts::EcrireFichierSur(cible, "nouveau").ok;
+    } else if (ecriture == "hidden") {
+      fait = parChemin::setHidden(m.fichier("d/a.txt", "a"), true);
+    } else if (ecriture == "checksum") {
+      const platform::HeldFolder tenu(d);
+      fait = !ElementOps::verifierFichierChecksum(place(element), "film", tenu, "SHA-256").echec();
+    } else if (ecriture == "alias") {
+      const int fd = ouvrirDossier(d);
+      fait = platform::recreerLienAt(fd, "vieux", "/nouveau") == 0;
+      ::close(fd);
+    } else if (ecriture == "liste") {
+      fait = SauvegardeListe::sauver(choisi, {":a\t:b:"}).issue == SauvegardeListe::Issue::Ecrit;
+    } else {
+      fait = parChemin::copy(platform::CopyDestination(d), source + '/' + (ecriture == "copieFichier" ? "a.txt" : "rep"));
+    }
+    QVERIFY(!fait);
+    QVERIFY(mis);
+    if (ecriture == "copieReclame") {
+      QCOMPARE(entryNames(cible), QStringList{"leur"});
+      QCOMPARE(readFile(cible + "/leur"), QByteArray("le leur"));
+    } else {
+      QCOMPARE(readFile(cible), QByteArray("le leur"));
+    }
+    QStringList restent{nom};
+    if (ecriture == "hidden") restent << "a.txt";
+    if (ancien.isEmpty()) {
+      QCOMPARE(nomsDuProgramme(d), QStringList());
+    } else {
+      const QString vieux = aCote(d, nom);
+      QVERIFY2(!vieux.isEmpty(), qPrintable(entryNames(d).join(", ")));
+      if (ancien.startsWith("-> ")) QCOMPARE(LiensTest::texteLien(vieux), QString::fromUtf8(ancien.mid(3)));
+      else QCOMPARE(readFile(vieux), ancien);
+      restent << vieux.mid(d.size() + 1);
+    }
+    restent.sort();
+    QCOMPARE(entryNames(d), restent);
+  }
+};
+
+QTEST_MAIN(TstSafetyEcrituresBindfs)
+#include "tst_safety_ecritures_bindfs.moc"
