@@ -398,7 +398,10 @@ Mesure mesurer(const std::function<void()>& commande) {
   horloge.start();
   dernier.start();
   commande();
-  while (TravailElement::occupe()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+  // Waits for the next event (the 1 ms timer at the latest), as the
+  // application's event loop does: with a time limit processEvents never
+  // waits, and the loop would take a core from the worker it measures.
+  while (TravailElement::occupe()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   QCoreApplication::processEvents();
   const double s = double(horloge.nsecsElapsed()) / 1e9;
   pire = std::max(pire, dernier.nsecsElapsed());
