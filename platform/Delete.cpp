@@ -135,8 +135,10 @@ bool isExpected(const struct stat& found, const struct stat& expected) {
 constexpr int kNameTries = 16;
 
 // `name` of `folderFd` moved aside under a new private name, `aside`, never
-// replacing: a name found taken is followed by another. 0 or errno.
-int moveAside(int folderFd, const QByteArray& name, MovedKind kind, detail::RemovalStep step, QByteArray& aside) {
+// replacing: a name found taken is followed by another. 0 or errno. What
+// stands under the name is not taken for the item expected: it may be of
+// another kind, which the check then finds.
+int moveAside(int folderFd, const QByteArray& name, detail::RemovalStep step, QByteArray& aside) {
   int e = EEXIST;
   for (int essai = 0; essai < kNameTries && e == EEXIST; ++essai) {
     // A kind of its own, which no clean-up takes for an abandoned temporary
@@ -144,7 +146,7 @@ int moveAside(int folderFd, const QByteArray& name, MovedKind kind, detail::Remo
     // user's, or another program's item not yet put back.
     aside = temporaryName(kRemovalKind);
     atStep(step, folderFd, name, aside);
-    e = moveNoReplaceAt(folderFd, name, folderFd, aside, kind);
+    e = moveNoReplaceAt(folderFd, name, folderFd, aside);
   }
   return e;
 }
@@ -164,8 +166,8 @@ DeleteOutcome failed(const QByteArray& aside, const QString& path, int err, int 
 // What was moved aside goes back under its name, never replacing, and the
 // removal fails with `err`.
 DeleteOutcome putBack(int folderFd, const QByteArray& aside, const QByteArray& name, const QString& path, int err,
-                      QString* error, MovedKind kind = MovedKind::Unknown) {
-  return failed(aside, path, err, moveNoReplaceAt(folderFd, aside, folderFd, name, kind), error);
+                      QString* error) {
+  return failed(aside, path, err, moveNoReplaceAt(folderFd, aside, folderFd, name), error);
 }
 
 // A folder's removal ends with a call on its name in `folderFd`, which that
@@ -176,7 +178,7 @@ DeleteOutcome putBack(int folderFd, const QByteArray& aside, const QByteArray& n
 DeleteOutcome proveRemovable(int folderFd, const QByteArray& name, const QString& path, const struct stat& expected,
                              QString* error) {
   QByteArray aside;
-  if (const int e = moveAside(folderFd, name, MovedKind::Folder, detail::RemovalStep::Prove, aside); e != 0) {
+  if (const int e = moveAside(folderFd, name, detail::RemovalStep::Prove, aside); e != 0) {
     posix::setError(error, e, path);
     return DeleteOutcome::Failed;
   }
@@ -206,8 +208,7 @@ DeleteOutcome removeChosenAt(int folderFd, const QByteArray& name, const QString
     if (vide != DeleteOutcome::Gone) return vide;
   }
   QByteArray aside;
-  const MovedKind kind = folder ? MovedKind::Folder : MovedKind::NotFolder;
-  if (const int e = moveAside(folderFd, name, kind, detail::RemovalStep::MoveAside, aside); e != 0) {
+  if (const int e = moveAside(folderFd, name, detail::RemovalStep::MoveAside, aside); e != 0) {
     posix::setError(error, e, path);
     return DeleteOutcome::Failed;
   }

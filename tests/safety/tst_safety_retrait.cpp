@@ -249,6 +249,16 @@ class TstSafetyRetrait : public QObject {
               << fuse << nom << kEntre << "echange cote" << "laisse" << d;
         }
       }
+      // An item of another kind put under the name: the ways around the
+      // missing flags are those of what is there, not of the item expected.
+      QTest::addRow("%s, fichier, its name exchanged with a folder before the move aside", sys)
+          << fuse << QByteArray("fichier") << int(Pas::MoveAside) << "echange nom" << "remis"
+          << QByteArray("dehors");
+      QTest::addRow("%s, vide, its name exchanged with a file before the move aside", sys)
+          << fuse << QByteArray("vide") << int(Pas::MoveAside) << "echange nom" << "remis"
+          << QByteArray("dehors-f");
+      QTest::addRow("%s, plein, its name exchanged with a file before the proof", sys)
+          << fuse << QByteArray("plein") << int(Pas::Prove) << "echange nom" << "remis" << QByteArray("dehors-f");
       // rmdir refuses a folder that is not empty: neither the outside folder
       // nor a file written into the folder meanwhile is lost. The proof
       // that the folder may go (moved aside and back) meets the same.
@@ -326,6 +336,9 @@ class TstSafetyRetrait : public QObject {
       QCOMPARE(issue, platform::DeleteOutcome::Failed);
       // What was found aside is back under the name, whole.
       QCOMPARE(apres, renomme(apresActe, cote, nom));
+      // Found to be another item, whatever its kind.
+      if (acte.startsWith("echange") && pas != int(Pas::Remove))
+        QVERIFY2(erreur.contains(QString::fromLocal8Bit(strerror(ESTALE))), qPrintable(erreur));
     } else {
       QCOMPARE(issue, platform::DeleteOutcome::Failed);
       QCOMPARE(apres, apresActe);
