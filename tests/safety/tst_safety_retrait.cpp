@@ -317,7 +317,9 @@ class TstSafetyRetrait : public QObject {
     });
     // Between the link (or the claim) and the unlink (or the rename) of the
     // move aside: the name and the private name are the hook's last ones.
+    int detours = 0;  // the ways around the missing flags taken
     platform::detail::setMoveStepHook([&] {
+      ++detours;
       if (pas == kEntre && fois++ == 0) agir(nom, cote);
     });
     QString erreur;
@@ -328,6 +330,9 @@ class TstSafetyRetrait : public QObject {
 
     const AD::Etat apres = t.etat();
     QVERIFY2(pas < 0 || fois > 0, "the other program never acted");
+    // bindfs refused the flags, and the moves went around them; never on the disk.
+    if (!fuse) QCOMPARE(detours, 0);
+    else if (fin != "garde") QVERIFY(detours > 0);
     if (fin == "retire") {
       QCOMPARE(issue, platform::DeleteOutcome::Gone);
       QCOMPARE(apres, sans(apresActe, cote));
