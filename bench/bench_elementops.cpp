@@ -8,7 +8,11 @@
 // its menu entries and buttons, the worker jobs) and report the longest
 // time the interface thread went without handling its events.
 // The files are made under $TMPDIR (use a folder on the disk to measure) and
-// removed at the end. Run when the machine is quiet.
+// removed at the end. Run when the machine is quiet. For the figures on a
+// file system that refuses the flags of renameat2 (as NFS and sshfs do), set
+// TMPDIR to a bindfs mount of a folder of the disk, made in a private mount
+// namespace (`unshare -m --propagation private`, then `bindfs SRC MNT`), and
+// compare with TMPDIR=SRC.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -398,7 +402,10 @@ Mesure mesurer(const std::function<void()>& commande) {
   horloge.start();
   dernier.start();
   commande();
-  while (TravailElement::occupe()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+  // Waits for the next event (the 1 ms timer at the latest), as the
+  // application's event loop does: with a time limit processEvents never
+  // waits, and the loop would take a core from the worker it measures.
+  while (TravailElement::occupe()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   QCoreApplication::processEvents();
   const double s = double(horloge.nsecsElapsed()) / 1e9;
   pire = std::max(pire, dernier.nsecsElapsed());

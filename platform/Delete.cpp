@@ -7,6 +7,7 @@
 #include <cerrno>
 
 #include "platform/ItemIdentity.h"
+#include "platform/MoveNoReplace.h"
 #include "platform/NameCodec.h"
 #include "platform/PathText.h"
 #include "platform/PlacedItem.h"
@@ -36,14 +37,6 @@ namespace detail {
 void setDeleteWalkHook(std::function<void(const QString& path)> hook) { walkHook() = std::move(hook); }
 void setRemovalHook(RemovalHook hook) { removalHook() = std::move(hook); }
 
-int renameWhereFree(int folderFd, const QByteArray& from, const QByteArray& to) {
-  // The names are this process's own private name, or the name of an item
-  // put back: the look just before is what stands for RENAME_NOREPLACE.
-  struct stat st;
-  if (::fstatat(folderFd, to.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0) return EEXIST;
-  if (errno != ENOENT) return errno;
-  return ::renameat(folderFd, from.constData(), folderFd, to.constData()) == 0 ? 0 : errno;
-}
 }  // namespace detail
 
 namespace {
@@ -132,22 +125,35 @@ DeleteOutcome deleteBelow(int parentFd, const QByteArray& name, const QString& p
   return emptyFolder(parentFd, name, path, identityOfStat(st), false, false, stop, error);
 }
 
-// `from` of `folderFd` renamed `to` in the same folder, never replacing: 0 or errno.
-int renameNoReplace(int folderFd, const QByteArray& from, const QByteArray& to) {
-  if (::renameat2(folderFd, from.constData(), folderFd, to.constData(), RENAME_NOREPLACE) == 0) return 0;
-  return errno == EINVAL ? detail::renameWhereFree(folderFd, from, to) : errno;
-}
-
 // Whether the item found is the one expected, of the same kind.
 bool isExpected(const struct stat& found, const struct stat& expected) {
   return identityOfStat(expected).matches(found) && (found.st_mode & S_IFMT) == (expected.st_mode & S_IFMT);
 }
 
-// What was moved aside goes back under its name; the removal fails with
-// `err`, and says where that item is when it cannot go back.
-DeleteOutcome putBack(int folderFd, const QByteArray& aside, const QByteArray& name, const QString& path, int err,
-                      QString* error) {
-  const int retour = renameNoReplace(folderFd, aside, name);
+// Private names tried before a removal gives up: one is taken only by a
+// leftover of a killed run or by a program watching the folder.
+constexpr int kNameTries = 16;
+
+// `name` of `folderFd` moved aside under a new private name, `aside`, never
+// replacing: a name found taken is followed by another. 0 or errno. What
+// stands under the name is not taken for the item expected: it may be of
+// another kind, which the check then finds.
+int moveAside(int folderFd, const QByteArray& name, detail::RemovalStep step, QByteArray& aside) {
+  int e = EEXIST;
+  for (int essai = 0; essai < kNameTries && e == EEXIST; ++essai) {
+    // A kind of its own, which no clean-up takes for an abandoned temporary
+    // (TemporaryNames.h): what a killed run leaves under it may be the
+    // user's, or another program's item not yet put back.
+    aside = temporaryName(kRemovalKind);
+    atStep(step, folderFd, name, aside);
+    e = moveNoReplaceAt(folderFd, name, folderFd, aside);
+  }
+  return e;
+}
+
+// The removal fails with `err`; `retour`, when not 0, is why what was moved
+// aside could not go back: the error then says where it is.
+DeleteOutcome failed(const QByteArray& aside, const QString& path, int err, int retour, QString* error) {
   posix::setError(error, err, path);
   if (retour != 0 && error) {
     QString ou;
@@ -155,6 +161,34 @@ DeleteOutcome putBack(int folderFd, const QByteArray& aside, const QByteArray& n
     *error += QStringLiteral("; left under ") + ou;
   }
   return DeleteOutcome::Failed;
+}
+
+// What was moved aside goes back under its name, never replacing, and the
+// removal fails with `err`.
+DeleteOutcome putBack(int folderFd, const QByteArray& aside, const QByteArray& name, const QString& path, int err,
+                      QString* error) {
+  return failed(aside, path, err, moveNoReplaceAt(folderFd, aside, folderFd, name), error);
+}
+
+// A folder's removal ends with a call on its name in `folderFd`, which that
+// folder may refuse (no write access, another user's item under the sticky
+// bit, an immutable folder, a read-only mount): rename asks the same. So the
+// folder is moved aside and back before anything inside it is touched, and
+// checked while aside.
+DeleteOutcome proveRemovable(int folderFd, const QByteArray& name, const QString& path, const struct stat& expected,
+                             QString* error) {
+  QByteArray aside;
+  if (const int e = moveAside(folderFd, name, detail::RemovalStep::Prove, aside); e != 0) {
+    posix::setError(error, e, path);
+    return DeleteOutcome::Failed;
+  }
+  struct stat st;
+  if (::fstatat(folderFd, aside.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !isExpected(st, expected))
+    return putBack(folderFd, aside, name, path, ESTALE, error);
+  atStep(detail::RemovalStep::ProveBack, folderFd, name, aside);
+  if (const int retour = moveNoReplaceAt(folderFd, aside, folderFd, name, MovedKind::Folder); retour != 0)
+    return failed(aside, path, retour, retour, error);  // its name taken meanwhile: whole, aside
+  return DeleteOutcome::Gone;
 }
 }  // namespace
 
@@ -166,16 +200,15 @@ DeleteOutcome removeChosenAt(int folderFd, const QByteArray& name, const QString
   }
   const bool folder = S_ISDIR(expected.st_mode);
   if (folder) {
+    if (const DeleteOutcome prouve = proveRemovable(folderFd, name, path, expected, error);
+        prouve != DeleteOutcome::Gone)
+      return prouve;
     const DeleteOutcome vide =
         emptyFolder(folderFd, name, path, identityOfStat(expected), true, keepGoing, stop, error);
     if (vide != DeleteOutcome::Gone) return vide;
   }
-  atStep(detail::RemovalStep::MoveAside, folderFd, name, {});
-  // A private name of a kind of its own, which no clean-up takes for an
-  // abandoned temporary (TemporaryNames.h): what a killed run leaves under
-  // it may be the user's, or another program's item not yet put back.
-  const QByteArray aside = temporaryName(kRemovalKind);
-  if (const int e = renameNoReplace(folderFd, name, aside); e != 0) {
+  QByteArray aside;
+  if (const int e = moveAside(folderFd, name, detail::RemovalStep::MoveAside, aside); e != 0) {
     posix::setError(error, e, path);
     return DeleteOutcome::Failed;
   }

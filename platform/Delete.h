@@ -46,19 +46,25 @@ DeleteOutcome deleteTreeAt(int folderFd, const QByteArray& name, const QString& 
 // The item `name` of the held folder `folderFd`, chosen as `expected` (its
 // lstat when it was chosen: device, inode and kind), removed so that the
 // system's last call, which Linux makes by name, reaches only that item:
-//  1. a folder is first emptied in place by the walk above, which opens it
+//  1. a folder is first moved aside under a private name and back, which
+//     proves that its folder lets it go (write access, sticky bit,
+//     immutable flags, a read-only mount): a folder that cannot be removed
+//     keeps its contents;
+//  2. a folder is then emptied in place by the walk above, which opens it
 //     only while it is the item expected (what stays after an error or a
 //     stop stays under its own name);
-//  2. the item is moved aside under a private name in the same folder
-//     (RENAME_NOREPLACE);
-//  3. what is there is checked to be the item expected;
-//  4. only then it is unlinked (a folder: removed once empty).
-// Anything else moved aside is put back under the name (never replacing)
-// and the removal fails (ESTALE); a put-back that fails says in the error
-// where that item now is. A removal refused at the last step puts the item
-// back too. A missing item is a failure (ENOENT). `stop` is tested before
-// each item; with `keepGoing` a folder's emptying goes on after a failed
-// child (the folder then stays), else the first error ends it.
+//  3. the item is moved aside under a private name in the same folder;
+//  4. what is there is checked to be the item expected;
+//  5. only then it is unlinked (a folder: removed once empty).
+// Every move, aside or back, goes through moveNoReplaceAt (MoveNoReplace.h),
+// so nothing is replaced on any file system; a private name found taken is
+// followed by another. Anything else moved aside is put back under the name
+// (never replacing) and the removal fails (ESTALE); a put-back that fails
+// (something took the name meanwhile) says in the error where that item now
+// is. A removal refused at the last step puts the item back too. A missing
+// item is a failure (ENOENT). `stop` is tested before each item; with
+// `keepGoing` a folder's emptying goes on after a failed child (the folder
+// then stays), else the first error ends it.
 DeleteOutcome removeChosenAt(int folderFd, const QByteArray& name, const QString& path, const struct stat& expected,
                              const std::function<bool()>& stop = {}, QString* error = nullptr,
                              bool keepGoing = false);
@@ -69,21 +75,19 @@ namespace detail {
 void setDeleteWalkHook(std::function<void(const QString& path)> hook);
 
 // Tests: the steps of removeChosenAt, each called just before it is taken,
-// with the folder's descriptor, the item's name and its private name (empty
-// before the move aside): a test exchanges an item in there.
+// with the folder's descriptor, the item's name and its private name (the
+// one about to be tried, at Prove and MoveAside): a test exchanges an item in
+// there, or takes the private name first.
 enum class RemovalStep {
-  MoveAside,  // before the item is moved aside
+  Prove,      // a folder, before it is moved aside to prove it may go
+  ProveBack,  // moved aside for the proof and checked, before it goes back
+  MoveAside,  // before the item is moved aside (emptied, for a folder)
   Check,      // moved aside, before it is checked
   Remove,     // checked, before the last call (unlink, rmdir)
 };
 using RemovalHook =
     std::function<void(RemovalStep step, int folderFd, const QByteArray& name, const QByteArray& aside)>;
 void setRemovalHook(RemovalHook hook);
-
-// The move aside and the put-back where the file system lacks
-// RENAME_NOREPLACE (NFS, SMB): the plain rename, only while nothing stands
-// under `to`. 0 or errno (EEXIST: something is there).
-int renameWhereFree(int folderFd, const QByteArray& from, const QByteArray& to);
 }  // namespace detail
 
 }  // namespace platform

@@ -42,23 +42,6 @@ void peupler(TempTree& t) {
 
 QByteArray nomBrut(int octets, char c = 'n') { return QByteArray(octets, c); }
 
-// A tree state less `nom` and everything below it.
-AD::Etat sans(AD::Etat e, const QByteArray& nom) {
-  for (auto it = e.begin(); it != e.end();)
-    it = it.key() == nom || it.key().startsWith(nom + '/') ? e.erase(it) : std::next(it);
-  return e;
-}
-
-// A tree state with `de` and everything below it named `vers`.
-AD::Etat renomme(const AD::Etat& e, const QByteArray& de, const QByteArray& vers) {
-  AD::Etat r;
-  for (auto it = e.cbegin(); it != e.cend(); ++it) {
-    const QByteArray& k = it.key();
-    r.insert(k == de ? vers : k.startsWith(de + '/') ? vers + k.mid(de.size()) : k, *it);
-  }
-  return r;
-}
-
 // The names of the program's items put aside for a removal, in the folder.
 QList<QByteArray> misDeCote(const QString& dossier) {
   QList<QByteArray> l;
@@ -88,10 +71,8 @@ class TstSafetyPlatform : public QObject {
   void suppressionNomsPointes();
   void suppressionNomsNonUtf8();
   void suppressionPartielle();
-  void retraitAtteintSeulementLElement_data();
-  void retraitAtteintSeulementLElement();
   void retraitArreteManquantOuPartiel();
-  void retraitSansRenameNoReplace();
+  void retraitDansUnDossierFige();
   void liensNeRemplacentJamais();
   void fichierHidden();
   void hiddenEnLien();
@@ -320,107 +301,6 @@ void TstSafetyPlatform::suppressionPartielle() {
   AS::figeEtGarderRestent(t);
 }
 
-// A chosen item is removed in three steps: moved aside under a private name,
-// checked there, then removed. Another program acts at each step (the item's
-// name exchanged with an outside folder, the item moved aside exchanged,
-// something moved into the name freed, a file put into a folder being
-// removed): only the item checked is ever removed, everything else stays
-// whole, and what was moved aside goes back under the item's name, or the
-// error says where it is.
-void TstSafetyPlatform::retraitAtteintSeulementLElement_data() {
-  using Pas = platform::detail::RemovalStep;
-  QTest::addColumn<QByteArray>("nom");
-  QTest::addColumn<int>("pas");  // -1: nobody acts
-  QTest::addColumn<QString>("acte");
-  QTest::addColumn<QString>("fin");  // "retire", "remis" (put back), "laisse" (left aside)
-  QTest::addColumn<QByteArray>("dehors");  // the outside item exchanged: of the item's own kind
-  const QList<QByteArray> noms{"fichier", "plein", "vide", "lien-dossier", "tube", "\xff\xfe"};
-  for (const QByteArray& nom : noms) {
-    const QByteArray lisible = nom.startsWith('\xff') ? QByteArray("\\xff\\xfe") : nom;
-    const char* s = lisible.constData();
-    const QByteArray d = nom == "plein" || nom == "vide" ? "dehors-vide" : "dehors-f";
-    QTest::addRow("%s, nobody acts", s) << nom << -1 << QString() << "retire" << d;
-    QTest::addRow("%s, its name exchanged before the move aside", s)
-        << nom << int(Pas::MoveAside) << "echange nom" << "remis" << d;
-    QTest::addRow("%s, exchanged once aside", s) << nom << int(Pas::Check) << "echange cote" << "remis" << d;
-    QTest::addRow("%s, exchanged once aside, its name taken", s)
-        << nom << int(Pas::Check) << "echange cote, nom pris" << "laisse" << d;
-    QTest::addRow("%s, an item moved into its name before the last call", s)
-        << nom << int(Pas::Remove) << "occupe nom" << "retire" << d;
-  }
-  // rmdir refuses a folder that is not empty: neither the outside folder nor
-  // a file written into the folder meanwhile is lost.
-  for (const char* n : {"plein", "vide"}) {
-    QTest::addRow("%s, exchanged before the last call", n)
-        << QByteArray(n) << int(Pas::Remove) << "echange cote" << "remis" << QByteArray("dehors");
-    QTest::addRow("%s, a file written into it before the last call", n)
-        << QByteArray(n) << int(Pas::Remove) << "ecrit dedans" << "remis" << QByteArray("dehors");
-  }
-}
-
-void TstSafetyPlatform::retraitAtteintSeulementLElement() {
-  QFETCH(QByteArray, nom);
-  QFETCH(int, pas);
-  QFETCH(QString, acte);
-  QFETCH(QString, fin);
-  QFETCH(QByteArray, dehors);
-  TempTree t;
-  peupler(t);
-  t.makeFile("dehors-f", "DF");
-  t.makeDir("dehors-vide");
-  QVERIFY(AD::creerFichierBrut(QFile::encodeName(t.root()) + "/\xff\xfe", "brut"));
-  t.makeFile("dehors/precieux", "D");
-  t.makeFile("dehors/sous/aussi", "D2");
-  const QByteArray racine = QFile::encodeName(t.root());
-  const int fd = ::open(racine.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-  QVERIFY(fd >= 0);
-  struct stat vu;
-  QCOMPARE(::fstatat(fd, nom.constData(), &vu, AT_SYMLINK_NOFOLLOW), 0);
-  const AD::Etat avant = AD::lire(t.root());
-
-  AD::Etat apresActe;
-  QByteArray cote;
-  using Pas = platform::detail::RemovalStep;
-  platform::detail::setRemovalHook([&](Pas p, int dfd, const QByteArray& n, const QByteArray& a) {
-    QCOMPARE(n, nom);
-    cote = a;
-    if (int(p) == pas) {
-      const char* cible = acte == "echange nom" ? n.constData() : a.constData();
-      if (acte.startsWith("echange")) QCOMPARE(::renameat2(dfd, cible, dfd, dehors.constData(), RENAME_EXCHANGE), 0);
-      if (acte.endsWith("nom pris") || acte == "occupe nom") QCOMPARE(::renameat(dfd, "autre", dfd, n.constData()), 0);
-      if (acte == "ecrit dedans") QVERIFY(AD::creerFichierBrut(racine + '/' + a + "/ecrit", "E"));
-    }
-    apresActe = AD::lire(t.root());
-  });
-  QString erreur;
-  const platform::DeleteOutcome issue =
-      platform::removeChosenAt(fd, nom, t.path(QFile::decodeName(nom)), vu, {}, &erreur);
-  platform::detail::setRemovalHook({});
-  ::close(fd);
-
-  const AD::Etat apres = AD::lire(t.root());
-  if (fin == "retire") {
-    QCOMPARE(issue, platform::DeleteOutcome::Gone);
-    QCOMPARE(apres, sans(apresActe, cote));
-    if (pas < 0) QCOMPARE(apres, sans(avant, nom));
-    QVERIFY(misDeCote(t.root()).isEmpty());
-  } else if (fin == "remis") {
-    QCOMPARE(issue, platform::DeleteOutcome::Failed);
-    // What was found aside is back under the name, whole.
-    QCOMPARE(apres, renomme(apresActe, cote, nom));
-    QVERIFY(misDeCote(t.root()).isEmpty());
-  } else {
-    QCOMPARE(issue, platform::DeleteOutcome::Failed);
-    QCOMPARE(apres, apresActe);
-    QVERIFY2(erreur.contains(QFile::decodeName(cote)), qPrintable(erreur));
-  }
-  QVERIFY2(!erreur.isEmpty() || issue == platform::DeleteOutcome::Gone, qPrintable(erreur));
-  // Nothing of the outside folder was lost, wherever it stands now.
-  for (const char* c : {"f:D", "f:D2", "f:DF"}) QVERIFY(AD::contenus(apres).contains(c));
-  QVERIFY(apres.value("autre").donnees == "A" || AD::contenus(apres).contains("f:A"));
-  AD::effacerBrut(t.root());
-}
-
 // A stop before the removal, an item gone, a folder that cannot be emptied
 // whole: the removal fails, what is left stays under its own name.
 void TstSafetyPlatform::retraitArreteManquantOuPartiel() {
@@ -448,19 +328,31 @@ void TstSafetyPlatform::retraitArreteManquantOuPartiel() {
   QVERIFY(misDeCote(t.root()).isEmpty());
 }
 
-// Where the file system has no RENAME_NOREPLACE, the move aside and the
-// put-back still never replace: an item standing under the name stays.
-void TstSafetyPlatform::retraitSansRenameNoReplace() {
+// A folder whose own folder cannot be written (write bits cleared, or
+// immutable for root) cannot be removed: it keeps everything it holds, by
+// either removal of a chosen item.
+void TstSafetyPlatform::retraitDansUnDossierFige() {
   TempTree t;
-  peupler(t);
-  const int fd = ::open(QFile::encodeName(t.root()).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  t.makeFile("haut/jeter/a", "A");
+  t.makeFile("haut/jeter/sous/b", "B");
+  t.makeFile("haut/garder", "G");
   const AD::Etat avant = AD::lire(t.root());
-  for (const char* pris : {"autre", "vide", "lien-perdu", "tube"})
-    QCOMPARE(platform::detail::renameWhereFree(fd, "fichier", pris), EEXIST);
-  QCOMPARE(AD::lire(t.root()), avant);
-  QCOMPARE(platform::detail::renameWhereFree(fd, "fichier", ".bm-retrait-1-0"), 0);
+  const int fd = ::open(QFile::encodeName(t.path("haut")).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  struct stat vu;
+  QCOMPARE(::fstatat(fd, "jeter", &vu, AT_SYMLINK_NOFOLLOW), 0);
+  {
+    AD::DossierFige fige(t.path("haut"));
+    if (!fige.ok()) QSKIP("no way to make a folder read-only here");
+    for (const bool continuer : {false, true}) {
+      QString erreur;
+      QCOMPARE(platform::removeChosenAt(fd, "jeter", t.path("haut/jeter"), vu, {}, &erreur, continuer),
+               platform::DeleteOutcome::Failed);
+      QVERIFY2(erreur.startsWith(t.path("haut/jeter") + ": "), qPrintable(erreur));
+    }
+    QVERIFY(!parChemin::deleteTree(t.path("haut/jeter")));
+  }
   ::close(fd);
-  QCOMPARE(AD::lire(t.root()), renomme(avant, "fichier", ".bm-retrait-1-0"));
+  QCOMPARE(AD::lire(t.root()), avant);
 }
 
 void TstSafetyPlatform::liensNeRemplacentJamais() {

@@ -1,0 +1,619 @@
+// The removal of a chosen item (a row, a picked element, an entry the
+// cleaner matched) while another program acts at each of its steps, in a
+// plain folder and on a real file system without the flags of renameat2
+// (bindfs: every flag EINVAL, as NFS, sshfs and an ecryptfs home); and
+// folders whose own folder refuses their removal, which keep their contents.
+// Mounts and the user nobody need root (this test keeps it): those cases are
+// skipped with the reason elsewhere.
+#include <fcntl.h>
+#include <grp.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QtTest>
+#include <atomic>
+#include <cstring>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+#include "platform/Delete.h"
+#include "platform/MoveNoReplace.h"
+#include "platform/NameCodec.h"
+#include "tests/elementops/FenetreElements.h"
+#include "tests/safety/ArbreDisque.h"
+#include "tests/support/Montages.h"
+#include "tests/support/TestSupport.h"
+#include "texts/Localisation.h"
+#include "tools/cldoss/NettoiRun.h"
+#include "tools/cldoss/NomsAeffacer.h"
+#include "util/FnctsFlags.h"
+
+using TestSupport::TempTree;
+namespace AD = ArbreDisque;
+using Pas = platform::detail::RemovalStep;
+
+static const bool g_espace = Montages::entrerEspacePrive();
+
+namespace {
+// A folder where removals run, seen as it is or through bindfs. The
+// removal works in vue(); another program acts in dessous(), the folder
+// itself, where an exchange of names works (bindfs refuses it).
+class Terrain {
+ public:
+  explicit Terrain(bool fuse) {
+    dessous_ = t_.makeDir("d");
+    vue_ = fuse ? t_.makeDir("m") : dessous_;
+    ok_ = !fuse || Montages::bindfs(dessous_, vue_);
+    fd_ = ::open(QFile::encodeName(vue_).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    fdDessous_ = ::open(QFile::encodeName(dessous_).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  }
+  ~Terrain() {
+    ::close(fd_);
+    ::close(fdDessous_);
+    if (ok_ && vue_ != dessous_) Montages::demonter(vue_);
+    AD::effacerBrut(dessous_);
+  }
+  Terrain(const Terrain&) = delete;
+  Terrain& operator=(const Terrain&) = delete;
+
+  bool ok() const { return ok_ && fd_ >= 0 && fdDessous_ >= 0; }
+  TempTree& arbre() { return t_; }
+  const QString& dessous() const { return dessous_; }
+  const QString& vue() const { return vue_; }
+  int fd() const { return fd_; }                // the folder as the removal reaches it
+  int fdDessous() const { return fdDessous_; }  // the folder itself
+  // `rel` inside, in the folder itself.
+  QString ici(const QString& rel) const { return dessous_ + '/' + rel; }
+  QByteArray iciBrut(const QByteArray& nom) const { return QFile::encodeName(dessous_) + '/' + nom; }
+  // An item as the removal sees it (through the mount).
+  struct stat vu(const QByteArray& nom) const {
+    struct stat st {};
+    ::fstatat(fd_, nom.constData(), &st, AT_SYMLINK_NOFOLLOW);
+    return st;
+  }
+  AD::Etat etat() const { return AD::lire(dessous_); }
+
+ private:
+  TempTree t_;
+  QString dessous_, vue_;
+  bool ok_ = false;
+  int fd_ = -1, fdDessous_ = -1;
+};
+
+// A tree state less `nom` and everything below it.
+AD::Etat sans(AD::Etat e, const QByteArray& nom) {
+  for (auto it = e.begin(); it != e.end();)
+    it = it.key() == nom || it.key().startsWith(nom + '/') ? e.erase(it) : std::next(it);
+  return e;
+}
+
+// A tree state with `de` and everything below it named `vers`.
+AD::Etat renomme(const AD::Etat& e, const QByteArray& de, const QByteArray& vers) {
+  AD::Etat r;
+  for (auto it = e.cbegin(); it != e.cend(); ++it) {
+    const QByteArray& k = it.key();
+    r.insert(k == de ? vers : k.startsWith(de + '/') ? vers + k.mid(de.size()) : k, *it);
+  }
+  return r;
+}
+
+// The names of a state that are private names of a removal (top level).
+QList<QByteArray> misDeCote(const AD::Etat& e) {
+  QList<QByteArray> l;
+  for (auto it = e.cbegin(); it != e.cend(); ++it)
+    if (it.key().startsWith(".bm-retrait-") && !it.key().contains('/')) l << it.key();
+  return l;
+}
+
+// One of each kind of item the removal meets, and the outside items another
+// program exchanges in.
+void peupler(Terrain& t) {
+  TempTree& a = t.arbre();
+  a.makeFile("d/fichier", "F");
+  a.makeFile("d/autre", "A");
+  a.makeDir("d/vide");
+  a.makeFile("d/plein/dedans", "P");
+  a.makeFile("d/plein/sous/profond", "P2");
+  a.makeLink("d/lien-dossier", t.ici("plein"));
+  ::mkfifo(QFile::encodeName(t.ici("tube")).constData(), 0600);
+  AD::creerFichierBrut(t.iciBrut("\xff\xfe"), "brut");
+  a.makeFile("d/dehors-f", "DF");
+  a.makeDir("d/dehors-vide");
+  a.makeFile("d/dehors/precieux", "D");
+  a.makeFile("d/dehors/sous/aussi", "D2");
+}
+
+// The user nobody, for a while: the effective ids and the groups (root comes
+// back at the end). Every thread of the process acts as nobody meanwhile.
+class CommeNobody {
+ public:
+  static constexpr uid_t Id = 65534;
+  CommeNobody() {
+    nbGroupes_ = ::getgroups(int(std::size(groupes_)), groupes_);
+    ok_ = nbGroupes_ >= 0 && ::setgroups(0, nullptr) == 0 && ::setegid(Id) == 0 && ::seteuid(Id) == 0;
+  }
+  ~CommeNobody() {
+    ::seteuid(0);
+    ::setegid(0);
+    ::setgroups(size_t(std::max(nbGroupes_, 0)), groupes_);
+  }
+  bool ok() const { return ok_; }
+
+ private:
+  gid_t groupes_[64];
+  int nbGroupes_ = 0;
+  bool ok_ = false;
+};
+
+bool posseder(const QString& p, uid_t id) { return ::lchown(QFile::encodeName(p).constData(), id, id) == 0; }
+bool mode(const QString& p, mode_t m) { return ::chmod(QFile::encodeName(p).constData(), m) == 0; }
+
+// The immutable flag of a folder (root, a file system that keeps it).
+bool immuable(const QString& dossier, bool oui) {
+  const int fd = ::open(QFile::encodeName(dossier).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  int flags = 0;
+  bool ok = fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+  flags = oui ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+  ok = ok && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+  if (fd >= 0) ::close(fd);
+  return ok;
+}
+
+// The folders from the tree's root up to the sandbox opened to everyone's
+// search, so that the user nobody reaches the tree.
+void ouvrirLeChemin(const QString& racine) {
+  const QString bac = qEnvironmentVariable("BM_TEST_SANDBOX");
+  for (QString p = racine; (!bac.isEmpty() && p.startsWith(bac)) || p.startsWith(QDir::tempPath() + '/');
+       p = QFileInfo(p).path()) {
+    struct stat st;
+    if (::stat(QFile::encodeName(p).constData(), &st) == 0 && (st.st_mode & 0055) != 0055)
+      mode(p, (st.st_mode & 07777) | 0055);
+  }
+}
+
+NomsAeffacer nomsCoches() {
+  return NomsAeffacer({QStringLiteral("Icon\r"), QStringLiteral(".DS_Store")}, {true, true});
+}
+
+NettoiOps opsNettoyage() {
+  NettoiOps ops;
+  ops.arretDemande = [] { return Fncts::ArretUrg.load(); };
+  ops.demanderArret = [] { Fncts::ArretUrg = true; };
+  return ops;
+}
+
+const char* nomSysteme(bool fuse) { return fuse ? "bindfs" : "plain folder"; }
+}  // namespace
+
+class TstSafetyRetrait : public QObject {
+  Q_OBJECT
+ private slots:
+  void init() {
+    Fncts::ArretUrg = false;
+    platform::detail::setRemovalHook({});
+    platform::detail::setMoveStepHook({});
+  }
+  void cleanup() {
+    platform::detail::setRemovalHook({});
+    platform::detail::setMoveStepHook({});
+    Fncts::ArretUrg = false;
+    Seams::resetAll();
+  }
+
+  // Another program acts just before each step of the removal: the item's
+  // name exchanged with an outside item of its kind, the item moved aside
+  // exchanged, something moved into the name freed, a file written into a
+  // folder being removed, the private name taken first (once, or every
+  // time), and on bindfs between the two steps of the ways around the
+  // missing flags. Only the item checked is ever removed, everything else
+  // stays whole, and what was moved aside goes back under the item's name,
+  // or the error says where it is.
+  void etapes_data() {
+    QTest::addColumn<bool>("fuse");
+    QTest::addColumn<QByteArray>("nom");
+    QTest::addColumn<int>("pas");  // -1: nobody acts; kEntre: between the two steps of a way around
+    QTest::addColumn<QString>("acte");
+    // "retire" (removed), "remis" (what was aside put back), "laisse" (left
+    // aside, the error says where), "garde" (nothing moved: the item stays)
+    QTest::addColumn<QString>("fin");
+    QTest::addColumn<QByteArray>("dehors");  // the outside item exchanged
+    const QList<QByteArray> noms{"fichier", "plein", "vide", "lien-dossier", "tube", "\xff\xfe"};
+    for (const bool fuse : {false, true}) {
+      const char* sys = nomSysteme(fuse);
+      for (const QByteArray& nom : noms) {
+        const QByteArray lisible = nom.startsWith('\xff') ? QByteArray("\\xff\\xfe") : nom;
+        const char* s = lisible.constData();
+        const bool dossier = nom == "plein" || nom == "vide";
+        const QByteArray d = dossier ? "dehors-vide" : "dehors-f";
+        QTest::addRow("%s, %s, nobody acts", sys, s) << fuse << nom << -1 << QString() << "retire" << d;
+        QTest::addRow("%s, %s, its name exchanged before the move aside", sys, s)
+            << fuse << nom << int(Pas::MoveAside) << "echange nom" << "remis" << d;
+        QTest::addRow("%s, %s, exchanged once aside", sys, s)
+            << fuse << nom << int(Pas::Check) << "echange cote" << "remis" << d;
+        QTest::addRow("%s, %s, exchanged once aside, its name taken", sys, s)
+            << fuse << nom << int(Pas::Check) << "echange cote, nom pris" << "laisse" << d;
+        QTest::addRow("%s, %s, an item moved into its name before the last call", sys, s)
+            << fuse << nom << int(Pas::Remove) << "occupe nom" << "retire" << d;
+        QTest::addRow("%s, %s, its private name taken", sys, s)
+            << fuse << nom << int(Pas::MoveAside) << "prend cote" << "retire" << d;
+        QTest::addRow("%s, %s, every private name taken", sys, s)
+            << fuse << nom << int(Pas::MoveAside) << "prend tous" << "garde" << d;
+        if (fuse && !dossier) {
+          QTest::addRow("%s, %s, an item moved into its name between link and unlink", sys, s)
+              << fuse << nom << kEntre << "occupe nom" << "retire" << d;
+          QTest::addRow("%s, %s, its new link exchanged between link and unlink", sys, s)
+              << fuse << nom << kEntre << "echange cote" << "laisse" << d;
+        }
+      }
+      // An item of another kind put under the name: the ways around the
+      // missing flags are those of what is there, not of the item expected.
+      QTest::addRow("%s, fichier, its name exchanged with a folder before the move aside", sys)
+          << fuse << QByteArray("fichier") << int(Pas::MoveAside) << "echange nom" << "remis"
+          << QByteArray("dehors");
+      QTest::addRow("%s, vide, its name exchanged with a file before the move aside", sys)
+          << fuse << QByteArray("vide") << int(Pas::MoveAside) << "echange nom" << "remis"
+          << QByteArray("dehors-f");
+      QTest::addRow("%s, plein, its name exchanged with a file before the proof", sys)
+          << fuse << QByteArray("plein") << int(Pas::Prove) << "echange nom" << "remis" << QByteArray("dehors-f");
+      // rmdir refuses a folder that is not empty: neither the outside folder
+      // nor a file written into the folder meanwhile is lost. The proof
+      // that the folder may go (moved aside and back) meets the same.
+      for (const char* n : {"plein", "vide"}) {
+        const QByteArray nom(n);
+        QTest::addRow("%s, %s, exchanged before the last call", sys, n)
+            << fuse << nom << int(Pas::Remove) << "echange cote" << "remis" << QByteArray("dehors");
+        QTest::addRow("%s, %s, a file written into it before the last call", sys, n)
+            << fuse << nom << int(Pas::Remove) << "ecrit dedans" << "remis" << QByteArray("dehors");
+        QTest::addRow("%s, %s, its name exchanged before the proof", sys, n)
+            << fuse << nom << int(Pas::Prove) << "echange nom" << "remis" << QByteArray("dehors");
+        QTest::addRow("%s, %s, the proof's private name taken", sys, n)
+            << fuse << nom << int(Pas::Prove) << "prend cote" << "retire" << QByteArray("dehors");
+        QTest::addRow("%s, %s, exchanged aside during the proof", sys, n)
+            << fuse << nom << int(Pas::ProveBack) << "echange cote" << "remis" << QByteArray("dehors");
+        QTest::addRow("%s, %s, its name taken during the proof", sys, n)
+            << fuse << nom << int(Pas::ProveBack) << "occupe nom" << "laisse" << QByteArray("dehors");
+      }
+    }
+  }
+  void etapes() {
+    QFETCH(bool, fuse);
+    QFETCH(QByteArray, nom);
+    QFETCH(int, pas);
+    QFETCH(QString, acte);
+    QFETCH(QString, fin);
+    QFETCH(QByteArray, dehors);
+    if (fuse) BM_MONTAGES_OU_SAUT();
+    Terrain t(fuse);
+    QVERIFY2(t.ok(), qPrintable(Montages::raison()));
+    peupler(t);
+    const struct stat vu = t.vu(nom);
+    QVERIFY(vu.st_ino != 0);
+    const AD::Etat avant = t.etat();
+    const int d = t.fdDessous();
+
+    AD::Etat apresActe;
+    QByteArray cote;
+    QList<QByteArray> pris;  // private names taken by the other program
+    int fois = 0;
+    const auto agir = [&](const QByteArray& n, const QByteArray& a) {
+      const char* cible = acte == "echange nom" ? n.constData() : a.constData();
+      if (acte.startsWith("echange")) QCOMPARE(::renameat2(d, cible, d, dehors.constData(), RENAME_EXCHANGE), 0);
+      if (acte.endsWith("nom pris") || acte == "occupe nom") QCOMPARE(::renameat(d, "autre", d, n.constData()), 0);
+      if (acte == "ecrit dedans") QVERIFY(AD::creerFichierBrut(t.iciBrut(a) + "/ecrit", "E"));
+      if (acte.startsWith("prend")) {
+        QVERIFY(AD::creerFichierBrut(t.iciBrut(a), "pris " + QByteArray::number(pris.size())));
+        pris << a;
+      }
+    };
+    platform::detail::setRemovalHook([&](Pas p, int, const QByteArray& n, const QByteArray& a) {
+      QCOMPARE(n, nom);
+      cote = a;
+      if (int(p) == pas && (fois++ == 0 || acte == "prend tous")) agir(n, a);
+      apresActe = t.etat();
+    });
+    // Between the link (or the claim) and the unlink (or the rename) of the
+    // move aside: the name and the private name are the hook's last ones.
+    int detours = 0;  // the ways around the missing flags taken
+    platform::detail::setMoveStepHook([&] {
+      ++detours;
+      if (pas == kEntre && fois++ == 0) agir(nom, cote);
+    });
+    QString erreur;
+    const platform::DeleteOutcome issue =
+        platform::removeChosenAt(t.fd(), nom, t.vue() + '/' + QFile::decodeName(nom), vu, {}, &erreur);
+    platform::detail::setRemovalHook({});
+    platform::detail::setMoveStepHook({});
+
+    const AD::Etat apres = t.etat();
+    QVERIFY2(pas < 0 || fois > 0, "the other program never acted");
+    // bindfs refused the flags, and the moves went around them; never on the disk.
+    if (!fuse) QCOMPARE(detours, 0);
+    else if (fin != "garde") QVERIFY(detours > 0);
+    if (fin == "retire") {
+      QCOMPARE(issue, platform::DeleteOutcome::Gone);
+      QCOMPARE(apres, sans(apresActe, cote));
+      if (pas < 0) QCOMPARE(apres, sans(avant, nom));
+    } else if (fin == "remis") {
+      QCOMPARE(issue, platform::DeleteOutcome::Failed);
+      // What was found aside is back under the name, whole.
+      QCOMPARE(apres, renomme(apresActe, cote, nom));
+      // Found to be another item, whatever its kind.
+      if (acte.startsWith("echange") && pas != int(Pas::Remove))
+        QVERIFY2(erreur.contains(QString::fromLocal8Bit(strerror(ESTALE))), qPrintable(erreur));
+    } else {
+      QCOMPARE(issue, platform::DeleteOutcome::Failed);
+      QCOMPARE(apres, apresActe);
+      if (fin == "laisse") QVERIFY2(erreur.contains(QFile::decodeName(cote)), qPrintable(erreur));
+      if (fin == "garde") QVERIFY(apres.contains(nom));
+    }
+    // No private name is left but those the other program took, and what
+    // was left aside.
+    QList<QByteArray> attendus = pris;
+    if (fin == "laisse") attendus << cote;
+    std::sort(attendus.begin(), attendus.end());
+    QCOMPARE(misDeCote(apres), attendus);
+    QVERIFY2(!erreur.isEmpty() || issue == platform::DeleteOutcome::Gone, qPrintable(erreur));
+    // Nothing of the outside items was lost, wherever it stands now.
+    for (const char* c : {"f:D", "f:D2", "f:DF", "f:A"}) QVERIFY2(AD::contenus(apres).contains(c), c);
+  }
+
+  // Another thread keeps creating files of its own (never replacing) under
+  // the name of the item being removed and under every private name the
+  // removal shows, while items are removed one after the other; half of the
+  // removals are given another item's identity, so that they put what they
+  // moved aside back, and a name taken meanwhile must stop that put-back.
+  // None of the thread's files is lost, an item whose removal failed is
+  // still there, and nothing else is touched.
+  void concurrence_data() {
+    QTest::addColumn<bool>("fuse");
+    QTest::addColumn<bool>("dossier");
+    for (const bool fuse : {false, true})
+      for (const bool dossier : {false, true})
+        QTest::addRow("%s, %s", nomSysteme(fuse), dossier ? "folders" : "files") << fuse << dossier;
+  }
+  void concurrence() {
+    QFETCH(bool, fuse);
+    QFETCH(bool, dossier);
+    if (fuse) BM_MONTAGES_OU_SAUT();
+    Terrain t(fuse);
+    QVERIFY2(t.ok(), qPrintable(Montages::raison()));
+    t.arbre().makeFile("d/temoin/dedans", "T");
+    t.arbre().makeFile("d/temoin-f", "T2");
+    const struct stat autreItem = t.vu(dossier ? "temoin" : "temoin-f");
+
+    std::mutex verrou;
+    QList<QByteArray> cibles;  // the names the other thread aims at
+    platform::detail::setRemovalHook([&](Pas, int, const QByteArray& n, const QByteArray& a) {
+      const std::lock_guard l(verrou);
+      cibles = {n, a};
+    });
+    std::atomic<bool> finir{false};
+    QList<QByteArray> siens;  // the contents of the files it made
+    std::thread autre;
+    const auto arreter = qScopeGuard([&] {
+      finir = true;
+      if (autre.joinable()) autre.join();
+    });
+    autre = std::thread([&] {
+      // Each private name is tried once, one time in two: a removal whose
+      // names were all taken (a program watching the folder can do that)
+      // would not get as far as its put-back.
+      quint32 hasard = 2463534242u;
+      QByteArray dernier;
+      for (int k = 0; !finir.load(); ++k) {
+        QList<QByteArray> noms;
+        {
+          const std::lock_guard l(verrou);
+          noms = cibles;
+        }
+        if (noms.size() > 1) {
+          hasard ^= hasard << 13, hasard ^= hasard >> 17, hasard ^= hasard << 5;
+          const bool essayer = noms[1] != dernier && (hasard & 1);
+          dernier = noms[1];
+          if (!essayer) noms.removeLast();
+        }
+        for (const QByteArray& n : noms) {
+          const QByteArray contenu = "autre " + QByteArray::number(k) + ' ' + n;
+          if (!n.isEmpty() && AD::creerFichierBrut(t.iciBrut(n), contenu)) siens << contenu;
+        }
+      }
+    });
+    const int tours = 300;
+    int echecs = 0, laisses = 0;
+    QList<QByteArray> restent;  // the contents of items whose removal failed
+    for (int r = 0; r < tours; ++r) {
+      const QByteArray nom = "x" + QByteArray::number(r), contenu = "item " + QByteArray::number(r);
+      if (dossier) {
+        t.arbre().makeFile("d/" + nom + "/a", contenu);
+        t.arbre().makeFile("d/" + nom + "/s/b", "b");
+      } else {
+        t.arbre().makeFile("d/" + nom, contenu);
+      }
+      {
+        const std::lock_guard l(verrou);
+        cibles = {nom};
+      }
+      const struct stat vu = r % 2 ? t.vu(nom) : autreItem;
+      QString erreur;
+      const platform::DeleteOutcome issue =
+          platform::removeChosenAt(t.fd(), nom, t.vue() + '/' + nom, vu, {}, &erreur, true);
+      if (issue != platform::DeleteOutcome::Gone) {
+        ++echecs;
+        // A folder's removal that failed after its emptying (its private
+        // names all taken) leaves the folder empty, as asked.
+        if (!dossier || r % 2 == 0) restent << contenu;
+        if (erreur.contains(QStringLiteral("left under"))) ++laisses;
+      }
+      // Another identity is never removed; the item's own may meet private
+      // names all taken by the other thread, which watches them.
+      if (r % 2 == 0) QCOMPARE(issue, platform::DeleteOutcome::Failed);
+      else QVERIFY2(issue == platform::DeleteOutcome::Gone || erreur.contains(QString::fromLocal8Bit(strerror(EEXIST))),
+                    qPrintable(erreur));
+    }
+    finir = true;
+    autre.join();
+    const QList<QByteArray> contenus = AD::contenus(t.etat());
+    for (const QByteArray& c : std::as_const(siens)) QVERIFY2(contenus.contains("f:" + c), c.constData());
+    for (const QByteArray& c : std::as_const(restent)) QVERIFY2(contenus.contains("f:" + c), c.constData());
+    QVERIFY(contenus.contains("f:T"));
+    QVERIFY(contenus.contains("f:T2"));
+    qInfo("%lld files made by the other thread; %d removals failed, %d of them left aside (their name taken)",
+          qint64(siens.size()), echecs, laisses);
+  }
+
+  // The commands on a bindfs mount: a row of the list, "Effacer un
+  // Fichier…" and "Effacer un Dossier…", and the cleaner, each on a file
+  // and on a folder holding files; an item another program moves into the
+  // freed name just before the last call survives, and nothing else is
+  // touched.
+  void commandesSurBindfs_data() {
+    QTest::addColumn<QString>("commande");
+    QTest::addColumn<bool>("dossier");
+    for (const char* c : {"FichierEffSelElts", "FichierEffFich", "FichierEffDoss", "nettoyeur"})
+      for (const bool d : {false, true}) {
+        if ((QByteArray(c) == "FichierEffFich" && d) || (QByteArray(c) == "FichierEffDoss" && !d)) continue;
+        QTest::addRow("%s, %s", c, d ? "folder" : "file") << QString::fromLatin1(c) << d;
+      }
+  }
+  void commandesSurBindfs() {
+    QFETCH(QString, commande);
+    QFETCH(bool, dossier);
+    BM_MONTAGES_OU_SAUT();
+    Terrain t(true);
+    QVERIFY2(t.ok(), qPrintable(Montages::raison()));
+    t.arbre().makeFile("d/garder.txt", "G");
+    t.arbre().makeFile("d/.DS_Store.txt", "pas le nom");
+    t.arbre().makeFile("d/venu", "V");
+    if (dossier) {
+      t.arbre().makeFile("d/.DS_Store/a", "A");
+      t.arbre().makeFile("d/.DS_Store/s/b", "B");
+    } else {
+      t.arbre().makeFile("d/.DS_Store", "F");
+    }
+    const QString item = t.vue() + "/.DS_Store";
+    int etapes = 0;
+    platform::detail::setRemovalHook([&](Pas p, int, const QByteArray& n, const QByteArray&) {
+      ++etapes;
+      if (p == Pas::Remove) QCOMPARE(::renameat(t.fdDessous(), "venu", t.fdDessous(), n.constData()), 0);
+    });
+    if (commande == "nettoyeur") {
+      NettoiRun run(nomsCoches(), opsNettoyage());
+      run.parcourir(t.vue());
+      QCOMPARE(run.lignes(), QStringList());
+    } else {
+      FenetreElements f;
+      if (commande == "FichierEffSelElts") f.selectionner({f.ajouter(item)});
+      else Seams::pushFileAnswer(item);
+      Seams::pushMessageAnswer(Localisation::Btn_Supp());
+      QVERIFY(f.commande(commande.toLatin1().constData()));
+      QVERIFY(f.attendreFin());
+      QCOMPARE(f.bips(), 1);  // the question's
+      QCOMPARE(f.sons(), QStringList{"Whit"});
+      if (commande == "FichierEffSelElts") QCOMPARE(f.modele().nbRangees(), 0);
+    }
+    platform::detail::setRemovalHook({});
+    QCOMPARE(etapes, dossier ? 5 : 3);
+    const AD::Etat e = t.etat();
+    QCOMPARE(e.keys(), (QList<QByteArray>{".DS_Store", ".DS_Store.txt", "garder.txt"}));
+    QCOMPARE(e.value(".DS_Store").donnees, QByteArray("V"));
+  }
+
+  // A folder whose own folder refuses its removal keeps everything it holds:
+  // the removal fails before anything inside is touched, for a row of the
+  // list, "Effacer un Dossier…" and a folder the cleaner matched. The folder
+  // holding it cannot be written (seen as the user nobody); it is sticky and
+  // the folder is another user's (as nobody); it is immutable; it is seen
+  // through a read-only mount.
+  void dossierIndeplacable_data() {
+    QTest::addColumn<QString>("cas");
+    QTest::addColumn<QString>("commande");
+    for (const char* cas : {"0555", "collant", "immuable", "lecture seule"})
+      for (const char* c : {"FichierEffSelElts", "FichierEffDoss", "nettoyeur"})
+        QTest::addRow("%s, %s", cas, c) << QString::fromLatin1(cas) << QString::fromLatin1(c);
+  }
+  void dossierIndeplacable() {
+    QFETCH(QString, cas);
+    QFETCH(QString, commande);
+    if (::geteuid() != 0) QSKIP("another user, an immutable folder or a mount needs root");
+    TempTree t;
+    ouvrirLeChemin(t.root());
+    // racine/haut/.DS_Store holds files and a folder, each of which the
+    // user acting could remove: only its own folder refuses.
+    const QString haut = t.makeDir("haut");
+    const QString item = t.makeDir("haut/.DS_Store");
+    t.makeFile("haut/.DS_Store/a", "A");
+    t.makeFile("haut/.DS_Store/s/b", "B");
+    t.makeFile("haut/garder", "G");
+    const bool nobody = cas == "0555" || cas == "collant";
+    QString vue = haut;  // where the commands see it
+    bool demonter = false;
+    if (cas == "0555") {
+      for (const QString& p : {t.root(), haut, item, item + "/s", item + "/a", item + "/s/b", haut + "/garder"})
+        QVERIFY(posseder(p, CommeNobody::Id));
+      QVERIFY(mode(haut, 0555));
+    } else if (cas == "collant") {
+      // haut: root's, sticky, open to all; the folder root's too, open to all.
+      QVERIFY(mode(haut, 01777));
+      for (const QString& p : {item, item + "/s"}) QVERIFY(mode(p, 0777));
+      QVERIFY(mode(t.root(), 0755));
+    } else if (cas == "immuable") {
+      if (!immuable(haut, true)) QSKIP("this file system keeps no immutable flag");
+    } else if (cas == "lecture seule") {
+      if (!Montages::disponible()) QSKIP(qPrintable(Montages::raison()));
+      vue = t.makeDir("vue");
+      QVERIFY(Montages::lier(haut, vue));
+      demonter = true;
+      QCOMPARE(::mount(nullptr, QFile::encodeName(vue).constData(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr),
+               0);
+    }
+    // Whatever happens, the tree can be removed at the end.
+    const auto remettre = qScopeGuard([&] {
+      if (cas == "immuable") immuable(haut, false);
+      if (demonter) Montages::demonter(vue);
+      mode(haut, 0755);
+    });
+    const AD::Etat avant = AD::lire(haut);
+    const QString element = vue + "/.DS_Store";
+    {
+      std::optional<FenetreElements> f;
+      if (commande != "nettoyeur") {
+        f.emplace();
+        if (commande == "FichierEffSelElts") f->selectionner({f->ajouter(element)});
+      }
+      std::optional<CommeNobody> comme;
+      if (nobody) {
+        comme.emplace();
+        QVERIFY(comme->ok());
+      }
+      if (commande == "nettoyeur") {
+        NettoiRun run(nomsCoches(), opsNettoyage());
+        run.parcourir(vue);
+        QCOMPARE(run.lignes(), QStringList{QStringLiteral(" \u2022 #E2\t") + element + '/'});
+      } else {
+        if (commande == "FichierEffDoss") Seams::pushFileAnswer(element);
+        Seams::pushMessageAnswer(Localisation::Btn_Supp());
+        Seams::pushMessageAnswer(Localisation::Btn_Ok());
+        QVERIFY(f->commande(commande.toLatin1().constData()));
+        QVERIFY(f->attendreFin());
+        if (commande == "FichierEffSelElts") {
+          QCOMPARE(f->messages().value(1).message, Localisation::Txt_CertainsEltSelPb());
+          QCOMPARE(f->modele().nbRangees(), 1);
+        } else {
+          QCOMPARE(f->bips(), 2);  // the question's, the failure's
+          QVERIFY(f->sons().isEmpty());
+        }
+      }
+    }
+    QCOMPARE(AD::lire(haut), avant);
+  }
+
+ private:
+  static constexpr int kEntre = 100;
+};
+
+QTEST_MAIN(TstSafetyRetrait)
+#include "tst_safety_retrait.moc"
