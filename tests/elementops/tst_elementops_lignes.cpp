@@ -385,7 +385,9 @@ class TstElementopsLignes : public QObject {
     QTest::addColumn<QString>("reponse");  // as TestSupport::answerBox takes it
     QTest::addColumn<bool>("suite");
     for (const char* passe : {"information", "dossier", "checksum"}) {
-      const auto ligne = [&](const char* cas) { return QTest::addRow("%s, %s", passe, cas) << QString(passe); };
+      const auto ligne = [&](const char* cas) -> QTestData& {
+        return QTest::addRow("%s, %s", passe, cas) << QString(passe);
+      };
       ligne("Suivant") << Localisation::Btn_Suiv() << true;
       ligne("Annuler") << Localisation::Btn_Annuler() << false;
       ligne("Escape") << "" << false;
