@@ -4,6 +4,7 @@
 // of the box that ends a stopped pass presses no button; and a second launch
 // brings a minimised main window forward with the launcher's startup id.
 // Without a display the cases skip.
+#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
@@ -134,10 +135,17 @@ class TstIntegBureau : public QObject {
       if (!boite) return;
       pas.stop();
       texte = boite->text();
-      // Once the window manager has framed it, as a person sees it.
+      // Once the window manager has framed it, as a person sees it. The
+      // frame's size may be known before the window manager has taken the
+      // window in, and a request for a window it does not know yet is lost:
+      // asked again each second until the box has gone.
       if (TestSupport::attendreCadre(boite)) {
-        demanderFermeture(boite);
-        fermee = QTest::qWaitFor([boite] { return !boite->isVisible(); }, TestSupport::kAttenteMs);
+        QElapsedTimer depuis;
+        depuis.start();
+        while (!fermee && depuis.elapsed() < TestSupport::kAttenteMs) {
+          demanderFermeture(boite);
+          fermee = QTest::qWaitFor([boite] { return !boite->isVisible(); }, 1000);
+        }
       }
       // Never left open: "Ok" keeps the options, and the case fails on `fermee`.
       if (!fermee)
