@@ -41,9 +41,9 @@ const QString MarqueAlias = QStringLiteral("»");
 
 void bip(qint16 n = 1) { Fncts::BeepNbT(n); }
 
-// The rows' boxes go on to the next row on "Suivant" or the third button;
-// "Annuler", or a box nobody answered, ends the command.
-bool suiteDemandee(Fncts::Reponse r) { return r == Fncts::Reponse::Action || r == Fncts::Reponse::Alterne; }
+// The rows' boxes end the command on "Annuler", or when nobody answered; any
+// other answer goes on to the next row, a close in the title bar too.
+bool suiteDemandee(Fncts::Reponse r) { return r != Fncts::Reponse::Annuler && r != Fncts::Reponse::Personne; }
 
 QString textePressePapiers() {
   const QClipboard* c = QGuiApplication::clipboard();
@@ -267,9 +267,9 @@ void CommandesLignes::continuer(const std::shared_ptr<Passe>& p) {
       continue;
     }
     if (element.leadsToFolder()) {
-      // "Annuler", or nobody answered: no further row.
-      if (Fncts::MyDialogBox(messageDossier(texte), QString(), Localisation::Btn_Suiv(), Localisation::Btn_Annuler(),
-                             QString(), Fncts::DlgWarning, nullptr, true) != Fncts::Reponse::Action)
+      if (!suiteDemandee(Fncts::MyDialogBox(messageDossier(texte), QString(), Localisation::Btn_Suiv(),
+                                            Localisation::Btn_Annuler(), QString(), Fncts::DlgWarning, nullptr,
+                                            true)))
         break;
       continue;
     }

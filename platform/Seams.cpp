@@ -5,7 +5,7 @@
 namespace Seams {
 namespace {
 struct State {
-  QQueue<std::optional<QString>> messageAnswers;
+  QQueue<ScriptedMessageAnswer> messageAnswers;
   QList<ShownMessage> messages;
   QQueue<std::optional<QString>> fileAnswers;
   QList<ShownFileDialog> fileDialogs;
@@ -24,10 +24,14 @@ State& state() {
 }
 }  // namespace
 
-void pushMessageAnswer(const QString& buttonCaption) { state().messageAnswers.enqueue(buttonCaption); }
-void pushMessageUnanswered() { state().messageAnswers.enqueue(std::nullopt); }
+void pushMessageAnswer(const QString& buttonCaption) {
+  using How = ScriptedMessageAnswer::How;
+  state().messageAnswers.enqueue({buttonCaption.isEmpty() ? How::Escape : How::Button, buttonCaption});
+}
+void pushMessageTitleBarClose() { state().messageAnswers.enqueue({ScriptedMessageAnswer::How::TitleBar, {}}); }
+void pushMessageUnanswered() { state().messageAnswers.enqueue({ScriptedMessageAnswer::How::Nobody, {}}); }
 bool hasMessageAnswer() { return !state().messageAnswers.isEmpty(); }
-std::optional<QString> takeMessageAnswer() { return state().messageAnswers.dequeue(); }
+ScriptedMessageAnswer takeMessageAnswer() { return state().messageAnswers.dequeue(); }
 QList<ShownMessage>& shownMessages() { return state().messages; }
 
 void pushFileAnswer(const std::optional<QString>& path) { state().fileAnswers.enqueue(path); }

@@ -16,19 +16,26 @@ namespace Seams {
 
 // --- Message dialog -------------------------------------------------------
 // The next answer is the caption of the button to press, exactly as shown;
-// an empty caption stands for a person's Escape / close (the cancel answer);
-// pushMessageUnanswered() for a box the program's quit closed, nobody
-// answering (nullopt when taken).
+// an empty caption stands for a person's Escape (the cancel button where the
+// box has one); pushMessageTitleBarClose() for a person's close in the title
+// bar (no button, whatever the box's buttons); pushMessageUnanswered() for a
+// box the program's quit closed, nobody answering.
 struct ShownMessage {
   QString message;
   QString explanation;
   QStringList buttons;
   int icon = 0;
 };
+struct ScriptedMessageAnswer {
+  enum class How { Button, Escape, TitleBar, Nobody };
+  How how = How::Nobody;
+  QString caption;  // the button's, for How::Button
+};
 void pushMessageAnswer(const QString& buttonCaption);
+void pushMessageTitleBarClose();
 void pushMessageUnanswered();
 bool hasMessageAnswer();
-std::optional<QString> takeMessageAnswer();
+ScriptedMessageAnswer takeMessageAnswer();
 QList<ShownMessage>& shownMessages();
 
 // --- File and folder dialogs ----------------------------------------------

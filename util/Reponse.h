@@ -4,14 +4,17 @@
 // asked by a signal or the session's end, the application's quit, its window
 // gone) answers Personne, and its caller then does nothing more, whatever its
 // buttons would start (a reset, a delete, a replace, a stop of its own).
+// A person's close of the box in its title bar pressed no button: Aucune,
+// whatever buttons the box has; the caller does what it does when no button
+// was pressed, never what its cancel button does.
 
 namespace Fncts {
 
 enum class Reponse {
   Action,    // the first button
-  Annuler,   // the cancel button; Escape and a person's close of the box where it has one
+  Annuler,   // the cancel button; Escape where the box has one
   Alterne,   // the third button
-  Aucune,    // Escape or a person's close of a box without a cancel button
+  Aucune,    // no button: a person's close in the title bar, or Escape without a cancel button
   Personne,  // nobody answered: closed by the quit, or asked once a quit nobody answers began
 };
 

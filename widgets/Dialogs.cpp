@@ -24,9 +24,10 @@
 namespace Fncts {
 namespace {
 
-// A message box that answers a person's Escape or title-bar close with its
-// cancel button (or with no button), and remembers it was such a dismissal.
-// Any other close (the program's quit closing it, its loop left) is nobody's
+// A message box that answers a person's Escape with its cancel button (or
+// with no button), and a person's close in the title bar with no button,
+// whatever its buttons: either is remembered as a person's dismissal. Any
+// other close (the program's quit closing it, its loop left) is nobody's
 // answer: no button, not dismissed.
 class BoiteMessage : public QMessageBox {
  public:
@@ -37,7 +38,9 @@ class BoiteMessage : public QMessageBox {
  protected:
   void keyPressEvent(QKeyEvent* e) override {
     if (e->key() == Qt::Key_Escape) {
-      dismiss();
+      dismissed = true;
+      if (cancel) cancel->click();
+      else done(-1);
       return;
     }
     QMessageBox::keyPressEvent(e);
@@ -46,21 +49,13 @@ class BoiteMessage : public QMessageBox {
     if (!clickedButton() && !dismissed) {
       // Only the window system's close is a person's; a close the program
       // asks, or one asked under the application's quit, answers for nobody.
-      if (e->spontaneous() && !SortieProgramme::enCours() && !SortieProgramme::sansTemoin()) dismiss();
-      else done(-1);
+      // QMessageBox would report its escape button pressed (a lone Ok too).
+      dismissed = e->spontaneous() && !SortieProgramme::enCours() && !SortieProgramme::sansTemoin();
+      done(-1);
       e->ignore();
       return;
     }
     QMessageBox::closeEvent(e);
-  }
-
- private:
-  void dismiss() {
-    dismissed = true;
-    if (cancel)
-      cancel->click();
-    else
-      done(-1);
   }
 };
 
@@ -175,20 +170,27 @@ DialogAnswer MyDialogBoxEx(const QString& message, const QString& explanation,
     Seams::shownMessages().append({message, explanation, buttons, kind});
     notifyDialogObserver();
     if (!Seams::hasMessageAnswer()) noScriptedAnswer(text);
-    const std::optional<QString> pressed = Seams::takeMessageAnswer();
-    if (!pressed) {
-      answer.reponse = Reponse::Personne;
-    } else if (pressed->isEmpty()) {
-      answer.dismissed = true;
-      answer.reponse = escape;
-    } else if (*pressed == action) {
-      answer.reponse = Reponse::Action;
-    } else if (!cancelCaption.isEmpty() && *pressed == cancelCaption) {
-      answer.reponse = Reponse::Annuler;
-    } else if (!alternateCaption.isEmpty() && *pressed == alternateCaption) {
-      answer.reponse = Reponse::Alterne;
-    } else {
-      qWarning("Scripted answer '%s' matches no button", qPrintable(*pressed));
+    const Seams::ScriptedMessageAnswer scripted = Seams::takeMessageAnswer();
+    using How = Seams::ScriptedMessageAnswer::How;
+    const QString& pressed = scripted.caption;
+    switch (scripted.how) {
+      case How::Nobody:
+        answer.reponse = Reponse::Personne;
+        break;
+      case How::Escape:
+        answer.dismissed = true;
+        answer.reponse = escape;
+        break;
+      case How::TitleBar:
+        answer.dismissed = true;
+        answer.reponse = Reponse::Aucune;
+        break;
+      case How::Button:
+        if (pressed == action) answer.reponse = Reponse::Action;
+        else if (!cancelCaption.isEmpty() && pressed == cancelCaption) answer.reponse = Reponse::Annuler;
+        else if (!alternateCaption.isEmpty() && pressed == alternateCaption) answer.reponse = Reponse::Alterne;
+        else qWarning("Scripted answer '%s' matches no button", qPrintable(pressed));
+        break;
     }
     return answer;
   }
@@ -220,8 +222,8 @@ DialogAnswer MyDialogBoxEx(const QString& message, const QString& explanation,
   const QAbstractButton* clicked = box.clickedButton();
   answer.dismissed = box.dismissed;
   // No button and no person's dismissal: closed for the user, nobody answered.
-  answer.reponse = Reponse::Personne;
-  if (box.dismissed) answer.reponse = escape;
+  // A person's without a button: the title bar, or Escape with no cancel button.
+  answer.reponse = box.dismissed ? Reponse::Aucune : Reponse::Personne;
   if (clicked && clicked == act) answer.reponse = Reponse::Action;
   else if (clicked && clicked == can) answer.reponse = Reponse::Annuler;
   else if (clicked && clicked == alt) answer.reponse = Reponse::Alterne;

@@ -16,16 +16,17 @@ enum DialogKind : qint16 { DlgInfo = 0, DlgWarning = 1, DlgQuestion = 2, DlgFata
 
 struct DialogAnswer {
   Reponse reponse = Reponse::Aucune;
-  bool dismissed = false;  // a person closed it by Escape or the title bar, no button pressed
+  bool dismissed = false;  // a person closed it by Escape or the title bar, no button clicked
 };
 
 // Shows message and explanation joined (TexteDialogue) with up to three
-// buttons; empty cancel/alternate captions hide those buttons. Escape and a
-// person's close in the title bar give Annuler when there is a cancel button,
-// else Aucune. A box closed by the program's quit (a signal, the session's
-// end, the application's quit) answers Personne; once a signal or the
-// session's end asked the quit (SortieProgramme), no box is shown and the
-// answer is Personne at once.
+// buttons; empty cancel/alternate captions hide those buttons. Escape gives
+// Annuler when there is a cancel button, else Aucune; a person's close in the
+// title bar gives Aucune whatever the buttons (no button was pressed). A box
+// closed by the program's quit (a signal, the session's end, the
+// application's quit) answers Personne; once a signal or the session's end
+// asked the quit (SortieProgramme), no box is shown and the answer is
+// Personne at once.
 // parent, when given, is shown and raised first. block has no effect here.
 Reponse MyDialogBox(const QString& message, const QString& explanation, const QString& actionCaption,
                     const QString& cancelCaption, const QString& alternateCaption, qint16 kind,

@@ -515,13 +515,14 @@ class TstAppMenu : public QObject {
     QTest::newRow("faq") << "FAQ" << 0 << 1;
     QTest::newRow("close") << "Fermer" << 0 << 0;
     QTest::newRow("escape") << "" << 0 << 0;
+    QTest::newRow("title bar") << TestSupport::kTitleBar << 0 << 0;
   }
   void help() {
     QFETCH(QString, answer);
     QFETCH(int, infos);
     QFETCH(int, urls);
     Seams::installUrlRecorder();
-    Seams::pushMessageAnswer(answer);
+    TestSupport::answerBox(answer);
     app()->Event_MenuBarSelected();
     QVERIFY(app()->RunMenuHandler("AideAide"));
     QCOMPARE(Seams::shownMessages().size(), 1);

@@ -9,6 +9,7 @@
 
 #include "app/UpdateCheck.h"
 #include "platform/Seams.h"
+#include "tests/support/TestSupport.h"
 #include "util/FnctsFlags.h"
 #include "util/VersionFile.h"
 
@@ -189,7 +190,7 @@ class TstUpdateCheck : public QObject {
   void outcomes_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("alert");
-    QTest::addColumn<QString>("press");      // "-" = no dialog expected
+    QTest::addColumn<QString>("press");      // as TestSupport::answerBox takes it; "-" = no dialog expected
     QTest::addColumn<QStringList>("buttons");
     QTest::addColumn<int>("icon");
     QTest::addColumn<QString>("opened");     // "" = nothing
@@ -204,11 +205,17 @@ class TstUpdateCheck : public QObject {
     QTest::newRow("up to date, ok") << same << true << "Ok" << okHist << 0 << "" << 0;
     QTest::newRow("up to date, history") << same << true << "Historique" << okHist << 0 << kHistory << 0;
     QTest::newRow("up to date, escape") << same << true << "" << okHist << 0 << "" << 0;
+    // The answers count one up in this box: no button stands for the web page.
+    QTest::newRow("up to date, title bar") << same << true << TestSupport::kTitleBar << okHist << 0
+                                           << "https://h.test/p" << 0;
+    QTest::newRow("up to date, nobody") << same << true << TestSupport::kNobody << okHist << 0 << "" << 0;
     QTest::newRow("up to date, silent") << same << false << "-" << QStringList() << 0 << "" << 0;
     QTest::newRow("new, web site") << fresh << true << "Site Web" << nouv << 0 << "https://h.test/brindlemorrow.html" << 0;
     QTest::newRow("new, history") << fresh << true << "Historique" << nouv << 0 << kHistory << 0;
     QTest::newRow("new, close") << fresh << true << "Fermer" << nouv << 0 << "" << 0;
     QTest::newRow("new, escape") << fresh << true << "" << nouv << 0 << "" << 0;
+    QTest::newRow("new, title bar") << fresh << true << TestSupport::kTitleBar << nouv << 0 << "" << 0;
+    QTest::newRow("new, nobody") << fresh << true << TestSupport::kNobody << nouv << 0 << "" << 0;
     QTest::newRow("new, silent check beeps") << fresh << false << "Fermer" << nouv << 0 << "" << 1;
   }
   void outcomes() {
@@ -221,7 +228,7 @@ class TstUpdateCheck : public QObject {
     QFETCH(int, beeps);
     drapeaux(alert);
     TexteVerMaJ = text;
-    if (press != "-") Seams::pushMessageAnswer(press);
+    if (press != "-") TestSupport::answerBox(press);
     QVERIFY(!VrfVerMaJ("1.8.0", "aj", "nv", "imp", "Ok", "Historique", "Site Web", "Fermer"));
     QVERIFY(TexteVerMaJ.isEmpty());
     QVERIFY(DrapMenu);

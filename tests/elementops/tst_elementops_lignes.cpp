@@ -376,6 +376,47 @@ class TstElementopsLignes : public QObject {
     QCOMPARE(f.messages()[0].buttons, (QStringList{Localisation::Btn_Suiv(), Localisation::Btn_Annuler()}));
   }
 
+  // The boxes of the information and checksum passes, one per row: only
+  // "Annuler" (Escape too, its cancel button) ends the pass, and a box nobody
+  // answered; any other answer, a close in the title bar (no button) too,
+  // goes on to the next row.
+  void boitesDesRangees_data() {
+    QTest::addColumn<QString>("passe");    // "information", "dossier" (checksum of a folder), "checksum"
+    QTest::addColumn<QString>("reponse");  // as TestSupport::answerBox takes it
+    QTest::addColumn<bool>("suite");
+    for (const char* passe : {"information", "dossier", "checksum"}) {
+      const auto ligne = [&](const char* cas) -> QTestData& {
+        return QTest::addRow("%s, %s", passe, cas) << QString(passe);
+      };
+      ligne("Suivant") << Localisation::Btn_Suiv() << true;
+      ligne("Annuler") << Localisation::Btn_Annuler() << false;
+      ligne("Escape") << "" << false;
+      ligne("title bar") << TestSupport::kTitleBar << true;
+      ligne("nobody") << TestSupport::kNobody << false;
+    }
+  }
+  void boitesDesRangees() {
+    QFETCH(QString, passe);
+    QFETCH(QString, reponse);
+    QFETCH(bool, suite);
+    FenetreElements f;
+    TempTree t;
+    const bool dossiers = passe == "dossier";
+    const int r1 = f.ajouter(dossiers ? t.makeDir("d1") : t.makeFile("a.txt", "a"));
+    const int r2 = f.ajouter(dossiers ? t.makeDir("d2") : t.makeFile("b.txt", "b"));
+    App::instance()->reglages().TnrmCryptHash = "SHA-256";
+    QGuiApplication::clipboard()->setText(QString());
+    f.selectionner({r1, r2});
+    TestSupport::answerBox(reponse);
+    Seams::pushMessageAnswer(Localisation::Btn_Suiv());
+    presser(f, passe == "information" ? "PushButtInfo" : "PushButtHash");
+    QVERIFY(f.attendreFin());
+    QCOMPARE(f.messages().size(), suite ? 2 : 1);
+    QCOMPARE(Seams::hasMessageAnswer(), !suite);
+    QCOMPARE(lignes(f.messages()[0])[0], QString("Nom : ") + (dossiers ? "d1" : "a.txt"));
+    if (suite) QCOMPARE(lignes(f.messages()[1])[0], QString("Nom : ") + (dossiers ? "d2" : "b.txt"));
+  }
+
   void checksumImpossible_data() {
     QTest::addColumn<QString>("genre");
     QTest::newRow("FIFO") << "fifo";

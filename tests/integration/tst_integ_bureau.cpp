@@ -1,8 +1,11 @@
 // The program on a real X display with a window manager (Xvfb and openbox):
 // the window manager's close of the main window while the extension editor
-// or the date chooser is open gives the closing protocol's one beep, and a
-// second launch brings a minimised main window forward with the launcher's
-// startup id. Without a display the cases skip.
+// or the date chooser is open gives the closing protocol's one beep; its close
+// of the box that ends a stopped pass presses no button; and a second launch
+// brings a minimised main window forward with the launcher's startup id.
+// Without a display the cases skip.
+#include <QElapsedTimer>
+#include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QTimer>
@@ -12,6 +15,7 @@
 
 #include "Programme.h"
 #include "platform/Xcb.h"
+#include "texts/Localisation.h"
 
 namespace {
 bool surX11() { return qEnvironmentVariableIsSet("BM_TEST_X11") && platform::xcb::connexion(); }
@@ -107,6 +111,63 @@ class TstIntegBureau : public QObject {
     QCOMPARE(bips, 1);
     QVERIFY(prog.win().isVisible());  // refused
     QVERIFY(!app->DrapOkQuit);
+  }
+
+  // The box that ends a stopped pass, the real one, closed by the window
+  // manager as its title bar's close button asks: no button was pressed, so
+  // the options stay ("Réinitialiser les réglages" is its cancel button).
+  void boiteDeFinFermeeDansLaBarreDeTitre() {
+    const QString f = t_.makeFile("arret/f.txt", "f");
+    Seams::pushFileAnswer(f);
+    QVERIFY(prog.commande("FichierAddFich"));
+    QVERIFY(prog.attendreRepos());
+    prog.saisir("TextFieldPrefix", "p-");
+    prog.cocher("CheckBoxPrefix", true);
+    QVERIFY(prog.attendreRepos());
+    QString texte;
+    bool fermee = false;
+    QTimer pas;
+    pas.setInterval(20);
+    connect(&pas, &QTimer::timeout, this, [&] {
+      QMessageBox* boite = nullptr;
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* m = qobject_cast<QMessageBox*>(w); m && m->isVisible()) boite = m;
+      if (!boite) return;
+      pas.stop();
+      texte = boite->text();
+      // Once the window manager has framed it, as a person sees it. The
+      // frame's size may be known before the window manager has taken the
+      // window in, and a request for a window it does not know yet is lost:
+      // asked again each second until the box has gone.
+      if (TestSupport::attendreCadre(boite)) {
+        QElapsedTimer depuis;
+        depuis.start();
+        while (!fermee && depuis.elapsed() < TestSupport::kAttenteMs) {
+          demanderFermeture(boite);
+          fermee = QTest::qWaitFor([boite] { return !boite->isVisible(); }, 1000);
+        }
+      }
+      // Never left open: "Ok" keeps the options, and the case fails on `fermee`.
+      if (!fermee)
+        for (QAbstractButton* b : boite->buttons())
+          if (b->text() == Localisation::Btn_Ok()) b->click();
+    });
+    // The real box: no scripted answer, out of the sandbox's reach.
+    const QByteArray sandbox = qgetenv("BM_TEST_SANDBOX");
+    qunsetenv("BM_TEST_SANDBOX");
+    pas.start();
+    // Stopped before its first row: the stop is taken by its first slice.
+    prog.cliquer("PushButtTraiter");
+    QTest::keyClick(&prog.win(), Qt::Key_Escape);
+    const bool repos = prog.attendreRepos();
+    pas.stop();
+    qputenv("BM_TEST_SANDBOX", sandbox);
+    QVERIFY(repos);
+    QCOMPARE(texte, Localisation::Txt_Process_annule());
+    QVERIFY(fermee);
+    QVERIFY(prog.ctl<QAbstractButton>("CheckBoxPrefix")->isChecked());
+    QCOMPARE(prog.ctl<QLineEdit>("TextFieldPrefix")->text(), QString("p-"));
+    QVERIFY(QFileInfo::exists(f));
   }
 
   // A second launch of the real program while the window is minimised.

@@ -42,6 +42,19 @@ class TstIntegSecurite : public QObject {
     QVERIFY(prog.commande("FichierTraiter"));
     QVERIFY(prog.attendreRepos());
   }
+  // `n` files "d/f000"… (each holding its number) listed as rows of their
+  // own, the folder's row removed, with `prefixe` as the prefix option.
+  void rangeesAPrefixer(TempTree& t, int n, const QString& prefixe) {
+    for (int i = 0; i < n; ++i) t.makeFile(QString("d/f%1").arg(i, 3, 10, QLatin1Char('0')), QByteArray::number(i));
+    ajouterDossier(t.path("d"), false);
+    const int rd = prog.rangeeDe(t.path("d") + "/");
+    TestSupport::ctl<QTableView>(prog.win(), "ListBoxFich")->selectRow(rd);
+    prog.cliquer("PushButtDelElt");
+    QVERIFY(prog.attendreRepos());
+    prog.saisir("TextFieldPrefix", prefixe);
+    prog.cocher("CheckBoxPrefix", true);
+    QVERIFY(prog.attendreRepos());
+  }
   int problemes() const {
     int n = 0;
     for (const FileListRow& r : prog.modele().rangees()) n += r.statut == StatutProbleme;
@@ -248,14 +261,16 @@ class TstIntegSecurite : public QObject {
 
   // The box that ends a stopped pass: "Réinitialiser les réglages", its
   // cancel button, resets the options, and so does a person's Escape; "Ok"
-  // keeps them, and so does the box nobody answered (the quit closed it).
+  // keeps them, and so do a person's close in the title bar (no button) and
+  // the box nobody answered (the quit closed it).
   void boiteDeFinArretee_data() {
-    QTest::addColumn<QString>("reponse");  // a caption, "" for Escape, "@personne" for nobody
+    QTest::addColumn<QString>("reponse");  // as TestSupport::answerBox takes it
     QTest::addColumn<bool>("reinitialise");
     QTest::newRow("Ok") << "Ok" << false;
     QTest::newRow("Réinitialiser les réglages") << "Réinitialiser les réglages" << true;
     QTest::newRow("Escape") << "" << true;
-    QTest::newRow("nobody answered") << "@personne" << false;
+    QTest::newRow("title bar") << TestSupport::kTitleBar << false;
+    QTest::newRow("nobody answered") << TestSupport::kNobody << false;
   }
   void boiteDeFinArretee() {
     QFETCH(QString, reponse);
@@ -266,8 +281,7 @@ class TstIntegSecurite : public QObject {
     prog.saisir("TextFieldPrefix", "p-");
     prog.cocher("CheckBoxPrefix", true);
     QVERIFY(prog.attendreRepos());
-    if (reponse == "@personne") Seams::pushMessageUnanswered();
-    else Seams::pushMessageAnswer(reponse);
+    TestSupport::answerBox(reponse);
     // Stopped before its first row: the stop is taken by its first slice.
     prog.cliquer("PushButtTraiter");
     QTest::keyClick(&prog.win(), Qt::Key_Escape);
@@ -283,15 +297,7 @@ class TstIntegSecurite : public QObject {
   // with exactly one prefix, none lost.
   void arretPuisReprise() {
     TempTree t;
-    for (int i = 0; i < 120; ++i) t.makeFile(QString("d/f%1").arg(i, 3, 10, QLatin1Char('0')), QByteArray::number(i));
-    ajouterDossier(t.path("d"), false);
-    const int rd = prog.rangeeDe(t.path("d") + "/");
-    TestSupport::ctl<QTableView>(prog.win(), "ListBoxFich")->selectRow(rd);
-    prog.cliquer("PushButtDelElt");
-    QVERIFY(prog.attendreRepos());
-    prog.saisir("TextFieldPrefix", "p:::-");
-    prog.cocher("CheckBoxPrefix", true);
-    QVERIFY(prog.attendreRepos());
+    rangeesAPrefixer(t, 120, "p:::-");
     const auto avant = treeContents(t.root());
     // A clock that moves one tick per reading: each slice handles a few rows.
     qint64 tic = 0;
@@ -322,6 +328,50 @@ class TstIntegSecurite : public QObject {
       QCOMPARE(l.size(), 1);
       QCOMPARE(readFile(t.path("d/" + l.first())), QByteArray::number(i));
     }
+  }
+
+  // The main window closed while a pass runs asks "Continuer" or "Arrêter":
+  // only "Arrêter" (and Escape, its cancel button) stops the pass; a close of
+  // the box in its title bar, no button, lets it rename every file.
+  void fermetureDurantLaPasse_data() {
+    QTest::addColumn<QString>("reponse");  // as TestSupport::answerBox takes it
+    QTest::addColumn<bool>("arret");
+    QTest::newRow("Continuer") << Localisation::Btn_Cont() << false;
+    QTest::newRow("title bar") << TestSupport::kTitleBar << false;
+    QTest::newRow("Arrêter") << Localisation::Btn_Arreter() << true;
+    QTest::newRow("Escape") << "" << true;
+  }
+  void fermetureDurantLaPasse() {
+    QFETCH(QString, reponse);
+    QFETCH(bool, arret);
+    TempTree t;
+    const int n = 120;
+    rangeesAPrefixer(t, n, "p-");
+    const auto avant = treeContents(t.root());
+    // A clock that moves one tick per reading: each slice handles a few rows.
+    qint64 tic = 0;
+    Seams::setTickSource([&tic] { return ++tic; });
+    const auto renommes = [&] { return entryNames(t.path("d")).filter(QRegularExpression("^p-f")).size(); };
+    prog.cliquer("PushButtTraiter");
+    QVERIFY(QTest::qWaitFor([&] { return renommes() > 0; }, TestSupport::kAttenteMs));
+    QVERIFY(Occupation::instance().enCours(Occupation::Travail::Liste));
+    TestSupport::answerBox(reponse);
+    if (arret) Seams::pushMessageAnswer(Localisation::Btn_Ok());  // the "cancelled" report
+    QVERIFY(!prog.win().close());
+    QVERIFY(prog.attendreRepos());
+    Seams::setTickSource({});
+    QVERIFY(prog.win().isVisible());
+    QVERIFY(!App::instance()->DrapOkQuit);
+    QCOMPARE(Seams::shownMessages().first().message, Localisation::Txt_TraitEnCours());
+    QCOMPARE(Seams::shownMessages().size(), arret ? 2 : 1);
+    if (arret) {
+      QCOMPARE(Seams::shownMessages().last().message, Localisation::Txt_Process_annule());
+      QVERIFY(renommes() < n);
+    } else {
+      QCOMPARE(renommes(), n);
+    }
+    QVERIFY(!Seams::hasMessageAnswer());
+    QCOMPARE(treeContents(t.root()), avant);
   }
 };
 

@@ -369,11 +369,17 @@ class TstWinMainVie : public QObject {
     QVERIFY(App::instance()->DrapOkQuit);
   }
 
+  // Only "Arrêter", the cancel button, stops the job: Escape is that button;
+  // a close in the title bar (no button) and a box nobody answered let the
+  // job go on. The close is refused whatever the answer.
   void quitWhileAJobRuns_data() {
-    QTest::addColumn<QString>("reponse");
+    QTest::addColumn<QString>("reponse");  // as TestSupport::answerBox takes it
     QTest::addColumn<bool>("arret");
     QTest::newRow("Continuer") << "Continuer" << false;
     QTest::newRow("Arrêter") << "Arrêter" << true;
+    QTest::newRow("Escape") << "" << true;
+    QTest::newRow("title bar") << TestSupport::kTitleBar << false;
+    QTest::newRow("nobody answered") << TestSupport::kNobody << false;
   }
   void quitWhileAJobRuns() {
     QFETCH(QString, reponse);
@@ -383,7 +389,7 @@ class TstWinMainVie : public QObject {
     Fncts::DrapMenu = false;
     Fncts::AinitProg = true;
     Occupation::instance().setEnCours(Occupation::Travail::Liste, true);
-    Seams::pushMessageAnswer(reponse);
+    TestSupport::answerBox(reponse);
     QVERIFY(w.Event_CancelClosing(false));
     QCOMPARE(Seams::shownMessages().last().buttons, (QStringList{"Continuer", "Arrêter"}));
     QCOMPARE(Fncts::ArretUrg.load(), arret);

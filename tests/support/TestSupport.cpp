@@ -175,4 +175,10 @@ void resetToStartedIdle() {
   Occupation::instance().reinitialiser();
 }
 
+void answerBox(const QString& answer) {
+  if (answer == kTitleBar) Seams::pushMessageTitleBarClose();
+  else if (answer == kNobody) Seams::pushMessageUnanswered();
+  else Seams::pushMessageAnswer(answer);
+}
+
 }  // namespace TestSupport

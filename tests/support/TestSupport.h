@@ -84,4 +84,11 @@ QList<QByteArray> treeContents(const QString& root);
 // started and idle: no stop asked, no dialog open.
 void resetToStartedIdle();
 
+// Scripts the next message box's answer as a table of cases writes it: a
+// button's caption, "" for a person's Escape, kTitleBar for a person's close
+// in the title bar, kNobody for a box the program's quit closed.
+inline const QString kTitleBar = QStringLiteral("@title bar");
+inline const QString kNobody = QStringLiteral("@nobody");
+void answerBox(const QString& answer);
+
 }  // namespace TestSupport

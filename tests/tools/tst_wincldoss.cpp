@@ -743,6 +743,34 @@ class TstWinClDoss : public QObject {
     QVERIFY(Occupation::instance().libre());
   }
 
+  // A question closed in its title bar pressed no button: its item is kept,
+  // with the internal check's plain box (no known answer), and the run goes
+  // on to the next question; nothing stops.
+  void questionFermeeDansLaBarreDeTitre() {
+    TempTree t;
+    t.makeFile("m1", "1");
+    t.makeFile("m2", "2");
+    reglages().DossAnett = t.root();
+    reglages().NomsAnettTxt = QStringList{"Icon\r", ".DS_Store", "m1", "m2"};
+    reglages().NomsAnettDrp = QList<bool>{false, false, true, true};
+    reglages().WinClConfSupp = true;
+    ouvrir();
+    Seams::pushMessageTitleBarClose();
+    Seams::pushMessageAnswer("Supprimer");
+    QVERIFY(nettoyer());
+    const QList<Seams::ShownMessage> vus = Seams::shownMessages();
+    QCOMPARE(vus.size(), 3);
+    QCOMPARE(vus[0].message, QString("Êtes-vous sûr de vouloir supprimer cet élément ?"));
+    QCOMPARE(vus[1].message, QString("Error ! Please contact the authors.\nTimerConfSupp which case?"));
+    QCOMPARE(vus[2].message, vus[0].message);
+    const QString garde = vus[0].explanation.endsWith("m1") ? "m1" : "m2";
+    QVERIFY2(vus[2].explanation.endsWith(garde == "m1" ? "m2" : "m1"), qPrintable(vus[2].explanation));
+    QVERIFY(existe(t.path(garde)));
+    QVERIFY(!existe(t.path(garde == "m1" ? "m2" : "m1")));
+    QVERIFY(!Fncts::ArretUrg.load());
+    QVERIFY(Occupation::instance().libre());
+  }
+
   // Another program moves a folder into the name of the file ".DS_Store"
   // while the question about that file is open; "Supprimer" then deletes
   // nothing: the folder and its files stay, the file asked about too (moved

@@ -65,32 +65,37 @@ class TstDialogs : public QObject {
     QCOMPARE(TexteDialogue(message, explanation), expected);
   }
 
+  // The scripted answers stand for what a person does with the real box
+  // (realBoxAnswers below): Escape is the cancel button, a close in the title
+  // bar is no button whatever the buttons, and a box nobody answered is its
+  // own answer.
   void scriptedAnswers_data() {
     QTest::addColumn<QString>("cancel");
     QTest::addColumn<QString>("alternate");
-    QTest::addColumn<QString>("press");
-    QTest::addColumn<bool>("nobody");  // closed for the user, nobody answering
+    QTest::addColumn<QString>("press");  // a caption, "" Escape, kTitleBar, kNobody
     QTest::addColumn<Reponse>("reponse");
     QTest::addColumn<bool>("dismissed");
     using R = Reponse;
-    QTest::newRow("action alone") << "" << "" << "Ok" << false << R::Action << false;
-    QTest::newRow("cancel") << "Annuler" << "" << "Annuler" << false << R::Annuler << false;
-    QTest::newRow("alternate") << "Annuler" << "Arrêter" << "Arrêter" << false << R::Alterne << false;
-    QTest::newRow("escape with cancel") << "Annuler" << "Arrêter" << "" << false << R::Annuler << true;
-    QTest::newRow("escape without cancel") << "" << "" << "" << false << R::Aucune << true;
-    QTest::newRow("hidden alternate is no answer") << "Annuler" << "" << "Arrêter" << false << R::Aucune << false;
-    QTest::newRow("nobody, cancel present") << "Annuler" << "Arrêter" << "" << true << R::Personne << false;
-    QTest::newRow("nobody, action alone") << "" << "" << "" << true << R::Personne << false;
+    using TestSupport::kNobody, TestSupport::kTitleBar;
+    QTest::newRow("action alone") << "" << "" << "Ok" << R::Action << false;
+    QTest::newRow("cancel") << "Annuler" << "" << "Annuler" << R::Annuler << false;
+    QTest::newRow("alternate") << "Annuler" << "Arrêter" << "Arrêter" << R::Alterne << false;
+    QTest::newRow("escape with cancel") << "Annuler" << "Arrêter" << "" << R::Annuler << true;
+    QTest::newRow("escape without cancel") << "" << "" << "" << R::Aucune << true;
+    QTest::newRow("title bar, three buttons") << "Annuler" << "Arrêter" << kTitleBar << R::Aucune << true;
+    QTest::newRow("title bar, cancel") << "Annuler" << "" << kTitleBar << R::Aucune << true;
+    QTest::newRow("title bar, action alone") << "" << "" << kTitleBar << R::Aucune << true;
+    QTest::newRow("hidden alternate is no answer") << "Annuler" << "" << "Arrêter" << R::Aucune << false;
+    QTest::newRow("nobody, cancel present") << "Annuler" << "Arrêter" << kNobody << R::Personne << false;
+    QTest::newRow("nobody, action alone") << "" << "" << kNobody << R::Personne << false;
   }
   void scriptedAnswers() {
     QFETCH(QString, cancel);
     QFETCH(QString, alternate);
     QFETCH(QString, press);
-    QFETCH(bool, nobody);
     QFETCH(Reponse, reponse);
     QFETCH(bool, dismissed);
-    if (nobody) Seams::pushMessageUnanswered();
-    else Seams::pushMessageAnswer(press);
+    TestSupport::answerBox(press);
     const DialogAnswer a = MyDialogBoxEx("Msg", "Expl", "Ok", cancel, alternate, DlgQuestion);
     QCOMPARE(a.reponse, reponse);
     QCOMPARE(a.dismissed, dismissed);
@@ -186,29 +191,36 @@ class TstDialogs : public QObject {
     QVERIFY(visibleDuring);
   }
 
-  // The real box. A person's Escape, or a person's close in the title bar (a
-  // close from the window system), answers cancel and tells it was a
-  // dismissal (without a cancel button: no button). A close the program asks
-  // (the quit's, under the application's quit or not) is nobody's answer.
+  // The real box. A person's Escape answers cancel (without a cancel button:
+  // no button); a person's close in the title bar (a close from the window
+  // system) answers no button, whatever the buttons; both tell it was a
+  // dismissal. A close the program asks (the quit's, under the application's
+  // quit or not) is nobody's answer.
   void realBoxAnswers_data() {
     QTest::addColumn<QString>("cancel");
+    QTest::addColumn<QString>("alternate");
     QTest::addColumn<QString>("act");  // a button's caption, or how the box is closed
     QTest::addColumn<Reponse>("reponse");
     QTest::addColumn<bool>("dismissed");
     using R = Reponse;
-    QTest::newRow("escape, cancel present") << "Historique" << "@escape" << R::Annuler << true;
-    QTest::newRow("escape, no cancel") << "" << "@escape" << R::Aucune << true;
-    QTest::newRow("title bar, cancel present") << "Historique" << "@person" << R::Annuler << true;
-    QTest::newRow("title bar, no cancel") << "" << "@person" << R::Aucune << true;
-    QTest::newRow("closed by the quit, cancel present") << "Historique" << "@quit" << R::Personne << false;
-    QTest::newRow("closed by the quit, no cancel") << "" << "@quit" << R::Personne << false;
-    QTest::newRow("closed by the program") << "Historique" << "@program" << R::Personne << false;
-    QTest::newRow("click cancel") << "Historique" << "Historique" << R::Annuler << false;
-    QTest::newRow("click alternate") << "Fermer" << "Site" << R::Alterne << false;
-    QTest::newRow("click action") << "Fermer" << "Ok" << R::Action << false;
+    QTest::newRow("escape, cancel present") << "Historique" << "Site" << "@escape" << R::Annuler << true;
+    QTest::newRow("escape, no cancel") << "" << "Site" << "@escape" << R::Aucune << true;
+    QTest::newRow("escape, Ok alone") << "" << "" << "@escape" << R::Aucune << true;
+    QTest::newRow("title bar, three buttons") << "Historique" << "Site" << "@person" << R::Aucune << true;
+    QTest::newRow("title bar, cancel present") << "Réinitialiser" << "" << "@person" << R::Aucune << true;
+    QTest::newRow("title bar, no cancel") << "" << "Site" << "@person" << R::Aucune << true;
+    // QMessageBox alone would take its lone button for the escape button.
+    QTest::newRow("title bar, Ok alone") << "" << "" << "@person" << R::Aucune << true;
+    QTest::newRow("closed by the quit, cancel present") << "Historique" << "Site" << "@quit" << R::Personne << false;
+    QTest::newRow("closed by the quit, no cancel") << "" << "Site" << "@quit" << R::Personne << false;
+    QTest::newRow("closed by the program") << "Historique" << "Site" << "@program" << R::Personne << false;
+    QTest::newRow("click cancel") << "Historique" << "Site" << "Historique" << R::Annuler << false;
+    QTest::newRow("click alternate") << "Fermer" << "Site" << "Site" << R::Alterne << false;
+    QTest::newRow("click action") << "Fermer" << "Site" << "Ok" << R::Action << false;
   }
   void realBoxAnswers() {
     QFETCH(QString, cancel);
+    QFETCH(QString, alternate);
     QFETCH(QString, act);
     QFETCH(Reponse, reponse);
     QFETCH(bool, dismissed);
@@ -238,7 +250,7 @@ class TstDialogs : public QObject {
           if (b->text() == act) b->click();
       }
     });
-    const DialogAnswer a = MyDialogBoxEx("m", "e", "Ok", cancel, "Site", DlgInfo);
+    const DialogAnswer a = MyDialogBoxEx("m", "e", "Ok", cancel, alternate, DlgInfo);
     qputenv("BM_TEST_SANDBOX", sandbox);
     QVERIFY(driven);
     QCOMPARE(a.reponse, reponse);

@@ -60,8 +60,8 @@ class AliasRun {
   const ListeAlias& liste() const { return liste_; }
 
   // The confirmation dialog's answer. A box nobody answered stops the run, as
-  // "Arrêter" does: no link is made. A box without a button pressed otherwise
-  // is an internal check and leaves the link.
+  // "Arrêter" does: no link is made. A box a person closed without a button
+  // (its title bar) is an internal check and leaves the link.
   static ReponseAlias reponseDialogue(Fncts::Reponse reponse);
 
  private:

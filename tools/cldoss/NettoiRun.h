@@ -36,7 +36,7 @@ class NettoiRun : public NettoiEtat {
   QStringList rapportTrie() const;
 
   // The confirmation dialog's answer. A box nobody answered stops the run, as
-  // "Arrêter" does: nothing more is deleted. A box without a button pressed
-  // otherwise is an internal check (shown) and keeps the item.
+  // "Arrêter" does: nothing more is deleted. A box a person closed without a
+  // button (its title bar) is an internal check (shown) and keeps the item.
   static ReponseSupp reponseDialogue(Fncts::Reponse reponse);
 };
