@@ -149,11 +149,11 @@ bool VrfVerMaJ(const QString& version, const QString& txtAJour, const QString& t
       if (AlertVerAjour) {
         const DialogAnswer r = MyDialogBoxEx(txtAJour, a.entreeVersion, btnOk, btnHistorique,
                                              QString(), DlgInfo);
-        // The answers count one up here: "Ok" does nothing, the history
-        // button (the cancel button) opens the history, and no button (a
-        // close in the title bar) the web page. Escape opens nothing.
+        // The answers count one up here: "Ok" does nothing and the history
+        // button (the cancel button) opens the history. Neither Escape nor a
+        // close in the title bar opens anything: counted one up, no button
+        // would open the web page, which this box does not offer.
         if (!r.dismissed && r.reponse == Reponse::Annuler) ouvrir(a.pageHistorique);
-        else if (r.reponse == Reponse::Aucune) ouvrir(a.pageWeb);
       }
       break;
     case IssueVerMaJ::Nouvelle: {

@@ -205,9 +205,8 @@ class TstUpdateCheck : public QObject {
     QTest::newRow("up to date, ok") << same << true << "Ok" << okHist << 0 << "" << 0;
     QTest::newRow("up to date, history") << same << true << "Historique" << okHist << 0 << kHistory << 0;
     QTest::newRow("up to date, escape") << same << true << "" << okHist << 0 << "" << 0;
-    // The answers count one up in this box: no button stands for the web page.
-    QTest::newRow("up to date, title bar") << same << true << TestSupport::kTitleBar << okHist << 0
-                                           << "https://h.test/p" << 0;
+    // The answers count one up in this box, but a close opens no page the box does not offer.
+    QTest::newRow("up to date, title bar") << same << true << TestSupport::kTitleBar << okHist << 0 << "" << 0;
     QTest::newRow("up to date, nobody") << same << true << TestSupport::kNobody << okHist << 0 << "" << 0;
     QTest::newRow("up to date, silent") << same << false << "-" << QStringList() << 0 << "" << 0;
     QTest::newRow("new, web site") << fresh << true << "Site Web" << nouv << 0 << "https://h.test/brindlemorrow.html" << 0;

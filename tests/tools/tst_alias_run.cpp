@@ -265,9 +265,11 @@ class TstAliasRun : public QObject {
     QCOMPARE(AliasRun::reponseDialogue(R::Alterne), ReponseAlias::Arreter);
     // Nobody answered (the quit closed the box): no link is made any more.
     QCOMPARE(AliasRun::reponseDialogue(R::Personne), ReponseAlias::Arreter);
+    // A person closed it in its title bar: the link is left, and no
+    // internal-check box says otherwise.
     Seams::resetAll();
     QCOMPARE(AliasRun::reponseDialogue(R::Aucune), ReponseAlias::NePasCreer);
-    QVERIFY(Seams::shownMessages().constLast().message.endsWith("TimerConfAlias which case?"));
+    QVERIFY(Seams::shownMessages().isEmpty());
   }
 };
 

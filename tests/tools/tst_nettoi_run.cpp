@@ -417,10 +417,11 @@ class TstNettoiRun : public QObject {
     QCOMPARE(NettoiRun::reponseDialogue(R::Alterne), ReponseSupp::Arreter);
     // Nobody answered (the quit closed the box): nothing more is deleted.
     QCOMPARE(NettoiRun::reponseDialogue(R::Personne), ReponseSupp::Arreter);
+    // A person closed it in its title bar: the item is kept, and no
+    // internal-check box says otherwise.
     Seams::resetAll();
     QCOMPARE(NettoiRun::reponseDialogue(R::Aucune), ReponseSupp::NePasSupprimer);
-    QCOMPARE(Seams::shownMessages().size(), 1);
-    QVERIFY(Seams::shownMessages().first().message.endsWith("TimerConfSupp which case?"));
+    QVERIFY(Seams::shownMessages().isEmpty());
   }
 };
 

@@ -562,8 +562,8 @@ class TstWinAlDoss : public QObject {
   // The answers of the question, through the window: leave, create, stop (the
   // links after the stop are not asked about); Escape in the dialog leaves.
   // A question nobody answered (the quit closed it) stops as "Arrêter" does.
-  // A question closed in its title bar (no button) leaves its link too, with
-  // the internal check's plain box, and the run goes on.
+  // A question closed in its title bar (no button) leaves its link too, and
+  // the run goes on.
   void reponsesAuxQuestions_data() {
     QTest::addColumn<QString>("premiere");  // the first answer, as TestSupport::answerBox takes it
     QTest::addColumn<bool>("personne");
@@ -574,7 +574,6 @@ class TstWinAlDoss : public QObject {
   void reponsesAuxQuestions() {
     QFETCH(QString, premiere);
     QFETCH(bool, personne);
-    const bool barre = premiere == TestSupport::kTitleBar;
     TempTree t;
     t.makeDir("P/cible");
     t.makeLink("P/l1", "/ancien");
@@ -595,8 +594,8 @@ class TstWinAlDoss : public QObject {
     if (personne) Seams::pushMessageUnanswered();
     else Seams::pushMessageAnswer("Arrêter");
     QVERIFY(traiter());
-    QCOMPARE(Seams::shownMessages().size(), barre ? 5 : 4);
-    QCOMPARE(messages().contains("Error ! Please contact the authors.\nTimerConfAlias which case?"), barre);
+    QCOMPARE(Seams::shownMessages().size(), 4);
+    QVERIFY(!messages().contains("Error ! Please contact the authors.\nTimerConfAlias which case?"));
     QCOMPARE(bips(), 4);  // one before each question
     QCOMPARE(texteLien(P + "/l1"), QString("/ancien"));
     QCOMPARE(texteLien(P + "/a/l2"), P + "/cible");

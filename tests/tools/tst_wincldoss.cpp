@@ -743,9 +743,9 @@ class TstWinClDoss : public QObject {
     QVERIFY(Occupation::instance().libre());
   }
 
-  // A question closed in its title bar pressed no button: its item is kept,
-  // with the internal check's plain box (no known answer), and the run goes
-  // on to the next question; nothing stops.
+  // A question closed in its title bar pressed no button: its item is kept
+  // and the run goes on to the next question; nothing stops, and no
+  // internal-check box blames the program.
   void questionFermeeDansLaBarreDeTitre() {
     TempTree t;
     t.makeFile("m1", "1");
@@ -759,12 +759,11 @@ class TstWinClDoss : public QObject {
     Seams::pushMessageAnswer("Supprimer");
     QVERIFY(nettoyer());
     const QList<Seams::ShownMessage> vus = Seams::shownMessages();
-    QCOMPARE(vus.size(), 3);
+    QCOMPARE(vus.size(), 2);
     QCOMPARE(vus[0].message, QString("Êtes-vous sûr de vouloir supprimer cet élément ?"));
-    QCOMPARE(vus[1].message, QString("Error ! Please contact the authors.\nTimerConfSupp which case?"));
-    QCOMPARE(vus[2].message, vus[0].message);
+    QCOMPARE(vus[1].message, vus[0].message);
     const QString garde = vus[0].explanation.endsWith("m1") ? "m1" : "m2";
-    QVERIFY2(vus[2].explanation.endsWith(garde == "m1" ? "m2" : "m1"), qPrintable(vus[2].explanation));
+    QVERIFY2(vus[1].explanation.endsWith(garde == "m1" ? "m2" : "m1"), qPrintable(vus[1].explanation));
     QVERIFY(existe(t.path(garde)));
     QVERIFY(!existe(t.path(garde == "m1" ? "m2" : "m1")));
     QVERIFY(!Fncts::ArretUrg.load());

@@ -82,7 +82,9 @@ ReponseAlias AliasRun::reponseDialogue(Fncts::Reponse reponse) {
     case Fncts::Reponse::Personne:
       return ReponseAlias::Arreter;
     case Fncts::Reponse::Aucune:
-      break;
+      // A person closed the box: the link is left and the run goes on. No
+      // internal-check box: that close is no fault of the program's.
+      return ReponseAlias::NePasCreer;
   }
   Fncts::MsgBoxDev(QStringLiteral("Error ! Please contact the authors.\nTimerConfAlias which case?"));
   return ReponseAlias::NePasCreer;

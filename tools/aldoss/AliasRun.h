@@ -61,7 +61,7 @@ class AliasRun {
 
   // The confirmation dialog's answer. A box nobody answered stops the run, as
   // "Arrêter" does: no link is made. A box a person closed without a button
-  // (its title bar) is an internal check and leaves the link.
+  // (its title bar) leaves the link, and the run goes on.
   static ReponseAlias reponseDialogue(Fncts::Reponse reponse);
 
  private:

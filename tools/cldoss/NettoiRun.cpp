@@ -72,7 +72,9 @@ ReponseSupp NettoiRun::reponseDialogue(Fncts::Reponse reponse) {
     case Fncts::Reponse::Personne:
       return ReponseSupp::Arreter;
     case Fncts::Reponse::Aucune:
-      break;
+      // A person closed the box: the item is kept and the run goes on. No
+      // internal-check box: that close is no fault of the program's.
+      return ReponseSupp::NePasSupprimer;
   }
   Fncts::MsgBoxDev(QStringLiteral("Error ! Please contact the authors.\nTimerConfSupp which case?"));
   return ReponseSupp::NePasSupprimer;

@@ -37,6 +37,6 @@ class NettoiRun : public NettoiEtat {
 
   // The confirmation dialog's answer. A box nobody answered stops the run, as
   // "Arrêter" does: nothing more is deleted. A box a person closed without a
-  // button (its title bar) is an internal check (shown) and keeps the item.
+  // button (its title bar) keeps the item, and the run goes on.
   static ReponseSupp reponseDialogue(Fncts::Reponse reponse);
 };
