@@ -174,7 +174,7 @@ class TstWinExt : public QObject {
     QCOMPARE(ctl<QLabel>(*w, "LabBlockUI1")->geometry(), ctl<QLabel>(*w, "LabBlockUI")->geometry());
     // The list follows the window's edges, the buttons its bottom.
     w->resize(400, 600);
-    QTRY_COMPARE(l->geometry(), QRect(20, 14, 360, 510));
+    QTRY_COMPARE_WITH_TIMEOUT(l->geometry(), QRect(20, 14, 360, 510), TestSupport::kAttenteMs);
     QCOMPARE(ctl<QPushButton>(*w, "PushButtValFerme")->geometry(), QRect(280, 560, 100, 20));
     QCOMPARE(ctl<QPushButton>(*w, "PushButtDefTab")->geometry(), QRect(20, 529, 26, 20));
     cliquer(*w, "PushButtAnnuler");
