@@ -204,6 +204,9 @@ class Lancement {
     return true;
   }
   bool commander(const QByteArray& ligne) { return banc_.envoyer(ligne + '\n'); }
+  // What the benchmark's control said so far is past: attendreRepos() waits
+  // for a later "repos".
+  void passerRepos() { bancLus_ = bancDits_.size(); }
   // What the benchmark's control said last (for a failure's message).
   QByteArray dernierRepos() const { return bancDits_.isEmpty() ? QByteArray("nothing") : bancDits_.last(); }
 
@@ -328,6 +331,7 @@ void amener(TestSupport::TempTree& t, Lancement& l, GestionnaireSession* session
   if (session) QCOMPARE(session->inscrits(), 1);
   QVERIFY(l.commander("traiter"));
   QVERIFY(l.attendre("travail"));
+  l.passerRepos();  // said before the pass
   if (moment == Moment::Boite) {
     QVERIFY(l.commander("traiter"));  // now "Arrêter"
     QVERIFY(l.repondre());

@@ -634,7 +634,7 @@ void TstEngineFenetre::touchesPendantApercu() {
   QVERIFY(attendreRepos(w));
   w.show();
   w.activateWindow();
-  QVERIFY(QTest::qWaitForWindowActive(&w));
+  QVERIFY(QTest::qWaitForWindowActive(&w, TestSupport::kAttenteMs));
   auto* champ = ctl<QLineEdit>(w, "TextFieldPrefix");
   champ->setFocus();
   qint64 tick = 0;

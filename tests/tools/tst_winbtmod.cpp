@@ -190,7 +190,7 @@ class TstWinBtmod : public QObject {
     QVERIFY(w->findChild<QMenuBar*>("MenuBar1"));
     QCOMPARE(w->centralWidget()->size(), QSize(424, 420));
     w->show();
-    QVERIFY(QTest::qWaitForWindowExposed(w));
+    QVERIFY(QTest::qWaitForWindowExposed(w, TestSupport::kAttenteMs));
     // Not resizable: the window's size is fixed, the close box its only button.
     QCOMPARE(w->minimumSize(), w->maximumSize());
     QVERIFY(w->windowFlags() & Qt::WindowCloseButtonHint);
@@ -385,7 +385,7 @@ class TstWinBtmod : public QObject {
     Fncts::AinitProg = true;
     w->show();
     w->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(w));
+    QVERIFY(QTest::qWaitForWindowActive(w, TestSupport::kAttenteMs));
     QCOMPARE(App::instance()->FenetrFront.data(), w);
     App::instance()->CheckWinMenu();
     QVERIFY(App::instance()->MenuAction("WinBtmodMenu")->isChecked());

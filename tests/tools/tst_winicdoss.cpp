@@ -228,7 +228,7 @@ class TstWinIcDoss : public QObject {
     ic->RePosFenetr(false, true);
     w.show();
     ic->show();
-    QVERIFY(QTest::qWaitForWindowExposed(ic));
+    QVERIFY(QTest::qWaitForWindowExposed(ic, TestSupport::kAttenteMs));
     Fncts::AinitProg = true;
     ic->setGeometry(QRect(QPoint(300, 500), ic->size()));
     QTRY_COMPARE_WITH_TIMEOUT(WinIcDoss::memoire().DecalageL, qint16(280), TestSupport::kAttenteMs);

@@ -87,7 +87,7 @@ class TstEchelleForme : public QObject {
     QCOMPARE(e->facteurX(), 1.0);
     QCOMPARE(f.size(), QSize(240, 150));
     f.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    QVERIFY(QTest::qWaitForWindowExposed(&f, TestSupport::kAttenteMs));
     f.resize(400, 300);  // the user's size
     QCOMPARE(b->geometry().bottomRight(), QPoint(400 - 10 - 1, 300 - 10 - 1));
 

@@ -15,7 +15,7 @@ class TstRoueProgression : public QObject {
     roue->setGeometry(10, 10, 16, 16);
     roue->setVisible(false);
     fenetre.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&fenetre));
+    QVERIFY(QTest::qWaitForWindowExposed(&fenetre, TestSupport::kAttenteMs));
     QVERIFY(!roue->tourne());
 
     roue->setVisible(true);

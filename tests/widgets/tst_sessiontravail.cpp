@@ -81,7 +81,7 @@ class TstSessionTravail : public QObject {
     for (QWidget* w : {a, b, c}) l->addWidget(w);
     fenetre.show();
     QApplication::setActiveWindow(&fenetre);
-    QVERIFY(QTest::qWaitForWindowActive(&fenetre));
+    QVERIFY(QTest::qWaitForWindowActive(&fenetre, TestSupport::kAttenteMs));
     a->setFocus();
     QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), a, TestSupport::kAttenteMs);
     // The window's own slot: `a` is off while busy.
@@ -108,7 +108,7 @@ class TstSessionTravail : public QObject {
     l->addWidget(b);
     fenetre.show();
     QApplication::setActiveWindow(&fenetre);
-    QVERIFY(QTest::qWaitForWindowActive(&fenetre));
+    QVERIFY(QTest::qWaitForWindowActive(&fenetre, TestSupport::kAttenteMs));
     a->setFocus();
     QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), a, TestSupport::kAttenteMs);
     QList<bool> etats;

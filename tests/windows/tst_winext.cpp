@@ -90,7 +90,7 @@ class TstWinExt : public QObject {
   std::unique_ptr<WinExt> ouvrir() {
     auto w = std::make_unique<WinExt>();
     w->show();
-    if (!QTest::qWaitForWindowExposed(w.get())) qWarning("editor not exposed");
+    if (!QTest::qWaitForWindowExposed(w.get(), TestSupport::kAttenteMs)) qWarning("editor not exposed");
     return w;
   }
   static QTableWidget* liste(WinExt& w) { return ctl<QTableWidget>(w, "ListBoxTabExt"); }
