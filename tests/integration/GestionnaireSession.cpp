@@ -143,6 +143,8 @@ bool GestionnaireSession::sauvegarde(Type type) { return demander({type, false, 
 
 bool GestionnaireSession::finDeSession(pid_t tuer) { return demander({Type::LesDeux, true, tuer}); }
 
+bool GestionnaireSession::mourir() { return demander({Type::LesDeux, true, 0, false}); }
+
 bool GestionnaireSession::demander(const Demande& d) {
   if (inscrits() == 0) return false;
   {
@@ -168,7 +170,12 @@ void GestionnaireSession::servir() {
         const std::lock_guard garde(verrou_);
         d.swap(demande_);
       }
-      if (d) {
+      if (d && !d->sauver) {
+        for (SmsConn c : e.clients) {
+          SmsDie(c);
+          IceFlush(SmsGetIceConnection(c));
+        }
+      } else if (d) {
         const int type = d->type == Type::Globale ? SmSaveGlobal : d->type == Type::Locale ? SmSaveLocal : SmSaveBoth;
         e.reponsesAttendues = int(e.clients.size());
         e.fin = d->fin;

@@ -4,7 +4,8 @@
 // SESSION_MANAGER registers with it as it starts; sauvegarde() asks it to save
 // itself while the session goes on, as a desktop's "save the session" does,
 // and finDeSession() asks it to save itself for the end of the session, then,
-// once it has answered, tells it to die (or kills it), as a logout does. Only
+// once it has answered, tells it to die (or kills it), as a logout does;
+// mourir() tells it to die without a save. Only
 // this machine's local transport is offered and accepted (a connection from
 // another host is refused). It serves its clients on a thread of its own
 // from construction to destruction.
@@ -45,6 +46,9 @@ class GestionnaireSession {
   // killed (SIGKILL) at once instead, as a manager that waits no longer
   // does. False with no client.
   bool finDeSession(pid_t tuer = 0);
+  // Tells every registered client to die at once, with no save before (as a
+  // manager that removes a client from the session). False with no client.
+  bool mourir();
 
   struct Compteurs {
     std::atomic<int> inscrits{0};
@@ -54,6 +58,7 @@ class GestionnaireSession {
     Type type;
     bool fin;
     pid_t tuer;
+    bool sauver = true;  // false: "die" alone
   };
   struct Etat;
 

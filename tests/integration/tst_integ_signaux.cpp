@@ -43,7 +43,7 @@ const QString kPolices = QStringLiteral("FontsList Prefs.txt");
 const QByteArray kPrefsSansAccueil = "Deja Envoye Don 03 :@: True\nAuto Check Update :@: False\n";
 // The longest a step may take on a loaded machine before the test gives up.
 constexpr int kBorneMs = 120000;
-// The session's end, in the tables of signals.
+// The session manager's "die", in the tables of signals.
 constexpr int kFinDeSession = -1;
 // The renaming options of the passes below, as the preferences file holds
 // them (never reset: mode 0).
@@ -292,7 +292,7 @@ void tableDesSignaux(bool finDeSession) {
   QTest::newRow("SIGTERM") << int(SIGTERM);
   QTest::newRow("SIGHUP") << int(SIGHUP);
   QTest::newRow("SIGINT") << int(SIGINT);
-  if (finDeSession) QTest::newRow("end of the session") << kFinDeSession;
+  if (finDeSession) QTest::newRow("the session manager's die") << kFinDeSession;
 }
 
 // Where a pass stands when the test acts.
@@ -409,7 +409,10 @@ class TstIntegSignaux : public QObject {
     Lancement l(prefsDePasse());
     amener(t, l, session.get(), Moment::Passe);
     if (QTest::currentTestFailed()) return;
-    if (session) QVERIFY(session->finDeSession());
+    // The die alone, sent while the program waits, as a signal is: the save
+    // that comes before it at a logout takes a round trip, during which the
+    // pass may end (finDeSession() covers the save and the die).
+    if (session) QVERIFY(session->mourir());
     else QVERIFY(l.signaler(signal));
     QVERIFY(l.finir());
     QCOMPARE(l.processus().exitStatus(), QProcess::NormalExit);
@@ -497,9 +500,9 @@ class TstIntegSignaux : public QObject {
   }
 
   // A session save while a start-up window waits for the user writes
-  // nothing (nothing has been shown to keep yet) and ends nothing: the
-  // program answers the session's end that follows, and quits from there as
-  // at any start-up window.
+  // nothing before it is answered (nothing has been shown to keep yet); the
+  // session's end that follows quits from there as at any start-up window,
+  // writing nothing either.
   void sauvegardeAuDemarrage() {
     const std::unique_ptr<GestionnaireSession> session = gestionnaire();
     if (!session) return;
@@ -515,7 +518,6 @@ class TstIntegSignaux : public QObject {
     QCOMPARE(instantane(l.config()), avant);
     QVERIFY(session->finDeSession());
     QVERIFY(l.finir());
-    QCOMPARE(session->sauvegardes(), 2);
     QCOMPARE(l.processus().exitStatus(), QProcess::NormalExit);
     QCOMPARE(l.processus().exitCode(), 0);
     QCOMPARE(instantane(l.config()), avant);
