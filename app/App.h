@@ -78,8 +78,13 @@ class App : public QObject {
   static bool VerifTexte(const QString& text, const QString& kind);
   // Preferences reader and writer (defined by the preferences store).
   bool PrefsCharger();
+  // How a failed write is told: the internal-error box (a quit, where a
+  // quit nobody answers says it on standard error instead), or only that
+  // line (a session save: nobody may be there, and the session manager waits
+  // for the program's answer).
+  enum class EchecPrefs { Boite, Ligne };
   // `ouverts`: the tool windows open at the quit.
-  void PrefsSauver(const QList<const OutilFenetre*>& ouverts);
+  void PrefsSauver(const QList<const OutilFenetre*>& ouverts, EchecPrefs echec = EchecPrefs::Boite);
   // Grows or shrinks `tab` from last index noDerEltR to last index noDerEltF.
   static QStringList& ModifNbEltsTab(QStringList& tab, int noDerEltF, int noDerEltR);
   // The program's sound volume: apply=false reads it; apply=true stores

@@ -137,7 +137,7 @@ bool App::PrefsCharger() {
   return res.resultat;
 }
 
-void App::PrefsSauver(const QList<const OutilFenetre*>& ouverts) {
+void App::PrefsSauver(const QList<const OutilFenetre*>& ouverts, EchecPrefs echec) {
   if (!Fncts::PasNil_Existe_Alias(Fncts::DossierPref, true)) return;
   // The font cache first; its own failure is ignored and never stops the
   // preferences from being written.
@@ -150,10 +150,11 @@ void App::PrefsSauver(const QList<const OutilFenetre*>& ouverts) {
   for (const OutilFenetre* o : ouverts) d.fen.affOutils[QLatin1String(o->nom)] = true;
   QString raison;
   if (!PrefsFichier::ecrire(Fncts::DossierPref, d, &raison)) {
-    Fncts::BeepNbT(3);
+    // A session save leaves the program as it was: no beep, no box.
+    if (echec == EchecPrefs::Boite) Fncts::BeepNbT(3);
     // Nobody would answer the box at a quit asked by a signal: said on
     // standard error, and the program exits with a failure.
-    if (SortieProgramme::sansTemoin()) {
+    if (echec == EchecPrefs::Ligne || SortieProgramme::sansTemoin()) {
       SortieProgramme::direNonEnregistre(SortieProgramme::FichierPropre::Preferences,
                                          QDir(Fncts::DossierPref).filePath(PrefsFichier::NomFichier), raison);
       return;

@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include "app/App.h"
+#include "app/OutilFenetre.h"
 #include "platform/SignauxArret.h"
 #include "util/FnctsFlags.h"
 #include "util/Occupation.h"
@@ -24,8 +25,10 @@ FinSession* FinSession::installer(QObject* app) {
   seule = new FinSession(app);
   if (auto* signaux = platform::SignauxArret::installer(seule))
     connect(signaux, &platform::SignauxArret::arrive, seule, &FinSession::demarrer);
+  // Direct: the file is written before Qt answers that the save is done.
   if (auto* gui = qobject_cast<QGuiApplication*>(app))
-    connect(gui, &QGuiApplication::commitDataRequest, seule, &FinSession::surSession, Qt::DirectConnection);
+    connect(gui, &QGuiApplication::commitDataRequest, seule, &FinSession::surSauvegarde, Qt::DirectConnection);
+  app->installEventFilter(seule);
   return seule;
 }
 
@@ -47,10 +50,29 @@ void FinSession::demarrer() {
   etape();
 }
 
-void FinSession::surSession(QSessionManager&) {
-  // The preferences are written now when the program is idle; otherwise as
-  // soon as what runs has stopped.
-  demarrer();
+void FinSession::surSauvegarde(QSessionManager&) {
+  App* app = App::instance();
+  // Before the start-up has completed nothing has been shown to keep (the
+  // quit writes nothing then either); once the closing protocol has written
+  // the file, the quit owns it.
+  if (!Fncts::AinitProg || app->DrapOkQuit) return;
+  // The settings as they stand: nothing closed, nothing reset (a reset the
+  // reset mode asks for is the quit's); the tool windows open now are the
+  // ones shown at the next start.
+  QList<const OutilFenetre*> ouverts;
+  for (const OutilFenetre& o : app->outils())
+    if (Occupation::instance().fenetreOuverte(o.travail)) ouverts.append(&o);
+  app->PrefsSauver(ouverts, App::EchecPrefs::Ligne);
+}
+
+bool FinSession::eventFilter(QObject* cible, QEvent* e) {
+  if (e->type() != QEvent::Quit || cible != QCoreApplication::instance()) return false;
+  // The end the closing protocol (or the last step) asked for goes through.
+  if (sortie_ || !App::exists() || App::instance()->DrapOkQuit) return false;
+  e->ignore();
+  // Started from the event loop, outside the session library's callback.
+  QMetaObject::invokeMethod(this, &FinSession::demarrer, Qt::QueuedConnection);
+  return true;
 }
 
 void FinSession::etape() {
@@ -91,6 +113,7 @@ void FinSession::etape() {
     w->close();
   } else {
     etapes_->stop();
+    sortie_ = true;
     QCoreApplication::quit();
   }
 }

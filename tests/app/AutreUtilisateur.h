@@ -20,6 +20,8 @@
 #include <cstring>
 #include <algorithm>
 
+#include "tests/support/TestSupport.h"
+
 class AutreUtilisateur {
  public:
   static constexpr uid_t Uid = 65534;
@@ -124,7 +126,7 @@ class AutreUtilisateur {
       for (int i = 0; i < nbEcoutes_; ++i) p[n++] = {ecoutes_[i], POLLIN, 0};
       for (int i = 0; i < nbConnexions; ++i) p[n++] = {connexions[i], POLLIN, 0};
       p[n++] = {fin, POLLIN, 0};
-      if (::poll(p, nfds_t(n), 10000) <= 0 || p[n - 1].revents) break;
+      if (::poll(p, nfds_t(n), TestSupport::kAttenteMs) <= 0 || p[n - 1].revents) break;
       for (int i = 0; i < n - 1; ++i) {
         if (!p[i].revents) continue;
         if (i < nbEcoutes_) {

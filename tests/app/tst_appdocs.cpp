@@ -2,6 +2,7 @@
 // start-up, one beep per item while busy; the hand-over from a second launch.
 #include <QLocalSocket>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QtTest>
 #include <cstdio>
 
@@ -9,6 +10,7 @@
 #include "Transmission.h"
 #include "app/App.h"
 #include "app/OpenDocsServer.h"
+#include "app/ReceptionDocs.h"
 #include "platform/NameCodec.h"
 #include "platform/Seams.h"
 #include "tests/support/TestSupport.h"
@@ -24,6 +26,17 @@ class TstAppDocs : public QObject {
   QStringList fichiers_;
 
   App* app() { return App::instance(); }
+  // A batch goes 10 ms after the last document, by this timer alone: while
+  // it is off, nothing more comes.
+  QTimer* minuterieLot() { return app()->findChild<QTimer*>(QStringLiteral("TimerOpenDoc")); }
+  // The server's wait for the end of the start-up has looked once more,
+  // and kept what it holds.
+  static void attenteRegardee(const OpenDocsServer& serveur) {
+    auto* attente = serveur.findChild<QTimer*>(QString(), Qt::FindDirectChildrenOnly);
+    QVERIFY(attente);
+    QSignalSpy tour(attente, &QTimer::timeout);
+    QVERIFY(tour.wait(TestSupport::kAttenteMs));
+  }
 
  private slots:
   void init() {
@@ -58,9 +71,9 @@ class TstAppDocs : public QObject {
     QVERIFY(!Fncts::DrapMenu);  // the interface is busy at once
     QVERIFY(main_->w("ProgWheelTt")->isVisibleTo(main_));
     QVERIFY(!main_->w("PushButtAddFich")->isEnabled());
-    QTRY_COMPARE(lots_.size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(lots_.size(), 1, TestSupport::kAttenteMs);
     QCOMPARE(lots_[0], fichiers_);
-    QTest::qWait(30);
+    QVERIFY(!minuterieLot()->isActive());
     QCOMPARE(lots_.size(), 1);
     QCOMPARE(Seams::soundSink()->beeps, 0);
     QVERIFY(Seams::shownMessages().isEmpty());
@@ -70,7 +83,7 @@ class TstAppDocs : public QObject {
     Fncts::AinitProg = false;
     Fncts::DrapMenu = false;
     for (const QString& f : fichiers_) app()->Event_DocumentOpened(f);
-    QTest::qWait(30);
+    QVERIFY(!minuterieLot()->isActive());
     QVERIFY(lots_.isEmpty());
     QCOMPARE(Seams::soundSink()->beeps, 0);
     QVERIFY(!main_->w("ProgWheelTt")->isVisibleTo(main_));
@@ -81,16 +94,16 @@ class TstAppDocs : public QObject {
     Occupation::instance().setEnCours(Occupation::Travail::Liste, true);
     for (const QString& f : fichiers_) app()->Event_DocumentOpened(f);
     QCOMPARE(Seams::soundSink()->beeps, 5);
-    QTest::qWait(30);
+    QVERIFY(!minuterieLot()->isActive());
     QVERIFY(lots_.isEmpty());
   }
 
   void secondBurstAfterHandOverIsRefused() {
     app()->Event_DocumentOpened(fichiers_[0]);
-    QTRY_COMPARE(lots_.size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(lots_.size(), 1, TestSupport::kAttenteMs);
     for (int i = 1; i < 4; ++i) app()->Event_DocumentOpened(fichiers_[i]);
     QCOMPARE(Seams::soundSink()->beeps, 3);
-    QTest::qWait(30);
+    QVERIFY(!minuterieLot()->isActive());
     QCOMPARE(lots_.size(), 1);
     QCOMPARE(lots_[0], QStringList{fichiers_[0]});
   }
@@ -101,7 +114,7 @@ class TstAppDocs : public QObject {
     app()->Event_DocumentOpened(lien);
     app()->Event_DocumentOpened(absent);
     app()->Event_DocumentOpened(tree_->root() + "/./f1.txt");
-    QTRY_COMPARE(lots_.size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(lots_.size(), 1, TestSupport::kAttenteMs);
     QCOMPARE(lots_[0], (QStringList{lien, absent, fichiers_[1]}));  // a missing item fails in the adding run
   }
 
@@ -115,7 +128,7 @@ class TstAppDocs : public QObject {
              "Error ! Please contact the authors.\nApp.OpenDocument, ThreadDropElts is already running and DrapMenu is True !");
     running = false;
     app()->Event_DocumentOpened(fichiers_[1]);
-    QTRY_COMPARE(lots_.size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(lots_.size(), 1, TestSupport::kAttenteMs);
     QCOMPARE(lots_[0], (QStringList{fichiers_[0], fichiers_[1]}));
   }
 
@@ -123,7 +136,7 @@ class TstAppDocs : public QObject {
     app()->OpenDocsReceiver = nullptr;
     app()->Event_DocumentOpened(fichiers_[0]);
     app()->Event_DocumentOpened(fichiers_[1]);
-    QTRY_VERIFY(Fncts::DrapMenu);
+    QTRY_VERIFY_WITH_TIMEOUT(Fncts::DrapMenu, TestSupport::kAttenteMs);
     QCOMPARE(app()->PendingOpenDocs, (QStringList{fichiers_[0], fichiers_[1]}));
     QVERIFY(main_->w("PushButtAddFich")->isEnabled());
   }
@@ -134,10 +147,10 @@ class TstAppDocs : public QObject {
     QVERIFY(serveur.ecouter(nom));
     QSignalSpy recu(&serveur, &OpenDocsServer::cheminsRecus);
     QCOMPARE(transmettreEnParallele({fichiers_[0], fichiers_[1], "relative/ignored"}, nom), OpenDocsServer::Remise::Prise);
-    QTRY_COMPARE(recu.size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(recu.size(), 1, TestSupport::kAttenteMs);
     QCOMPARE(recu[0][0].toStringList(), (QStringList{fichiers_[0], fichiers_[1]}));
     // ...and the paths reach the batch as opened documents.
-    QTRY_COMPARE(lots_.size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(lots_.size(), 1, TestSupport::kAttenteMs);
     QCOMPARE(lots_[0], (QStringList{fichiers_[0], fichiers_[1]}));
   }
 
@@ -147,8 +160,8 @@ class TstAppDocs : public QObject {
     QVERIFY(serveur.ecouter(nom));
     QVERIFY(!main_->isVisible());
     QCOMPARE(transmettreEnParallele({}, nom), OpenDocsServer::Remise::Prise);
-    QTRY_VERIFY(main_->isVisible());
-    QTest::qWait(20);
+    QTRY_VERIFY_WITH_TIMEOUT(main_->isVisible(), TestSupport::kAttenteMs);
+    QVERIFY(!minuterieLot()->isActive());
     QVERIFY(lots_.isEmpty());
     QCOMPARE(Seams::soundSink()->beeps, 0);
   }
@@ -163,12 +176,12 @@ class TstAppDocs : public QObject {
     main_->showMinimized();
     QVERIFY(main_->isMinimized());
     QCOMPARE(transmettreEnParallele({fichiers_[0]}, nom), OpenDocsServer::Remise::Prise);
-    QTRY_COMPARE(lots_.size(), 1);
-    QTRY_VERIFY(!main_->isMinimized());
+    QTRY_COMPARE_WITH_TIMEOUT(lots_.size(), 1, TestSupport::kAttenteMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!main_->isMinimized(), TestSupport::kAttenteMs);
     QVERIFY(main_->isVisible());
     main_->showMinimized();
     QCOMPARE(transmettreEnParallele({}, nom), OpenDocsServer::Remise::Prise);
-    QTRY_VERIFY(!main_->isMinimized());
+    QTRY_VERIFY_WITH_TIMEOUT(!main_->isMinimized(), TestSupport::kAttenteMs);
   }
 
   void garbageFromTheSocketIsIgnored_data() {
@@ -187,13 +200,15 @@ class TstAppDocs : public QObject {
     QVERIFY(serveur.ecouter(nom));
     QSignalSpy recu(&serveur, &OpenDocsServer::cheminsRecus);
     QSignalSpy vide(&serveur, &OpenDocsServer::lancementSansDocument);
+    QSignalSpy lu(serveur.findChild<ReceptionDocs*>(), &ReceptionDocs::recu);
     QLocalSocket s;
     s.connectToServer(nom);
-    QVERIFY(s.waitForConnected(1000));
+    QVERIFY(s.waitForConnected(TestSupport::kAttenteMs));
     s.write(donnees);
-    QVERIFY(s.waitForBytesWritten(1000));
+    QVERIFY(s.waitForBytesWritten(TestSupport::kAttenteMs));
     s.disconnectFromServer();
-    QTest::qWait(50);
+    // The server has read the connection to its end and judged it.
+    QTRY_COMPARE_WITH_TIMEOUT(lu.size(), 1, TestSupport::kAttenteMs);
     QCOMPARE(recu.size(), 0);
     QCOMPARE(vide.size(), 0);
     QVERIFY(lots_.isEmpty());
@@ -207,11 +222,11 @@ class TstAppDocs : public QObject {
     QVERIFY(serveur.ecouter(nom));
     serveur.livrerApresDemarrage({fichiers_[0]});  // the command line's
     QCOMPARE(transmettreEnParallele({fichiers_[1]}, nom), OpenDocsServer::Remise::Prise);
-    QTest::qWait(100);
+    attenteRegardee(serveur);
     QVERIFY(lots_.isEmpty());
     Fncts::DrapMenu = true;
     Fncts::AinitProg = true;
-    QTRY_COMPARE(lots_.size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(lots_.size(), 1, TestSupport::kAttenteMs);
     QCOMPARE(lots_[0], (QStringList{fichiers_[0], fichiers_[1]}));
   }
 
@@ -232,7 +247,7 @@ class TstAppDocs : public QObject {
     OpenDocsServer serveur;
     QVERIFY(serveur.ecouter(nom));
     QCOMPARE(transmettreEnParallele({chemin}, nom), OpenDocsServer::Remise::Prise);
-    QTRY_COMPARE(lots_.size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(lots_.size(), 1, TestSupport::kAttenteMs);
     QCOMPARE(lots_[0], QStringList{chemin});
     QCOMPARE(platform::encodeName(lots_[0][0]), brut);
   }
@@ -247,11 +262,11 @@ class TstAppDocs : public QObject {
     Fncts::DrapMenu = false;
     OpenDocsServer serveur;
     serveur.livrerApresDemarrage({fichiers_[2], fichiers_[3]});
-    QTest::qWait(80);
+    attenteRegardee(serveur);
     QVERIFY(lots_.isEmpty());
     Fncts::DrapMenu = true;
     Fncts::AinitProg = true;
-    QTRY_COMPARE(lots_.size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(lots_.size(), 1, TestSupport::kAttenteMs);
     QCOMPARE(lots_[0], (QStringList{fichiers_[2], fichiers_[3]}));
   }
 

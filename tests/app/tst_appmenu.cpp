@@ -412,7 +412,7 @@ class TstAppMenu : public QObject {
   void shortcutGate() {
     main_->show();
     QApplication::setActiveWindow(main_);
-    QVERIFY(QTest::qWaitForWindowActive(main_));
+    QVERIFY(QTest::qWaitForWindowActive(main_, TestSupport::kAttenteMs));
     // Busy: Ctrl+R and Ctrl+O do nothing, even though the menu was last computed idle.
     Fncts::DrapMenu = true;
     app()->Event_MenuBarSelected();
@@ -442,7 +442,7 @@ class TstAppMenu : public QObject {
   void shortcutModifierNotHeld() {
     main_->show();
     QApplication::setActiveWindow(main_);
-    QVERIFY(QTest::qWaitForWindowActive(main_));
+    QVERIFY(QTest::qWaitForWindowActive(main_, TestSupport::kAttenteMs));
     Seams::setKeyState(Qt::ControlModifier);
     QTest::keyClick(main_, Qt::Key_R, Qt::ControlModifier);
     QCOMPARE(main_->traiter, 1);
@@ -456,7 +456,7 @@ class TstAppMenu : public QObject {
   void otherShortcuts() {
     main_->show();
     QApplication::setActiveWindow(main_);
-    QVERIFY(QTest::qWaitForWindowActive(main_));
+    QVERIFY(QTest::qWaitForWindowActive(main_, TestSupport::kAttenteMs));
     Seams::pushMessageAnswer("Fermer");
     QTest::keyClick(main_, Qt::Key_Question, Qt::ControlModifier);
     QCOMPARE(Seams::shownMessages().size(), 1);  // the help dialog
@@ -479,7 +479,7 @@ class TstAppMenu : public QObject {
     for (QWidget* w : {static_cast<QWidget*>(main_), static_cast<QWidget*>(cl)}) {
       w->show();
       QApplication::setActiveWindow(w);
-      QVERIFY(QTest::qWaitForWindowActive(w));
+      QVERIFY(QTest::qWaitForWindowActive(w, TestSupport::kAttenteMs));
       const int avant = int(quitter.size());
       QTest::keyClick(w, Qt::Key_Q, Qt::ControlModifier);
       QCOMPARE(int(quitter.size()), avant + 1);
@@ -492,7 +492,7 @@ class TstAppMenu : public QObject {
     QWidget* ic = app()->fenetre("WinIcDoss", true);
     ic->show();
     QApplication::setActiveWindow(ic);
-    QVERIFY(QTest::qWaitForWindowActive(ic));
+    QVERIFY(QTest::qWaitForWindowActive(ic, TestSupport::kAttenteMs));
     QTest::keyClick(ic, Qt::Key_R, Qt::ControlModifier);
     QCOMPARE(main_->traiter, 0);
   }

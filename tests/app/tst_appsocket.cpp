@@ -12,6 +12,7 @@
 #include "app/ReceptionDocs.h"
 #include "platform/PrivateSocket.h"
 #include "platform/Seams.h"
+#include "tests/support/TestSupport.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -53,6 +54,7 @@ class TstAppSocket : public QObject {
   Q_OBJECT
   QByteArray runtime_, tmpdir_;
   qint64 tick_ = 0;
+  int lecturesTick_ = 0;  // readings of the scripted clock
 
   // A shared temporary folder, as /tmp is (anyone may write, sticky).
   static QString dossierPartage(QTemporaryDir& d) {
@@ -122,7 +124,7 @@ class TstAppSocket : public QObject {
     QVERIFY(serveur.ecouter());
     QSignalSpy recu(recus(serveur), &ReceptionDocs::recu);
     QCOMPARE(transmettreEnParallele({"/a/b.txt"}, OpenDocsServer::nomServeur()), OpenDocsServer::Remise::Prise);
-    QTRY_COMPARE(recu.size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(recu.size(), 1, TestSupport::kAttenteMs);
   }
 
   void dossierDeRepliResserre() {
@@ -178,10 +180,10 @@ class TstAppSocket : public QObject {
       AutreUtilisateur muet;
       QVERIFY(muet.envoyer(octets(chemin), {}));
     }
-    QTest::qWait(200);
-    QCOMPARE(recu.size(), 0);
     QCOMPARE(transmettreEnParallele({"/a/b.txt"}, chemin), OpenDocsServer::Remise::Prise);
-    QTRY_COMPARE(recu.size(), 1);
+    // Theirs came first: had they been read, they would be here before ours.
+    QTRY_VERIFY_WITH_TIMEOUT(!recu.isEmpty(), TestSupport::kAttenteMs);
+    QCOMPARE(recu.size(), 1);
     QCOMPARE(recu[0][0].toByteArray(), QByteArray("/a/b.txt\0\0", 10));
   }
 
@@ -203,7 +205,7 @@ class TstAppSocket : public QObject {
       QVERIFY(serveur.ecouter());
       QSignalSpy recu(recus(serveur), &ReceptionDocs::recu);
       QCOMPARE(transmettreEnParallele({"/a/b.txt"}, OpenDocsServer::nomServeur()), OpenDocsServer::Remise::Prise);
-      QTRY_COMPARE(recu.size(), 1);
+      QTRY_COMPARE_WITH_TIMEOUT(recu.size(), 1, TestSupport::kAttenteMs);
     }
 
     // Without: the fallback folder is theirs, so there is no hand-over at all.
@@ -233,18 +235,19 @@ class TstAppSocket : public QObject {
     Banc banc("foule");
     std::vector<std::unique_ptr<QLocalSocket>> foule;
     for (int i = 0; i < 3 * ReceptionDocs::MaxConnexions; ++i) foule.push_back(banc.connecter());
-    QTRY_COMPARE(banc.reception.connexionsOuvertes(), ReceptionDocs::MaxConnexions);
+    QTRY_COMPARE_WITH_TIMEOUT(banc.reception.connexionsOuvertes(), ReceptionDocs::MaxConnexions,
+                              TestSupport::kAttenteMs);
     auto ouvertes = [&] {
       return std::count_if(foule.begin(), foule.end(),
                            [](const auto& s) { return s->state() == QLocalSocket::ConnectedState; });
     };
-    QTRY_COMPARE(ouvertes(), ReceptionDocs::MaxConnexions);
+    QTRY_COMPARE_WITH_TIMEOUT(ouvertes(), ReceptionDocs::MaxConnexions, TestSupport::kAttenteMs);
     // Once they are gone, a second launch is heard again.
     foule.clear();
-    QTRY_COMPARE(banc.reception.connexionsOuvertes(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(banc.reception.connexionsOuvertes(), 0, TestSupport::kAttenteMs);
     QCOMPARE(banc.recu.size(), ReceptionDocs::MaxConnexions);  // each one ended with nothing sent
     QCOMPARE(transmettreEnParallele({"/a"}, banc.serveur.fullServerName()), OpenDocsServer::Remise::Prise);
-    QTRY_COMPARE(banc.recu.size(), ReceptionDocs::MaxConnexions + 1);
+    QTRY_COMPARE_WITH_TIMEOUT(banc.recu.size(), ReceptionDocs::MaxConnexions + 1, TestSupport::kAttenteMs);
     QCOMPARE(banc.recu.last()[0].toByteArray(), QByteArray("/a\0\0", 4));
   }
 
@@ -252,10 +255,10 @@ class TstAppSocket : public QObject {
   void tropDOctets() {
     Banc banc("gros");
     auto s = banc.connecter();
-    QVERIFY(s->waitForConnected(1000));
+    QVERIFY(s->waitForConnected(TestSupport::kAttenteMs));
     s->write(cheminsDe(ReceptionDocs::MaxOctets + 1));
-    QTRY_COMPARE_WITH_TIMEOUT(s->state(), QLocalSocket::UnconnectedState, 15000);
-    QTest::qWait(50);
+    // The server cuts it before it lets it go: what it holds then is final.
+    QTRY_COMPARE_WITH_TIMEOUT(s->state(), QLocalSocket::UnconnectedState, TestSupport::kAttenteMs);
     QCOMPARE(banc.recu.size(), 0);
     QCOMPARE(banc.reception.connexionsOuvertes(), 0);
     QCOMPARE(banc.reception.octetsRetenus(), 0);
@@ -268,34 +271,41 @@ class TstAppSocket : public QObject {
     const QByteArray moitie = cheminsDe(ReceptionDocs::MaxOctets / 2 + 1024);
     auto a = banc.connecter(), b = banc.connecter();
     for (QLocalSocket* s : {a.get(), b.get()}) {
-      QVERIFY(s->waitForConnected(1000));
+      QVERIFY(s->waitForConnected(TestSupport::kAttenteMs));
       s->write(moitie);
     }
     QTRY_VERIFY_WITH_TIMEOUT(a->state() == QLocalSocket::UnconnectedState ||
-                                 b->state() == QLocalSocket::UnconnectedState, 15000);
+                                 b->state() == QLocalSocket::UnconnectedState,
+                             TestSupport::kAttenteMs);
     for (QLocalSocket* s : {a.get(), b.get()})
       if (s->state() == QLocalSocket::ConnectedState) {
-        QTRY_COMPARE_WITH_TIMEOUT(s->bytesToWrite(), 0, 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(s->bytesToWrite(), 0, TestSupport::kAttenteMs);
         s->disconnectFromServer();
       }
-    QTRY_COMPARE(banc.recu.size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(banc.recu.size(), 1, TestSupport::kAttenteMs);
     QCOMPARE(banc.recu[0][0].toByteArray(), moitie);
     QCOMPARE(banc.reception.octetsRetenus(), 0);
   }
 
   // A connection that goes quiet is dropped, and what it sent is not read.
   void silenceCoupe() {
-    Seams::setTickSource([this] { return tick_; });
+    Seams::setTickSource([this] {
+      ++lecturesTick_;
+      return tick_;
+    });
     Banc banc("muet");
     auto s = banc.connecter();
-    QVERIFY(s->waitForConnected(1000));
+    QVERIFY(s->waitForConnected(TestSupport::kAttenteMs));
     s->write(QByteArray("/a/b.txt\0/c", 11));
-    QTRY_COMPARE(banc.reception.octetsRetenus(), 11);
+    QTRY_COMPARE_WITH_TIMEOUT(banc.reception.octetsRetenus(), 11, TestSupport::kAttenteMs);
     tick_ += ReceptionDocs::TicksSilence;
-    QTest::qWait(600);  // more than one sweep: not yet past the limit
+    // A sweep has looked at the clock since: not yet past the limit.
+    const int avant = lecturesTick_;
+    QTRY_VERIFY_WITH_TIMEOUT(lecturesTick_ > avant, TestSupport::kAttenteMs);
+    QCOMPARE(banc.reception.connexionsOuvertes(), 1);
     QCOMPARE(s->state(), QLocalSocket::ConnectedState);
     tick_ += 1;
-    QTRY_COMPARE(s->state(), QLocalSocket::UnconnectedState);
+    QTRY_COMPARE_WITH_TIMEOUT(s->state(), QLocalSocket::UnconnectedState, TestSupport::kAttenteMs);
     QCOMPARE(banc.recu.size(), 0);
     QCOMPARE(banc.reception.octetsRetenus(), 0);
   }

@@ -12,6 +12,7 @@
 #include "mainwindow/WinMain.h"
 #include "mainwindow/filelist/FileList.h"
 #include "platform/Seams.h"
+#include "tests/support/TestSupport.h"
 #include "tools/WinIcDoss.h"
 #include "util/FnctsFlags.h"
 #include "util/Occupation.h"
@@ -138,7 +139,7 @@ class TstAppWinMain : public QObject {
   void focusComesBackAfterABusySpell() {
     w_->show();
     QApplication::setActiveWindow(w_);
-    QVERIFY(QTest::qWaitForWindowActive(w_));
+    QVERIFY(QTest::qWaitForWindowActive(w_, TestSupport::kAttenteMs));
     auto* champ = w_->findChild<QLineEdit*>("TextFieldRechTxt");
     const QString avant = champ->text();
     champ->setFocus();

@@ -8,6 +8,7 @@
 #include <QtTest>
 
 #include "app/UpdateCheck.h"
+#include "tests/support/TestSupport.h"
 #include "platform/Seams.h"
 #include "tests/support/TestSupport.h"
 #include "util/FnctsFlags.h"
@@ -115,7 +116,7 @@ class TstUpdateCheck : public QObject {
     bool done = false;
     TexteVerMaJ.clear();
     EnvoyerVerMaJ(&nam, [&] { done = true; });
-    if (!QTest::qWaitFor([&] { return done; }, 15000)) return "timeout";
+    if (!QTest::qWaitFor([&] { return done; }, TestSupport::kAttenteMs)) return "timeout";
     return TexteVerMaJ;
   }
 
@@ -129,6 +130,9 @@ class TstUpdateCheck : public QObject {
   void init() {
     Seams::installUrlRecorder();
     Seams::installSoundSink();
+    // A request's whole time, however loaded the machine, and still within
+    // the test's wait.
+    setDelaiVerMaJ(TestSupport::kAttenteMs / 2);
   }
   void cleanup() {
     Seams::resetAll();

@@ -25,6 +25,7 @@
 #include "util/Occupation.h"
 #include "util/RunReport.h"
 #include "tests/support/ParChemin.h"
+#include "tests/support/TestSupport.h"
 
 using TestSupport::TempTree;
 
@@ -331,7 +332,7 @@ class TstElementopsLignes : public QObject {
     else QCOMPARE(m.explanation.size(), 8);
     QCOMPARE(m.buttons.size(), copie ? 3 : 2);
     QCOMPARE(m.icon, issue.contains("ne correspond pas") ? 1 : 0);
-    QTRY_COMPARE(f.bips(), bips);  // three beeps come 10 ticks apart
+    QTRY_COMPARE_WITH_TIMEOUT(f.bips(), bips, TestSupport::kAttenteMs);  // three beeps come 10 ticks apart
   }
 
   void checksumCopieEtMemePressePapiers() {

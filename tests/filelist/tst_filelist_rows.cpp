@@ -322,7 +322,7 @@ class TstFileListRows : public QObject {
     FenetreListe f;
     f.win->resize(1400, 600);
     f.win->show();
-    QVERIFY(QTest::qWaitForWindowExposed(f.win.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(f.win.get(), TestSupport::kAttenteMs));
     auto somme = [&] {
       int n = 0;
       for (int c = 0; c < 7; ++c) n += f.vue->columnWidth(c);
@@ -348,7 +348,7 @@ class TstFileListRows : public QObject {
     TempTree t;
     FenetreListe f;
     f.win->show();
-    QVERIFY(QTest::qWaitForWindowExposed(f.win.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(f.win.get(), TestSupport::kAttenteMs));
     for (int i = 0; i < 1000; ++i) t.makeFile(QString("d/f%1").arg(i));
     f.contDoss->setChecked(true);
     QVERIFY(f.lancerEtAttendre({t.path("d")}));

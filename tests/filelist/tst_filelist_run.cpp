@@ -4,6 +4,7 @@
 #include <QDropEvent>
 #include <QMimeData>
 #include <QScopeGuard>
+#include <QTimer>
 #include <QtTest>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,6 +12,7 @@
 
 #include <climits>
 
+#include "jobs/Travail.h"
 #include "platform/NameCodec.h"
 #include "tests/filelist/FileListFixture.h"
 #include "tests/support/TestSupport.h"
@@ -381,13 +383,20 @@ class TstFileListRun : public QObject {
     QCOMPARE(f.colonne(1), QStringList{t.path("apres")});
   }
 
+  // While a dialog is open the worker's elements wait: once it has handed
+  // them all over and the list's slices have polled since, no row has come
+  // and the run has not ended.
   void openDialogHoldsTheConsumer() {
     TempTree t;
     FenetreListe f;
     Fncts::DrapDiagBox = true;
     QSignalSpy fin(f.fl, &FileList::dropRunTermine);
+    QSignalSpy produit(f.fl->findChild<TravailBase*>("ThreadDropElts"), &TravailBase::termine);
     f.fl->OuvrirDocuments({t.makeFile("a")});
-    QVERIFY(!fin.wait(400));
+    QTRY_VERIFY_WITH_TIMEOUT(!produit.isEmpty(), TestSupport::kAttenteMs);
+    QSignalSpy tours(f.fl->findChild<QTimer*>("TimerDropElts"), &QTimer::timeout);
+    QTRY_VERIFY_WITH_TIMEOUT(!tours.isEmpty(), TestSupport::kAttenteMs);
+    QVERIFY(fin.isEmpty());
     QCOMPARE(f.m()->rowCount(), 0);
     Fncts::DrapDiagBox = false;
     QVERIFY(fin.wait(TestSupport::kAttenteMs));

@@ -19,6 +19,10 @@ struct GestionnaireSession::Etat {
   int nbEcoutes = 0;
   std::vector<IceConn> connexions;
   std::vector<SmsConn> clients;
+  // The session's end under way: the answers still awaited, and what follows.
+  int reponsesAttendues = 0;
+  bool fin = false;
+  pid_t tuer = 0;
 };
 
 namespace {
@@ -47,7 +51,23 @@ void interaction(SmsConn c, SmPointer, int) { SmsInteract(c); }
 void interactionFinie(SmsConn, SmPointer, Bool) {}
 void demandeSauvegarde(SmsConn, SmPointer, int, Bool, int, Bool, Bool) {}
 void phase2(SmsConn c, SmPointer) { SmsSaveYourselfPhase2(c); }
-void sauvegardeFaite(SmsConn, SmPointer p, Bool) { ++etatDe(p)->compteurs->sauvegardes; }
+void sauvegardeFaite(SmsConn, SmPointer p, Bool) {
+  Etat& e = *etatDe(p);
+  // The end follows the last answer before the answer is counted: a test that
+  // sees the count knows the kill or the die is on its way.
+  if (e.reponsesAttendues > 0 && --e.reponsesAttendues == 0 && e.fin) {
+    e.fin = false;
+    if (e.tuer > 0) {
+      ::kill(e.tuer, SIGKILL);
+    } else {
+      for (SmsConn c : e.clients) {
+        SmsDie(c);
+        IceFlush(SmsGetIceConnection(c));
+      }
+    }
+  }
+  ++e.compteurs->sauvegardes;
+}
 void fermeture(SmsConn c, SmPointer p, int n, char** raisons) {
   SmFreeReasons(n, raisons);
   std::erase(etatDe(p)->clients, c);
@@ -119,9 +139,18 @@ GestionnaireSession::~GestionnaireSession() {
     if (fd >= 0) ::close(fd);
 }
 
-bool GestionnaireSession::finDeSession() {
+bool GestionnaireSession::sauvegarde(Type type) { return demander({type, false, 0}); }
+
+bool GestionnaireSession::finDeSession(pid_t tuer) { return demander({Type::LesDeux, true, tuer}); }
+
+bool GestionnaireSession::mourir() { return demander({Type::LesDeux, true, 0, false}); }
+
+bool GestionnaireSession::demander(const Demande& d) {
   if (inscrits() == 0) return false;
-  demandeFin_ = true;
+  {
+    const std::lock_guard garde(verrou_);
+    demande_ = d;
+  }
   return ::write(reveil_[1], "x", 1) == 1;
 }
 
@@ -136,11 +165,26 @@ void GestionnaireSession::servir() {
       char vide[16];
       while (::read(reveil_[0], vide, sizeof vide) > 0) {
       }
-      if (demandeFin_.exchange(false))
+      std::optional<Demande> d;
+      {
+        const std::lock_guard garde(verrou_);
+        d.swap(demande_);
+      }
+      if (d && !d->sauver) {
         for (SmsConn c : e.clients) {
-          SmsSaveYourself(c, SmSaveBoth, True, SmInteractStyleAny, False);
+          SmsDie(c);
           IceFlush(SmsGetIceConnection(c));
         }
+      } else if (d) {
+        const int type = d->type == Type::Globale ? SmSaveGlobal : d->type == Type::Locale ? SmSaveLocal : SmSaveBoth;
+        e.reponsesAttendues = int(e.clients.size());
+        e.fin = d->fin;
+        e.tuer = d->tuer;
+        for (SmsConn c : e.clients) {
+          SmsSaveYourself(c, type, d->fin ? True : False, SmInteractStyleAny, False);
+          IceFlush(SmsGetIceConnection(c));
+        }
+      }
     }
     for (int i = 0; i < e.nbEcoutes; ++i)
       if (attente[size_t(1 + i)].revents) {

@@ -14,27 +14,15 @@
 #include <xcb/xcb.h>
 
 #include "Programme.h"
+#include "tests/support/BureauX.h"
 #include "platform/Xcb.h"
 #include "texts/Localisation.h"
 
 namespace {
 bool surX11() { return qEnvironmentVariableIsSet("BM_TEST_X11") && platform::xcb::connexion(); }
 
-// What a pager or the title bar's close button asks of the window manager;
-// openbox then sends the window its close request (WM_DELETE_WINDOW).
-void demanderFermeture(QWidget* w) {
-  xcb_client_message_event_t ev{};
-  ev.response_type = XCB_CLIENT_MESSAGE;
-  ev.format = 32;
-  ev.window = static_cast<xcb_window_t>(w->winId());
-  ev.type = platform::xcb::atome("_NET_CLOSE_WINDOW");
-  ev.data.data32[0] = XCB_CURRENT_TIME;
-  ev.data.data32[1] = 2;  // from the user's tools
-  xcb_connection_t* c = platform::xcb::connexion();
-  xcb_send_event(c, 0, platform::xcb::racine(), XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
-                 reinterpret_cast<const char*>(&ev));
-  xcb_flush(c);
-}
+// What a pager or the title bar's close button asks for.
+void demanderFermeture(QWidget* w) { BureauX::demanderFermeture(static_cast<std::uint32_t>(w->winId())); }
 
 QByteArray proprieteTexte(QWidget* w, const char* nom) {
   xcb_connection_t* c = platform::xcb::connexion();

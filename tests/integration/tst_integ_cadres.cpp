@@ -100,7 +100,7 @@ class TstIntegCadres : public QObject {
     const QRect avant = w->geometry();
     for (int i = 0; i < 4; ++i) {
       w->hide();
-      QTRY_VERIFY(!w->isVisible());
+      QTRY_VERIFY_WITH_TIMEOUT(!w->isVisible(), TestSupport::kAttenteMs);
       w->show();
       QVERIFY(cadree(w));
       QCOMPARE(w->geometry(), avant);

@@ -68,7 +68,7 @@ class TstIntegFormes : public QObject {
       verifier(*w);
       QPointer<QWidget> p(w);
       w->close();
-      QTRY_VERIFY(!p || !p->isVisible());
+      QTRY_VERIFY_WITH_TIMEOUT(!p || !p->isVisible(), TestSupport::kAttenteMs);
     } else if (nom == QLatin1String("WinExt") || nom == QLatin1String("WinCalend")) {
       bool vu = false;
       TestSupport::pendantModale(nom, [&](QWidget& w) {
@@ -106,7 +106,7 @@ class TstIntegFormes : public QObject {
       verifier(*w);
       if (nom == QLatin1String("WinRafr")) rafrTermine_ = true;
       else w->fermer(QDialog::Rejected);
-      QTRY_VERIFY(ferme);
+      QTRY_VERIFY_WITH_TIMEOUT(ferme, TestSupport::kAttenteMs);
       WinRafr::setEtapeTest({});
     }
   }

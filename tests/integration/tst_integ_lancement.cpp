@@ -97,11 +97,13 @@ class TstIntegLancement : public QObject {
   // The running program's server is full (connections of this user held
   // open, silent): a second launch says on its standard error that its paths
   // were not handed over, and exits with an error; nothing reaches the list.
-  // Once they are gone, a launch gets through again.
+  // Once they are gone, a launch gets through again, and only its path
+  // reaches the list.
   void serveurPlein() {
     qint64 tick = 1000;
     Seams::setTickSource([&tick] { return tick; });  // the held connections never go quiet for long
     t.makeFile("plein/refuse.txt", "r");
+    t.makeFile("plein/pris.txt", "p");
     const int avant = prog.modele().nbRangees();
     std::vector<std::unique_ptr<QLocalSocket>> foule;
     for (int i = 0; i < 12; ++i) {
@@ -110,7 +112,7 @@ class TstIntegLancement : public QObject {
     }
     const ReceptionDocs* reception = qApp->findChild<ReceptionDocs*>();
     QVERIFY(reception);
-    QTRY_COMPARE(reception->connexionsOuvertes(), ReceptionDocs::MaxConnexions);
+    QTRY_COMPARE_WITH_TIMEOUT(reception->connexionsOuvertes(), ReceptionDocs::MaxConnexions, TestSupport::kAttenteMs);
     QProcess p;
     p.start(QStringLiteral(BM_PROGRAMME), {t.path("plein/refuse.txt")});
     QVERIFY(p.waitForStarted(TestSupport::kAttenteMs));
@@ -120,19 +122,21 @@ class TstIntegLancement : public QObject {
     const QString erreur = QString::fromUtf8(p.readAllStandardError());
     QVERIFY2(erreur.contains("ne lui a pas été transmis") && erreur.contains(t.path("plein/refuse.txt")),
              qPrintable(erreur));
-    QTest::qWait(200);
-    QCOMPARE(prog.modele().nbRangees(), avant);
 
     foule.clear();
-    QTRY_COMPARE(reception->connexionsOuvertes(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(reception->connexionsOuvertes(), 0, TestSupport::kAttenteMs);
     QProcess q;
     q.setProcessChannelMode(QProcess::ForwardedChannels);
-    q.start(QStringLiteral(BM_PROGRAMME), {t.path("plein/refuse.txt")});
+    q.start(QStringLiteral(BM_PROGRAMME), {t.path("plein/pris.txt")});
     QVERIFY(q.waitForStarted(TestSupport::kAttenteMs));
     QTRY_VERIFY_WITH_TIMEOUT(q.state() == QProcess::NotRunning, TestSupport::kAttenteMs);
     QCOMPARE(q.exitCode(), 0);
-    QTRY_COMPARE_WITH_TIMEOUT(prog.modele().nbRangees(), avant + 1, TestSupport::kAttenteMs);
+    QTRY_VERIFY_WITH_TIMEOUT(prog.rangeeDe(t.path("plein/pris.txt")) >= 0, TestSupport::kAttenteMs);
     QVERIFY(prog.attendreRepos());
+    // The refused launch's connection, had it been taken later, was taken
+    // before this one: its path would be there by now.
+    QCOMPARE(prog.rangeeDe(t.path("plein/refuse.txt")), -1);
+    QCOMPARE(prog.modele().nbRangees(), avant + 1);
     Seams::setTickSource({});
   }
 };

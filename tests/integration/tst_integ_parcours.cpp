@@ -149,7 +149,7 @@ class TstIntegParcours : public QObject {
     QVERIFY(prog.attendreRepos());
     auto* champ = prog.ctl<QLineEdit>("TextFieldPrefix");
     prog.win().activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&prog.win()));
+    QVERIFY(QTest::qWaitForWindowActive(&prog.win(), TestSupport::kAttenteMs));
     QTest::mouseClick(champ, Qt::LeftButton);
     champ->end(false);
     QVERIFY(champ->hasFocus());

@@ -306,7 +306,7 @@ class TstIntegSecurite : public QObject {
     prog.cliquer("PushButtTraiter");
     QVERIFY(QTest::qWaitFor([&] {
       return entryNames(t.path("d")).filter(QRegularExpression("^p\\d{3}-")).size() > 0;
-    }, 10000));
+    }, TestSupport::kAttenteMs));
     QTest::keyClick(&prog.win(), Qt::Key_Escape);
     QVERIFY(prog.attendreRepos());
     Seams::setTickSource({});

@@ -7,7 +7,10 @@
 // waits for the user, it quits at once and writes nothing. One of its own
 // files that cannot be written is said on standard error, in French, and the
 // program then exits with 1. A signal ignored when it was started stays
-// ignored.
+// ignored. A session save that is not the session's end writes the
+// preferences and leaves the program as it was; at the session's end they
+// are written before the program answers the save, which a manager may
+// follow with a kill.
 //
 // The program tells where it stands on a socket the test hands it
 // (platform/TemoinTest.h) and waits there for the test's go: each signal is
@@ -20,6 +23,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <csignal>
+#include <functional>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -27,6 +31,7 @@
 #include <unistd.h>
 
 #include "GestionnaireSession.h"
+#include "tests/support/BureauX.h"
 #include "tests/support/TestSupport.h"
 #include "util/SortieProgramme.h"
 
@@ -38,8 +43,15 @@ const QString kPolices = QStringLiteral("FontsList Prefs.txt");
 const QByteArray kPrefsSansAccueil = "Deja Envoye Don 03 :@: True\nAuto Check Update :@: False\n";
 // The longest a step may take on a loaded machine before the test gives up.
 constexpr int kBorneMs = 120000;
-// The session's end, in the tables of signals.
+// The session manager's "die", in the tables of signals.
 constexpr int kFinDeSession = -1;
+// The renaming options of the passes below, as the preferences file holds
+// them (never reset: mode 0).
+const QByteArray kOptions =
+    "Reset Reglages :@: 0\nEffacer Texte :@: True\nEdField RechTexte :@: f\nEdField RemplTexte :@: g\n"
+    "Prefixer :@: True\nEdField Prefix :@: Z-\nEpurer Web :@: True\nCasse Nom :@: 1\n";
+// The files of those passes.
+constexpr int kFichiers = 3000;
 
 // One end of a socket pair, the other handed to the program.
 class Canal {
@@ -162,20 +174,39 @@ class Lancement {
     attente_.clear();
     return temoin_.envoyer("\n");
   }
-  // The benchmark's control (pilote): waits for "repos <rangees>", the list
-  // complete and previewed, the program idle.
-  bool attendreRepos(int rangees) {
-    const QByteArray repos = "repos " + QByteArray::number(rangees) + ' ';
+  // The benchmark's control (pilote): waits for its next "repos" (with
+  // `rangees` rows, unless negative): the program idle, the list complete
+  // and previewed or a pass ended.
+  bool attendreRepos(int rangees = -1) {
+    const QByteArray repos = rangees < 0 ? QByteArray("repos ") : "repos " + QByteArray::number(rangees) + ' ';
     QElapsedTimer t;
     t.start();
     while (t.elapsed() < kBorneMs && ouvert_) {
-      for (const QByteArray& l : std::as_const(bancDits_))
-        if (l.startsWith(repos)) return true;
+      for (; bancLus_ < bancDits_.size(); ++bancLus_)
+        if (bancDits_[bancLus_].startsWith(repos)) {
+          ++bancLus_;
+          return true;
+        }
       regarder({}, 100);
     }
     return false;
   }
+  // Waits until `condition` holds, answering what the program says. False
+  // when the program ended first, or after the bound.
+  bool attendreQue(const std::function<bool()>& condition) {
+    QElapsedTimer t;
+    t.start();
+    while (!condition()) {
+      if (t.elapsed() >= kBorneMs || p_.state() == QProcess::NotRunning) return condition();
+      if (ouvert_) regarder({}, 50);
+      else p_.waitForFinished(50);
+    }
+    return true;
+  }
   bool commander(const QByteArray& ligne) { return banc_.envoyer(ligne + '\n'); }
+  // What the benchmark's control said so far is past: attendreRepos() waits
+  // for a later "repos".
+  void passerRepos() { bancLus_ = bancDits_.size(); }
   // What the benchmark's control said last (for a failure's message).
   QByteArray dernierRepos() const { return bancDits_.isEmpty() ? QByteArray("nothing") : bancDits_.last(); }
 
@@ -221,6 +252,7 @@ class Lancement {
   bool ouvert_ = true;   // the program's end of the socket is open
   QList<QByteArray> dits_;
   QList<QByteArray> bancDits_;
+  qsizetype bancLus_ = 0;  // the lines attendreRepos() has gone past
 };
 
 QStringList lignes(const QString& chemin) {
@@ -260,7 +292,84 @@ void tableDesSignaux(bool finDeSession) {
   QTest::newRow("SIGTERM") << int(SIGTERM);
   QTest::newRow("SIGHUP") << int(SIGHUP);
   QTest::newRow("SIGINT") << int(SIGINT);
-  if (finDeSession) QTest::newRow("end of the session") << kFinDeSession;
+  if (finDeSession) QTest::newRow("the session manager's die") << kFinDeSession;
+}
+
+// Where a pass stands when the test acts.
+enum class Moment {
+  Passe,  // it has begun
+  Boite,  // it was stopped, and its end box is about to wait for an answer
+};
+
+QByteArray prefsDePasse() { return kPrefsSansAccueil + "Contenu Dossiers :@: True\n" + kOptions; }
+
+// The test's session manager, on the real display; null when the case skips
+// or fails.
+std::unique_ptr<GestionnaireSession> gestionnaire() {
+  if (qEnvironmentVariableIsEmpty("BM_TEST_X11")) {
+    QTest::qSkip("needs a real display (the session protocol runs over X)", __FILE__, __LINE__);
+    return nullptr;
+  }
+  auto session = std::make_unique<GestionnaireSession>();
+  if (session->adresse().isEmpty()) {
+    QTest::qFail("the test's session manager could not listen", __FILE__, __LINE__);
+    return nullptr;
+  }
+  return session;
+}
+
+// Starts the program (prefsDePasse(), the client of `session` when there is
+// one) on kFichiers files under `t`, has it start a pass with the options,
+// and leaves it waiting at `moment` (the stop is clicked before the pass
+// goes on: it comes at the pass's first check).
+void amener(TestSupport::TempTree& t, Lancement& l, GestionnaireSession* session, Moment moment) {
+  for (int f = 0; f < kFichiers; ++f) t.makeFile(QStringLiteral("lot/f%1.txt").arg(f, 4, 10, QLatin1Char('0')));
+  l.pilote = true;
+  if (session) l.gestionnaireSession = session->adresse();
+  QVERIFY(l.demarrer({t.path("lot")}));
+  QVERIFY2(l.attendreRepos(kFichiers + 1), l.dernierRepos().constData());  // the folder too
+  if (session) QCOMPARE(session->inscrits(), 1);
+  QVERIFY(l.commander("traiter"));
+  QVERIFY(l.attendre("travail"));
+  l.passerRepos();  // said before the pass
+  if (moment == Moment::Boite) {
+    QVERIFY(l.commander("traiter"));  // now "Arrêter"
+    QVERIFY(l.repondre());
+    QVERIFY(l.attendre("attente"));
+  }
+}
+
+// A run of the program under the test's session manager, brought to
+// `moment` (amener()); `pret` once it is there (otherwise the case has
+// skipped or failed).
+struct EnSession {
+  explicit EnSession(Moment moment) {
+    if (!session) return;
+    amener(t, l, session.get(), moment);
+    pret = !QTest::currentTestFailed();
+  }
+  std::unique_ptr<GestionnaireSession> session = gestionnaire();
+  TestSupport::TempTree t;
+  Lancement l{prefsDePasse()};
+  bool pret = false;
+};
+
+// The files under `t` still under the names they were made with.
+int restants(const TestSupport::TempTree& t) {
+  static const QRegularExpression premier(QStringLiteral("^f\\d{4}\\.txt$"));
+  int n = 0;
+  QDirIterator it(t.root(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+  while (it.hasNext())
+    if (premier.match(it.nextFileInfo().fileName()).hasMatch()) ++n;
+  return n;
+}
+
+// The preferences file written whole, with the options of the pass.
+void verifierOptions(const Lancement& l) {
+  const QStringList p = lignes(l.fichierPrefs());
+  QCOMPARE(p.size(), 77);
+  for (const QByteArray& o : kOptions.split('\n'))
+    if (!o.isEmpty()) QVERIFY2(p.contains(QString::fromUtf8(o)), o.constData());
 }
 }  // namespace
 
@@ -291,37 +400,128 @@ class TstIntegSignaux : public QObject {
   void passeArretee_data() { tableDesSignaux(true); }
   void passeArretee() {
     QFETCH(int, signal);
-    const QByteArray options =
-        "Reset Reglages :@: 0\nEffacer Texte :@: True\nEdField RechTexte :@: f\nEdField RemplTexte :@: g\n"
-        "Prefixer :@: True\nEdField Prefix :@: Z-\nEpurer Web :@: True\nCasse Nom :@: 1\n";
     std::unique_ptr<GestionnaireSession> session;
     if (signal == kFinDeSession) {
-      if (qEnvironmentVariableIsEmpty("BM_TEST_X11")) QSKIP("needs a real display (the session protocol runs over X)");
-      session = std::make_unique<GestionnaireSession>();
-      QVERIFY2(!session->adresse().isEmpty(), "the test's session manager could not listen");
+      session = gestionnaire();
+      if (!session) return;
     }
     TestSupport::TempTree t;
-    constexpr int kFichiers = 3000;
-    for (int f = 0; f < kFichiers; ++f) t.makeFile(QStringLiteral("lot/f%1.txt").arg(f, 4, 10, QLatin1Char('0')));
-    Lancement l(kPrefsSansAccueil + "Contenu Dossiers :@: True\n" + options);
-    l.pilote = true;
-    if (session) l.gestionnaireSession = session->adresse();
-    QVERIFY(l.demarrer({t.path("lot")}));
-    QVERIFY2(l.attendreRepos(kFichiers + 1), l.dernierRepos().constData());  // the folder too
-    if (session) QCOMPARE(session->inscrits(), 1);
-    QVERIFY(l.commander("traiter"));
-    QVERIFY(l.attendre("travail"));  // the pass has begun, the quit comes now
-    if (session) QVERIFY(session->finDeSession());
+    Lancement l(prefsDePasse());
+    amener(t, l, session.get(), Moment::Passe);
+    if (QTest::currentTestFailed()) return;
+    // The die alone, sent while the program waits, as a signal is: the save
+    // that comes before it at a logout takes a round trip, during which the
+    // pass may end (finDeSession() covers the save and the die).
+    if (session) QVERIFY(session->mourir());
     else QVERIFY(l.signaler(signal));
     QVERIFY(l.finir());
     QCOMPARE(l.processus().exitStatus(), QProcess::NormalExit);
     QCOMPARE(l.processus().exitCode(), 0);
     // Stopped: not every file was renamed.
-    QVERIFY(!QDir(t.path("lot")).entryList({"f*"}, QDir::Files).isEmpty());
-    const QStringList p = lignes(l.fichierPrefs());
-    QCOMPARE(p.size(), 77);
-    for (const QByteArray& o : options.split('\n'))
-      if (!o.isEmpty()) QVERIFY2(p.contains(QString::fromUtf8(o)), o.constData());
+    QVERIFY(restants(t) > 0);
+    verifierOptions(l);
+  }
+
+  // A session save that is not the session's end ("save the session" in a
+  // desktop's menu: the data, or the data and the state) comes while a pass
+  // runs, or while the box that ends a stopped pass waits for its answer. It
+  // writes the preferences before it is answered, and the program goes on
+  // as it was: the pass to its end, the box until a person closes it. The
+  // session's end then ends it as usual.
+  void sauvegardeSansQuitter_data() {
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("moment");
+    using T = GestionnaireSession::Type;
+    QTest::newRow("data, pass") << int(T::Globale) << int(Moment::Passe);
+    QTest::newRow("data and state, pass") << int(T::LesDeux) << int(Moment::Passe);
+    QTest::newRow("data, box") << int(T::Globale) << int(Moment::Boite);
+    QTest::newRow("data and state, box") << int(T::LesDeux) << int(Moment::Boite);
+  }
+  void sauvegardeSansQuitter() {
+    QFETCH(int, type);
+    QFETCH(int, moment);
+    EnSession e{Moment(moment)};
+    if (!e.pret) return;
+    GestionnaireSession* session = e.session.get();
+    Lancement& l = e.l;
+    QVERIFY(session->sauvegarde(GestionnaireSession::Type(type)));
+    QVERIFY(l.repondre());
+    QVERIFY(l.attendreQue([&] { return session->sauvegardes() == 1; }));
+    verifierOptions(l);
+    if (Moment(moment) == Moment::Passe) {
+      // The pass goes on to its end: every file renamed.
+      QVERIFY(l.attendreRepos());
+      QCOMPARE(restants(e.t), 0);
+    } else {
+      // The box is still there; a person closes it, and the program goes on.
+      QList<std::uint32_t> boites;
+      QVERIFY(l.attendreQue([&] { return (boites = BureauX::dialogues(l.pid())).size() == 1; }));
+      BureauX::demanderFermeture(boites.first());
+      QVERIFY(l.attendreRepos());
+      QVERIFY(restants(e.t) > 0);
+    }
+    QVERIFY(session->finDeSession());
+    QVERIFY(l.finir());
+    QCOMPARE(session->sauvegardes(), 2);
+    QCOMPARE(l.processus().exitStatus(), QProcess::NormalExit);
+    QCOMPARE(l.processus().exitCode(), 0);
+    QCOMPARE(lignes(l.fichierPrefs()).size(), 77);
+  }
+
+  // At the session's end a pass runs, or the box that ends a stopped pass
+  // waits: the preferences are written before the save is answered, and
+  // stay written when the manager kills the program right after that
+  // answer; told to die instead, the program quits as "Quitter" does, the
+  // box answered by nobody (no option reset).
+  void finDeSession_data() {
+    QTest::addColumn<int>("moment");
+    QTest::addColumn<bool>("tuer");
+    QTest::newRow("pass, killed") << int(Moment::Passe) << true;
+    QTest::newRow("box, killed") << int(Moment::Boite) << true;
+    QTest::newRow("box, told to die") << int(Moment::Boite) << false;
+  }
+  void finDeSession() {
+    QFETCH(int, moment);
+    QFETCH(bool, tuer);
+    EnSession e{Moment(moment)};
+    if (!e.pret) return;
+    GestionnaireSession* session = e.session.get();
+    Lancement& l = e.l;
+    QVERIFY(session->finDeSession(tuer ? pid_t(l.pid()) : 0));
+    QVERIFY(l.finir());
+    QCOMPARE(session->sauvegardes(), 1);
+    if (tuer) {
+      QCOMPARE(l.processus().exitStatus(), QProcess::CrashExit);
+    } else {
+      QCOMPARE(l.processus().exitStatus(), QProcess::NormalExit);
+      QCOMPARE(l.processus().exitCode(), 0);
+    }
+    verifierOptions(l);
+  }
+
+  // A session save while a start-up window waits for the user writes
+  // nothing before it is answered (nothing has been shown to keep yet); the
+  // session's end that follows quits from there as at any start-up window,
+  // writing nothing either.
+  void sauvegardeAuDemarrage() {
+    const std::unique_ptr<GestionnaireSession> session = gestionnaire();
+    if (!session) return;
+    Lancement l("Auto Check Update :@: False\n");  // the donation reminder waits
+    l.gestionnaireSession = session->adresse();
+    QVERIFY(l.demarrer());
+    QVERIFY(l.attendre("attente"));
+    QCOMPARE(session->inscrits(), 1);
+    const QStringList avant = instantane(l.config());
+    QVERIFY(session->sauvegarde(GestionnaireSession::Type::LesDeux));
+    QVERIFY(l.repondre());
+    QVERIFY(l.attendreQue([&] { return session->sauvegardes() == 1; }));
+    QCOMPARE(instantane(l.config()), avant);
+    QVERIFY(session->finDeSession());
+    QVERIFY(l.finir());
+    QCOMPARE(l.processus().exitStatus(), QProcess::NormalExit);
+    QCOMPARE(l.processus().exitCode(), 0);
+    QCOMPARE(instantane(l.config()), avant);
+    QVERIFY(!l.dits().contains("pret"));
   }
 
   // A signal ignored when the program was started (nohup's SIGHUP, SIGINT in

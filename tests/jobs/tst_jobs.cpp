@@ -48,6 +48,17 @@ Resultat tourner(const Entree&, ContexteTravail& ctx) {
 
 qint64 gTick = 0;
 
+// Holds back the calls a job's worker posts to its owner's thread (its
+// questions), as an owner too busy to answer.
+struct RetenueQuestions : QObject {
+  bool vue = false;  // one came
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() != QEvent::MetaCall) return false;
+    vue = true;
+    return true;
+  }
+};
+
 struct Liste : TravailEnTranches {
   int n = 20;
   QList<int> faits;
@@ -149,9 +160,15 @@ class TstJobs : public QObject {
   }
 
   void teardownStopsAndWaits() {
-    auto* job = new Travail<Entree, Resultat>(&tourner, nullptr, &Fncts::ArretUrg);
+    std::atomic<bool> parti{false};
+    auto* job = new Travail<Entree, Resultat>(
+        [&parti](const Entree& e, ContexteTravail& ctx) {
+          parti = true;
+          return tourner(e, ctx);
+        },
+        nullptr, &Fncts::ArretUrg);
     job->lancer({});
-    QThread::msleep(20);
+    QTRY_VERIFY_WITH_TIMEOUT(parti, TestSupport::kAttenteMs);  // the worker runs
     delete job;  // returns: the worker saw its own stop
     QVERIFY(!Fncts::ArretUrg);
   }
@@ -197,19 +214,19 @@ class TstJobs : public QObject {
   }
 
   void teardownReleasesAWaitingQuestion() {
-    std::atomic<bool> pose{false};
-    auto* job = new Travail<Entree, Resultat>([&pose](const Entree&, ContexteTravail& ctx) {
-      pose = true;
+    auto* job = new Travail<Entree, Resultat>([](const Entree&, ContexteTravail& ctx) {
       Resultat r;
       r.reponses << ctx.confirmer(QStringLiteral("?"));
       return r;
     }, nullptr, &Fncts::ArretUrg);
     job->setConfirmation([](const QString&) { return 1; });
+    // The question reaches the owner's thread, but its answer never comes:
+    // the owner goes first.
+    RetenueQuestions retenue;
+    job->installEventFilter(&retenue);
     job->lancer({});
-    // The question is posted but its answer never comes: the owner goes first.
-    QTRY_VERIFY(pose);
-    QThread::msleep(20);
-    delete job;
+    QTRY_VERIFY_WITH_TIMEOUT(retenue.vue, TestSupport::kAttenteMs);
+    delete job;  // returns: the worker waiting for its answer was let go
   }
 
   void slicesOfSixTicks() {

@@ -36,7 +36,7 @@ using TestSupport::readFile;
 
 namespace {
 // Waits until no job runs and the interface is idle again.
-bool attendreRepos(WinMain& w) { return TestSupport::waitIdle(w, 10000); }
+bool attendreRepos(WinMain& w) { return TestSupport::waitIdle(w, TestSupport::kAttenteMs); }
 
 // Adds an element as the add-file or add-folder button does, the dialog answered with `chemin`.
 bool ajouterParBouton(WinMain& w, const char* bouton, const QString& chemin) {
@@ -634,7 +634,7 @@ void TstEngineFenetre::touchesPendantApercu() {
   QVERIFY(attendreRepos(w));
   w.show();
   w.activateWindow();
-  QVERIFY(QTest::qWaitForWindowActive(&w));
+  QVERIFY(QTest::qWaitForWindowActive(&w, TestSupport::kAttenteMs));
   auto* champ = ctl<QLineEdit>(w, "TextFieldPrefix");
   champ->setFocus();
   qint64 tick = 0;

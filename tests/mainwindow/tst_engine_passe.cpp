@@ -8,6 +8,7 @@
 #include "util/FnctsFlags.h"
 #include "util/Occupation.h"
 #include "util/OccupationDiscrete.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 qint64 gTick = 0;
@@ -380,12 +381,18 @@ void TstEnginePasse::apercuSousUnDialogue() {
     p.ActButtTraiter();
     QCOMPARE(bips(), 1);
     QVERIFY(!p.enCours() && !Fncts::ArretUrg && h.sons.isEmpty());
-    QTest::qWait(3 * Tranches::Periode);
+    // The waiting preview looks again for a free interface, and starts nothing.
+    QList<QTimer*> attentes;
+    for (QTimer* m : p.findChildren<QTimer*>())
+      if (m != p.timer() && m->isActive()) attentes << m;
+    QCOMPARE(attentes.size(), 1);
+    QSignalSpy regards(attentes.first(), &QTimer::timeout);
+    QVERIFY(regards.wait(TestSupport::kAttenteMs));
     QVERIFY(!p.enCours());
   }
-  QTRY_VERIFY(!p.apercuEnAttente());
+  QTRY_VERIFY_WITH_TIMEOUT(!p.apercuEnAttente(), TestSupport::kAttenteMs);
   finir(p);
-  QTRY_VERIFY(!p.enCours());
+  QTRY_VERIFY_WITH_TIMEOUT(!p.enCours(), TestSupport::kAttenteMs);
   QCOMPARE(h.traitees.size(), 20);
   QVERIFY(!p.passeTraitement());
   QCOMPARE(h.journal.count("enable"), 2);  // its spell, begun and ended

@@ -264,7 +264,7 @@ class TstWinMainForm : public QObject {
     WinMain autre;
     QCOMPARE(qApp->findChildren<BulleAide*>(QString(), Qt::FindDirectChildrenOnly).size(), 1);
     w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(QTest::qWaitForWindowExposed(&w, TestSupport::kAttenteMs));
     const QString texte = TestSupport::ctl<QCheckBox>(w, "CheckBoxListInvis")->toolTip();
     QLabel* bulle = TestSupport::showToolTip(TestSupport::ctl<QCheckBox>(w, "CheckBoxListInvis"));
     QVERIFY(bulle);
@@ -357,7 +357,7 @@ class TstWinMainForm : public QObject {
   void disabledFieldsLookDisabled() {
     WinMain w;
     w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(QTest::qWaitForWindowExposed(&w, TestSupport::kAttenteMs));
     const auto partBlanche = [](QLineEdit* f) {
       const QImage im = f->grab().toImage();
       int blancs = 0;
@@ -378,7 +378,7 @@ class TstWinMainForm : public QObject {
   void secondsFieldInsideDateGroupTakesClicks() {
     WinMain w;
     w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(QTest::qWaitForWindowExposed(&w, TestSupport::kAttenteMs));
     const QPoint centre = TestSupport::ctl<QLineEdit>(w, "TextFieldSec")->mapTo(w.contenu(), TestSupport::ctl<QLineEdit>(w, "TextFieldSec")->rect().center());
     QCOMPARE(w.contenu()->childAt(centre), static_cast<QWidget*>(TestSupport::ctl<QLineEdit>(w, "TextFieldSec")));
     QTest::mouseClick(TestSupport::ctl<QLineEdit>(w, "TextFieldSec"), Qt::LeftButton);

@@ -185,7 +185,7 @@ class TstWinMainVie : public QObject {
              QString("Il y a un problème non résolu avec le tableau des extensions").left(30));
     QCOMPARE(Seams::shownMessages().last().icon, 3);
     QVERIFY(!Fncts::DossierPref.isEmpty());
-    QTRY_COMPARE(nbQuitter, 1);
+    QTRY_COMPARE_WITH_TIMEOUT(nbQuitter, 1, TestSupport::kAttenteMs);
     QVERIFY(ecritures.isEmpty());
   }
 
@@ -320,7 +320,7 @@ class TstWinMainVie : public QObject {
     QVERIFY(App::instance()->DrapOkQuit);
     QVERIFY(!Fncts::DrapMenu);
     QVERIFY(TestSupport::ctl<QTimer>(w, "TimerQuit")->isActive() && TestSupport::ctl<QTimer>(w, "TimerQuit")->isSingleShot());
-    QTRY_COMPARE(nbQuitter, 1);
+    QTRY_COMPARE_WITH_TIMEOUT(nbQuitter, 1, TestSupport::kAttenteMs);
     // Once accepted, every further close goes through without writing again;
     // only a plain close of the main window is reported as unexpected.
     const int messages = Seams::shownMessages().size();
@@ -342,7 +342,8 @@ class TstWinMainVie : public QObject {
     QVERIFY(w.Event_CancelClosing(true));
     QVERIFY(ecritures.isEmpty());
     QVERIFY(TestSupport::ctl<QTimer>(w, "TimerQuit")->isActive());
-    QTRY_COMPARE(nbQuitter, 1);  // timer: close -> protocol -> timer again -> quit
+    // The timer: close -> protocol -> timer again -> quit.
+    QTRY_COMPARE_WITH_TIMEOUT(nbQuitter, 1, TestSupport::kAttenteMs);
     QCOMPARE(ecritures.size(), 1);
   }
 
@@ -486,7 +487,7 @@ class TstWinMainVie : public QObject {
     };
     w.LancerVerMaJ();
     QVERIFY(w.verMaJEnCours());
-    QTRY_COMPARE(lectures, 1);
+    QTRY_COMPARE_WITH_TIMEOUT(lectures, 1, TestSupport::kAttenteMs);
     QVERIFY(!Fncts::TexteVerMaJ.contains('\n'));  // the error form
     QVERIFY(!Fncts::TexteVerMaJ.isEmpty());
   }

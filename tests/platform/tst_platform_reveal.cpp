@@ -78,7 +78,7 @@ int main(int argc, char** argv) {
   const QString exe = QStandardPaths::findExecutable("dbus-daemon");
   if (!exe.isEmpty()) {
     daemon.start(exe, {"--session", "--nofork", "--print-address=1"});
-    if (daemon.waitForStarted() && daemon.waitForReadyRead(TestSupport::kAttenteMs)) {
+    if (daemon.waitForStarted(TestSupport::kAttenteMs) && daemon.waitForReadyRead(TestSupport::kAttenteMs)) {
       const QByteArray address = daemon.readLine().trimmed();
       if (!address.isEmpty()) {
         qputenv("DBUS_SESSION_BUS_ADDRESS", address);

@@ -56,7 +56,7 @@ class TstPlatformSeams : public QObject {
     worker->start();
     worker->wait();
     delete worker;
-    QTRY_COMPARE(Seams::soundSink()->beeps, 1);
+    QTRY_COMPARE_WITH_TIMEOUT(Seams::soundSink()->beeps, 1, TestSupport::kAttenteMs);
   }
 
   void beepWithoutSinkDoesNotFail() { platform::beep(); }

@@ -157,7 +157,7 @@ void TstAppPrefs::echecs() {
   Fncts::DossierPref = arbre.makeDir("a");
   arbre.makeDir("a/Brindlemorrow Prefs.txt");
   QVERIFY(App::instance()->PrefsCharger());
-  QTRY_COMPARE(Seams::soundSink()->beeps, 3);
+  QTRY_COMPARE_WITH_TIMEOUT(Seams::soundSink()->beeps, 3, TestSupport::kAttenteMs);
   QCOMPARE(Seams::shownMessages().size(), 1);
   QCOMPARE(Seams::shownMessages().first().message,
            QString("Error ! Please contact the authors.\nPrefsCharger, problem while reading file!"));
@@ -165,7 +165,7 @@ void TstAppPrefs::echecs() {
 
   // A file that cannot be written: three beeps and the message.
   App::instance()->PrefsSauver({});
-  QTRY_COMPARE(Seams::soundSink()->beeps, 6);
+  QTRY_COMPARE_WITH_TIMEOUT(Seams::soundSink()->beeps, 6, TestSupport::kAttenteMs);
   QCOMPARE(Seams::shownMessages().last().message,
            QString("Error ! Please contact the authors.\nPrefsSauver, problem while writing file!"));
 
@@ -173,7 +173,7 @@ void TstAppPrefs::echecs() {
   Fncts::DossierPref = arbre.makeDir("b");
   arbre.makeFile("b/Brindlemorrow Prefs.txt", "Caract Find Web :@: a:b\n");
   App::instance()->PrefsCharger();
-  QTRY_COMPARE(Seams::soundSink()->beeps, 7);
+  QTRY_COMPARE_WITH_TIMEOUT(Seams::soundSink()->beeps, 7, TestSupport::kAttenteMs);
   QCOMPARE(App::instance()->reglages().CarReplWeb, (QStringList{"oe", "ae"}));
 }
 
@@ -204,7 +204,7 @@ void TstAppPrefs::disquePlein() {
   QCOMPARE(readFile(prefs), prefsAvant);
   QCOMPARE(readFile(polices), policesAvant);
   QCOMPARE(entryNames(arbre.root()), noms);
-  QTRY_COMPARE(Seams::soundSink()->beeps, bips + 3);
+  QTRY_COMPARE_WITH_TIMEOUT(Seams::soundSink()->beeps, bips + 3, TestSupport::kAttenteMs);
   QCOMPARE(Seams::shownMessages().size(), 1);
   QCOMPARE(Seams::shownMessages().last().message,
            QString("Error ! Please contact the authors.\nPrefsSauver, problem while writing file!"));

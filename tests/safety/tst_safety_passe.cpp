@@ -32,7 +32,7 @@ using TestSupport::ctl;
 namespace AD = ArbreDisque;
 
 namespace {
-bool attendreRepos(const WinMain& w) { return TestSupport::waitIdle(w, 10000); }
+bool attendreRepos(const WinMain& w) { return TestSupport::waitIdle(w, TestSupport::kAttenteMs); }
 
 void traiter(WinMain& w) {
   Seams::pushMessageAnswer("Ok");  // for the report, should there be one

@@ -11,6 +11,7 @@
 #include <QtDebug>
 
 #include "platform/NameCodec.h"
+#include "tests/support/TestSupport.h"
 
 namespace TestSupport {
 
@@ -55,7 +56,7 @@ bool setfacl(const QStringList& args) {
   QProcess p;
   p.setProcessChannelMode(QProcess::MergedChannels);
   p.start(QStringLiteral("setfacl"), args);
-  if (p.waitForFinished() && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0) return true;
+  if (p.waitForFinished(kAttenteMs) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0) return true;
   qWarning() << "setfacl" << args << "failed:" << p.readAll() << p.errorString();
   return false;
 }

@@ -437,7 +437,7 @@ class TstBtmodExecution : public QObject {
     const QString ligne = ChgtUsrGrpPerm(reglages(copie.racine)).formePressePapiers();
     QProcess sh;
     sh.start("/bin/bash", {"-c", ligne});
-    QVERIFY(sh.waitForFinished());
+    QVERIFY(sh.waitForFinished(TestSupport::kAttenteMs));
     QVERIFY2(sh.exitCode() == 0, sh.readAll().constData());
     QCOMPARE(execute.etat(), copie.etat());
     QCOMPARE(modeOf(execute.chemin("verrou")), mode_t(recursif ? 04755 : 04555));

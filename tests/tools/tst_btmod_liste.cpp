@@ -39,7 +39,7 @@ const QString kXattrScript = QStringLiteral(
 QByteArray parShell(const QString& mot) {
   QProcess sh;
   sh.start(QStringLiteral("/bin/bash"), {QStringLiteral("-c"), QStringLiteral("printf %s ") + mot});
-  sh.waitForFinished();
+  sh.waitForFinished(TestSupport::kAttenteMs);
   return sh.readAllStandardOutput();
 }
 

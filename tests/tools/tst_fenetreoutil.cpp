@@ -168,7 +168,7 @@ class TstFenetreOutil : public QObject {
     QVERIFY(!o.fenetreOuverte(travail));
     QPointer<QMainWindow> seconde = instance(nom, true);
     QVERIFY(seconde && seconde != premiere);
-    QTRY_VERIFY(!premiere);
+    QTRY_VERIFY_WITH_TIMEOUT(!premiere, TestSupport::kAttenteMs);
     QVERIFY(o.fenetreOuverte(travail));
     QCOMPARE(instance(nom, false), seconde.data());
   }
@@ -188,7 +188,7 @@ class TstFenetreOutil : public QObject {
     QVERIFY(Occupation::instance().fenetreOuverte(travail));
     Fncts::DrapMenu = true;
     QVERIFY(w->close());
-    QTRY_VERIFY(!instance(nom, false));
+    QTRY_VERIFY_WITH_TIMEOUT(!instance(nom, false), TestSupport::kAttenteMs);
     w = instance(nom, true);
     QCOMPARE(w->geometry(), place);
   }
@@ -298,7 +298,7 @@ class TstFenetreOutil : public QObject {
       const T travail = travailDe(nom);
       TestSupport::ctl<QPushButton>(*w, action == Nettoyer ? "PushButtNettoyer" : "PushButtTraitAlias")->click();
       QVERIFY(QTest::qWaitFor([&] { return !Occupation::instance().enCours(travail) && Occupation::instance().libre(); },
-                              30000));
+                              TestSupport::kAttenteMs));
     }
     platform::detail::setHoldHook({});
     if (auDepartDuRun) QVERIFY(echangeFait);
@@ -367,7 +367,7 @@ class TstFenetreOutil : public QObject {
       Seams::pushFileAnswer(a.choisi());
       TestSupport::ctl<QPushButton>(*instance(nom, false), nettoyeur ? "PushButtClDoss" : "PushButtAlDoss")->click();
       QVERIFY(instance(nom, false)->close());
-      QTRY_VERIFY(!instance(nom, false));
+      QTRY_VERIFY_WITH_TIMEOUT(!instance(nom, false), TestSupport::kAttenteMs);
     }
     QCOMPARE(garde, a.choisi());
     QVERIFY(echanger(a.t, ParentLien));

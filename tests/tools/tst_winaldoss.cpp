@@ -89,13 +89,13 @@ class TstWinAlDoss : public QObject {
       Fncts::DrapMenu = true;
       w->close();
     }
-    QTRY_VERIFY(!WinAlDoss::instance(false));
+    QTRY_VERIFY_WITH_TIMEOUT(!WinAlDoss::instance(false), TestSupport::kAttenteMs);
   }
   // Presses the start button and waits for the run's end (report and save included).
   bool traiter() {
     QTest::mouseClick(c<QPushButton>("PushButtTraitAlias"), Qt::LeftButton);
     return QTest::qWaitFor([] { return !Occupation::instance().enCours(kAlias) && Occupation::instance().libre(); },
-                           60000);
+                           TestSupport::kAttenteMs);
   }
   void choisirMode(int index) { c<GroupeRadio>("RadGrpAlias")->setSelectedIndex(index); }
 
@@ -172,7 +172,7 @@ class TstWinAlDoss : public QObject {
     choisirMode(1);
     // The toggle closes it; it is gone.
     prog.cliquer("SegButtWinAlDoss");
-    QTRY_VERIFY(!WinAlDoss::instance(false));
+    QTRY_VERIFY_WITH_TIMEOUT(!WinAlDoss::instance(false), TestSupport::kAttenteMs);
     QVERIFY(!Occupation::instance().fenetreOuverte(kAlias));
     // The Window menu makes a fresh one.
     QVERIFY(prog.commande("WinAlDossMenu"));
@@ -639,7 +639,7 @@ class TstWinAlDoss : public QObject {
     // A second request does nothing more.
     QTest::keyClick(WinAlDoss::instance(false), Qt::Key_Escape);
     QCOMPARE(Seams::soundSink()->sounds.count("Zoum"), 1);
-    QVERIFY(QTest::qWaitFor([] { return !Occupation::instance().enCours(kAlias); }, 30000));
+    QVERIFY(QTest::qWaitFor([] { return !Occupation::instance().enCours(kAlias); }, TestSupport::kAttenteMs));
     QVERIFY(!Fncts::ArretUrg);
     QVERIFY(c<RoueProgression>("ProgWheelAlias")->isHidden());
     QCOMPARE(c<QPushButton>("PushButtTraitAlias")->text(), QString("Traiter"));
@@ -958,8 +958,8 @@ class TstWinAlDoss : public QObject {
       QEvent quit(QEvent::Quit);
       QVERIFY(QCoreApplication::sendEvent(qApp, &quit));  // refused, handed to the quit timer
     }
-    QTRY_COMPARE(quitte, 1);
-    QTRY_VERIFY(!WinAlDoss::instance(false));
+    QTRY_COMPARE_WITH_TIMEOUT(quitte, 1, TestSupport::kAttenteMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!WinAlDoss::instance(false), TestSupport::kAttenteMs);
     QCOMPARE(QPoint(reglages().CadresOutils[QStringLiteral("WinAlDoss")][0], reglages().CadresOutils[QStringLiteral("WinAlDoss")][1]), QPoint(x, 210));
     QVERIFY(!reglages().WinAlVrifExtLnk);
     QVERIFY(App::instance()->DrapOkQuit);

@@ -190,7 +190,7 @@ class TstWinBtmod : public QObject {
     QVERIFY(w->findChild<QMenuBar*>("MenuBar1"));
     QCOMPARE(w->centralWidget()->size(), QSize(424, 420));
     w->show();
-    QVERIFY(QTest::qWaitForWindowExposed(w));
+    QVERIFY(QTest::qWaitForWindowExposed(w, TestSupport::kAttenteMs));
     // Not resizable: the window's size is fixed, the close box its only button.
     QCOMPARE(w->minimumSize(), w->maximumSize());
     QVERIFY(w->windowFlags() & Qt::WindowCloseButtonHint);
@@ -273,7 +273,7 @@ class TstWinBtmod : public QObject {
     const auto& f = App::instance()->reglages().CadresOutils[QStringLiteral("WinBtmod")];
     QCOMPARE((QList<int>{f[0], f[1], f[2], f[3]}), (QList<int>{310, 220, taille.width(), taille.height()}));
     QCOMPARE(WinBtmod::instance(false), nullptr);
-    QTRY_VERIFY(!ancienne);
+    QTRY_VERIFY_WITH_TIMEOUT(!ancienne, TestSupport::kAttenteMs);
     // Opened again: a new instance, starting afresh at the same place.
     WinBtmod* w2 = ouvrir();
     QCOMPARE(w2->eltPerm(), QString());
@@ -334,7 +334,7 @@ class TstWinBtmod : public QObject {
       QCOMPARE(quitDemandes_, 0);
       QCOMPARE(WinBtmod::instance(false), nullptr);
       QVERIFY(!Occupation::instance().fenetreOuverte(Occupation::travailOutil<WinBtmod>()));
-      QTRY_VERIFY(!p);
+      QTRY_VERIFY_WITH_TIMEOUT(!p, TestSupport::kAttenteMs);
     } else {
       // The main window's quit protocol is asked to start; the window stays.
       QCOMPARE(quitDemandes_, 1);
@@ -385,7 +385,7 @@ class TstWinBtmod : public QObject {
     Fncts::AinitProg = true;
     w->show();
     w->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(w));
+    QVERIFY(QTest::qWaitForWindowActive(w, TestSupport::kAttenteMs));
     QCOMPARE(App::instance()->FenetrFront.data(), w);
     App::instance()->CheckWinMenu();
     QVERIFY(App::instance()->MenuAction("WinBtmodMenu")->isChecked());
@@ -440,7 +440,7 @@ class TstWinBtmod : public QObject {
     QVERIFY(compteeOuverte);
     const auto& f = app->reglages().CadresOutils[QStringLiteral("WinBtmod")];
     QCOMPARE((QList<int>{f[0], f[1], f[2], f[3]}), (QList<int>{333, 222, taille.width(), taille.height()}));
-    QTRY_COMPARE(quitte, 1);
+    QTRY_COMPARE_WITH_TIMEOUT(quitte, 1, TestSupport::kAttenteMs);
     delete m;
     for (const char* n : {"WinMain", "WinIcDoss", "WinBtmod"}) app->setWindowAccess(n, {});
     app->OpenDocsReceiver = {};
@@ -995,7 +995,7 @@ class TstWinBtmod : public QObject {
     QVERIFY2(ligne.contains("$'\\xff\\xfe''nonutf'"), qPrintable(ligne));
     QProcess bash;
     bash.start("/bin/bash", {"-c", ligne});
-    QVERIFY(bash.waitForFinished());
+    QVERIFY(bash.waitForFinished(TestSupport::kAttenteMs));
     QVERIFY2(bash.exitCode() == 0, bash.readAll().constData());
     QCOMPARE(modeOf(item), mode_t(0604));
     QCOMPARE(modeOf(questions), mode_t(0600));

@@ -187,7 +187,7 @@ class TstWinBtmodRacine : public QObject {
     ctl<QPushButton>(*w, "PushButtTrait")->click();
     QProcess bash;
     bash.start("/bin/bash", {"-c", QGuiApplication::clipboard()->text()});
-    QVERIFY(bash.waitForFinished());
+    QVERIFY(bash.waitForFinished(TestSupport::kAttenteMs));
     QVERIFY2(bash.exitCode() == 0, bash.readAll().constData());
     QCOMPARE(etat(copie.path("x")), apres);
     QCOMPARE(etat(cible).value(""), QStringLiteral("4755 0:0"));

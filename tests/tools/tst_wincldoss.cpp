@@ -81,7 +81,7 @@ class TstWinClDoss : public QObject {
   void fermer() {
     if (WinClDoss* w = win()) {
       QVERIFY(w->close());
-      QTRY_VERIFY(!win());  // destroyed once closed
+      QTRY_VERIFY_WITH_TIMEOUT(!win(), TestSupport::kAttenteMs);  // destroyed once closed
     }
   }
   // A run started by the start button, waited for until its report is done.
@@ -151,7 +151,8 @@ class TstWinClDoss : public QObject {
     auto* contenu = w->findChild<QWidget*>("WinClDossContenu");
     contenu->resize(WinClDoss::DesignWidth, WinClDoss::DesignHeight);
     w->resize(WinClDoss::DesignWidth, WinClDoss::DesignHeight + w->menuBar()->sizeHint().height());
-    QTRY_COMPARE(contenu->size(), QSize(WinClDoss::DesignWidth, WinClDoss::DesignHeight));
+    QTRY_COMPARE_WITH_TIMEOUT(contenu->size(), QSize(WinClDoss::DesignWidth, WinClDoss::DesignHeight),
+                              TestSupport::kAttenteMs);
     QWidget* c = w->findChild<QWidget*>(nom);
     QVERIFY(c);
     QCOMPARE(c->parentWidget(), dans.isEmpty() ? contenu : w->findChild<QWidget*>(dans));
@@ -207,7 +208,8 @@ class TstWinClDoss : public QObject {
     WinClDoss* w = ouvrir();
     w->resize(w->minimumSize());
     auto* contenu = w->findChild<QWidget*>("WinClDossContenu");
-    QTRY_COMPARE(contenu->size(), QSize(WinClDoss::MinWidth, WinClDoss::MinHeight));
+    QTRY_COMPARE_WITH_TIMEOUT(contenu->size(), QSize(WinClDoss::MinWidth, WinClDoss::MinHeight),
+                              TestSupport::kAttenteMs);
     QCOMPARE(ctl<QWidget>("ListboxNoms")->geometry(), QRect(20, 152, 340, 41));
     QCOMPARE(ctl<QWidget>("CheckBoxConfSupp")->y(), 205);
     QCOMPARE(ctl<QWidget>("PushButtNettoyer")->geometry(), QRect(240, 250, 120, 20));
@@ -510,7 +512,7 @@ class TstWinClDoss : public QObject {
     }
     QCOMPARE(reglages().CadresOutils[QStringLiteral("WinClDoss")][0], qint16(100));  // not saved
     QVERIFY(!Occupation::instance().fenetreOuverte(Occupation::travailOutil<WinClDoss>()));
-    QTRY_VERIFY(!win());
+    QTRY_VERIFY_WITH_TIMEOUT(!win(), TestSupport::kAttenteMs);
     App::instance()->DrapOkQuit = false;
     ouvrir();
     win()->setGeometry(QRect(QPoint(150, 160), win()->size()));

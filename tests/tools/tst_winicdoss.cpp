@@ -212,11 +212,12 @@ class TstWinIcDoss : public QObject {
     ic->show();
     // Before the start-up has completed, moves are not followed.
     w.move(w.pos() + QPoint(50, 30));
-    QTRY_COMPARE(w.geometry().topLeft(), QPoint(70, 70));
+    QTRY_COMPARE_WITH_TIMEOUT(w.geometry().topLeft(), QPoint(70, 70), TestSupport::kAttenteMs);
     QCOMPARE(ic->geometry().topLeft(), place);
     Fncts::AinitProg = true;
     w.move(w.pos() + QPoint(50, 30));
-    QTRY_COMPARE(ic->geometry().topLeft(), place + QPoint(100, 60));  // the offset kept at docking
+    // The offset kept at docking.
+    QTRY_COMPARE_WITH_TIMEOUT(ic->geometry().topLeft(), place + QPoint(100, 60), TestSupport::kAttenteMs);
     Fncts::AinitProg = false;
   }
 
@@ -227,14 +228,14 @@ class TstWinIcDoss : public QObject {
     ic->RePosFenetr(false, true);
     w.show();
     ic->show();
-    QVERIFY(QTest::qWaitForWindowExposed(ic));
+    QVERIFY(QTest::qWaitForWindowExposed(ic, TestSupport::kAttenteMs));
     Fncts::AinitProg = true;
     ic->setGeometry(QRect(QPoint(300, 500), ic->size()));
-    QTRY_COMPARE(WinIcDoss::memoire().DecalageL, qint16(280));
+    QTRY_COMPARE_WITH_TIMEOUT(WinIcDoss::memoire().DecalageL, qint16(280), TestSupport::kAttenteMs);
     QCOMPARE(WinIcDoss::memoire().DecalageT, qint16(460));
     Seams::setKeyState(Qt::AltModifier);
     ic->setGeometry(QRect(QPoint(400, 520), ic->size()));
-    QTRY_COMPARE(ic->geometry().topLeft(), contre(w, *ic));
+    QTRY_COMPARE_WITH_TIMEOUT(ic->geometry().topLeft(), contre(w, *ic), TestSupport::kAttenteMs);
     QCOMPARE(WinIcDoss::memoire().DecalageL, qint16(w.geometry().width() + 10));
     Fncts::AinitProg = false;
   }

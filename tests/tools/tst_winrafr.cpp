@@ -205,7 +205,7 @@ class TstWinRafr : public QObject {
     Fncts::DrapMenu = true;
     if (!traitement) {
       w.fileList()->OuvrirDocuments({f});
-      QVERIFY(TestSupport::waitIdle(w, 10000));
+      QVERIFY(TestSupport::waitIdle(w, TestSupport::kAttenteMs));
     }
     ctl<QCheckBox>(w, "CheckBoxMajIcFinder")->setChecked(true);
     QVERIFY(!ctl<QCheckBox>(w, "CheckBoxMajIcFinder")->isVisibleTo(&w));

@@ -97,7 +97,7 @@ class TstDataFolder : public QObject {
     t.makeFile("prefs/" + kDatas, "a file in the way");  // rename never replaces it
     QVERIFY(!DefDossAppDataPrefDans(app, prefs));
     QCOMPARE(Seams::soundSink()->beeps, 1);  // the next two come from timers
-    QTRY_COMPARE(Seams::soundSink()->beeps, 3);
+    QTRY_COMPARE_WITH_TIMEOUT(Seams::soundSink()->beeps, 3, TestSupport::kAttenteMs);
     QCOMPARE(Seams::shownMessages().size(), 1);
     QVERIFY(Seams::shownMessages().first().message.endsWith(
         "DefDossAppDataPref, problem while creating Preferences folder!"));
@@ -111,7 +111,7 @@ class TstDataFolder : public QObject {
   void refusedCreationReportsTheError() {
     if (!QFileInfo("/proc").isDir()) QSKIP("no /proc");
     QVERIFY(!DefDossAppDataPrefDans("/proc", "/proc"));
-    QTRY_COMPARE(Seams::soundSink()->beeps, 3);
+    QTRY_COMPARE_WITH_TIMEOUT(Seams::soundSink()->beeps, 3, TestSupport::kAttenteMs);
     QCOMPARE(Seams::shownMessages().size(), 1);
     QVERIFY(Seams::shownMessages().first().message.endsWith(
         "DefDossAppDataPref, problem while creating Preferences folder!"));

@@ -6,6 +6,7 @@
 #include "platform/Seams.h"
 #include "util/DevMessage.h"
 #include "util/FnctsFlags.h"
+#include "tests/support/TestSupport.h"
 
 class TstFlags : public QObject {
   Q_OBJECT
@@ -39,9 +40,9 @@ class TstFlags : public QObject {
   void developerMessageFromAWorkerReachesTheInterfaceThread() {
     QThread* worker = QThread::create([] { Fncts::MsgBoxDev("from worker"); });
     worker->start();
-    QVERIFY(worker->wait(5000));
+    QVERIFY(worker->wait(TestSupport::kAttenteMs));
     delete worker;
-    QTRY_COMPARE(Seams::shownMessages().size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(Seams::shownMessages().size(), 1, TestSupport::kAttenteMs);
     QCOMPARE(Seams::shownMessages().first().message, QString("from worker"));
     Seams::resetAll();
   }

@@ -4,17 +4,37 @@
 #include "platform/Seams.h"
 #include "platform/Sound.h"
 #include "util/Sounds.h"
+#include "tests/support/TestSupport.h"
 
 using namespace Fncts;
 
 class TstSounds : public QObject {
   Q_OBJECT
   qint64 now_ = 0;
+  int lectures_ = 0;  // readings of the scripted clock
+
+  // A wait that is armed has looked at the clock since it last changed.
+  void attenteAVu() {
+    const int avant = lectures_;
+    QTRY_VERIFY_WITH_TIMEOUT(lectures_ > avant, TestSupport::kAttenteMs);
+  }
+  // Every wait armed so far has run once the clock is past it: a wait of the
+  // same kind, armed after them and due at its first look, has run (they
+  // look at the clock in the order they were armed).
+  void attentesPassees() {
+    bool vue = false;
+    Pause(1, false, [&vue] { vue = true; });
+    now_ += 1;
+    QTRY_VERIFY_WITH_TIMEOUT(vue, TestSupport::kAttenteMs);
+  }
 
  private slots:
   void init() {
     now_ = 1000;
-    Seams::setTickSource([this] { return now_; });
+    Seams::setTickSource([this] {
+      ++lectures_;
+      return now_;
+    });
     Seams::installSoundSink();
   }
   void cleanup() { Seams::resetAll(); }
@@ -31,35 +51,36 @@ class TstSounds : public QObject {
     QFETCH(int, atOnce);
     BeepNbT(qint16(n));
     QCOMPARE(Seams::soundSink()->beeps, atOnce);
-    QTest::qWait(30);
+    now_ += 100;
+    attentesPassees();
     QCOMPARE(Seams::soundSink()->beeps, atOnce);
   }
 
   void threeBeepsTenTicksApart() {
     BeepNbT(3);
     QCOMPARE(Seams::soundSink()->beeps, 1);
-    QTest::qWait(30);
+    attenteAVu();
     now_ += 9;
-    QTest::qWait(30);
+    attenteAVu();
     QCOMPARE(Seams::soundSink()->beeps, 1);
     now_ += 1;
-    QTRY_COMPARE(Seams::soundSink()->beeps, 2);
+    QTRY_COMPARE_WITH_TIMEOUT(Seams::soundSink()->beeps, 2, TestSupport::kAttenteMs);
     now_ += 9;
-    QTest::qWait(30);
+    attenteAVu();
     QCOMPARE(Seams::soundSink()->beeps, 2);
     now_ += 1;
-    QTRY_COMPARE(Seams::soundSink()->beeps, 3);
+    QTRY_COMPARE_WITH_TIMEOUT(Seams::soundSink()->beeps, 3, TestSupport::kAttenteMs);
     now_ += 100;
-    QTest::qWait(30);
+    attentesPassees();
     QCOMPARE(Seams::soundSink()->beeps, 3);
   }
 
   void beepFromAWorkerThread() {
     QThread* worker = QThread::create([] { BeepNbT(1); });
     worker->start();
-    QVERIFY(worker->wait(5000));
+    QVERIFY(worker->wait(TestSupport::kAttenteMs));
     delete worker;
-    QTRY_COMPARE(Seams::soundSink()->beeps, 1);
+    QTRY_COMPARE_WITH_TIMEOUT(Seams::soundSink()->beeps, 1, TestSupport::kAttenteMs);
   }
 
   void pauseIsATimerContinuation() {
@@ -70,10 +91,10 @@ class TstSounds : public QObject {
     Pause(10, false, [&] { done = true; });
     QVERIFY(!done);  // returned without waiting
     now_ += 9;
-    QTest::qWait(30);
+    attenteAVu();
     QVERIFY(!done);
     now_ += 1;
-    QTRY_VERIFY(done);
+    QTRY_VERIFY_WITH_TIMEOUT(done, TestSupport::kAttenteMs);
   }
 
   // Runs first for the player: its count starts at zero in this process.

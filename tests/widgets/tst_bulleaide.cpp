@@ -75,7 +75,7 @@ class TstBulleAide : public QObject {
     auto* enfant = new QWidget(&fenetre);
     enfant->setGeometry(10, 10, 50, 50);
     fenetre.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&fenetre));
+    QVERIFY(QTest::qWaitForWindowExposed(&fenetre, TestSupport::kAttenteMs));
 
     QLabel* bulle = TestSupport::showToolTip(depuisEnfant ? enfant : &fenetre);
     QVERIFY(bulle);

@@ -15,6 +15,7 @@
 #include "widgets/AncrageForm.h"
 #include "widgets/EchelleForme.h"
 #include "widgets/GroupeRadio.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 QRect dansFenetre(QWidget* w) { return QRect(w->mapTo(w->window(), QPoint(0, 0)), w->size()); }
@@ -86,12 +87,12 @@ class TstEchelleForme : public QObject {
     QCOMPARE(e->facteurX(), 1.0);
     QCOMPARE(f.size(), QSize(240, 150));
     f.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    QVERIFY(QTest::qWaitForWindowExposed(&f, TestSupport::kAttenteMs));
     f.resize(400, 300);  // the user's size
     QCOMPARE(b->geometry().bottomRight(), QPoint(400 - 10 - 1, 300 - 10 - 1));
 
     QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), 16));
-    QTRY_VERIFY(e->facteurX() > 1.1);
+    QTRY_VERIFY_WITH_TIMEOUT(e->facteurX() > 1.1, TestSupport::kAttenteMs);
     const double kx = e->facteurX(), ky = e->facteurY();
     QVERIFY(l->fontMetrics().horizontalAdvance(l->text()) <= l->contentsRect().width());
     QCOMPARE(f.minimumSize(), Ancrage::echelle(QSize(200, 100), kx, ky));

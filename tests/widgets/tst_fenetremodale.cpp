@@ -122,7 +122,7 @@ class TstFenetreModale : public QObject {
     QCOMPARE(w->fermetures, 1);
     QCOMPARE(bips(), 0);
     QVERIFY(Fncts::DrapMenu);
-    QTRY_VERIFY(!p);
+    QTRY_VERIFY_WITH_TIMEOUT(!p, TestSupport::kAttenteMs);
   }
 };
 

@@ -15,7 +15,7 @@ class TstRoueProgression : public QObject {
     roue->setGeometry(10, 10, 16, 16);
     roue->setVisible(false);
     fenetre.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&fenetre));
+    QVERIFY(QTest::qWaitForWindowExposed(&fenetre, TestSupport::kAttenteMs));
     QVERIFY(!roue->tourne());
 
     roue->setVisible(true);
@@ -33,7 +33,7 @@ class TstRoueProgression : public QObject {
     roue.resize(16, 16);
     roue.show();
     const int depart = roue.pas();
-    QTRY_VERIFY(roue.pas() != depart);
+    QTRY_VERIFY_WITH_TIMEOUT(roue.pas() != depart, TestSupport::kAttenteMs);
   }
 
   void chaquePasChangeLeDessin() {

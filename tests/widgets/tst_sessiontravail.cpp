@@ -9,6 +9,7 @@
 #include "util/FnctsFlags.h"
 #include "util/Occupation.h"
 #include "widgets/SessionTravail.h"
+#include "tests/support/TestSupport.h"
 
 // A tool window's kind, as a tool registers one.
 struct OutilEssai;
@@ -80,9 +81,9 @@ class TstSessionTravail : public QObject {
     for (QWidget* w : {a, b, c}) l->addWidget(w);
     fenetre.show();
     QApplication::setActiveWindow(&fenetre);
-    QVERIFY(QTest::qWaitForWindowActive(&fenetre));
+    QVERIFY(QTest::qWaitForWindowActive(&fenetre, TestSupport::kAttenteMs));
     a->setFocus();
-    QTRY_COMPARE(QApplication::focusWidget(), a);
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), a, TestSupport::kAttenteMs);
     // The window's own slot: `a` is off while busy.
     auto c1 = connect(&Occupation::instance(), &Occupation::etatApplique, a, [a](bool libre) { a->setEnabled(libre); });
     SessionTravail s(T::Liste);
@@ -107,9 +108,9 @@ class TstSessionTravail : public QObject {
     l->addWidget(b);
     fenetre.show();
     QApplication::setActiveWindow(&fenetre);
-    QVERIFY(QTest::qWaitForWindowActive(&fenetre));
+    QVERIFY(QTest::qWaitForWindowActive(&fenetre, TestSupport::kAttenteMs));
     a->setFocus();
-    QTRY_COMPARE(QApplication::focusWidget(), a);
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), a, TestSupport::kAttenteMs);
     QList<bool> etats;
     auto c1 = connect(&o, &Occupation::etatApplique, a, [&etats, a](bool libre) {
       etats << libre;

@@ -8,6 +8,7 @@
 #include <QtTest>
 
 #include "platform/Seams.h"
+#include "tests/support/TestSupport.h"
 #include "widgets/BlockLabel.h"
 #include "widgets/WindowHelpers.h"
 
@@ -47,7 +48,7 @@ class TstWindowHelpers : public QObject {
     field->setObjectName("TextFieldPrefix");
     w.show();
     QApplication::setActiveWindow(&w);
-    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QVERIFY(QTest::qWaitForWindowActive(&w, TestSupport::kAttenteMs));
 
     toggle->setFocus();
     QCOMPARE(w.focusWidget(), toggle);
@@ -64,11 +65,11 @@ class TstWindowHelpers : public QObject {
     SuivreActivations();
     for (QWidget* w : {&a, &b, &c}) {
       w->show();
-      QVERIFY(QTest::qWaitForWindowExposed(w));
+      QVERIFY(QTest::qWaitForWindowExposed(w, TestSupport::kAttenteMs));
     }
     for (QWidget* w : {&c, &a, &b}) {
       w->activateWindow();
-      QVERIFY(QTest::qWaitForWindowActive(w));
+      QVERIFY(QTest::qWaitForWindowActive(w, TestSupport::kAttenteMs));
     }
     QCOMPARE(FenetresArriereAvant(), (QList<QWidget*>{&c, &a, &b}));
     TteFenPplan(&a);

@@ -341,7 +341,7 @@ class TstWinCalend : public QObject {
     choisir(local(2024, 5, 10, 1, 30, 15), [&](QWidget& w) {
       QLineEdit* c = champs(w).at(2);
       QTest::mouseClick(c, Qt::LeftButton, {}, QPoint(c->width() - 2, c->height() / 2));
-      QTRY_COMPARE(c->selectedText(), QString("15"));
+      QTRY_COMPARE_WITH_TIMEOUT(c->selectedText(), QString("15"), TestSupport::kAttenteMs);
       // Then the arrows act on the seconds, and leave the focus there.
       fleche(w, true);
       QCOMPARE(picker(w), local(2024, 5, 10, 1, 30, 16));

@@ -90,7 +90,7 @@ class TstWinExt : public QObject {
   std::unique_ptr<WinExt> ouvrir() {
     auto w = std::make_unique<WinExt>();
     w->show();
-    if (!QTest::qWaitForWindowExposed(w.get())) qWarning("editor not exposed");
+    if (!QTest::qWaitForWindowExposed(w.get(), TestSupport::kAttenteMs)) qWarning("editor not exposed");
     return w;
   }
   static QTableWidget* liste(WinExt& w) { return ctl<QTableWidget>(w, "ListBoxTabExt"); }
@@ -174,7 +174,7 @@ class TstWinExt : public QObject {
     QCOMPARE(ctl<QLabel>(*w, "LabBlockUI1")->geometry(), ctl<QLabel>(*w, "LabBlockUI")->geometry());
     // The list follows the window's edges, the buttons its bottom.
     w->resize(400, 600);
-    QTRY_COMPARE(l->geometry(), QRect(20, 14, 360, 510));
+    QTRY_COMPARE_WITH_TIMEOUT(l->geometry(), QRect(20, 14, 360, 510), TestSupport::kAttenteMs);
     QCOMPARE(ctl<QPushButton>(*w, "PushButtValFerme")->geometry(), QRect(280, 560, 100, 20));
     QCOMPARE(ctl<QPushButton>(*w, "PushButtDefTab")->geometry(), QRect(20, 529, 26, 20));
     cliquer(*w, "PushButtAnnuler");

@@ -385,7 +385,8 @@ class TstWinPrefs : public QObject {
     WinPrefs* w = ouvrir();
     app->Event_DocumentOpened(f);
     QCOMPARE(Seams::soundSink()->beeps, 1);
-    QTest::qWait(50);
+    // Refused at once: the batch's timer, the only way to the list, is off.
+    QVERIFY(!app->findChild<QTimer*>(QStringLiteral("TimerOpenDoc"))->isActive());
     QVERIFY(recus.isEmpty());
     QVERIFY(app->PendingOpenDocs.isEmpty());
     cliquer(w, "PushButtAnnuler");
