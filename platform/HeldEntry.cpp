@@ -1,6 +1,7 @@
 #include "platform/HeldEntry.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <utility>
@@ -9,7 +10,10 @@ namespace platform {
 
 HeldEntry::HeldEntry(int folderFd, const QByteArray& name)
     : fd_(folderFd >= 0 ? ::openat(folderFd, name.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC) : -1), name_(name) {
-  opened_ = readNow();
+  struct stat st;
+  if (fd_ < 0 || ::fstat(fd_, &st) != 0) return;
+  opened_ = quickStatFrom(st);
+  openedAccess_ = st.st_atim;
 }
 
 HeldEntry::~HeldEntry() {
@@ -17,7 +21,10 @@ HeldEntry::~HeldEntry() {
 }
 
 HeldEntry::HeldEntry(HeldEntry&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)), name_(std::move(other.name_)), opened_(other.opened_) {}
+    : fd_(std::exchange(other.fd_, -1)),
+      name_(std::move(other.name_)),
+      opened_(other.opened_),
+      openedAccess_(other.openedAccess_) {}
 
 HeldEntry& HeldEntry::operator=(HeldEntry&& other) noexcept {
   if (this != &other) {
@@ -25,6 +32,7 @@ HeldEntry& HeldEntry::operator=(HeldEntry&& other) noexcept {
     fd_ = std::exchange(other.fd_, -1);
     name_ = std::move(other.name_);
     opened_ = other.opened_;
+    openedAccess_ = other.openedAccess_;
   }
   return *this;
 }

@@ -7,6 +7,7 @@
 // serves them all. A pass holds each row's item so from its first read on.
 
 #include <QByteArray>
+#include <ctime>
 
 #include "platform/QuickStat.h"
 
@@ -31,6 +32,9 @@ class HeldEntry {
   void setName(const QByteArray& name) { name_ = name; }
   // What it was when opened.
   const QuickStat& opened() const { return opened_; }
+  // Its access time then (zero when not held): a date step gives it back
+  // as it was, since some file systems set no date unless given both.
+  const timespec& openedAccess() const { return openedAccess_; }
   // What it is now, read through the descriptor (nothing when not held).
   QuickStat readNow() const;
 
@@ -38,6 +42,7 @@ class HeldEntry {
   int fd_ = -1;
   QByteArray name_;
   QuickStat opened_;
+  timespec openedAccess_{};
 };
 
 }  // namespace platform
