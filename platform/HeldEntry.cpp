@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <utility>
 
 namespace platform {
@@ -38,5 +39,22 @@ HeldEntry& HeldEntry::operator=(HeldEntry&& other) noexcept {
 }
 
 QuickStat HeldEntry::readNow() const { return fd_ >= 0 ? quickStatOf(fd_) : QuickStat(); }
+
+void HeldEntry::releaseAll(std::vector<HeldEntry>& items) {
+  std::vector<int> fds;
+  fds.reserve(items.size());
+  for (HeldEntry& e : items)
+    if (e.fd_ >= 0) fds.push_back(std::exchange(e.fd_, -1));
+  items.clear();
+  std::sort(fds.begin(), fds.end());
+  // Every number of a run is one of ours, so the range holds nothing else.
+  for (size_t i = 0; i < fds.size();) {
+    size_t j = i + 1;
+    while (j < fds.size() && fds[j] == fds[j - 1] + 1) ++j;
+    if (::close_range(unsigned(fds[i]), unsigned(fds[j - 1]), 0) != 0)
+      for (size_t k = i; k < j; ++k) ::close(fds[k]);
+    i = j;
+  }
+}
 
 }  // namespace platform

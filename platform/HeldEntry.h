@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 #include <ctime>
+#include <vector>
 
 #include "platform/QuickStat.h"
 
@@ -37,6 +38,11 @@ class HeldEntry {
   const timespec& openedAccess() const { return openedAccess_; }
   // What it is now, read through the descriptor (nothing when not held).
   QuickStat readNow() const;
+
+  // Lets go of many items at once: one call closes each run of consecutive
+  // descriptors (a pass holds an item per row, and a close per row cost it
+  // much of its time). `items` is left empty.
+  static void releaseAll(std::vector<HeldEntry>& items);
 
  private:
   int fd_ = -1;
