@@ -624,6 +624,7 @@ void BM_TraitementMontage(benchmark::State& state) {
     tMontage += sm;
     tDisque += sd;
     ratios.push_back(sm / sd);
+    state.ResumeTiming();
   }
   const double n = double(state.iterations());
   state.counters["montage_s"] = tMontage / n;
