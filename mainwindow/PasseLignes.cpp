@@ -237,7 +237,10 @@ bool PasseLignes::traiterPosition(int p, bool traitement) {
   const Disque::Info info = elt.isEmpty() ? Disque::Info() : lireEnPlace(elt, lignes_.place(p), enPlace, tenir);
   const bool probleme = traiterLue(p, traitement, elt, info, enPlace, tenu.ok() ? &tenu : nullptr);
   if (tenu.ok()) garderTenu(std::move(tenu));
-  if (seule) fermerDossier();
+  if (seule) {
+    libererTenus();
+    fermerDossier();
+  }
   return probleme;
 }
 
