@@ -16,6 +16,8 @@
 //    on an identical tree (below), the two taking turns at going first;
 //  - resident memory with the rows in the list, and at the peak of the pass,
 //    above the empty program;
+//  - a pass over 10,000 files on a FUSE mount that refuses the flags of
+//    renameat2 (bindfs), beside the same pass on the disk below (root only);
 //  - the longest time the interface did not answer (a 20 ms probe timer in
 //    the program) during the launch, the key's preview and the pass.
 // Each benchmark interleaves the program and the reference tools round by
@@ -59,6 +61,8 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/Montages.h"
+
 extern char** environ;
 
 namespace {
@@ -76,11 +80,11 @@ QString racineTemp() {
 // The date the files of a tree made for a dated pass start with (2001).
 constexpr qint64 kDateAncienne = 1000000000;
 
-// A tree of 100 folders of 1,000 small files; with `ancien`, the files dated kDateAncienne.
-void construireArbre(const QString& racine, bool ancien = false) {
+// A tree of 100 folders (or `dossiers`) of 1,000 small files; with `ancien`, the files dated kDateAncienne.
+void construireArbre(const QString& racine, bool ancien = false, int dossiers = kDossiers) {
   QDir().mkpath(racine);
   const QDateTime date = QDateTime::fromSecsSinceEpoch(kDateAncienne);
-  for (int d = 0; d < kDossiers; ++d) {
+  for (int d = 0; d < dossiers; ++d) {
     const QString sous = racine + QString("/dossier_%1").arg(d, 3, 10, QChar('0'));
     QDir().mkpath(sous);
     for (int f = 0; f < kFichiers; ++f) {
@@ -560,6 +564,75 @@ void BM_TraitementDate(benchmark::State& state) {
   compterReference(state, tProg, tRef, ratios);
 }
 
+// The private mount namespace of the mount benchmark, entered at its first
+// round (the process has no other thread then); false without root.
+bool espaceMontages() {
+  static const bool ok = Montages::entrerEspacePrive();
+  return ok;
+}
+
+// A pass over 10,000 files on a FUSE file system that refuses the flags of
+// renameat2 (bindfs, as NFS, sshfs or an ecryptfs home), beside the same
+// pass on the disk below it, in the same rounds, taking turns at going first:
+// arg 0 the numbering prefix (each file moved by a hard link, the folder over
+// a claim), arg 1 the date. Root only (a mount in a private namespace). The
+// figure, with no limit.
+void BM_TraitementMontage(benchmark::State& state) {
+  if (!espaceMontages()) {
+    state.SkipWithError(qPrintable(Montages::raison()));
+    return;
+  }
+  constexpr int kDossiersMontage = 10;
+  constexpr int kRangeesMontage = 1 + kDossiersMontage * kFichiers;
+  const bool date = state.range(0) == 1;
+  const QByteArray reglages = date ? kReglagesDate : kReglagesPrefixe;
+  double tMontage = 0, tDisque = 0;
+  int tour = 0;
+  std::vector<double> ratios;
+  for (auto _ : state) {
+    state.PauseTiming();
+    QTemporaryDir dir(racineTemp() + "/montage-XXXXXX");
+    const QString source = dir.path() + "/source", montage = dir.path() + "/montage", disque = dir.path() + "/disque";
+    construireArbre(source + "/photos", date, kDossiersMontage);
+    construireArbre(disque + "/photos", date, kDossiersMontage);
+    QDir().mkpath(montage);
+    if (!Montages::bindfs(source, montage)) {
+      state.SkipWithError(qPrintable(Montages::raison()));
+      return;
+    }
+    double sm = -1, sd = -1;
+    {
+      Programme pm({montage + "/photos"}, reglages), pd({disque + "/photos"}, reglages);
+      if (pm.lance() && pm.attendreListe(kRangeesMontage) && pd.lance() && pd.attendreListe(kRangeesMontage)) {
+        const bool montageDabord = tour++ % 2 == 0;
+        if (montageDabord) sm = pm.passe();
+        sd = pd.passe();
+        if (!montageDabord) sm = pm.passe();
+      }
+    }
+    Montages::demonter(montage);
+    // The root folder's rename moves the files with the prefix on.
+    const auto faits = [&](const QString& racine) {
+      return date ? fichiersDates(racine + "/photos") : fichiersPrefixes(racine + "/000001-photos");
+    };
+    if (sm < 0 || sd < 0 || faits(source) != kDossiersMontage * kFichiers ||
+        faits(disque) != kDossiersMontage * kFichiers) {
+      state.SkipWithError(qPrintable(QString("the passes did %1 and %2 files").arg(faits(source)).arg(faits(disque))));
+      return;
+    }
+    state.SetIterationTime(sm);
+    tMontage += sm;
+    tDisque += sd;
+    ratios.push_back(sm / sd);
+    state.ResumeTiming();
+  }
+  const double n = double(state.iterations());
+  state.counters["montage_s"] = tMontage / n;
+  state.counters["disque_s"] = tDisque / n;
+  state.counters["ratio_disque"] = tMontage / tDisque;
+  compterRatios(state, "ratio_disque", ratios);
+}
+
 // The rounds of each benchmark: BM_BANC_TOURS when set, else its own count.
 int tours(int sinon) {
   const int n = qEnvironmentVariableIntValue("BM_BANC_TOURS");
@@ -572,5 +645,6 @@ BENCHMARK(BM_LancementListe)->UseManualTime()->Unit(benchmark::kMillisecond)->It
 BENCHMARK(BM_ApercuTouche)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(tours(3));
 BENCHMARK(BM_TraitementPrefixe)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(tours(3));
 BENCHMARK(BM_TraitementDate)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(tours(3));
+BENCHMARK(BM_TraitementMontage)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(tours(3));
 
 BENCHMARK_MAIN();

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QtGlobal>
 #include <optional>
+#include <vector>
 
 #include "platform/HeldEntry.h"
 #include "platform/ItemIdentity.h"
@@ -73,6 +74,8 @@ using Tenu = platform::HeldEntry;
 inline Tenu TenirDans(int dossierFd, const QByteArray& name) { return Tenu(dossierFd, name); }
 // What the item held is now.
 inline Info LireTenu(const Tenu& tenu) { return tenu.readNow(); }
+// Lets go of many items held at once (far cheaper than one by one).
+inline void LibererTenus(std::vector<Tenu>& tenus) { platform::HeldEntry::releaseAll(tenus); }
 // The date as above, for the item held. Lock clears every write bit of a
 // regular file; unlock sets the owner-write bit. Unlocking a folder or link
 // is a no-op; locking one is refused.

@@ -45,23 +45,38 @@ ResultatTraitement TraiterFichDisque(const QString& chemin, const QString& W, bo
   // else one held here at the first such step, under the name the item has
   // then, and checked.
   Disque::Tenu propre;
-  bool tenuCherche = false;
-  auto tenu = [&]() -> Disque::Tenu* {
-    if (lu.tenu) return lu.tenu->ok() && element.matches(lu.tenu->opened().identity()) ? lu.tenu : nullptr;
-    if (!tenuCherche) {
-      tenuCherche = true;
-      propre = Disque::TenirDans(fd, nom);
-      if (!element.matches(propre.opened().identity())) propre = {};
-    }
+  bool tenuCherche = false, repris = false;
+  auto tenir = [&]() -> Disque::Tenu* {
+    tenuCherche = true;
+    propre = Disque::TenirDans(fd, nom);
+    if (!element.matches(propre.opened().identity())) propre = {};
     return propre.ok() ? &propre : nullptr;
+  };
+  auto tenu = [&]() -> Disque::Tenu* {
+    if (tenuCherche) return propre.ok() ? &propre : nullptr;
+    if (lu.tenu) return lu.tenu->ok() && element.matches(lu.tenu->opened().identity()) ? lu.tenu : nullptr;
+    return tenir();
+  };
+  // A step on the item held. Where the file system has no rename flags, a
+  // file is renamed by a link, and a FUSE file system then reaches it no
+  // longer through a descriptor opened under its old name: a step that
+  // failed so after a rename is done once more on the item held anew under
+  // its new name, and checked.
+  auto surLeTenu = [&](const auto& etape) -> bool {
+    const Disque::Tenu* t = tenu();
+    if (t && etape(*t)) return true;
+    if (!t || !res.renomme || repris || Disque::LireTenu(*t).exists) return false;
+    repris = true;
+    aJour = false;
+    t = tenir();
+    return t && etape(*t);
   };
 
   auto guarded = [&]() -> bool {
     if (!avant.exists || fd < 0) return false;
     if (r.verrouil == VerrouOuvrir && verrouille) {
       aJour = false;
-      const Disque::Tenu* t = tenu();
-      if (!t || !Disque::DeverrouillerTenu(*t)) return false;
+      if (!surLeTenu(Disque::DeverrouillerTenu)) return false;
     }
     // A locked element that is not unlocked first is not renamed nor dated:
     // what the preview promised ("∆"), even though this disk would let it be.
@@ -104,32 +119,34 @@ ResultatTraitement TraiterFichDisque(const QString& chemin, const QString& W, bo
     } else if (r.modifDate == DateFixe) {
       res.dateMs = r.dateMs;
       aJour = false;
-      const Disque::Tenu* t = tenu();
-      if (t && Disque::FixerDateModifTenu(*t, r.dateMs)) {
-        dernier = Disque::LireTenu(*t);
+      res.dateFixee = surLeTenu([&](const Disque::Tenu& t) {
+        if (!Disque::FixerDateModifTenu(t, r.dateMs)) return false;
+        dernier = Disque::LireTenu(t);
         aJour = true;
-        res.dateFixee = element.matches(dernier.identity()) && dernier.mtimeSec == floorDiv(r.dateMs, 1000);
-      }
+        return element.matches(dernier.identity()) && dernier.mtimeSec == floorDiv(r.dateMs, 1000);
+      });
       if (!res.dateFixee) probleme = true;
     } else if (r.modifDate == DateDecaler) {
-      const Disque::Tenu* t = tenu();
-      const Disque::Info d = aJour ? dernier : t ? Disque::LireTenu(*t) : Disque::Info();
-      const qint64 B = d.mtimeSec;
-      res.dateMs = (d.mtimeSec + r.ajSec) * 1000 + d.mtimeNsec / 1000000;
+      // The last reading, while still true, gives the date to shift.
+      bool dernierSert = aJour;
       aJour = false;
-      if (t && element.matches(d.identity()) && Disque::FixerDateModifTenu(*t, res.dateMs)) {
-        dernier = Disque::LireTenu(*t);
+      res.dateFixee = surLeTenu([&](const Disque::Tenu& t) {
+        const Disque::Info d = dernierSert ? dernier : Disque::LireTenu(t);
+        dernierSert = false;
+        const qint64 B = d.mtimeSec;
+        res.dateMs = (d.mtimeSec + r.ajSec) * 1000 + d.mtimeNsec / 1000000;
+        if (!element.matches(d.identity()) || !Disque::FixerDateModifTenu(t, res.dateMs)) return false;
+        dernier = Disque::LireTenu(t);
         aJour = true;
-        res.dateFixee = element.matches(dernier.identity()) && dernier.mtimeSec == B + r.ajSec;
-      }
+        return element.matches(dernier.identity()) && dernier.mtimeSec == B + r.ajSec;
+      });
       if (!res.dateFixee) probleme = true;
     }
     // Only regular files have a locked state: locking a folder or a link
     // changes nothing and is no failure.
     if (r.verrouil == VerrouFermer && !verrouille && avant.isFile) {
       aJour = false;
-      const Disque::Tenu* t = tenu();
-      if (!t || !Disque::VerrouillerTenu(*t)) return false;
+      if (!surLeTenu(Disque::VerrouillerTenu)) return false;
     }
     return true;
   };

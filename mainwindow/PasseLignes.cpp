@@ -14,6 +14,9 @@ namespace {
 // Rows that follow a renamed folder along with each row of a processing pass:
 // a few milliseconds at most, so a slice still ends on time.
 constexpr size_t LotSuivis = 256;
+// The items held by the rows done, let go of together: few enough descriptors
+// open at once, and one close for them all.
+constexpr size_t LotTenus = 32;
 
 // `debut` then `texte` past its first `n` characters, in one allocation of
 // the right size: 100,000 rows may follow one folder, and a string grown by
@@ -233,8 +236,21 @@ bool PasseLignes::traiterPosition(int p, bool traitement) {
   Disque::Tenu* tenir = traitement && tenir_ ? &tenu : nullptr;
   const Disque::Info info = elt.isEmpty() ? Disque::Info() : lireEnPlace(elt, lignes_.place(p), enPlace, tenir);
   const bool probleme = traiterLue(p, traitement, elt, info, enPlace, tenu.ok() ? &tenu : nullptr);
-  if (seule) fermerDossier();
+  if (tenu.ok()) garderTenu(std::move(tenu));
+  if (seule) {
+    libererTenus();
+    fermerDossier();
+  }
   return probleme;
+}
+
+void PasseLignes::garderTenu(Disque::Tenu&& tenu) {
+  tenus_.push_back(std::move(tenu));
+  if (tenus_.size() >= LotTenus) libererTenus();
+}
+
+void PasseLignes::libererTenus() {
+  if (!tenus_.empty()) Disque::LibererTenus(tenus_);
 }
 
 bool PasseLignes::traiterLue(int p, bool traitement, const QString& elt, const Disque::Info& info, bool enPlace,
@@ -320,6 +336,7 @@ void PasseLignes::debutPasse(bool traitement) {
 bool PasseLignes::finTranche() {
   // Between slices other programs may move the folder: it is opened again by
   // its path, and checked again.
+  libererTenus();
   fermerDossier();
   const bool probleme = redaterDossiers();
   lignes_.finLot();
@@ -347,6 +364,7 @@ bool PasseLignes::redaterDossiers() {
 void PasseLignes::finPasse() {
   // The rows a stopped pass did not reach still follow their folders.
   avancerSuivis(aSuivre_.size());
+  libererTenus();
   fermerDossier();
   nomsDossiers_.vider();
   optionsPasse_.reset();

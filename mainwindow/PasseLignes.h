@@ -95,6 +95,10 @@ class PasseLignes : public TravailPasse {
   std::optional<OptionsRenommage> optionsPasse_;
   // Processing pass: its steps date or lock, so each row's item is held from its read on.
   bool tenir_ = false;
+  // The items of the rows done, let go of together every few rows and at the end of each slice.
+  std::vector<Disque::Tenu> tenus_;
+  void garderTenu(Disque::Tenu&& tenu);
+  void libererTenus();
   // Likewise while the list adds a batch of rows.
   std::optional<OptionsRenommage> optionsLot_;
   NomsDossiers nomsDossiers_;  // preview pass: the folders' names, where read

@@ -7,6 +7,8 @@
 // serves them all. A pass holds each row's item so from its first read on.
 
 #include <QByteArray>
+#include <ctime>
+#include <vector>
 
 #include "platform/QuickStat.h"
 
@@ -31,13 +33,22 @@ class HeldEntry {
   void setName(const QByteArray& name) { name_ = name; }
   // What it was when opened.
   const QuickStat& opened() const { return opened_; }
+  // Its access time then (zero when not held): a date step gives it back
+  // as it was, since some file systems set no date unless given both.
+  const timespec& openedAccess() const { return openedAccess_; }
   // What it is now, read through the descriptor (nothing when not held).
   QuickStat readNow() const;
+
+  // Lets go of many items at once: one call closes each run of consecutive
+  // descriptors (a pass holds an item per row, and a close per row cost it
+  // much of its time). `items` is left empty.
+  static void releaseAll(std::vector<HeldEntry>& items);
 
  private:
   int fd_ = -1;
   QByteArray name_;
   QuickStat opened_;
+  timespec openedAccess_{};
 };
 
 }  // namespace platform

@@ -20,18 +20,20 @@ QDateTime modificationDate(const QString& path, bool resolveLinks) {
 }
 
 namespace {
-// The times for utimensat: the access date left as it is, milliseconds kept.
-bool timesOf(const QDateTime& when, struct timespec times[2], QString* error) {
-  if (!when.isValid()) {
-    posix::setError(error, EINVAL);
-    return false;
-  }
+// The times for utimensat: milliseconds kept, the access date given back as
+// it was read (`accessed`) rather than left out: some file systems (FUSE ones
+// on libfuse 2, bindfs) change neither date unless both are given.
+void timesOf(const QDateTime& when, const timespec& accessed, struct timespec times[2]) {
   const qint64 ms = when.toMSecsSinceEpoch();
-  times[0].tv_sec = 0;
-  times[0].tv_nsec = UTIME_OMIT;
+  times[0] = accessed;
   times[1].tv_sec = ms >= 0 ? ms / 1000 : -((-ms + 999) / 1000);
   times[1].tv_nsec = (ms - qint64(times[1].tv_sec) * 1000) * 1000000;
-  return true;
+}
+
+bool validDate(const QDateTime& when, QString* error) {
+  if (when.isValid()) return true;
+  posix::setError(error, EINVAL);
+  return false;
 }
 
 bool failed(QString* error) {
@@ -52,8 +54,7 @@ bool dateThrough(int fd, const QByteArray& name, const struct timespec times[2],
 
 bool setModificationDateAt(int folderFd, const QByteArray& name, const ItemIdentity& expected, const QDateTime& when,
                            QString* error) {
-  struct timespec times[2];
-  if (!timesOf(when, times, error)) return false;
+  if (!validDate(when, error)) return false;
   const Fd fd(::openat(folderFd, name.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
   struct stat st;
   if (!fd.ok() || ::fstat(fd.get(), &st) != 0) return failed(error);
@@ -61,16 +62,19 @@ bool setModificationDateAt(int folderFd, const QByteArray& name, const ItemIdent
     posix::setError(error, ESTALE);
     return false;
   }
+  struct timespec times[2];
+  timesOf(when, st.st_atim, times);
   return dateThrough(fd.get(), name, times, error);
 }
 
 bool setModificationDateOf(const HeldEntry& item, const QDateTime& when, QString* error) {
-  struct timespec times[2];
-  if (!timesOf(when, times, error)) return false;
+  if (!validDate(when, error)) return false;
   if (!item.ok()) {
     posix::setError(error, EBADF);
     return false;
   }
+  struct timespec times[2];
+  timesOf(when, item.openedAccess(), times);
   return dateThrough(item.fd(), item.name(), times, error);
 }
 

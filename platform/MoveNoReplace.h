@@ -23,12 +23,14 @@
 
 namespace platform {
 
-// What the caller knows of the item it moves: its kind spares a look.
+// What the caller knows of the item it moves: a folder spares a look.
 enum class MovedKind { Unknown, Folder, NotFolder };
 
 // `from` of fromDir moved to `to` of toDir (one file system), never
-// replacing. 0 when done, else errno: EEXIST something holds `to`, or the
-// refusal of the step that failed (then `from` is as it was).
+// replacing. 0 when done, else errno: EEXIST something holds `to` (the name
+// taken between the two steps of a way around included), ESTALE another
+// program changed the names between the steps and the item did not move, or
+// the refusal of the step that failed (then `from` is as it was).
 int moveNoReplaceAt(int fromDir, const QByteArray& from, int toDir, const QByteArray& to,
                     MovedKind kind = MovedKind::Unknown);
 

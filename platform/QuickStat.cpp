@@ -7,8 +7,7 @@
 
 namespace platform {
 
-namespace {
-QuickStat from(const struct stat& st) {
+QuickStat quickStatFrom(const struct stat& st) {
   QuickStat q;
   q.exists = true;
   q.isFolder = S_ISDIR(st.st_mode);
@@ -20,24 +19,23 @@ QuickStat from(const struct stat& st) {
   q.itemId = ItemIdentity::of(st);
   return q;
 }
-}  // namespace
 
 QuickStat quickStat(const QByteArray& path) {
   struct stat st;
   if (::lstat(path.constData(), &st) != 0) return {};
-  return from(st);
+  return quickStatFrom(st);
 }
 
 QuickStat quickStatAt(int folderFd, const QByteArray& name) {
   struct stat st;
   if (::fstatat(folderFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) return {};
-  return from(st);
+  return quickStatFrom(st);
 }
 
 QuickStat quickStatOf(int fd) {
   struct stat st;
   if (::fstat(fd, &st) != 0) return {};
-  return from(st);
+  return quickStatFrom(st);
 }
 
 bool present(const QByteArray& path) {

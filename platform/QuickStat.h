@@ -9,6 +9,8 @@
 
 #include "platform/ItemIdentity.h"
 
+struct stat;
+
 namespace platform {
 
 struct QuickStat {
@@ -31,6 +33,8 @@ QuickStat quickStat(const QByteArray& path);
 QuickStat quickStatAt(int folderFd, const QByteArray& name);
 // The same for the item an open descriptor stands for (O_PATH ones included).
 QuickStat quickStatOf(int fd);
+// The small form of what a stat call gave.
+QuickStat quickStatFrom(const struct stat& st);
 
 // Whether something (file, folder, link, broken link) is there. An answer
 // other than "no such entry" counts as present: the safe side.

@@ -6,6 +6,7 @@
 #include "platform/CopyDestination.h"
 #include "platform/Delete.h"
 #include "platform/Hashes.h"
+#include "platform/HeldEntry.h"
 #include "platform/HeldFolder.h"
 #include "platform/ItemDates.h"
 #include "platform/ItemFlags.h"
@@ -439,10 +440,13 @@ class TstPlatformItems : public QObject {
     QVERIFY(!platform::setCreatorCode(f, "ttxt"));
   }
 
+  // The access date is given back as it was, nanoseconds and all.
   void setModificationDateKeepsMillisecondsAndDoesNotFollowLinks() {
     TempTree t;
     const QString f = t.makeFile("f.txt");
     const QString l = t.makeLink("lf", f);
+    const struct timespec acces[2] = {{1'100'000'000, 123'456'789}, {0, UTIME_OMIT}};
+    QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(f).constData(), acces, 0), 0);
     const QDateTime fileWas = platform::modificationDate(f);
     const QDateTime when = QDateTime::fromString("2001-02-03T04:05:06.789Z", Qt::ISODateWithMs);
     QVERIFY(parChemin::setModificationDate(l, when));
@@ -452,7 +456,35 @@ class TstPlatformItems : public QObject {
     const QDateTime old = QDateTime::fromString("1969-07-20T20:17:40.500Z", Qt::ISODateWithMs);
     QVERIFY(parChemin::setModificationDate(f, old));
     QCOMPARE(platform::modificationDate(f), old);
+    struct stat st;
+    QCOMPARE(::lstat(QFile::encodeName(f).constData(), &st), 0);
+    QCOMPARE(st.st_atim.tv_sec, acces[0].tv_sec);
+    QCOMPARE(st.st_atim.tv_nsec, acces[0].tv_nsec);
     QVERIFY(!parChemin::setModificationDate(t.path("none"), when));
+  }
+
+  // Items held let go of together: each of their descriptors is closed, and
+  // no other, though one lies between theirs.
+  void heldItemsReleasedTogether() {
+    TempTree t;
+    const platform::HeldFolder d(t.root());
+    std::vector<platform::HeldEntry> held;
+    std::vector<int> theirs;
+    int other = -1;
+    for (int i = 0; i < 6; ++i) {
+      t.makeFile(QString("f%1").arg(i));
+      held.emplace_back(d.fd(), QByteArray("f") + QByteArray::number(i));
+      QVERIFY(held.back().ok());
+      theirs.push_back(held.back().fd());
+      if (i == 2) other = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    }
+    held.emplace_back(d.fd(), "none");
+    QVERIFY(!held.back().ok());
+    platform::HeldEntry::releaseAll(held);
+    QVERIFY(held.empty());
+    for (int fd : theirs) QCOMPARE(::fcntl(fd, F_GETFD), -1);
+    QVERIFY(::fcntl(other, F_GETFD) >= 0);
+    ::close(other);
   }
 
   // A date set in a folder kept open goes to the item expected only: another

@@ -1,0 +1,299 @@
+// Moves that never replace, on a real file system that refuses every flag of
+// renameat2 (bindfs, FUSE, in a private mount namespace: root only, skipped
+// with the reason elsewhere): a file moves by a hard link, a folder over a
+// claim of ours; another program acting between the two steps never gets an
+// item with content replaced. The two-step ways of Rename.h (the case-only
+// change through a temporary name, the put-back) go through the same moves.
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QtTest>
+#include <functional>
+
+#include "platform/ItemIdentity.h"
+#include "platform/MoveNoReplace.h"
+#include "platform/Rename.h"
+#include "tests/support/MontageBindfs.h"
+#include "tests/support/Montages.h"
+#include "tests/support/TestSupport.h"
+
+using TestSupport::TempTree;
+using TestSupport::treeContents;
+using TestSupport::treeState;
+
+static const bool g_espace = Montages::entrerEspacePrive();
+
+namespace {
+// The mount's tree, its root held for the moves (through the mount); the
+// checks read the source, what the disk below really holds.
+struct SurBindfs : MontageBindfs {
+  int fd = -1;
+
+  SurBindfs() {
+    if (MontageBindfs::ok()) fd = ::open(QFile::encodeName(montage()).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  }
+  ~SurBindfs() {
+    if (fd >= 0) ::close(fd);
+  }
+  bool ok() const { return fd >= 0; }
+  // The identity of an item, read through the mount.
+  platform::ItemIdentity identite(const QString& rel) const {
+    struct stat st;
+    if (::fstatat(fd, QFile::encodeName(rel).constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) return {};
+    return platform::identityOfStat(st);
+  }
+  // A folder of the mount, opened for the moves (closed by the caller).
+  int ouvrir(const QString& rel) const {
+    return ::openat(fd, QFile::encodeName(rel).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  }
+};
+
+// What the tests move or put in the way.
+enum Genre { Fichier, DossierVide, DossierPlein, Lien, LienPerdu };
+
+// Makes an item of that kind under `rel` (its contents name `marque`).
+void creer(SurBindfs& b, Genre g, const QString& rel, const QByteArray& marque) {
+  switch (g) {
+    case Fichier: b.fichier(rel, marque); break;
+    case DossierVide: b.dossier(rel); break;
+    case DossierPlein: b.fichier(rel + "/dedans/" + marque, marque); break;
+    case Lien:
+      b.fichier("cible-" + marque, marque);
+      b.lien(rel, b.dessous("cible-" + marque));
+      break;
+    case LienPerdu: b.lien(rel, b.dessous("nulle-part-" + marque)); break;
+  }
+}
+
+platform::MovedKind genreDeplace(Genre g, bool indique) {
+  if (!indique) return platform::MovedKind::Unknown;
+  return g == DossierVide || g == DossierPlein ? platform::MovedKind::Folder : platform::MovedKind::NotFolder;
+}
+
+// treeState with the entries below `de` shown below `vers` instead.
+QMap<QByteArray, QByteArray> deplace(const QMap<QByteArray, QByteArray>& etat, const QByteArray& de,
+                                     const QByteArray& vers) {
+  QMap<QByteArray, QByteArray> r;
+  for (auto [k, v] : etat.asKeyValueRange())
+    r.insert(k == de ? vers : k.startsWith(de + '/') ? vers + k.mid(de.size()) : k, v);
+  return r;
+}
+}  // namespace
+
+class TstPlatformMoveMontages : public QObject {
+  Q_OBJECT
+ private slots:
+  void cleanup() {
+    platform::detail::setMoveStepHook({});
+    platform::detail::setRenameStepHook({});
+  }
+
+  // What these tests stand on: the mount refuses the flags, so every move
+  // below takes a way around them.
+  void flagsAreRefused() {
+    BM_MONTAGES_OU_SAUT();
+    SurBindfs b;
+    QVERIFY(b.ok());
+    b.fichier("a", "A");
+    QCOMPARE(::renameat2(b.fd, "a", b.fd, "b", RENAME_NOREPLACE), -1);
+    QVERIFY(platform::flagsRefused(errno));
+    b.fichier("b", "B");
+    QCOMPARE(::renameat2(b.fd, "a", b.fd, "b", RENAME_EXCHANGE), -1);
+    QVERIFY(platform::flagsRefused(errno));
+  }
+
+  // Each kind of item moves, within its folder or into another, its kind
+  // known to the caller or not; the item keeps its identity and nothing is
+  // left behind (no second name, no claim).
+  void movesEveryKind_data() {
+    QTest::addColumn<int>("genre");
+    QTest::addColumn<bool>("ailleurs");
+    QTest::addColumn<bool>("indique");
+    const std::pair<Genre, const char*> genres[] = {{Fichier, "file"},
+                                                    {DossierVide, "empty folder"},
+                                                    {DossierPlein, "folder"},
+                                                    {Lien, "link"},
+                                                    {LienPerdu, "dangling link"}};
+    for (auto [g, nom] : genres)
+      for (bool ailleurs : {false, true})
+        for (bool indique : {false, true})
+          QTest::addRow("%s%s%s", nom, ailleurs ? ", into another folder" : "", indique ? ", kind given" : "")
+              << int(g) << ailleurs << indique;
+  }
+  void movesEveryKind() {
+    BM_MONTAGES_OU_SAUT();
+    QFETCH(int, genre);
+    QFETCH(bool, ailleurs);
+    QFETCH(bool, indique);
+    SurBindfs b;
+    QVERIFY(b.ok());
+    b.dossier("autre");
+    creer(b, Genre(genre), "item", "x");
+    if (QTest::currentTestFailed()) return;
+    const platform::ItemIdentity avant = b.identite("item");
+    const QMap<QByteArray, QByteArray> etat = treeState(b.source());
+    const int vers = ailleurs ? b.ouvrir("autre") : b.fd;
+    const int err = platform::moveNoReplaceAt(b.fd, "item", vers, "neuf", genreDeplace(Genre(genre), indique));
+    if (ailleurs) ::close(vers);
+    QCOMPARE(err, 0);
+    const QByteArray dest = ailleurs ? "autre/neuf" : "neuf";
+    QCOMPARE(treeState(b.source()), deplace(etat, "item", dest));
+    QVERIFY(b.identite(QString::fromLatin1(dest)).matches(avant));
+  }
+
+  // A name already held, by whatever kind of item, is never taken: the move
+  // fails with EEXIST and both items stay as they were.
+  void neverReplaces_data() {
+    QTest::addColumn<int>("deplace");
+    QTest::addColumn<int>("occupant");
+    const std::pair<Genre, const char*> deplaces[] = {{Fichier, "file"}, {DossierPlein, "folder"}, {Lien, "link"}};
+    const std::pair<Genre, const char*> occupants[] = {{Fichier, "file"},       {DossierVide, "empty folder"},
+                                                       {DossierPlein, "folder"}, {Lien, "link"},
+                                                       {LienPerdu, "dangling link"}};
+    for (auto [d, nd] : deplaces)
+      for (auto [o, no] : occupants) QTest::addRow("%s onto %s", nd, no) << int(d) << int(o);
+  }
+  void neverReplaces() {
+    BM_MONTAGES_OU_SAUT();
+    QFETCH(int, deplace);
+    QFETCH(int, occupant);
+    SurBindfs b;
+    QVERIFY(b.ok());
+    creer(b, Genre(deplace), "item", "mien");
+    creer(b, Genre(occupant), "pris", "autre");
+    if (QTest::currentTestFailed()) return;
+    const QMap<QByteArray, QByteArray> etat = treeState(b.source());
+    for (bool indique : {false, true}) {
+      QCOMPARE(platform::moveNoReplaceAt(b.fd, "item", b.fd, "pris", genreDeplace(Genre(deplace), indique)), EEXIST);
+      QCOMPARE(treeState(b.source()), etat);
+    }
+  }
+
+  // Another program acts between the two steps of a way around (after the
+  // link or the claim, before the unlink or the rename). Whatever it puts
+  // under either name keeps its contents, and no content is lost.
+  void betweenTheSteps_data() {
+    QTest::addColumn<bool>("dossier");
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<int>("attendu");  // what the move answers
+    QTest::addColumn<QStringList>("apres");  // "name=contents" that must hold afterwards
+    QTest::newRow("file: the old name given to a new file")
+        << false << "ancien-nouveau" << 0 << QStringList{"item=nouveau venu", "neuf=mien"};
+    QTest::newRow("file: the new name given to another file")
+        << false << "neuf-nouveau" << EEXIST << QStringList{"item=mien", "neuf=nouveau venu"};
+    QTest::newRow("folder: a file in place of the claim")
+        << true << "neuf-nouveau" << EEXIST << QStringList{"item/f=mien", "neuf=nouveau venu"};
+    QTest::newRow("folder: a folder with contents in place of the claim")
+        << true << "neuf-plein" << EEXIST << QStringList{"item/f=mien", "neuf/g=nouveau venu"};
+    QTest::newRow("folder: a file put inside the claim")
+        << true << "dans-la-revendication" << EEXIST << QStringList{"item/f=mien", "neuf/g=nouveau venu"};
+    QTest::newRow("folder: a link to a folder outside in place of the claim")
+        << true << "neuf-lien" << EEXIST << QStringList{"item/f=mien", "dehors/g=dehors"};
+  }
+  void betweenTheSteps() {
+    BM_MONTAGES_OU_SAUT();
+    QFETCH(bool, dossier);
+    QFETCH(QString, action);
+    QFETCH(int, attendu);
+    QFETCH(QStringList, apres);
+    SurBindfs b;
+    QVERIFY(b.ok());
+    b.fichier(dossier ? "item/f" : "item", "mien");
+    b.fichier("dehors/g", "dehors");
+    int appels = 0;
+    platform::detail::setMoveStepHook([&] {
+      ++appels;
+      const QByteArray neuf = QFile::encodeName(b.dessous("neuf"));
+      if (action == "ancien-nouveau") {
+        QCOMPARE(::rename(QFile::encodeName(b.dessous("item")), QFile::encodeName(b.dessous("mis-de-cote"))), 0);
+        b.fichier("item", "nouveau venu");
+      } else if (action == "dans-la-revendication") {
+        b.fichier("neuf/g", "nouveau venu");
+      } else {
+        // The claim, or the file's new link, goes away first.
+        QCOMPARE(::rename(neuf, QFile::encodeName(b.dessous("mis-de-cote"))), 0);
+        if (action == "neuf-nouveau") b.fichier("neuf", "nouveau venu");
+        else if (action == "neuf-plein") b.fichier("neuf/g", "nouveau venu");
+        else b.lien("neuf", b.dessous("dehors"));
+      }
+    });
+    const QList<QByteArray> contenus = treeContents(b.source());
+    QCOMPARE(platform::moveNoReplaceAt(b.fd, "item", b.fd, "neuf"), attendu);
+    platform::detail::setMoveStepHook({});
+    QCOMPARE(appels, 1);
+    for (const QString& a : apres) {
+      const QString nom = a.section('=', 0, 0);
+      QCOMPARE(TestSupport::readFile(b.dessous(nom)), a.section('=', 1).toUtf8());
+    }
+    // Every content is still there (the program's own empty claim aside).
+    QList<QByteArray> maintenant = treeContents(b.source());
+    for (const QByteArray& c : contenus) QVERIFY2(maintenant.removeOne(c), c.constData());
+    if (action == "neuf-lien") QCOMPARE(treeState(b.dessous("dehors")), (QMap<QByteArray, QByteArray>{{"g", "dehors"}}));
+  }
+
+  // The two-step ways of Rename.h on the mount: a case-only change through a
+  // temporary name, and the put-back, each for a file and a folder.
+  void twoStepWays_data() {
+    QTest::addColumn<bool>("dossier");
+    QTest::newRow("file") << false;
+    QTest::newRow("folder") << true;
+  }
+  void twoStepWays() {
+    BM_MONTAGES_OU_SAUT();
+    QFETCH(bool, dossier);
+    SurBindfs b;
+    QVERIFY(b.ok());
+    b.fichier(dossier ? "Rapport/f" : "Rapport", "mien");
+    b.fichier("pris", "autre");
+    const platform::ItemIdentity item = b.identite("Rapport");
+    const auto seul = [&](const QByteArray& nom) {
+      QMap<QByteArray, QByteArray> attendu{{"pris", "autre"}};
+      if (dossier) {
+        attendu.insert(nom, "<dir>");
+        attendu.insert(nom + "/f", "mien");
+      } else {
+        attendu.insert(nom, "mien");
+      }
+      return attendu;
+    };
+    // Through a temporary name, as on a disk that folds case.
+    QCOMPARE(platform::detail::renameThroughTemporaryAt(b.fd, "Rapport", "RAPPORT"), 0);
+    QCOMPARE(treeState(b.source()), seul("RAPPORT"));
+    // A case-only change as the pass asks it.
+    QVERIFY(platform::renameInFolder(b.fd, b.chemin("RAPPORT"), "rapport"));
+    QCOMPARE(treeState(b.source()), seul("rapport"));
+    QVERIFY(b.identite("rapport").matches(item));
+    // A taken name: refused, both kept.
+    QVERIFY(!platform::renameInFolder(b.fd, b.chemin("rapport"), "pris"));
+    QCOMPARE(platform::detail::renameThroughTemporaryAt(b.fd, "rapport", "pris"), EEXIST);
+    QCOMPARE(treeState(b.source()), seul("rapport"));
+    // The put-back: the item goes back to its name, through a private name where it is checked.
+    QByteArray egare;
+    QVERIFY(!platform::putBackInFolder(b.fd, "rapport", item, "pris", &egare));  // a name taken
+    QVERIFY(egare.isEmpty());
+    QVERIFY(!platform::putBackInFolder(b.fd, "pris", item, "libre", &egare));  // not the item expected
+    QVERIFY(egare.isEmpty());
+    QCOMPARE(treeState(b.source()), seul("rapport"));
+    QVERIFY(platform::putBackInFolder(b.fd, "rapport", item, "Rapport", &egare));
+    QCOMPARE(treeState(b.source()), seul("Rapport"));
+    QVERIFY(b.identite("Rapport").matches(item));
+  }
+
+  // Where hard links are refused too, the plain rename comes only after a
+  // look finds the name free.
+  void whereFree() {
+    BM_MONTAGES_OU_SAUT();
+    SurBindfs b;
+    QVERIFY(b.ok());
+    b.fichier("a", "A");
+    b.fichier("b", "B");
+    QCOMPARE(platform::detail::moveWhereFreeAt(b.fd, "a", b.fd, "b"), EEXIST);
+    QCOMPARE(platform::detail::moveWhereFreeAt(b.fd, "a", b.fd, "c"), 0);
+    QCOMPARE(treeState(b.source()), (QMap<QByteArray, QByteArray>{{"b", "B"}, {"c", "A"}}));
+  }
+};
+
+QTEST_GUILESS_MAIN(TstPlatformMoveMontages)
+#include "tst_platform_move_montages.moc"

@@ -1,0 +1,286 @@
+// Processing passes of the real main window on a file system that refuses
+// every flag of renameat2 (bindfs, FUSE, in a private mount namespace: root
+// only, skipped with the reason elsewhere), as NFS, sshfs or an ecryptfs
+// home do: files and folders renamed, names taken (both items kept), a
+// change of letter case, dates and locks, and another item put under a
+// row's name before its rename, which goes back. The tree is read below the
+// mount, where it really is.
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+#include "app/App.h"
+#include "engine/Apercu.h"
+#include "engine/Disque.h"
+#include "mainwindow/MoteurWinMain.h"
+#include "mainwindow/WinMain.h"
+#include "mainwindow/filelist/FileList.h"
+#include "platform/Seams.h"
+#include "tests/support/MontageBindfs.h"
+#include "tests/support/Montages.h"
+#include "tests/support/TestSupportGui.h"
+#include "widgets/GroupeRadio.h"
+
+using TestSupport::ctl;
+using TestSupport::readFile;
+using TestSupport::treeState;
+using Etat = QMap<QByteArray, QByteArray>;
+
+static const bool g_espace = Montages::entrerEspacePrive();
+
+namespace {
+bool attendreRepos(const WinMain& w) { return TestSupport::waitIdle(w, TestSupport::kAttenteMs); }
+
+// Rows kept after the pass, options kept, the prefix "x-" on every row.
+void preparer(WinMain& w) {
+  w.fileList()->setMemButDelList(0);
+  w.memoires().MemButResReg = 0;
+  ctl<QLineEdit>(w, "TextFieldPrefix")->setText("x-");
+  ctl<QCheckBox>(w, "CheckBoxPrefix")->setChecked(true);
+}
+
+// Folders added from now on bring their contents and sub-folders as rows.
+void listerSousDossiers(WinMain& w) {
+  ctl<QCheckBox>(w, "CheckBoxContDoss")->setChecked(true);
+  ctl<QCheckBox>(w, "CheckBoxListSsDoss")->setChecked(true);
+  ctl<QLineEdit>(w, "TextFieldNivSsDoss")->setText("5");
+}
+
+// Adds a folder through "Ajouter dossier"; true once its drop run is done.
+bool ajouterDossier(WinMain& w, const QString& chemin) {
+  Seams::pushFileAnswer(chemin);
+  QTest::mouseClick(ctl<QPushButton>(w, "PushButtAddDoss"), Qt::LeftButton);
+  return attendreRepos(w);
+}
+
+// Runs "Traiter" on the previewed list; true once the pass has ended.
+bool traiter(WinMain& w) {
+  Seams::pushMessageAnswer("Ok");  // for the report, should there be one
+  QTest::mouseClick(ctl<QPushButton>(w, "PushButtTraiter"), Qt::LeftButton);
+  return attendreRepos(w);
+}
+
+bool rapportProblemes() {
+  for (const auto& m : Seams::shownMessages())
+    if (m.message.startsWith("Certains fichiers")) return true;
+  return false;
+}
+
+// The rows with a problem, by their path (a list that shows whole where a comparison fails).
+QStringList rangeesEnProbleme(WinMain& w) {
+  QStringList out;
+  const FileListModel* m = w.fileList()->modele();
+  for (int i = 0; i < m->nbRangees(); ++i)
+    if (m->rangee(i).statut == StatutProbleme) out << m->rangee(i).chemin;
+  return out;
+}
+
+// Every row names its element where it stands now.
+QStringList rangeesPerdues(WinMain& w) {
+  QStringList out;
+  const FileListModel* m = w.fileList()->modele();
+  for (int i = 0; i < m->nbRangees(); ++i) {
+    const FileListRow& r = m->rangee(i);
+    const QString elt = w.fileList()->eltDeRangee(i);
+    const Disque::Info info = Disque::LireInfo(elt);
+    if (r.manquant || !info.exists || Disque::CheminAffiche(elt, info.isFolder) != r.chemin) out << r.chemin;
+  }
+  return out;
+}
+
+struct stat lireStat(const QString& chemin) {
+  struct stat st{};
+  ::lstat(QFile::encodeName(chemin).constData(), &st);
+  return st;
+}
+}  // namespace
+
+class TstSafetyPasseMontages : public QObject {
+  Q_OBJECT
+ private slots:
+  void init() { TestSupport::resetToStartedIdle(); }
+  void cleanup() { Seams::resetAll(); }
+  void fichiersEtDossiers();
+  void nomsPris();
+  void casseSeule();
+  void dateEtVerrou();
+  void autreElementSousLAncienNom_data();
+  void autreElementSousLAncienNom();
+};
+
+// Files and folders, nested, all renamed: no row fails, every row follows
+// its element, and nothing else changes.
+void TstSafetyPasseMontages::fichiersEtDossiers() {
+  BM_MONTAGES_OU_SAUT();
+  MontageBindfs b;
+  QVERIFY(b.ok());
+  b.fichier("d/a.txt", "A");
+  b.fichier("d/sous/b.txt", "B");
+  b.fichier("d/sous/plus/c.txt", "C");
+  b.dossier("d/vide");
+  WinMain w;
+  preparer(w);
+  listerSousDossiers(w);
+  QVERIFY(ajouterDossier(w, b.chemin("d")));
+  QCOMPARE(w.fileList()->modele()->nbRangees(), 7);
+  QVERIFY(traiter(w));
+  QCOMPARE(rangeesEnProbleme(w).join(", "), QString());
+  QVERIFY(!rapportProblemes());
+  const Etat attendu{{"x-d", "<dir>"},
+                     {"x-d/x-a.txt", "A"},
+                     {"x-d/x-sous", "<dir>"},
+                     {"x-d/x-sous/x-b.txt", "B"},
+                     {"x-d/x-sous/x-plus", "<dir>"},
+                     {"x-d/x-sous/x-plus/x-c.txt", "C"},
+                     {"x-d/x-vide", "<dir>"}};
+  QCOMPARE(treeState(b.source()), attendu);
+  QCOMPARE(rangeesPerdues(w), QStringList());
+}
+
+// Names taken before the preview, and after it (an empty folder and a
+// dangling link, which a plain rename of a folder or a file would replace):
+// each row fails, and every item keeps its name and contents.
+void TstSafetyPasseMontages::nomsPris() {
+  BM_MONTAGES_OU_SAUT();
+  MontageBindfs b;
+  QVERIFY(b.ok());
+  b.fichier("a", "A");
+  b.fichier("x-a", "pris");
+  b.fichier("d/f", "D");
+  b.dossier("x-d");
+  b.fichier("e/f", "E");
+  b.fichier("x-e/g", "pris aussi");
+  b.fichier("g", "G");
+  b.fichier("h/f", "H");
+  WinMain w;
+  preparer(w);
+  for (const auto& [n, doss] : {std::pair{"a", false}, {"d", true}, {"e", true}, {"g", false}, {"h", true}})
+    w.fileList()->AddElt(b.chemin(n), doss, false);
+  QVERIFY(attendreRepos(w));
+  QCOMPARE(rangeesEnProbleme(w).size(), 3);
+  // After the preview.
+  b.lien("x-g", b.dessous("nulle-part"));
+  b.dossier("x-h");
+  const Etat avant = treeState(b.source());
+  QVERIFY(traiter(w));
+  QCOMPARE(treeState(b.source()), avant);
+  QCOMPARE(rangeesEnProbleme(w).size(), 5);
+  QVERIFY(rapportProblemes());
+  QCOMPARE(rangeesPerdues(w), QStringList());
+}
+
+// A change of letter case only, for a file and a folder.
+void TstSafetyPasseMontages::casseSeule() {
+  BM_MONTAGES_OU_SAUT();
+  MontageBindfs b;
+  QVERIFY(b.ok());
+  b.fichier("Rapport.TXT", "R");
+  b.fichier("DOSSIER/f", "F");
+  WinMain w;
+  w.fileList()->setMemButDelList(0);
+  w.fileList()->AddElt(b.chemin("Rapport.TXT"), false, false);
+  w.fileList()->AddElt(b.chemin("DOSSIER"), true, false);
+  ctl<GroupeRadio>(w, "RadGrpCasseNom")->setSelectedIndex(1);
+  ctl<GroupeRadio>(w, "RadGrpCasseExt")->setSelectedIndex(1);
+  QVERIFY(attendreRepos(w));
+  QVERIFY(traiter(w));
+  QCOMPARE(rangeesEnProbleme(w).join(", "), QString());
+  QCOMPARE(treeState(b.source()), (Etat{{"rapport.txt", "R"}, {"dossier", "<dir>"}, {"dossier/f", "F"}}));
+  QCOMPARE(rangeesPerdues(w), QStringList());
+}
+
+// A chosen date and the lock, with a rename: each file and folder gets the
+// date, each file the lock; the files' access dates stay as they were.
+void TstSafetyPasseMontages::dateEtVerrou() {
+  BM_MONTAGES_OU_SAUT();
+  MontageBindfs b;
+  QVERIFY(b.ok());
+  b.fichier("d/a", "A");
+  b.fichier("d/b", "B");
+  b.dossier("d/sous");
+  // Access dates of their own, that a date step must not change.
+  for (const char* n : {"d/a", "d/b"}) {
+    const struct timespec dates[2] = {{1'100'000'000, 0}, {UTIME_OMIT, UTIME_OMIT}};
+    QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(b.dessous(n)).constData(), dates, AT_SYMLINK_NOFOLLOW), 0);
+  }
+  WinMain w;
+  preparer(w);
+  listerSousDossiers(w);
+  QVERIFY(ajouterDossier(w, b.chemin("d")));
+  QCOMPARE(w.fileList()->modele()->nbRangees(), 4);
+  w.memoires().DateModifFich = QDateTime(QDate(2009, 3, 13), QTime(19, 3, 2), Qt::UTC);
+  ctl<GroupeRadio>(w, "RadGrpModifDate")->setSelectedIndex(1);
+  ctl<GroupeRadio>(w, "RadGrpVerrouil")->setSelectedIndex(2);
+  QVERIFY(attendreRepos(w));
+  QVERIFY(traiter(w));
+  QCOMPARE(rangeesEnProbleme(w).join(", "), QString());
+  QVERIFY(!rapportProblemes());
+  const qint64 voulu = w.memoires().DateModifFich.toSecsSinceEpoch();
+  for (const char* n : {"x-d", "x-d/x-a", "x-d/x-b", "x-d/x-sous"}) {
+    const struct stat st = lireStat(b.dessous(n));
+    QVERIFY2(st.st_mtim.tv_sec == voulu, n);
+    const bool fichier = S_ISREG(st.st_mode);
+    if (fichier) QVERIFY2(st.st_atim.tv_sec == 1'100'000'000, n);
+    QVERIFY2(fichier == !(st.st_mode & 0222), n);  // files locked, the folders never
+  }
+  // Unlocked and shifted by an hour.
+  ctl<GroupeRadio>(w, "RadGrpVerrouil")->setSelectedIndex(1);
+  ctl<GroupeRadio>(w, "RadGrpModifDate")->setSelectedIndex(2);
+  ctl<QLineEdit>(w, "TextFieldSec")->setText("3600");
+  ctl<QCheckBox>(w, "CheckBoxPrefix")->setChecked(false);
+  QVERIFY(attendreRepos(w));
+  QVERIFY(traiter(w));
+  QCOMPARE(rangeesEnProbleme(w).join(", "), QString());
+  for (const char* n : {"x-d", "x-d/x-a", "x-d/x-b", "x-d/x-sous"}) {
+    const struct stat st = lireStat(b.dessous(n));
+    QVERIFY2(st.st_mtim.tv_sec == voulu + 3600, n);
+    QVERIFY2(st.st_mode & S_IWUSR, n);
+  }
+}
+
+// Another program puts another item under a row's name between the row's
+// check and its rename: the rename takes it, the read-back sees it is not
+// the row's, and it goes back to its name. The row fails; nothing is lost.
+void TstSafetyPasseMontages::autreElementSousLAncienNom_data() {
+  QTest::addColumn<bool>("dossier");
+  QTest::newRow("fichier") << false;
+  QTest::newRow("dossier") << true;
+}
+
+void TstSafetyPasseMontages::autreElementSousLAncienNom() {
+  BM_MONTAGES_OU_SAUT();
+  QFETCH(bool, dossier);
+  MontageBindfs b;
+  QVERIFY(b.ok());
+  b.fichier(dossier ? "a/f" : "a", "mien");
+  b.fichier("b", "B");
+  WinMain w;
+  preparer(w);
+  w.fileList()->AddElt(b.chemin("a"), dossier, false);
+  w.fileList()->AddElt(b.chemin("b"), false, false);
+  QVERIFY(attendreRepos(w));
+  int appels = 0;
+  Seams::setFinalStepHook([&](const QByteArray& nom) {
+    if (nom != "a" || ++appels != 1) return;
+    QVERIFY(QFile::rename(b.dessous("a"), b.dessous("mis-de-cote")));
+    if (dossier) b.fichier("a/g", "nouveau venu");
+    else b.fichier("a", "nouveau venu");
+  });
+  QVERIFY(traiter(w));
+  Seams::setFinalStepHook({});
+  QCOMPARE(appels, 1);
+  Etat attendu{{"x-b", "B"}};
+  if (dossier) attendu.insert({{"a", "<dir>"}, {"a/g", "nouveau venu"}, {"mis-de-cote", "<dir>"}, {"mis-de-cote/f", "mien"}});
+  else attendu.insert({{"a", "nouveau venu"}, {"mis-de-cote", "mien"}});
+  QCOMPARE(treeState(b.source()), attendu);
+  QCOMPARE(rangeesEnProbleme(w).join(", "), b.chemin(dossier ? "a/" : "a"));
+  QVERIFY(rapportProblemes());
+  QCOMPARE(w.fileList()->eltDeRangee(0), b.chemin("a"));
+}
+
+QTEST_MAIN(TstSafetyPasseMontages)
+#include "tst_safety_passe_montages.moc"
