@@ -246,7 +246,7 @@ class TstSafetyRetrait : public QObject {
           QTest::addRow("%s, %s, an item moved into its name between link and unlink", sys, s)
               << fuse << nom << kEntre << "occupe nom" << "retire" << d;
           QTest::addRow("%s, %s, its new link exchanged between link and unlink", sys, s)
-              << fuse << nom << kEntre << "echange cote" << "laisse" << d;
+              << fuse << nom << kEntre << "echange cote" << "retire" << d;
         }
       }
       // An item of another kind put under the name: the ways around the
@@ -320,7 +320,12 @@ class TstSafetyRetrait : public QObject {
     int detours = 0;  // the ways around the missing flags taken
     platform::detail::setMoveStepHook([&] {
       ++detours;
-      if (pas == kEntre && fois++ == 0) agir(nom, cote);
+      if (pas == kEntre && fois++ == 0) {
+        agir(nom, cote);
+        // The private name now holds the outside item: the move aside finds
+        // it taken and goes on under another, leaving that item where it is.
+        if (acte == "echange cote") pris << cote;
+      }
     });
     QString erreur;
     const platform::DeleteOutcome issue =
