@@ -125,11 +125,6 @@ DeleteOutcome deleteBelow(int parentFd, const QByteArray& name, const QString& p
   return emptyFolder(parentFd, name, path, identityOfStat(st), false, false, stop, error);
 }
 
-// Whether the item found is the one expected, of the same kind.
-bool isExpected(const struct stat& found, const struct stat& expected) {
-  return identityOfStat(expected).matches(found) && (found.st_mode & S_IFMT) == (expected.st_mode & S_IFMT);
-}
-
 // Private names tried before a removal gives up: one is taken only by a
 // leftover of a killed run or by a program watching the folder.
 constexpr int kNameTries = 16;
@@ -139,15 +134,17 @@ constexpr int kNameTries = 16;
 // stands under the name is not taken for the item expected: it may be of
 // another kind, which the check then finds.
 int moveAside(int folderFd, const QByteArray& name, detail::RemovalStep step, QByteArray& aside) {
-  int e = EEXIST;
-  for (int essai = 0; essai < kNameTries && e == EEXIST; ++essai) {
-    // A kind of its own, which no clean-up takes for an abandoned temporary
-    // (TemporaryNames.h): what a killed run leaves under it may be the
-    // user's, or another program's item not yet put back.
-    aside = temporaryName(kRemovalKind);
-    atStep(step, folderFd, name, aside);
-    e = moveNoReplaceAt(folderFd, name, folderFd, aside);
-  }
+  int e = 0;
+  // A kind of its own, which no clean-up takes for an abandoned temporary
+  // (TemporaryNames.h): what a killed run leaves under it may be the user's,
+  // or another program's item not yet put back.
+  aside = makeUnderTemporaryName(
+      kRemovalKind,
+      [&](const QByteArray& a) {
+        atStep(step, folderFd, name, a);
+        return moveNoReplaceAt(folderFd, name, folderFd, a);
+      },
+      &e, kNameTries);
   return e;
 }
 
@@ -183,7 +180,7 @@ DeleteOutcome proveRemovable(int folderFd, const QByteArray& name, const QString
     return DeleteOutcome::Failed;
   }
   struct stat st;
-  if (::fstatat(folderFd, aside.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !isExpected(st, expected))
+  if (::fstatat(folderFd, aside.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !sameItemAndKind(st, expected))
     return putBack(folderFd, aside, name, path, ESTALE, error);
   atStep(detail::RemovalStep::ProveBack, folderFd, name, aside);
   if (const int retour = moveNoReplaceAt(folderFd, aside, folderFd, name, MovedKind::Folder); retour != 0)
@@ -214,7 +211,7 @@ DeleteOutcome removeChosenAt(int folderFd, const QByteArray& name, const QString
   }
   atStep(detail::RemovalStep::Check, folderFd, name, aside);
   struct stat st;
-  if (::fstatat(folderFd, aside.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !isExpected(st, expected))
+  if (::fstatat(folderFd, aside.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !sameItemAndKind(st, expected))
     return putBack(folderFd, aside, name, path, ESTALE, error);
   atStep(detail::RemovalStep::Remove, folderFd, name, aside);
   if (::unlinkat(folderFd, aside.constData(), folder ? AT_REMOVEDIR : 0) != 0)

@@ -29,14 +29,12 @@ MovedKind kindOf(const struct stat& st) { return S_ISDIR(st.st_mode) ? MovedKind
 // for a leftover of ours: it starts with the user's own name), never
 // replacing. That name, or empty with *err set.
 QByteArray moveBeside(int folderFd, const QByteArray& from, const QByteArray& name, MovedKind kind, int* err) {
-  for (int attempt = 0; attempt < 20; ++attempt) {
-    const QByteArray suffix = temporaryName(kFormerKind);
-    const QByteArray aside = name.left(NAME_MAX - suffix.size()) + suffix;
-    *err = moveNoReplaceAt(folderFd, from, folderFd, aside, kind);
-    if (*err == 0) return aside;
-    if (*err != EEXIST) break;
-  }
-  return {};
+  return firstFreeName(
+      [&] {
+        const QByteArray suffix = temporaryName(kFormerKind);
+        return name.left(NAME_MAX - suffix.size()) + suffix;
+      },
+      [&](const QByteArray& aside) { return moveNoReplaceAt(folderFd, from, folderFd, aside, kind); }, err);
 }
 }  // namespace
 

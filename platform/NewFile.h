@@ -8,8 +8,6 @@
 #include <sys/stat.h>
 
 #include <QByteArray>
-#include <QByteArrayView>
-#include <cerrno>
 #include <functional>
 
 #include "platform/ItemIdentity.h"
@@ -24,20 +22,6 @@ int writeAllTo(int fd, const QByteArray& bytes);
 // folder; linkat never replaces. Without the right to link a descriptor
 // directly, through /proc. 0 or errno.
 int linkUnnamedAt(int fd, int folderFd, const QByteArray& name);
-
-// An item made under a new temporary name of `kind` by `make` (0 or errno
-// for the name it is given): a name drawn that is already taken (EEXIST) is
-// followed by another. The name, or empty with *err set.
-template <class Make>
-QByteArray makeUnderTemporaryName(QByteArrayView kind, Make make, int* err) {
-  for (int attempt = 0; attempt < 20; ++attempt) {
-    QByteArray name = temporaryName(kind);
-    *err = make(name);
-    if (*err == 0) return name;
-    if (*err != EEXIST) break;
-  }
-  return {};
-}
 
 // Renames `temporary` of the folder to `name`, never replacing, on every file
 // system (MoveNoReplace.h: a file by a hard link, a folder over a claim of

@@ -15,6 +15,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <cerrno>
 
 namespace platform {
 
@@ -22,6 +23,26 @@ namespace platform {
 // process; each call gives another one, not to be guessed from those before.
 // A name may still be taken (EEXIST): the caller tries another.
 QByteArray temporaryName(QByteArrayView kind);
+
+// `make` (0 or errno for the name it is given) tried on names from `draw`
+// until one is not found taken (EEXIST), `tries` at most. The name it took,
+// or empty with *err set.
+template <class Draw, class Make>
+QByteArray firstFreeName(Draw draw, Make make, int* err, int tries = 20) {
+  for (int attempt = 0; attempt < tries; ++attempt) {
+    QByteArray name = draw();
+    *err = make(name);
+    if (*err == 0) return name;
+    if (*err != EEXIST) break;
+  }
+  return {};
+}
+
+// An item made under a new temporary name of `kind` by `make`, as above.
+template <class Make>
+QByteArray makeUnderTemporaryName(QByteArrayView kind, Make make, int* err, int tries = 20) {
+  return firstFreeName([kind] { return temporaryName(kind); }, make, err, tries);
+}
 
 // True when `name` has the form of a temporary name of any kind.
 bool isTemporaryName(QByteArrayView name);
