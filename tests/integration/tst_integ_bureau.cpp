@@ -123,11 +123,13 @@ class TstIntegBureau : public QObject {
       if (!boite) return;
       pas.stop();
       texte = boite->text();
-      // Once the window manager has framed it, as a person sees it. The
-      // frame's size may be known before the window manager has taken the
-      // window in, and a request for a window it does not know yet is lost:
-      // asked again each second until the box has gone.
-      if (TestSupport::attendreCadre(boite)) {
+      // Once the window manager shows it, as a person sees it (its client
+      // list, which it fills as it takes the window in: the frame's size Qt
+      // reads may come before, or, on a loaded machine, never reach the
+      // widget). A request lost all the same is asked again each second
+      // until the box has gone.
+      const std::uint32_t id = static_cast<std::uint32_t>(boite->winId());
+      if (QTest::qWaitFor([id] { return BureauX::geree(id); }, TestSupport::kAttenteMs)) {
         QElapsedTimer depuis;
         depuis.start();
         while (!fermee && depuis.elapsed() < TestSupport::kAttenteMs) {

@@ -34,6 +34,10 @@ QList<std::uint32_t> dialogues(qint64 pid) {
   return l;
 }
 
+bool geree(std::uint32_t fenetre) {
+  return valeurs(platform::xcb::racine(), "_NET_CLIENT_LIST", XCB_ATOM_WINDOW).contains(fenetre);
+}
+
 void demanderFermeture(std::uint32_t fenetre) {
   xcb_connection_t* c = platform::xcb::connexion();
   if (!c) return;

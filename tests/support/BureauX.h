@@ -13,6 +13,10 @@ namespace BureauX {
 // manager shows now.
 QList<std::uint32_t> dialogues(qint64 pid);
 
+// Whether the window manager shows `fenetre` now (its client list holds it):
+// from then on it takes a close request for that window.
+bool geree(std::uint32_t fenetre);
+
 // What a pager or the title bar's close button asks of the window manager;
 // the window manager then sends the window its close request
 // (WM_DELETE_WINDOW).
