@@ -44,10 +44,16 @@ bool NomAcceptable(const QString& name) {
   return true;
 }
 
-bool RenommerDans(int fd, const QString& path, const QString& newName) {
+bool RenommerDans(int fd, const QString& path, const QString& newName, const platform::ItemIdentity& element,
+                  platform::ItemIdentity* sousNouveauNom) {
+  *sousNouveauNom = {};
   if (fd < 0 || !NomAcceptable(newName)) return false;
   if (const Seams::FinalStepHook& hook = Seams::finalStepHook()) hook(Encoder(platform::itemName(path)));
-  return platform::renameInFolder(fd, path, newName);
+  platform::Moved moved;
+  moved.expected = element;
+  if (!platform::renameInFolder(fd, path, newName, nullptr, &moved)) return false;
+  *sousNouveauNom = moved.landed;
+  return true;
 }
 
 bool RemettreDans(int fd, const QByteArray& nom, const platform::ItemIdentity& autre, const QByteArray& ancien,

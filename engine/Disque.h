@@ -50,8 +50,12 @@ bool NomAcceptable(const QString& name);
 // Renames the item `path` to newName in its folder, never replacing anything
 // (a case-only change on a case-folding disk goes through a temporary name).
 // Refuses a name that NomAcceptable refuses. Linux renames by name: the
-// caller reads the new name back to know which item it reached.
-bool RenommerDans(int dossierFd, const QString& path, const QString& newName);
+// caller reads the new name back to know which item it reached. `element`:
+// the row's item, the only one a way around moves (platform/FsWays.h); where
+// such a way gave it another number under its new name (sshfs),
+// `*sousNouveauNom` takes it (else unknown).
+bool RenommerDans(int dossierFd, const QString& path, const QString& newName, const platform::ItemIdentity& element,
+                  platform::ItemIdentity* sousNouveauNom);
 
 // Gives back its name `ancien` to the item `nom` of the folder, which must
 // be `autre` (read under that name after a rename reached it instead of the

@@ -31,8 +31,12 @@ ResultatTraitement TraiterFichDisque(const QString& chemin, const QString& W, bo
   QByteArray nom = Disque::Encoder(ancien);
   auto lire = [&] { return fd >= 0 ? Disque::LireInfoDans(fd, nom) : Disque::Info(); };
   const Disque::Info& avant = lu.info;
-  // The row's item: every step acts on it alone.
+  // The row's item: every step acts on it alone. Where a rename gives it
+  // another number under its new name (sshfs), that one is it too: what was
+  // held before the rename keeps the old one.
   const platform::ItemIdentity element = avant.identity();
+  platform::ItemIdentity sousNouveauNom;
+  auto estElement = [&](const platform::ItemIdentity& id) { return element.matches(id) || sousNouveauNom.matches(id); };
   // The last reading of the element, and whether no step changed it since:
   // a reading that is still true serves the next check instead of a new one.
   Disque::Info dernier = avant;
@@ -49,23 +53,24 @@ ResultatTraitement TraiterFichDisque(const QString& chemin, const QString& W, bo
   auto tenir = [&]() -> Disque::Tenu* {
     tenuCherche = true;
     propre = Disque::TenirDans(fd, nom);
-    if (!element.matches(propre.opened().identity())) propre = {};
+    if (!estElement(propre.opened().identity())) propre = {};
     return propre.ok() ? &propre : nullptr;
   };
   auto tenu = [&]() -> Disque::Tenu* {
     if (tenuCherche) return propre.ok() ? &propre : nullptr;
-    if (lu.tenu) return lu.tenu->ok() && element.matches(lu.tenu->opened().identity()) ? lu.tenu : nullptr;
+    if (lu.tenu) return lu.tenu->ok() && estElement(lu.tenu->opened().identity()) ? lu.tenu : nullptr;
     return tenir();
   };
   // A step on the item held. Where the file system has no rename flags, a
   // file is renamed by a link, and a FUSE file system then reaches it no
-  // longer through a descriptor opened under its old name: a step that
-  // failed so after a rename is done once more on the item held anew under
-  // its new name, and checked.
+  // longer through a descriptor opened under its old name (its cached
+  // attributes may still answer a look): a step that failed after a rename
+  // by a link is done once more on the item held anew under its new name,
+  // and checked.
   auto surLeTenu = [&](const auto& etape) -> bool {
     const Disque::Tenu* t = tenu();
     if (t && etape(*t)) return true;
-    if (!t || !res.renomme || repris || Disque::LireTenu(*t).exists) return false;
+    if (!t || !res.renomme || repris || !sousNouveauNom.known()) return false;
     repris = true;
     aJour = false;
     t = tenir();
@@ -84,7 +89,7 @@ ResultatTraitement TraiterFichDisque(const QString& chemin, const QString& W, bo
     if (change) {
       if (bloque) return false;
       // "/", "." and ".." are refused by RenommerDans as well; nothing is ever replaced.
-      if (!Disque::RenommerDans(fd, res.chemin, W)) return false;
+      if (!Disque::RenommerDans(fd, res.chemin, W, element, &sousNouveauNom)) return false;
       // Linux renames by name: another item put under the old name since it
       // was read would have been renamed instead. Read back, the new name must
       // hold the row's item; another item there goes back to its name, if it
@@ -93,13 +98,14 @@ ResultatTraitement TraiterFichDisque(const QString& chemin, const QString& W, bo
       const QByteArray nouveau = Disque::Encoder(W);
       dernier = Disque::LireInfoDans(fd, nouveau);
       aJour = true;
-      if (!element.matches(dernier.identity())) {
+      if (!estElement(dernier.identity())) {
         QByteArray egare;
         if (dernier.exists && !Disque::RemettreDans(fd, nouveau, dernier.identity(), nom, egare))
           res.autreNonRemis = platform::joinPath(dir, egare.isEmpty() ? W : platform::decodeName(egare));
         return false;
       }
       res.renomme = true;
+      res.renumerote = sousNouveauNom;
       res.chemin = platform::joinPath(dir, W);
       nom = nouveau;
       // The item held goes by its new name from now on.
@@ -123,7 +129,7 @@ ResultatTraitement TraiterFichDisque(const QString& chemin, const QString& W, bo
         if (!Disque::FixerDateModifTenu(t, r.dateMs)) return false;
         dernier = Disque::LireTenu(t);
         aJour = true;
-        return element.matches(dernier.identity()) && dernier.mtimeSec == floorDiv(r.dateMs, 1000);
+        return estElement(dernier.identity()) && dernier.mtimeSec == floorDiv(r.dateMs, 1000);
       });
       if (!res.dateFixee) probleme = true;
     } else if (r.modifDate == DateDecaler) {
@@ -135,10 +141,10 @@ ResultatTraitement TraiterFichDisque(const QString& chemin, const QString& W, bo
         dernierSert = false;
         const qint64 B = d.mtimeSec;
         res.dateMs = (d.mtimeSec + r.ajSec) * 1000 + d.mtimeNsec / 1000000;
-        if (!element.matches(d.identity()) || !Disque::FixerDateModifTenu(t, res.dateMs)) return false;
+        if (!estElement(d.identity()) || !Disque::FixerDateModifTenu(t, res.dateMs)) return false;
         dernier = Disque::LireTenu(t);
         aJour = true;
-        return element.matches(dernier.identity()) && dernier.mtimeSec == B + r.ajSec;
+        return estElement(dernier.identity()) && dernier.mtimeSec == B + r.ajSec;
       });
       if (!res.dateFixee) probleme = true;
     }
@@ -156,7 +162,7 @@ ResultatTraitement TraiterFichDisque(const QString& chemin, const QString& W, bo
   }
   res.etat = aJour ? dernier : lire();
   // What its name holds now is the element's state only when it is the element.
-  if (!element.matches(res.etat.identity())) res.etat = {};
+  if (!estElement(res.etat.identity())) res.etat = {};
   res.probleme = probleme;
   res.marquer = probleme;
   return res;

@@ -30,6 +30,10 @@ struct ResultatTraitement {
   Disque::Info etat;      // the element as it stands after the call, read under its name or through its
                           // descriptor (not read for a row found missing; nothing when its name, read,
                           // holds another item)
+  // The element's identity under its new name, where the rename gave it
+  // another number (a file system whose names own their numbers: sshfs);
+  // unknown when it kept its own.
+  platform::ItemIdentity renumerote;
   // The rename reached another item, put under the element's name meanwhile,
   // and that item could not be given its name back: where it stands now
   // (native path; empty when there was no such item, or it went back).

@@ -24,6 +24,9 @@ class LignesPasse {
   virtual void modifierRangee(int p, const std::function<void(FileListRow&)>& change) = 0;
   // The element of row p is now at `chemin` (its shown path is the caller's).
   virtual void suivreRenommage(int p, const QString& chemin, bool dossier) = 0;
+  // The element of row p is now known by `item` under its new name: a rename
+  // by a link on a file system whose names own their numbers (sshfs).
+  virtual void renumeroter(int p, const platform::ItemIdentity& item) = 0;
   // The changes made between these two reach the view as one notification.
   virtual void debutLot() {}
   virtual void finLot() {}

@@ -192,6 +192,7 @@ bool PasseLignes::traiter(const QString& elt, bool doss, bool verrouille, int ro
     // failed, so the next pass still finds it.
     lignes_.modifierRangee(row, [&](FileListRow& r) { r.chemin = Disque::CheminAffiche(res.chemin, doss); });
     lignes_.suivreRenommage(row, res.chemin, res.etat.isFolder);
+    if (res.renumerote.known()) lignes_.renumeroter(row, res.renumerote);
     if (doss) {
       // The open folder may lie inside the renamed one: look it up again by its new path.
       fermerDossier();

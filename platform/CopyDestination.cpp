@@ -14,7 +14,7 @@
 #include "platform/Delete.h"
 #include "platform/Fd.h"
 #include "platform/NameCodec.h"
-#include "platform/NewFile.h"
+#include "platform/FsWays.h"
 #include "platform/OpenWithin.h"
 #include "platform/PathText.h"
 #include "platform/PlacedItem.h"
@@ -26,8 +26,6 @@ namespace platform {
 
 namespace {
 constexpr QByteArrayView kCopyKind = "copy";
-
-std::atomic<bool> g_unnamedFiles{true};
 
 detail::CopyHook& hook() {
   static detail::CopyHook h;
@@ -42,7 +40,6 @@ void beforeFinal(const QByteArray& temporary) {
 
 namespace detail {
 void setCopyHook(CopyHook h) { hook() = std::move(h); }
-void setWithoutUnnamedFiles(bool without) { g_unnamedFiles.store(!without, std::memory_order_relaxed); }
 }  // namespace detail
 
 CopyDestination::CopyDestination(const QString& folder, const ItemIdentity& chosen) {
@@ -157,24 +154,10 @@ bool CopyDestination::copyFile(int srcDir, const QByteArray& srcName, const Item
   if (!S_ISREG(st.st_mode)) return copier.fail(ENOTSUP, {});
   // Unnamed until whole, so a kill leaves nothing; where the file system
   // cannot, under a temporary name that a later copy recognises.
-  Fd out;
-  if (g_unnamedFiles.load(std::memory_order_relaxed))
-    out.reset(::openat(folder_.fd(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
-  else
-    errno = EOPNOTSUPP;
   QByteArray tmp;
-  if (!out.ok()) {
-    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return copier.fail(errno, {});
-    int err = 0;
-    tmp = makeUnderTemporaryName(
-        kCopyKind,
-        [&](const QByteArray& n) {
-          out.reset(::openat(folder_.fd(), n.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600));
-          return out.ok() ? 0 : errno;
-        },
-        &err);
-    if (tmp.isEmpty()) return copier.fail(err, {});
-  }
+  const int opened = openNewFileAt(folder_.fd(), 0600, kCopyKind, &tmp);
+  if (opened < 0) return copier.fail(-opened, {});
+  Fd out(opened);
   const ItemIdentity made = identityOfFd(out.get());
   bool ok = copier.copyFile(in.get(), st, out.get(), {});
   if (ok && !tmp.isEmpty()) {
@@ -183,12 +166,16 @@ bool CopyDestination::copyFile(int srcDir, const QByteArray& srcName, const Item
   }
   if (ok && !copier.stopped()) {
     beforeFinal(tmp);
-    const int err =
-        tmp.isEmpty() ? linkUnnamedAt(out.get(), folder_.fd(), name) : renameNewAt(folder_.fd(), tmp, name);
+    Moved m;
+    m.expected = made;
+    const int err = tmp.isEmpty() ? linkUnnamedAt(out.get(), folder_.fd(), name)
+                                  : movePrivateNoReplaceAt(folder_.fd(), tmp, folder_.fd(), name,
+                                                           MovedKind::NotFolder, &m);
     if (err == 0) {
       const int closed = out.close();
       if (closed == 0) return true;
-      removeOurs(name, made);  // a delayed write error: what is there is not whole
+      // A delayed write error: what is there is not whole.
+      removeOurs(name, m.landed.known() ? m.landed : made);
       return copier.fail(closed, {});
     }
     copier.fail(err, {});
@@ -215,7 +202,7 @@ bool CopyDestination::copyFolder(int srcDir, const QByteArray& srcName, const It
   if (ok) ok = copier.copyFolder(in.release(), top.get(), {});
   if (ok && !copier.stopped()) {
     beforeFinal(tmp);
-    err = renameNewAt(folder_.fd(), tmp, name, true);
+    err = movePrivateNoReplaceAt(folder_.fd(), tmp, folder_.fd(), name, MovedKind::Folder);
     if (err == 0) {
       copier.finishFolders(top.get());
       ::fchmod(top.get(), st.st_mode & 07777);

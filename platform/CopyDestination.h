@@ -14,7 +14,7 @@
 // existing item of the name, a dangling link included, is a failure. A folder
 // is never copied into itself or below itself. A file is written unnamed and
 // linked into place when whole; a folder is made under a temporary name and
-// renamed into place, never replacing (MoveNoReplace.h: where the file system
+// renamed into place, never replacing (FsWays.h: where the file system
 // refuses the flags of renameat2, over an empty folder of ours that claims
 // the name first). A copy that fails or is stopped leaves nothing.
 
@@ -71,9 +71,6 @@ namespace detail {
 // the copy (empty for a file written unnamed).
 using CopyHook = std::function<void(const QByteArray& temporaryName)>;
 void setCopyHook(CopyHook hook);
-// Tests: files written under a temporary name, as where the file system
-// cannot make unnamed files.
-void setWithoutUnnamedFiles(bool without);
 }  // namespace detail
 
 }  // namespace platform

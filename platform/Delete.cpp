@@ -7,12 +7,13 @@
 #include <cerrno>
 
 #include "platform/ItemIdentity.h"
-#include "platform/MoveNoReplace.h"
+#include "platform/FsWays.h"
 #include "platform/NameCodec.h"
 #include "platform/PathText.h"
 #include "platform/PlacedItem.h"
 #include "platform/PosixSupport.h"
 #include "platform/TemporaryNames.h"
+#include "platform/TestSteps.h"
 #include "platform/TreeWalker.h"
 
 namespace platform {
@@ -22,21 +23,10 @@ std::function<void(const QString&)>& walkHook() {
   static std::function<void(const QString&)> h;
   return h;
 }
-
-detail::RemovalHook& removalHook() {
-  static detail::RemovalHook h;
-  return h;
-}
-
-void atStep(detail::RemovalStep step, int folderFd, const QByteArray& name, const QByteArray& aside) {
-  if (removalHook()) removalHook()(step, folderFd, name, aside);
-}
 }  // namespace
 
 namespace detail {
 void setDeleteWalkHook(std::function<void(const QString& path)> hook) { walkHook() = std::move(hook); }
-void setRemovalHook(RemovalHook hook) { removalHook() = std::move(hook); }
-
 }  // namespace detail
 
 namespace {
@@ -129,23 +119,19 @@ DeleteOutcome deleteBelow(int parentFd, const QByteArray& name, const QString& p
 // leftover of a killed run or by a program watching the folder.
 constexpr int kNameTries = 16;
 
+using detail::atStep;
+using detail::Step;
+
 // `name` of `folderFd` moved aside under a new private name, `aside`, never
 // replacing: a name found taken is followed by another. 0 or errno. What
 // stands under the name is not taken for the item expected: it may be of
-// another kind, which the check then finds.
-int moveAside(int folderFd, const QByteArray& name, detail::RemovalStep step, QByteArray& aside) {
-  int e = 0;
-  // A kind of its own, which no clean-up takes for an abandoned temporary
-  // (TemporaryNames.h): what a killed run leaves under it may be the user's,
-  // or another program's item not yet put back.
-  aside = makeUnderTemporaryName(
-      kRemovalKind,
-      [&](const QByteArray& a) {
-        atStep(step, folderFd, name, a);
-        return moveNoReplaceAt(folderFd, name, folderFd, a);
-      },
-      &e, kNameTries);
-  return e;
+// another kind, which the check then finds. A kind of its own, which no
+// clean-up takes for an abandoned temporary (TemporaryNames.h): what a
+// killed run leaves under it may be the user's, or another program's item
+// not yet put back.
+int moveAside(int folderFd, const QByteArray& name, const struct stat& expected, Step step, QByteArray& aside) {
+  return moveAsideAt(folderFd, name, kRemovalKind, &aside, identityOfStat(expected), kNameTries,
+                     [&](const QByteArray& a) { atStep(step, folderFd, name, a); });
 }
 
 // The removal fails with `err`; `retour`, when not 0, is why what was moved
@@ -164,7 +150,7 @@ DeleteOutcome failed(const QByteArray& aside, const QString& path, int err, int 
 // removal fails with `err`.
 DeleteOutcome putBack(int folderFd, const QByteArray& aside, const QByteArray& name, const QString& path, int err,
                       QString* error) {
-  return failed(aside, path, err, moveNoReplaceAt(folderFd, aside, folderFd, name), error);
+  return failed(aside, path, err, movePrivateNoReplaceAt(folderFd, aside, folderFd, name), error);
 }
 
 // A folder's removal ends with a call on its name in `folderFd`, which that
@@ -175,15 +161,15 @@ DeleteOutcome putBack(int folderFd, const QByteArray& aside, const QByteArray& n
 DeleteOutcome proveRemovable(int folderFd, const QByteArray& name, const QString& path, const struct stat& expected,
                              QString* error) {
   QByteArray aside;
-  if (const int e = moveAside(folderFd, name, detail::RemovalStep::Prove, aside); e != 0) {
+  if (const int e = moveAside(folderFd, name, expected, Step::RemovalProve, aside); e != 0) {
     posix::setError(error, e, path);
     return DeleteOutcome::Failed;
   }
   struct stat st;
   if (::fstatat(folderFd, aside.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !sameItemAndKind(st, expected))
     return putBack(folderFd, aside, name, path, ESTALE, error);
-  atStep(detail::RemovalStep::ProveBack, folderFd, name, aside);
-  if (const int retour = moveNoReplaceAt(folderFd, aside, folderFd, name, MovedKind::Folder); retour != 0)
+  atStep(Step::RemovalProveBack, folderFd, name, aside);
+  if (const int retour = movePrivateNoReplaceAt(folderFd, aside, folderFd, name, MovedKind::Folder); retour != 0)
     return failed(aside, path, retour, retour, error);  // its name taken meanwhile: whole, aside
   return DeleteOutcome::Gone;
 }
@@ -205,15 +191,15 @@ DeleteOutcome removeChosenAt(int folderFd, const QByteArray& name, const QString
     if (vide != DeleteOutcome::Gone) return vide;
   }
   QByteArray aside;
-  if (const int e = moveAside(folderFd, name, detail::RemovalStep::MoveAside, aside); e != 0) {
+  if (const int e = moveAside(folderFd, name, expected, Step::RemovalMoveAside, aside); e != 0) {
     posix::setError(error, e, path);
     return DeleteOutcome::Failed;
   }
-  atStep(detail::RemovalStep::Check, folderFd, name, aside);
+  atStep(Step::RemovalCheck, folderFd, name, aside);
   struct stat st;
   if (::fstatat(folderFd, aside.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !sameItemAndKind(st, expected))
     return putBack(folderFd, aside, name, path, ESTALE, error);
-  atStep(detail::RemovalStep::Remove, folderFd, name, aside);
+  atStep(Step::RemovalRemove, folderFd, name, aside);
   if (::unlinkat(folderFd, aside.constData(), folder ? AT_REMOVEDIR : 0) != 0)
     return putBack(folderFd, aside, name, path, errno, error);
   return DeleteOutcome::Gone;

@@ -56,15 +56,18 @@ DeleteOutcome deleteTreeAt(int folderFd, const QByteArray& name, const QString& 
 //  3. the item is moved aside under a private name in the same folder;
 //  4. what is there is checked to be the item expected;
 //  5. only then it is unlinked (a folder: removed once empty).
-// Every move, aside or back, goes through moveNoReplaceAt (MoveNoReplace.h),
-// so nothing is replaced on any file system; a private name found taken is
-// followed by another. Anything else moved aside is put back under the name
-// (never replacing) and the removal fails (ESTALE); a put-back that fails
+// Every move, aside or back, goes through the ways of FsWays.h, so nothing
+// is replaced on any file system (where renameat2's flags are refused, the
+// move aside is a look that the private name is free and a plain rename to
+// it, which needs no link); a private name found taken is followed by
+// another. Anything else moved aside is put back under the name (never
+// replacing) and the removal fails (ESTALE); a put-back that fails
 // (something took the name meanwhile) says in the error where that item now
 // is. A removal refused at the last step puts the item back too. A missing
 // item is a failure (ENOENT). `stop` is tested before each item; with
 // `keepGoing` a folder's emptying goes on after a failed child (the folder
-// then stays), else the first error ends it.
+// then stays), else the first error ends it. Each step calls
+// platform::detail::atStep (TestSteps.h) just before it is taken.
 DeleteOutcome removeChosenAt(int folderFd, const QByteArray& name, const QString& path, const struct stat& expected,
                              const std::function<bool()>& stop = {}, QString* error = nullptr,
                              bool keepGoing = false);
@@ -74,20 +77,6 @@ namespace detail {
 // to open it again for its walk, with the folder's path.
 void setDeleteWalkHook(std::function<void(const QString& path)> hook);
 
-// Tests: the steps of removeChosenAt, each called just before it is taken,
-// with the folder's descriptor, the item's name and its private name (the
-// one about to be tried, at Prove and MoveAside): a test exchanges an item in
-// there, or takes the private name first.
-enum class RemovalStep {
-  Prove,      // a folder, before it is moved aside to prove it may go
-  ProveBack,  // moved aside for the proof and checked, before it goes back
-  MoveAside,  // before the item is moved aside (emptied, for a folder)
-  Check,      // moved aside, before it is checked
-  Remove,     // checked, before the last call (unlink, rmdir)
-};
-using RemovalHook =
-    std::function<void(RemovalStep step, int folderFd, const QByteArray& name, const QByteArray& aside)>;
-void setRemovalHook(RemovalHook hook);
 }  // namespace detail
 
 }  // namespace platform

@@ -115,6 +115,9 @@ class HiddenList {
       error_ = EBADF;
       return;
     }
+    // First what killed rewrites left: removing one that is a second name of
+    // the list itself changes the list's state, which the rewrite checks.
+    removeAbandonedRewritesAt(folderFd_);
     // A link is never edited, nor read to be edited.
     read_ = readRegularFileAt(folderFd, kHiddenFile, kHiddenMax, RegularFileLinks::NoFollow);
     missing_ = read_.status == RegularFileRead::Status::Unreadable && read_.errorCode == ENOENT;
@@ -128,7 +131,6 @@ class HiddenList {
   // 0 when written, else errno.
   int write(const QByteArray& content) const {
     if (!editable()) return error_;
-    removeAbandonedRewritesAt(folderFd_);
     if (missing_) return createRegularFileAt(folderFd_, kHiddenFile, content, 0666);
     return rewriteRegularFileAt(folderFd_, kHiddenFile, read_.state, content);
   }

@@ -8,7 +8,7 @@
 
 #include "platform/ItemIdentity.h"
 #include "platform/NameCodec.h"
-#include "platform/NewFile.h"
+#include "platform/FsWays.h"
 #include "platform/PathText.h"
 #include "platform/TemporaryNames.h"
 #include "platform/TreeWalker.h"
@@ -55,29 +55,17 @@ int NomChoisi::ecrire(const QByteArray& octets, QByteArrayView genreTemp) const 
     default: break;
   }
   retirerRestes(genreTemp);
-  // Unnamed where the file system allows it (and /proc can name it then).
+  // Unnamed where the file system allows it (FsWays.h).
   QByteArray temp;
-  bool sansNom = ::access("/proc/self/fd", X_OK) == 0;
-  int fd = sansNom ? ::openat(dfd_, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666) : -1;
-  int err = 0;
-  if (fd < 0) {
-    sansNom = false;
-    temp = makeUnderTemporaryName(
-        genreTemp,
-        [&](const QByteArray& n) {
-          fd = ::openat(dfd_, n.constData(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, 0666);
-          return fd < 0 ? errno : 0;
-        },
-        &err);
-    if (temp.isEmpty()) return err;
-  }
+  const int fd = openNewFileAt(dfd_, 0666, genreTemp, &temp);
+  if (fd < 0) return -fd;
   const ItemIdentity fait = identityOfFd(fd);
-  err = writeAllTo(fd, octets);
+  int err = writeAllTo(fd, octets);
   if (!err && genre_ == Genre::Fichier && ::fchmod(fd, vu_.st_mode & 07777) != 0) err = errno;
   if (!err && ::fsync(fd) != 0) err = errno;
   if (err) {
     removeOursAt(dfd_, temp, fait);
-  } else if (sansNom && genre_ == Genre::Libre) {
+  } else if (temp.isEmpty() && genre_ == Genre::Libre) {
     // linkat never replaces: a name taken meanwhile is EEXIST.
     err = linkUnnamedAt(fd, dfd_, nom_);
   } else {
@@ -106,7 +94,9 @@ int NomChoisi::placer(int fd, const ItemIdentity& fait, QByteArray temp, QByteAr
     temp = makeUnderTemporaryName(genreTemp, [&](const QByteArray& n) { return linkUnnamedAt(fd, dfd_, n); }, &err);
   if (temp.isEmpty()) return err;
   if (genre_ != Genre::Libre) return takePlaceAt(dfd_, nom_, temp, fait, vu_);
-  err = renameNewAt(dfd_, temp, nom_);
+  Moved m;
+  m.expected = fait;
+  err = movePrivateNoReplaceAt(dfd_, temp, dfd_, nom_, MovedKind::NotFolder, &m);
   if (err != 0) removeOursAt(dfd_, temp, fait);
   return err;
 }

@@ -12,9 +12,9 @@
 // The new file is made unnamed where the file system allows it, else under a
 // temporary name of ours (TemporaryNames.h); a kill never leaves half a file
 // at the name, and the next write in that folder removes what it left. It
-// takes the place of the item seen as NewFile.h's takePlaceAt does, on every
-// file system: where two names cannot be swapped, that item waits beside its
-// name until the new file stands there.
+// takes the place of the item seen as FsWays.h's takePlaceAt does, on every
+// file system: where two names cannot be swapped, that item is linked beside
+// its name until the new file stands there.
 
 #include <sys/stat.h>
 

@@ -112,8 +112,14 @@ int saveOwnFile(const QString& path, const QByteArray& content) {
   bool missing = false;
   if (const int err = findOwnItem(path, &folder, &name, &st, &missing)) return err;
   if (missing) return createRegularFileAt(folder.get(), name, content, 0666);
+  // What killed saves left goes first: one may be a second name of the file,
+  // and its removal changes the state the rewrite checks. Then the file is
+  // looked at again, and must be the one found.
   removeAbandonedRewritesAt(folder.get());
-  return rewriteRegularFileAt(folder.get(), name, fileStateOf(st), content);
+  struct stat now;
+  if (::fstatat(folder.get(), name.constData(), &now, AT_SYMLINK_NOFOLLOW) != 0) return errno;
+  if (!sameItemAndKind(now, st)) return ESTALE;
+  return rewriteRegularFileAt(folder.get(), name, fileStateOf(now), content);
 }
 
 RegularFileRead readOwnFile(const QString& path, qint64 maxBytes, RegularFileHead head) {

@@ -7,7 +7,7 @@
 #include <cerrno>
 
 #include "platform/ItemIdentity.h"
-#include "platform/NewFile.h"
+#include "platform/FsWays.h"
 #include "platform/Seams.h"
 #include "platform/TemporaryNames.h"
 

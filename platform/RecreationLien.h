@@ -2,9 +2,9 @@
 // Re-creating a symbolic link without ever deleting it before its
 // replacement exists: the new link is made under a temporary name of ours
 // (TemporaryNames.h) in the same folder and takes the old one's place
-// (NewFile.h, takePlaceAt: swapped with it in one step where the file system
-// can, else the old link moved aside beside its name until the new one
-// stands), and the old one is removed. Only a symbolic link is ever replaced:
+// (FsWays.h, takePlaceAt: swapped with it in one step where the file system
+// can, else the old link linked beside its name until the new one stands),
+// and the old one is removed. Only a symbolic link is ever replaced:
 // a folder, a file or anything else stays as it is. On any failure the item
 // stays as it was and no temporary is left; a kill between the steps leaves
 // a temporary link that a later run removes (its process is gone), or the

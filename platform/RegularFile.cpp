@@ -9,7 +9,7 @@
 
 #include "platform/Fd.h"
 #include "platform/NameCodec.h"
-#include "platform/NewFile.h"
+#include "platform/FsWays.h"
 #include "platform/PosixSupport.h"
 #include "platform/Seams.h"
 #include "platform/TemporaryNames.h"
@@ -55,20 +55,8 @@ int writeAll(int fd, const QByteArray& content) {
 // process (*temporary). `prepare` runs on it before the content is written.
 template <class Prepare>
 int writeNewFile(int folderFd, const QByteArray& content, mode_t mode, QByteArray* temporary, Prepare prepare) {
-  temporary->clear();
-  int fd = ::openat(folderFd, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
-  if (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
-    int err = 0;
-    *temporary = makeUnderTemporaryName(
-        kRewriteKind,
-        [&](const QByteArray& n) {
-          fd = ::openat(folderFd, n.constData(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, mode);
-          return fd < 0 ? errno : 0;
-        },
-        &err);
-    if (temporary->isEmpty()) return -err;
-  }
-  if (fd < 0) return -errno;
+  const int fd = openNewFileAt(folderFd, mode, kRewriteKind, temporary);
+  if (fd < 0) return fd;
   prepare(fd);
   const int err = writeAll(fd, content);
   if (err != 0) {
@@ -78,15 +66,6 @@ int writeNewFile(int folderFd, const QByteArray& content, mode_t mode, QByteArra
     return -err;
   }
   return fd;
-}
-
-// The file written (unnamed, or under `temporary`) named `name` when nothing
-// is there.
-int nameNewFile(int fd, int folderFd, const QByteArray& temporary, const QByteArray& name) {
-  if (temporary.isEmpty()) return linkUnnamedAt(fd, folderFd, name);
-  const int err = renameNewAt(folderFd, temporary, name);
-  if (err != 0) removeOursAt(folderFd, temporary, identityOfFd(fd));
-  return err;
 }
 
 }  // namespace
@@ -171,12 +150,13 @@ int createRegularFileAt(int folderFd, const QByteArray& name, const QByteArray& 
   QByteArray temporary;
   const int fd = writeNewFile(folderFd, content, mode, &temporary, [](int) {});
   if (fd < 0) return -fd;
-  const int err = nameNewFile(fd, folderFd, temporary, name);
+  const int err = nameNewFileAt(fd, folderFd, temporary, name);
   ::close(fd);
   return err;
 }
 
-int rewriteRegularFileAt(int folderFd, const QByteArray& name, const FileState& read, const QByteArray& content) {
+int rewriteRegularFileAt(int folderFd, const QByteArray& name, const FileState& read, const QByteArray& content,
+                         QByteArray* left) {
   // The new file takes the old one's place through the folder: only a file
   // the user may write is replaced so, as a write in place would be.
   if (::faccessat(folderFd, name.constData(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) != 0) return errno;
@@ -205,7 +185,7 @@ int rewriteRegularFileAt(int folderFd, const QByteArray& name, const FileState& 
   if (const Seams::FinalStepHook& hook = Seams::finalStepHook()) hook(name);
   // Only the very file read makes way for the new one: another item found
   // under its name meanwhile stays.
-  err = takePlaceAt(folderFd, name, temporary, written, st);
+  err = takePlaceAt(folderFd, name, temporary, written, st, left);
   return err == EAGAIN ? ESTALE : err;
 }
 

@@ -7,7 +7,8 @@
 // Writing one in a folder already open: a new file is written unnamed
 // (O_TMPFILE; where the file system cannot, under a temporary name of ours)
 // and named only once whole; a rewrite takes the place of the very file that
-// was read, keeping its mode, and never writes through a link.
+// was read, keeping its mode, and never writes through a link. Where the
+// file system lacks those calls, the ways of FsWays.h.
 
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -67,14 +68,17 @@ int createRegularFileAt(int folderFd, const QByteArray& name, const QByteArray& 
 // Replaces the content of the regular file `name` of the folder `folderFd`,
 // read in the state `read`, by `content`. The new file gets the old one's
 // mode (and owner and group where the system lets us), is written whole, and
-// only then takes the old one's place (NewFile.h, takePlaceAt): in one step
-// where the file system swaps two names; elsewhere the old file waits beside
-// its name until the new one stands there, so a crash leaves either file
-// whole, the old one at worst beside its name. Refused with ESTALE when
+// only then takes the old one's place (FsWays.h, takePlaceAt): in one step
+// where the file system swaps two names; elsewhere the old file is linked
+// beside its name and the new one renamed over it, so the name holds a whole
+// file at every step, and a kill leaves at most the old one beside it. Refused with ESTALE when
 // the file was replaced, changed, or made a link since it was read; the
 // item then found there is left as it is. A file the user may not write is
 // refused (EACCES) as a write in place would be. 0 when done, else errno.
-int rewriteRegularFileAt(int folderFd, const QByteArray& name, const FileState& read, const QByteArray& content);
+// `*left` (when given) names an item that had to stay beside the name
+// (takePlaceAt), empty otherwise.
+int rewriteRegularFileAt(int folderFd, const QByteArray& name, const FileState& read, const QByteArray& content,
+                         QByteArray* left = nullptr);
 
 // Removes the temporary files of rewrites that a killed run of the program
 // left in the folder `folderFd` (their process is gone).

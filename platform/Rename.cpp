@@ -5,60 +5,34 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QRandomGenerator>
 #include <cerrno>
 #include <climits>
 
 #include "platform/Fd.h"
 #include "platform/ItemIdentity.h"
-#include "platform/MoveNoReplace.h"
+#include "platform/FsWays.h"
 #include "platform/NameCodec.h"
 #include "platform/PathText.h"
 #include "platform/PosixSupport.h"
 #include "platform/Seams.h"
+#include "platform/TemporaryNames.h"
+#include "platform/TestSteps.h"
 
 namespace platform {
 
-namespace {
-std::function<void()>& stepHook() {
-  static std::function<void()> h;
-  return h;
-}
+using detail::atStep;
+using detail::Step;
 
-void betweenSteps() {
-  if (stepHook()) stepHook()();
-}
+namespace {
+constexpr QByteArrayView kRenameKind = "rename";
 
 bool validPlainName(const QString& name) {
   return !name.isEmpty() && !name.contains('/') && name != "." && name != ".." && !name.contains(QChar(0));
 }
 
-int renameNoReplace(int fromDir, const QByteArray& from, int toDir, const QByteArray& to) {
-  return moveNoReplaceAt(fromDir, from, toDir, to);
-}
-
-// Moves an item aside under a private name beside `beside`, by `move` (a
-// rename to the name it is given, never replacing): 0 and that name in
-// `aside`, or the error.
-template <typename Move>
-int moveAside(const Move& move, const QByteArray& beside, QByteArray& aside) {
-  int err = EEXIST;
-  for (int attempt = 0; attempt < 20 && err == EEXIST; ++attempt) {
-    aside = detail::besideName(beside);
-    err = move(aside);
-  }
-  return err;
-}
-
 // The folder holding `path`, opened once for all the steps.
 int openParent(const QString& path) {
   return ::open(encodeName(parentPath(path)).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-}
-
-bool sameItem(int dirA, const QByteArray& a, int dirB, const QByteArray& b) {
-  struct stat x, y;
-  return ::fstatat(dirA, a.constData(), &x, AT_SYMLINK_NOFOLLOW) == 0 &&
-         ::fstatat(dirB, b.constData(), &y, AT_SYMLINK_NOFOLLOW) == 0 && identityOfStat(x).matches(y);
 }
 
 bool presentAt(int dir, const QByteArray& name) {
@@ -69,28 +43,40 @@ bool presentAt(int dir, const QByteArray& name) {
 }  // namespace
 
 namespace detail {
-int renameThroughTemporaryAt(int dir, const QByteArray& from, const QByteArray& to) {
+int renameThroughTemporaryAt(int dir, const QByteArray& from, const QByteArray& to, Moved* moved) {
+  // Beside the new name: a kill between the steps leaves the item there,
+  // visible, under a name no clean-up takes.
   QByteArray tmp;
-  int err = moveAside([&](const QByteArray& a) { return renameNoReplace(dir, from, dir, a); }, to, tmp);
-  if (err != 0) return err;
-  betweenSteps();
-  err = renameNoReplace(dir, tmp, dir, to);
-  if (err != 0) renameNoReplace(dir, tmp, dir, from);  // put the item back under its own name
-  return err;
+  int err = 0;
+  Moved first;
+  if (moved) first.expected = moved->expected;
+  tmp = firstFreeName(
+      [&] { return besideName(to, kRenameKind); },
+      [&](const QByteArray& t) { return moveNoReplaceAt(dir, from, dir, t, MovedKind::Unknown, &first); }, &err);
+  if (tmp.isEmpty()) return err;
+  atStep(Step::CaseBetween, dir, from, tmp);
+  Moved second;
+  second.expected = first.landed.known() ? first.landed : first.expected;
+  err = movePrivateNoReplaceAt(dir, tmp, dir, to, MovedKind::Unknown, &second);
+  if (err != 0) {
+    movePrivateNoReplaceAt(dir, tmp, dir, from);  // the item back under its own name
+    return err;
+  }
+  if (moved) moved->landed = second.landed.known() ? second.landed : first.landed;
+  return 0;
 }
-
 }  // namespace detail
 
 namespace {
 // The rename of `from` of fromDir to `to` of toDir, never replacing (on a
-// file system without RENAME_NOREPLACE too: MoveNoReplace.h), and the way
-// around a case-only change on a case-folding file system (the destination
-// found is the item itself).
-int renameAt(int fromDir, const QByteArray& from, int toDir, const QByteArray& to, bool sameFolder) {
-  const int err = renameNoReplace(fromDir, from, toDir, to);
+// file system without RENAME_NOREPLACE too: FsWays.h), and the way around a
+// case-only change on a case-folding file system (the destination found is
+// the item itself).
+int renameAt(int fromDir, const QByteArray& from, int toDir, const QByteArray& to, bool sameFolder, Moved* moved) {
+  const int err = moveNoReplaceAt(fromDir, from, toDir, to, MovedKind::Unknown, moved);
   if (err == EEXIST && sameFolder && from != to &&
-      decodeName(from).compare(decodeName(to), Qt::CaseInsensitive) == 0 && sameItem(fromDir, from, toDir, to))
-    return detail::renameThroughTemporaryAt(fromDir, from, to);
+      decodeName(from).compare(decodeName(to), Qt::CaseInsensitive) == 0 && sameItemAt(fromDir, from, toDir, to))
+    return detail::renameThroughTemporaryAt(fromDir, from, to, moved);
   return err;
 }
 
@@ -103,14 +89,11 @@ void beforeFinalStep(const QByteArray& name) {
   if (const Seams::FinalStepHook& hook = Seams::finalStepHook()) hook(name);
 }
 
-// One item moved within its folder, never replacing (through a hard link
-// where the file system has no RENAME_NOREPLACE).
-int moveAt(int dir, const QByteArray& from, const QByteArray& to) { return renameAt(dir, from, dir, to, false); }
-
-// An item this put-back moved goes back to where it was found; if even that
-// fails it is said where it stands.
-void returnTo(int dir, const QByteArray& from, const QByteArray& to, QByteArray* stray) {
-  if (moveAt(dir, from, to) != 0 && stray) *stray = from;
+// An item this put-back moved goes back to where it was found (a private
+// name of ours gives way as such); if even that fails it is said where it stands.
+void returnTo(int dir, const QByteArray& from, const QByteArray& to, bool fromPrivate, QByteArray* stray) {
+  const int err = fromPrivate ? movePrivateNoReplaceAt(dir, from, dir, to) : moveNoReplaceAt(dir, from, dir, to);
+  if (err != 0 && stray) *stray = from;
 }
 
 // Linux has no rename that checks what it moves: between a check and the
@@ -120,24 +103,26 @@ void returnTo(int dir, const QByteArray& from, const QByteArray& to, QByteArray*
 // is new and unlisted, so a second exchange there needs a program watching
 // the folder; even that is read back after the last step, and what was
 // taken goes back to the private name it was taken from. Each step moves one
-// item by one rename, never replacing, so nothing is ever lost: at worst an
-// item stands under a name it was not given by its owner, which is said.
+// item, never replacing, so nothing is ever lost: at worst an item stands
+// under a name it was not given by its owner, which is said.
 int putBackAt(int dir, const QByteArray& name, const ItemIdentity& expected, const QByteArray& back,
               QByteArray* stray) {
   beforeFinalStep(name);
   QByteArray aside;
-  if (const int err = moveAside([&](const QByteArray& a) { return moveAt(dir, name, a); }, back, aside)) return err;
+  if (const int err = moveBesideAt(dir, name, back, kRenameKind, &aside, expected)) return err;
   if (!holds(dir, aside, expected)) {
-    returnTo(dir, aside, name, stray);
+    returnTo(dir, aside, name, true, stray);
     return ESTALE;
   }
   beforeFinalStep(aside);
-  if (const int err = moveAt(dir, aside, back)) {
-    returnTo(dir, aside, name, stray);
+  Moved m;
+  m.expected = expected;
+  if (const int err = movePrivateNoReplaceAt(dir, aside, dir, back, MovedKind::Unknown, &m)) {
+    returnTo(dir, aside, name, true, stray);
     return err;
   }
-  if (!holds(dir, back, expected)) {
-    returnTo(dir, back, aside, stray);
+  if (!holds(dir, back, m.landed.known() ? m.landed : expected)) {
+    returnTo(dir, back, aside, false, stray);
     return ESTALE;
   }
   return 0;
@@ -150,20 +135,11 @@ bool done(int err, QString* error) {
 }
 }  // namespace
 
-namespace detail {
-QByteArray besideName(const QByteArray& name) {
-  const QByteArray suffix = ".bm-rename-" + QByteArray::number(QRandomGenerator::global()->generate(), 36);
-  return name.left(NAME_MAX - suffix.size()) + suffix;
-}
-
-void setRenameStepHook(std::function<void()> hook) { stepHook() = std::move(hook); }
-}  // namespace detail
-
 bool renameInPlace(const QString& path, const QString& newName, QString* error) {
   return renameInFolder(-1, path, newName, error);
 }
 
-bool renameInFolder(int folderFd, const QString& path, const QString& newName, QString* error) {
+bool renameInFolder(int folderFd, const QString& path, const QString& newName, QString* error, Moved* moved) {
   const QString name = itemName(path);
   if (!validPlainName(newName) || name == "/") {
     posix::setError(error, EINVAL);
@@ -177,7 +153,7 @@ bool renameInFolder(int folderFd, const QString& path, const QString& newName, Q
   }
   const QByteArray f = encodeName(name);
   if (name == newName) return done(presentAt(folderFd, f) ? 0 : ENOENT, error);
-  return done(renameAt(folderFd, f, folderFd, encodeName(newName), true), error);
+  return done(renameAt(folderFd, f, folderFd, encodeName(newName), true, moved), error);
 }
 
 bool putBackInFolder(int folderFd, const QByteArray& name, const ItemIdentity& expected, const QByteArray& back,

@@ -4,20 +4,20 @@
 // A change of letter case only, which a case-folding file system refuses
 // because the destination is the item itself, goes through a temporary name
 // in two steps. On a file system without RENAME_NOREPLACE, the ways of
-// MoveNoReplace.h: a file moves by a hard link, a folder over a claim.
+// FsWays.h: a file moves by a hard link, a folder over a claim.
 //
 // Each folder is looked up once: the steps of the two-step ways go through
 // its descriptor, so a folder swapped for a link between them changes
 // nothing. The temporary name of a case-only change is the new name followed
-// by ".bm-rename-…" (a put-back's, the name it goes back to followed by the
-// same): should the program be killed between the two steps, the user's item
+// by ".bm-rename-<pid>-<random>" (a put-back's, the name it goes back to
+// followed by the same): should the program be killed between the two steps, the user's item
 // stands beside its name, visible, and no clean-up of the program's own
 // temporary items ever takes it.
 
 #include <QByteArray>
 #include <QString>
-#include <functional>
 
+#include "platform/FsWays.h"
 #include "platform/ItemIdentity.h"
 
 namespace platform {
@@ -30,8 +30,11 @@ bool renameInPlace(const QString& path, const QString& newName, QString* error =
 
 // The same through the item's folder kept open (a descriptor from
 // openFolderForLookups, on the folder of `path`; -1: the folder of `path`):
-// one name looked up instead of two whole paths.
-bool renameInFolder(int folderFd, const QString& path, const QString& newName, QString* error = nullptr);
+// one name looked up instead of two whole paths. `moved` (FsWays.h): the
+// item expected under the old name, and its identity under the new one
+// where a way around gave it another number.
+bool renameInFolder(int folderFd, const QString& path, const QString& newName, QString* error = nullptr,
+                    Moved* moved = nullptr);
 
 // Puts back an item that a rename by name took instead of the one meant: the
 // item `name` of the folder kept open, which must be `expected` (what was
@@ -46,12 +49,9 @@ bool putBackInFolder(int folderFd, const QByteArray& name, const ItemIdentity& e
 
 namespace detail {
 // The two-step case-only rename within the folder `dir`, open to tests on
-// file systems that do not fold case. 0 or errno.
-int renameThroughTemporaryAt(int dir, const QByteArray& from, const QByteArray& to);
-// The private name beside `name` that the two-step ways go through (at most 255 bytes).
-QByteArray besideName(const QByteArray& name);
-// Tests: called between the two steps of the two-step ways.
-void setRenameStepHook(std::function<void()> hook);
+// file systems that do not fold case. 0 or errno. The steps call
+// platform::detail::atStep (Step::CaseBetween between them).
+int renameThroughTemporaryAt(int dir, const QByteArray& from, const QByteArray& to, Moved* moved = nullptr);
 }  // namespace detail
 
 }  // namespace platform

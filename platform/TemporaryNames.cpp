@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <climits>
 #include <cerrno>
 #include <cstdlib>
 
@@ -99,6 +100,11 @@ QByteArray temporaryName(QByteArrayView kind) {
   name.reserve(kPrefix.size() + kind.size() + nPid + 2 + nRandom);
   name.append(kPrefix).append(kind).append('-').append(pid, nPid).append('-').append(random, nRandom);
   return name;
+}
+
+QByteArray besideName(const QByteArray& name, QByteArrayView kind) {
+  const QByteArray suffix = temporaryName(kind);
+  return name.left(NAME_MAX - suffix.size()) + suffix;
 }
 
 bool isTemporaryName(QByteArrayView name) { return ownerOf(name) != 0; }

@@ -44,6 +44,12 @@ QByteArray makeUnderTemporaryName(QByteArrayView kind, Make make, int* err, int 
   return firstFreeName([kind] { return temporaryName(kind); }, make, err, tries);
 }
 
+// A private name beside `name`: `name` followed by a temporary name of
+// `kind` (at most NAME_MAX bytes, `name` cut to fit). It begins with the
+// user's own name, so an item a kill leaves under it stands beside its name,
+// where the user finds it, and is never taken for a leftover of ours.
+QByteArray besideName(const QByteArray& name, QByteArrayView kind);
+
 // True when `name` has the form of a temporary name of any kind.
 bool isTemporaryName(QByteArrayView name);
 

@@ -303,6 +303,13 @@ void FileList::suivreRenommage(int row, const QString& nouveauChemin, bool doss)
   indexUpath_.placer(TabUpathElts[index], no);
 }
 
+void FileList::renumeroter(int row, const platform::ItemIdentity& item) {
+  if (row < 0 || row >= modele_->nbRangees() || !item.known()) return;
+  const quint32 no = modele_->rangee(row).no;
+  if (no == 0 || no > TabPlaces.size()) return;
+  TabPlaces[no - 1].item = item;
+}
+
 bool FileList::rangeeEnPlace(int row) const {
   const QString elt = eltDeRangee(row);
   if (elt.isEmpty()) return false;

@@ -10,6 +10,7 @@
 #include "platform/Delete.h"
 #include "platform/HeldFolder.h"
 #include "platform/ItemFlags.h"
+#include "platform/TestSteps.h"
 #include "tests/elementops/FenetreElements.h"
 #include "tests/support/LiensTest.h"
 #include "texts/Localisation.h"
@@ -233,16 +234,16 @@ class TstElementopsMenu : public QObject {
   // just before the last call survives too, and the element, removed, is
   // done. Nothing stays under a private name.
   void suppressionAtteintSeulementLElement_data() {
-    using Pas = platform::detail::RemovalStep;
+    using Pas = platform::detail::Step;
     QTest::addColumn<QString>("entree");
     QTest::addColumn<bool>("dossier");
     QTest::addColumn<int>("pas");
     for (const char* e : {"FichierEffSelElts", "FichierEffFich", "FichierEffDoss"})
       for (bool d : {false, true}) {
         if ((QByteArray(e) == "FichierEffFich" && d) || (QByteArray(e) == "FichierEffDoss" && !d)) continue;
-        for (Pas p : {Pas::MoveAside, Pas::Remove})
+        for (Pas p : {Pas::RemovalMoveAside, Pas::RemovalRemove})
           QTest::addRow("%s, %s, %s", e, d ? "folder" : "file",
-                        p == Pas::MoveAside ? "before the move aside" : "before the last call")
+                        p == Pas::RemovalMoveAside ? "before the move aside" : "before the last call")
               << e << d << int(p);
       }
   }
@@ -250,14 +251,14 @@ class TstElementopsMenu : public QObject {
     QFETCH(QString, entree);
     QFETCH(bool, dossier);
     QFETCH(int, pas);
-    using Pas = platform::detail::RemovalStep;
+    using Pas = platform::detail::Step;
     FenetreElements f;
     TempTree t;
     const QString item = dossier ? t.makeDir("d/element") : t.makeFile("d/element", "choisi");
     if (dossier) t.makeFile("d/element/dedans", "choisi");
     if (!dossier) {
       t.makeFile("dehors", "precieux");
-    } else if (pas == int(Pas::MoveAside)) {
+    } else if (pas == int(Pas::RemovalMoveAside)) {
       t.makeDir("dehors");
     } else {
       t.makeFile("dehors/precieux.txt", "precieux");
@@ -271,9 +272,13 @@ class TstElementopsMenu : public QObject {
     // left it, with what was moved aside put back under the element's name,
     // or gone when it was the element.
     QMap<QByteArray, QByteArray> attendu;
-    platform::detail::setRemovalHook([&](Pas p, int fd, const QByteArray& nom, const QByteArray& cote) {
+    platform::detail::setStepHook([&](const platform::detail::StepAt& at) {
+      const Pas p = at.step;
+      const int fd = at.folderFd;
+      const QByteArray& nom = at.name;
+      const QByteArray& cote = at.other;
       if (int(p) != pas) return;
-      if (p == Pas::MoveAside) {
+      if (p == Pas::RemovalMoveAside) {
         QCOMPARE(::renameat2(fd, nom.constData(), AT_FDCWD, dehors.constData(), RENAME_EXCHANGE), 0);
         attendu = TestSupport::treeState(t.root());
       } else if (dossier) {
@@ -287,13 +292,13 @@ class TstElementopsMenu : public QObject {
       }
     });
     Seams::pushMessageAnswer(Localisation::Btn_Supp());
-    if (ligne && (dossier || pas != int(Pas::Remove))) Seams::pushMessageAnswer(Localisation::Btn_Ok());
+    if (ligne && (dossier || pas != int(Pas::RemovalRemove))) Seams::pushMessageAnswer(Localisation::Btn_Ok());
     QVERIFY(f.commande(entree.toLatin1().constData()));
     QVERIFY(f.attendreFin());
-    platform::detail::setRemovalHook({});
+    platform::detail::setStepHook({});
     QVERIFY(!attendu.isEmpty());
     QCOMPARE(TestSupport::treeState(t.root()), attendu);
-    if (!dossier && pas == int(Pas::Remove)) {
+    if (!dossier && pas == int(Pas::RemovalRemove)) {
       QCOMPARE(TestSupport::readFile(item), QByteArray("precieux"));
       QCOMPARE(f.bips(), 1);  // the question's
       QCOMPARE(f.sons(), QStringList{"Whit"});

@@ -49,6 +49,7 @@ struct Lignes : LignesPasse {
   void suivreRenommage(int p, const QString& chemin, bool) override {
     elements[size_t(p)] = platform::withoutFinalSlash(chemin);
   }
+  void renumeroter(int p, const platform::ItemIdentity& item) override { places[size_t(p)].item = item; }
   void debutLot() override { ++lots; }
   void finLot() override { --lots; }
 };

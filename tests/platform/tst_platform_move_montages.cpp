@@ -13,8 +13,9 @@
 #include <functional>
 
 #include "platform/ItemIdentity.h"
-#include "platform/MoveNoReplace.h"
+#include "platform/FsWays.h"
 #include "platform/Rename.h"
+#include "platform/TestSteps.h"
 #include "tests/support/MontageBindfs.h"
 #include "tests/support/Montages.h"
 #include "tests/support/TestSupport.h"
@@ -85,10 +86,7 @@ QMap<QByteArray, QByteArray> deplace(const QMap<QByteArray, QByteArray>& etat, c
 class TstPlatformMoveMontages : public QObject {
   Q_OBJECT
  private slots:
-  void cleanup() {
-    platform::detail::setMoveStepHook({});
-    platform::detail::setRenameStepHook({});
-  }
+  void cleanup() { platform::detail::setStepHook({}); }
 
   // What these tests stand on: the mount refuses the flags, so every move
   // below takes a way around them.
@@ -203,8 +201,10 @@ class TstPlatformMoveMontages : public QObject {
     b.fichier(dossier ? "item/f" : "item", "mien");
     b.fichier("dehors/g", "dehors");
     int appels = 0;
-    platform::detail::setMoveStepHook([&] {
-      ++appels;
+    platform::detail::setStepHook([&](const platform::detail::StepAt& at) {
+      using platform::detail::Step;
+      // The first step of the move: a put-back's own steps may follow.
+      if ((at.step != Step::MoveLinked && at.step != Step::MoveClaimed) || appels++ > 0) return;
       const QByteArray neuf = QFile::encodeName(b.dessous("neuf"));
       if (action == "ancien-nouveau") {
         QCOMPARE(::rename(QFile::encodeName(b.dessous("item")), QFile::encodeName(b.dessous("mis-de-cote"))), 0);
@@ -221,8 +221,8 @@ class TstPlatformMoveMontages : public QObject {
     });
     const QList<QByteArray> contenus = treeContents(b.source());
     QCOMPARE(platform::moveNoReplaceAt(b.fd, "item", b.fd, "neuf"), attendu);
-    platform::detail::setMoveStepHook({});
-    QCOMPARE(appels, 1);
+    platform::detail::setStepHook({});
+    QVERIFY(appels >= 1);
     for (const QString& a : apres) {
       const QString nom = a.section('=', 0, 0);
       QCOMPARE(TestSupport::readFile(b.dessous(nom)), a.section('=', 1).toUtf8());
@@ -281,18 +281,6 @@ class TstPlatformMoveMontages : public QObject {
     QVERIFY(b.identite("Rapport").matches(item));
   }
 
-  // Where hard links are refused too, the plain rename comes only after a
-  // look finds the name free.
-  void whereFree() {
-    BM_MONTAGES_OU_SAUT();
-    SurBindfs b;
-    QVERIFY(b.ok());
-    b.fichier("a", "A");
-    b.fichier("b", "B");
-    QCOMPARE(platform::detail::moveWhereFreeAt(b.fd, "a", b.fd, "b"), EEXIST);
-    QCOMPARE(platform::detail::moveWhereFreeAt(b.fd, "a", b.fd, "c"), 0);
-    QCOMPARE(treeState(b.source()), (QMap<QByteArray, QByteArray>{{"b", "B"}, {"c", "A"}}));
-  }
 };
 
 QTEST_GUILESS_MAIN(TstPlatformMoveMontages)

@@ -1,17 +1,20 @@
 // A new item of ours taking the place of the item seen under a name: in one
-// swap where the file system has it, else by moving the old item aside
-// beside its name first (the way of the file systems without rename flags,
-// driven here on the test's own file system). Only the item seen ever makes
-// way; whatever another program put under the name stays, and no temporary
-// of ours is left.
+// swap where the file system has it, else by linking the old item beside its
+// name first and renaming the new one over the name (the way of the file
+// systems without rename flags, driven here on the test's own file system).
+// Only the item seen ever makes way; whatever another program put under the
+// name stays, the name holds a whole file at every step, and no temporary of
+// ours is left.
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QtTest>
 
-#include "platform/NewFile.h"
+#include "platform/FsWays.h"
 #include "platform/TemporaryNames.h"
+#include "platform/TestSteps.h"
 #include "tests/support/TestSupport.h"
 
 using TestSupport::TempTree;
@@ -45,7 +48,7 @@ struct Dossier {
 class TstPlatformNewFile : public QObject {
   Q_OBJECT
  private slots:
-  void cleanup() { platform::detail::setTakePlaceHook({}); }
+  void cleanup() { platform::detail::setStepHook({}); }
 
   void prendLaPlace_data() {
     QTest::addColumn<bool>("echange");      // the one-step swap, else the move aside
@@ -53,7 +56,7 @@ class TstPlatformNewFile : public QObject {
     QTest::addColumn<QString>("ensuite");   // what another program does after the look
     QTest::addColumn<int>("erreur");
     for (bool echange : {true, false}) {
-      const char* voie = echange ? "swap" : "moved aside";
+      const char* voie = echange ? "swap" : "linked aside";
       for (const char* ancien : {"fichier", "lien"}) {
         QTest::addRow("%s, %s", voie, ancien) << echange << ancien << "" << 0;
         QTest::addRow("%s, %s gone", voie, ancien) << echange << ancien << "parti" << int(ENOENT);
@@ -82,7 +85,7 @@ class TstPlatformNewFile : public QObject {
     if (ensuite == "fichier" || ensuite == "dossier") QVERIFY(QFile::rename(d.t.path("leur"), nom));
 
     const int err = echange ? platform::takePlaceAt(d.fd, "nom", notre, fait, vu)
-                            : platform::detail::takePlaceByMovingAsideAt(d.fd, "nom", notre, fait, vu);
+                            : platform::detail::takePlaceByLinkAt(d.fd, "nom", notre, fait, vu);
     QCOMPARE(err, erreur);
     QCOMPARE(readFile(cible), QByteArray("ne pas toucher"));
     if (ensuite.isEmpty()) QCOMPARE(readFile(nom), QByteArray("nouveau"));
@@ -92,26 +95,67 @@ class TstPlatformNewFile : public QObject {
     QCOMPARE(entryNames(d.racine), ensuite == "parti" ? QStringList() : QStringList{"nom"});
   }
 
-  // An item put under the name while the old one stands aside: the new one
-  // does not come in, and the old one stays beside its name, under a name
-  // that no clean-up takes for a leftover of ours.
-  void unElementMisEntreLesEtapes() {
+  // Another program saves over the name (a new file renamed over it, as an
+  // editor does) once the old item is linked beside it: the save is never
+  // replaced, the new one does not come in, and the beside name goes.
+  void uneSauvegardeEntreLesEtapes() {
     Dossier d;
     d.t.makeFile("d/nom", "ancien");
     const struct stat vu = d.voir("nom");
     platform::ItemIdentity fait;
     const QByteArray notre = d.notre(&fait);
     QByteArray aCote;
-    platform::detail::setTakePlaceHook([&](const QByteArray& nom) {
-      aCote = nom;
-      d.t.makeFile("d/nom", "le leur");
+    platform::detail::setStepHook([&](const platform::detail::StepAt& at) {
+      if (at.step != platform::detail::Step::PlaceLinked) return;
+      aCote = at.other;
+      QCOMPARE(readFile(d.racine + '/' + QString::fromLatin1(aCote)), QByteArray("ancien"));
+      d.t.makeFile("leur", "le leur");
+      QVERIFY(QFile::rename(d.t.path("leur"), d.racine + "/nom.tmp"));
+      QCOMPARE(::renameat(d.fd, "nom.tmp", d.fd, "nom"), 0);
     });
-    QCOMPARE(platform::detail::takePlaceByMovingAsideAt(d.fd, "nom", notre, fait, vu), EEXIST);
+    QCOMPARE(platform::detail::takePlaceByLinkAt(d.fd, "nom", notre, fait, vu), EAGAIN);
     QVERIFY(aCote.startsWith("nom.bm-ancien-"));
     QVERIFY(!platform::isTemporaryName(aCote) && !platform::isAbandonedTemporary(aCote));
     QCOMPARE(readFile(d.racine + "/nom"), QByteArray("le leur"));
-    QCOMPARE(readFile(d.racine + '/' + QString::fromLatin1(aCote)), QByteArray("ancien"));
-    QCOMPARE(entryNames(d.racine), (QStringList{"nom", QString::fromLatin1(aCote)}));
+    QCOMPARE(entryNames(d.racine), QStringList{"nom"});
+  }
+
+  // A kill at each step leaves a whole file under the name, the old or the
+  // new, and at most the old one beside it, under a name no clean-up takes.
+  void unArretAChaqueEtape_data() {
+    QTest::addColumn<bool>("apres");  // killed after the new one came in, else before
+    QTest::newRow("linked aside") << false;
+    QTest::newRow("renamed over") << true;
+  }
+  void unArretAChaqueEtape() {
+    QFETCH(bool, apres);
+    Dossier d;
+    d.t.makeFile("d/nom", "ancien");
+    const struct stat vu = d.voir("nom");
+    platform::ItemIdentity fait;
+    const QByteArray notre = d.notre(&fait);
+    const pid_t enfant = ::fork();
+    if (enfant == 0) {
+      platform::detail::setStepHook([&](const platform::detail::StepAt& at) {
+        if (at.step != platform::detail::Step::PlaceLinked) return;
+        if (!apres) ::_exit(9);
+        // What the last step does, then the kill: the rename over the name.
+        if (::renameat(d.fd, notre.constData(), d.fd, "nom") == 0) ::_exit(9);
+      });
+      platform::detail::takePlaceByLinkAt(d.fd, "nom", notre, fait, vu);
+      ::_exit(0);
+    }
+    int statut = 0;
+    QCOMPARE(::waitpid(enfant, &statut, 0), enfant);
+    QVERIFY(WIFEXITED(statut) && WEXITSTATUS(statut) == 9);
+    QCOMPARE(readFile(d.racine + "/nom"), apres ? QByteArray("nouveau") : QByteArray("ancien"));
+    const QStringList noms = entryNames(d.racine);
+    QVERIFY(noms.contains("nom"));
+    for (const QString& n : noms) {
+      if (n == "nom" || n == QString::fromLatin1(notre)) continue;
+      QVERIFY2(n.startsWith("nom.bm-ancien-"), qPrintable(n));
+      QCOMPARE(readFile(d.racine + '/' + n), QByteArray("ancien"));
+    }
   }
 };
 

@@ -14,7 +14,8 @@
 #include "platform/NameCodec.h"
 #include "platform/PathText.h"
 #include "platform/QuickStat.h"
-#include "platform/MoveNoReplace.h"
+#include "platform/FsWays.h"
+#include "platform/TestSteps.h"
 #include "platform/Rename.h"
 #include "platform/Seams.h"
 #include "platform/TemporaryNames.h"
@@ -215,12 +216,12 @@ class TstPlatformRename : public QObject {
       QCOMPARE(::rename(QFile::encodeName(t.path("d")), QFile::encodeName(t.path("d.old"))), 0);
       QCOMPARE(::symlink(QFile::encodeName(t.path("outside")), QFile::encodeName(t.path("d"))), 0);
     };
-    platform::detail::setRenameStepHook(swap);
-    platform::detail::setMoveStepHook(swap);
-    const bool ok = byLink ? parChemin::renameByLink(t.path("d/report.txt"), t.path("d/REPORT.txt"), nullptr)
+    platform::detail::setStepHook([&](const platform::detail::StepAt& at) {
+      if (at.step == platform::detail::Step::MoveLinked || at.step == platform::detail::Step::CaseBetween) swap();
+    });
+    const bool ok = byLink ? parChemin::renameByWayAround(t.path("d/report.txt"), t.path("d/REPORT.txt"), nullptr)
                            : parChemin::renameThroughTemporary(t.path("d/report.txt"), t.path("d/REPORT.txt"), nullptr);
-    platform::detail::setRenameStepHook({});
-    platform::detail::setMoveStepHook({});
+    platform::detail::setStepHook({});
     QVERIFY(ok);
     QCOMPARE(listedNames(t.path("d.old")), QStringList{"REPORT.txt"});
     QCOMPARE(readFile(t.path("d.old/REPORT.txt")), QByteArray("data"));
@@ -244,7 +245,9 @@ class TstPlatformRename : public QObject {
     t.makeFile("other", "o");
     const pid_t child = ::fork();
     if (child == 0) {
-      platform::detail::setRenameStepHook([] { ::_exit(9); });
+      platform::detail::setStepHook([](const platform::detail::StepAt& at) {
+        if (at.step == platform::detail::Step::CaseBetween) ::_exit(9);
+      });
       parChemin::renameThroughTemporary(t.root() + '/' + QString::fromLatin1(from),
                                                t.root() + '/' + QString::fromLatin1(to), nullptr);
       ::_exit(0);
@@ -331,16 +334,16 @@ class TstPlatformRename : public QObject {
     QCOMPARE(listedNames(t.root()), QStringList{"new"});
   }
 
-  void renameByLinkNeverReplaces() {
+  void renameByWayAroundNeverReplaces() {
     TempTree t;
     fillDestinations(t);
     for (const char* dest : {"file.txt", "folder", "link", "dangling"})
-      QVERIFY2(!parChemin::renameByLink(t.path("src.txt"), t.path(dest), nullptr), dest);
+      QVERIFY2(!parChemin::renameByWayAround(t.path("src.txt"), t.path(dest), nullptr), dest);
     QCOMPARE(platform::linkTarget(t.path("dangling")), t.path("nothing-here"));
-    QVERIFY(parChemin::renameByLink(t.path("src.txt"), t.path("moved.txt"), nullptr));
+    QVERIFY(parChemin::renameByWayAround(t.path("src.txt"), t.path("moved.txt"), nullptr));
     QVERIFY(!platform::exists(t.path("src.txt")));
     QCOMPARE(readFile(t.path("moved.txt")), QByteArray("source"));
-    QVERIFY(parChemin::renameByLink(t.path("dangling"), t.path("dangling2"), nullptr));
+    QVERIFY(parChemin::renameByWayAround(t.path("dangling"), t.path("dangling2"), nullptr));
     QVERIFY(platform::isBrokenLink(t.path("dangling2")));
   }
 

@@ -21,8 +21,8 @@
 #include "platform/CopyDestination.h"
 #include "platform/HeldFolder.h"
 #include "platform/ItemFlags.h"
-#include "platform/MoveNoReplace.h"
-#include "platform/NewFile.h"
+#include "platform/FsWays.h"
+#include "platform/TestSteps.h"
 #include "platform/NomChoisi.h"
 #include "platform/PlacedItem.h"
 #include "platform/RecreationLien.h"
@@ -83,18 +83,12 @@ struct Monture {
   QVERIFY(m.refuseLesDrapeaux())
 
 // The names of a folder that the program made for itself: its temporaries
-// (".bm-…") and the old items it moved aside ("<name>.bm-ancien-…").
+// (".bm-…") and the old items it linked aside ("<name>.bm-ancien-…").
 QStringList nomsDuProgramme(const QString& dossier) {
   QStringList n;
   for (const QString& e : entryNames(dossier))
     if (e.contains(QLatin1String(".bm-"))) n << e;
   return n;
-}
-
-// The one old item moved aside beside `nom`, or "" when there is not exactly one.
-QString aCote(const QString& dossier, const QString& nom) {
-  const QStringList n = nomsDuProgramme(dossier);
-  return n.size() == 1 && n[0].startsWith(nom + ".bm-ancien-") ? dossier + '/' + n[0] : QString();
 }
 
 platform::PlacedItem place(const QString& element) { return platform::PlacedItem(element, platform::placeOf(element)); }
@@ -110,9 +104,8 @@ int ouvrirDossier(const QString& chemin) {
 
 struct Crochets {
   ~Crochets() {
-    platform::detail::setTakePlaceHook({});
+    platform::detail::setStepHook({});
     platform::detail::setCopyHook({});
-    platform::detail::setMoveStepHook({});
     Seams::resetAll();
   }
 };
@@ -319,9 +312,10 @@ class TstSafetyEcrituresBindfs : public QObject {
   }
 
   // Another program puts its own file under the name between two steps of a
-  // write: it is never replaced. A rewrite's old item waits beside its name
-  // (where the user finds it, and no clean-up takes it); a copy leaves
-  // nothing; no temporary of ours is left.
+  // write: it is never replaced. A rewrite meets it once the old item is
+  // linked beside its name (their save renamed over the name, as an editor
+  // saves) and leaves it; a copy meets it while the name is free. Nothing of
+  // ours is left, no temporary and no beside name.
   void rienNEstRemplaceEntreDeuxEtapes_data() {
     QTest::addColumn<QString>("ecriture");
     QTest::addColumn<QString>("nom");  // the name written
@@ -351,22 +345,28 @@ class TstSafetyEcrituresBindfs : public QObject {
     m.fichier("src/rep/b.txt", "bbb");
     const QString element = m.fichier("src/video.mp4", "images");
 
-    // Their file, put under the name once, when it is free.
+    // Their file, put under the name once: made there while it is free, or
+    // saved over it.
     bool mis = false;
     const auto leur = [&] {
       if (!std::exchange(mis, true)) QVERIFY(TestSupport::makeRawFile(d, QFile::encodeName(nom), "le leur"));
     };
-    platform::detail::setTakePlaceHook([&](const QByteArray&) { leur(); });
+    const auto sauvegarde = [&] {
+      if (std::exchange(mis, true)) return;
+      QVERIFY(TestSupport::makeRawFile(d, "leur.tmp", "le leur"));
+      QCOMPARE(::rename(QFile::encodeName(d + "/leur.tmp").constData(), QFile::encodeName(cible).constData()), 0);
+    };
+    platform::detail::setStepHook([&](const platform::detail::StepAt& at) {
+      using platform::detail::Step;
+      if (at.step == Step::PlaceLinked) sauvegarde();
+      // Their file put in the empty folder that claims the name for the copy.
+      if (ecriture == "copieReclame" && at.step == Step::MoveClaimed && !std::exchange(mis, true))
+        QVERIFY(TestSupport::makeRawFile(cible, "leur", "le leur"));
+    });
     if (ecriture.startsWith("copie"))
       platform::detail::setCopyHook([&](const QByteArray&) {
         if (ecriture != "copieReclame") leur();
       });
-    if (ecriture == "copieReclame") {
-      // Their file put in the empty folder that claims the name for the copy.
-      platform::detail::setMoveStepHook([&] {
-        if (!std::exchange(mis, true)) QVERIFY(TestSupport::makeRawFile(cible, "leur", "le leur"));
-      });
-    }
     // A name free when it was chosen, taken before the write.
     const platform::NomChoisi choisi(cible);
     if (ecriture == "liste" && ancien.isEmpty()) leur();
@@ -398,15 +398,7 @@ class TstSafetyEcrituresBindfs : public QObject {
     }
     QStringList restent{nom};
     if (ecriture == "hidden") restent << "a.txt";
-    if (ancien.isEmpty()) {
-      QCOMPARE(nomsDuProgramme(d), QStringList());
-    } else {
-      const QString vieux = aCote(d, nom);
-      QVERIFY2(!vieux.isEmpty(), qPrintable(entryNames(d).join(", ")));
-      if (ancien.startsWith("-> ")) QCOMPARE(LiensTest::texteLien(vieux), QString::fromUtf8(ancien.mid(3)));
-      else QCOMPARE(readFile(vieux), ancien);
-      restent << vieux.mid(d.size() + 1);
-    }
+    QCOMPARE(nomsDuProgramme(d), QStringList());
     restent.sort();
     QCOMPARE(entryNames(d), restent);
   }

@@ -193,14 +193,14 @@ void TstSafetyPlatform::renommerParLien() {
   TempTree t;
   peupler(t);
   const AD::Etat avant = AD::lire(t.root());
-  // Never onto anything, never a folder.
+  // Never onto anything.
   for (const char* c : {"autre", "vide", "lien-perdu", "boucle", "tube"})
-    QVERIFY(!parChemin::renameByLink(t.path("fichier"), t.path(c), nullptr));
-  QVERIFY(!parChemin::renameByLink(t.path("dossier2"), t.path("neuf"), nullptr));
+    QVERIFY(!parChemin::renameByWayAround(t.path("fichier"), t.path(c), nullptr));
+  QVERIFY(!parChemin::renameByWayAround(t.path("dossier2"), t.path("autre"), nullptr));
   QCOMPARE(AD::lire(t.root()), avant);
   // A file and a link move whole; the link is moved, not its target.
-  QVERIFY(parChemin::renameByLink(t.path("fichier"), t.path("neuf"), nullptr));
-  QVERIFY(parChemin::renameByLink(t.path("lien-dossier"), t.path("lien2"), nullptr));
+  QVERIFY(parChemin::renameByWayAround(t.path("fichier"), t.path("neuf"), nullptr));
+  QVERIFY(parChemin::renameByWayAround(t.path("lien-dossier"), t.path("lien2"), nullptr));
   const AD::Etat apres = AD::lire(t.root());
   QCOMPARE(apres.value("neuf"), avant.value("fichier"));
   QCOMPARE(apres.value("lien2"), avant.value("lien-dossier"));

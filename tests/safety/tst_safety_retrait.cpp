@@ -21,8 +21,9 @@
 #include <thread>
 
 #include "platform/Delete.h"
-#include "platform/MoveNoReplace.h"
+#include "platform/FsWays.h"
 #include "platform/NameCodec.h"
+#include "platform/TestSteps.h"
 #include "tests/elementops/FenetreElements.h"
 #include "tests/safety/ArbreDisque.h"
 #include "tests/support/Montages.h"
@@ -34,7 +35,7 @@
 
 using TestSupport::TempTree;
 namespace AD = ArbreDisque;
-using Pas = platform::detail::RemovalStep;
+using Pas = platform::detail::Step;
 
 static const bool g_espace = Montages::entrerEspacePrive();
 
@@ -194,12 +195,10 @@ class TstSafetyRetrait : public QObject {
  private slots:
   void init() {
     Fncts::ArretUrg = false;
-    platform::detail::setRemovalHook({});
-    platform::detail::setMoveStepHook({});
+    platform::detail::setStepHook({});
   }
   void cleanup() {
-    platform::detail::setRemovalHook({});
-    platform::detail::setMoveStepHook({});
+    platform::detail::setStepHook({});
     Fncts::ArretUrg = false;
     Seams::resetAll();
   }
@@ -215,7 +214,7 @@ class TstSafetyRetrait : public QObject {
   void etapes_data() {
     QTest::addColumn<bool>("fuse");
     QTest::addColumn<QByteArray>("nom");
-    QTest::addColumn<int>("pas");  // -1: nobody acts; kEntre: between the two steps of a way around
+    QTest::addColumn<int>("pas");  // -1: nobody acts
     QTest::addColumn<QString>("acte");
     // "retire" (removed), "remis" (what was aside put back), "laisse" (left
     // aside, the error says where), "garde" (nothing moved: the item stays)
@@ -231,51 +230,50 @@ class TstSafetyRetrait : public QObject {
         const QByteArray d = dossier ? "dehors-vide" : "dehors-f";
         QTest::addRow("%s, %s, nobody acts", sys, s) << fuse << nom << -1 << QString() << "retire" << d;
         QTest::addRow("%s, %s, its name exchanged before the move aside", sys, s)
-            << fuse << nom << int(Pas::MoveAside) << "echange nom" << "remis" << d;
+            << fuse << nom << int(Pas::RemovalMoveAside) << "echange nom" << "remis" << d;
         QTest::addRow("%s, %s, exchanged once aside", sys, s)
-            << fuse << nom << int(Pas::Check) << "echange cote" << "remis" << d;
+            << fuse << nom << int(Pas::RemovalCheck) << "echange cote" << "remis" << d;
         QTest::addRow("%s, %s, exchanged once aside, its name taken", sys, s)
-            << fuse << nom << int(Pas::Check) << "echange cote, nom pris" << "laisse" << d;
+            << fuse << nom << int(Pas::RemovalCheck) << "echange cote, nom pris" << "laisse" << d;
         QTest::addRow("%s, %s, an item moved into its name before the last call", sys, s)
-            << fuse << nom << int(Pas::Remove) << "occupe nom" << "retire" << d;
+            << fuse << nom << int(Pas::RemovalRemove) << "occupe nom" << "retire" << d;
         QTest::addRow("%s, %s, its private name taken", sys, s)
-            << fuse << nom << int(Pas::MoveAside) << "prend cote" << "retire" << d;
+            << fuse << nom << int(Pas::RemovalMoveAside) << "prend cote" << "retire" << d;
         QTest::addRow("%s, %s, every private name taken", sys, s)
-            << fuse << nom << int(Pas::MoveAside) << "prend tous" << "garde" << d;
-        if (fuse && !dossier) {
-          QTest::addRow("%s, %s, an item moved into its name between link and unlink", sys, s)
-              << fuse << nom << kEntre << "occupe nom" << "retire" << d;
-          QTest::addRow("%s, %s, its new link exchanged between link and unlink", sys, s)
-              << fuse << nom << kEntre << "echange cote" << "retire" << d;
-        }
+            << fuse << nom << int(Pas::RemovalMoveAside) << "prend tous" << "garde" << d;
+        // Where the flags are refused: between the look that the private
+        // name is free and the plain rename to it.
+        if (fuse)
+          QTest::addRow("%s, %s, its name exchanged between the look and the move aside", sys, s)
+              << fuse << nom << int(Pas::PrivateFree) << "echange nom" << "remis" << d;
       }
       // An item of another kind put under the name: the ways around the
       // missing flags are those of what is there, not of the item expected.
       QTest::addRow("%s, fichier, its name exchanged with a folder before the move aside", sys)
-          << fuse << QByteArray("fichier") << int(Pas::MoveAside) << "echange nom" << "remis"
+          << fuse << QByteArray("fichier") << int(Pas::RemovalMoveAside) << "echange nom" << "remis"
           << QByteArray("dehors");
       QTest::addRow("%s, vide, its name exchanged with a file before the move aside", sys)
-          << fuse << QByteArray("vide") << int(Pas::MoveAside) << "echange nom" << "remis"
+          << fuse << QByteArray("vide") << int(Pas::RemovalMoveAside) << "echange nom" << "remis"
           << QByteArray("dehors-f");
       QTest::addRow("%s, plein, its name exchanged with a file before the proof", sys)
-          << fuse << QByteArray("plein") << int(Pas::Prove) << "echange nom" << "remis" << QByteArray("dehors-f");
+          << fuse << QByteArray("plein") << int(Pas::RemovalProve) << "echange nom" << "remis" << QByteArray("dehors-f");
       // rmdir refuses a folder that is not empty: neither the outside folder
       // nor a file written into the folder meanwhile is lost. The proof
       // that the folder may go (moved aside and back) meets the same.
       for (const char* n : {"plein", "vide"}) {
         const QByteArray nom(n);
         QTest::addRow("%s, %s, exchanged before the last call", sys, n)
-            << fuse << nom << int(Pas::Remove) << "echange cote" << "remis" << QByteArray("dehors");
+            << fuse << nom << int(Pas::RemovalRemove) << "echange cote" << "remis" << QByteArray("dehors");
         QTest::addRow("%s, %s, a file written into it before the last call", sys, n)
-            << fuse << nom << int(Pas::Remove) << "ecrit dedans" << "remis" << QByteArray("dehors");
+            << fuse << nom << int(Pas::RemovalRemove) << "ecrit dedans" << "remis" << QByteArray("dehors");
         QTest::addRow("%s, %s, its name exchanged before the proof", sys, n)
-            << fuse << nom << int(Pas::Prove) << "echange nom" << "remis" << QByteArray("dehors");
+            << fuse << nom << int(Pas::RemovalProve) << "echange nom" << "remis" << QByteArray("dehors");
         QTest::addRow("%s, %s, the proof's private name taken", sys, n)
-            << fuse << nom << int(Pas::Prove) << "prend cote" << "retire" << QByteArray("dehors");
+            << fuse << nom << int(Pas::RemovalProve) << "prend cote" << "retire" << QByteArray("dehors");
         QTest::addRow("%s, %s, exchanged aside during the proof", sys, n)
-            << fuse << nom << int(Pas::ProveBack) << "echange cote" << "remis" << QByteArray("dehors");
+            << fuse << nom << int(Pas::RemovalProveBack) << "echange cote" << "remis" << QByteArray("dehors");
         QTest::addRow("%s, %s, its name taken during the proof", sys, n)
-            << fuse << nom << int(Pas::ProveBack) << "occupe nom" << "laisse" << QByteArray("dehors");
+            << fuse << nom << int(Pas::RemovalProveBack) << "occupe nom" << "laisse" << QByteArray("dehors");
       }
     }
   }
@@ -309,29 +307,21 @@ class TstSafetyRetrait : public QObject {
         pris << a;
       }
     };
-    platform::detail::setRemovalHook([&](Pas p, int, const QByteArray& n, const QByteArray& a) {
-      QCOMPARE(n, nom);
-      cote = a;
-      if (int(p) == pas && (fois++ == 0 || acte == "prend tous")) agir(n, a);
+    // The ways around the missing flags taken: a look that the private name
+    // is free, then a plain rename to it.
+    int detours = 0;
+    platform::detail::setStepHook([&](const platform::detail::StepAt& at) {
+      if (at.step == Pas::PrivateFree) ++detours;
+      if (at.step < Pas::RemovalProve && at.step != Pas::PrivateFree) return;
+      QCOMPARE(at.name, nom);
+      if (at.step != Pas::PrivateFree) cote = at.other;
+      if (int(at.step) == pas && (fois++ == 0 || acte == "prend tous")) agir(at.name, at.other);
       apresActe = t.etat();
-    });
-    // Between the link (or the claim) and the unlink (or the rename) of the
-    // move aside: the name and the private name are the hook's last ones.
-    int detours = 0;  // the ways around the missing flags taken
-    platform::detail::setMoveStepHook([&] {
-      ++detours;
-      if (pas == kEntre && fois++ == 0) {
-        agir(nom, cote);
-        // The private name now holds the outside item: the move aside finds
-        // it taken and goes on under another, leaving that item where it is.
-        if (acte == "echange cote") pris << cote;
-      }
     });
     QString erreur;
     const platform::DeleteOutcome issue =
         platform::removeChosenAt(t.fd(), nom, t.vue() + '/' + QFile::decodeName(nom), vu, {}, &erreur);
-    platform::detail::setRemovalHook({});
-    platform::detail::setMoveStepHook({});
+    platform::detail::setStepHook({});
 
     const AD::Etat apres = t.etat();
     QVERIFY2(pas < 0 || fois > 0, "the other program never acted");
@@ -347,7 +337,7 @@ class TstSafetyRetrait : public QObject {
       // What was found aside is back under the name, whole.
       QCOMPARE(apres, renomme(apresActe, cote, nom));
       // Found to be another item, whatever its kind.
-      if (acte.startsWith("echange") && pas != int(Pas::Remove))
+      if (acte.startsWith("echange") && pas != int(Pas::RemovalRemove))
         QVERIFY2(erreur.contains(QString::fromLocal8Bit(strerror(ESTALE))), qPrintable(erreur));
     } else {
       QCOMPARE(issue, platform::DeleteOutcome::Failed);
@@ -392,9 +382,12 @@ class TstSafetyRetrait : public QObject {
 
     std::mutex verrou;
     QList<QByteArray> cibles;  // the names the other thread aims at
-    platform::detail::setRemovalHook([&](Pas, int, const QByteArray& n, const QByteArray& a) {
+    // The private name is shown to the other thread once it holds the item,
+    // as a program watching the folder would see it appear.
+    platform::detail::setStepHook([&](const platform::detail::StepAt& at) {
+      if (at.step != Pas::RemovalCheck) return;
       const std::lock_guard l(verrou);
-      cibles = {n, a};
+      cibles = {at.name, at.other};
     });
     std::atomic<bool> finir{false};
     QList<QByteArray> siens;  // the contents of the files it made
@@ -501,9 +494,12 @@ class TstSafetyRetrait : public QObject {
     }
     const QString item = t.vue() + "/.DS_Store";
     int etapes = 0;
-    platform::detail::setRemovalHook([&](Pas p, int, const QByteArray& n, const QByteArray&) {
+    platform::detail::setStepHook([&](const platform::detail::StepAt& at) {
+      const Pas p = at.step;
+      const QByteArray& n = at.name;
+      if (p < Pas::RemovalProve) return;
       ++etapes;
-      if (p == Pas::Remove) QCOMPARE(::renameat(t.fdDessous(), "venu", t.fdDessous(), n.constData()), 0);
+      if (p == Pas::RemovalRemove) QCOMPARE(::renameat(t.fdDessous(), "venu", t.fdDessous(), n.constData()), 0);
     });
     if (commande == "nettoyeur") {
       NettoiRun run(nomsCoches(), opsNettoyage());
@@ -520,7 +516,7 @@ class TstSafetyRetrait : public QObject {
       QCOMPARE(f.sons(), QStringList{"Whit"});
       if (commande == "FichierEffSelElts") QCOMPARE(f.modele().nbRangees(), 0);
     }
-    platform::detail::setRemovalHook({});
+    platform::detail::setStepHook({});
     QCOMPARE(etapes, dossier ? 5 : 3);
     const AD::Etat e = t.etat();
     QCOMPARE(e.keys(), (QList<QByteArray>{".DS_Store", ".DS_Store.txt", "garder.txt"}));
@@ -616,8 +612,6 @@ class TstSafetyRetrait : public QObject {
     QCOMPARE(AD::lire(haut), avant);
   }
 
- private:
-  static constexpr int kEntre = 100;
 };
 
 QTEST_MAIN(TstSafetyRetrait)

@@ -13,7 +13,7 @@
 #include "platform/PathText.h"
 #include "platform/PlacedItem.h"
 #include "platform/PosixSupport.h"
-#include "platform/MoveNoReplace.h"
+#include "platform/FsWays.h"
 #include "platform/Rename.h"
 
 namespace parChemin {
@@ -103,11 +103,11 @@ bool makeSymLink(const QString& linkPath, const QString& target, QString* error)
   return platform::makeSymLinkAt(folder.fd(), platform::encodeName(platform::itemName(linkPath)), target, error);
 }
 
-bool renameByLink(const QString& from, const QString& to, QString* error) {
+bool renameByWayAround(const QString& from, const QString& to, QString* error) {
   const platform::HeldFolder fromDir(platform::parentPath(from)), toDir(platform::parentPath(to));
   if (!fromDir.ok() || !toDir.ok()) return echec(error, fromDir.ok() ? toDir.errorCode() : fromDir.errorCode(), from);
-  const int err = platform::detail::moveByLinkAt(fromDir.fd(), platform::encodeName(platform::itemName(from)),
-                                                   toDir.fd(), platform::encodeName(platform::itemName(to)));
+  const int err = platform::detail::moveByWayAroundAt(fromDir.fd(), platform::encodeName(platform::itemName(from)),
+                                                       toDir.fd(), platform::encodeName(platform::itemName(to)));
   return err == 0 || echec(error, err, from);
 }
 

@@ -51,8 +51,11 @@ bool applyPermStep(platform::PermStep step, const QString& path, QString* error 
 // platform::makeSymLinkAt in the folder of `linkPath`.
 bool makeSymLink(const QString& linkPath, const QString& target, QString* error = nullptr);
 
-// The rename's two ways around a refusal, through the folders of the paths.
-bool renameByLink(const QString& from, const QString& to, QString* error);
+// The rename's two ways around a refusal, through the folders of the paths:
+// the way around renameat2's flags (a file by a link, a folder over a
+// claim), taken whatever the file system gives, and the case-only change
+// through a temporary name.
+bool renameByWayAround(const QString& from, const QString& to, QString* error);
 bool renameThroughTemporary(const QString& from, const QString& to, QString* error);
 
 // The checksums of the file at `path`, reached as a row reaches its item.

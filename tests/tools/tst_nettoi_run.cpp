@@ -12,6 +12,7 @@
 #include "platform/Delete.h"
 #include "platform/NameCodec.h"
 #include "platform/Seams.h"
+#include "platform/TestSteps.h"
 #include "tests/support/TestSupport.h"
 #include "tools/cldoss/NettoiDossier.h"
 #include "tools/cldoss/NettoiRun.h"
@@ -342,15 +343,15 @@ class TstNettoiRun : public QObject {
   // the entry is reported not deleted, and the run ends there. What was
   // moved aside never stays under a private name.
   void echangeAuxPasDeLaSuppression_data() {
-    using Pas = platform::detail::RemovalStep;
+    using Pas = platform::detail::Step;
     QTest::addColumn<QString>("genre");
     QTest::addColumn<int>("pas");
     QTest::addColumn<bool>("cote");  // the item moved aside is exchanged (else its name)
     for (const char* g : {"fichier", "dossier"}) {
-      QTest::addRow("%s, its name before the move aside", g) << g << int(Pas::MoveAside) << false;
-      QTest::addRow("%s, moved aside, before its check", g) << g << int(Pas::Check) << true;
+      QTest::addRow("%s, its name before the move aside", g) << g << int(Pas::RemovalMoveAside) << false;
+      QTest::addRow("%s, moved aside, before its check", g) << g << int(Pas::RemovalCheck) << true;
     }
-    QTest::addRow("dossier, moved aside, before the rmdir") << "dossier" << int(Pas::Remove) << true;
+    QTest::addRow("dossier, moved aside, before the rmdir") << "dossier" << int(Pas::RemovalRemove) << true;
   }
   void echangeAuxPasDeLaSuppression() {
     QFETCH(QString, genre);
@@ -368,8 +369,12 @@ class TstNettoiRun : public QObject {
     }
     const QByteArray dehors = QFile::encodeName(t.path("dehors"));
     QMap<QByteArray, QByteArray> apresEchange;
-    using Pas = platform::detail::RemovalStep;
-    platform::detail::setRemovalHook([&](Pas p, int fd, const QByteArray& nom, const QByteArray& a) {
+    using Pas = platform::detail::Step;
+    platform::detail::setStepHook([&](const platform::detail::StepAt& at) {
+      const Pas p = at.step;
+      const int fd = at.folderFd;
+      const QByteArray& nom = at.name;
+      const QByteArray& a = at.other;
       if (int(p) != pas) return;
       QCOMPARE(::renameat2(fd, (cote ? a : nom).constData(), AT_FDCWD, dehors.constData(), RENAME_EXCHANGE), 0);
       apresEchange = TestSupport::treeState(t.root());
@@ -383,7 +388,7 @@ class TstNettoiRun : public QObject {
     });
     NettoiRun run(noms({".DS_Store"}), ops());
     parcourir(run, r);
-    platform::detail::setRemovalHook({});
+    platform::detail::setStepHook({});
     QVERIFY(!apresEchange.isEmpty());
     QCOMPARE(TestSupport::treeState(t.root()), apresEchange);
     QVERIFY(TestSupport::treeContents(t.root()).contains("precieux"));

@@ -1,0 +1,166 @@
+#pragma once
+// What each file system gives, and what the program does where it does not:
+// the one home of the ways around (internal to platform/). Every move, new
+// file and rewrite of the program goes through here.
+//
+// | operation                    | first call                  | "not here"                  | way around |
+// |------------------------------|-----------------------------|-----------------------------|------------|
+// | move, never replacing        | renameat2(RENAME_NOREPLACE) | EINVAL, ENOSYS, EOPNOTSUPP  | a file: linkat to the new name, then the old name renamed to a private name, checked there, unlinked; a folder: the new name claimed by mkdirat, renamed over |
+// | a file that cannot be linked | linkat                      | EPERM, EOPNOTSUPP, ENOSYS, EMLINK | the new name claimed by an empty file of ours, checked, the file renamed over it |
+// | move to a private name       | renameat2(RENAME_NOREPLACE) | as above                    | a look that the name is free, then renameat |
+// | new item in an old one's place | renameat2(RENAME_EXCHANGE) | as above                   | the old item linked beside its name, the name checked, the new one renamed over it, the beside name unlinked |
+// | new file, unnamed until whole | O_TMPFILE                  | EOPNOTSUPP, EISDIR, EINVAL  | O_EXCL under a private name of ours |
+// | an unnamed file named        | linkat(AT_EMPTY_PATH)       | ENOENT, EPERM               | linkat through /proc/self/fd |
+//
+// "Not here" is decided per call, and remembered per file system (its
+// device) only once a way around has worked, so that a refused call is not
+// made again for every row: an EINVAL that meant something else is never
+// taken for the file system's refusal. What the numbers of a file system do
+// is learned by a probe, once per file system (below).
+//
+// The promise on every file system: nothing with content is replaced, and
+// what leaves a name a user knows is the item checked. A user's name never
+// leaves by an unlink of that name: another program's save may land there at
+// any moment. A private name (TemporaryNames.h: the process id and 64 random
+// bits) is known to no other program, unless it watches the folder: what
+// stands under one is unlinked by that name once checked.
+//
+// File systems whose names own their numbers. Most keep one inode number for
+// an item under all its names. sshfs with its default options gives every
+// name its own number: a hard link gets another number, a rename keeps it.
+// There the link's own number cannot say which item the new name holds; the
+// program relies on what such a file system does guarantee: a linkat
+// refuses a taken name and links what the old name held then; a rename
+// keeps the number, so the old name's item, renamed to a private name, is
+// checked there against the item seen (its number, kind, size and times
+// matching the new name's). Weaker there: an item taken away from the old
+// name and brought back between the look and the link would go unseen (the
+// new name would hold what stood there meanwhile).
+
+#include <sys/stat.h>
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <functional>
+
+#include "platform/ItemIdentity.h"
+
+namespace platform {
+
+// Whether errno `err` of renameat2 with a flag may be the file system's
+// refusal of every flag, which the ways around answer.
+inline bool flagsRefused(int err) { return err == EINVAL || err == ENOSYS || err == EOPNOTSUPP; }
+
+// What the caller knows of the item it moves: a folder spares a look.
+enum class MovedKind { Unknown, Folder, NotFolder };
+
+// A move's check, and what it learns.
+struct Moved {
+  // In: the item the caller saw under the old name. A move by a way around
+  // takes only that item (another item under the name: ESTALE); unknown: what
+  // the old name holds when the move looks.
+  ItemIdentity expected;
+  // Out, after a file moved by a link: the item's identity under its new name
+  // (on a file system whose names own their numbers, not the one it had).
+  // Unknown when the item kept its number.
+  ItemIdentity landed;
+  // Out: where another program's item, found under the old name after the
+  // link and sent back there, had to stay (a private name); empty otherwise.
+  QByteArray strayed;
+};
+
+// `from` of fromDir moved to `to` of toDir (one file system), never
+// replacing. 0 when done, else errno: EEXIST something holds `to`, ESTALE
+// another program changed the names meanwhile and the item did not move, or
+// the refusal of the step that failed (then `from` is as it was). After a
+// move by a link, another program's item put under the old name since stays
+// there: the move is done, and the old name holds that item.
+int moveNoReplaceAt(int fromDir, const QByteArray& from, int toDir, const QByteArray& to,
+                    MovedKind kind = MovedKind::Unknown, Moved* moved = nullptr);
+
+// The same for an item of ours standing under a private name (a temporary,
+// an item put aside): that name, known to no other program, is unlinked by
+// name once the new name holds the item.
+int movePrivateNoReplaceAt(int fromDir, const QByteArray& from, int toDir, const QByteArray& to,
+                           MovedKind kind = MovedKind::Unknown, Moved* moved = nullptr);
+
+// `name` of the folder moved aside under a new private name of `kind`
+// (TemporaryNames.h) in the same folder, never replacing; a name found taken
+// is followed by another, `tries` at most. `onFs`: the item's identity, for
+// what its file system is known to give (unknown: asked). `beforeTry` is
+// called with each name just before it is tried. 0 and the name in *aside,
+// or errno. What stands under `name` is moved whatever it is: the caller
+// checks it there.
+int moveAsideAt(int folderFd, const QByteArray& name, QByteArrayView kind, QByteArray* aside,
+                const ItemIdentity& onFs = {}, int tries = 20,
+                const std::function<void(const QByteArray&)>& beforeTry = {});
+
+// The same under a private name beside `besideOf` (TemporaryNames.h,
+// besideName), of `kind`: an item a kill leaves there stands beside that
+// name, where the user finds it.
+int moveBesideAt(int folderFd, const QByteArray& name, const QByteArray& besideOf, QByteArrayView kind,
+                 QByteArray* aside, const ItemIdentity& onFs = {}, int tries = 20);
+
+// The item of ours `ours` (a file or a link, `oursMade`, under a temporary
+// name in the same folder) takes the place of the item at `name`, which must
+// still be `seen` (its lstat when it was looked at: same item, same kind;
+// never a folder); then that item is gone (a link itself, never what it
+// leads to).
+//  - Where the file system swaps two names (RENAME_EXCHANGE), in one step:
+//    the old item, then under our name, is checked and removed; another item
+//    found there goes back.
+//  - Elsewhere the old item is first linked beside its name, under
+//    `<name>.bm-ancien-…`, the name is checked to hold it still, and the new
+//    one is renamed over the name; the beside name then goes. At every step
+//    the name holds a whole file, the old or the new: a kill leaves at most
+//    the old one beside its name, where the user finds it, and no clean-up
+//    takes that name for a leftover of ours.
+// 0 when done, else errno: EAGAIN `name` held another item (left as it is),
+// ENOENT nothing there, or the refusal of the step that failed. On failure
+// the new item is removed (while it is still ours) and nothing at `name` has
+// changed. `*left` (when given) names an item that could not be taken away
+// or go back and stays beside the name (empty otherwise).
+int takePlaceAt(int folderFd, const QByteArray& name, const QByteArray& ours, const ItemIdentity& oursMade,
+                const struct stat& seen, QByteArray* left = nullptr);
+
+// The kind of the names beside `name` that the old item of takePlaceAt stands
+// under meanwhile.
+inline constexpr char kFormerKind[] = "ancien";
+
+// A new file in the folder, open for writing with `mode` (less the umask):
+// unnamed where the file system can (nothing is left by a kill) and its name
+// can be given later, else under a new temporary name of `kind`, in
+// *temporary (empty for an unnamed file). The descriptor, or -errno.
+int openNewFileAt(int folderFd, mode_t mode, QByteArrayView kind, QByteArray* temporary);
+
+// Gives the unnamed file open as fd the name `name` in the folder; linkat
+// never replaces. 0 or errno.
+int linkUnnamedAt(int fd, int folderFd, const QByteArray& name);
+
+// The file written by openNewFileAt (unnamed, or under `temporary`), given
+// the name `name` while nothing stands there. On failure it is removed. 0 or errno.
+int nameNewFileAt(int fd, int folderFd, const QByteArray& temporary, const QByteArray& name);
+
+// Removes the item of ours under the private name `name` of the folder (not
+// a folder) only while it is `made`: whatever stands there otherwise stays.
+void removeOursAt(int folderFd, const QByteArray& name, const ItemIdentity& made);
+
+// Writes all of `bytes` at fd (retrying short writes and EINTR); 0 or errno.
+int writeAllTo(int fd, const QByteArray& bytes);
+
+// Two names of two folders hold one item (one lstat each).
+bool sameItemAt(int dirA, const QByteArray& a, int dirB, const QByteArray& b);
+
+namespace detail {
+// Tests: what was learned of the file systems is forgotten.
+void forgetFileSystems();
+// Tests: new files are written under a temporary name, as where the file
+// system cannot make unnamed files.
+void setWithoutUnnamedFiles(bool without);
+// Tests: the ways around, taken whatever the file system gives. 0 or errno, as above.
+int moveByWayAroundAt(int fromDir, const QByteArray& from, int toDir, const QByteArray& to, Moved* moved = nullptr);
+int takePlaceByLinkAt(int folderFd, const QByteArray& name, const QByteArray& ours, const ItemIdentity& oursMade,
+                      const struct stat& seen, QByteArray* left = nullptr);
+}  // namespace detail
+
+}  // namespace platform
