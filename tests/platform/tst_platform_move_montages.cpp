@@ -16,7 +16,7 @@
 #include "platform/FsWays.h"
 #include "platform/Rename.h"
 #include "platform/TestSteps.h"
-#include "tests/support/MontageBindfs.h"
+#include "tests/support/MontageFuse.h"
 #include "tests/support/Montages.h"
 #include "tests/support/TestSupport.h"
 
@@ -29,11 +29,11 @@ static const bool g_espace = Montages::entrerEspacePrive();
 namespace {
 // The mount's tree, its root held for the moves (through the mount); the
 // checks read the source, what the disk below really holds.
-struct SurBindfs : MontageBindfs {
+struct SurBindfs : MontageFuse {
   int fd = -1;
 
-  SurBindfs() {
-    if (MontageBindfs::ok()) fd = ::open(QFile::encodeName(montage()).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  SurBindfs() : MontageFuse(Montages::Fuse::Bindfs) {
+    if (MontageFuse::ok()) fd = ::open(QFile::encodeName(montage()).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
   }
   ~SurBindfs() {
     if (fd >= 0) ::close(fd);
@@ -93,7 +93,7 @@ class TstPlatformMoveMontages : public QObject {
   void flagsAreRefused() {
     BM_MONTAGES_OU_SAUT();
     SurBindfs b;
-    QVERIFY(b.ok());
+    BM_MONTE_OU_SAUT(b.ok());
     b.fichier("a", "A");
     QCOMPARE(::renameat2(b.fd, "a", b.fd, "b", RENAME_NOREPLACE), -1);
     QVERIFY(platform::flagsRefused(errno));
@@ -126,7 +126,7 @@ class TstPlatformMoveMontages : public QObject {
     QFETCH(bool, ailleurs);
     QFETCH(bool, indique);
     SurBindfs b;
-    QVERIFY(b.ok());
+    BM_MONTE_OU_SAUT(b.ok());
     b.dossier("autre");
     creer(b, Genre(genre), "item", "x");
     if (QTest::currentTestFailed()) return;
@@ -158,7 +158,7 @@ class TstPlatformMoveMontages : public QObject {
     QFETCH(int, deplace);
     QFETCH(int, occupant);
     SurBindfs b;
-    QVERIFY(b.ok());
+    BM_MONTE_OU_SAUT(b.ok());
     creer(b, Genre(deplace), "item", "mien");
     creer(b, Genre(occupant), "pris", "autre");
     if (QTest::currentTestFailed()) return;
@@ -197,7 +197,7 @@ class TstPlatformMoveMontages : public QObject {
     QFETCH(int, attendu);
     QFETCH(QStringList, apres);
     SurBindfs b;
-    QVERIFY(b.ok());
+    BM_MONTE_OU_SAUT(b.ok());
     b.fichier(dossier ? "item/f" : "item", "mien");
     b.fichier("dehors/g", "dehors");
     int appels = 0;
@@ -244,7 +244,7 @@ class TstPlatformMoveMontages : public QObject {
     BM_MONTAGES_OU_SAUT();
     QFETCH(bool, dossier);
     SurBindfs b;
-    QVERIFY(b.ok());
+    BM_MONTE_OU_SAUT(b.ok());
     b.fichier(dossier ? "Rapport/f" : "Rapport", "mien");
     b.fichier("pris", "autre");
     const platform::ItemIdentity item = b.identite("Rapport");

@@ -79,7 +79,7 @@ struct Monture {
 #define MONTURE(m)                                                 \
   BM_MONTAGES_OU_SAUT();                                           \
   Monture m;                                                       \
-  if (!m.ok) QSKIP(qPrintable(Montages::raison()));                \
+  BM_MONTE_OU_SAUT(m.ok);                                          \
   QVERIFY(m.refuseLesDrapeaux())
 
 // The names of a folder that the program made for itself: its temporaries

@@ -20,7 +20,7 @@
 #include "mainwindow/WinMain.h"
 #include "mainwindow/filelist/FileList.h"
 #include "platform/Seams.h"
-#include "tests/support/MontageBindfs.h"
+#include "tests/support/MontageFuse.h"
 #include "tests/support/Montages.h"
 #include "tests/support/TestSupportGui.h"
 #include "widgets/GroupeRadio.h"
@@ -116,8 +116,8 @@ class TstSafetyPasseMontages : public QObject {
 // its element, and nothing else changes.
 void TstSafetyPasseMontages::fichiersEtDossiers() {
   BM_MONTAGES_OU_SAUT();
-  MontageBindfs b;
-  QVERIFY(b.ok());
+  MontageFuse b(Montages::Fuse::Bindfs);
+  BM_MONTE_OU_SAUT(b.ok());
   b.fichier("d/a.txt", "A");
   b.fichier("d/sous/b.txt", "B");
   b.fichier("d/sous/plus/c.txt", "C");
@@ -146,8 +146,8 @@ void TstSafetyPasseMontages::fichiersEtDossiers() {
 // each row fails, and every item keeps its name and contents.
 void TstSafetyPasseMontages::nomsPris() {
   BM_MONTAGES_OU_SAUT();
-  MontageBindfs b;
-  QVERIFY(b.ok());
+  MontageFuse b(Montages::Fuse::Bindfs);
+  BM_MONTE_OU_SAUT(b.ok());
   b.fichier("a", "A");
   b.fichier("x-a", "pris");
   b.fichier("d/f", "D");
@@ -176,8 +176,8 @@ void TstSafetyPasseMontages::nomsPris() {
 // A change of letter case only, for a file and a folder.
 void TstSafetyPasseMontages::casseSeule() {
   BM_MONTAGES_OU_SAUT();
-  MontageBindfs b;
-  QVERIFY(b.ok());
+  MontageFuse b(Montages::Fuse::Bindfs);
+  BM_MONTE_OU_SAUT(b.ok());
   b.fichier("Rapport.TXT", "R");
   b.fichier("DOSSIER/f", "F");
   WinMain w;
@@ -197,8 +197,8 @@ void TstSafetyPasseMontages::casseSeule() {
 // date, each file the lock; the files' access dates stay as they were.
 void TstSafetyPasseMontages::dateEtVerrou() {
   BM_MONTAGES_OU_SAUT();
-  MontageBindfs b;
-  QVERIFY(b.ok());
+  MontageFuse b(Montages::Fuse::Bindfs);
+  BM_MONTE_OU_SAUT(b.ok());
   b.fichier("d/a", "A");
   b.fichier("d/b", "B");
   b.dossier("d/sous");
@@ -254,8 +254,8 @@ void TstSafetyPasseMontages::autreElementSousLAncienNom_data() {
 void TstSafetyPasseMontages::autreElementSousLAncienNom() {
   BM_MONTAGES_OU_SAUT();
   QFETCH(bool, dossier);
-  MontageBindfs b;
-  QVERIFY(b.ok());
+  MontageFuse b(Montages::Fuse::Bindfs);
+  BM_MONTE_OU_SAUT(b.ok());
   b.fichier(dossier ? "a/f" : "a", "mien");
   b.fichier("b", "B");
   WinMain w;

@@ -286,7 +286,8 @@ class TstSafetyRetrait : public QObject {
     QFETCH(QByteArray, dehors);
     if (fuse) BM_MONTAGES_OU_SAUT();
     Terrain t(fuse);
-    QVERIFY2(t.ok(), qPrintable(Montages::raison()));
+    if (fuse) BM_MONTE_OU_SAUT(t.ok());
+    QVERIFY(t.ok());
     peupler(t);
     const struct stat vu = t.vu(nom);
     QVERIFY(vu.st_ino != 0);
@@ -375,7 +376,8 @@ class TstSafetyRetrait : public QObject {
     QFETCH(bool, dossier);
     if (fuse) BM_MONTAGES_OU_SAUT();
     Terrain t(fuse);
-    QVERIFY2(t.ok(), qPrintable(Montages::raison()));
+    if (fuse) BM_MONTE_OU_SAUT(t.ok());
+    QVERIFY(t.ok());
     t.arbre().makeFile("d/temoin/dedans", "T");
     t.arbre().makeFile("d/temoin-f", "T2");
     const struct stat autreItem = t.vu(dossier ? "temoin" : "temoin-f");
@@ -482,7 +484,7 @@ class TstSafetyRetrait : public QObject {
     QFETCH(bool, dossier);
     BM_MONTAGES_OU_SAUT();
     Terrain t(true);
-    QVERIFY2(t.ok(), qPrintable(Montages::raison()));
+    BM_MONTE_OU_SAUT(t.ok());
     t.arbre().makeFile("d/garder.txt", "G");
     t.arbre().makeFile("d/.DS_Store.txt", "pas le nom");
     t.arbre().makeFile("d/venu", "V");
@@ -564,7 +566,7 @@ class TstSafetyRetrait : public QObject {
     } else if (cas == "immuable") {
       if (!immuable(haut, true)) QSKIP("this file system keeps no immutable flag");
     } else if (cas == "lecture seule") {
-      if (!Montages::disponible()) QSKIP(qPrintable(Montages::raison()));
+      BM_MONTAGES_OU_SAUT();
       vue = t.makeDir("vue");
       QVERIFY(Montages::lier(haut, vue));
       demonter = true;

@@ -1,14 +1,16 @@
 #pragma once
-// Mounts for the tests of the file-system edges: a bind mount or a tmpfs
-// inside a temporary tree, made in a private mount namespace so nothing
-// leaks to the machine. Needs root (the test keeps root: BM_TEST_AS_ROOT)
-// and a kernel that lets us unshare; where either is refused the tests say
-// why and are skipped.
+// Mounts for the tests of the file-system edges: a bind mount, a tmpfs or a
+// FUSE file system inside a temporary tree, made in a private mount
+// namespace so nothing leaks to the machine. Needs root (the test keeps
+// root: BM_TEST_AS_ROOT) and a kernel that lets us unshare; where either is
+// missing the tests say why and are skipped, unless BM_MONTAGES_EXIGES is
+// set (CI), where they fail.
 //
 // The namespace must be entered while the process has one thread only, so a
 // test file that mounts enters it during static initialisation:
 //   static const bool espace = Montages::entrerEspacePrive();
-// and each test then asks Montages::disponible() (QSKIP with raison()).
+// and each test then asks BM_MONTAGES_OU_SAUT(), and BM_MONTE_OU_SAUT(ok)
+// after a FUSE mount.
 
 #include <QString>
 
@@ -19,26 +21,57 @@ namespace Montages {
 bool entrerEspacePrive();
 // True when the namespace was entered and mounts can be made.
 bool disponible();
-// Why mounts cannot be made, for QSKIP.
+// Why mounts cannot be made, or why the last one was refused.
 QString raison();
+// True when BM_MONTAGES_EXIGES asks that a mount that cannot be made fail
+// the test rather than skip it.
+bool exiges();
+// True when the test may be skipped after the last refusal: something the
+// machine lacks (root, a binary, /dev/fuse), and not exiges().
+bool sautPermis();
 
 // `source` bound over `cible` (two folders, or two files); false when refused.
 bool lier(const QString& source, const QString& cible);
 // A new, empty tmpfs over the folder `cible`; false when refused.
 bool tmpfs(const QString& cible);
-// A FUSE file system (bindfs) showing the folder `source` at the folder
-// `cible`: a real file system that refuses every flag of renameat2 (EINVAL)
-// and O_TMPFILE (EOPNOTSUPP), as NFS, sshfs and an ecryptfs home do. Its
-// process ends with the test's. False when refused or not there (the reason
-// in raison()); demonter() ends it.
+
+// The FUSE file systems the tests mount. Both refuse every flag of renameat2
+// (EINVAL) and O_TMPFILE (EOPNOTSUPP), as NFS and an ecryptfs home do.
+// sshfs, with its default options and caches, also gives each name its own
+// inode number (a hard link gets another one, a rename keeps it).
+enum class Fuse { Bindfs, Sshfs };
+const char* nom(Fuse genre);
+// The folder `source` shown at the folder `cible` through that file system;
+// its process ends with the test's. False when refused or not there (the
+// reason in raison()); demonter() ends it.
+bool fuse(Fuse genre, const QString& source, const QString& cible);
 bool bindfs(const QString& source, const QString& cible);
-// Lazily unmounts what is mounted on `cible` (a test's tree can then be removed).
+// Through sshfs connected as root to an sshd on 127.0.0.1 that the test
+// starts at the first call (its keys in a temporary folder) and ends at exit.
+// sshd sees the test's mounts as they were then.
+bool sshfs(const QString& source, const QString& cible);
+// Lazily unmounts what is mounted on `cible` (a test's tree can then be
+// removed); a FUSE process is awaited.
 bool demonter(const QString& cible);
 
 }  // namespace Montages
 
-// Skips the current test with the reason when mounts cannot be made.
-#define BM_MONTAGES_OU_SAUT()                                          \
-  do {                                                                 \
-    if (!Montages::disponible()) QSKIP(qPrintable(Montages::raison())); \
+// Skips the current test with the reason when mounts cannot be made (fails
+// it under BM_MONTAGES_EXIGES).
+#define BM_MONTAGES_OU_SAUT()                                                          \
+  do {                                                                                 \
+    if (!Montages::disponible()) {                                                     \
+      if (!Montages::exiges()) QSKIP(qPrintable(Montages::raison()));                  \
+      QFAIL(qPrintable("BM_MONTAGES_EXIGES: " + Montages::raison()));                  \
+    }                                                                                  \
+  } while (0)
+
+// After a FUSE mount answered `ok`: skips the test when the machine lacks
+// what it needs, fails it on any other refusal (or under BM_MONTAGES_EXIGES).
+#define BM_MONTE_OU_SAUT(ok)                                                           \
+  do {                                                                                 \
+    if (!(ok)) {                                                                       \
+      if (Montages::sautPermis()) QSKIP(qPrintable(Montages::raison()));               \
+      QFAIL(qPrintable(Montages::raison()));                                           \
+    }                                                                                  \
   } while (0)

@@ -66,7 +66,7 @@ class TstWinBtmodRacine : public QObject {
 
  private slots:
   void initTestCase() {
-    if (!Montages::disponible()) QSKIP(qPrintable(Montages::raison()));
+    BM_MONTAGES_OU_SAUT();
     bases_ = new TempTree;
     const QByteArray passwd = TestSupport::readFile("/etc/passwd") + kOctets +
                               ":x:2101:2101::/nonexistent:/usr/sbin/nologin\n" + kRemplace +

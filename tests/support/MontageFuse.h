@@ -1,23 +1,25 @@
 #pragma once
-// A temporary tree whose folder "src" is shown through bindfs at "mnt": a
-// real FUSE file system that refuses every flag of renameat2 and O_TMPFILE,
-// unmounted at the end. The test must have entered the private mount
-// namespace (Montages.h); ok() is false when the mount was refused.
+// A temporary tree whose folder "src" is shown at "mnt" through a real FUSE
+// file system (bindfs or sshfs: Montages::Fuse), unmounted at the end. The
+// test must have entered the private mount namespace (Montages.h); ok() is
+// false when the mount was refused (BM_MONTE_OU_SAUT(b.ok()) then).
 // The program works through the mount; a test builds and checks the tree in
 // the source, what the disk below really holds.
 
 #include <QString>
 
+#include "tests/support/Montages.h"
 #include "tests/support/TestSupport.h"
 
-class MontageBindfs {
+class MontageFuse {
  public:
-  MontageBindfs();
-  ~MontageBindfs();
-  MontageBindfs(const MontageBindfs&) = delete;
-  MontageBindfs& operator=(const MontageBindfs&) = delete;
+  explicit MontageFuse(Montages::Fuse genre);
+  ~MontageFuse();
+  MontageFuse(const MontageFuse&) = delete;
+  MontageFuse& operator=(const MontageFuse&) = delete;
 
   bool ok() const { return ok_; }
+  Montages::Fuse genre() const { return genre_; }
   // The folder below the mount, and the mount.
   const QString& source() const { return source_; }
   const QString& montage() const { return montage_; }
@@ -30,6 +32,7 @@ class MontageBindfs {
   QString lien(const QString& rel, const QString& cible);
 
  private:
+  Montages::Fuse genre_;
   TestSupport::TempTree t_;
   QString source_, montage_;
   bool ok_ = false;

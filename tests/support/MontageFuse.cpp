@@ -1,0 +1,26 @@
+#include "tests/support/MontageFuse.h"
+
+MontageFuse::MontageFuse(Montages::Fuse genre) : genre_(genre) {
+  source_ = t_.makeDir("src");
+  montage_ = t_.makeDir("mnt");
+  ok_ = Montages::fuse(genre, source_, montage_);
+}
+
+MontageFuse::~MontageFuse() {
+  if (ok_) Montages::demonter(montage_);
+}
+
+QString MontageFuse::fichier(const QString& rel, const QByteArray& contenu) {
+  t_.makeFile("src/" + rel, contenu);
+  return chemin(rel);
+}
+
+QString MontageFuse::dossier(const QString& rel) {
+  t_.makeDir("src/" + rel);
+  return chemin(rel);
+}
+
+QString MontageFuse::lien(const QString& rel, const QString& cible) {
+  t_.makeLink("src/" + rel, cible);
+  return chemin(rel);
+}
