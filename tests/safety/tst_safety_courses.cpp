@@ -1,0 +1,316 @@
+// Another program's save (a new file written, then renamed over the name,
+// as an editor saves) racing the program's moves, removals and rewrites, on
+// the disk and on real FUSE file systems that refuse renameat2's flags:
+// bindfs, and sshfs, whose names own their inode numbers. The save lands at
+// each step of the ways around (through the test seam), then at random
+// moments from a thread of its own: it is never lost, and nothing of ours is
+// left. A file the user may not link (fs.protected_hardlinks) moves without
+// replacing what another program creates meanwhile. Mounts need root (this
+// test keeps it): those cases are skipped with the reason elsewhere.
+#include <fcntl.h>
+#include <sys/fsuid.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QtTest>
+#include <atomic>
+#include <chrono>
+#include <random>
+#include <thread>
+
+#include "platform/Delete.h"
+#include "platform/FsWays.h"
+#include "platform/RegularFile.h"
+#include "platform/TemporaryNames.h"
+#include "platform/TestSteps.h"
+#include "tests/safety/ArbreDisque.h"
+#include "tests/support/Montages.h"
+#include "tests/support/TestSupport.h"
+
+using TestSupport::TempTree;
+using platform::detail::Step;
+using platform::detail::StepAt;
+namespace AD = ArbreDisque;
+
+static const bool g_espace = Montages::entrerEspacePrive();
+
+namespace {
+enum Systeme { Disque, Bindfs, Sshfs };
+
+const char* nomDe(Systeme s) { return s == Disque ? "disk" : s == Bindfs ? "bindfs" : "sshfs"; }
+
+// A folder where the program works, seen as it is or through a FUSE mount.
+// The other program acts in the folder itself (dessous), as a program on
+// the other side of a network share does, or through the mount.
+class Terrain {
+ public:
+  explicit Terrain(Systeme s) {
+    dessous_ = t_.makeDir("d");
+    vue_ = s == Disque ? dessous_ : t_.makeDir("m");
+    ok_ = s == Disque || (s == Bindfs ? Montages::bindfs(dessous_, vue_) : Montages::sshfs(dessous_, vue_));
+    fd_ = ::open(QFile::encodeName(vue_).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  }
+  ~Terrain() {
+    ::close(fd_);
+    if (ok_ && vue_ != dessous_) Montages::demonter(vue_);
+  }
+  Terrain(const Terrain&) = delete;
+  Terrain& operator=(const Terrain&) = delete;
+
+  bool ok() const { return ok_ && fd_ >= 0; }
+  int fd() const { return fd_; }
+  const QString& vue() const { return vue_; }
+  // `nom` in the folder, through the mount.
+  QByteArray chemin(const QByteArray& nom) const { return QFile::encodeName(vue_) + '/' + nom; }
+  struct stat vu(const QByteArray& nom) const {
+    struct stat st {};
+    ::fstatat(fd_, nom.constData(), &st, AT_SYMLINK_NOFOLLOW);
+    return st;
+  }
+  void fichier(const QByteArray& nom, const QByteArray& contenu) const {
+    QVERIFY(AD::creerFichierBrut(chemin(nom), contenu));
+  }
+  // An editor's save of `nom`: a new file, renamed over the name.
+  bool sauvegarder(const QByteArray& nom, const QByteArray& contenu) const {
+    const QByteArray tmp = "~" + nom + ".sauve";
+    return AD::creerFichierBrut(chemin(tmp), contenu) &&
+           ::renameat(fd_, tmp.constData(), fd_, nom.constData()) == 0;
+  }
+  AD::Etat etat() const { return AD::lire(dessous_); }
+
+ private:
+  TempTree t_;
+  QString dessous_, vue_;
+  bool ok_ = false;
+  int fd_ = -1;
+};
+
+// The names the program made for itself that are still there.
+QList<QByteArray> restesDuProgramme(const AD::Etat& e) {
+  QList<QByteArray> l;
+  for (auto it = e.cbegin(); it != e.cend(); ++it)
+    if (it.key().contains(".bm-")) l << it.key();
+  return l;
+}
+
+// The operations raced: a move of a file, its removal, its rewrite.
+enum Operation { Deplacer, Retirer, Reecrire };
+
+const char* nomDe(Operation o) { return o == Deplacer ? "move" : o == Retirer ? "removal" : "rewrite"; }
+
+// The operation on the file "item" of the folder, read as `vu`. 0 when done.
+int operer(const Terrain& t, Operation o, const struct stat& vu) {
+  switch (o) {
+    case Deplacer: {
+      platform::Moved m;
+      m.expected = platform::identityOfStat(vu);
+      return platform::moveNoReplaceAt(t.fd(), "item", t.fd(), "neuf", platform::MovedKind::NotFolder, &m);
+    }
+    case Retirer:
+      return platform::removeChosenAt(t.fd(), "item", t.vue() + "/item", vu) == platform::DeleteOutcome::Gone
+                 ? 0
+                 : ESTALE;
+    case Reecrire:
+      return platform::rewriteRegularFileAt(t.fd(), "item", platform::fileStateOf(vu), "nouveau");
+  }
+  return EINVAL;
+}
+
+// The steps of each operation's ways around where a save may land.
+QList<Step> etapesDe(Operation o) {
+  switch (o) {
+    case Deplacer: return {Step::MoveLinked, Step::MoveDeparted, Step::MoveChecked};
+    case Retirer: return {Step::RemovalMoveAside, Step::PrivateFree, Step::RemovalCheck, Step::RemovalRemove};
+    case Reecrire: return {Step::PlaceLinked};
+  }
+  return {};
+}
+
+const char* nomDe(Step s) {
+  switch (s) {
+    case Step::MoveLinked: return "after the link";
+    case Step::MoveDeparted: return "after the old name left";
+    case Step::MoveChecked: return "after the check, before the unlink";
+    case Step::RemovalMoveAside: return "before the move aside";
+    case Step::PrivateFree: return "between the look and the move aside";
+    case Step::RemovalCheck: return "moved aside, before the check";
+    case Step::RemovalRemove: return "checked, before the unlink";
+    case Step::PlaceLinked: return "the old file linked beside its name";
+    default: return "?";
+  }
+}
+
+// After the operation: the save is whole under one of the names, and nothing
+// of ours is left.
+void verifier(const Terrain& t, const QByteArray& sauve) {
+  const AD::Etat e = t.etat();
+  QVERIFY2(e.value("item") == (AD::Element{'f', sauve}) || e.value("neuf") == (AD::Element{'f', sauve}),
+           qPrintable(AD::decrire(e)));
+  QVERIFY2(restesDuProgramme(e).isEmpty(), qPrintable(AD::decrire(e)));
+}
+}  // namespace
+
+class TstSafetyCourses : public QObject {
+  Q_OBJECT
+ private slots:
+  void cleanup() {
+    platform::detail::setStepHook({});
+    platform::detail::forgetFileSystems();
+  }
+
+  // The save lands at each step of the ways around: it is never lost.
+  void sauvegardeAChaqueEtape_data() {
+    QTest::addColumn<int>("systeme");
+    QTest::addColumn<int>("operation");
+    QTest::addColumn<int>("etape");
+    for (Systeme s : {Bindfs, Sshfs})
+      for (Operation o : {Deplacer, Retirer, Reecrire})
+        for (Step e : etapesDe(o))
+          QTest::addRow("%s, %s, %s", nomDe(s), nomDe(o), nomDe(e)) << int(s) << int(o) << int(e);
+  }
+  void sauvegardeAChaqueEtape() {
+    QFETCH(int, systeme);
+    QFETCH(int, operation);
+    QFETCH(int, etape);
+    BM_MONTAGES_OU_SAUT();
+    Terrain t{Systeme(systeme)};
+    BM_MONTE_OU_SAUT(t.ok());
+    t.fichier("item", "premier");
+    const struct stat vu = t.vu("item");
+    int fois = 0;
+    platform::detail::setStepHook([&](const StepAt& at) {
+      if (int(at.step) == etape && fois++ == 0) QVERIFY(t.sauvegarder("item", "sauve"));
+    });
+    operer(t, Operation(operation), vu);
+    platform::detail::setStepHook({});
+    QVERIFY(fois >= 1);  // a put-back takes the steps of its own way
+    verifier(t, "sauve");
+  }
+
+  // The save lands at a random moment of each of many operations, from a
+  // thread of its own: a move or a removal never loses it. A rewrite keeps a
+  // whole file under the name, the old, the new or the save; where names
+  // cannot be swapped, a save that lands between the rewrite's last look at
+  // the name and its rename over it is replaced, as by any later writer:
+  // those are counted, not refused.
+  void sauvegardeAuHasard_data() {
+    QTest::addColumn<int>("systeme");
+    QTest::addColumn<int>("operation");
+    for (Systeme s : {Disque, Bindfs, Sshfs})
+      for (Operation o : {Deplacer, Retirer, Reecrire})
+        QTest::addRow("%s, %s", nomDe(s), nomDe(o)) << int(s) << int(o);
+  }
+  void sauvegardeAuHasard() {
+    QFETCH(int, systeme);
+    QFETCH(int, operation);
+    if (systeme != Disque) BM_MONTAGES_OU_SAUT();
+    Terrain t{Systeme(systeme)};
+    BM_MONTE_OU_SAUT(t.ok());
+    std::mt19937 hasard(12345);
+    // About the time an operation takes on the mount: the save lands before,
+    // during or after it.
+    std::uniform_int_distribution<int> delai(0, systeme == Disque ? 60 : 1500);
+    int perdues = 0, reussies = 0;
+    const int tours = systeme == Sshfs ? 300 : 600;
+    for (int r = 0; r < tours; ++r) {
+      const QByteArray sauve = "sauve " + QByteArray::number(r);
+      ::unlinkat(t.fd(), "neuf", 0);
+      ::unlinkat(t.fd(), "item", 0);
+      t.fichier("item", "premier " + QByteArray::number(r));
+      if (QTest::currentTestFailed()) return;
+      const struct stat vu = t.vu("item");
+      std::atomic<bool> partir{false};
+      bool sauvee = false;
+      const int attente = delai(hasard);
+      std::thread editeur([&] {
+        while (!partir.load()) {
+        }
+        const auto fin = std::chrono::steady_clock::now() + std::chrono::microseconds(attente);
+        while (std::chrono::steady_clock::now() < fin) {
+        }
+        sauvee = t.sauvegarder("item", sauve);
+      });
+      partir = true;
+      if (operer(t, Operation(operation), vu) == 0) ++reussies;
+      editeur.join();
+      QVERIFY(sauvee);
+      const AD::Etat e = t.etat();
+      if (e.value("item") != AD::Element{'f', sauve} && e.value("neuf") != AD::Element{'f', sauve}) ++perdues;
+      QVERIFY2(restesDuProgramme(e).isEmpty(), qPrintable(AD::decrire(e)));
+      if (operation == Reecrire) {
+        const QByteArray tient = e.value("item").donnees;
+        QVERIFY2(tient == "premier " + QByteArray::number(r) || tient == "nouveau" || tient == sauve,
+                 qPrintable(AD::decrire(e)));
+      }
+    }
+    qInfo("%d rounds, %d operations done, %d saves replaced", tours, reussies, perdues);
+    // Where names can be swapped, a rewrite checks what it replaced and steps back.
+    if (operation != Reecrire || systeme == Disque) QCOMPARE(perdues, 0);
+    // A save that lands first makes a rewrite refuse (its file changed since it was read).
+    if (operation != Reecrire) QVERIFY(reussies > 0);
+  }
+
+  // A file the user does not own and may not write, in a folder they may
+  // write: under fs.protected_hardlinks the kernel refuses them a link to it
+  // (EPERM). Where renameat2's flags are refused too, it moves over an empty
+  // file of ours that claims the new name, and what another program creates
+  // under that name meanwhile is never replaced. (bindfs: a thread acting as
+  // another user reaches it, its mount lets every user in.)
+  void fichierQuOnNePeutLier() {
+    BM_MONTAGES_OU_SAUT();
+    QFile protege(QStringLiteral("/proc/sys/fs/protected_hardlinks"));
+    if (!protege.open(QIODevice::ReadOnly) || protege.readAll().trimmed() != "1")
+      QSKIP("fs.protected_hardlinks is off here");
+    Terrain t{Bindfs};
+    BM_MONTE_OU_SAUT(t.ok());
+    QCOMPARE(::chmod(QFile::encodeName(t.vue()).constData(), 0777), 0);
+    const int tours = 200;
+    // Root's files, 0644: not the user's, not writable by them.
+    for (int r = 0; r < tours; ++r) t.fichier("item" + QByteArray::number(r), "mien " + QByteArray::number(r));
+    // The moves, as the user nobody (that thread only); the other program
+    // creates a file of its own under each new name at a random moment.
+    QList<QByteArray> siens;
+    int deplaces = 0, refuses = 0, refusLien = 0;
+    std::mt19937 hasard(54321);
+    std::uniform_int_distribution<int> delai(0, 1500);
+    std::thread utilisateur([&] {
+      ::setfsgid(65534);
+      ::setfsuid(65534);
+      if (::linkat(t.fd(), "item0", t.fd(), "essai", 0) != 0) refusLien = errno;
+      for (int r = 0; r < tours; ++r) {
+        const QByteArray n = QByteArray::number(r);
+        std::atomic<bool> partir{false};
+        const int attente = delai(hasard);
+        std::thread createur([&] {
+          while (!partir.load()) {
+          }
+          const auto fin = std::chrono::steady_clock::now() + std::chrono::microseconds(attente);
+          while (std::chrono::steady_clock::now() < fin) {
+          }
+          const int fd = ::openat(t.fd(), ("neuf" + n).constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0644);
+          if (fd < 0) return;
+          const QByteArray contenu = "le leur " + n;
+          if (::write(fd, contenu.constData(), size_t(contenu.size())) == contenu.size()) siens << contenu;
+          ::close(fd);
+        });
+        partir = true;
+        platform::moveNoReplaceAt(t.fd(), "item" + n, t.fd(), "neuf" + n) == 0 ? ++deplaces : ++refuses;
+        createur.join();
+      }
+    });
+    utilisateur.join();
+    QCOMPARE(refusLien, EPERM);
+    const AD::Etat e = t.etat();
+    const QList<QByteArray> contenus = AD::contenus(e);
+    for (const QByteArray& c : std::as_const(siens)) QVERIFY2(contenus.contains("f:" + c), c.constData());
+    for (int r = 0; r < tours; ++r)
+      QVERIFY2(contenus.contains("f:mien " + QByteArray::number(r)), qPrintable(AD::decrire(e)));
+    QVERIFY2(restesDuProgramme(e).isEmpty(), qPrintable(AD::decrire(e)));
+    qInfo("%d moved, %d refused (their name taken), %lld files of the other program", deplaces, refuses,
+          qint64(siens.size()));
+    QVERIFY(deplaces > 0);
+  }
+};
+
+QTEST_GUILESS_MAIN(TstSafetyCourses)
+#include "tst_safety_courses.moc"
