@@ -17,7 +17,7 @@
 //  - resident memory with the rows in the list, and at the peak of the pass,
 //    above the empty program;
 //  - a pass over 10,000 files on a FUSE mount that refuses the flags of
-//    renameat2 (bindfs), beside the same pass on the disk below (root only);
+//    renameat2 (bindfs, sshfs), beside the same pass on the disk below (root only);
 //  - the longest time the interface did not answer (a 20 ms probe timer in
 //    the program) during the launch, the key's preview and the pass.
 // Each benchmark interleaves the program and the reference tools round by
@@ -572,11 +572,12 @@ bool espaceMontages() {
 }
 
 // A pass over 10,000 files on a FUSE file system that refuses the flags of
-// renameat2 (bindfs, as NFS, sshfs or an ecryptfs home), beside the same
-// pass on the disk below it, in the same rounds, taking turns at going first:
-// arg 0 the numbering prefix (each file moved by a hard link, the folder over
-// a claim), arg 1 the date. Root only (a mount in a private namespace). The
-// figure, with no limit.
+// renameat2 (as NFS or an ecryptfs home), beside the same pass on the disk
+// below it, in the same rounds, taking turns at going first. First arg: 0 the
+// numbering prefix (each file moved by a hard link, the folder over a claim),
+// 1 the date; second: the file system (int(Montages::Fuse): 0 bindfs, 1
+// sshfs). Root only (a mount in a private namespace). The figure, with no
+// limit.
 void BM_TraitementMontage(benchmark::State& state) {
   if (!espaceMontages()) {
     state.SkipWithError(qPrintable(Montages::raison()));
@@ -596,7 +597,7 @@ void BM_TraitementMontage(benchmark::State& state) {
     construireArbre(source + "/photos", date, kDossiersMontage);
     construireArbre(disque + "/photos", date, kDossiersMontage);
     QDir().mkpath(montage);
-    if (!Montages::bindfs(source, montage)) {
+    if (!Montages::fuse(Montages::Fuse(state.range(1)), source, montage)) {
       state.SkipWithError(qPrintable(Montages::raison()));
       return;
     }
@@ -645,6 +646,6 @@ BENCHMARK(BM_LancementListe)->UseManualTime()->Unit(benchmark::kMillisecond)->It
 BENCHMARK(BM_ApercuTouche)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(tours(3));
 BENCHMARK(BM_TraitementPrefixe)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(tours(3));
 BENCHMARK(BM_TraitementDate)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(tours(3));
-BENCHMARK(BM_TraitementMontage)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(tours(3));
+BENCHMARK(BM_TraitementMontage)->ArgsProduct({{0, 1}, {0, 1}})->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(tours(3));
 
 BENCHMARK_MAIN();

@@ -1,7 +1,8 @@
 // A copy stays on one file system: a mount point inside the copied folder
-// fails the copy and nothing is left behind; the removal of a killed copy's
-// leftovers never enters another file system. Needs root and a private mount
-// namespace (skipped with the reason otherwise).
+// (a bind, a tmpfs, bindfs or sshfs) fails the copy and nothing is left
+// behind; the removal of a killed copy's leftovers never enters another file
+// system. Needs root and a private mount namespace (skipped with the reason
+// otherwise).
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -34,6 +35,11 @@ struct SansOpenat2 {
   ~SansOpenat2() { platform::detail::setWithoutOpenat2(false); }
 };
 
+// The FUSE file system a row names.
+Montages::Fuse fuseNomme(const QString& nom) {
+  return nom == "sshfs" ? Montages::Fuse::Sshfs : Montages::Fuse::Bindfs;
+}
+
 pid_t pidDisparu() {
   const pid_t p = ::fork();
   if (p == 0) ::_exit(0);
@@ -55,6 +61,8 @@ class TstPlatformCopyMontages : public QObject {
       QTest::addRow("bind mount of the same file system, deeper%s", voie) << "profond" << sans;
       QTest::addRow("tmpfs%s", voie) << "tmpfs" << sans;
       QTest::addRow("bind mount of a file%s", voie) << "fichier" << sans;
+      QTest::addRow("bindfs%s", voie) << "bindfs" << sans;
+      QTest::addRow("sshfs%s", voie) << "sshfs" << sans;
     }
   }
   void pointDeMontageDansLaSource() {
@@ -75,6 +83,9 @@ class TstPlatformCopyMontages : public QObject {
       m.cible = t.makeDir("src/m");
       QVERIFY(Montages::tmpfs(m.cible));
       QVERIFY(TestSupport::makeRawFile(m.cible, "dans-tmpfs", "T"));
+    } else if (montage.endsWith("fs")) {
+      m.cible = t.makeDir("src/m");
+      BM_MONTE_OU_SAUT(Montages::fuse(fuseNomme(montage), t.path("ailleurs"), m.cible));
     } else {
       m.cible = t.makeDir(montage == "profond" ? "src/z/y/m" : "src/m");
       QVERIFY(Montages::lier(t.path("ailleurs"), m.cible));
@@ -105,15 +116,24 @@ class TstPlatformCopyMontages : public QObject {
 
   // A killed copy's leftover with something mounted on it (or inside it) is
   // not removed through that mount.
+  void resteMonteNonTraverse_data() {
+    QTest::addColumn<QString>("montage");
+    for (const char* m : {"bind", "bindfs", "sshfs"}) QTest::newRow(m) << QString::fromLatin1(m);
+  }
   void resteMonteNonTraverse() {
     BM_MONTAGES_OU_SAUT();
+    QFETCH(QString, montage);
     TempTree t;
     const QByteArray mort = QByteArray::number(pidDisparu());
     t.makeFile("source.txt", "s");
     t.makeFile("ailleurs/secret", "garder");
     t.makeFile("dest/.bm-copy-" + mort + "-1/f", "reste");
     Montage dessus{t.makeDir("dest/.bm-copy-" + mort + "-0")};
-    QVERIFY(Montages::lier(t.path("ailleurs"), dessus.cible));
+    if (montage == "bind") {
+      QVERIFY(Montages::lier(t.path("ailleurs"), dessus.cible));
+    } else {
+      BM_MONTE_OU_SAUT(Montages::fuse(fuseNomme(montage), t.path("ailleurs"), dessus.cible));
+    }
     QVERIFY(parChemin::copy(platform::CopyDestination(t.path("dest")), t.path("source.txt")));
     QCOMPARE(TestSupport::readFile(t.path("ailleurs/secret")), QByteArray("garder"));
     QCOMPARE(entryNames(t.path("dest")), (QStringList{".bm-copy-" + mort + "-0", "source.txt"}));

@@ -1,9 +1,10 @@
 // Moves that never replace, on a real file system that refuses every flag of
-// renameat2 (bindfs, FUSE, in a private mount namespace: root only, skipped
-// with the reason elsewhere): a file moves by a hard link, a folder over a
-// claim of ours; another program acting between the two steps never gets an
-// item with content replaced. The two-step ways of Rename.h (the case-only
-// change through a temporary name, the put-back) go through the same moves.
+// renameat2 (bindfs and sshfs, FUSE, in a private mount namespace: root
+// only, skipped with the reason elsewhere), every case on both: a file moves
+// by a hard link, a folder over a claim of ours; another program acting
+// between the two steps never gets an item with content replaced. The
+// two-step ways of Rename.h (the case-only change through a temporary name,
+// the put-back) go through the same moves.
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
@@ -29,13 +30,13 @@ static const bool g_espace = Montages::entrerEspacePrive();
 namespace {
 // The mount's tree, its root held for the moves (through the mount); the
 // checks read the source, what the disk below really holds.
-struct SurBindfs : MontageFuse {
+struct SurFuse : MontageFuse {
   int fd = -1;
 
-  SurBindfs() : MontageFuse(Montages::Fuse::Bindfs) {
+  explicit SurFuse(Montages::Fuse systeme) : MontageFuse(systeme) {
     if (MontageFuse::ok()) fd = ::open(QFile::encodeName(montage()).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
   }
-  ~SurBindfs() {
+  ~SurFuse() {
     if (fd >= 0) ::close(fd);
   }
   bool ok() const { return fd >= 0; }
@@ -55,7 +56,7 @@ struct SurBindfs : MontageFuse {
 enum Genre { Fichier, DossierVide, DossierPlein, Lien, LienPerdu };
 
 // Makes an item of that kind under `rel` (its contents name `marque`).
-void creer(SurBindfs& b, Genre g, const QString& rel, const QByteArray& marque) {
+void creer(SurFuse& b, Genre g, const QString& rel, const QByteArray& marque) {
   switch (g) {
     case Fichier: b.fichier(rel, marque); break;
     case DossierVide: b.dossier(rel); break;
@@ -66,6 +67,18 @@ void creer(SurBindfs& b, Genre g, const QString& rel, const QByteArray& marque) 
       break;
     case LienPerdu: b.lien(rel, b.dessous("nulle-part-" + marque)); break;
   }
+}
+
+// The FUSE file systems every case runs on, named for the rows.
+constexpr std::pair<Montages::Fuse, const char*> kSystemes[] = {{Montages::Fuse::Bindfs, "bindfs"},
+                                                                {Montages::Fuse::Sshfs, "sshfs"}};
+
+void colonneSysteme() { QTest::addColumn<int>("systeme"); }
+
+// One row for each file system, for the cases without a table of their own.
+void parSysteme() {
+  colonneSysteme();
+  for (auto [s, nom] : kSystemes) QTest::newRow(nom) << int(s);
 }
 
 platform::MovedKind genreDeplace(Genre g, bool indique) {
@@ -90,9 +103,11 @@ class TstPlatformMoveMontages : public QObject {
 
   // What these tests stand on: the mount refuses the flags, so every move
   // below takes a way around them.
+  void flagsAreRefused_data() { parSysteme(); }
   void flagsAreRefused() {
     BM_MONTAGES_OU_SAUT();
-    SurBindfs b;
+    QFETCH(int, systeme);
+    SurFuse b{Montages::Fuse(systeme)};
     BM_MONTE_OU_SAUT(b.ok());
     b.fichier("a", "A");
     QCOMPARE(::renameat2(b.fd, "a", b.fd, "b", RENAME_NOREPLACE), -1);
@@ -106,6 +121,7 @@ class TstPlatformMoveMontages : public QObject {
   // known to the caller or not; the item keeps its identity and nothing is
   // left behind (no second name, no claim).
   void movesEveryKind_data() {
+    colonneSysteme();
     QTest::addColumn<int>("genre");
     QTest::addColumn<bool>("ailleurs");
     QTest::addColumn<bool>("indique");
@@ -114,18 +130,21 @@ class TstPlatformMoveMontages : public QObject {
                                                     {DossierPlein, "folder"},
                                                     {Lien, "link"},
                                                     {LienPerdu, "dangling link"}};
-    for (auto [g, nom] : genres)
-      for (bool ailleurs : {false, true})
-        for (bool indique : {false, true})
-          QTest::addRow("%s%s%s", nom, ailleurs ? ", into another folder" : "", indique ? ", kind given" : "")
-              << int(g) << ailleurs << indique;
+    for (auto [s, sys] : kSystemes)
+      for (auto [g, nom] : genres)
+        for (bool ailleurs : {false, true})
+          for (bool indique : {false, true})
+            QTest::addRow("%s, %s%s%s", sys, nom, ailleurs ? ", into another folder" : "",
+                          indique ? ", kind given" : "")
+                << int(s) << int(g) << ailleurs << indique;
   }
   void movesEveryKind() {
     BM_MONTAGES_OU_SAUT();
     QFETCH(int, genre);
     QFETCH(bool, ailleurs);
     QFETCH(bool, indique);
-    SurBindfs b;
+    QFETCH(int, systeme);
+    SurFuse b{Montages::Fuse(systeme)};
     BM_MONTE_OU_SAUT(b.ok());
     b.dossier("autre");
     creer(b, Genre(genre), "item", "x");
@@ -144,20 +163,23 @@ class TstPlatformMoveMontages : public QObject {
   // A name already held, by whatever kind of item, is never taken: the move
   // fails with EEXIST and both items stay as they were.
   void neverReplaces_data() {
+    colonneSysteme();
     QTest::addColumn<int>("deplace");
     QTest::addColumn<int>("occupant");
     const std::pair<Genre, const char*> deplaces[] = {{Fichier, "file"}, {DossierPlein, "folder"}, {Lien, "link"}};
     const std::pair<Genre, const char*> occupants[] = {{Fichier, "file"},       {DossierVide, "empty folder"},
                                                        {DossierPlein, "folder"}, {Lien, "link"},
                                                        {LienPerdu, "dangling link"}};
-    for (auto [d, nd] : deplaces)
-      for (auto [o, no] : occupants) QTest::addRow("%s onto %s", nd, no) << int(d) << int(o);
+    for (auto [s, sys] : kSystemes)
+      for (auto [d, nd] : deplaces)
+        for (auto [o, no] : occupants) QTest::addRow("%s, %s onto %s", sys, nd, no) << int(s) << int(d) << int(o);
   }
   void neverReplaces() {
     BM_MONTAGES_OU_SAUT();
     QFETCH(int, deplace);
     QFETCH(int, occupant);
-    SurBindfs b;
+    QFETCH(int, systeme);
+    SurFuse b{Montages::Fuse(systeme)};
     BM_MONTE_OU_SAUT(b.ok());
     creer(b, Genre(deplace), "item", "mien");
     creer(b, Genre(occupant), "pris", "autre");
@@ -173,22 +195,25 @@ class TstPlatformMoveMontages : public QObject {
   // link or the claim, before the unlink or the rename). Whatever it puts
   // under either name keeps its contents, and no content is lost.
   void betweenTheSteps_data() {
+    colonneSysteme();
     QTest::addColumn<bool>("dossier");
     QTest::addColumn<QString>("action");
     QTest::addColumn<int>("attendu");  // what the move answers
     QTest::addColumn<QStringList>("apres");  // "name=contents" that must hold afterwards
-    QTest::newRow("file: the old name given to a new file")
-        << false << "ancien-nouveau" << 0 << QStringList{"item=nouveau venu", "neuf=mien"};
-    QTest::newRow("file: the new name given to another file")
-        << false << "neuf-nouveau" << EEXIST << QStringList{"item=mien", "neuf=nouveau venu"};
-    QTest::newRow("folder: a file in place of the claim")
-        << true << "neuf-nouveau" << EEXIST << QStringList{"item/f=mien", "neuf=nouveau venu"};
-    QTest::newRow("folder: a folder with contents in place of the claim")
-        << true << "neuf-plein" << EEXIST << QStringList{"item/f=mien", "neuf/g=nouveau venu"};
-    QTest::newRow("folder: a file put inside the claim")
-        << true << "dans-la-revendication" << EEXIST << QStringList{"item/f=mien", "neuf/g=nouveau venu"};
-    QTest::newRow("folder: a link to a folder outside in place of the claim")
-        << true << "neuf-lien" << EEXIST << QStringList{"item/f=mien", "dehors/g=dehors"};
+    for (auto [s, sys] : kSystemes) {
+      QTest::addRow("%s, file: the old name given to a new file", sys)
+          << int(s) << false << "ancien-nouveau" << 0 << QStringList{"item=nouveau venu", "neuf=mien"};
+      QTest::addRow("%s, file: the new name given to another file", sys)
+          << int(s) << false << "neuf-nouveau" << EEXIST << QStringList{"item=mien", "neuf=nouveau venu"};
+      QTest::addRow("%s, folder: a file in place of the claim", sys)
+          << int(s) << true << "neuf-nouveau" << EEXIST << QStringList{"item/f=mien", "neuf=nouveau venu"};
+      QTest::addRow("%s, folder: a folder with contents in place of the claim", sys)
+          << int(s) << true << "neuf-plein" << EEXIST << QStringList{"item/f=mien", "neuf/g=nouveau venu"};
+      QTest::addRow("%s, folder: a file put inside the claim", sys)
+          << int(s) << true << "dans-la-revendication" << EEXIST << QStringList{"item/f=mien", "neuf/g=nouveau venu"};
+      QTest::addRow("%s, folder: a link to a folder outside in place of the claim", sys)
+          << int(s) << true << "neuf-lien" << EEXIST << QStringList{"item/f=mien", "dehors/g=dehors"};
+    }
   }
   void betweenTheSteps() {
     BM_MONTAGES_OU_SAUT();
@@ -196,7 +221,8 @@ class TstPlatformMoveMontages : public QObject {
     QFETCH(QString, action);
     QFETCH(int, attendu);
     QFETCH(QStringList, apres);
-    SurBindfs b;
+    QFETCH(int, systeme);
+    SurFuse b{Montages::Fuse(systeme)};
     BM_MONTE_OU_SAUT(b.ok());
     b.fichier(dossier ? "item/f" : "item", "mien");
     b.fichier("dehors/g", "dehors");
@@ -236,14 +262,18 @@ class TstPlatformMoveMontages : public QObject {
   // The two-step ways of Rename.h on the mount: a case-only change through a
   // temporary name, and the put-back, each for a file and a folder.
   void twoStepWays_data() {
+    colonneSysteme();
     QTest::addColumn<bool>("dossier");
-    QTest::newRow("file") << false;
-    QTest::newRow("folder") << true;
+    for (auto [s, sys] : kSystemes) {
+      QTest::addRow("%s, file", sys) << int(s) << false;
+      QTest::addRow("%s, folder", sys) << int(s) << true;
+    }
   }
   void twoStepWays() {
     BM_MONTAGES_OU_SAUT();
     QFETCH(bool, dossier);
-    SurBindfs b;
+    QFETCH(int, systeme);
+    SurFuse b{Montages::Fuse(systeme)};
     BM_MONTE_OU_SAUT(b.ok());
     b.fichier(dossier ? "Rapport/f" : "Rapport", "mien");
     b.fichier("pris", "autre");

@@ -1,10 +1,10 @@
 // The program's writes on a file system that refuses every flag of renameat2
-// and O_TMPFILE, as NFS, sshfs and an ecryptfs home do: a real FUSE bindfs in
-// a private mount namespace. The preferences and the font list saved again
-// and again, the hidden flag, the checksum file, the alias keeper's restore,
-// a list saved at a chosen name, and the copies work as on ext4; an item put
-// under the name between two steps is never replaced. Needs root (skipped
-// with the reason elsewhere).
+// and O_TMPFILE, as NFS and an ecryptfs home do: real FUSE file systems,
+// bindfs and sshfs, every case on both, in a private mount namespace. The
+// preferences and the font list saved again and again, the hidden flag, the
+// checksum file, the alias keeper's restore, a list saved at a chosen name,
+// and the copies work as on ext4; an item put under the name between two
+// steps is never replaced. Needs root (skipped with the reason elsewhere).
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
@@ -46,12 +46,23 @@ using TestSupport::readFile;
 static const bool g_espace = Montages::entrerEspacePrive();
 
 namespace {
-// A bindfs view `vue` of the folder `dessous`, unmounted at the end.
+// The FUSE file systems every case runs on, named for the rows.
+constexpr std::pair<Montages::Fuse, const char*> kSystemes[] = {{Montages::Fuse::Bindfs, "bindfs"},
+                                                                {Montages::Fuse::Sshfs, "sshfs"}};
+
+// One row for each file system, for the cases without a table of their own.
+void parSysteme() {
+  QTest::addColumn<int>("systeme");
+  for (auto [s, nom] : kSystemes) QTest::newRow(nom) << int(s);
+}
+
+// A FUSE view `vue` of the folder `dessous`, unmounted at the end.
 struct Monture {
+  explicit Monture(Montages::Fuse systeme) : ok(Montages::fuse(systeme, dessous, vue)) {}
   TempTree t;
   QString dessous = t.makeDir("dessous");
   QString vue = t.makeDir("vue");
-  bool ok = Montages::bindfs(dessous, vue);
+  bool ok;
   ~Monture() {
     if (ok) Montages::demonter(vue);
   }
@@ -78,7 +89,8 @@ struct Monture {
 
 #define MONTURE(m)                                                 \
   BM_MONTAGES_OU_SAUT();                                           \
-  Monture m;                                                       \
+  QFETCH(int, systeme);                                            \
+  Monture m{Montages::Fuse(systeme)};                              \
   BM_MONTE_OU_SAUT(m.ok);                                          \
   QVERIFY(m.refuseLesDrapeaux())
 
@@ -116,6 +128,8 @@ class TstSafetyEcrituresBindfs : public QObject {
 
  private slots:
   void cleanup() {
+    // A failed case's beeps, which come on timers, are not the next case's.
+    if (QTest::currentTestFailed()) QTest::qWait(1000);
     PrefsLien::retirer();
     Fncts::DossierPref.clear();
     Seams::resetAll();
@@ -123,6 +137,7 @@ class TstSafetyEcrituresBindfs : public QObject {
 
   // The first save makes the file, each later one takes the place of the
   // file saved before: no box, no beep, and the last values read back.
+  void preferencesEnregistreesPlusieursFois_data() { parSysteme(); }
   void preferencesEnregistreesPlusieursFois() {
     MONTURE(m);
     App::resetInstance();
@@ -154,6 +169,7 @@ class TstSafetyEcrituresBindfs : public QObject {
   }
 
   // The font list rewritten at each quit where it changed.
+  void listeDesPolices_data() { parSysteme(); }
   void listeDesPolices() {
     MONTURE(m);
     Fncts::DossierPref = m.dossier("Datas");
@@ -173,10 +189,14 @@ class TstSafetyEcrituresBindfs : public QObject {
   // "Inverser Visible" on two rows and back, with a list of CR LF lines and
   // no last line end, or with none: the list made, then rewritten.
   void drapeauCacheDesRangees_data() {
+    QTest::addColumn<int>("systeme");
     QTest::addColumn<QByteArray>("liste");  // "-": none
     QTest::addColumn<QByteArray>("cachees");
-    QTest::newRow(".hidden there") << QByteArray("x\r\ny") << QByteArray("x\r\ny\r\na.txt\r\nb.txt");
-    QTest::newRow("no .hidden") << QByteArray("-") << QByteArray("a.txt\nb.txt\n");
+    for (auto [s, sys] : kSystemes) {
+      QTest::addRow("%s, .hidden there", sys)
+          << int(s) << QByteArray("x\r\ny") << QByteArray("x\r\ny\r\na.txt\r\nb.txt");
+      QTest::addRow("%s, no .hidden", sys) << int(s) << QByteArray("-") << QByteArray("a.txt\nb.txt\n");
+    }
   }
   void drapeauCacheDesRangees() {
     QFETCH(QByteArray, liste);
@@ -201,6 +221,7 @@ class TstSafetyEcrituresBindfs : public QObject {
   }
 
   // A checksum file rewritten, and again once its element changed.
+  void fichierChecksum_data() { parSysteme(); }
   void fichierChecksum() {
     MONTURE(m);
     const QString element = m.fichier("video.mp4", "images");
@@ -225,12 +246,15 @@ class TstSafetyEcrituresBindfs : public QObject {
   // The alias keeper's restore: a link re-created; any other item under the
   // name, or a link swapped in before the last step, left as it is.
   void restaurationDesAlias_data() {
+    QTest::addColumn<int>("systeme");
     QTest::addColumn<QString>("la");  // what holds the name: a link, a file, a link swapped in
     QTest::addColumn<int>("erreur");
-    QTest::newRow("a link") << "lien" << 0;
-    QTest::newRow("a file") << "fichier" << int(EPERM);
-    QTest::newRow("a folder") << "dossier" << int(EISDIR);
-    QTest::newRow("a link swapped in meanwhile") << "echange" << int(EAGAIN);
+    for (auto [s, sys] : kSystemes) {
+      QTest::addRow("%s, a link", sys) << int(s) << "lien" << 0;
+      QTest::addRow("%s, a file", sys) << int(s) << "fichier" << int(EPERM);
+      QTest::addRow("%s, a folder", sys) << int(s) << "dossier" << int(EISDIR);
+      QTest::addRow("%s, a link swapped in meanwhile", sys) << int(s) << "echange" << int(EAGAIN);
+    }
   }
   void restaurationDesAlias() {
     QFETCH(QString, la);
@@ -262,6 +286,7 @@ class TstSafetyEcrituresBindfs : public QObject {
 
   // The alias keeper's list saved at a chosen name: made, then in place of
   // the file there, then of a link there (the link itself, never its target).
+  void listeSauveeAuNomChoisi_data() { parSysteme(); }
   void listeSauveeAuNomChoisi() {
     MONTURE(m);
     const QString d = m.dossier("L");
@@ -282,6 +307,7 @@ class TstSafetyEcrituresBindfs : public QObject {
 
   // A file, a link and a folder copied by the platform, then a folder by
   // "Copier un Dossier…" and by a rows copy: whole, and nothing else left.
+  void copies_data() { parSysteme(); }
   void copies() {
     MONTURE(m);
     const QString src = m.dossier("src");
@@ -317,18 +343,23 @@ class TstSafetyEcrituresBindfs : public QObject {
   // saves) and leaves it; a copy meets it while the name is free. Nothing of
   // ours is left, no temporary and no beside name.
   void rienNEstRemplaceEntreDeuxEtapes_data() {
+    QTest::addColumn<int>("systeme");
     QTest::addColumn<QString>("ecriture");
     QTest::addColumn<QString>("nom");  // the name written
     QTest::addColumn<QByteArray>("ancien");  // what it held ("-> text" a link; "" nothing)
-    QTest::newRow("preferences") << "prefs" << "Brindlemorrow Prefs.txt" << QByteArray("ancien");
-    QTest::newRow(".hidden") << "hidden" << ".hidden" << QByteArray("x\n");
-    QTest::newRow("checksum file") << "checksum" << "film-cs.txt" << QByteArray("SHA-256_Checksum film\n\n0000\n");
-    QTest::newRow("restored alias") << "alias" << "vieux" << QByteArray("-> /ancien");
-    QTest::newRow("list at a chosen name") << "liste" << "Alias_List.txt" << QByteArray("ancienne\r\n");
-    QTest::newRow("list at a chosen name, free") << "liste" << "Alias_List.txt" << QByteArray();
-    QTest::newRow("copy of a file") << "copieFichier" << "a.txt" << QByteArray();
-    QTest::newRow("copy of a folder") << "copieDossier" << "rep" << QByteArray();
-    QTest::newRow("copy of a folder, its claim taken") << "copieReclame" << "rep" << QByteArray();
+    for (auto [s, sys] : kSystemes) {
+      QTest::addRow("%s, preferences", sys) << int(s) << "prefs" << "Brindlemorrow Prefs.txt" << QByteArray("ancien");
+      QTest::addRow("%s, .hidden", sys) << int(s) << "hidden" << ".hidden" << QByteArray("x\n");
+      QTest::addRow("%s, checksum file", sys)
+          << int(s) << "checksum" << "film-cs.txt" << QByteArray("SHA-256_Checksum film\n\n0000\n");
+      QTest::addRow("%s, restored alias", sys) << int(s) << "alias" << "vieux" << QByteArray("-> /ancien");
+      QTest::addRow("%s, list at a chosen name", sys)
+          << int(s) << "liste" << "Alias_List.txt" << QByteArray("ancienne\r\n");
+      QTest::addRow("%s, list at a chosen name, free", sys) << int(s) << "liste" << "Alias_List.txt" << QByteArray();
+      QTest::addRow("%s, copy of a file", sys) << int(s) << "copieFichier" << "a.txt" << QByteArray();
+      QTest::addRow("%s, copy of a folder", sys) << int(s) << "copieDossier" << "rep" << QByteArray();
+      QTest::addRow("%s, copy of a folder, its claim taken", sys) << int(s) << "copieReclame" << "rep" << QByteArray();
+    }
   }
   void rienNEstRemplaceEntreDeuxEtapes() {
     QFETCH(QString, ecriture);

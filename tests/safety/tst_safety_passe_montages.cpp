@@ -1,10 +1,10 @@
 // Processing passes of the real main window on a file system that refuses
-// every flag of renameat2 (bindfs, FUSE, in a private mount namespace: root
-// only, skipped with the reason elsewhere), as NFS, sshfs or an ecryptfs
-// home do: files and folders renamed, names taken (both items kept), a
-// change of letter case, dates and locks, and another item put under a
-// row's name before its rename, which goes back. The tree is read below the
-// mount, where it really is.
+// every flag of renameat2 (bindfs and sshfs, FUSE, in a private mount
+// namespace: root only, skipped with the reason elsewhere), as NFS or an
+// ecryptfs home do, every case on both: files and folders renamed, names
+// taken (both items kept), a change of letter case, dates and locks, and
+// another item put under a row's name before its rename, which goes back.
+// The tree is read below the mount, where it really is.
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -92,6 +92,16 @@ QStringList rangeesPerdues(WinMain& w) {
   return out;
 }
 
+// The FUSE file systems every case runs on, named for the rows.
+constexpr std::pair<Montages::Fuse, const char*> kSystemes[] = {{Montages::Fuse::Bindfs, "bindfs"},
+                                                                {Montages::Fuse::Sshfs, "sshfs"}};
+
+// One row for each file system, for the cases without a table of their own.
+void parSysteme() {
+  QTest::addColumn<int>("systeme");
+  for (auto [s, nom] : kSystemes) QTest::newRow(nom) << int(s);
+}
+
 struct stat lireStat(const QString& chemin) {
   struct stat st{};
   ::lstat(QFile::encodeName(chemin).constData(), &st);
@@ -104,9 +114,13 @@ class TstSafetyPasseMontages : public QObject {
  private slots:
   void init() { TestSupport::resetToStartedIdle(); }
   void cleanup() { Seams::resetAll(); }
+  void fichiersEtDossiers_data() { parSysteme(); }
   void fichiersEtDossiers();
+  void nomsPris_data() { parSysteme(); }
   void nomsPris();
+  void casseSeule_data() { parSysteme(); }
   void casseSeule();
+  void dateEtVerrou_data() { parSysteme(); }
   void dateEtVerrou();
   void autreElementSousLAncienNom_data();
   void autreElementSousLAncienNom();
@@ -116,7 +130,8 @@ class TstSafetyPasseMontages : public QObject {
 // its element, and nothing else changes.
 void TstSafetyPasseMontages::fichiersEtDossiers() {
   BM_MONTAGES_OU_SAUT();
-  MontageFuse b(Montages::Fuse::Bindfs);
+  QFETCH(int, systeme);
+  MontageFuse b{Montages::Fuse(systeme)};
   BM_MONTE_OU_SAUT(b.ok());
   b.fichier("d/a.txt", "A");
   b.fichier("d/sous/b.txt", "B");
@@ -146,7 +161,8 @@ void TstSafetyPasseMontages::fichiersEtDossiers() {
 // each row fails, and every item keeps its name and contents.
 void TstSafetyPasseMontages::nomsPris() {
   BM_MONTAGES_OU_SAUT();
-  MontageFuse b(Montages::Fuse::Bindfs);
+  QFETCH(int, systeme);
+  MontageFuse b{Montages::Fuse(systeme)};
   BM_MONTE_OU_SAUT(b.ok());
   b.fichier("a", "A");
   b.fichier("x-a", "pris");
@@ -176,7 +192,8 @@ void TstSafetyPasseMontages::nomsPris() {
 // A change of letter case only, for a file and a folder.
 void TstSafetyPasseMontages::casseSeule() {
   BM_MONTAGES_OU_SAUT();
-  MontageFuse b(Montages::Fuse::Bindfs);
+  QFETCH(int, systeme);
+  MontageFuse b{Montages::Fuse(systeme)};
   BM_MONTE_OU_SAUT(b.ok());
   b.fichier("Rapport.TXT", "R");
   b.fichier("DOSSIER/f", "F");
@@ -197,7 +214,8 @@ void TstSafetyPasseMontages::casseSeule() {
 // date, each file the lock; the files' access dates stay as they were.
 void TstSafetyPasseMontages::dateEtVerrou() {
   BM_MONTAGES_OU_SAUT();
-  MontageFuse b(Montages::Fuse::Bindfs);
+  QFETCH(int, systeme);
+  MontageFuse b{Montages::Fuse(systeme)};
   BM_MONTE_OU_SAUT(b.ok());
   b.fichier("d/a", "A");
   b.fichier("d/b", "B");
@@ -246,15 +264,19 @@ void TstSafetyPasseMontages::dateEtVerrou() {
 // check and its rename: the rename takes it, the read-back sees it is not
 // the row's, and it goes back to its name. The row fails; nothing is lost.
 void TstSafetyPasseMontages::autreElementSousLAncienNom_data() {
+  QTest::addColumn<int>("systeme");
   QTest::addColumn<bool>("dossier");
-  QTest::newRow("fichier") << false;
-  QTest::newRow("dossier") << true;
+  for (auto [s, sys] : kSystemes) {
+    QTest::addRow("%s, fichier", sys) << int(s) << false;
+    QTest::addRow("%s, dossier", sys) << int(s) << true;
+  }
 }
 
 void TstSafetyPasseMontages::autreElementSousLAncienNom() {
   BM_MONTAGES_OU_SAUT();
   QFETCH(bool, dossier);
-  MontageFuse b(Montages::Fuse::Bindfs);
+  QFETCH(int, systeme);
+  MontageFuse b{Montages::Fuse(systeme)};
   BM_MONTE_OU_SAUT(b.ok());
   b.fichier(dossier ? "a/f" : "a", "mien");
   b.fichier("b", "B");

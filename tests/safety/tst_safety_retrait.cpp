@@ -1,7 +1,7 @@
 // The removal of a chosen item (a row, a picked element, an entry the
 // cleaner matched) while another program acts at each of its steps, in a
-// plain folder and on a real file system without the flags of renameat2
-// (bindfs: every flag EINVAL, as NFS, sshfs and an ecryptfs home); and
+// plain folder and on real file systems without the flags of renameat2
+// (bindfs and sshfs: every flag EINVAL, as NFS and an ecryptfs home); and
 // folders whose own folder refuses their removal, which keep their contents.
 // Mounts and the user nobody need root (this test keeps it): those cases are
 // skipped with the reason elsewhere.
@@ -40,15 +40,21 @@ using Pas = platform::detail::Step;
 static const bool g_espace = Montages::entrerEspacePrive();
 
 namespace {
-// A folder where removals run, seen as it is or through bindfs. The
+// Where the removals run: a plain folder, or a FUSE file system
+// (int(Montages::Fuse)).
+constexpr int kDossier = -1;
+constexpr int kSystemes[] = {kDossier, int(Montages::Fuse::Bindfs), int(Montages::Fuse::Sshfs)};
+
+// A folder where removals run, seen as it is or through a FUSE mount. The
 // removal works in vue(); another program acts in dessous(), the folder
-// itself, where an exchange of names works (bindfs refuses it).
+// itself, where an exchange of names works (FUSE refuses it).
 class Terrain {
  public:
-  explicit Terrain(bool fuse) {
+  explicit Terrain(int systeme) {
     dessous_ = t_.makeDir("d");
+    const bool fuse = systeme != kDossier;
     vue_ = fuse ? t_.makeDir("m") : dessous_;
-    ok_ = !fuse || Montages::bindfs(dessous_, vue_);
+    ok_ = !fuse || Montages::fuse(Montages::Fuse(systeme), dessous_, vue_);
     fd_ = ::open(QFile::encodeName(vue_).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     fdDessous_ = ::open(QFile::encodeName(dessous_).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
   }
@@ -187,7 +193,9 @@ NettoiOps opsNettoyage() {
   return ops;
 }
 
-const char* nomSysteme(bool fuse) { return fuse ? "bindfs" : "plain folder"; }
+const char* nomSysteme(int systeme) {
+  return systeme == kDossier ? "plain folder" : Montages::nom(Montages::Fuse(systeme));
+}
 }  // namespace
 
 class TstSafetyRetrait : public QObject {
@@ -212,7 +220,7 @@ class TstSafetyRetrait : public QObject {
   // stays whole, and what was moved aside goes back under the item's name,
   // or the error says where it is.
   void etapes_data() {
-    QTest::addColumn<bool>("fuse");
+    QTest::addColumn<int>("systeme");
     QTest::addColumn<QByteArray>("nom");
     QTest::addColumn<int>("pas");  // -1: nobody acts
     QTest::addColumn<QString>("acte");
@@ -221,71 +229,73 @@ class TstSafetyRetrait : public QObject {
     QTest::addColumn<QString>("fin");
     QTest::addColumn<QByteArray>("dehors");  // the outside item exchanged
     const QList<QByteArray> noms{"fichier", "plein", "vide", "lien-dossier", "tube", "\xff\xfe"};
-    for (const bool fuse : {false, true}) {
-      const char* sys = nomSysteme(fuse);
+    for (const int systeme : kSystemes) {
+      const bool fuse = systeme != kDossier;
+      const char* sys = nomSysteme(systeme);
       for (const QByteArray& nom : noms) {
         const QByteArray lisible = nom.startsWith('\xff') ? QByteArray("\\xff\\xfe") : nom;
         const char* s = lisible.constData();
         const bool dossier = nom == "plein" || nom == "vide";
         const QByteArray d = dossier ? "dehors-vide" : "dehors-f";
-        QTest::addRow("%s, %s, nobody acts", sys, s) << fuse << nom << -1 << QString() << "retire" << d;
+        QTest::addRow("%s, %s, nobody acts", sys, s) << systeme << nom << -1 << QString() << "retire" << d;
         QTest::addRow("%s, %s, its name exchanged before the move aside", sys, s)
-            << fuse << nom << int(Pas::RemovalMoveAside) << "echange nom" << "remis" << d;
+            << systeme << nom << int(Pas::RemovalMoveAside) << "echange nom" << "remis" << d;
         QTest::addRow("%s, %s, exchanged once aside", sys, s)
-            << fuse << nom << int(Pas::RemovalCheck) << "echange cote" << "remis" << d;
+            << systeme << nom << int(Pas::RemovalCheck) << "echange cote" << "remis" << d;
         QTest::addRow("%s, %s, exchanged once aside, its name taken", sys, s)
-            << fuse << nom << int(Pas::RemovalCheck) << "echange cote, nom pris" << "laisse" << d;
+            << systeme << nom << int(Pas::RemovalCheck) << "echange cote, nom pris" << "laisse" << d;
         QTest::addRow("%s, %s, an item moved into its name before the last call", sys, s)
-            << fuse << nom << int(Pas::RemovalRemove) << "occupe nom" << "retire" << d;
+            << systeme << nom << int(Pas::RemovalRemove) << "occupe nom" << "retire" << d;
         QTest::addRow("%s, %s, its private name taken", sys, s)
-            << fuse << nom << int(Pas::RemovalMoveAside) << "prend cote" << "retire" << d;
+            << systeme << nom << int(Pas::RemovalMoveAside) << "prend cote" << "retire" << d;
         QTest::addRow("%s, %s, every private name taken", sys, s)
-            << fuse << nom << int(Pas::RemovalMoveAside) << "prend tous" << "garde" << d;
+            << systeme << nom << int(Pas::RemovalMoveAside) << "prend tous" << "garde" << d;
         // Where the flags are refused: between the look that the private
         // name is free and the plain rename to it.
         if (fuse)
           QTest::addRow("%s, %s, its name exchanged between the look and the move aside", sys, s)
-              << fuse << nom << int(Pas::PrivateFree) << "echange nom" << "remis" << d;
+              << systeme << nom << int(Pas::PrivateFree) << "echange nom" << "remis" << d;
       }
       // An item of another kind put under the name: the ways around the
       // missing flags are those of what is there, not of the item expected.
       QTest::addRow("%s, fichier, its name exchanged with a folder before the move aside", sys)
-          << fuse << QByteArray("fichier") << int(Pas::RemovalMoveAside) << "echange nom" << "remis"
+          << systeme << QByteArray("fichier") << int(Pas::RemovalMoveAside) << "echange nom" << "remis"
           << QByteArray("dehors");
       QTest::addRow("%s, vide, its name exchanged with a file before the move aside", sys)
-          << fuse << QByteArray("vide") << int(Pas::RemovalMoveAside) << "echange nom" << "remis"
+          << systeme << QByteArray("vide") << int(Pas::RemovalMoveAside) << "echange nom" << "remis"
           << QByteArray("dehors-f");
       QTest::addRow("%s, plein, its name exchanged with a file before the proof", sys)
-          << fuse << QByteArray("plein") << int(Pas::RemovalProve) << "echange nom" << "remis" << QByteArray("dehors-f");
+          << systeme << QByteArray("plein") << int(Pas::RemovalProve) << "echange nom" << "remis" << QByteArray("dehors-f");
       // rmdir refuses a folder that is not empty: neither the outside folder
       // nor a file written into the folder meanwhile is lost. The proof
       // that the folder may go (moved aside and back) meets the same.
       for (const char* n : {"plein", "vide"}) {
         const QByteArray nom(n);
         QTest::addRow("%s, %s, exchanged before the last call", sys, n)
-            << fuse << nom << int(Pas::RemovalRemove) << "echange cote" << "remis" << QByteArray("dehors");
+            << systeme << nom << int(Pas::RemovalRemove) << "echange cote" << "remis" << QByteArray("dehors");
         QTest::addRow("%s, %s, a file written into it before the last call", sys, n)
-            << fuse << nom << int(Pas::RemovalRemove) << "ecrit dedans" << "remis" << QByteArray("dehors");
+            << systeme << nom << int(Pas::RemovalRemove) << "ecrit dedans" << "remis" << QByteArray("dehors");
         QTest::addRow("%s, %s, its name exchanged before the proof", sys, n)
-            << fuse << nom << int(Pas::RemovalProve) << "echange nom" << "remis" << QByteArray("dehors");
+            << systeme << nom << int(Pas::RemovalProve) << "echange nom" << "remis" << QByteArray("dehors");
         QTest::addRow("%s, %s, the proof's private name taken", sys, n)
-            << fuse << nom << int(Pas::RemovalProve) << "prend cote" << "retire" << QByteArray("dehors");
+            << systeme << nom << int(Pas::RemovalProve) << "prend cote" << "retire" << QByteArray("dehors");
         QTest::addRow("%s, %s, exchanged aside during the proof", sys, n)
-            << fuse << nom << int(Pas::RemovalProveBack) << "echange cote" << "remis" << QByteArray("dehors");
+            << systeme << nom << int(Pas::RemovalProveBack) << "echange cote" << "remis" << QByteArray("dehors");
         QTest::addRow("%s, %s, its name taken during the proof", sys, n)
-            << fuse << nom << int(Pas::RemovalProveBack) << "occupe nom" << "laisse" << QByteArray("dehors");
+            << systeme << nom << int(Pas::RemovalProveBack) << "occupe nom" << "laisse" << QByteArray("dehors");
       }
     }
   }
   void etapes() {
-    QFETCH(bool, fuse);
+    QFETCH(int, systeme);
+    const bool fuse = systeme != kDossier;
     QFETCH(QByteArray, nom);
     QFETCH(int, pas);
     QFETCH(QString, acte);
     QFETCH(QString, fin);
     QFETCH(QByteArray, dehors);
     if (fuse) BM_MONTAGES_OU_SAUT();
-    Terrain t(fuse);
+    Terrain t(systeme);
     if (fuse) BM_MONTE_OU_SAUT(t.ok());
     QVERIFY(t.ok());
     peupler(t);
@@ -326,7 +336,7 @@ class TstSafetyRetrait : public QObject {
 
     const AD::Etat apres = t.etat();
     QVERIFY2(pas < 0 || fois > 0, "the other program never acted");
-    // bindfs refused the flags, and the moves went around them; never on the disk.
+    // FUSE refused the flags, and the moves went around them; never on the disk.
     if (!fuse) QCOMPARE(detours, 0);
     else if (fin != "garde") QVERIFY(detours > 0);
     if (fin == "retire") {
@@ -365,17 +375,18 @@ class TstSafetyRetrait : public QObject {
   // None of the thread's files is lost, an item whose removal failed is
   // still there, and nothing else is touched.
   void concurrence_data() {
-    QTest::addColumn<bool>("fuse");
+    QTest::addColumn<int>("systeme");
     QTest::addColumn<bool>("dossier");
-    for (const bool fuse : {false, true})
+    for (const int systeme : kSystemes)
       for (const bool dossier : {false, true})
-        QTest::addRow("%s, %s", nomSysteme(fuse), dossier ? "folders" : "files") << fuse << dossier;
+        QTest::addRow("%s, %s", nomSysteme(systeme), dossier ? "folders" : "files") << systeme << dossier;
   }
   void concurrence() {
-    QFETCH(bool, fuse);
+    QFETCH(int, systeme);
+    const bool fuse = systeme != kDossier;
     QFETCH(bool, dossier);
     if (fuse) BM_MONTAGES_OU_SAUT();
-    Terrain t(fuse);
+    Terrain t(systeme);
     if (fuse) BM_MONTE_OU_SAUT(t.ok());
     QVERIFY(t.ok());
     t.arbre().makeFile("d/temoin/dedans", "T");
@@ -465,25 +476,31 @@ class TstSafetyRetrait : public QObject {
           qint64(siens.size()), echecs, laisses);
   }
 
-  // The commands on a bindfs mount: a row of the list, "Effacer un
+  // The commands on a FUSE mount: a row of the list, "Effacer un
   // Fichier…" and "Effacer un Dossier…", and the cleaner, each on a file
   // and on a folder holding files; an item another program moves into the
   // freed name just before the last call survives, and nothing else is
   // touched.
-  void commandesSurBindfs_data() {
+  void commandesSurFuse_data() {
+    QTest::addColumn<int>("systeme");
     QTest::addColumn<QString>("commande");
     QTest::addColumn<bool>("dossier");
-    for (const char* c : {"FichierEffSelElts", "FichierEffFich", "FichierEffDoss", "nettoyeur"})
-      for (const bool d : {false, true}) {
-        if ((QByteArray(c) == "FichierEffFich" && d) || (QByteArray(c) == "FichierEffDoss" && !d)) continue;
-        QTest::addRow("%s, %s", c, d ? "folder" : "file") << QString::fromLatin1(c) << d;
-      }
+    for (const int systeme : kSystemes) {
+      if (systeme == kDossier) continue;
+      for (const char* c : {"FichierEffSelElts", "FichierEffFich", "FichierEffDoss", "nettoyeur"})
+        for (const bool d : {false, true}) {
+          if ((QByteArray(c) == "FichierEffFich" && d) || (QByteArray(c) == "FichierEffDoss" && !d)) continue;
+          QTest::addRow("%s, %s, %s", nomSysteme(systeme), c, d ? "folder" : "file")
+              << systeme << QString::fromLatin1(c) << d;
+        }
+    }
   }
-  void commandesSurBindfs() {
+  void commandesSurFuse() {
+    QFETCH(int, systeme);
     QFETCH(QString, commande);
     QFETCH(bool, dossier);
     BM_MONTAGES_OU_SAUT();
-    Terrain t(true);
+    Terrain t(systeme);
     BM_MONTE_OU_SAUT(t.ok());
     t.arbre().makeFile("d/garder.txt", "G");
     t.arbre().makeFile("d/.DS_Store.txt", "pas le nom");
