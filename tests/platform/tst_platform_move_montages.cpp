@@ -152,12 +152,17 @@ class TstPlatformMoveMontages : public QObject {
     const platform::ItemIdentity avant = b.identite("item");
     const QMap<QByteArray, QByteArray> etat = treeState(b.source());
     const int vers = ailleurs ? b.ouvrir("autre") : b.fd;
-    const int err = platform::moveNoReplaceAt(b.fd, "item", vers, "neuf", genreDeplace(Genre(genre), indique));
+    platform::Moved m;
+    const int err = platform::moveNoReplaceAt(b.fd, "item", vers, "neuf", genreDeplace(Genre(genre), indique), &m);
     if (ailleurs) ::close(vers);
     QCOMPARE(err, 0);
     const QByteArray dest = ailleurs ? "autre/neuf" : "neuf";
     QCOMPARE(treeState(b.source()), deplace(etat, "item", dest));
-    QVERIFY(b.identite(QString::fromLatin1(dest)).matches(avant));
+    // The item keeps its number, but where a link moved it on a file system
+    // whose names own their numbers: the move says which.
+    const bool lie = Montages::Fuse(systeme) == Montages::Fuse::Sshfs && genre != DossierVide && genre != DossierPlein;
+    if (lie) QVERIFY(m.landed.known() && !m.landed.matches(avant));
+    QVERIFY(b.identite(QString::fromLatin1(dest)).matches(m.landed.known() ? m.landed : avant));
   }
 
   // A name already held, by whatever kind of item, is never taken: the move
@@ -201,8 +206,14 @@ class TstPlatformMoveMontages : public QObject {
     QTest::addColumn<int>("attendu");  // what the move answers
     QTest::addColumn<QStringList>("apres");  // "name=contents" that must hold afterwards
     for (auto [s, sys] : kSystemes) {
-      QTest::addRow("%s, file: the old name given to a new file", sys)
-          << int(s) << false << "ancien-nouveau" << 0 << QStringList{"item=nouveau venu", "neuf=mien"};
+      // Where names own their numbers, the link cannot be told from that new
+      // file: the link goes and the item stays where the other program put it.
+      if (s == Montages::Fuse::Sshfs)
+        QTest::addRow("%s, file: the old name given to a new file", sys)
+            << int(s) << false << "ancien-nouveau" << ESTALE << QStringList{"item=nouveau venu", "mis-de-cote=mien"};
+      else
+        QTest::addRow("%s, file: the old name given to a new file", sys)
+            << int(s) << false << "ancien-nouveau" << 0 << QStringList{"item=nouveau venu", "neuf=mien"};
       QTest::addRow("%s, file: the new name given to another file", sys)
           << int(s) << false << "neuf-nouveau" << EEXIST << QStringList{"item=mien", "neuf=nouveau venu"};
       QTest::addRow("%s, folder: a file in place of the claim", sys)
@@ -226,23 +237,31 @@ class TstPlatformMoveMontages : public QObject {
     BM_MONTE_OU_SAUT(b.ok());
     b.fichier(dossier ? "item/f" : "item", "mien");
     b.fichier("dehors/g", "dehors");
+    // The other program acts below the mount, as one on the other side of a
+    // share; on sshfs, whose numbers belong to the names it shows, through
+    // the mount, as one on this machine (what is done below is not seen).
+    const QString ici = Montages::Fuse(systeme) == Montages::Fuse::Sshfs ? b.montage() : b.source();
+    const auto fichier = [&](const QString& rel, const QByteArray& contenu) {
+      QVERIFY(QDir(ici).mkpath(QFileInfo(ici + '/' + rel).path()));
+      QVERIFY(TestSupport::makeRawFile(QFileInfo(ici + '/' + rel).path(), QFile::encodeName(QFileInfo(rel).fileName()),
+                                       contenu));
+    };
     int appels = 0;
     platform::detail::setStepHook([&](const platform::detail::StepAt& at) {
       using platform::detail::Step;
       // The first step of the move: a put-back's own steps may follow.
       if ((at.step != Step::MoveLinked && at.step != Step::MoveClaimed) || appels++ > 0) return;
-      const QByteArray neuf = QFile::encodeName(b.dessous("neuf"));
       if (action == "ancien-nouveau") {
-        QCOMPARE(::rename(QFile::encodeName(b.dessous("item")), QFile::encodeName(b.dessous("mis-de-cote"))), 0);
-        b.fichier("item", "nouveau venu");
+        QVERIFY(QFile::rename(ici + "/item", ici + "/mis-de-cote"));
+        fichier("item", "nouveau venu");
       } else if (action == "dans-la-revendication") {
-        b.fichier("neuf/g", "nouveau venu");
+        fichier("neuf/g", "nouveau venu");
       } else {
         // The claim, or the file's new link, goes away first.
-        QCOMPARE(::rename(neuf, QFile::encodeName(b.dessous("mis-de-cote"))), 0);
-        if (action == "neuf-nouveau") b.fichier("neuf", "nouveau venu");
-        else if (action == "neuf-plein") b.fichier("neuf/g", "nouveau venu");
-        else b.lien("neuf", b.dessous("dehors"));
+        QVERIFY(QFile::rename(ici + "/neuf", ici + "/mis-de-cote"));
+        if (action == "neuf-nouveau") fichier("neuf", "nouveau venu");
+        else if (action == "neuf-plein") fichier("neuf/g", "nouveau venu");
+        else QVERIFY(QFile::link(b.dessous("dehors"), ici + "/neuf"));
       }
     });
     const QList<QByteArray> contenus = treeContents(b.source());
@@ -288,27 +307,41 @@ class TstPlatformMoveMontages : public QObject {
       }
       return attendu;
     };
-    // Through a temporary name, as on a disk that folds case.
-    QCOMPARE(platform::detail::renameThroughTemporaryAt(b.fd, "Rapport", "RAPPORT"), 0);
+    // Through a temporary name, as on a disk that folds case. Where a link
+    // gave the item another number (sshfs), the rename says which.
+    platform::Moved m;
+    m.expected = item;
+    QCOMPARE(platform::detail::renameThroughTemporaryAt(b.fd, "Rapport", "RAPPORT", &m), 0);
     QCOMPARE(treeState(b.source()), seul("RAPPORT"));
     // A case-only change as the pass asks it.
-    QVERIFY(platform::renameInFolder(b.fd, b.chemin("RAPPORT"), "rapport"));
+    m.expected = m.landed.known() ? m.landed : item;
+    QVERIFY(platform::renameInFolder(b.fd, b.chemin("RAPPORT"), "rapport", nullptr, &m));
     QCOMPARE(treeState(b.source()), seul("rapport"));
-    QVERIFY(b.identite("rapport").matches(item));
+    platform::ItemIdentity item2 = m.landed.known() ? m.landed : m.expected;
+    QVERIFY(b.identite("rapport").matches(item2));
     // A taken name: refused, both kept.
     QVERIFY(!platform::renameInFolder(b.fd, b.chemin("rapport"), "pris"));
     QCOMPARE(platform::detail::renameThroughTemporaryAt(b.fd, "rapport", "pris"), EEXIST);
     QCOMPARE(treeState(b.source()), seul("rapport"));
+    // A failed move went there and back by links: on sshfs the item then has
+    // the number of its name made again.
+    const auto relire = [&] {
+      if (Montages::Fuse(systeme) == Montages::Fuse::Sshfs) item2 = b.identite("rapport");
+      else QVERIFY(b.identite("rapport").matches(item2));
+    };
+    relire();
     // The put-back: the item goes back to its name, through a private name where it is checked.
     QByteArray egare;
-    QVERIFY(!platform::putBackInFolder(b.fd, "rapport", item, "pris", &egare));  // a name taken
+    QVERIFY(!platform::putBackInFolder(b.fd, "rapport", item2, "pris", &egare));  // a name taken
     QVERIFY(egare.isEmpty());
-    QVERIFY(!platform::putBackInFolder(b.fd, "pris", item, "libre", &egare));  // not the item expected
+    relire();
+    QVERIFY(!platform::putBackInFolder(b.fd, "pris", item2, "libre", &egare));  // not the item expected
     QVERIFY(egare.isEmpty());
     QCOMPARE(treeState(b.source()), seul("rapport"));
-    QVERIFY(platform::putBackInFolder(b.fd, "rapport", item, "Rapport", &egare));
+    QVERIFY(platform::putBackInFolder(b.fd, "rapport", item2, "Rapport", &egare));
     QCOMPARE(treeState(b.source()), seul("Rapport"));
-    QVERIFY(b.identite("Rapport").matches(item));
+    // (On sshfs the put-back's link gives it the new name's own number.)
+    if (Montages::Fuse(systeme) != Montages::Fuse::Sshfs) QVERIFY(b.identite("Rapport").matches(item2));
   }
 
 };

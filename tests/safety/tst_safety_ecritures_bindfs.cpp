@@ -244,7 +244,8 @@ class TstSafetyEcrituresBindfs : public QObject {
   }
 
   // The alias keeper's restore: a link re-created; any other item under the
-  // name, or a link swapped in before the last step, left as it is.
+  // name, or a link swapped in before the last step, left as it is. (Relative
+  // targets: sshfs with its defaults will not read an absolute one back.)
   void restaurationDesAlias_data() {
     QTest::addColumn<int>("systeme");
     QTest::addColumn<QString>("la");  // what holds the name: a link, a file, a link swapped in
@@ -265,21 +266,21 @@ class TstSafetyEcrituresBindfs : public QObject {
     const QString nom = d + "/vieux";
     if (la == "fichier") m.fichier("P/vieux", "à l'utilisateur");
     else if (la == "dossier") m.fichier("P/vieux/dedans", "à l'utilisateur");
-    else m.t.makeLink("vue/P/vieux", "/ancien");
+    else m.t.makeLink("vue/P/vieux", "ancien");
     platform::detail::setRecreationHook([&](const QByteArray&) {
       if (la != "echange") return;
       // Made while the old link still stands: never its identity again.
-      m.t.makeLink("vue/P/leur", "/de-l-utilisateur");
+      m.t.makeLink("vue/P/leur", "de-l-utilisateur");
       QVERIFY(QFile::remove(nom));
       QVERIFY(QFile::rename(d + "/leur", nom));
     });
     const auto avant = TestSupport::treeState(d);
     const int fd = ouvrirDossier(d);
-    QCOMPARE(platform::recreerLienAt(fd, "vieux", "/nouveau"), erreur);
+    QCOMPARE(platform::recreerLienAt(fd, "vieux", "nouveau"), erreur);
     ::close(fd);
     platform::detail::setRecreationHook({});
-    if (la == "lien") QCOMPARE(LiensTest::texteLien(nom), QString("/nouveau"));
-    else if (la == "echange") QCOMPARE(LiensTest::texteLien(nom), QString("/de-l-utilisateur"));
+    if (la == "lien") QCOMPARE(LiensTest::texteLien(nom), QString("nouveau"));
+    else if (la == "echange") QCOMPARE(LiensTest::texteLien(nom), QString("de-l-utilisateur"));
     else QCOMPARE(TestSupport::treeState(d), avant);
     QCOMPARE(nomsDuProgramme(d), QStringList());
   }

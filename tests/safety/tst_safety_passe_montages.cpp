@@ -263,6 +263,8 @@ void TstSafetyPasseMontages::dateEtVerrou() {
 // Another program puts another item under a row's name between the row's
 // check and its rename: the rename takes it, the read-back sees it is not
 // the row's, and it goes back to its name. The row fails; nothing is lost.
+// (On sshfs, whose numbers belong to the names it shows, a program on the
+// same machine goes through the mount: what is done below it is not seen.)
 void TstSafetyPasseMontages::autreElementSousLAncienNom_data() {
   QTest::addColumn<int>("systeme");
   QTest::addColumn<bool>("dossier");
@@ -286,11 +288,13 @@ void TstSafetyPasseMontages::autreElementSousLAncienNom() {
   w.fileList()->AddElt(b.chemin("b"), false, false);
   QVERIFY(attendreRepos(w));
   int appels = 0;
+  const bool parLaVue = Montages::Fuse(systeme) == Montages::Fuse::Sshfs;
+  const QString ici = parLaVue ? b.montage() : b.source();
   Seams::setFinalStepHook([&](const QByteArray& nom) {
     if (nom != "a" || ++appels != 1) return;
-    QVERIFY(QFile::rename(b.dessous("a"), b.dessous("mis-de-cote")));
-    if (dossier) b.fichier("a/g", "nouveau venu");
-    else b.fichier("a", "nouveau venu");
+    QVERIFY(QFile::rename(ici + "/a", ici + "/mis-de-cote"));
+    if (dossier) QVERIFY(QDir(ici).mkdir("a") && TestSupport::makeRawFile(ici + "/a", "g", "nouveau venu"));
+    else QVERIFY(TestSupport::makeRawFile(ici, "a", "nouveau venu"));
   });
   QVERIFY(traiter(w));
   Seams::setFinalStepHook({});

@@ -46,8 +46,11 @@ constexpr int kDossier = -1;
 constexpr int kSystemes[] = {kDossier, int(Montages::Fuse::Bindfs), int(Montages::Fuse::Sshfs)};
 
 // A folder where removals run, seen as it is or through a FUSE mount. The
-// removal works in vue(); another program acts in dessous(), the folder
-// itself, where an exchange of names works (FUSE refuses it).
+// removal works in vue(); another program acts in the folder itself, where
+// an exchange of names works (FUSE refuses it). On sshfs, whose numbers
+// belong to the names it shows, a program on the same machine goes through
+// the mount: what it does below is not seen there (an exchange made by three
+// renames then).
 class Terrain {
  public:
   explicit Terrain(int systeme) {
@@ -56,7 +59,8 @@ class Terrain {
     vue_ = fuse ? t_.makeDir("m") : dessous_;
     ok_ = !fuse || Montages::fuse(Montages::Fuse(systeme), dessous_, vue_);
     fd_ = ::open(QFile::encodeName(vue_).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    fdDessous_ = ::open(QFile::encodeName(dessous_).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    parLaVue_ = systeme == int(Montages::Fuse::Sshfs);
+    fdDessous_ = ::open(QFile::encodeName(autre()).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
   }
   ~Terrain() {
     ::close(fd_);
@@ -72,10 +76,18 @@ class Terrain {
   const QString& dessous() const { return dessous_; }
   const QString& vue() const { return vue_; }
   int fd() const { return fd_; }                // the folder as the removal reaches it
-  int fdDessous() const { return fdDessous_; }  // the folder itself
+  int fdDessous() const { return fdDessous_; }  // the folder as the other program reaches it
   // `rel` inside, in the folder itself.
   QString ici(const QString& rel) const { return dessous_ + '/' + rel; }
-  QByteArray iciBrut(const QByteArray& nom) const { return QFile::encodeName(dessous_) + '/' + nom; }
+  // `nom` inside, as the other program reaches it.
+  QByteArray iciBrut(const QByteArray& nom) const { return QFile::encodeName(autre()) + '/' + nom; }
+  // The other program exchanges two names.
+  bool echanger(const char* a, const char* b) const {
+    const int d = fdDessous_;
+    if (!parLaVue_) return ::renameat2(d, a, d, b, RENAME_EXCHANGE) == 0;
+    return ::renameat(d, a, d, "echange.tmp") == 0 && ::renameat(d, b, d, a) == 0 &&
+           ::renameat(d, "echange.tmp", d, b) == 0;
+  }
   // An item as the removal sees it (through the mount).
   struct stat vu(const QByteArray& nom) const {
     struct stat st {};
@@ -87,7 +99,9 @@ class Terrain {
  private:
   TempTree t_;
   QString dessous_, vue_;
-  bool ok_ = false;
+  const QString& autre() const { return parLaVue_ ? vue_ : dessous_; }
+
+  bool ok_ = false, parLaVue_ = false;
   int fd_ = -1, fdDessous_ = -1;
 };
 
@@ -310,7 +324,7 @@ class TstSafetyRetrait : public QObject {
     int fois = 0;
     const auto agir = [&](const QByteArray& n, const QByteArray& a) {
       const char* cible = acte == "echange nom" ? n.constData() : a.constData();
-      if (acte.startsWith("echange")) QCOMPARE(::renameat2(d, cible, d, dehors.constData(), RENAME_EXCHANGE), 0);
+      if (acte.startsWith("echange")) QVERIFY(t.echanger(cible, dehors.constData()));
       if (acte.endsWith("nom pris") || acte == "occupe nom") QCOMPARE(::renameat(d, "autre", d, n.constData()), 0);
       if (acte == "ecrit dedans") QVERIFY(AD::creerFichierBrut(t.iciBrut(a) + "/ecrit", "E"));
       if (acte.startsWith("prend")) {
