@@ -1,6 +1,7 @@
 #include "elementops/CommandesElement.h"
 
 #include <array>
+#include <utility>
 
 #include "app/App.h"
 #include "app/FileTypes.h"
@@ -8,7 +9,6 @@
 #include "elementops/OperationsElement.h"
 #include "elementops/TravailElement.h"
 #include "platform/CopyDestination.h"
-#include "platform/Delete.h"
 #include "platform/HeldFolder.h"
 #include "platform/ItemFlags.h"
 #include "platform/KeyState.h"
@@ -18,6 +18,7 @@
 #include "texts/Localisation.h"
 #include "util/DevMessage.h"
 #include "util/ItemPaths.h"
+#include "util/LaisseSous.h"
 #include "util/Sounds.h"
 #include "widgets/Dialogs.h"
 
@@ -113,14 +114,23 @@ void SuppElt(const QString& item, const platform::ItemPlace& place) {
     if (r != Fncts::Reponse::Personne) retenir(item);  // nobody answered: nothing more, not even that
     return;
   }
+  // Whether it went, and where the removal left an item under a private name.
+  using Fin = std::pair<bool, QStringList>;
   TravailElement::occuper();
-  TravailElement::lancer<bool>(
+  TravailElement::lancer<Fin>(
       [item, place](ContexteTravail&) {
-        return platform::deleteTree(platform::PlacedItem(item, place), nullptr, TravailElement::arret());
+        Fin fin;
+        fin.first = ElementOps::supprimer(platform::PlacedItem(item, place), fin.second, TravailElement::arret());
+        return fin;
       },
-      [item](bool supprime) {
+      [item](Fin fin) {
         TravailElement::liberer();
-        issue(supprime, "Whit");
+        issue(fin.first, "Whit");
+        if (!fin.second.isEmpty()) {
+          LaisseSous::direSansTemoin(fin.second);
+          Fncts::MyDialogBox(LaisseSous::lignes(fin.second), QString(), Localisation::Btn_Ok(), QString(), QString(),
+                             Fncts::DlgInfo, nullptr, true);
+        }
         retenir(item);
       });
 }

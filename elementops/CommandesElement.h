@@ -23,7 +23,9 @@ namespace CommandesElement {
 // The item copied into a folder chosen next, under its own name (never
 // replacing anything, never into itself). Nothing for no item.
 void CopyFichDoss(const QString& item, const platform::ItemPlace& place);
-// The item deleted after the user confirms (a link is removed itself).
+// The item deleted after the user confirms (a link is removed itself). A
+// failure beeps; a box names the place where it left an item under a
+// private name.
 void SuppElt(const QString& item, const platform::ItemPlace& place);
 // A shortcut (raccourci: a link named "<base>.lnk") or a symbolic link to the
 // item in a folder chosen next; an existing name is never replaced. The link

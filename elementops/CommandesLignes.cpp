@@ -18,7 +18,6 @@
 #include "elementops/RapportChecksum.h"
 #include "elementops/TravailElement.h"
 #include "platform/CopyDestination.h"
-#include "platform/Delete.h"
 #include "platform/HeldFolder.h"
 #include "platform/ItemFlags.h"
 #include "platform/KeyState.h"
@@ -29,6 +28,7 @@
 #include "util/AlgosHash.h"
 #include "util/DevMessage.h"
 #include "util/ItemPaths.h"
+#include "util/LaisseSous.h"
 #include "util/Sounds.h"
 #include "widgets/Dialogs.h"
 
@@ -94,11 +94,12 @@ CommandesLignes::Cibles CommandesLignes::cibles(const std::vector<int>& rangees)
   return c;
 }
 
-void CommandesLignes::conclure(bool echec, const char* son) {
+void CommandesLignes::conclure(bool echec, const char* son, const QStringList& laisses) {
   if (!echec) return Fncts::PlayT(QString::fromLatin1(son), true);
   bip();
-  Fncts::MyDialogBox(Localisation::Txt_CertainsEltSelPb(), QString(), Localisation::Btn_Ok(), QString(), QString(),
-                     Fncts::DlgInfo, liste_->fenetre(), true);
+  LaisseSous::direSansTemoin(laisses);
+  Fncts::MyDialogBox(Localisation::Txt_CertainsEltSelPb(), LaisseSous::lignes(laisses), Localisation::Btn_Ok(),
+                     QString(), QString(), Fncts::DlgInfo, liste_->fenetre(), true);
 }
 
 // ---------------------------------------------------------------- File menu
@@ -160,35 +161,40 @@ void CommandesLignes::EltsSelSupp() {
   const Cibles c = cibles(selection);
   QPointer<CommandesLignes> self(this);
   TravailElement::occuper();
-  TravailElement::lancer<std::vector<char>>(
+  // Which rows' elements went, and where removals left items under private names.
+  struct Suppressions {
+    std::vector<char> faites;
+    QStringList laisses;
+  };
+  TravailElement::lancer<Suppressions>(
       [elements = c.elements, places = c.places](ContexteTravail& ctx) {
-        std::vector<char> supprimes;
-        supprimes.reserve(size_t(elements.size()));
+        Suppressions s;
+        s.faites.reserve(size_t(elements.size()));
         platform::PlacedItem element;  // held once for the rows of one folder
         for (qsizetype i = 0; i < elements.size(); ++i) {
           bool supprime = false;
           if (!ctx.arret()) {
             element.open(elements[i], places[i]);
-            supprime = platform::deleteTree(element, nullptr, TravailElement::arret());
+            supprime = supprimer(element, s.laisses, TravailElement::arret());
           }
-          supprimes.push_back(supprime);
+          s.faites.push_back(supprime);
         }
-        return supprimes;
+        return s;
       },
-      [self, c](std::vector<char> supprimes) {
+      [self, c](Suppressions s) {
         TravailElement::liberer();
         if (!self) return;
         bool echec = !c.absentes.isEmpty();
         std::vector<int> retirees;
-        for (size_t i = 0; i < supprimes.size(); ++i) {
+        for (size_t i = 0; i < s.faites.size(); ++i) {
           // The rows of failed deletions stay.
-          if (supprimes[i] && self->liste_->element(c.rangees[i]) == c.elements[qsizetype(i)])
+          if (s.faites[i] && self->liste_->element(c.rangees[i]) == c.elements[qsizetype(i)])
             retirees.push_back(c.rangees[i]);
           else
             echec = true;
         }
         if (!retirees.empty()) self->liste_->retirerRangees(retirees);
-        self->conclure(echec, "Whit");
+        self->conclure(echec, "Whit", s.laisses);
       });
 }
 

@@ -11,6 +11,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <vector>
 
@@ -39,7 +40,8 @@ class CommandesLignes : public QObject {
   // traités.").
   void EltsSelCopy();
   // After a confirmation; the rows of the elements deleted leave the list,
-  // the others stay.
+  // the others stay. The failure's message names where removals left items
+  // under private names.
   void EltsSelSupp();
   void EltsSelAlias(bool raccourci);
   // Switches the hidden flag of every selected row's element, without asking,
@@ -73,8 +75,9 @@ class CommandesLignes : public QObject {
   Cibles cibles(const std::vector<int>& rangees) const;
   // Copy or link of every target into a folder chosen first.
   void versDossier(bool copie, bool raccourci);
-  // One beep and the message when something was not done, else the sound.
-  void conclure(bool echec, const char* son);
+  // One beep and the message when something was not done, else the sound;
+  // the message names where removals left items under private names.
+  void conclure(bool echec, const char* son, const QStringList& laisses = {});
 
   std::unique_ptr<ListeElements> liste_;
 };

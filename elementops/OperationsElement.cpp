@@ -2,10 +2,12 @@
 
 #include <cerrno>
 
+#include "platform/Delete.h"
 #include "platform/Links.h"
 #include "platform/NameCodec.h"
 #include "platform/PlacedItem.h"
 #include "util/ItemPaths.h"
+#include "util/LaisseSous.h"
 
 namespace ElementOps {
 
@@ -25,6 +27,13 @@ int creerAlias(const QString& element, const platform::ItemPlace& place, const p
   if (platform::makeSymLinkAt(dossier.fd(), platform::encodeName(nomLien(nom, raccourci)), cible)) return 0;
   // A name taken (a dangling link included): never replaced.
   return errno == EEXIST ? 1 : (errno > 1 ? errno : 2);
+}
+
+bool supprimer(const platform::PlacedItem& element, QStringList& laisses, const std::atomic<bool>* arret) {
+  QString erreur;
+  if (platform::deleteTree(element, &erreur, arret)) return true;
+  if (const QString lieu = LaisseSous::lieu(erreur, element.path()); !lieu.isEmpty()) laisses << lieu;
+  return false;
 }
 
 }  // namespace ElementOps

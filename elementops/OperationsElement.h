@@ -1,13 +1,19 @@
 #pragma once
 // Operations on one element that are not a plain platform call: the
-// shortcut or symbolic link made in a chosen folder. (Copy, delete and the
-// hidden flag are platform::CopyDestination::copy, platform::deleteTree and
-// platform::switchHidden.)
+// shortcut or symbolic link made in a chosen folder, the delete that keeps
+// where it left an item. (Copy and the hidden flag are
+// platform::CopyDestination::copy and platform::switchHidden.)
 
 #include <QString>
+#include <QStringList>
+#include <atomic>
 
 #include "platform/HeldFolder.h"
 #include "platform/ItemIdentity.h"
+
+namespace platform {
+class PlacedItem;
+}
 
 namespace ElementOps {
 
@@ -27,5 +33,9 @@ QString nomLien(const QString& nomElement, bool raccourci);
 // error number, nothing made (ESTALE: another item or folder stands there).
 int creerAlias(const QString& element, const platform::ItemPlace& place, const platform::HeldFolder& dossier,
                bool raccourci);
+
+// platform::deleteTree of `element`. When the removal left an item under a
+// private name (util/LaisseSous.h), that place is added to `laisses`.
+bool supprimer(const platform::PlacedItem& element, QStringList& laisses, const std::atomic<bool>* arret);
 
 }  // namespace ElementOps

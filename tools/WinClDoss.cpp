@@ -12,6 +12,7 @@
 #include <QTableView>
 #include <QTimer>
 #include <QUrl>
+#include <utility>
 
 #include "app/App.h"
 #include "app/PlaySound.h"
@@ -30,6 +31,7 @@
 #include "util/FnctsFlags.h"
 #include "util/FracTexte.h"
 #include "util/ItemPaths.h"
+#include "util/LaisseSous.h"
 #include "util/Occupation.h"
 #include "util/PathLabelState.h"
 #include "util/RunReport.h"
@@ -394,7 +396,9 @@ int WinClDoss::confirmerSuppression(const QString& chemin) {
 void WinClDoss::TimerFinNettoi_Action() {
   // A dialog of another window holds the interface: the report waits for it.
   if (!finPrete(*TimerFinNettoi, *ProgWheelNett)) return;
-  TabLogErr = ThreadNettoi->prendreResultat().lignes;
+  ResultatNettoyage resultat = ThreadNettoi->prendreResultat();
+  TabLogErr = std::move(resultat.lignes);
+  laisses_ = std::move(resultat.laisses);
   apresBop([this] { finirNettoyage(); });
 }
 
@@ -402,11 +406,14 @@ void WinClDoss::finirNettoyage() {
   finTravail();
   const RapportFin::Textes r = RapportFin::construire(TabLogErr, Localisation::Txt_PbNettoyage());
   TabLogErr.clear();
+  // An item left under a private name comes with its failed deletion's line.
+  const QStringList laisses = std::exchange(laisses_, {});
   if (!r.vide()) {
     Fncts::BeepNbT(1);
-    if (Fncts::MyDialogBox(r.message, r.explication, Localisation::Btn_PressPap(), Localisation::Btn_Ok(), QString(),
-                           Fncts::DlgInfo, this, true) == Fncts::Reponse::Action)
-      Fncts::PressPapTxt(r.pressePapiers);
+    LaisseSous::direSansTemoin(laisses);
+    if (Fncts::MyDialogBox(r.message, LaisseSous::avecLignes(r.explication, laisses), Localisation::Btn_PressPap(),
+                           Localisation::Btn_Ok(), QString(), Fncts::DlgInfo, this, true) == Fncts::Reponse::Action)
+      Fncts::PressPapTxt(LaisseSous::avecLignes(r.pressePapiers, laisses));
   }
   emit nettoyageTermine();
 }

@@ -116,4 +116,5 @@ class WinClDoss : public FenetreOutil {
 
   ModeleNomsNettoyage* modele_ = nullptr;
   QStringList TabLogErr;  // the report of the run that ends
+  QStringList laisses_;   // where its deletions left items under private names
 };

@@ -66,10 +66,14 @@ void direNonEnregistre(FichierPropre fichier, const QString& chemin, const QStri
     ligne += morceaux[i].toUtf8();
     if (i + 1 < morceaux.size() && i < qsizetype(std::size(valeurs))) ligne += valeurs[i];
   }
-  ligne += '\n';
-  std::fwrite(ligne.constData(), 1, size_t(ligne.size()), stderr);
-  std::fflush(stderr);
+  direLigne(ligne);
   if (gSansTemoin) gCode = 1;
+}
+
+void direLigne(const QByteArray& ligne) {
+  const QByteArray l = ligne + '\n';
+  std::fwrite(l.constData(), 1, size_t(l.size()), stderr);
+  std::fflush(stderr);
 }
 
 int codeSortie(int code) { return code != 0 ? code : gCode; }

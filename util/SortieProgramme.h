@@ -6,6 +6,7 @@
 // closes every window (Portee). A tool window's close handler reads enCours()
 // as its "application quitting" argument.
 
+#include <QByteArray>
 #include <QString>
 
 namespace SortieProgramme {
@@ -24,6 +25,9 @@ enum class FichierPropre { Preferences, Polices };
 void direNonEnregistre(FichierPropre fichier, const QString& chemin, const QString& raison);
 // That line's wording: "¿%" stands for the path, then for the reason.
 QString modeleNonEnregistre(FichierPropre fichier);
+// One line of the program's own on standard error, as its bytes (the line
+// end is added).
+void direLigne(const QByteArray& ligne);
 // What the program ends with once its event loop has returned `code`.
 int codeSortie(int code);
 

@@ -312,6 +312,77 @@ class TstElementopsMenu : public QObject {
       QCOMPARE(f.messages().last().message, Localisation::Txt_CertainsEltSelPb());
     }
   }
+  // Another program exchanges what was moved aside for an outside item of
+  // its kind and takes the element's name: what was aside cannot go back and
+  // stays under its private name, which the failure's box names, a line for
+  // each (the first ten, then "…").
+  void suppressionLaisseSousUnNomPrive_data() {
+    QTest::addColumn<QString>("entree");
+    QTest::addColumn<bool>("dossier");
+    QTest::addColumn<int>("elements");
+    QTest::newRow("Effacer un Fichier") << "FichierEffFich" << false << 1;
+    QTest::newRow("Effacer un Dossier") << "FichierEffDoss" << true << 1;
+    QTest::newRow("rows, files and folders") << "FichierEffSelElts" << true << 3;
+    QTest::newRow("rows, more than a box shows") << "FichierEffSelElts" << false << 12;
+  }
+  void suppressionLaisseSousUnNomPrive() {
+    QFETCH(QString, entree);
+    QFETCH(bool, dossier);
+    QFETCH(int, elements);
+    using Pas = platform::detail::RemovalStep;
+    FenetreElements f;
+    TempTree t;
+    const bool lignes = entree == "FichierEffSelElts";
+    std::vector<int> rangees;
+    for (int i = 0; i < elements; ++i) {
+      // Rows of both kinds, every other one a folder.
+      const bool estDossier = dossier && (!lignes || i % 2 == 0);
+      const QString n = QString::number(i);
+      const QString item = estDossier ? t.makeDir("d/element" + n) : t.makeFile("d/element" + n, "choisi");
+      if (estDossier) {
+        t.makeFile("d/element" + n + "/dedans", "choisi");
+        t.makeFile("dehors" + n + "/precieux", "precieux");
+      } else {
+        t.makeFile("dehors" + n, "precieux");
+      }
+      if (lignes) rangees.push_back(f.ajouter(item));
+      else choix(item);
+    }
+    if (lignes) f.selectionner(rangees);
+    QStringList laisses;
+    platform::detail::setRemovalHook([&](Pas p, int fd, const QByteArray& nom, const QByteArray& cote) {
+      if (p != Pas::Check) return;
+      const QByteArray dehors = QFile::encodeName(t.path("dehors" + QString::fromLatin1(nom.mid(7))));
+      QCOMPARE(::renameat2(fd, cote.constData(), AT_FDCWD, dehors.constData(), RENAME_EXCHANGE), 0);
+      QCOMPARE(::mkdirat(fd, nom.constData(), 0755), 0);
+      laisses << t.path("d/") + QFile::decodeName(cote);
+    });
+    Seams::pushMessageAnswer(Localisation::Btn_Supp());
+    Seams::pushMessageAnswer(Localisation::Btn_Ok());
+    QVERIFY(f.commande(entree.toLatin1().constData()));
+    QVERIFY(f.attendreFin());
+    platform::detail::setRemovalHook({});
+    QCOMPARE(laisses.size(), elements);
+    QStringList attendues;
+    for (const QString& l : laisses.mid(0, 10)) {
+      QVERIFY2(QFileInfo::exists(l), qPrintable(l));  // the outside item, whole, under that name
+      attendues << "Laissé sous : " + l;
+    }
+    if (elements > 10) attendues << "…";
+    QCOMPARE(f.messages().size(), 2);
+    const Seams::ShownMessage m = f.messages().last();
+    if (lignes) {
+      QCOMPARE(m.message, Localisation::Txt_CertainsEltSelPb());
+      QCOMPARE(m.explanation, attendues.join('\n'));
+      QCOMPARE(f.modele().nbRangees(), elements);  // the rows stay
+    } else {
+      QCOMPARE(m.message, attendues.join('\n'));
+    }
+    QCOMPARE(m.buttons, QStringList{Localisation::Btn_Ok()});
+    QCOMPARE(f.bips(), 2);  // the question's, then the failure's
+    QVERIFY(f.sons().isEmpty());
+  }
+
 
   void suppressionRefuseeOuAnnulee() {
     FenetreElements f;

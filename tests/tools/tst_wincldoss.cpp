@@ -19,9 +19,12 @@
 #include <QTableView>
 #include <QTimer>
 #include <QUrl>
+#include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 
 #include "app/App.h"
+#include "platform/Delete.h"
 #include "platform/Seams.h"
 #include "platform/Sound.h"
 #include "tests/support/TestSupport.h"
@@ -114,6 +117,7 @@ class TstWinClDoss : public QObject {
     Seams::installSoundSink();
   }
   void cleanup() {
+    platform::detail::setRemovalHook({});
     delete win();
     Fncts::setDialogObserver({});
     Seams::resetAll();
@@ -852,6 +856,38 @@ class TstWinClDoss : public QObject {
   }
 
   // A long report: cut at 200 characters in the dialog, whole on the clipboard.
+  // Another program exchanges the matched item moved aside for an outside
+  // one and takes its name: what was aside stays under its private name,
+  // which the report's box and its clipboard form name on a line of its own.
+  void reportNamesWhatWasLeftUnderAPrivateName() {
+    using Pas = platform::detail::RemovalStep;
+    TempTree t;
+    t.makeFile("Choisi/a/.DS_Store", "choisi");
+    t.makeFile("dehors", "precieux");
+    const QByteArray dehors = QFile::encodeName(t.path("dehors"));
+    QString laisse;  // set on the worker, read once the run has ended
+    platform::detail::setRemovalHook([&](Pas p, int fd, const QByteArray& nom, const QByteArray& cote) {
+      if (p == Pas::Check && ::renameat2(fd, cote.constData(), AT_FDCWD, dehors.constData(), RENAME_EXCHANGE) == 0 &&
+          ::mkdirat(fd, nom.constData(), 0755) == 0)
+        laisse = t.path("Choisi/a/") + QFile::decodeName(cote);
+    });
+    reglages().DossAnett = t.path("Choisi");
+    reglages().WinClConfSupp = false;
+    ouvrir();
+    cocher(1, true);
+    Seams::pushMessageAnswer("Presse-papiers");
+    QVERIFY(nettoyer());
+    platform::detail::setRemovalHook({});
+    QVERIFY(!laisse.isEmpty());
+    QCOMPARE(TestSupport::readFile(laisse), QByteArray("precieux"));
+    const QString rapport =
+        " \u2022 #E2\t" + t.path("Choisi/a/.DS_Store") + QStringLiteral("\nLaissé sous : ") + laisse;
+    const Seams::ShownMessage m = Seams::shownMessages().last();
+    QCOMPARE(m.message, Localisation::Txt_PbNettoyage() + "\nVoir FAQ.");
+    QCOMPARE(m.explanation, rapport);
+    QCOMPARE(QGuiApplication::clipboard()->text(), "Voir FAQ.\n" + rapport);
+  }
+
   void longReport() {
     if (TestSupport::runningAsRoot()) QSKIP("root reads every folder");
     TempTree t;

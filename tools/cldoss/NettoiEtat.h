@@ -3,7 +3,8 @@
 // (NettoiDossier): the names to delete, the confirmation and the stop, and
 // the report lines:
 // " • #E1" TAB a folder that could not be read (its path ends with "/"),
-// " • #E2" TAB an item that was not deleted.
+// " • #E2" TAB an item that was not deleted;
+// and where a deletion left an item under a private name (util/LaisseSous.h).
 
 #include <QString>
 #include <QStringList>
@@ -31,10 +32,13 @@ class NettoiEtat {
   void dossierIllisible(const QString& dossier);
   // The report lines in the order met (TabLogErr).
   const QStringList& lignes() const { return lignes_; }
+  // The paths of the items a deletion left under a private name.
+  const QStringList& laisses() const { return laisses_; }
 
  protected:
   friend class NettoiDossier;
   NomsAeffacer noms_;
   NettoiOps ops_;
   QStringList lignes_;
+  QStringList laisses_;
 };

@@ -12,6 +12,7 @@
 #include "platform/TreeWalker.h"
 #include "tools/cldoss/NettoiDossier.h"
 #include "util/DevMessage.h"
+#include "util/LaisseSous.h"
 
 void NettoiRun::parcourir(const QString& dossierChoisi, const platform::ItemIdentity& identite) {
   // The folder picked, held: another put at its path since is never cleaned.
@@ -45,8 +46,12 @@ void NettoiRun::parcourir(const QString& dossierChoisi, const platform::ItemIden
     const int fd = f.fd;
     const QString& dossier = *f.path;
     courant->terminer([&](const QString& nom, const struct stat& vu) {
-      return platform::removeChosenAt(fd, platform::encodeName(nom), platform::joinPath(dossier, nom), vu,
-                                      [this] { return arretDemande(); });
+      const QString chemin = platform::joinPath(dossier, nom);
+      QString erreur;
+      const platform::DeleteOutcome fin = platform::removeChosenAt(
+          fd, platform::encodeName(nom), chemin, vu, [this] { return arretDemande(); }, &erreur);
+      if (const QString lieu = LaisseSous::lieu(erreur, chemin); !lieu.isEmpty()) laisses_ << lieu;
+      return fin;
     });
     courant.reset();
     return Step::Next;

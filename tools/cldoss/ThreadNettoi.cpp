@@ -23,5 +23,5 @@ ResultatNettoyage ThreadNettoi_Run(const EntreeNettoyage& entree, ContexteTravai
     };
   NettoiRun run(NomsAeffacer(entree.txt, entree.drp), std::move(ops));
   run.parcourir(entree.dossier, entree.identite);
-  return {run.lignes()};
+  return {run.lignes(), run.laisses()};
 }

@@ -21,6 +21,7 @@ struct EntreeNettoyage {
 
 struct ResultatNettoyage {
   QStringList lignes;  // the report lines in the order met (TabLogErr)
+  QStringList laisses;  // where deletions left items under private names
 };
 
 // Runs the whole cleaning run. The question's answer is the dialog's result:
