@@ -30,9 +30,9 @@ int creerAlias(const QString& element, const platform::ItemPlace& place, const p
 }
 
 bool supprimer(const platform::PlacedItem& element, QStringList& laisses, const std::atomic<bool>* arret) {
-  QString erreur;
-  if (platform::deleteTree(element, &erreur, arret)) return true;
-  if (const QString lieu = LaisseSous::lieu(erreur, element.path()); !lieu.isEmpty()) laisses << lieu;
+  QString lieu;
+  if (platform::deleteTree(element, nullptr, arret, &lieu)) return true;
+  if (!lieu.isEmpty()) laisses << lieu;
   return false;
 }
 

@@ -134,10 +134,19 @@ int moveAside(int folderFd, const QByteArray& name, const struct stat& expected,
                      [&](const QByteArray& a) { atStep(step, folderFd, name, a); });
 }
 
+// Where a removal reports: its error, and the private name where what it put
+// aside had to stay.
+struct Report {
+  QString* error;
+  QByteArray* leftAside;
+};
+
 // The removal fails with `err`; `retour`, when not 0, is why what was moved
-// aside could not go back: the error then says where it is.
-DeleteOutcome failed(const QByteArray& aside, const QString& path, int err, int retour, QString* error) {
+// aside could not go back: the report then says where it is.
+DeleteOutcome failed(const QByteArray& aside, const QString& path, int err, int retour, const Report& report) {
+  QString* error = report.error;
   posix::setError(error, err, path);
+  if (retour != 0 && report.leftAside) *report.leftAside = aside;
   if (retour != 0 && error) {
     QString ou;
     posix::setError(&ou, retour, joinPath(parentPath(path), decodeName(aside)));
@@ -149,8 +158,8 @@ DeleteOutcome failed(const QByteArray& aside, const QString& path, int err, int 
 // What was moved aside goes back under its name, never replacing, and the
 // removal fails with `err`.
 DeleteOutcome putBack(int folderFd, const QByteArray& aside, const QByteArray& name, const QString& path, int err,
-                      QString* error) {
-  return failed(aside, path, err, movePrivateNoReplaceAt(folderFd, aside, folderFd, name), error);
+                      const Report& report) {
+  return failed(aside, path, err, movePrivateNoReplaceAt(folderFd, aside, folderFd, name), report);
 }
 
 // A folder's removal ends with a call on its name in `folderFd`, which that
@@ -159,31 +168,34 @@ DeleteOutcome putBack(int folderFd, const QByteArray& aside, const QByteArray& n
 // folder is moved aside and back before anything inside it is touched, and
 // checked while aside.
 DeleteOutcome proveRemovable(int folderFd, const QByteArray& name, const QString& path, const struct stat& expected,
-                             QString* error) {
+                             const Report& report) {
   QByteArray aside;
   if (const int e = moveAside(folderFd, name, expected, Step::RemovalProve, aside); e != 0) {
-    posix::setError(error, e, path);
+    posix::setError(report.error, e, path);
     return DeleteOutcome::Failed;
   }
   struct stat st;
   if (::fstatat(folderFd, aside.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !sameItemAndKind(st, expected))
-    return putBack(folderFd, aside, name, path, ESTALE, error);
+    return putBack(folderFd, aside, name, path, ESTALE, report);
   atStep(Step::RemovalProveBack, folderFd, name, aside);
   if (const int retour = movePrivateNoReplaceAt(folderFd, aside, folderFd, name, MovedKind::Folder); retour != 0)
-    return failed(aside, path, retour, retour, error);  // its name taken meanwhile: whole, aside
+    return failed(aside, path, retour, retour, report);  // its name taken meanwhile: whole, aside
   return DeleteOutcome::Gone;
 }
 }  // namespace
 
 DeleteOutcome removeChosenAt(int folderFd, const QByteArray& name, const QString& path, const struct stat& expected,
-                             const std::function<bool()>& stop, QString* error, bool keepGoing) {
+                             const std::function<bool()>& stop, QString* error, bool keepGoing,
+                             QByteArray* leftAside) {
+  if (leftAside) leftAside->clear();
+  const Report report{error, leftAside};
   if (stop && stop()) {
     posix::setError(error, ECANCELED, path);
     return DeleteOutcome::Stopped;
   }
   const bool folder = S_ISDIR(expected.st_mode);
   if (folder) {
-    if (const DeleteOutcome prouve = proveRemovable(folderFd, name, path, expected, error);
+    if (const DeleteOutcome prouve = proveRemovable(folderFd, name, path, expected, report);
         prouve != DeleteOutcome::Gone)
       return prouve;
     const DeleteOutcome vide =
@@ -198,14 +210,15 @@ DeleteOutcome removeChosenAt(int folderFd, const QByteArray& name, const QString
   atStep(Step::RemovalCheck, folderFd, name, aside);
   struct stat st;
   if (::fstatat(folderFd, aside.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !sameItemAndKind(st, expected))
-    return putBack(folderFd, aside, name, path, ESTALE, error);
+    return putBack(folderFd, aside, name, path, ESTALE, report);
   atStep(Step::RemovalRemove, folderFd, name, aside);
   if (::unlinkat(folderFd, aside.constData(), folder ? AT_REMOVEDIR : 0) != 0)
-    return putBack(folderFd, aside, name, path, errno, error);
+    return putBack(folderFd, aside, name, path, errno, report);
   return DeleteOutcome::Gone;
 }
 
-bool deleteTree(const PlacedItem& item, QString* error, const std::atomic<bool>* stop) {
+bool deleteTree(const PlacedItem& item, QString* error, const std::atomic<bool>* stop, QString* leftUnder) {
+  if (leftUnder) leftUnder->clear();
   if (!item.ok()) {
     posix::setError(error, item.errorCode(), item.path());
     return false;
@@ -216,8 +229,12 @@ bool deleteTree(const PlacedItem& item, QString* error, const std::atomic<bool>*
   // thousand). Whatever stands under the name afterwards is not the item,
   // which was removed under its private name.
   const bool nomme = error || S_ISDIR(item.stat().st_mode);
-  return removeChosenAt(item.folderFd(), item.name(), nomme ? item.path() : QString(), item.stat(), stopTest,
-                        error, true) == DeleteOutcome::Gone;
+  QByteArray aside;
+  if (removeChosenAt(item.folderFd(), item.name(), nomme ? item.path() : QString(), item.stat(), stopTest, error,
+                     true, &aside) == DeleteOutcome::Gone)
+    return true;
+  if (leftUnder && !aside.isEmpty()) *leftUnder = joinPath(parentPath(item.path()), decodeName(aside));
+  return false;
 }
 
 DeleteOutcome deleteTreeAt(int folderFd, const QByteArray& name, const QString& path,

@@ -23,8 +23,10 @@ class PlacedItem;
 // of it is touched). Goes on after a failed child inside a folder and removes
 // what it can; true only when the item is gone (a missing item is no
 // success). `stop` is checked before each item: a stop leaves the rest in
-// place and fails (ECANCELED).
-bool deleteTree(const PlacedItem& item, QString* error = nullptr, const std::atomic<bool>* stop = nullptr);
+// place and fails (ECANCELED). `*leftUnder` (when given) names where an item
+// the removal put aside had to stay (removeChosenAt), empty otherwise.
+bool deleteTree(const PlacedItem& item, QString* error = nullptr, const std::atomic<bool>* stop = nullptr,
+                QString* leftUnder = nullptr);
 
 // How deleteTreeAt ended.
 enum class DeleteOutcome {
@@ -62,15 +64,15 @@ DeleteOutcome deleteTreeAt(int folderFd, const QByteArray& name, const QString& 
 // it, which needs no link); a private name found taken is followed by
 // another. Anything else moved aside is put back under the name (never
 // replacing) and the removal fails (ESTALE); a put-back that fails
-// (something took the name meanwhile) says in the error where that item now
-// is. A removal refused at the last step puts the item back too. A missing
+// (something took the name meanwhile) says where that item now is: in the
+// error, and its private name in `*leftAside` (when given; empty otherwise). A removal refused at the last step puts the item back too. A missing
 // item is a failure (ENOENT). `stop` is tested before each item; with
 // `keepGoing` a folder's emptying goes on after a failed child (the folder
 // then stays), else the first error ends it. Each step calls
 // platform::detail::atStep (TestSteps.h) just before it is taken.
 DeleteOutcome removeChosenAt(int folderFd, const QByteArray& name, const QString& path, const struct stat& expected,
                              const std::function<bool()>& stop = {}, QString* error = nullptr,
-                             bool keepGoing = false);
+                             bool keepGoing = false, QByteArray* leftAside = nullptr);
 
 namespace detail {
 // Tests: called when a recursive delete has looked at a folder and is about

@@ -1,5 +1,5 @@
 #pragma once
-// The user-interface wording of the program: 238 named texts, each with its
+// The user-interface wording of the program: 237 named texts, each with its
 // French default. Every text is fetched anew at each use through its own
 // operation, e.g. Localisation::Btn_Traiter(), which hands back the text to
 // show (the stored default without its leading mark "‡").

@@ -1,6 +1,6 @@
 #pragma once
-// What a failed removal (platform/Delete.h) left under one of the program's
-// private names, an item that could not go back under its own, is told to
+// What the program left under one of its private names (an item a removal,
+// platform/Delete.h, put aside and could not give back its name) is told to
 // the user with that name: a line of its own on the box the command shows,
 // or on standard error at a quit nobody answers.
 
@@ -11,10 +11,6 @@ namespace LaisseSous {
 
 // A box shows this many places at most; "…" stands for the others.
 inline constexpr qsizetype LignesMontrees = 10;
-
-// The path of the private name under which the removal of `chemin` left an
-// item, read from the removal's error `erreur`; empty when it left none.
-QString lieu(const QString& erreur, const QString& chemin);
 
 // Each place on a line of its own ("Laissé sous : " and its path), the first
 // LignesMontrees of them, then "…" when some are left out; empty for none.

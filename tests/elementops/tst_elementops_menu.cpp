@@ -329,7 +329,7 @@ class TstElementopsMenu : public QObject {
     QFETCH(QString, entree);
     QFETCH(bool, dossier);
     QFETCH(int, elements);
-    using Pas = platform::detail::RemovalStep;
+    using Pas = platform::detail::Step;
     FenetreElements f;
     TempTree t;
     const bool lignes = entree == "FichierEffSelElts";
@@ -350,8 +350,12 @@ class TstElementopsMenu : public QObject {
     }
     if (lignes) f.selectionner(rangees);
     QStringList laisses;
-    platform::detail::setRemovalHook([&](Pas p, int fd, const QByteArray& nom, const QByteArray& cote) {
-      if (p != Pas::Check) return;
+    platform::detail::setStepHook([&](const platform::detail::StepAt& at) {
+      const Pas p = at.step;
+      const int fd = at.folderFd;
+      const QByteArray& nom = at.name;
+      const QByteArray& cote = at.other;
+      if (p != Pas::RemovalCheck) return;
       const QByteArray dehors = QFile::encodeName(t.path("dehors" + QString::fromLatin1(nom.mid(7))));
       QCOMPARE(::renameat2(fd, cote.constData(), AT_FDCWD, dehors.constData(), RENAME_EXCHANGE), 0);
       QCOMPARE(::mkdirat(fd, nom.constData(), 0755), 0);
@@ -361,7 +365,7 @@ class TstElementopsMenu : public QObject {
     Seams::pushMessageAnswer(Localisation::Btn_Ok());
     QVERIFY(f.commande(entree.toLatin1().constData()));
     QVERIFY(f.attendreFin());
-    platform::detail::setRemovalHook({});
+    platform::detail::setStepHook({});
     QCOMPARE(laisses.size(), elements);
     QStringList attendues;
     for (const QString& l : laisses.mid(0, 10)) {

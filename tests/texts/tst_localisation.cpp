@@ -77,7 +77,7 @@ class TstLocalisation : public QObject {
     QTest::newRow("ListBox") << "ListBox" << 2;
     QTest::newRow("field help tags") << "field help tags" << 3;
     QTest::newRow("WinPref_Title") << "WinPref_Title" << 1;
-    QTest::newRow("Txt_") << "Txt_" << 61;
+    QTest::newRow("Txt_") << "Txt_" << 60;
     QTest::newRow("InfoF_") << "InfoF_" << 13;
     QTest::newRow("Infos_") << "Infos_" << 3;
     QTest::newRow("unclassified") << "?" << 0;
@@ -92,8 +92,8 @@ class TstLocalisation : public QObject {
 
   void nomsUniquesEtBienFormes() {
     const QStringList l = noms();
-    QCOMPARE(l.size(), 238);
-    QCOMPARE(QSet<QString>(l.begin(), l.end()).size(), 238);
+    QCOMPARE(l.size(), 237);
+    QCOMPARE(QSet<QString>(l.begin(), l.end()).size(), 237);
     const QRegularExpression forme("^[A-Za-z0-9_]{6,26}$");
     int aides = 0;
     for (const QString& nom : l) {
@@ -254,7 +254,7 @@ class TstLocalisation : public QObject {
       appels << Appel{c, d, l};
       return QStringLiteral("<%1>").arg(c);
     });
-    QCOMPARE(int(std::size(kOperations)), 238);
+    QCOMPARE(int(std::size(kOperations)), 237);
     for (const Operation& op : kOperations) {
       const QString cle = QStringLiteral("Localisation.") + QString::fromLatin1(op.nom);
       QCOMPARE(op.fn(QString()), QStringLiteral("<%1>").arg(cle));

@@ -27,6 +27,7 @@
 #include "platform/Delete.h"
 #include "platform/Seams.h"
 #include "platform/Sound.h"
+#include "platform/TestSteps.h"
 #include "tests/support/TestSupport.h"
 #include "texts/Localisation.h"
 #include "tools/ChoixOutil.h"
@@ -117,7 +118,7 @@ class TstWinClDoss : public QObject {
     Seams::installSoundSink();
   }
   void cleanup() {
-    platform::detail::setRemovalHook({});
+    platform::detail::setStepHook({});
     delete win();
     Fncts::setDialogObserver({});
     Seams::resetAll();
@@ -860,14 +861,18 @@ class TstWinClDoss : public QObject {
   // one and takes its name: what was aside stays under its private name,
   // which the report's box and its clipboard form name on a line of its own.
   void reportNamesWhatWasLeftUnderAPrivateName() {
-    using Pas = platform::detail::RemovalStep;
+    using Pas = platform::detail::Step;
     TempTree t;
     t.makeFile("Choisi/a/.DS_Store", "choisi");
     t.makeFile("dehors", "precieux");
     const QByteArray dehors = QFile::encodeName(t.path("dehors"));
     QString laisse;  // set on the worker, read once the run has ended
-    platform::detail::setRemovalHook([&](Pas p, int fd, const QByteArray& nom, const QByteArray& cote) {
-      if (p == Pas::Check && ::renameat2(fd, cote.constData(), AT_FDCWD, dehors.constData(), RENAME_EXCHANGE) == 0 &&
+    platform::detail::setStepHook([&](const platform::detail::StepAt& at) {
+      const Pas p = at.step;
+      const int fd = at.folderFd;
+      const QByteArray& nom = at.name;
+      const QByteArray& cote = at.other;
+      if (p == Pas::RemovalCheck && ::renameat2(fd, cote.constData(), AT_FDCWD, dehors.constData(), RENAME_EXCHANGE) == 0 &&
           ::mkdirat(fd, nom.constData(), 0755) == 0)
         laisse = t.path("Choisi/a/") + QFile::decodeName(cote);
     });
@@ -877,7 +882,7 @@ class TstWinClDoss : public QObject {
     cocher(1, true);
     Seams::pushMessageAnswer("Presse-papiers");
     QVERIFY(nettoyer());
-    platform::detail::setRemovalHook({});
+    platform::detail::setStepHook({});
     QVERIFY(!laisse.isEmpty());
     QCOMPARE(TestSupport::readFile(laisse), QByteArray("precieux"));
     const QString rapport =

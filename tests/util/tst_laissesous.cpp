@@ -1,5 +1,5 @@
-// Where a failed removal left an item under a private name, read from the
-// removal's own error, and the lines that tell the user.
+// Where a failed removal left an item under a private name, as the removal
+// reports it, and the lines that tell the user.
 #include <QtTest>
 #include <fcntl.h>
 #include <stdio.h>
@@ -9,12 +9,14 @@
 #include "platform/Delete.h"
 #include "platform/NameCodec.h"
 #include "platform/PathText.h"
+#include "platform/PlacedItem.h"
+#include "platform/TestSteps.h"
 #include "tests/support/TestSupport.h"
 #include "util/LaisseSous.h"
 #include "util/SortieProgramme.h"
 
 using TestSupport::TempTree;
-using Pas = platform::detail::RemovalStep;
+using Pas = platform::detail::Step;
 
 namespace {
 bool existe(const QByteArray& chemin) {
@@ -50,14 +52,14 @@ QString lignesDe(int n) {
 class TstLaisseSous : public QObject {
   Q_OBJECT
  private slots:
-  void cleanup() { platform::detail::setRemovalHook({}); }
+  void cleanup() { platform::detail::setStepHook({}); }
 
-  // A real removal in a folder whose name may hold anything (the error's own
-  // mark, a colon, bytes that are not UTF-8): another program exchanges the
-  // item put aside for an outside one, or takes the item's name, just before
-  // a step; the place read is the private name the item stands under, or
-  // none when everything went back.
-  void lieu_data() {
+  // A real removal in a folder whose name may hold anything (a colon, bytes
+  // that are not UTF-8): another program exchanges the item put aside for an
+  // outside one, or takes the item's name, just before a step; the place
+  // reported is the private name the item stands under, or none when
+  // everything went back. A row's removal (deleteTree) gives its path.
+  void lieuLaisse_data() {
     QTest::addColumn<QByteArray>("dossier");
     QTest::addColumn<bool>("estDossier");
     QTest::addColumn<int>("pas");  // -1: nobody acts
@@ -68,14 +70,15 @@ class TstLaisseSous : public QObject {
       const QByteArray lisible = d.startsWith('\xff') ? QByteArray("not UTF-8") : d;
       const char* s = lisible.constData();
       QTest::addRow("%s: file exchanged aside, its name taken", s)
-          << d << false << int(Pas::Check) << true << true << true;
+          << d << false << int(Pas::RemovalCheck) << true << true << true;
       QTest::addRow("%s: folder, its name taken during the proof", s)
-          << d << true << int(Pas::ProveBack) << false << true << true;
-      QTest::addRow("%s: file exchanged aside, put back", s) << d << false << int(Pas::Check) << true << false << false;
+          << d << true << int(Pas::RemovalProveBack) << false << true << true;
+      QTest::addRow("%s: file exchanged aside, put back", s)
+          << d << false << int(Pas::RemovalCheck) << true << false << false;
       QTest::addRow("%s: removed", s) << d << false << -1 << false << false << false;
     }
   }
-  void lieu() {
+  void lieuLaisse() {
     QFETCH(QByteArray, dossier);
     QFETCH(bool, estDossier);
     QFETCH(int, pas);
@@ -94,26 +97,24 @@ class TstLaisseSous : public QObject {
     const QByteArray dehors = QFile::encodeName(t.path("dehors"));
     if (estDossier) QVERIFY(creerDossierPlein(d + "/element") && creerDossierPlein(dehors));
     else QVERIFY(creerFichier(d + "/element", "choisi") && creerFichier(dehors, "dehors"));
-    struct stat vu;
-    QCOMPARE(::lstat((d + "/element").constData(), &vu), 0);
-    const int fd = ::open(d.constData(), O_RDONLY | O_DIRECTORY);
-    QVERIFY(fd >= 0);
     QByteArray cote;
-    platform::detail::setRemovalHook([&](Pas p, int dfd, const QByteArray& nom, const QByteArray& a) {
-      if (int(p) != pas) return;
-      cote = a;
-      if (echange) QCOMPARE(::renameat2(dfd, a.constData(), AT_FDCWD, dehors.constData(), RENAME_EXCHANGE), 0);
-      if (nomPris) QCOMPARE(::mkdirat(dfd, nom.constData(), 0755), 0);
+    platform::detail::setStepHook([&](const platform::detail::StepAt& at) {
+      if (int(at.step) != pas) return;
+      cote = at.other;
+      if (echange)
+        QCOMPARE(::renameat2(at.folderFd, at.other.constData(), AT_FDCWD, dehors.constData(), RENAME_EXCHANGE), 0);
+      if (nomPris) QCOMPARE(::mkdirat(at.folderFd, at.name.constData(), 0755), 0);
     });
     const QString chemin = platform::decodeName(d + "/element");
-    QString erreur;
-    const platform::DeleteOutcome fin = platform::removeChosenAt(fd, "element", chemin, vu, {}, &erreur, true);
-    platform::detail::setRemovalHook({});
-    ::close(fd);
-    QCOMPARE(fin, pas < 0 ? platform::DeleteOutcome::Gone : platform::DeleteOutcome::Failed);
-    const QString lu = LaisseSous::lieu(erreur, chemin);
+    // As a row or a picked element is removed.
+    const platform::PlacedItem element(chemin, platform::placeOf(chemin));
+    QVERIFY(element.ok());
+    QString lu = "unset";
+    const bool fait = platform::deleteTree(element, nullptr, nullptr, &lu);
+    platform::detail::setStepHook({});
+    QCOMPARE(fait, pas < 0);
     if (!laisse) {
-      QVERIFY2(lu.isEmpty(), qPrintable(erreur));
+      QVERIFY(lu.isEmpty());
       return;
     }
     QCOMPARE(lu, platform::joinPath(platform::decodeName(d), platform::decodeName(cote)));

@@ -46,11 +46,11 @@ void NettoiRun::parcourir(const QString& dossierChoisi, const platform::ItemIden
     const int fd = f.fd;
     const QString& dossier = *f.path;
     courant->terminer([&](const QString& nom, const struct stat& vu) {
-      const QString chemin = platform::joinPath(dossier, nom);
-      QString erreur;
-      const platform::DeleteOutcome fin = platform::removeChosenAt(
-          fd, platform::encodeName(nom), chemin, vu, [this] { return arretDemande(); }, &erreur);
-      if (const QString lieu = LaisseSous::lieu(erreur, chemin); !lieu.isEmpty()) laisses_ << lieu;
+      QByteArray aCote;
+      const platform::DeleteOutcome fin =
+          platform::removeChosenAt(fd, platform::encodeName(nom), platform::joinPath(dossier, nom), vu,
+                                   [this] { return arretDemande(); }, nullptr, false, &aCote);
+      if (!aCote.isEmpty()) laisses_ << platform::joinPath(dossier, platform::decodeName(aCote));
       return fin;
     });
     courant.reset();
