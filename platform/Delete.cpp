@@ -134,6 +134,18 @@ int moveAside(int folderFd, const QByteArray& name, const struct stat& expected,
                      [&](const QByteArray& a) { atStep(step, folderFd, name, a); });
 }
 
+// What stands aside is the item expected: the same item, of the same kind.
+// Where names own their numbers (sshfs), a change made on the other side
+// keeps the number of the name: what the file system keeps of the item must
+// match too, its times but where the removal itself emptied the folder.
+bool stillExpected(int folderFd, const struct stat& st, const struct stat& expected, bool emptied) {
+  if (!sameItemAndKind(st, expected)) return false;
+  if (!namesOwnNumbers(folderFd, identityOfStat(expected))) return true;
+  const bool times = st.st_mtim.tv_sec == expected.st_mtim.tv_sec && st.st_mtim.tv_nsec == expected.st_mtim.tv_nsec;
+  return st.st_mode == expected.st_mode && st.st_uid == expected.st_uid && st.st_gid == expected.st_gid &&
+         (emptied || (times && (S_ISDIR(st.st_mode) || st.st_size == expected.st_size)));
+}
+
 // Where a removal reports: its error, and the private name where what it put
 // aside had to stay.
 struct Report {
@@ -175,7 +187,8 @@ DeleteOutcome proveRemovable(int folderFd, const QByteArray& name, const QString
     return DeleteOutcome::Failed;
   }
   struct stat st;
-  if (::fstatat(folderFd, aside.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !sameItemAndKind(st, expected))
+  if (::fstatat(folderFd, aside.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+      !stillExpected(folderFd, st, expected, false))
     return putBack(folderFd, aside, name, path, ESTALE, report);
   atStep(Step::RemovalProveBack, folderFd, name, aside);
   if (const int retour = movePrivateNoReplaceAt(folderFd, aside, folderFd, name, MovedKind::Folder); retour != 0)
@@ -209,7 +222,8 @@ DeleteOutcome removeChosenAt(int folderFd, const QByteArray& name, const QString
   }
   atStep(Step::RemovalCheck, folderFd, name, aside);
   struct stat st;
-  if (::fstatat(folderFd, aside.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !sameItemAndKind(st, expected))
+  if (::fstatat(folderFd, aside.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+      !stillExpected(folderFd, st, expected, folder))
     return putBack(folderFd, aside, name, path, ESTALE, report);
   atStep(Step::RemovalRemove, folderFd, name, aside);
   if (::unlinkat(folderFd, aside.constData(), folder ? AT_REMOVEDIR : 0) != 0)

@@ -485,6 +485,14 @@ int writeAllTo(int fd, const QByteArray& bytes) {
   return 0;
 }
 
+bool namesOwnNumbers(int dir, const ItemIdentity& onFs) {
+  const Known known = FileSystems::instance().of(onFs).linkNumber;
+  if (known != Known::Unknown) return known == Known::No;
+  const bool follows = probeLinkNumber(dir);
+  learn(onFs, &Facts::linkNumber, follows);
+  return !follows;
+}
+
 bool sameItemAt(int dirA, const QByteArray& a, int dirB, const QByteArray& b) {
   struct stat x, y;
   return lookAt(dirA, a, &x) == 0 && lookAt(dirB, b, &y) == 0 && identityOfStat(x).matches(y);

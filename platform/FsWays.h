@@ -148,6 +148,13 @@ void removeOursAt(int folderFd, const QByteArray& name, const ItemIdentity& made
 // Writes all of `bytes` at fd (retrying short writes and EINTR); 0 or errno.
 int writeAllTo(int fd, const QByteArray& bytes);
 
+// Whether the file system of the folder `dir` gives each name its own inode
+// number (sshfs): learned once per file system (`onFs`: an item on it), by a
+// probe in `dir` where nothing was learned yet. There an item changed on the
+// other side (a server's own program) keeps the number of its name: the
+// checks also compare what the file system keeps of the item.
+bool namesOwnNumbers(int dir, const ItemIdentity& onFs);
+
 // Two names of two folders hold one item (one lstat each).
 bool sameItemAt(int dirA, const QByteArray& a, int dirB, const QByteArray& b);
 

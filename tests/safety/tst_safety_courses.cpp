@@ -77,6 +77,11 @@ class Terrain {
            ::renameat(fd_, tmp.constData(), fd_, nom.constData()) == 0;
   }
   AD::Etat etat() const { return AD::lire(dessous_); }
+  // Two names exchanged below the mount, as a program on the server does.
+  bool echangerDessous(const char* a, const char* b) const {
+    const QByteArray d = QFile::encodeName(dessous_);
+    return ::renameat2(AT_FDCWD, (d + '/' + a).constData(), AT_FDCWD, (d + '/' + b).constData(), RENAME_EXCHANGE) == 0;
+  }
 
  private:
   TempTree t_;
@@ -248,6 +253,39 @@ class TstSafetyCourses : public QObject {
     if (operation != Reecrire || systeme == Disque) QCOMPARE(perdues, 0);
     // A save that lands first makes a rewrite refuse (its file changed since it was read).
     if (operation != Reecrire) QVERIFY(reussies > 0);
+  }
+
+  // On sshfs a name keeps its number whatever the server puts under it: a
+  // file exchanged there for another one, just before the removal's steps,
+  // is told apart by what sshfs keeps of it (size, times, mode, owner), and
+  // is not removed. (After the last check, under the private name, only a
+  // program watching the folder could act.)
+  void sshfsEchangeSurLeServeur_data() {
+    QTest::addColumn<int>("etape");
+    for (Step e : {Step::RemovalMoveAside, Step::PrivateFree, Step::RemovalCheck}) QTest::addRow("%s", nomDe(e)) << int(e);
+  }
+  void sshfsEchangeSurLeServeur() {
+    QFETCH(int, etape);
+    BM_MONTAGES_OU_SAUT();
+    Terrain t{Sshfs};
+    BM_MONTE_OU_SAUT(t.ok());
+    t.fichier("item", "le mien");
+    t.fichier("autre", "celui du serveur, plus long");
+    const struct stat vu = t.vu("item");
+    bool fait = false;
+    platform::detail::setStepHook([&](const StepAt& at) {
+      if (int(at.step) != etape || std::exchange(fait, true)) return;
+      const QByteArray nom = at.step == Step::RemovalCheck || at.step == Step::RemovalRemove ? at.other : at.name;
+      QVERIFY(t.echangerDessous(nom.constData(), "autre"));
+    });
+    const platform::DeleteOutcome issue = platform::removeChosenAt(t.fd(), "item", t.vue() + "/item", vu);
+    platform::detail::setStepHook({});
+    QVERIFY(fait);
+    const AD::Etat e = t.etat();
+    QCOMPARE(issue, platform::DeleteOutcome::Failed);
+    for (const char* c : {"f:le mien", "f:celui du serveur, plus long"})
+      QVERIFY2(AD::contenus(e).contains(c), qPrintable(AD::decrire(e)));
+    QVERIFY2(restesDuProgramme(e).isEmpty(), qPrintable(AD::decrire(e)));
   }
 
   // A file the user does not own and may not write, in a folder they may
