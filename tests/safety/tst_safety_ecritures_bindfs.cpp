@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QtTest>
@@ -336,6 +337,80 @@ class TstSafetyEcrituresBindfs : public QObject {
     QCOMPARE(entryNames(parDossier), QStringList{"rep"});
     QCOMPARE(readFile(parRangees + "/rep/sous/b.txt"), QByteArray("bbb"));
     QCOMPARE(entryNames(parRangees), (QStringList{"a.txt", "rep"}));
+  }
+
+  // A kill at each step of a rewrite (the preferences, ".hidden") leaves a
+  // whole file under the name, the old or the new, and at most the old one
+  // beside it; the next write works, and removes the dead run's temporary.
+  void arretDansUneReecriture_data() {
+    QTest::addColumn<int>("systeme");
+    QTest::addColumn<QString>("ecriture");
+    QTest::addColumn<bool>("apres");  // killed once the new file came in, else before
+    for (auto [s, sys] : kSystemes)
+      for (const char* e : {"prefs", "hidden"})
+        for (bool apres : {false, true})
+          QTest::addRow("%s, %s, %s", sys, e, apres ? "after the rename over" : "linked aside")
+              << int(s) << QString(e) << apres;
+  }
+  void arretDansUneReecriture() {
+    QFETCH(QString, ecriture);
+    QFETCH(bool, apres);
+    MONTURE(m);
+    Crochets c;
+    const QString d = m.dossier("d");
+    const bool prefs = ecriture == "prefs";
+    const QString nom = prefs ? "Brindlemorrow Prefs.txt" : ".hidden";
+    const QString cible = d + '/' + nom;
+    const QByteArray ancien = prefs ? "ancien" : "x\n";
+    m.fichier("d/" + nom, ancien);
+    const QString a = m.fichier("d/a.txt", "a"), b = m.fichier("d/b.txt", "b");
+    const QByteArray nouveau = prefs ? "nouveau" : "x\na.txt\n";
+    const pid_t enfant = ::fork();
+    if (enfant == 0) {
+      platform::detail::setStepHook([&](const platform::detail::StepAt& at) {
+        if (at.step != platform::detail::Step::PlaceLinked) return;
+        if (!apres) ::_exit(9);
+        // The last step, then the kill.
+        const QByteArray notre = entryNames(d).filter(".bm-ecrit-").value(0).toUtf8();
+        if (::renameat(at.folderFd, notre.constData(), at.folderFd, at.name.constData()) == 0) ::_exit(9);
+      });
+      if (prefs) Fncts::EcrireFichierSur(cible, nouveau);
+      else parChemin::setHidden(a, true);
+      ::_exit(0);
+    }
+    int statut = 0;
+    QCOMPARE(::waitpid(enfant, &statut, 0), enfant);
+    QVERIFY(WIFEXITED(statut) && WEXITSTATUS(statut) == 9);
+    QCOMPARE(readFile(cible), apres ? nouveau : ancien);
+    for (const QString& n : nomsDuProgramme(d)) {
+      if (n.startsWith(nom + ".bm-ancien-")) QCOMPARE(readFile(d + '/' + n), ancien);
+      else QVERIFY2(n.startsWith(".bm-ecrit-") && !apres, qPrintable(n));
+    }
+    // The next write works and leaves no temporary of the dead run.
+    if (prefs) QVERIFY(Fncts::EcrireFichierSur(cible, "encore").ok);
+    else QVERIFY(parChemin::setHidden(b, true));
+    QCOMPARE(readFile(cible), prefs ? QByteArray("encore") : (apres ? nouveau : ancien) + "b.txt\n");
+    for (const QString& n : nomsDuProgramme(d)) QVERIFY2(n.startsWith(nom + ".bm-ancien-"), qPrintable(n));
+  }
+
+  // A kill of an older release could leave ".hidden" and a temporary of a
+  // dead run as two names of one file: the next change of the hidden flag
+  // removes that temporary and still edits the list.
+  void hiddenAvecUnSecondNomLaisse_data() { parSysteme(); }
+  void hiddenAvecUnSecondNomLaisse() {
+    MONTURE(m);
+    const QString d = m.dossier("d");
+    m.fichier("d/.hidden", "x\n");
+    const QString a = m.fichier("d/a.txt", "a");
+    // A process that has ended: its temporaries are a dead run's.
+    const pid_t fini = ::fork();
+    if (fini == 0) ::_exit(0);
+    QCOMPARE(::waitpid(fini, nullptr, 0), fini);
+    const QString reste = d + "/.bm-ecrit-" + QString::number(fini) + "-zz";
+    QCOMPARE(::link(QFile::encodeName(d + "/.hidden").constData(), QFile::encodeName(reste).constData()), 0);
+    QVERIFY(parChemin::setHidden(a, true));
+    QCOMPARE(readFile(d + "/.hidden"), QByteArray("x\na.txt\n"));
+    QVERIFY2(nomsDuProgramme(d).isEmpty(), qPrintable(nomsDuProgramme(d).join(", ")));
   }
 
   // Another program puts its own file under the name between two steps of a
