@@ -81,6 +81,16 @@ void taper(QLineEdit* champ, Qt::Key touche, const QString& texte) {
 }
 
 void commande(const QByteArray& ligne) {
+  if (ligne.startsWith("bouton ")) {
+    QWidget* boite = QApplication::activeModalWidget();
+    const QString texte = QString::fromUtf8(ligne.mid(7));
+    for (QAbstractButton* b : boite ? boite->findChildren<QAbstractButton*>() : QList<QAbstractButton*>())
+      if (b->text() == texte) {
+        b->click();
+        break;
+      }
+    return;
+  }
   QWidget* w = fenetrePrincipale();
   if (!w) return;
   if (ligne == "traiter") {

@@ -4,7 +4,8 @@
 // even there it stays asleep unless the environment hands it a socket
 // (BM_BANC_FD, an inherited descriptor of a socket pair whose other end only
 // the benchmark that started the program holds). It clicks nothing but
-// "Traiter" on the list the program was started with.
+// "Traiter" on the list the program was started with, and the button a test
+// names in the box that waits for an answer.
 //
 // What it says, one line each:  "repos <rows> <gap> <at>"  the interface
 // became idle with no job running (list complete and previewed, or a pass
@@ -13,7 +14,8 @@
 // answer), <at> when that wait ended, in milliseconds after the previous
 // report or command.
 // What it does:  "traiter"  clicks PushButtTraiter as a user would;
-// "taper <c>"  types the character c at the end of the "Préfixer" field.
+// "taper <c>"  types the character c at the end of the "Préfixer" field;
+// "bouton <caption>"  clicks the button of that caption in the open box.
 
 namespace ControleBanc {
 void installer();

@@ -69,11 +69,11 @@ Programme demarrer(const QStringList& documents) {
   p.winMain = new WinMain;
   p.winMain->setMenuBar(MenuBar1::instance()->creerPour(p.winMain));
   enregistrerFenetres(*p.app, *p.winMain);
-  // Qt drops the window manager's close of the main window while the extension
-  // editor or the date chooser is open: the closing protocol refuses it (one beep).
+  // Qt drops the window manager's close of the main window while a modal
+  // window or a box is open: the closing protocol refuses it (one beep).
   QPointer<WinMain> m = p.winMain;
   platform::suivreFermeturesBloquees([m](QWindow* w) {
-    if (m && m->windowHandle() == w) m->close();
+    if (m && m->windowHandle() == w) m->fermetureBloquee();
   });
   p.winMain->Event_Opening();
   return p;

@@ -135,6 +135,10 @@ class WinMain : public QMainWindow {
   void TimerQuit_Action();
   // The quit command of the application: goes through the closing protocol.
   void demandeQuitter();
+  // The window system's close that Qt dropped because a modal window blocks
+  // this one: the closing protocol answers it; during this window's own
+  // close (its question open), with one beep.
+  void fermetureBloquee();
 
   // The preferences kept in this window's controls and in WinIcDoss.
   PrefsFenetres recueillirPrefs() const;
@@ -221,6 +225,7 @@ class WinMain : public QMainWindow {
   QGroupBox* GroupBoxVerrouill = nullptr;
   GroupeRadio* RadGrpVerrouil = nullptr;
   QTimer* TimerQuit = nullptr;
+  bool dansFermeture_ = false;  // closeEvent runs (its question may wait in a loop of its own)
   QList<QLabel*> LabBlockUI;  // member 0 made by the form, member 1 at opening
   QPushButton* PushButtHash = nullptr;
   QPushButton* PushButtInfo = nullptr;

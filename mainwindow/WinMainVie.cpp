@@ -10,6 +10,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QTableView>
 #include <QTimer>
@@ -364,7 +365,19 @@ void WinMain::demandeQuitter() {
   Event_CancelClosing(true);
 }
 
+void WinMain::fermetureBloquee() {
+  // Qt takes a close() asked during this window's own close as granted and
+  // takes the window away for good, the protocol unasked: refused here with
+  // its beep, and no second question over the first.
+  if (dansFermeture_) {
+    Fncts::BeepNbT(1);
+    return;
+  }
+  close();
+}
+
 void WinMain::closeEvent(QCloseEvent* event) {
+  const QScopedValueRollback dedans(dansFermeture_, true);
   // Once quitting is accepted, the closes that come are the application's own.
   if (Event_CancelClosing(App::instance()->DrapOkQuit)) event->ignore();
   else event->accept();

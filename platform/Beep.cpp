@@ -4,6 +4,7 @@
 #include <QThread>
 
 #include "platform/Seams.h"
+#include "platform/TemoinTest.h"
 
 namespace platform {
 namespace {
@@ -12,6 +13,7 @@ void beepHere() {
     ++sink->beeps;
     return;
   }
+  TemoinTest::dire("bip");
   if (qobject_cast<QApplication*>(QCoreApplication::instance())) QApplication::beep();
 }
 }  // namespace

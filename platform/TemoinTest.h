@@ -7,6 +7,7 @@
 //   "pret"        the start-up has completed
 //   "attente"     a box, a chooser or a modal window is about to wait for the user
 //   "travail"     a job has begun (a pass, a drop run, a tool window's run)
+//   "bip"         the system beep is about to sound
 //   "signal <n>"  signal n has been handed to the event loop
 // The test acts at a known point (sends a signal, changes the disk) while the
 // program waits; nothing else is said or read. A socket closed by the test

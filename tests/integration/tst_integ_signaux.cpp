@@ -10,7 +10,9 @@
 // ignored. A session save that is not the session's end writes the
 // preferences and leaves the program as it was; at the session's end they
 // are written before the program answers the save, which a manager may
-// follow with a kill.
+// follow with a kill. A close of the main window while a pass runs is
+// refused every time, a second close while its question waits included, and
+// the program still quits by a signal.
 //
 // The program tells where it stands on a socket the test hands it
 // (platform/TemoinTest.h) and waits there for the test's go: each signal is
@@ -33,6 +35,7 @@
 #include "GestionnaireSession.h"
 #include "tests/support/BureauX.h"
 #include "tests/support/TestSupport.h"
+#include "texts/Localisation.h"
 #include "util/SortieProgramme.h"
 
 namespace {
@@ -371,6 +374,71 @@ void verifierOptions(const Lancement& l) {
   for (const QByteArray& o : kOptions.split('\n'))
     if (!o.isEmpty()) QVERIFY2(p.contains(QString::fromUtf8(o)), o.constData());
 }
+
+// The program, let go on, ends as "Quitter" ends it: it exits with 0, the
+// preferences written with the options of the pass.
+void finiCommeQuitter(Lancement& l) {
+  QVERIFY(l.finir());
+  QCOMPARE(l.processus().exitStatus(), QProcess::NormalExit);
+  QCOMPARE(l.processus().exitCode(), 0);
+  verifierOptions(l);
+}
+
+// How the test closes the main window: as a pager or the title bar's button
+// asks the window manager, or with the request the window manager then sends
+// (WM_DELETE_WINDOW), sent directly.
+enum class Voie { Gestionnaire, Directe };
+
+void fermer(std::uint32_t fenetre, Voie voie) {
+  if (voie == Voie::Gestionnaire) BureauX::demanderFermeture(fenetre);
+  else BureauX::envoyerFermeture(fenetre);
+}
+
+// The program's main window, once the window manager shows it (0: not shown).
+std::uint32_t principale(Lancement& l) {
+  QList<std::uint32_t> f;
+  return l.attendreQue([&] { return (f = BureauX::ordinaires(l.pid())).size() == 1; }) ? f.first() : 0;
+}
+
+// The beeps and the boxes the program announced after its pass began.
+QList<QByteArray> bipsEtBoites(const Lancement& l) {
+  QList<QByteArray> mots;
+  bool passe = false;
+  for (const QByteArray& d : l.dits()) {
+    if (d == "travail") passe = true;
+    else if (passe && (d == "bip" || d == "attente")) mots << d;
+  }
+  return mots;
+}
+
+// A run of the program on the real display, brought to a pass (amener())
+// during which the main window, `fenetre`, is closed: the program has given
+// its beep and waits at its question, about to show it. `pret` once it is
+// there (otherwise the case has skipped or failed).
+struct SousQuestion {
+  SousQuestion() {
+    if (qEnvironmentVariableIsEmpty("BM_TEST_X11")) {
+      QTest::qSkip("needs a real display with a window manager", __FILE__, __LINE__);
+      return;
+    }
+    amener(t, l, nullptr, Moment::Passe);
+    if (QTest::currentTestFailed()) return;
+    fenetre = principale(l);
+    QVERIFY(fenetre);
+    // Already waiting for the program when the pass goes on (through the
+    // window manager, it might come after the pass's end).
+    BureauX::envoyerFermeture(fenetre);
+    QVERIFY(l.repondre());
+    QVERIFY(l.attendre("bip"));
+    QVERIFY(l.repondre());
+    QVERIFY(l.attendre("attente"));
+    pret = true;
+  }
+  TestSupport::TempTree t;
+  Lancement l{prefsDePasse()};
+  std::uint32_t fenetre = 0;
+  bool pret = false;
+};
 }  // namespace
 
 class TstIntegSignaux : public QObject {
@@ -420,6 +488,87 @@ class TstIntegSignaux : public QObject {
     // Stopped: not every file was renamed.
     QVERIFY(restants(t) > 0);
     verifierOptions(l);
+  }
+
+  // A close of the main window while a pass runs asks, after one beep,
+  // whether to stop the pass. A second close while that question waits (a
+  // double click on the title bar's button, or one once the box shows) is
+  // refused with the same beep, no second box comes, and the window stays.
+  // The question's answer then applies: the pass goes on to its end, or
+  // stops; and a SIGTERM ends the program as "Quitter" does.
+  void secondeFermeture_data() {
+    QTest::addColumn<QString>("reponse");  // a button's caption, or "Échap"
+    QTest::addColumn<int>("voie");         // how the second close comes
+    QTest::addColumn<bool>("doubleClic");  // the second close on its way as the box opens
+    QTest::addColumn<bool>("arret");
+    QTest::newRow("Continuer; title bar as the box opens")
+        << Localisation::Btn_Cont() << int(Voie::Gestionnaire) << true << false;
+    QTest::newRow("Arrêter; WM_DELETE_WINDOW once the box shows")
+        << Localisation::Btn_Arreter() << int(Voie::Directe) << false << true;
+    QTest::newRow("Escape; title bar once the box shows") << "Échap" << int(Voie::Gestionnaire) << false << true;
+  }
+  void secondeFermeture() {
+    QFETCH(QString, reponse);
+    QFETCH(int, voie);
+    QFETCH(bool, doubleClic);
+    QFETCH(bool, arret);
+    SousQuestion q;
+    if (!q.pret) return;
+    Lancement& l = q.l;
+    const std::uint32_t fenetre = q.fenetre;
+    if (doubleClic) fermer(fenetre, Voie(voie));
+    QVERIFY(l.repondre());
+    QList<std::uint32_t> boites;
+    if (!doubleClic) {
+      QVERIFY(l.attendreQue([&] { return (boites = BureauX::dialogues(l.pid())).size() == 1; }));
+      fermer(fenetre, Voie(voie));
+    }
+    QVERIFY(l.attendre("bip"));
+    QVERIFY(BureauX::geree(fenetre));
+    // The question's answer: a button clicked, or Escape typed in the box.
+    if (reponse == "Échap") BureauX::taper(boites.value(0), 0xff1b);
+    else QVERIFY(l.commander("bouton " + reponse.toUtf8()));
+    QVERIFY(l.repondre());
+    if (arret) {
+      // The box that ends a stopped pass, closed in its title bar: no
+      // button, the options stay.
+      QVERIFY(l.attendre("attente"));
+      QVERIFY(l.repondre());
+      QVERIFY(l.attendreQue([&] { return (boites = BureauX::dialogues(l.pid())).size() == 1; }));
+      BureauX::demanderFermeture(boites.first());
+    }
+    QVERIFY2(l.attendreRepos(), l.dernierRepos().constData());
+    QCOMPARE(restants(q.t) > 0, arret);
+    QVERIFY(BureauX::geree(fenetre));
+    // A beep for each close, a box for the first only; then the stopped
+    // pass's beep and box.
+    QList<QByteArray> attendus{"bip", "attente", "bip"};
+    if (arret) attendus << "bip" << "attente";
+    QCOMPARE(bipsEtBoites(l), attendus);
+    QVERIFY(l.signaler(SIGTERM));
+    finiCommeQuitter(l);
+  }
+
+  // SIGTERM while that question waits, after one close or a second: the
+  // program quits as "Quitter" does, the question answered by nobody.
+  void signalSousLaQuestion_data() {
+    QTest::addColumn<bool>("seconde");
+    QTest::newRow("one close") << false;
+    QTest::newRow("a second close") << true;
+  }
+  void signalSousLaQuestion() {
+    QFETCH(bool, seconde);
+    SousQuestion q;
+    if (!q.pret) return;
+    Lancement& l = q.l;
+    QVERIFY(l.repondre());
+    QVERIFY(l.attendreQue([&] { return BureauX::dialogues(l.pid()).size() == 1; }));
+    if (seconde) {
+      BureauX::demanderFermeture(q.fenetre);
+      QVERIFY(l.attendre("bip"));
+    }
+    QVERIFY(l.signaler(SIGTERM));
+    finiCommeQuitter(l);
   }
 
   // A session save that is not the session's end ("save the session" in a

@@ -22,34 +22,88 @@ QList<std::uint32_t> valeurs(xcb_window_t fenetre, const char* nom, xcb_atom_t t
   std::free(r);
   return l;
 }
-}  // namespace
 
-QList<std::uint32_t> dialogues(qint64 pid) {
+// The clients of process `pid` whose window type is `type`.
+QList<std::uint32_t> clients(qint64 pid, const char* type) {
   QList<std::uint32_t> l;
-  const std::uint32_t dialogue = platform::xcb::atome("_NET_WM_WINDOW_TYPE_DIALOG");
+  const std::uint32_t t = platform::xcb::atome(type);
   for (std::uint32_t f : valeurs(platform::xcb::racine(), "_NET_CLIENT_LIST", XCB_ATOM_WINDOW))
     if (valeurs(f, "_NET_WM_PID", XCB_ATOM_CARDINAL) == QList<std::uint32_t>{std::uint32_t(pid)} &&
-        valeurs(f, "_NET_WM_WINDOW_TYPE", XCB_ATOM_ATOM).contains(dialogue))
+        valeurs(f, "_NET_WM_WINDOW_TYPE", XCB_ATOM_ATOM).contains(t))
       l << f;
   return l;
 }
+
+// A client message of type `type` about `fenetre`, sent to `destination`
+// for the clients that select `masque` there; false without X11.
+bool message(xcb_window_t destination, std::uint32_t masque, xcb_window_t fenetre, const char* type,
+             std::uint32_t donnee0, std::uint32_t donnee1) {
+  xcb_connection_t* c = platform::xcb::connexion();
+  if (!c) return false;
+  xcb_client_message_event_t ev{};
+  ev.response_type = XCB_CLIENT_MESSAGE;
+  ev.format = 32;
+  ev.window = fenetre;
+  ev.type = platform::xcb::atome(type);
+  ev.data.data32[0] = donnee0;
+  ev.data.data32[1] = donnee1;
+  xcb_send_event(c, 0, destination, masque, reinterpret_cast<const char*>(&ev));
+  return true;
+}
+}  // namespace
+
+QList<std::uint32_t> dialogues(qint64 pid) { return clients(pid, "_NET_WM_WINDOW_TYPE_DIALOG"); }
+
+QList<std::uint32_t> ordinaires(qint64 pid) { return clients(pid, "_NET_WM_WINDOW_TYPE_NORMAL"); }
 
 bool geree(std::uint32_t fenetre) {
   return valeurs(platform::xcb::racine(), "_NET_CLIENT_LIST", XCB_ATOM_WINDOW).contains(fenetre);
 }
 
 void demanderFermeture(std::uint32_t fenetre) {
+  // Data: no timestamp, and a request from the user's tools.
+  if (message(platform::xcb::racine(), XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+              fenetre, "_NET_CLOSE_WINDOW", XCB_CURRENT_TIME, 2))
+    xcb_flush(platform::xcb::connexion());
+}
+
+void envoyerFermeture(std::uint32_t fenetre) {
+  xcb_connection_t* c = platform::xcb::connexion();
+  if (!message(fenetre, XCB_EVENT_MASK_NO_EVENT, fenetre, "WM_PROTOCOLS", platform::xcb::atome("WM_DELETE_WINDOW"),
+               XCB_CURRENT_TIME))
+    return;
+  // A round trip: the display has handed the event on once it answers.
+  std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+}
+
+void taper(std::uint32_t fenetre, std::uint32_t keysym) {
   xcb_connection_t* c = platform::xcb::connexion();
   if (!c) return;
-  xcb_client_message_event_t ev{};
-  ev.response_type = XCB_CLIENT_MESSAGE;
-  ev.format = 32;
-  ev.window = fenetre;
-  ev.type = platform::xcb::atome("_NET_CLOSE_WINDOW");
-  ev.data.data32[0] = XCB_CURRENT_TIME;
-  ev.data.data32[1] = 2;  // from the user's tools
-  xcb_send_event(c, 0, platform::xcb::racine(), XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
-                 reinterpret_cast<const char*>(&ev));
+  // The key that gives this keysym in the display's keyboard map.
+  const xcb_setup_t* setup = xcb_get_setup(c);
+  const int premiere = setup->min_keycode, nombre = setup->max_keycode - setup->min_keycode + 1;
+  xcb_get_keyboard_mapping_reply_t* carte =
+      xcb_get_keyboard_mapping_reply(c, xcb_get_keyboard_mapping(c, setup->min_keycode, std::uint8_t(nombre)), nullptr);
+  xcb_keycode_t touche = 0;
+  if (carte) {
+    const xcb_keysym_t* k = xcb_get_keyboard_mapping_keysyms(carte);
+    for (int i = 0; i < nombre && !touche; ++i)
+      for (int j = 0; j < carte->keysyms_per_keycode; ++j)
+        if (k[i * carte->keysyms_per_keycode + j] == keysym) touche = xcb_keycode_t(premiere + i);
+  }
+  std::free(carte);
+  if (!touche) return;
+  for (const std::uint8_t type : {XCB_KEY_PRESS, XCB_KEY_RELEASE}) {
+    xcb_key_press_event_t ev{};
+    ev.response_type = type;
+    ev.detail = touche;
+    ev.time = XCB_CURRENT_TIME;
+    ev.root = platform::xcb::racine();
+    ev.event = fenetre;
+    ev.same_screen = 1;
+    xcb_send_event(c, 0, fenetre, type == XCB_KEY_PRESS ? XCB_EVENT_MASK_KEY_PRESS : XCB_EVENT_MASK_KEY_RELEASE,
+                   reinterpret_cast<const char*>(&ev));
+  }
   xcb_flush(c);
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // The X display of the X11 cases (BM_TEST_X11: Xvfb with a window manager),
 // seen as a person's tools see it: the windows another program shows there,
-// found in the window manager's client list, and the close a title bar's
-// button asks for. Without X11 the lists are empty and the close does nothing.
+// found in the window manager's client list, the close a title bar's button
+// asks for, and a key typed. Without X11 the lists are empty and the requests
+// do nothing.
 
 #include <QList>
 #include <cstdint>
@@ -12,6 +13,8 @@ namespace BureauX {
 // The dialog windows (boxes, modal windows) of process `pid` that the window
 // manager shows now.
 QList<std::uint32_t> dialogues(qint64 pid);
+// Its ordinary windows (a main window, a tool window) shown now.
+QList<std::uint32_t> ordinaires(qint64 pid);
 
 // Whether the window manager shows `fenetre` now (its client list holds it):
 // from then on it takes a close request for that window.
@@ -21,5 +24,13 @@ bool geree(std::uint32_t fenetre);
 // the window manager then sends the window its close request
 // (WM_DELETE_WINDOW).
 void demanderFermeture(std::uint32_t fenetre);
+// The close request itself (WM_DELETE_WINDOW), sent to the window as a
+// window manager sends it; on its way to the window's program when this
+// returns (the display has handled it).
+void envoyerFermeture(std::uint32_t fenetre);
+
+// A key pressed and released in `fenetre` (its keysym: 0xff1b is Escape),
+// sent to that window as the display delivers a typed key.
+void taper(std::uint32_t fenetre, std::uint32_t keysym);
 
 }  // namespace BureauX
