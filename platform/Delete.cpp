@@ -134,16 +134,21 @@ int moveAside(int folderFd, const QByteArray& name, const struct stat& expected,
                      [&](const QByteArray& a) { atStep(step, folderFd, name, a); });
 }
 
-// What stands aside is the item expected: the same item, of the same kind.
-// Where names own their numbers (sshfs), a change made on the other side
-// keeps the number of the name: what the file system keeps of the item must
-// match too, its times but where the removal itself emptied the folder.
+// What stands aside is the item expected: the same item, of the same kind,
+// and for anything but a folder with the same size and modification time: a
+// file system gives a freed inode number to the next new file, so a file
+// saved under the name after the one chosen was replaced may bear its
+// number. Where names own their numbers (sshfs), a change made on the other
+// side keeps the number of the name: the mode and owner must match too, and
+// a folder's time but where the removal itself emptied it.
 bool stillExpected(int folderFd, const struct stat& st, const struct stat& expected, bool emptied) {
   if (!sameItemAndKind(st, expected)) return false;
-  if (!namesOwnNumbers(folderFd, identityOfStat(expected))) return true;
   const bool times = st.st_mtim.tv_sec == expected.st_mtim.tv_sec && st.st_mtim.tv_nsec == expected.st_mtim.tv_nsec;
+  const bool folder = S_ISDIR(st.st_mode);
+  if (!folder && (!times || st.st_size != expected.st_size)) return false;
+  if (!namesOwnNumbers(folderFd, identityOfStat(expected))) return true;
   return st.st_mode == expected.st_mode && st.st_uid == expected.st_uid && st.st_gid == expected.st_gid &&
-         (emptied || (times && (S_ISDIR(st.st_mode) || st.st_size == expected.st_size)));
+         (emptied || times);
 }
 
 // Where a removal reports: its error, and the private name where what it put

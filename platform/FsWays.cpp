@@ -254,8 +254,14 @@ int moveByLink(int fromDir, const QByteArray& from, int toDir, const QByteArray&
   if (lookAt(toDir, to, &atTo) != 0) return ESTALE;  // our link already taken away
   const ItemIdentity linked = identityOfStat(atTo);
   const bool numbered = linkKeepsNumber(toDir, item, linked);
-  if (!sameKind(atTo, seen) || (numbered && !item.matches(linked))) {
-    // The old name held another item when it was linked: it stays there.
+  if (!sameKind(atTo, seen) || (numbered ? !item.matches(linked) : !alike(atTo, seen))) {
+    // Either the old name held another item when it was linked (it holds it
+    // still: our link is a second name of it, and goes), or another program
+    // has already put its own item in place of our link (it stays).
+    struct stat atFrom;
+    const bool ours = lookAt(fromDir, from, &atFrom) == 0 && sameKind(atFrom, atTo) &&
+                      (numbered ? linked.matches(atFrom) : alike(atFrom, atTo));
+    if (!ours) return EEXIST;
     m.strayed = dropOurs(toDir, to, atTo);
     return ESTALE;
   }

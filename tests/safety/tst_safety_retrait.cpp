@@ -15,6 +15,7 @@
 
 #include <QtTest>
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <mutex>
 #include <optional>
@@ -383,11 +384,13 @@ class TstSafetyRetrait : public QObject {
 
   // Another thread keeps creating files of its own (never replacing) under
   // the name of the item being removed and under every private name the
-  // removal shows, while items are removed one after the other; half of the
-  // removals are given another item's identity, so that they put what they
-  // moved aside back, and a name taken meanwhile must stop that put-back.
-  // None of the thread's files is lost, an item whose removal failed is
-  // still there, and nothing else is touched.
+  // removal shows, and an editor saves over the item's name now and then,
+  // while items are removed one after the other; half of the removals are
+  // given another item's identity, so that they put what they moved aside
+  // back, and a name taken meanwhile must stop that put-back. None of the
+  // thread's files is lost (but where the editor saved over them), nor the
+  // editor's last save of a name, an item whose removal failed is still
+  // there, and nothing else is touched.
   void concurrence_data() {
     QTest::addColumn<int>("systeme");
     QTest::addColumn<bool>("dossier");
@@ -417,11 +420,13 @@ class TstSafetyRetrait : public QObject {
       cibles = {at.name, at.other};
     });
     std::atomic<bool> finir{false};
-    QList<QByteArray> siens;  // the contents of the files it made
-    std::thread autre;
+    QList<std::pair<QByteArray, QByteArray>> siens;  // the files it made: name, contents
+    QHash<QByteArray, QByteArray> sauvees;           // each name's last save by the editor
+    std::thread autre, editeur;
     const auto arreter = qScopeGuard([&] {
       finir = true;
       if (autre.joinable()) autre.join();
+      if (editeur.joinable()) editeur.join();
     });
     autre = std::thread([&] {
       // Each private name is tried once, one time in two: a removal whose
@@ -443,13 +448,37 @@ class TstSafetyRetrait : public QObject {
         }
         for (const QByteArray& n : noms) {
           const QByteArray contenu = "autre " + QByteArray::number(k) + ' ' + n;
-          if (!n.isEmpty() && AD::creerFichierBrut(t.iciBrut(n), contenu)) siens << contenu;
+          if (!n.isEmpty() && AD::creerFichierBrut(t.iciBrut(n), contenu)) {
+            const std::lock_guard l(verrou);
+            siens.append({n, contenu});
+          }
         }
       }
     });
+    // An editor saves over the item's name now and then (a new file renamed
+    // over it): its last save of each name is never lost.
+    if (!dossier)
+      editeur = std::thread([&] {
+        for (int k = 0; !finir.load(); ++k) {
+          QByteArray nom;
+          {
+            const std::lock_guard l(verrou);
+            nom = cibles.value(0);
+          }
+          const QByteArray contenu = "sauve " + QByteArray::number(k) + ' ' + nom;
+          if (nom.isEmpty() || !AD::creerFichierBrut(t.iciBrut("~sauve"), contenu)) continue;
+          if (::renameat(t.fdDessous(), "~sauve", t.fdDessous(), nom.constData()) == 0) {
+            const std::lock_guard l(verrou);
+            sauvees.insert(nom, contenu);
+          } else {
+            ::unlinkat(t.fdDessous(), "~sauve", 0);
+          }
+          std::this_thread::sleep_for(std::chrono::microseconds(200 + k % 7 * 150));
+        }
+      });
     const int tours = 300;
     int echecs = 0, laisses = 0;
-    QList<QByteArray> restent;  // the contents of items whose removal failed
+    QList<std::pair<QByteArray, QByteArray>> restent;  // items whose removal failed: name, contents
     for (int r = 0; r < tours; ++r) {
       const QByteArray nom = "x" + QByteArray::number(r), contenu = "item " + QByteArray::number(r);
       if (dossier) {
@@ -458,11 +487,12 @@ class TstSafetyRetrait : public QObject {
       } else {
         t.arbre().makeFile("d/" + nom, contenu);
       }
+      // The item chosen is read before the other programs know its name.
+      const struct stat vu = r % 2 ? t.vu(nom) : autreItem;
       {
         const std::lock_guard l(verrou);
         cibles = {nom};
       }
-      const struct stat vu = r % 2 ? t.vu(nom) : autreItem;
       QString erreur;
       const platform::DeleteOutcome issue =
           platform::removeChosenAt(t.fd(), nom, t.vue() + '/' + nom, vu, {}, &erreur, true);
@@ -470,24 +500,33 @@ class TstSafetyRetrait : public QObject {
         ++echecs;
         // A folder's removal that failed after its emptying (its private
         // names all taken) leaves the folder empty, as asked.
-        if (!dossier || r % 2 == 0) restent << contenu;
+        if (!dossier || r % 2 == 0) restent.append({nom, contenu});
         if (erreur.contains(QStringLiteral("left under"))) ++laisses;
       }
       // Another identity is never removed; the item's own may meet private
-      // names all taken by the other thread, which watches them.
+      // names all taken by the other thread, which watches them, or the
+      // editor's save in its place.
       if (r % 2 == 0) QCOMPARE(issue, platform::DeleteOutcome::Failed);
-      else QVERIFY2(issue == platform::DeleteOutcome::Gone || erreur.contains(QString::fromLocal8Bit(strerror(EEXIST))),
-                    qPrintable(erreur));
+      else
+        QVERIFY2(issue == platform::DeleteOutcome::Gone || erreur.contains(QString::fromLocal8Bit(strerror(EEXIST))) ||
+                     erreur.contains(QString::fromLocal8Bit(strerror(ESTALE))),
+                 qPrintable(erreur));
     }
     finir = true;
     autre.join();
+    if (editeur.joinable()) editeur.join();
     const QList<QByteArray> contenus = AD::contenus(t.etat());
-    for (const QByteArray& c : std::as_const(siens)) QVERIFY2(contenus.contains("f:" + c), c.constData());
-    for (const QByteArray& c : std::as_const(restent)) QVERIFY2(contenus.contains("f:" + c), c.constData());
+    // What the editor saved over a name replaced what stood there, by its own doing.
+    for (const auto& [n, c] : std::as_const(siens))
+      if (!sauvees.contains(n)) QVERIFY2(contenus.contains("f:" + c), c.constData());
+    for (const auto& [n, c] : std::as_const(restent))
+      if (!sauvees.contains(n)) QVERIFY2(contenus.contains("f:" + c), c.constData());
+    for (const QByteArray& c : std::as_const(sauvees)) QVERIFY2(contenus.contains("f:" + c), c.constData());
     QVERIFY(contenus.contains("f:T"));
     QVERIFY(contenus.contains("f:T2"));
-    qInfo("%lld files made by the other thread; %d removals failed, %d of them left aside (their name taken)",
-          qint64(siens.size()), echecs, laisses);
+    qInfo("%lld files made by the other thread, %lld names saved over by the editor; %d removals failed, %d of them "
+          "left aside (their name taken)",
+          qint64(siens.size()), qint64(sauvees.size()), echecs, laisses);
   }
 
   // The commands on a FUSE mount: a row of the list, "Effacer un
