@@ -20,27 +20,14 @@
 #include "platform/PlacedItem.h"
 #include "platform/PosixSupport.h"
 #include "platform/TemporaryNames.h"
+#include "platform/TestSteps.h"
 #include "platform/TreeCopier.h"
 
 namespace platform {
 
 namespace {
 constexpr QByteArrayView kCopyKind = "copy";
-
-detail::CopyHook& hook() {
-  static detail::CopyHook h;
-  return h;
-}
-
-void beforeFinal(const QByteArray& temporary) {
-  if (hook()) hook()(temporary);
-}
-
 }  // namespace
-
-namespace detail {
-void setCopyHook(CopyHook h) { hook() = std::move(h); }
-}  // namespace detail
 
 CopyDestination::CopyDestination(const QString& folder, const ItemIdentity& chosen) {
   if (folder_.open(folder, chosen)) removeAbandoned();
@@ -165,7 +152,7 @@ bool CopyDestination::copyFile(int srcDir, const QByteArray& srcName, const Item
     if (err != 0) ok = copier.fail(err, {});
   }
   if (ok && !copier.stopped()) {
-    beforeFinal(tmp);
+    detail::atStep(detail::Step::CopyFinal, folder_.fd(), name, tmp);
     Moved m;
     m.expected = made;
     const int err = tmp.isEmpty() ? linkUnnamedAt(out.get(), folder_.fd(), name)
@@ -201,7 +188,7 @@ bool CopyDestination::copyFolder(int srcDir, const QByteArray& srcName, const It
   copier.setOwnTop(made);
   if (ok) ok = copier.copyFolder(in.release(), top.get(), {});
   if (ok && !copier.stopped()) {
-    beforeFinal(tmp);
+    detail::atStep(detail::Step::CopyFinal, folder_.fd(), name, tmp);
     err = movePrivateNoReplaceAt(folder_.fd(), tmp, folder_.fd(), name, MovedKind::Folder);
     if (err == 0) {
       copier.finishFolders(top.get());

@@ -22,7 +22,6 @@
 #include <QString>
 #include <sys/stat.h>
 #include <atomic>
-#include <functional>
 
 #include "platform/HeldFolder.h"
 #include "platform/ItemIdentity.h"
@@ -65,12 +64,5 @@ class CopyDestination {
 
   HeldFolder folder_;
 };
-
-namespace detail {
-// Tests: called just before a copy's last step, with the temporary name of
-// the copy (empty for a file written unnamed).
-using CopyHook = std::function<void(const QByteArray& temporaryName)>;
-void setCopyHook(CopyHook hook);
-}  // namespace detail
 
 }  // namespace platform

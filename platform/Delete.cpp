@@ -19,17 +19,6 @@
 namespace platform {
 
 namespace {
-std::function<void(const QString&)>& walkHook() {
-  static std::function<void(const QString&)> h;
-  return h;
-}
-}  // namespace
-
-namespace detail {
-void setDeleteWalkHook(std::function<void(const QString& path)> hook) { walkHook() = std::move(hook); }
-}  // namespace detail
-
-namespace {
 // Empties the folder `name` of `parentFd` by a walk that never follows a link
 // and never leaves the file system of the folder holding it (a mount point
 // inside, a bind mount of the same file system included, is a failure and
@@ -79,7 +68,7 @@ DeleteOutcome emptyFolder(int parentFd, const QByteArray& name, const QString& p
   });
   // The walk opens the name again: it must find the folder looked at before,
   // not one swapped in since.
-  if (walkHook()) walkHook()(path);
+  detail::atStep(detail::Step::DeleteWalk, parentFd, name);
   const bool complete = walker.walkAt(parentFd, name, path, expected);
   if (erreur) {
     posix::setError(error, erreur, ou);

@@ -74,11 +74,4 @@ DeleteOutcome removeChosenAt(int folderFd, const QByteArray& name, const QString
                              const std::function<bool()>& stop = {}, QString* error = nullptr,
                              bool keepGoing = false, QByteArray* leftAside = nullptr);
 
-namespace detail {
-// Tests: called when a recursive delete has looked at a folder and is about
-// to open it again for its walk, with the folder's path.
-void setDeleteWalkHook(std::function<void(const QString& path)> hook);
-
-}  // namespace detail
-
 }  // namespace platform

@@ -7,19 +7,9 @@
 
 #include "platform/NameCodec.h"
 #include "platform/PosixSupport.h"
+#include "platform/TestSteps.h"
 
 namespace platform {
-
-namespace {
-std::function<void()>& holdHook() {
-  static std::function<void()> h;
-  return h;
-}
-}  // namespace
-
-namespace detail {
-void setHoldHook(std::function<void()> hook) { holdHook() = std::move(hook); }
-}  // namespace detail
 
 HeldFolder::~HeldFolder() { close(); }
 
@@ -32,8 +22,9 @@ void HeldFolder::close() {
 bool HeldFolder::open(const QString& path, const ItemIdentity& chosen) {
   close();
   path_ = path;
-  if (holdHook()) holdHook()();
-  const int fd = ::open(posix::itemPath(path).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  const QByteArray where = posix::itemPath(path);
+  detail::atStep(detail::Step::FolderHold, AT_FDCWD, where);
+  const int fd = ::open(where.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
   errorCode_ = fd < 0 ? errno : 0;
   const ItemIdentity found = fd >= 0 ? identityOfFd(fd) : ItemIdentity();
   // Another folder stands at that path now: not the one chosen.

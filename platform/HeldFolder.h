@@ -6,7 +6,6 @@
 // one written into.
 
 #include <QString>
-#include <functional>
 
 #include "platform/ItemIdentity.h"
 
@@ -46,10 +45,5 @@ class HeldFolder {
   int errorCode_ = 0;
   QString error_;
 };
-
-namespace detail {
-// Tests: called just before a chosen folder is looked up by its path.
-void setHoldHook(std::function<void()> hook);
-}  // namespace detail
 
 }  // namespace platform

@@ -11,6 +11,7 @@
 #include "platform/PathText.h"
 #include "platform/PosixSupport.h"
 #include "platform/RegularFile.h"
+#include "platform/TestSteps.h"
 
 namespace platform {
 
@@ -18,11 +19,6 @@ namespace {
 
 // As the kernel's own limit on the links of one lookup.
 constexpr int kMaxLinks = 40;
-
-std::function<void(const QByteArray&)>& lookHook() {
-  static std::function<void(const QByteArray&)> h;
-  return h;
-}
 
 // "a/b/c" is the folder "a/b" and the name "c"; a bare name is in ".".
 void split(const QByteArray& path, QByteArray* folder, QByteArray* name) {
@@ -48,14 +44,6 @@ int readHeldLink(int linkFd, qint64 size, QByteArray* target) {
   return 0;
 }
 
-}  // namespace
-
-namespace detail {
-void setOwnFileLookHook(std::function<void(const QByteArray& name)> hook) { lookHook() = std::move(hook); }
-}  // namespace detail
-
-namespace {
-
 // Where `path` leads through the running user's own links: the folder of the
 // item at the end held, its name there and its status. 0 when an item of the
 // user was found there (`st`), or when nothing stands at `path` itself
@@ -78,7 +66,7 @@ int findOwnItem(const QString& path, Fd* folder, QByteArray* name, struct stat* 
       *missing = true;
       return 0;
     }
-    if (lookHook()) lookHook()(*name);
+    detail::atStep(detail::Step::OwnFileLooked, folder->get(), *name);
     if (st->st_uid != me) return EPERM;
     if (S_ISDIR(st->st_mode)) return EISDIR;
     if (S_ISREG(st->st_mode)) return 0;

@@ -18,7 +18,6 @@
 
 #include <QByteArray>
 #include <QString>
-#include <functional>
 
 #include "platform/RegularFile.h"
 
@@ -38,11 +37,5 @@ int saveOwnFile(const QString& path, const QByteArray& content);
 // the reasons of saveOwnFile and of readRegularFileAt; ESTALE when another
 // file came in its place meanwhile.
 RegularFileRead readOwnFile(const QString& path, qint64 maxBytes, RegularFileHead head = RegularFileHead::Drop);
-
-namespace detail {
-// Tests: called once an item on the way was looked at, before its link is
-// read or it is replaced, with its name in its folder.
-void setOwnFileLookHook(std::function<void(const QByteArray& name)> hook);
-}  // namespace detail
 
 }  // namespace platform

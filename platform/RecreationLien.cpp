@@ -10,15 +10,11 @@
 #include "platform/FsWays.h"
 #include "platform/Seams.h"
 #include "platform/TemporaryNames.h"
+#include "platform/TestSteps.h"
 
 namespace platform {
 
 namespace {
-
-detail::RecreationHook& hook() {
-  static detail::RecreationHook h;
-  return h;
-}
 
 // What a link's name holds now: 0 for a symbolic link, else the refusal.
 int lienLa(int dfd, const char* nom, struct stat* st) {
@@ -45,7 +41,7 @@ int recreer(int dfd, const QByteArray& nom, const QByteArray& cible, const ItemI
   struct stat st;
   const ItemIdentity nouveau =
       ::fstatat(dfd, temp.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 ? identityOfStat(st) : ItemIdentity{};
-  if (hook()) hook()(temp);
+  detail::atStep(detail::Step::LinkRecreated, dfd, nom, temp);
   return takePlaceAt(dfd, nom, temp, nouveau, avant);
 }
 }  // namespace
@@ -63,9 +59,5 @@ bool retirerLienAbandonne(int dfd, QByteArrayView nom) {
   return ::fstatat(dfd, n.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode) &&
          ::unlinkat(dfd, n.constData(), 0) == 0;
 }
-
-namespace detail {
-void setRecreationHook(RecreationHook h) { hook() = std::move(h); }
-}  // namespace detail
 
 }  // namespace platform

@@ -12,7 +12,6 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
-#include <functional>
 
 #include "platform/ItemIdentity.h"
 
@@ -35,12 +34,5 @@ int recreerLienAt(int dossierFd, const QByteArray& nom, const QByteArray& cible,
 // our temporary name by a run that was killed (its process is gone); leaves
 // anything else. True when removed.
 bool retirerLienAbandonne(int dossierFd, QByteArrayView nom);
-
-namespace detail {
-// Tests: called once the new link is made under its temporary name, just
-// before it takes the old link's place.
-using RecreationHook = std::function<void(const QByteArray& temporaryName)>;
-void setRecreationHook(RecreationHook hook);
-}  // namespace detail
 
 }  // namespace platform

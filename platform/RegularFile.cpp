@@ -13,17 +13,13 @@
 #include "platform/PosixSupport.h"
 #include "platform/Seams.h"
 #include "platform/TemporaryNames.h"
+#include "platform/TestSteps.h"
 
 namespace platform {
 
 namespace {
 
 constexpr QByteArrayView kRewriteKind = "ecrit";
-
-std::function<void(const QByteArray&)>& openHook() {
-  static std::function<void(const QByteArray&)> h;
-  return h;
-}
 
 RegularFileRead failure(RegularFileRead::Status status, const QString& error, int code) {
   RegularFileRead r;
@@ -70,10 +66,6 @@ int writeNewFile(int folderFd, const QByteArray& content, mode_t mode, QByteArra
 
 }  // namespace
 
-namespace detail {
-void setRegularFileOpenHook(std::function<void(const QByteArray& name)> hook) { openHook() = std::move(hook); }
-}  // namespace detail
-
 FileState fileStateOf(const struct stat& st) {
   FileState s;
   s.item = identityOfStat(st);
@@ -104,7 +96,7 @@ RegularFileRead readRegularFileAt(int folderFd, const QByteArray& name, qint64 m
   if (::fstatat(folderFd, name.constData(), &st, noFollow ? AT_SYMLINK_NOFOLLOW : 0) != 0) return systemFailure(errno);
   if (S_ISLNK(st.st_mode)) return systemFailure(ELOOP);
   if (!S_ISREG(st.st_mode)) return failure(RegularFileRead::Status::Unreadable, QStringLiteral("Not a regular file"), EINVAL);
-  if (openHook()) openHook()(name);
+  detail::atStep(detail::Step::RegularFileOpen, folderFd, name);
   const Fd fd(::openat(folderFd, name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | noFollow));
   if (fd.get() < 0) return systemFailure(errno);
   // What was opened is checked, not what was looked at: another item may have come meanwhile.

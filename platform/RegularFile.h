@@ -15,7 +15,6 @@
 
 #include <QByteArray>
 #include <QString>
-#include <functional>
 
 #include "platform/ItemIdentity.h"
 
@@ -83,10 +82,5 @@ int rewriteRegularFileAt(int folderFd, const QByteArray& name, const FileState& 
 // Removes the temporary files of rewrites that a killed run of the program
 // left in the folder `folderFd` (their process is gone).
 void removeAbandonedRewritesAt(int folderFd);
-
-namespace detail {
-// Tests: called between the look at a file to read and its opening, with its name.
-void setRegularFileOpenHook(std::function<void(const QByteArray& name)> hook);
-}  // namespace detail
 
 }  // namespace platform

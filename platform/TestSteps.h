@@ -28,6 +28,26 @@ enum class Step {
   RemovalMoveAside,  // before the item is moved aside (emptied, for a folder)
   RemovalCheck,      // moved aside, before it is checked
   RemovalRemove,     // checked, before the last call (unlink, rmdir)
+  // A recursive delete (Delete.h) that has looked at a folder, before it
+  // opens it again for its walk: name, in folderFd.
+  DeleteWalk,
+  // A chosen folder (HeldFolder), before it is looked up by its path: name,
+  // from AT_FDCWD.
+  FolderHold,
+  // The program's own file (OwnFile.h): an item on the way looked at, before
+  // its link is read or it is replaced.
+  OwnFileLooked,
+  // A regular file to read (RegularFile.h): looked at, before it is opened.
+  RegularFileOpen,
+  // A copy (CopyDestination) made whole, before its last step gives it its
+  // name: under other, a temporary name (empty for a file written unnamed).
+  CopyFinal,
+  // An entry of a folder being copied (TreeCopier) listed and looked at,
+  // before it is opened. other: its path below the top of the copy.
+  CopyListed,
+  // A link re-created (RecreationLien.h): the new one made under a temporary
+  // name (other), before it takes the old one's place.
+  LinkRecreated,
 };
 
 struct StepAt {
@@ -39,6 +59,8 @@ struct StepAt {
 
 using StepHook = std::function<void(const StepAt& at)>;
 void setStepHook(StepHook hook);
+// A hook for that step only.
+void setStepHook(Step only, StepHook hook);
 
 // Calls the hook, if any.
 void atStep(Step step, int folderFd, const QByteArray& name, const QByteArray& other = {});

@@ -11,16 +11,12 @@
 
 #include "platform/Fd.h"
 #include "platform/OpenWithin.h"
+#include "platform/TestSteps.h"
 
 namespace platform {
 
 namespace {
 constexpr size_t kCopyChunk = size_t(8) << 20;  // between two looks at the stop token
-
-detail::ListedHook& listedHook() {
-  static detail::ListedHook h;
-  return h;
-}
 
 // What was opened is the item listed: same device and inode (so same kind).
 bool isListed(int fd, const struct stat& listed, struct stat* st) {
@@ -30,10 +26,6 @@ bool isListed(int fd, const struct stat& listed, struct stat* st) {
   return false;
 }
 }  // namespace
-
-namespace detail {
-void setListedHook(ListedHook h) { listedHook() = std::move(h); }
-}  // namespace detail
 
 bool TreeCopier::stopped() {
   if (!stop_ || !stop_->load(std::memory_order_relaxed)) return false;
@@ -74,7 +66,7 @@ bool TreeCopier::copyFolder(int src, int dst, const QByteArray& rel) {
     // The entry as listed: what is opened next under its name must be it.
     struct stat listed;
     if (::fstatat(from, name, &listed, AT_SYMLINK_NOFOLLOW) != 0) return fail(errno, childRel);
-    if (listedHook()) listedHook()(childRel);
+    detail::atStep(detail::Step::CopyListed, from, name, childRel);
     bool ok;
     switch (listed.st_mode & S_IFMT) {
       case S_IFREG: ok = copyFileAt(from, name, listed, dst, childRel); break;

@@ -10,7 +10,6 @@
 
 #include <QByteArray>
 #include <atomic>
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -72,12 +71,5 @@ class TreeCopier {
   int error_ = 0;
   QByteArray where_;
 };
-
-namespace detail {
-// Tests: called for each entry of a source folder once it has been listed
-// and looked at, before it is opened, with its path relative to the top.
-using ListedHook = std::function<void(const QByteArray& rel)>;
-void setListedHook(ListedHook hook);
-}  // namespace detail
 
 }  // namespace platform

@@ -12,11 +12,10 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
-#include "platform/CopyDestination.h"
 #include "platform/Delete.h"
-#include "platform/HeldFolder.h"
 #include "platform/ItemFlags.h"
 #include "platform/NameCodec.h"
+#include "platform/TestSteps.h"
 #include "tests/elementops/FenetreElements.h"
 #include "tests/support/LiensTest.h"
 #include "texts/Localisation.h"
@@ -535,7 +534,7 @@ class TstElementopsLignes : public QObject {
     t.makeFile("hash/b-cs.txt", "SHA-256_Checksum b\n\n0000\n");
     const QMap<QByteArray, QByteArray> avant = TestSupport::treeState(hash);
     f.selectionner({f.ajouter(a), f.ajouter(s1), f.ajouter(s2), f.ajouter(b)});
-    platform::detail::setHoldHook([] {
+    platform::detail::setStepHook(platform::detail::Step::FolderHold, [](const platform::detail::StepAt&) {
       if (QThread::currentThread() != qApp->thread()) Occupation::instance().arreterTravail();
     });
     Seams::setKeyState(Qt::AltModifier | Qt::ControlModifier);
@@ -543,7 +542,7 @@ class TstElementopsLignes : public QObject {
     Seams::pushMessageAnswer(Localisation::Btn_Ok());
     presser(f, "PushButtHash");
     QVERIFY(f.attendreFin());
-    platform::detail::setHoldHook({});
+    platform::detail::setStepHook({});
     QCOMPARE(TestSupport::treeState(hash), avant);
     QCOMPARE(f.messages().size(), 1);
     QCOMPARE(f.messages()[0].message,
@@ -646,7 +645,7 @@ class TstElementopsLignes : public QObject {
     int appels = 0;
     const int appelEchange = commande == "checksum" ? 2 : 1;
     if (!echange.isEmpty() && crochet)
-      platform::detail::setHoldHook([&] {
+      platform::detail::setStepHook(platform::detail::Step::FolderHold, [&](const platform::detail::StepAt&) {
         if (++appels == appelEchange) echanger();
       });
     else if (!echange.isEmpty())
@@ -683,7 +682,7 @@ class TstElementopsLignes : public QObject {
       presser(f, "PushButtInfo");
     }
     QVERIFY(f.attendreFin());
-    platform::detail::setHoldHook({});
+    platform::detail::setStepHook({});
 
     if (!controle) {
       QVERIFY(!avant.isEmpty());  // the swap was made
@@ -829,12 +828,13 @@ class TstElementopsLignes : public QObject {
     const QString dest = t.makeDir("dest"), dehors = t.makeDir("dehors");
     f.selectionner({f.ajouter(a), f.ajouter(d)});
     std::atomic<int> echanges = 0;
-    platform::detail::setCopyHook(
-        [&](const QByteArray&) { FenetreElements::remplacerParLien(dest, dehors, echanges); });
+    platform::detail::setStepHook(platform::detail::Step::CopyFinal, [&](const platform::detail::StepAt&) {
+      FenetreElements::remplacerParLien(dest, dehors, echanges);
+    });
     Seams::pushFileAnswer(dest);
     QVERIFY(f.commande("FichierCopiSelElts"));
     QVERIFY(f.attendreFin());
-    platform::detail::setCopyHook({});
+    platform::detail::setStepHook({});
     QCOMPARE(echanges.load(), 1);
     QCOMPARE(f.bips(), 0);
     QCOMPARE(TestSupport::entryNames(dest + ".old"), (QStringList{"a.txt", "rep.d"}));
@@ -858,12 +858,14 @@ class TstElementopsLignes : public QObject {
     const QString dest = t.makeDir("dest"), dehors = t.makeDir("dehors");
     f.selectionner({f.ajouter(a), f.ajouter(b)});
     std::atomic<int> echanges = 0;
-    platform::detail::setHoldHook([&] { FenetreElements::remplacerParLien(dest, dehors, echanges); });
+    platform::detail::setStepHook(platform::detail::Step::FolderHold, [&](const platform::detail::StepAt&) {
+      FenetreElements::remplacerParLien(dest, dehors, echanges);
+    });
     Seams::pushFileAnswer(dest);
     Seams::pushMessageAnswer(Localisation::Btn_Ok());
     QVERIFY(f.commande(qPrintable(entree)));
     QVERIFY(f.attendreFin());
-    platform::detail::setHoldHook({});
+    platform::detail::setStepHook({});
     QCOMPARE(echanges.load(), 1);
     QCOMPARE(f.bips(), 1);
     QCOMPARE(TestSupport::entryNames(dest + ".old"), QStringList{});

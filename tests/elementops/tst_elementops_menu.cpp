@@ -8,7 +8,6 @@
 
 #include "elementops/CommandesElement.h"
 #include "platform/Delete.h"
-#include "platform/HeldFolder.h"
 #include "platform/ItemFlags.h"
 #include "platform/TestSteps.h"
 #include "tests/elementops/FenetreElements.h"
@@ -33,7 +32,7 @@ class TstElementopsMenu : public QObject {
  private slots:
   void cleanup() {
     Seams::resetAll();
-    platform::detail::setHoldHook({});
+    platform::detail::setStepHook({});
     Fncts::setDialogObserver({});
   }
 
@@ -192,8 +191,9 @@ class TstElementopsMenu : public QObject {
     t.makeFile("dehors/b.txt", "b");
     const QString dest = t.makeDir("dest");
     std::atomic<int> echange = 0;
-    platform::detail::setHoldHook(
-        [&] { FenetreElements::remplacerParLien(t.path(remplace), t.path("dehors"), echange); });
+    platform::detail::setStepHook(platform::detail::Step::FolderHold, [&](const platform::detail::StepAt&) {
+      FenetreElements::remplacerParLien(t.path(remplace), t.path("dehors"), echange);
+    });
     choix(src);
     choix(dest);
     QVERIFY(f.commande("FichierCopiDoss"));

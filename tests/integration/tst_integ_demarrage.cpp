@@ -20,8 +20,8 @@
 #include "app/App.h"
 #include "demarrage/Demarrage.h"
 #include "mainwindow/WinMain.h"
-#include "platform/RegularFile.h"
 #include "platform/Seams.h"
+#include "platform/TestSteps.h"
 #include "prefs/PrefsFichier.h"
 #include "tests/support/TestSupportGui.h"
 #include "texts/Localisation.h"
@@ -77,8 +77,8 @@ int scenario(int argc, char** argv, const QString& nom) {
   }
   int echanges = 0;
   if (nom == QLatin1String("fifo-apres")) {
-    platform::detail::setRegularFileOpenHook([&](const QByteArray& n) {
-      if (n != PrefsFichier::NomFichier.toUtf8() || echanges++ > 0) return;
+    platform::detail::setStepHook(platform::detail::Step::RegularFileOpen, [&](const platform::detail::StepAt& at) {
+      if (at.name != PrefsFichier::NomFichier.toUtf8() || echanges++ > 0) return;
       QFile::rename(fichierPrefs(), fichierPrefs() + QStringLiteral(".vu"));
       ::mkfifo(prefs.constData(), 0600);
     });

@@ -8,9 +8,9 @@
 #include "engine/Apercu.h"
 #include "engine/Disque.h"
 #include "mainwindow/PasseLignes.h"
-#include "platform/HeldFolder.h"
 #include "platform/PathText.h"
 #include "platform/Seams.h"
+#include "platform/TestSteps.h"
 #include "tests/support/TestSupport.h"
 
 using namespace TestSupport;
@@ -115,7 +115,7 @@ class TstPasseLignes : public QObject {
   void dateEtVerrouSurLElementLu();
   // Each test's seams go with it, also when it fails halfway.
   void cleanup() {
-    platform::detail::setHoldHook({});
+    platform::detail::setStepHook({});
     Seams::resetAll();
   }
 };
@@ -261,7 +261,7 @@ void TstPasseLignes::lignesHorsDeLeurPlace() {
   for (int i = 0; i < 3; ++i) QCOMPARE(l.rangees[size_t(i)].nomComplet, QString("new%1.txt").arg(i));
 
   int ouvertures = 0;
-  platform::detail::setHoldHook([&] {
+  platform::detail::setStepHook(platform::detail::Step::FolderHold, [&](const platform::detail::StepAt&) {
     if (++ouvertures != ouverture) return;
     if (echange == DossierLien) {
       QVERIFY(QFile::rename(t.path("d"), t.path("d.orig")));
@@ -275,7 +275,7 @@ void TstPasseLignes::lignesHorsDeLeurPlace() {
   const QString dossier = echange == DossierLien ? t.path("d.orig") : t.path("d");
   const QStringList avant = echange == NouveauFichier ? QStringList() : itemStates(t.path("d"));
   passer(passe, traitement, 1);
-  platform::detail::setHoldHook({});
+  platform::detail::setStepHook({});
   QVERIFY(ouvertures >= ouverture);
 
   // What is not the rows' own is never touched; each row is done only on its own item.
@@ -323,13 +323,13 @@ void TstPasseLignes::dossierRedateHorsDeSaPlace() {
     const qint64 dateDehors = Disque::LireInfo(t.path("q/dir")).mtimeSec;
     int ouvertures = 0;
     // Openings: the folder's own folder (row 0), the folder (row 1), then the re-dating's.
-    platform::detail::setHoldHook([&] {
+    platform::detail::setStepHook(platform::detail::Step::FolderHold, [&](const platform::detail::StepAt&) {
       if (++ouvertures != 3 || !echange) return;
       QVERIFY(QFile::rename(t.path("p"), t.path("p.orig")));
       t.makeLink("p", t.path("q"));
     });
     const bool probleme = passer(passe, true, 2);
-    platform::detail::setHoldHook({});
+    platform::detail::setStepHook({});
     QCOMPARE(ouvertures, 3);
     QCOMPARE(probleme, echange);
     QCOMPARE(l.rangees[0].statut == StatutProbleme, echange);

@@ -11,6 +11,7 @@
 #include "platform/AliasRacine.h"
 #include "platform/RecreationLien.h"
 #include "platform/TemporaryNames.h"
+#include "platform/TestSteps.h"
 #include "tests/support/LiensTest.h"
 #include "tests/support/TestSupport.h"
 
@@ -217,8 +218,8 @@ class TstPlatformAlias : public QObject {
     a.t.makeLink("Choisi/a/vieux", "/ancien");
     const platform::AliasRacine r(a.t.path("Choisi"));
     QByteArray vu;
-    platform::detail::setRecreationHook([&](const QByteArray& temp) {
-      vu = temp;
+    platform::detail::setStepHook(platform::detail::Step::LinkRecreated, [&](const platform::detail::StepAt& at) {
+      vu = at.other;
       // Made while the old link still stands: never its identity again.
       if (echange == "fichier") a.t.makeFile("Choisi/nouveau", "à l'utilisateur");
       if (echange == "dossier") a.t.makeFile("Choisi/nouveau/dedans", "à l'utilisateur");
@@ -229,7 +230,7 @@ class TstPlatformAlias : public QObject {
                          QFile::encodeName(a.t.path("Choisi/a/vieux")).constData()) == 0);
     });
     const int err = r.recreerLien(u"/a/vieux", a.racine + "/fichier");
-    platform::detail::setRecreationHook({});
+    platform::detail::setStepHook({});
     QCOMPARE(err, erreur);
     QVERIFY(platform::isTemporaryName(vu));
     QCOMPARE(texteLien(a.t.path("Choisi/a/vieux")), echange == "lien" ? QString("/de-l-utilisateur") : Aucun);

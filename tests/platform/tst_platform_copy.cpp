@@ -14,6 +14,7 @@
 #include "platform/ItemIdentity.h"
 #include "platform/NameCodec.h"
 #include "platform/TemporaryNames.h"
+#include "platform/TestSteps.h"
 #include "platform/TreeCopier.h"
 #include "tests/support/Echange.h"
 #include "tests/support/TestSupport.h"
@@ -22,14 +23,14 @@
 using TestSupport::entryNames;
 using TestSupport::TempTree;
 using TestSupport::treeState;
+using platform::detail::Step;
+using platform::detail::StepAt;
 
 namespace {
 // The hooks and the unnamed-file switch, put back at the end of a test.
 struct Reglages {
   ~Reglages() {
-    platform::detail::setCopyHook({});
-    platform::detail::setHoldHook({});
-    platform::detail::setListedHook({});
+    platform::detail::setStepHook({});
     platform::detail::setWithoutUnnamedFiles(false);
   }
 };
@@ -113,8 +114,7 @@ class TstPlatformCopy : public QObject {
     const auto echanger = [&] {
       if (appels++ == 0) remplacerParLien(t, echange, "dehors");
     };
-    if (avantLaFin) platform::detail::setCopyHook([&](const QByteArray&) { echanger(); });
-    else platform::detail::setHoldHook(echanger);
+    platform::detail::setStepHook(avantLaFin ? Step::CopyFinal : Step::FolderHold, [&](const StepAt&) { echanger(); });
     platform::CopyDestination d(t.path("dest"), dossierChoisi);
     QString erreur;
     const bool fait = d.ok() && parChemin::copy(d, t.path(source), {}, elementChoisi, &erreur);
@@ -147,8 +147,8 @@ class TstPlatformCopy : public QObject {
     Reglages r;
     QMap<QByteArray, QByteArray> source, exterieur;
     bool echange = false;
-    platform::detail::setListedHook([&](const QByteArray& rel) {
-      if (echange || rel != QFile::encodeName(entree)) return;
+    platform::detail::setStepHook(Step::CopyListed, [&](const StepAt& at) {
+      if (echange || at.other != QFile::encodeName(entree)) return;
       echange = TestSupport::echanger(t.path("dossier/" + entree), dehors);
       source = TestSupport::etatEtInodes(t.path("dossier"));
       exterieur = TestSupport::etatEtInodes(t.path("dehors"));
@@ -184,7 +184,7 @@ class TstPlatformCopy : public QObject {
     const pid_t enfant = ::fork();
     if (enfant == 0) {
       platform::detail::setWithoutUnnamedFiles(sansFichierAnonyme);
-      platform::detail::setCopyHook([](const QByteArray&) { ::_exit(9); });
+      platform::detail::setStepHook(Step::CopyFinal, [](const StepAt&) { ::_exit(9); });
       parChemin::copy(platform::CopyDestination(t.path("dest")), t.path(source));
       ::_exit(0);
     }
@@ -244,9 +244,9 @@ class TstPlatformCopy : public QObject {
     platform::detail::setWithoutUnnamedFiles(sansFichierAnonyme);
     QList<QByteArray> pendant;
     QByteArray annonce = "-";
-    platform::detail::setCopyHook([&](const QByteArray& tmp) {
+    platform::detail::setStepHook(Step::CopyFinal, [&](const StepAt& at) {
       pendant = TestSupport::rawNames(t.path("dest"));
-      annonce = tmp;
+      annonce = at.other;
     });
     QVERIFY(parChemin::copy(platform::CopyDestination(t.path("dest")), t.path(source)));
     const bool anonyme = source == "fichier.bin" && !sansFichierAnonyme;
@@ -271,8 +271,8 @@ class TstPlatformCopy : public QObject {
     QCOMPARE(::stat(QFile::encodeName(dehors), &avant), 0);
     t.makeDir("dest");
     Reglages r;
-    platform::detail::setCopyHook([&](const QByteArray& tmp) {
-      const QString copie = t.path("dest/" + QString::fromUtf8(tmp));
+    platform::detail::setStepHook(Step::CopyFinal, [&](const StepAt& at) {
+      const QString copie = t.path("dest/" + QString::fromUtf8(at.other));
       QCOMPARE(::rename(QFile::encodeName(copie + "/sous"), QFile::encodeName(copie + "/sous-deplace")), 0);
       QCOMPARE(::symlink(QFile::encodeName(dehors), QFile::encodeName(copie + "/sous")), 0);
     });

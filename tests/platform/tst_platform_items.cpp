@@ -15,6 +15,7 @@
 #include "platform/PlacedItem.h"
 #include "platform/Seams.h"
 #include "platform/TemporaryNames.h"
+#include "platform/TestSteps.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/ParChemin.h"
 
@@ -568,7 +569,7 @@ class TstPlatformItems : public QObject {
     const QString a = t.makeFile("d/a", "a"), b = t.makeFile("d/b", "b");
     const platform::ItemPlace pa = platform::placeOf(a), pb = platform::placeOf(b);
     int recherches = 0;
-    platform::detail::setHoldHook([&] { ++recherches; });
+    platform::detail::setStepHook(platform::detail::Step::FolderHold, [&](const platform::detail::StepAt&) { ++recherches; });
     platform::PlacedItem p;
     QVERIFY(p.open(a, pa));
     QVERIFY(platform::deleteTree(p));
@@ -590,7 +591,7 @@ class TstPlatformItems : public QObject {
     QCOMPARE(p.errorCode(), ESTALE);
     QCOMPARE(TestSupport::readFile(t.path("d/c")), QByteArray("nouveau"));
     QCOMPARE(TestSupport::readFile(t.path("d.old/b")), QByteArray("b"));
-    platform::detail::setHoldHook({});
+    platform::detail::setStepHook({});
   }
 
   void lengthAndReadability() {

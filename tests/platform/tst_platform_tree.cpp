@@ -15,6 +15,7 @@
 #include "platform/Listing.h"
 #include "platform/NameCodec.h"
 #include "platform/PlacedItem.h"
+#include "platform/TestSteps.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/ParChemin.h"
 
@@ -290,8 +291,8 @@ class TstPlatformTree : public QObject {
     QVERIFY(placed.ok());
     QMap<QByteArray, QByteArray> apres;
     int appels = 0;
-    platform::detail::setDeleteWalkHook([&](const QString& path) {
-      if (++appels > 1 || path != top) return;
+    platform::detail::setStepHook(platform::detail::Step::DeleteWalk, [&](const platform::detail::StepAt& at) {
+      if (++appels > 1 || at.name != "top") return;
       QCOMPARE(::renameat2(AT_FDCWD, QFile::encodeName(top).constData(), AT_FDCWD,
                            QFile::encodeName(t.path("outside")).constData(), RENAME_EXCHANGE),
                0);
@@ -307,7 +308,7 @@ class TstPlatformTree : public QObject {
       supprime = platform::deleteTreeAt(fd, "top", top) == platform::DeleteOutcome::Gone;
       ::close(fd);
     }
-    platform::detail::setDeleteWalkHook({});
+    platform::detail::setStepHook({});
     QCOMPARE(appels, 1);
     QVERIFY(!supprime);
     QCOMPARE(TestSupport::treeState(t.root()), apres);

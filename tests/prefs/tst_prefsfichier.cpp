@@ -9,7 +9,7 @@
 #include <sys/stat.h>
 #include <QtTest>
 
-#include "platform/RegularFile.h"
+#include "platform/TestSteps.h"
 #include "tests/support/TestSupport.h"
 
 using TestSupport::TempTree;
@@ -714,14 +714,14 @@ void TstPrefsFichier::lectureEnEchec() {
   const QString q = arbre.makeDir("q");
   arbre.makeFile("q/Brindlemorrow Prefs.txt", ligne("Volume Sonore", "7"));
   int echanges = 0;
-  platform::detail::setRegularFileOpenHook([&](const QByteArray& nom) {
-    if (nom != PrefsFichier::NomFichier.toUtf8() || echanges++ > 0) return;
+  platform::detail::setStepHook(platform::detail::Step::RegularFileOpen, [&](const platform::detail::StepAt& at) {
+    if (at.name != PrefsFichier::NomFichier.toUtf8() || echanges++ > 0) return;
     QVERIFY(QFile::rename(q + "/Brindlemorrow Prefs.txt", q + "/vu.txt"));
     QCOMPARE(mkfifo(QFile::encodeName(q + "/Brindlemorrow Prefs.txt").constData(), 0600), 0);
   });
   d = donneesNeuves();
   res = PrefsFichier::lire(q, d, contexte());
-  platform::detail::setRegularFileOpenHook({});
+  platform::detail::setStepHook({});
   QCOMPARE(echanges, 1);
   QVERIFY(res.resultat && res.erreurLecture);
   QCOMPARE(d.volume, 80);

@@ -118,7 +118,6 @@ int ouvrirDossier(const QString& chemin) {
 struct Crochets {
   ~Crochets() {
     platform::detail::setStepHook({});
-    platform::detail::setCopyHook({});
     Seams::resetAll();
   }
 };
@@ -268,7 +267,7 @@ class TstSafetyEcrituresBindfs : public QObject {
     if (la == "fichier") m.fichier("P/vieux", "à l'utilisateur");
     else if (la == "dossier") m.fichier("P/vieux/dedans", "à l'utilisateur");
     else m.t.makeLink("vue/P/vieux", "ancien");
-    platform::detail::setRecreationHook([&](const QByteArray&) {
+    platform::detail::setStepHook(platform::detail::Step::LinkRecreated, [&](const platform::detail::StepAt&) {
       if (la != "echange") return;
       // Made while the old link still stands: never its identity again.
       m.t.makeLink("vue/P/leur", "de-l-utilisateur");
@@ -279,7 +278,7 @@ class TstSafetyEcrituresBindfs : public QObject {
     const int fd = ouvrirDossier(d);
     QCOMPARE(platform::recreerLienAt(fd, "vieux", "nouveau"), erreur);
     ::close(fd);
-    platform::detail::setRecreationHook({});
+    platform::detail::setStepHook({});
     if (la == "lien") QCOMPARE(LiensTest::texteLien(nom), QString("nouveau"));
     else if (la == "echange") QCOMPARE(LiensTest::texteLien(nom), QString("de-l-utilisateur"));
     else QCOMPARE(TestSupport::treeState(d), avant);
@@ -469,11 +468,8 @@ class TstSafetyEcrituresBindfs : public QObject {
       // Their file put in the empty folder that claims the name for the copy.
       if (ecriture == "copieReclame" && at.step == Step::MoveClaimed && !std::exchange(mis, true))
         QVERIFY(TestSupport::makeRawFile(cible, "leur", "le leur"));
+      if (ecriture.startsWith("copie") && ecriture != "copieReclame" && at.step == Step::CopyFinal) leur();
     });
-    if (ecriture.startsWith("copie"))
-      platform::detail::setCopyHook([&](const QByteArray&) {
-        if (ecriture != "copieReclame") leur();
-      });
     // A name free when it was chosen, taken before the write.
     const platform::NomChoisi choisi(cible);
     if (ecriture == "liste" && ancien.isEmpty()) leur();

@@ -41,6 +41,12 @@ using Pas = platform::detail::Step;
 static const bool g_espace = Montages::entrerEspacePrive();
 
 namespace {
+// The steps of a removal itself, not of the walks and moves inside it.
+bool pasDuRetrait(Pas p) {
+  return p == Pas::RemovalProve || p == Pas::RemovalProveBack || p == Pas::RemovalMoveAside ||
+         p == Pas::RemovalCheck || p == Pas::RemovalRemove;
+}
+
 // Where the removals run: a plain folder, or a FUSE file system
 // (int(Montages::Fuse)).
 constexpr int kDossier = -1;
@@ -338,7 +344,7 @@ class TstSafetyRetrait : public QObject {
     int detours = 0;
     platform::detail::setStepHook([&](const platform::detail::StepAt& at) {
       if (at.step == Pas::PrivateFree) ++detours;
-      if (at.step < Pas::RemovalProve && at.step != Pas::PrivateFree) return;
+      if (!pasDuRetrait(at.step) && at.step != Pas::PrivateFree) return;
       QCOMPARE(at.name, nom);
       if (at.step != Pas::PrivateFree) cote = at.other;
       if (int(at.step) == pas && (fois++ == 0 || acte == "prend tous")) agir(at.name, at.other);
@@ -569,7 +575,7 @@ class TstSafetyRetrait : public QObject {
     platform::detail::setStepHook([&](const platform::detail::StepAt& at) {
       const Pas p = at.step;
       const QByteArray& n = at.name;
-      if (p < Pas::RemovalProve) return;
+      if (!pasDuRetrait(p)) return;
       ++etapes;
       if (p == Pas::RemovalRemove) QCOMPARE(::renameat(t.fdDessous(), "venu", t.fdDessous(), n.constData()), 0);
     });

@@ -12,9 +12,9 @@
 #include <atomic>
 
 #include "app/App.h"
-#include "platform/HeldFolder.h"
 #include "platform/NameCodec.h"
 #include "platform/Seams.h"
+#include "platform/TestSteps.h"
 #include "tests/safety/ArbreDisque.h"
 #include "tests/support/LiensTest.h"
 #include "tests/support/TestSupport.h"
@@ -276,7 +276,7 @@ class TstFenetreOutil : public QObject {
     std::atomic<bool> echangeFait{false};
     if (auDepartDuRun) {
       // The window's check holds the folder first, the run next.
-      platform::detail::setHoldHook([&] {
+      platform::detail::setStepHook(platform::detail::Step::FolderHold, [&](const platform::detail::StepAt&) {
         if (++prises != 2) return;
         echangeFait = echanger(a.t, echange);
         avant = instantane(a.t.root());
@@ -300,7 +300,7 @@ class TstFenetreOutil : public QObject {
       QVERIFY(QTest::qWaitFor([&] { return !Occupation::instance().enCours(travail) && Occupation::instance().libre(); },
                               TestSupport::kAttenteMs));
     }
-    platform::detail::setHoldHook({});
+    platform::detail::setStepHook({});
     if (auDepartDuRun) QVERIFY(echangeFait);
 
     // The permissions window asks before its run.

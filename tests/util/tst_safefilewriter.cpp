@@ -16,6 +16,7 @@
 
 #include "platform/OwnFile.h"
 #include "platform/Seams.h"
+#include "platform/TestSteps.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/TestSupport.h"
 
@@ -263,13 +264,13 @@ void TstSafeFileWriter::lienLuEstLienVu() {
   const QString nom = t.makeLink("d/Prefs.txt", "../ailleurs/a.txt");
   QVERIFY(!nom.isEmpty());
   int vus = 0;
-  platform::detail::setOwnFileLookHook([&](const QByteArray& n) {
-    if (n != "Prefs.txt" || vus++ > 0) return;
+  platform::detail::setStepHook(platform::detail::Step::OwnFileLooked, [&](const platform::detail::StepAt& at) {
+    if (at.name != "Prefs.txt" || vus++ > 0) return;
     QVERIFY(QFile::remove(nom));
     QVERIFY(QFile::link("../ailleurs/b.txt", nom));
   });
   const Fncts::ResultatEcriture r = Fncts::EcrireFichierSur(nom, "nouveau");
-  platform::detail::setOwnFileLookHook({});
+  platform::detail::setStepHook({});
   QVERIFY2(r.ok, qPrintable(r.erreur));
   QCOMPARE(readFile(a), QByteArray("nouveau"));
   QCOMPARE(readFile(b), QByteArray("ancien b"));
