@@ -36,6 +36,17 @@
 // matching the new name's). Weaker there: an item taken away from the old
 // name and brought back between the look and the link would go unseen (the
 // new name would hold what stood there meanwhile).
+//
+// The windows left, where renameat2's flags are refused:
+//  - a file that cannot be linked (EPERM under fs.protected_hardlinks for a
+//    file of another user, or no hard links at all) moves over an empty
+//    claim of ours: an item another program renames over that claim after
+//    it is checked and before the file's rename is replaced;
+//  - a move to a private name looks that the name is free, then renames: only
+//    a program watching the folder could put an item under that name between;
+//  - a new item in an old one's place: a save landing under the name after
+//    the name's last check is replaced by the new item (the last writer
+//    wins, as with any editor's save).
 
 #include <sys/stat.h>
 
