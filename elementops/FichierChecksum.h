@@ -64,7 +64,7 @@ struct ResultatFichierChecksum {
   QString checksum;  // the element's checksum, when it was computed
   // Where the rewrite left an item under a name the user did not give (an
   // item it could neither remove nor put back: platform/FsWays.h,
-  // takePlaceAt), whatever the issue; empty otherwise.
+  // takePlaceAt), whatever the outcome; empty otherwise.
   QString laisseSous;
   bool echec() const { return issue != IssueFichierChecksum::Inchange && issue != IssueFichierChecksum::Reecrit; }
 };

@@ -330,7 +330,7 @@ class TstElementOpsFichiers : public QObject {
   // an exchange, the old file's second name may be what could not go), and
   // makes the report a warning.
   void theReportTellsWhatWasLeft_data() {
-    QTest::addColumn<ElementOps::IssueFichierChecksum>("issue");
+    QTest::addColumn<ElementOps::IssueFichierChecksum>("fin");
     QTest::addColumn<QString>("laisse");
     QTest::addColumn<QString>("explication");
     QTest::addColumn<bool>("echec");
@@ -343,12 +343,12 @@ class TstElementOpsFichiers : public QObject {
                                          << true;
   }
   void theReportTellsWhatWasLeft() {
-    QFETCH(ElementOps::IssueFichierChecksum, issue);
+    QFETCH(ElementOps::IssueFichierChecksum, fin);
     QFETCH(QString, laisse);
     QFETCH(QString, explication);
     QFETCH(bool, echec);
     ElementOps::FichierTraite f{"/src/video.mp4", {}};
-    f.resultat.issue = issue;
+    f.resultat.issue = fin;
     f.resultat.fichier = "/cs/film-cs.txt";
     f.resultat.laisseSous = laisse;
     const ElementOps::RapportChecksums r = ElementOps::rapportChecksums("SHA-256", {f}, {});
