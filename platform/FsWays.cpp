@@ -380,8 +380,8 @@ int afterExchange(int folderFd, const QByteArray& name, const QByteArray& ours, 
     return err;
   }
   // Not ours, and under a name a later clean-up would take for a leftover:
-  // beside its own name instead, where it is found, and said.
-  // Where it stays is said either way.
+  // beside its own name instead, where it is found. Where it stays is said
+  // either way (under our name when even that move fails).
   QByteArray beside;
   const bool moved = moveBesideAt(folderFd, ours, name, kFormerKind, &beside, identityOfStat(seen)) == 0;
   if (left) *left = moved ? beside : ours;
