@@ -11,8 +11,10 @@
 #include "util/DevMessage.h"
 #include "util/FnctsFlags.h"
 #include "util/ItemPaths.h"
+#include "util/LaisseSous.h"
 #include "util/SortieProgramme.h"
 #include "util/Sounds.h"
+#include "widgets/Dialogs.h"
 #include "widgets/WindowHelpers.h"
 
 #include <QDir>
@@ -148,17 +150,27 @@ void App::PrefsSauver(const QList<const OutilFenetre*>& ouverts, EchecPrefs eche
   // toggles went off as the quit closed them).
   d.fen.affOutils.clear();
   for (const OutilFenetre* o : ouverts) d.fen.affOutils[QLatin1String(o->nom)] = true;
-  QString raison;
-  if (!PrefsFichier::ecrire(Fncts::DossierPref, d, &raison)) {
-    // A session save leaves the program as it was: no beep, no box.
-    if (echec == EchecPrefs::Boite) Fncts::BeepNbT(3);
-    // Nobody would answer the box at a quit asked by a signal: said on
-    // standard error, and the program exits with a failure.
-    if (echec == EchecPrefs::Ligne || SortieProgramme::sansTemoin()) {
+  QString raison, laisse;
+  const bool ecrit = PrefsFichier::ecrire(Fncts::DossierPref, d, &raison, &laisse);
+  // An old file the save could neither remove nor put back is said with the
+  // failure, or on its own after a save that went through.
+  const QStringList laisses = laisse.isEmpty() ? QStringList() : QStringList{laisse};
+  if (ecrit && laisses.isEmpty()) return;
+  // A session save leaves the program as it was: no beep, no box.
+  if (!ecrit && echec == EchecPrefs::Boite) Fncts::BeepNbT(3);
+  // Nobody would answer the box at a quit asked by a signal: said on
+  // standard error, and the program exits with a failure.
+  if (echec == EchecPrefs::Ligne || SortieProgramme::sansTemoin()) {
+    if (!ecrit)
       SortieProgramme::direNonEnregistre(SortieProgramme::FichierPropre::Preferences,
                                          QDir(Fncts::DossierPref).filePath(PrefsFichier::NomFichier), raison);
-      return;
-    }
-    Fncts::MsgBoxDev(QStringLiteral("Error ! Please contact the authors.\nPrefsSauver, problem while writing file!"));
+    LaisseSous::dire(laisses);
+    return;
   }
+  if (!ecrit)
+    Fncts::MsgBoxDev(LaisseSous::avecLignes(
+        QStringLiteral("Error ! Please contact the authors.\nPrefsSauver, problem while writing file!"), laisses));
+  else
+    Fncts::MyDialogBox(LaisseSous::lignes(laisses), QString(), Localisation::Btn_Ok(), QString(), QString(),
+                       Fncts::DlgInfo, nullptr, true);
 }

@@ -11,6 +11,7 @@
 #include "util/EncodingRepair.h"
 #include "util/FnctsFlags.h"
 #include "util/FontList.h"
+#include "util/LaisseSous.h"
 #include "util/SafeFileWriter.h"
 #include "util/SortieProgramme.h"
 
@@ -68,6 +69,8 @@ qint16 CreerTabFonts(const QString& name, qint16 mode) {
       // The quit goes on all the same: only its line says so.
       const ResultatEcriture ecrit = EcrireFichierSur(path, text.toUtf8());
       if (!ecrit.ok) SortieProgramme::direNonEnregistre(SortieProgramme::FichierPropre::Polices, path, ecrit.erreur);
+      // Said where its failure is: an old list the save could not take away.
+      if (!ecrit.laisseSous.isEmpty()) LaisseSous::dire({ecrit.laisseSous});
       return 0;
     }
     case 2: {

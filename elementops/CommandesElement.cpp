@@ -43,6 +43,15 @@ void issue(bool reussi, const char* son) {
   else Fncts::BeepNbT(1);
 }
 
+// Where the command left items under names the user did not give: a box of
+// their own after its sound or beep.
+void direLaisses(const QStringList& laisses) {
+  if (laisses.isEmpty()) return;
+  LaisseSous::direSansTemoin(laisses);
+  Fncts::MyDialogBox(LaisseSous::lignes(laisses), QString(), Localisation::Btn_Ok(), QString(), QString(),
+                     Fncts::DlgInfo, nullptr, true);
+}
+
 // The row command that does what a single-element command does.
 QString commandeDesRangees(Operation operation) {
   switch (operation) {
@@ -126,11 +135,7 @@ void SuppElt(const QString& item, const platform::ItemPlace& place) {
       [item](Fin fin) {
         TravailElement::liberer();
         issue(fin.first, "Whit");
-        if (!fin.second.isEmpty()) {
-          LaisseSous::direSansTemoin(fin.second);
-          Fncts::MyDialogBox(LaisseSous::lignes(fin.second), QString(), Localisation::Btn_Ok(), QString(), QString(),
-                             Fncts::DlgInfo, nullptr, true);
-        }
+        direLaisses(fin.second);
         retenir(item);
       });
 }
@@ -154,8 +159,12 @@ bool SwitchVisible(const QString& item, const platform::ItemPlace& place, bool d
       return false;
   }
   // Only in the folder picked, and only for the item picked there.
-  const bool pris = platform::switchHidden({item}, {place}).value(0).ok();
-  if (demander) issue(pris, "Bop");
+  QStringList laisses;
+  const bool pris = platform::switchHidden({item}, {place}, &laisses).value(0).ok();
+  if (demander) {
+    issue(pris, "Bop");
+    direLaisses(laisses);
+  }
   return !pris;
 }
 

@@ -95,11 +95,18 @@ CommandesLignes::Cibles CommandesLignes::cibles(const std::vector<int>& rangees)
 }
 
 void CommandesLignes::conclure(bool echec, const char* son, const QStringList& laisses) {
-  if (!echec) return Fncts::PlayT(QString::fromLatin1(son), true);
-  bip();
   LaisseSous::direSansTemoin(laisses);
-  Fncts::MyDialogBox(Localisation::Txt_CertainsEltSelPb(), LaisseSous::lignes(laisses), Localisation::Btn_Ok(),
-                     QString(), QString(), Fncts::DlgInfo, liste_->fenetre(), true);
+  if (echec) {
+    bip();
+    Fncts::MyDialogBox(Localisation::Txt_CertainsEltSelPb(), LaisseSous::lignes(laisses), Localisation::Btn_Ok(),
+                       QString(), QString(), Fncts::DlgInfo, liste_->fenetre(), true);
+    return;
+  }
+  Fncts::PlayT(QString::fromLatin1(son), true);
+  // Done, yet something stays under a name the user did not give: a box of its own.
+  if (!laisses.isEmpty())
+    Fncts::MyDialogBox(LaisseSous::lignes(laisses), QString(), Localisation::Btn_Ok(), QString(), QString(),
+                       Fncts::DlgInfo, liste_->fenetre(), true);
 }
 
 // ---------------------------------------------------------------- File menu
@@ -208,15 +215,24 @@ void CommandesLignes::FichierInvVisSelElts() {
   if (c.elements.isEmpty()) return conclure(echec, "Bop");
   QPointer<CommandesLignes> self(this);
   TravailElement::occuper();
-  TravailElement::lancer<QList<platform::HiddenSwitch>>(
-      [chemins = c.elements, places = c.places](ContexteTravail&) { return platform::switchHidden(chemins, places); },
-      [self, rangees = c.rangees, echec](QList<platform::HiddenSwitch> resultats) mutable {
+  // Each row's answer, and where a list's rewrite left an item under a name the user did not give.
+  struct Bascules {
+    QList<platform::HiddenSwitch> resultats;
+    QStringList laisses;
+  };
+  TravailElement::lancer<Bascules>(
+      [chemins = c.elements, places = c.places](ContexteTravail&) {
+        Bascules b;
+        b.resultats = platform::switchHidden(chemins, places, &b.laisses);
+        return b;
+      },
+      [self, rangees = c.rangees, echec](Bascules b) mutable {
         TravailElement::liberer();
         if (!self) return;
         std::vector<std::pair<int, QString>> cellules;
         cellules.reserve(rangees.size());
         for (size_t i = 0; i < rangees.size(); ++i) {
-          const platform::HiddenSwitch s = resultats.value(qsizetype(i));
+          const platform::HiddenSwitch s = b.resultats.value(qsizetype(i));
           if (!s.ok()) echec = true;
           // The mark shows the flag as it now is, taken or not.
           if (s.exists)
@@ -224,7 +240,7 @@ void CommandesLignes::FichierInvVisSelElts() {
                                   colonne2Visibilite(self->liste_->cellule(rangees[i], ColVerr), s.hiddenNow));
         }
         self->liste_->ecrireColonne2(cellules);
-        self->conclure(echec, "Bop");
+        self->conclure(echec, "Bop", b.laisses);
       });
 }
 
@@ -389,6 +405,7 @@ void CommandesLignes::CreerFichTxtHash() {
         if (!self) return;
         const RapportChecksums rapport = rapportChecksums(algo, faits, absentes);
         if (rapport.echec) bip();
+        LaisseSous::direSansTemoin(rapport.laisses);
         if (Fncts::MyDialogBox(rapport.message, rapport.explication, Localisation::Btn_Ok(), QString(),
                                Localisation::Btn_ResetList(), rapport.echec ? Fncts::DlgWarning : Fncts::DlgInfo,
                                nullptr, true) == Fncts::Reponse::Alterne)

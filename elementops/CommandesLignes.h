@@ -76,7 +76,8 @@ class CommandesLignes : public QObject {
   // Copy or link of every target into a folder chosen first.
   void versDossier(bool copie, bool raccourci);
   // One beep and the message when something was not done, else the sound;
-  // the message names where removals left items under private names.
+  // where the command left items under names the user did not give is said
+  // on that message, or on a box of its own after the sound.
   void conclure(bool echec, const char* son, const QStringList& laisses = {});
 
   std::unique_ptr<ListeElements> liste_;

@@ -109,9 +109,13 @@ ResultatFichierChecksum verifierFichierChecksum(const platform::PlacedItem& elem
   // A locked file (its write bit off) is the user's "leave it as it is".
   if (!(lu.state.mode & S_IWUSR)) return resultat(IssueFichierChecksum::Verrouille, fichier, checksum);
   if (stop && stop->load()) return resultat(IssueFichierChecksum::Arrete, fichier, checksum);
+  QByteArray laisse;
   const int err = platform::rewriteRegularFileAt(dossier.fd(), nom, lu.state,
-                                                 contenuReecrit(lu.bytes, algo, nouveauNomBase, checksum));
-  return resultat(err == 0 ? IssueFichierChecksum::Reecrit : IssueFichierChecksum::EcritureEchouee, fichier, checksum);
+                                                 contenuReecrit(lu.bytes, algo, nouveauNomBase, checksum), &laisse);
+  ResultatFichierChecksum r =
+      resultat(err == 0 ? IssueFichierChecksum::Reecrit : IssueFichierChecksum::EcritureEchouee, fichier, checksum);
+  if (!laisse.isEmpty()) r.laisseSous = dossier.childPath(laisse);
+  return r;
 }
 
 }  // namespace ElementOps

@@ -1,6 +1,7 @@
 #include "elementops/RapportChecksum.h"
 
 #include "platform/PathText.h"
+#include "util/LaisseSous.h"
 #include "util/RunReport.h"
 
 namespace ElementOps {
@@ -26,6 +27,7 @@ RapportChecksums rapportChecksums(const QString& algo, const QList<FichierTraite
                                   const QStringList& introuvables) {
   int reecrits = 0, inchanges = 0, nonTraites = int(introuvables.size());
   QStringList lignes;
+  RapportChecksums out;
   // A long path is shortened, never the reason after it.
   const auto nonTraite = [](const QString& chemin, IssueFichierChecksum issue) {
     return RapportFin::ligneChemin(QStringLiteral("Non traité : "), chemin, QStringLiteral(" (%1)").arg(raison(issue)));
@@ -34,6 +36,7 @@ RapportChecksums rapportChecksums(const QString& algo, const QList<FichierTraite
   for (const FichierTraite& f : fichiers) {
     const ResultatFichierChecksum& r = f.resultat;
     const QString nom = r.fichier.isEmpty() ? f.element : platform::itemName(r.fichier);
+    if (!r.laisseSous.isEmpty()) out.laisses << r.laisseSous;
     if (r.issue == IssueFichierChecksum::Inchange) {
       ++inchanges;
     } else if (r.issue == IssueFichierChecksum::Reecrit) {
@@ -44,14 +47,13 @@ RapportChecksums rapportChecksums(const QString& algo, const QList<FichierTraite
       lignes << nonTraite(nom, r.issue);
     }
   }
-  RapportChecksums out;
-  out.echec = nonTraites > 0;
+  out.echec = nonTraites > 0 || !out.laisses.isEmpty();
   out.message = QStringLiteral("Fichiers Checksum %1 : %2 réécrit(s), %3 inchangé(s), %4 non traité(s).")
                     .arg(algo)
                     .arg(reecrits)
                     .arg(inchanges)
                     .arg(nonTraites);
-  out.explication = RapportFin::montreLignes(lignes);
+  out.explication = LaisseSous::avecLignes(RapportFin::montreLignes(lignes), out.laisses);
   return out;
 }
 

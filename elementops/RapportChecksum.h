@@ -18,8 +18,10 @@ struct FichierTraite {
 
 struct RapportChecksums {
   QString message;      // the counts
-  QString explication;  // one line per file rewritten or not done, sorted; whole lines up to the run reports' length
-  bool echec = false;   // some file was not done
+  QString explication;  // one line per file rewritten or not done, sorted; whole lines up to the run reports' length,
+                        // then a line for each place in `laisses` (util/LaisseSous.h)
+  QStringList laisses;  // where rewrites left items under names the user did not give
+  bool echec = false;   // some file was not done, or an item was left so
 };
 
 // introuvables: the display paths of the selected rows whose element was not in place.

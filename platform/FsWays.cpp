@@ -369,6 +369,7 @@ int lookAgain(int folderFd, const QByteArray& name, const struct stat& seen, str
 // the item seen; it goes. Anything else goes back.
 int afterExchange(int folderFd, const QByteArray& name, const QByteArray& ours, const ItemIdentity& oursMade,
                   const struct stat& seen, QByteArray* left) {
+  atStep(Step::PlaceExchanged, folderFd, name, ours);
   int err = lookAgain(folderFd, ours, seen);
   if (err == 0) {
     if (::unlinkat(folderFd, ours.constData(), 0) == 0) return 0;
@@ -379,9 +380,11 @@ int afterExchange(int folderFd, const QByteArray& name, const QByteArray& ours, 
     return err;
   }
   // Not ours, and under a name a later clean-up would take for a leftover:
-  // beside its own name instead, where it is found, and said.
+  // beside its own name instead, where it is found. Where it stays is said
+  // either way (under our name when even that move fails).
   QByteArray beside;
-  if (moveBesideAt(folderFd, ours, name, kFormerKind, &beside, identityOfStat(seen)) == 0 && left) *left = beside;
+  const bool moved = moveBesideAt(folderFd, ours, name, kFormerKind, &beside, identityOfStat(seen)) == 0;
+  if (left) *left = moved ? beside : ours;
   return err;
 }
 
@@ -419,6 +422,7 @@ int takePlaceAt(int folderFd, const QByteArray& name, const QByteArray& ours, co
   const ItemIdentity onFs = identityOfStat(seen);
   const bool known = knownRefused(onFs, &Facts::exchange);
   if (!known) {
+    atStep(Step::PlaceExchange, folderFd, name, ours);
     if (::renameat2(folderFd, ours.constData(), folderFd, name.constData(), RENAME_EXCHANGE) == 0) {
       learn(onFs, &Facts::exchange, true);
       return afterExchange(folderFd, name, ours, oursMade, seen, left);

@@ -129,8 +129,13 @@ int moveBesideAt(int folderFd, const QByteArray& name, const QByteArray& besideO
 // 0 when done, else errno: EAGAIN `name` held another item (left as it is),
 // ENOENT nothing there, or the refusal of the step that failed. On failure
 // the new item is removed (while it is still ours) and nothing at `name` has
-// changed. `*left` (when given) names an item that could not be taken away
-// or go back and stays beside the name (empty otherwise).
+// changed. `*left` (when given) names the item that had to stay under a
+// name the user did not give (empty otherwise): after an exchange, one that
+// could neither go nor go back (another program's item that came under the
+// name, the name itself gone meanwhile), moved beside the name (left under
+// our name where even that failed); without one, the beside name that could
+// not go (another item found there), on success too. The caller tells the
+// user where (util/LaisseSous.h).
 int takePlaceAt(int folderFd, const QByteArray& name, const QByteArray& ours, const ItemIdentity& oursMade,
                 const struct stat& seen, QByteArray* left = nullptr);
 

@@ -128,11 +128,11 @@ class HiddenList {
   const QByteArray& content() const { return read_.bytes; }
 
   // The new list, in place of the one read (made when there was none);
-  // 0 when written, else errno.
-  int write(const QByteArray& content) const {
+  // 0 when written, else errno. `*left`: as rewriteRegularFileAt gives it.
+  int write(const QByteArray& content, QByteArray* left) const {
     if (!editable()) return error_;
     if (missing_) return createRegularFileAt(folderFd_, kHiddenFile, content, 0666);
-    return rewriteRegularFileAt(folderFd_, kHiddenFile, read_.state, content);
+    return rewriteRegularFileAt(folderFd_, kHiddenFile, read_.state, content, left);
   }
 
  private:
@@ -165,7 +165,8 @@ bool isHidden(const QString& path) {
 }
 
 // Each item only while its folder and itself are those of its place.
-QList<HiddenSwitch> switchHidden(const QStringList& paths, const QList<ItemPlace>& places) {
+QList<HiddenSwitch> switchHidden(const QStringList& paths, const QList<ItemPlace>& places, QStringList* leftUnder) {
+  if (leftUnder) leftUnder->clear();
   QList<HiddenSwitch> out(paths.size());
   // Items by folder; an item given twice is switched once.
   QHash<QString, QList<qsizetype>> byFolder;
@@ -225,8 +226,11 @@ QList<HiddenSwitch> switchHidden(const QStringList& paths, const QList<ItemPlace
       else
         removed.insert(raw);
     }
-    if ((!added.isEmpty() || !removed.isEmpty()) &&
-        list.write(editedHiddenList(list.content(), added, removed)) == 0) {
+    if (added.isEmpty() && removed.isEmpty()) continue;
+    QByteArray left;
+    const int written = list.write(editedHiddenList(list.content(), added, removed), &left);
+    if (leftUnder && !left.isEmpty()) leftUnder->append(joinPath(parentPath(paths.at(items.first())), decodeName(left)));
+    if (written == 0) {
       // Every item read back from the list as it now stands.
       const QSet<QString> now = hiddenNamesOf(held.fd());
       for (qsizetype i : items) {

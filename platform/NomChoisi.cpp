@@ -47,7 +47,8 @@ NomChoisi::~NomChoisi() {
   if (dfd_ >= 0) ::close(dfd_);
 }
 
-int NomChoisi::ecrire(const QByteArray& octets, QByteArrayView genreTemp) const {
+int NomChoisi::ecrire(const QByteArray& octets, QByteArrayView genreTemp, QByteArray* laisse) const {
+  if (laisse) laisse->clear();
   switch (genre_) {
     case Genre::Illisible: return erreur_ ? erreur_ : EBADF;
     case Genre::Dossier: return EISDIR;
@@ -69,7 +70,7 @@ int NomChoisi::ecrire(const QByteArray& octets, QByteArrayView genreTemp) const 
     // linkat never replaces: a name taken meanwhile is EEXIST.
     err = linkUnnamedAt(fd, dfd_, nom_);
   } else {
-    err = placer(fd, fait, temp, genreTemp);
+    err = placer(fd, fait, temp, genreTemp, laisse);
   }
   ::close(fd);
   return err;
@@ -87,13 +88,14 @@ void NomChoisi::retirerRestes(QByteArrayView genreTemp) const {
   dossier.walkAt(dfd_, ".", dossier_);
 }
 
-int NomChoisi::placer(int fd, const ItemIdentity& fait, QByteArray temp, QByteArrayView genreTemp) const {
+int NomChoisi::placer(int fd, const ItemIdentity& fait, QByteArray temp, QByteArrayView genreTemp,
+                      QByteArray* laisse) const {
   // An unnamed file needs a name for the last step: ours, for that moment only.
   int err = 0;
   if (temp.isEmpty())
     temp = makeUnderTemporaryName(genreTemp, [&](const QByteArray& n) { return linkUnnamedAt(fd, dfd_, n); }, &err);
   if (temp.isEmpty()) return err;
-  if (genre_ != Genre::Libre) return takePlaceAt(dfd_, nom_, temp, fait, vu_);
+  if (genre_ != Genre::Libre) return takePlaceAt(dfd_, nom_, temp, fait, vu_, laisse);
   Moved m;
   m.expected = fait;
   err = movePrivateNoReplaceAt(dfd_, temp, dfd_, nom_, MovedKind::NotFolder, &m);

@@ -57,14 +57,16 @@ class NomChoisi {
   // kind of item), EEXIST (the free name was taken meanwhile), EAGAIN (the
   // item seen at the choice was replaced meanwhile: left as it is), or the
   // error of the refused step (ENOSPC, EACCES...). On failure nothing at the
-  // name has changed.
-  int ecrire(const QByteArray& octets, QByteArrayView genreTemp) const;
+  // name has changed. *laisse (when given): the name in the folder of an item
+  // that had to stay under a name the user did not give (FsWays.h,
+  // takePlaceAt), on success too; empty otherwise.
+  int ecrire(const QByteArray& octets, QByteArrayView genreTemp, QByteArray* laisse = nullptr) const;
 
  private:
   // Removes the files of kind `genreTemp` that killed writes left in the folder.
   void retirerRestes(QByteArrayView genreTemp) const;
   // Puts the new file `fait` open at fd (under `temp`, or unnamed) at the name.
-  int placer(int fd, const ItemIdentity& fait, QByteArray temp, QByteArrayView genreTemp) const;
+  int placer(int fd, const ItemIdentity& fait, QByteArray temp, QByteArrayView genreTemp, QByteArray* laisse) const;
 
   QString dossier_;
   QByteArray nom_;

@@ -45,14 +45,15 @@ int readHeldLink(int linkFd, qint64 size, QByteArray* target) {
 }
 
 // Where `path` leads through the running user's own links: the folder of the
-// item at the end held, its name there and its status. 0 when an item of the
-// user was found there (`st`), or when nothing stands at `path` itself
-// (`*missing`); else the reason, as saveOwnFile gives it.
-int findOwnItem(const QString& path, Fd* folder, QByteArray* name, struct stat* st, bool* missing) {
+// item at the end held (its path as the links give it in *folderPath), its
+// name there and its status. 0 when an item of the user was found there
+// (`st`), or when nothing stands at `path` itself (`*missing`); else the
+// reason, as saveOwnFile gives it.
+int findOwnItem(const QString& path, Fd* folder, QByteArray* folderPath, QByteArray* name, struct stat* st,
+                bool* missing) {
   *missing = false;
-  QByteArray folderPath;
-  split(encodeName(withoutFinalSlash(path)), &folderPath, name);
-  *folder = Fd(openFolderAt(AT_FDCWD, folderPath));
+  split(encodeName(withoutFinalSlash(path)), folderPath, name);
+  *folder = Fd(openFolderAt(AT_FDCWD, *folderPath));
   if (!folder->ok()) return errno;
   const uid_t me = ::geteuid();
   for (int links = 0;; ++links) {
@@ -81,6 +82,8 @@ int findOwnItem(const QString& path, Fd* folder, QByteArray* name, struct stat* 
     Fd next(openFolderAt(folder->get(), targetFolder));
     if (!next.ok()) return errno == ENOTDIR ? ENOENT : errno;
     *folder = std::move(next);
+    if (targetFolder.startsWith('/')) *folderPath = targetFolder;
+    else if (targetFolder != ".") *folderPath += (folderPath->endsWith('/') ? "" : "/") + targetFolder;
   }
 }
 
@@ -93,12 +96,13 @@ RegularFileRead readFailure(int err) {
 
 }  // namespace
 
-int saveOwnFile(const QString& path, const QByteArray& content) {
+int saveOwnFile(const QString& path, const QByteArray& content, QString* leftUnder) {
+  if (leftUnder) leftUnder->clear();
   Fd folder;
-  QByteArray name;
+  QByteArray folderPath, name;
   struct stat st {};
   bool missing = false;
-  if (const int err = findOwnItem(path, &folder, &name, &st, &missing)) return err;
+  if (const int err = findOwnItem(path, &folder, &folderPath, &name, &st, &missing)) return err;
   if (missing) return createRegularFileAt(folder.get(), name, content, 0666);
   // What killed saves left goes first: one may be a second name of the file,
   // and its removal changes the state the rewrite checks. Then the file is
@@ -107,15 +111,18 @@ int saveOwnFile(const QString& path, const QByteArray& content) {
   struct stat now;
   if (::fstatat(folder.get(), name.constData(), &now, AT_SYMLINK_NOFOLLOW) != 0) return errno;
   if (!sameItemAndKind(now, st)) return ESTALE;
-  return rewriteRegularFileAt(folder.get(), name, fileStateOf(now), content);
+  QByteArray left;
+  const int err = rewriteRegularFileAt(folder.get(), name, fileStateOf(now), content, &left);
+  if (leftUnder && !left.isEmpty()) *leftUnder = joinPath(decodeName(folderPath), decodeName(left));
+  return err;
 }
 
 RegularFileRead readOwnFile(const QString& path, qint64 maxBytes, RegularFileHead head) {
   Fd folder;
-  QByteArray name;
+  QByteArray folderPath, name;
   struct stat st {};
   bool missing = false;
-  if (const int err = findOwnItem(path, &folder, &name, &st, &missing)) return readFailure(err);
+  if (const int err = findOwnItem(path, &folder, &folderPath, &name, &st, &missing)) return readFailure(err);
   if (missing) return readFailure(ENOENT);
   // Opened without blocking and without following a link, then checked:
   // only the regular file looked at is read.

@@ -25,7 +25,9 @@ int lienLa(int dfd, const char* nom, struct stat* st) {
 }
 
 // `attendu`: the link inspected, or nothing for the link found now.
-int recreer(int dfd, const QByteArray& nom, const QByteArray& cible, const ItemIdentity* attendu) {
+int recreer(int dfd, const QByteArray& nom, const QByteArray& cible, const ItemIdentity* attendu,
+            QByteArray* laisse = nullptr) {
+  if (laisse) laisse->clear();
   if (attendu)
     if (const Seams::FinalStepHook& h = Seams::finalStepHook()) h(nom);
   struct stat avant;
@@ -42,14 +44,15 @@ int recreer(int dfd, const QByteArray& nom, const QByteArray& cible, const ItemI
   const ItemIdentity nouveau =
       ::fstatat(dfd, temp.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 ? identityOfStat(st) : ItemIdentity{};
   detail::atStep(detail::Step::LinkRecreated, dfd, nom, temp);
-  return takePlaceAt(dfd, nom, temp, nouveau, avant);
+  return takePlaceAt(dfd, nom, temp, nouveau, avant, laisse);
 }
 }  // namespace
 
 int recreerLienAt(int dfd, const QByteArray& nom, const QByteArray& cible) { return recreer(dfd, nom, cible, nullptr); }
 
-int recreerLienAt(int dfd, const QByteArray& nom, const QByteArray& cible, const ItemIdentity& inspecte) {
-  return recreer(dfd, nom, cible, &inspecte);
+int recreerLienAt(int dfd, const QByteArray& nom, const QByteArray& cible, const ItemIdentity& inspecte,
+                  QByteArray* laisse) {
+  return recreer(dfd, nom, cible, &inspecte, laisse);
 }
 
 bool retirerLienAbandonne(int dfd, QByteArrayView nom) {

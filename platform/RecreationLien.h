@@ -27,8 +27,11 @@ int recreerLienAt(int dossierFd, const QByteArray& nom, const QByteArray& cible)
 // looked at, before any question about it): another item under its name now,
 // another link included, is left as it is (ESTALE), and so is one swapped in
 // during the replacement (EAGAIN). Tests: Seams::finalStepHook is called
-// first, with `nom`.
-int recreerLienAt(int dossierFd, const QByteArray& nom, const QByteArray& cible, const ItemIdentity& inspecte);
+// first, with `nom`. *laisse (when given): the name in the folder of an item
+// that had to stay under a name the user did not give (FsWays.h,
+// takePlaceAt), on success too; empty otherwise.
+int recreerLienAt(int dossierFd, const QByteArray& nom, const QByteArray& cible, const ItemIdentity& inspecte,
+                  QByteArray* laisse = nullptr);
 
 // Removes `nom` of the folder open at dossierFd when it is a link left under
 // our temporary name by a run that was killed (its process is gone); leaves

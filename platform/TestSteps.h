@@ -18,8 +18,12 @@ enum class Step {
   MoveChecked,    // checked there, before that private name is unlinked
   MoveClaimed,    // the new name claimed by an empty item of ours, before the rename over it
   PrivateFree,    // a private name (other) found free where the flags are refused, before the plain rename to it
-  // A new item in the place of an old one without an exchange (takePlaceAt).
-  PlaceLinked,    // the old item linked beside its name (other), before the new one is renamed over it
+  // A new item in the place of an old one (takePlaceAt): ours, under other.
+  PlaceExchange,   // before the two names are swapped (RENAME_EXCHANGE)
+  PlaceExchanged,  // swapped, before what came under ours is checked (and goes, or goes back)
+  // Without an exchange: the old item linked beside its name (other), before
+  // the new one is renamed over it.
+  PlaceLinked,
   // The case-only rename through a temporary name (Rename.h): under it (other).
   CaseBetween,
   // A removal (Delete.h, removeChosenAt). other: the private name tried.

@@ -121,11 +121,12 @@ QByteArray texte(const PrefsDonnees& d) {
   return t.toUtf8();
 }
 
-bool ecrire(const QString& dossier, const PrefsDonnees& d, QString* raison) {
+bool ecrire(const QString& dossier, const PrefsDonnees& d, QString* raison, QString* laisseSous) {
   Fncts::ResultatEcriture r;
   if (dossier.isEmpty()) r.erreur = Fncts::RaisonEcriture(ENOENT);
   else r = Fncts::EcrireFichierSur(QDir(dossier).filePath(NomFichier), texte(d));
   if (raison) *raison = r.erreur;
+  if (laisseSous) *laisseSous = r.laisseSous;
   return r.ok;
 }
 

@@ -56,7 +56,8 @@ QByteArray texte(const PrefsDonnees& d);
 
 // Writes the whole file in `dossier` at once (util/SafeFileWriter.h). False
 // on any failure, with its reason in *raison when given; an existing file is
-// then left as it was.
-bool ecrire(const QString& dossier, const PrefsDonnees& d, QString* raison = nullptr);
+// then left as it was. *laisseSous (when given): where the save left an item
+// under a name the user did not give, on success too; empty otherwise.
+bool ecrire(const QString& dossier, const PrefsDonnees& d, QString* raison = nullptr, QString* laisseSous = nullptr);
 
 }  // namespace PrefsFichier

@@ -29,6 +29,7 @@
 #include "util/DevMessage.h"
 #include "util/FnctsFlags.h"
 #include "util/ItemPaths.h"
+#include "util/LaisseSous.h"
 #include "util/ListFile.h"
 #include "util/Occupation.h"
 #include "util/PathLabelState.h"
@@ -64,8 +65,8 @@ QString filtresListe() {
   return tous ? filtreTexte() + QStringLiteral(";;") + tous->dialogFilter() : filtreTexte();
 }
 
-void messageOk(const QString& texte, qint16 genre, QWidget* parent) {
-  Fncts::MyDialogBox(texte, QString(), Localisation::Btn_Ok(), QString(), QString(), genre, parent, true);
+void messageOk(const QString& texte, qint16 genre, QWidget* parent, const QString& explication = {}) {
+  Fncts::MyDialogBox(texte, explication, Localisation::Btn_Ok(), QString(), QString(), genre, parent, true);
 }
 
 }  // namespace
@@ -381,17 +382,23 @@ void WinAlDoss::finirRun() {
   finTravail();
   const ResultatAlias r = resultat_ ? std::move(*resultat_) : ResultatAlias{};
   resultat_.reset();
-  rapport(r.rapport);
+  rapport(r.rapport, r.laisses);
   if (DrapMemRefAl) sauverListe(r.lignesListe);
 }
 
-void WinAlDoss::rapport(const QStringList& lignes) {
+void WinAlDoss::rapport(const QStringList& lignes, const QStringList& laisses) {
   const RapportFin::Textes t = RapportFin::construire(lignes, Localisation::Txt_PbAlias());
-  if (t.vide()) return;
+  LaisseSous::direSansTemoin(laisses);
+  if (t.vide()) {
+    // Every link done, yet an item stays under a name the user did not give: a box of its own.
+    if (!laisses.isEmpty()) messageOk(LaisseSous::lignes(laisses), Fncts::DlgInfo, this);
+    return;
+  }
   Fncts::BeepNbT(1);
-  if (Fncts::MyDialogBox(t.message, t.explication, Localisation::Btn_PressPap(), Localisation::Btn_Ok(), QString(),
-                         Fncts::DlgInfo, this, true) == Fncts::Reponse::Action)
-    Fncts::PressPapTxt(t.pressePapiers);
+  // An item left under such a name comes with its failed re-creation's line.
+  if (Fncts::MyDialogBox(t.message, LaisseSous::avecLignes(t.explication, laisses), Localisation::Btn_PressPap(),
+                         Localisation::Btn_Ok(), QString(), Fncts::DlgInfo, this, true) == Fncts::Reponse::Action)
+    Fncts::PressPapTxt(LaisseSous::avecLignes(t.pressePapiers, laisses));
 }
 
 void WinAlDoss::sauverListe(const QStringList& lignes) {
@@ -420,8 +427,14 @@ void WinAlDoss::sauverListe(const QStringList& lignes) {
     }
     r.FichTalias = Fncts::GetItemMoT_f(fichier, false);
   }
-  switch (SauvegardeListe::sauver(*nom, lignes).issue) {
+  const SauvegardeListe::Resultat sauve = SauvegardeListe::sauver(*nom, lignes);
+  // An old item the save could neither remove nor put back: said with the
+  // failure, or on a box of its own after a save that went through.
+  const QStringList laisses = sauve.laisseSous.isEmpty() ? QStringList() : QStringList{sauve.laisseSous};
+  LaisseSous::direSansTemoin(laisses);
+  switch (sauve.issue) {
     case SauvegardeListe::Issue::Ecrit:
+      if (!laisses.isEmpty()) messageOk(LaisseSous::lignes(laisses), Fncts::DlgInfo, this);
       break;
     case SauvegardeListe::Issue::RemplacementImpossible:
       Fncts::BeepNbT(1);
@@ -429,7 +442,7 @@ void WinAlDoss::sauverListe(const QStringList& lignes) {
       break;
     case SauvegardeListe::Issue::Echec:
       Fncts::BeepNbT(1);
-      messageOk(Localisation::Txt_PbSauvFich(), Fncts::DlgWarning, this);
+      messageOk(Localisation::Txt_PbSauvFich(), Fncts::DlgWarning, this, LaisseSous::lignes(laisses));
       break;
   }
 }

@@ -73,7 +73,9 @@ class WinAlDoss : public FenetreOutil {
   void ThreadAlias_Termine();
   void TimerFinAlias_Action();
   void finirRun();
-  void rapport(const QStringList& lignes);
+  // The run's report, with where its re-creations left items under names
+  // the user did not give (util/LaisseSous.h).
+  void rapport(const QStringList& lignes, const QStringList& laisses);
   void sauverListe(const QStringList& lignes);
 
   // ---- The form; every objectName is the member's name ----

@@ -24,7 +24,10 @@ QString avecLignes(const QString& explication, const QStringList& lieux) {
 }
 
 void direSansTemoin(const QStringList& lieux) {
-  if (!SortieProgramme::sansTemoin()) return;
+  if (SortieProgramme::sansTemoin()) dire(lieux);
+}
+
+void dire(const QStringList& lieux) {
   const QByteArray debut = "brindlemorrow : " + texte().toUtf8();
   for (const QString& chemin : lieux) SortieProgramme::direLigne(debut + platform::encodeName(chemin));
 }

@@ -1,8 +1,9 @@
 #pragma once
-// What the program left under one of its private names (an item a removal,
-// platform/Delete.h, put aside and could not give back its name) is told to
-// the user with that name: a line of its own on the box the command shows,
-// or on standard error at a quit nobody answers.
+// What the program left under a name the user did not give (an item a
+// removal, platform/Delete.h, put aside and could not give back its name; an
+// item a rewrite, platform/FsWays.h's takePlaceAt, could neither remove nor
+// put back) is told to the user with that name: a line of its own on the box
+// the command shows, or on standard error at a quit nobody answers.
 
 #include <QString>
 #include <QStringList>
@@ -19,8 +20,12 @@ QString lignes(const QStringList& lieux);
 // A box's explanation followed by those lines.
 QString avecLignes(const QString& explication, const QStringList& lieux);
 
+// Every place said on standard error, its path as its bytes: for a save that
+// tells its failures there (a session's save, the font list at the quit).
+void dire(const QStringList& lieux);
+
 // At a quit nobody answers, the box is not shown: every place is said on
-// standard error instead, its path as its bytes. Nothing otherwise.
+// standard error instead, as dire does. Nothing otherwise.
 void direSansTemoin(const QStringList& lieux);
 
 }  // namespace LaisseSous

@@ -8,7 +8,7 @@ namespace Fncts {
 
 ResultatEcriture EcrireFichierSur(const QString& chemin, const QByteArray& octets) {
   ResultatEcriture r;
-  r.code = platform::saveOwnFile(chemin, octets);
+  r.code = platform::saveOwnFile(chemin, octets, &r.laisseSous);
   r.ok = r.code == 0;
   if (!r.ok) r.erreur = RaisonEcriture(r.code);
   return r;

@@ -18,6 +18,9 @@ struct ResultatEcriture {
   bool ok = false;
   QString erreur;  // the reason, in the interface's language, when !ok; empty otherwise
   int code = 0;    // the system's error number of a failed save, 0 otherwise
+  // Where the save left an item under a name the user did not give (an old
+  // file it could neither remove nor put back), on success too; empty otherwise.
+  QString laisseSous;
 };
 
 // Writes `octets` as the whole new content of the file at `chemin` (native

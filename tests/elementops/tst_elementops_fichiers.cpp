@@ -4,6 +4,7 @@
 
 #include "elementops/ChecksumFichier.h"
 #include "elementops/FichierChecksum.h"
+#include "elementops/RapportChecksum.h"
 #include "platform/HeldFolder.h"
 #include "platform/ItemInfo.h"
 #include "platform/NameCodec.h"
@@ -322,6 +323,38 @@ class TstElementOpsFichiers : public QObject {
     QCOMPARE(ElementOps::verifierFichierChecksum(place(a.element), "film", tenu, "SHA-256", &stop).issue,
              IssueFichierChecksum::Arrete);
     QCOMPARE(readFile(a.fichier), QByteArray("x\n\n0000\n"));
+  }
+
+  // Where a rewrite left an item under a name the user did not give comes
+  // after the files' lines, whether the rewrite went through or not (without
+  // an exchange, the old file's second name may be what could not go), and
+  // makes the report a warning.
+  void theReportTellsWhatWasLeft_data() {
+    QTest::addColumn<ElementOps::IssueFichierChecksum>("fin");
+    QTest::addColumn<QString>("laisse");
+    QTest::addColumn<QString>("explication");
+    QTest::addColumn<bool>("echec");
+    const QString lieu = "/cs/film-cs.txt.bm-ancien-1-a";
+    QTest::newRow("rewritten") << IssueFichierChecksum::Reecrit << QString() << "Réécrit : film-cs.txt" << false;
+    QTest::newRow("rewritten, a name left") << IssueFichierChecksum::Reecrit << lieu
+                                            << "Réécrit : film-cs.txt\nLaissé sous : " + lieu << true;
+    QTest::newRow("failed, a name left") << IssueFichierChecksum::EcritureEchouee << lieu
+                                         << "Non traité : film-cs.txt (écriture impossible)\nLaissé sous : " + lieu
+                                         << true;
+  }
+  void theReportTellsWhatWasLeft() {
+    QFETCH(ElementOps::IssueFichierChecksum, fin);
+    QFETCH(QString, laisse);
+    QFETCH(QString, explication);
+    QFETCH(bool, echec);
+    ElementOps::FichierTraite f{"/src/video.mp4", {}};
+    f.resultat.issue = fin;
+    f.resultat.fichier = "/cs/film-cs.txt";
+    f.resultat.laisseSous = laisse;
+    const ElementOps::RapportChecksums r = ElementOps::rapportChecksums("SHA-256", {f}, {});
+    QCOMPARE(r.explication, explication);
+    QCOMPARE(r.laisses, laisse.isEmpty() ? QStringList() : QStringList{laisse});
+    QCOMPARE(r.echec, echec);
   }
 };
 

@@ -17,6 +17,7 @@
 #include "platform/NameCodec.h"
 #include "platform/TestSteps.h"
 #include "tests/elementops/FenetreElements.h"
+#include "tests/support/Echange.h"
 #include "tests/support/LiensTest.h"
 #include "texts/Localisation.h"
 #include "util/FnctsFlags.h"
@@ -59,7 +60,10 @@ class TstElementopsLignes : public QObject {
   static QString col(const FenetreElements& f, int r, int c) { return f.modele().celluleTexte(r, c); }
 
  private slots:
-  void cleanup() { Seams::resetAll(); }
+  void cleanup() {
+    Seams::resetAll();
+    platform::detail::setStepHook({});
+  }
 
   // ---------------------------------------------------------------- hidden flag of the rows
 
@@ -115,6 +119,33 @@ class TstElementopsLignes : public QObject {
     QCOMPARE(f.messages()[0].message, Localisation::Txt_CertainsEltSelPb());
     QCOMPARE(f.messages()[0].buttons, QStringList{Localisation::Btn_Ok()});
     QVERIFY(f.sons().isEmpty());
+  }
+
+  // Another program saves its own ".hidden" just as the new list is swapped
+  // in, then removes the name: its list stays beside the name, and the
+  // failure box says where, on a line of its own.
+  void listeLaisseeSousUnNomPrive() {
+    FenetreElements f;
+    TempTree t;
+    const QString doc = t.makeFile("d/doc.txt");
+    t.makeFile("d/.hidden", "autre\n");
+    const int r = f.ajouter(doc);
+    f.selectionner({r});
+    std::atomic<int> fait{0};
+    TestSupport::sauverPuisRetirer(".hidden", "le leur\n", fait);
+    Seams::pushMessageAnswer(Localisation::Btn_Ok());
+    QVERIFY(f.commande("FichierInvVisSelElts"));
+    QVERIFY(f.attendreFin());
+    platform::detail::setStepHook({});
+    if (fait != 2) QSKIP("this file system swaps no names");
+    const QStringList laisses = TestSupport::laissesACote(t.path("d"), ".hidden");
+    QCOMPARE(laisses.size(), 1);
+    QCOMPARE(TestSupport::readFile(laisses[0]), QByteArray("le leur\n"));
+    QVERIFY(!platform::isHidden(doc));
+    QCOMPARE(f.bips(), 1);
+    QCOMPARE(f.messages().size(), 1);
+    QCOMPARE(f.messages()[0].message, Localisation::Txt_CertainsEltSelPb());
+    QCOMPARE(f.messages()[0].explanation, "Laissé sous : " + laisses[0]);
   }
 
   void sansSelectionUnBip_data() {
@@ -490,6 +521,38 @@ class TstElementopsLignes : public QObject {
     QCOMPARE(f.bips(), 1);
     QCOMPARE(f.modele().nbRangees(), 0);
     QCOMPARE(f.liste().noElt(), 0u);
+  }
+
+  // Another program saves its own checksum file just as the new one is
+  // swapped in, then removes the name: its file stays beside the name, and
+  // the report says where, after the file's line.
+  void fichierChecksumLaisseSousUnNomPrive() {
+    FenetreElements f;
+    TempTree t;
+    const QString dossHash = t.makeDir("hash");
+    const int r = f.ajouter(t.makeFile("src/a.txt", "contenu a"));
+    t.makeFile("hash/a-cs.txt", "SHA-256_Checksum a\n\n0000\n");
+    App::instance()->reglages().TspcCryptHash = "SHA-256";
+    f.selectionner({r});
+    std::atomic<int> fait{0};
+    TestSupport::sauverPuisRetirer("a-cs.txt", "le leur", fait);
+    Seams::setKeyState(Qt::AltModifier | Qt::ControlModifier);
+    Seams::pushFileAnswer(dossHash);
+    Seams::pushMessageAnswer(Localisation::Btn_Ok());
+    presser(f, "PushButtHash");
+    QVERIFY(f.attendreFin());
+    platform::detail::setStepHook({});
+    if (fait != 2) QSKIP("this file system swaps no names");
+    const QStringList laisses = TestSupport::laissesACote(dossHash, "a-cs.txt");
+    QCOMPARE(laisses.size(), 1);
+    QCOMPARE(TestSupport::readFile(laisses[0]), QByteArray("le leur"));
+    QCOMPARE(TestSupport::entryNames(dossHash), QStringList{QFileInfo(laisses[0]).fileName()});
+    QCOMPARE(f.messages().size(), 1);
+    QCOMPARE(f.messages()[0].message,
+             QString("Fichiers Checksum SHA-256 : 0 réécrit(s), 0 inchangé(s), 1 non traité(s)."));
+    QCOMPARE(f.messages()[0].explanation, "Non traité : a-cs.txt (écriture impossible)\nLaissé sous : " + laisses[0]);
+    QCOMPARE(f.messages()[0].icon, 1);  // a warning
+    QCOMPARE(f.bips(), 1);
   }
 
   // Names are bytes: the row of "solo\xff.txt" has its checksum file

@@ -11,6 +11,7 @@
 #include "platform/ItemFlags.h"
 #include "platform/TestSteps.h"
 #include "tests/elementops/FenetreElements.h"
+#include "tests/support/Echange.h"
 #include "tests/support/LiensTest.h"
 #include "texts/Localisation.h"
 #include "util/DialogFlags.h"
@@ -459,6 +460,33 @@ class TstElementopsMenu : public QObject {
     QVERIFY(!platform::isHidden(fich));
     struct stat st;
     QVERIFY(::lstat(tube.constData(), &st) == 0 && S_ISFIFO(st.st_mode));
+  }
+
+  // Another program saves its own ".hidden" just as the new list is swapped
+  // in, then removes the name: after the beep, a box of its own says where
+  // its list stays.
+  void drapeauVisibleLaisseSousUnNomPrive() {
+    FenetreElements f;
+    TempTree t;
+    const QString fich = t.makeFile("d/doc.txt");
+    t.makeFile("d/.hidden", "autre\n");
+    std::atomic<int> fait{0};
+    TestSupport::sauverPuisRetirer(".hidden", "le leur\n", fait);
+    choix(fich);
+    Seams::pushMessageAnswer(Localisation::Btn_Ok());
+    Seams::pushMessageAnswer(Localisation::Btn_Ok());
+    QVERIFY(f.commande("FichierVisiblFile"));
+    platform::detail::setStepHook({});
+    if (fait != 2) QSKIP("this file system swaps no names");
+    const QStringList laisses = TestSupport::laissesACote(t.path("d"), ".hidden");
+    QCOMPARE(laisses.size(), 1);
+    QCOMPARE(TestSupport::readFile(laisses[0]), QByteArray("le leur\n"));
+    QVERIFY(!platform::isHidden(fich));
+    QCOMPARE(f.bips(), 1);
+    QVERIFY(f.sons().isEmpty());
+    QCOMPARE(f.messages().size(), 2);
+    QCOMPARE(f.messages()[1].message, "Laissé sous : " + laisses[0]);
+    QCOMPARE(f.messages()[1].buttons, QStringList{Localisation::Btn_Ok()});
   }
 
   // Qt's choosers leave out names that are not UTF-8: a chooser closed

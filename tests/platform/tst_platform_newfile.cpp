@@ -120,6 +120,87 @@ class TstPlatformNewFile : public QObject {
     QCOMPARE(entryNames(d.racine), QStringList{"nom"});
   }
 
+  // Where an item has to stay under a name the user did not give, `left`
+  // names it, and it is found there with its content; where everything went
+  // back, `left` is empty. Other programs act at the steps: one saves its file
+  // over the name (before the swap, or once the old item is linked beside
+  // it), one removes the name once swapped (the swap back then fails), one
+  // puts its file under the beside name.
+  void ceQuiResteEstNomme_data() {
+    QTest::addColumn<bool>("echange");         // takePlaceAt's swap, else the way by a link
+    QTest::addColumn<bool>("sauveSurLeNom");   // their file saved over the name
+    QTest::addColumn<bool>("nomRetire");       // swap: the name removed once swapped
+    QTest::addColumn<bool>("aCoteRemplace");   // link: their file put under the beside name
+    QTest::addColumn<int>("erreur");
+    QTest::addColumn<QByteArray>("laisse");    // the content of what stays; empty: nothing
+    QTest::addColumn<QByteArray>("sousLeNom"); // what the name holds after; empty: nothing
+    QTest::newRow("swap: their save can go back") << true << true << false << false << int(EAGAIN) << QByteArray()
+                                                  << QByteArray("le leur");
+    QTest::newRow("swap: their save, then the name removed")
+        << true << true << true << false << int(EAGAIN) << QByteArray("le leur") << QByteArray();
+    QTest::newRow("link: the beside name taken") << false << false << false << true << 0 << QByteArray("le leur")
+                                                 << QByteArray("nouveau");
+    QTest::newRow("link: the beside name taken, their save over the name")
+        << false << true << false << true << int(EAGAIN) << QByteArray("le leur") << QByteArray("sauve");
+    QTest::newRow("link: their save over the name") << false << true << false << false << int(EAGAIN) << QByteArray()
+                                                    << QByteArray("sauve");
+  }
+  void ceQuiResteEstNomme() {
+    QFETCH(bool, echange);
+    QFETCH(bool, sauveSurLeNom);
+    QFETCH(bool, nomRetire);
+    QFETCH(bool, aCoteRemplace);
+    QFETCH(int, erreur);
+    QFETCH(QByteArray, laisse);
+    QFETCH(QByteArray, sousLeNom);
+    Dossier d;
+    d.t.makeFile("d/nom", "ancien");
+    const struct stat vu = d.voir("nom");
+    platform::ItemIdentity fait;
+    const QByteArray notre = d.notre(&fait);
+    // Another program's file, renamed over `nom` of the folder.
+    const auto leur = [&](const QByteArray& contenu, const QByteArray& nom) {
+      d.t.makeFile("leur", contenu);
+      QCOMPARE(::renameat(AT_FDCWD, QFile::encodeName(d.t.path("leur")).constData(), d.fd, nom.constData()), 0);
+    };
+    bool echangeVu = false;
+    using Pas = platform::detail::Step;
+    platform::detail::setStepHook([&](const platform::detail::StepAt& at) {
+      if (at.step == Pas::PlaceExchange) {
+        echangeVu = true;
+        if (sauveSurLeNom) leur("le leur", at.name);
+      }
+      if (at.step == Pas::PlaceExchanged && nomRetire) QCOMPARE(::unlinkat(at.folderFd, at.name.constData(), 0), 0);
+      if (at.step == Pas::PlaceLinked) {
+        if (aCoteRemplace) leur("le leur", at.other);
+        if (sauveSurLeNom) leur("sauve", at.name);
+      }
+    });
+    QByteArray reste = "unset";
+    const int err = echange ? platform::takePlaceAt(d.fd, "nom", notre, fait, vu, &reste)
+                            : platform::detail::takePlaceByLinkAt(d.fd, "nom", notre, fait, vu, &reste);
+    platform::detail::setStepHook({});
+    if (echange && !echangeVu) QSKIP("this file system swaps no names");
+    QCOMPARE(err, erreur);
+    QStringList noms;
+    if (!sousLeNom.isEmpty()) {
+      QCOMPARE(readFile(d.racine + "/nom"), sousLeNom);
+      noms << "nom";
+    }
+    if (laisse.isEmpty()) {
+      QVERIFY(reste.isEmpty());
+    } else {
+      // Beside its name, where the user finds it, and never taken for a leftover.
+      QVERIFY2(reste.startsWith("nom.bm-ancien-"), reste.constData());
+      QVERIFY(!platform::isAbandonedTemporary(reste));
+      QCOMPARE(readFile(d.racine + '/' + QString::fromLatin1(reste)), laisse);
+      noms << QString::fromLatin1(reste);
+    }
+    // Nothing else: no temporary of ours.
+    noms.sort();
+    QCOMPARE(entryNames(d.racine), noms);
+  }
+
   // A kill at each step leaves a whole file under the name, the old or the
   // new, and at most the old one beside it, under a name no clean-up takes.
   void unArretAChaqueEtape_data() {

@@ -8,6 +8,7 @@
 
 #include <QtTest>
 
+#include "tests/support/Echange.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/TestSupport.h"
 
@@ -26,6 +27,7 @@ class TstAppPrefs : public QObject {
   void fenetreAttachee();
   void echecs();
   void disquePlein();
+  void laisseSousUnNomPrive();
   void fenetreDejaOuverte();
   void polices();
 };
@@ -40,6 +42,7 @@ void TstAppPrefs::init() {
 }
 
 void TstAppPrefs::cleanup() {
+  platform::detail::setStepHook({});
   PrefsLien::retirer();
   Fncts::DossierPref.clear();
   Seams::resetAll();
@@ -213,6 +216,53 @@ void TstAppPrefs::disquePlein() {
   app->PrefsSauver({});
   QVERIFY(readFile(prefs) != prefsAvant);
   QVERIFY(readFile(polices).contains("Autre"));
+}
+
+void TstAppPrefs::laisseSousUnNomPrive() {
+  // Another program saves its own preferences file just as the new one is
+  // swapped in, then removes the name: its file stays beside the name. The
+  // quit's failure box says where, on a line of its own; a session's save,
+  // which shows no box, says it on standard error after its failure's line.
+  TempTree arbre;
+  Fncts::DossierPref = arbre.root();
+  App* app = App::instance();
+  app->PrefsCharger();
+  const QString prefs = arbre.path("Brindlemorrow Prefs.txt");
+  for (const App::EchecPrefs echec : {App::EchecPrefs::Boite, App::EchecPrefs::Ligne}) {
+    app->PrefsSauver({});  // the file the next save replaces
+    QVERIFY(QFileInfo::exists(prefs));
+    const int bips = Seams::soundSink()->beeps;
+    const qsizetype boites = Seams::shownMessages().size();
+    std::atomic<int> fait{0};
+    TestSupport::sauverPuisRetirer("Brindlemorrow Prefs.txt", "les leurs", fait);
+    QByteArray erreurs;
+    {
+      const TestSupport::ErreurStandard sortie;
+      app->PrefsSauver({}, echec);
+      erreurs = sortie.lu();
+    }
+    platform::detail::setStepHook({});
+    if (fait != 2) QSKIP("this file system swaps no names");
+    const QStringList laisses = TestSupport::laissesACote(arbre.root(), "Brindlemorrow Prefs.txt");
+    QCOMPARE(laisses.size(), 1);
+    QCOMPARE(readFile(laisses[0]), QByteArray("les leurs"));
+    QVERIFY(!QFileInfo::exists(prefs));
+    const QString ligne = "Laissé sous : " + laisses[0];
+    if (echec == App::EchecPrefs::Boite) {
+      QTRY_COMPARE_WITH_TIMEOUT(Seams::soundSink()->beeps, bips + 3, TestSupport::kAttenteMs);
+      QCOMPARE(Seams::shownMessages().size(), boites + 1);
+      QCOMPARE(Seams::shownMessages().last().message,
+               "Error ! Please contact the authors.\nPrefsSauver, problem while writing file!\n" + ligne);
+      QCOMPARE(erreurs, QByteArray());
+    } else {
+      QCOMPARE(Seams::shownMessages().size(), boites);
+      QCOMPARE(Seams::soundSink()->beeps, bips);
+      QCOMPARE(erreurs, "brindlemorrow : les préférences n'ont pas été enregistrées (" + prefs.toUtf8() +
+                            ") : le fichier a changé pendant l'enregistrement.\nbrindlemorrow : " + ligne.toUtf8() +
+                            '\n');
+    }
+    QVERIFY(QFile::remove(laisses[0]));
+  }
 }
 
 void TstAppPrefs::fenetreDejaOuverte() {

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 
 #include "platform/Listing.h"
 #include "platform/Seams.h"
@@ -179,6 +180,25 @@ void answerBox(const QString& answer) {
   if (answer == kTitleBar) Seams::pushMessageTitleBarClose();
   else if (answer == kNobody) Seams::pushMessageUnanswered();
   else Seams::pushMessageAnswer(answer);
+}
+
+ErreurStandard::ErreurStandard() : sauve_(::dup(STDERR_FILENO)) {
+  std::fflush(stderr);
+  const int f = ::open(QFile::encodeName(dir_.filePath("stderr")).constData(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+  ::dup2(f, STDERR_FILENO);
+  ::close(f);
+}
+
+ErreurStandard::~ErreurStandard() {
+  std::fflush(stderr);
+  ::dup2(sauve_, STDERR_FILENO);
+  ::close(sauve_);
+}
+
+QByteArray ErreurStandard::lu() const {
+  std::fflush(stderr);
+  QFile f(dir_.filePath("stderr"));
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 }  // namespace TestSupport

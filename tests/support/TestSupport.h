@@ -91,4 +91,19 @@ inline const QString kTitleBar = QStringLiteral("@title bar");
 inline const QString kNobody = QStringLiteral("@nobody");
 void answerBox(const QString& answer);
 
+// What the program writes on standard error while this object lives, as its
+// bytes (a file of its own holds it meanwhile).
+class ErreurStandard {
+ public:
+  ErreurStandard();
+  ~ErreurStandard();
+  ErreurStandard(const ErreurStandard&) = delete;
+  ErreurStandard& operator=(const ErreurStandard&) = delete;
+  QByteArray lu() const;
+
+ private:
+  QTemporaryDir dir_;
+  int sauve_ = -1;
+};
+
 }  // namespace TestSupport

@@ -23,6 +23,7 @@
 
 #include "app/TraductionsQt.h"
 #include "tests/integration/Programme.h"
+#include "tests/support/Echange.h"
 #include "tests/support/LiensTest.h"
 #include "tools/WinAlDoss.h"
 #include "util/DialogFlags.h"
@@ -114,6 +115,7 @@ class TstWinAlDoss : public QObject {
     r.WinAlConfAlias = false;
   }
   void cleanup() {
+    platform::detail::setStepHook({});
     fermer();
     prog.finirTest();
   }
@@ -909,6 +911,53 @@ class TstWinAlDoss : public QObject {
     Fncts::setDialogObserver({});
     QVERIFY(TestSupport::entryNames(t.path("Ailleurs")).isEmpty());
     QCOMPARE(TestSupport::readFile(t.path("Listes.choisi/Alias_List.txt")), QByteArray(":lien\t:cible\r\n"));
+  }
+
+  // Another program saves its own file at the name just as the new link (a
+  // restore) or the new list (a save) is swapped in, then removes the name:
+  // its file stays beside the name, and the failure box says where, on a
+  // line of its own (the report's, after its lines, and on the clipboard).
+  void laisseSousUnNomPrive_data() {
+    QTest::addColumn<bool>("restaurer");
+    QTest::newRow("a link restored") << true;
+    QTest::newRow("the list saved") << false;
+  }
+  void laisseSousUnNomPrive() {
+    QFETCH(bool, restaurer);
+    TempTree t;
+    t.makeDir("P/cible");
+    t.makeLink("P/lien", restaurer ? "/ancien" : "cible");
+    t.makeFile("Listes/Alias_List.txt", ":lien\t:cible:\r\n");
+    const QString P = reel(t.path("P")), listes = t.path("Listes");
+    reglages().WinAlVrifExtLnk = false;
+    reglages().DossTalias = P;
+    ouvrir();
+    choisirMode(restaurer ? 1 : 0);
+    c<QCheckBox>("CheckBoxConfAlias")->setChecked(false);
+    std::atomic<int> fait{0};
+    TestSupport::sauverPuisRetirer(restaurer ? "lien" : "Alias_List.txt", "le leur", fait);
+    Seams::pushFileAnswer(t.path("Listes/Alias_List.txt"));
+    Seams::pushMessageAnswer(restaurer ? "Presse-papiers" : "Ok");
+    QVERIFY(traiter());
+    platform::detail::setStepHook({});
+    if (fait != 2) QSKIP("this file system swaps no names");
+    const QStringList laisses = restaurer ? TestSupport::laissesACote(P, "lien")
+                                          : TestSupport::laissesACote(listes, "Alias_List.txt");
+    QCOMPARE(laisses.size(), 1);
+    QCOMPARE(TestSupport::readFile(laisses[0]), QByteArray("le leur"));
+    const QString ligne = "Laissé sous : " + laisses[0];
+    const Seams::ShownMessage boite = Seams::shownMessages().last();
+    QCOMPARE(bips(), 1);
+    if (restaurer) {
+      QCOMPARE(boite.message, QString("Il y a eu un ou des problèmes pendant le traitement des Alias.\nVoir FAQ."));
+      QVERIFY2(boite.explanation.startsWith(Puce + "#R") && boite.explanation.endsWith('\n' + ligne),
+               qPrintable(boite.explanation));
+      QVERIFY(QGuiApplication::clipboard()->text().endsWith('\n' + ligne));
+    } else {
+      QCOMPARE(boite.message, QString("Il y a eu un problème lors de l'enregistrement du fichier."));
+      QCOMPARE(boite.explanation, ligne);
+      QCOMPARE(boite.icon, int(Fncts::DlgWarning));
+    }
   }
 
   // Restore mode: a cancelled dialog, or an empty file, starts no run.

@@ -48,7 +48,10 @@ bool AliasRun::enfant(int dossierFd, const QString& dossier, const QString& nom,
   } else if (r.action == AliasDecision::Action::Recreer) {
     const ReponseAlias rep = ops_.confirmer ? ops_.confirmer(AliasDecision::question(l, r)) : ReponseAlias::CreerAlias;
     if (rep == ReponseAlias::CreerAlias) {
-      if (platform::recreerLienAt(dossierFd, octets, platform::encodeName(r.cible), l.id) != 0) {
+      QByteArray laisse;
+      const int err = platform::recreerLienAt(dossierFd, octets, platform::encodeName(r.cible), l.id, &laisse);
+      if (!laisse.isEmpty()) laisses_.append(platform::joinPath(dossier, platform::decodeName(laisse)));
+      if (err != 0) {
         // The report shows the target of the link inspected, never that of
         // another item put under its name meanwhile.
         if (!cible && !l.id.matches(platform::AliasRacine::idLien(dossierFd, octets))) cible.emplace();

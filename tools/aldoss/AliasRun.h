@@ -57,6 +57,9 @@ class AliasRun {
   // The report lines in the order met (TabLogErr), and sorted as shown.
   const QStringList& lignes() const { return lignes_; }
   QStringList rapportTrie() const;
+  // Restore: where re-creations left items under names the user did not
+  // give (util/LaisseSous.h), in the order met.
+  const QStringList& laisses() const { return laisses_; }
   const ListeAlias& liste() const { return liste_; }
 
   // The confirmation dialog's answer. A box nobody answered stops the run, as
@@ -72,4 +75,5 @@ class AliasRun {
   ListeAlias liste_;
   QStringList lignesListe_;
   QStringList lignes_;
+  QStringList laisses_;
 };

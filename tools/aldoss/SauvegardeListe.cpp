@@ -3,17 +3,21 @@
 #include <QtGlobal>
 #include <cstring>
 
+#include "platform/NameCodec.h"
 #include "platform/NomChoisi.h"
+#include "platform/PathText.h"
 #include "util/ListFile.h"
 
 namespace SauvegardeListe {
 
 Resultat sauver(const platform::NomChoisi& nom, const QStringList& lignes) {
   using Genre = platform::NomChoisi::Genre;
-  if (nom.genre() == Genre::Dossier || nom.genre() == Genre::Autre) return {Issue::RemplacementImpossible, QString()};
-  const int err = nom.ecrire(FichierListe::texte(lignes, FichierListe::FinDeLigne::CrLf), "liste");
-  if (err) return {Issue::Echec, QString::fromLocal8Bit(std::strerror(err))};
-  return {Issue::Ecrit, QString()};
+  if (nom.genre() == Genre::Dossier || nom.genre() == Genre::Autre) return {Issue::RemplacementImpossible, {}, {}};
+  QByteArray laisse;
+  const int err = nom.ecrire(FichierListe::texte(lignes, FichierListe::FinDeLigne::CrLf), "liste", &laisse);
+  const QString laisseSous = laisse.isEmpty() ? QString() : platform::joinPath(nom.dossier(), platform::decodeName(laisse));
+  if (err) return {Issue::Echec, QString::fromLocal8Bit(std::strerror(err)), laisseSous};
+  return {Issue::Ecrit, QString(), laisseSous};
 }
 
 Resultat sauver(const QString& chemin, const QStringList& lignes) { return sauver(platform::NomChoisi(chemin), lignes); }

@@ -27,7 +27,8 @@ enum class Issue {
 
 struct Resultat {
   Issue issue = Issue::Echec;
-  QString erreur;  // the system's reason for Echec
+  QString erreur;      // the system's reason for Echec
+  QString laisseSous;  // where the save left an item under a name the user did not give; empty otherwise
 };
 
 // Writes `lignes` (each followed by CR LF, UTF-8; none holds a line break)

@@ -77,6 +77,7 @@ ResultatAlias executer(const EntreeAlias& e, ContexteTravail& ctx) {
   r.arrete = run.arretDemande();
   r.lignesListe = run.lignesListe();
   r.rapport = run.rapportTrie();  // sorted here, off the interface thread
+  r.laisses = run.laisses();
   return r;
 }
 

@@ -27,6 +27,7 @@ struct EntreeAlias {
 struct ResultatAlias {
   QStringList lignesListe;  // memorise: the list lines in the order met (file form, no line end)
   QStringList rapport;      // the report lines, sorted
+  QStringList laisses;      // restore: where re-creations left items under names the user did not give
   bool arrete = false;      // the run ended on a stop (the user's, or the answer "Arrêter")
 };
 
