@@ -495,9 +495,10 @@ BENCHMARK(BM_FenetreBlocages)->UseManualTime()->Unit(benchmark::kMillisecond)->I
 // A delete through the command path against `rm`, each on its own copy of
 // the same items, whichever goes first alternating. `preparer` makes both
 // copies (untimed) and gives rm's arguments; `lancer` starts the command;
-// `reste` tells whether anything the command should have deleted is left.
+// `reste` tells what the command or rm left that they should have deleted
+// (empty: nothing).
 static void suppressionContreRm(benchmark::State& state, const std::function<QStringList()>& preparer,
-                                const std::function<void()>& lancer, const std::function<bool()>& reste) {
+                                const std::function<void()>& lancer, const std::function<QString()>& reste) {
   double nous = 0, reference = 0, blocage = 0;
   int tour = 0;
   std::vector<double> ratios;
@@ -511,7 +512,7 @@ static void suppressionContreRm(benchmark::State& state, const std::function<QSt
     Seams::pushMessageAnswer(Localisation::Btn_Supp());
     const Mesure m = mesurer(lancer);
     if (tour++ % 2 == 0) r = commande(rm);
-    if (reste() || QFileInfo::exists(rm.last())) state.SkipWithError("not deleted");
+    if (const QString restant = reste(); !restant.isEmpty()) state.SkipWithError(qPrintable(restant));
     nous += m.secondes;
     reference += r;
     ratios.push_back(m.secondes / r);
@@ -526,6 +527,15 @@ static void suppressionContreRm(benchmark::State& state, const std::function<QSt
 }
 
 namespace {
+// What a delete left in `dossier` (looked at below any mount): its entries,
+// hidden ones and the program's private names included; "" when it is gone
+// or empty.
+QString laisse(const QString& qui, const QString& dossier) {
+  const QStringList l = QDir(dossier).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+  if (l.isEmpty()) return {};
+  return QString("%1 left %2 items in %3, first %4").arg(qui).arg(l.size()).arg(dossier, l.first());
+}
+
 // Where a benchmark's files are made and seen: a folder of the disk, or that
 // folder shown through the FUSE mount `genre` of banc::kMontages for the
 // benchmark's rounds (mounted at the start, unmounted at the end).
@@ -566,12 +576,10 @@ static void BM_FenetreSuppressionRangees10000(benchmark::State& state) {
     state.SkipWithError(qPrintable(Montages::raison()));
     return;
   }
-  QString dernier;
   suppressionContreRm(
       state,
       [&] {
         const QStringList a = dossierFrais(lieu.dessous() + "/a", 10000, lieu.vu() + "/a");
-        dernier = a.last();
         FileList* l = fenetre().fileList();
         l->ResetListe(true);
         for (const QString& c : a) l->AddElt(c, false, false);
@@ -579,7 +587,12 @@ static void BM_FenetreSuppressionRangees10000(benchmark::State& state) {
         return QStringList{"rm"} + dossierFrais(lieu.dessous() + "/b", 10000, lieu.vu() + "/b");
       },
       [] { menu("FichierEffSelElts"); },
-      [&] { return QFileInfo::exists(dernier) || fenetre().fileList()->modele()->nbRangees() != 0; });
+      [&] {
+        // Every file gone, below the mount too, and nothing of ours left there; every row gone.
+        QString r = laisse("the command", lieu.dessous() + "/a") + laisse("rm", lieu.dessous() + "/b");
+        if (r.isEmpty() && fenetre().fileList()->modele()->nbRangees() != 0) r = "rows left in the list";
+        return r;
+      });
 }
 BENCHMARK(BM_FenetreSuppressionRangees10000)
     ->DenseRange(0, banc::kNbMontages)
@@ -602,7 +615,11 @@ static void BM_FenetreEffacerDossier100000(benchmark::State& state) {
         Seams::pushFileAnswer(a);
         menu("FichierEffDoss");
       },
-      [&] { return QFileInfo::exists(a); });
+      [&] {
+        if (QFileInfo::exists(a) || QFileInfo::exists(b)) return QString("the folder or rm's is still there");
+        const QStringList nous = QDir(racine()).entryList({".bm-*"}, QDir::AllEntries | QDir::Hidden | QDir::System);
+        return nous.isEmpty() ? QString() : "the command left " + nous.first();
+      });
 }
 BENCHMARK(BM_FenetreEffacerDossier100000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(banc::tours(6));
 

@@ -40,6 +40,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QString>
@@ -172,6 +173,18 @@ int fichiersPrefixes(const QString& racine) {
     for (const QString& f : QDir(racine + "/" + d).entryList(QDir::Files))
       if (f.size() > 7 && f.at(6) == u'-') ++n;
   return n;
+}
+
+// The first of the program's own names (".bm-…": an item put aside, a
+// claim, a temporary) left anywhere in a tree, or "".
+QString restePrive(const QString& racine) {
+  QDirIterator it(racine, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                  QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString p = it.next();
+    if (it.fileName().contains(QLatin1String(".bm-"))) return p;
+  }
+  return {};
 }
 
 long champStatus(pid_t pid, const char* champ) {
@@ -619,6 +632,10 @@ void BM_TraitementMontage(benchmark::State& state) {
     if (sm < 0 || sd < 0 || faits(source) != kDossiersMontage * kFichiers ||
         faits(disque) != kDossiersMontage * kFichiers) {
       state.SkipWithError(qPrintable(QString("the passes did %1 and %2 files").arg(faits(source)).arg(faits(disque))));
+      return;
+    }
+    if (const QString reste = restePrive(source) + restePrive(disque); !reste.isEmpty()) {
+      state.SkipWithError(qPrintable("the pass left " + reste));
       return;
     }
     if (!date && (sp < 0 || fichiersPrefixes(source + "/perl/photos") != kDossiersMontage * kFichiers)) {
