@@ -276,15 +276,26 @@ int moveByLink(int fromDir, const QByteArray& from, int toDir, const QByteArray&
     return err;
   }
   // In a run of moves (a pass), the old name of a file with no other name
-  // waits once checked, for the next one's (moveAfterWaiting): where links
-  // keep their numbers, two names of one item are told apart.
+  // leaves by a rename over the old name waiting in its folder, and waits in
+  // turn: where links keep their numbers, two names of one item are told.
   WaitingAside* const w = numbered && seen.st_nlink == 1 ? m.waiting : nullptr;
   QByteArray departed;
-  if (const int err = moveAsideAt(fromDir, from, kRemovalKind, &departed, item)) {
-    // The old name gone meanwhile (moved or removed by another program), or
-    // not ours to rename: the item did not move, and our link goes.
-    m.strayed = dropOurs(toDir, to, atTo);
-    return err == ENOENT ? ESTALE : err;
+  if (w && w->inFolder(fromDir)) {
+    departed = w->aside();
+    if (w->renameOver(fromDir, from) == 0) {
+      w->forget();
+    } else {
+      w->release();
+      departed.clear();
+    }
+  }
+  if (departed.isEmpty()) {
+    if (const int err = moveAsideAt(fromDir, from, kRemovalKind, &departed, item)) {
+      // The old name gone meanwhile (moved or removed by another program), or
+      // not ours to rename: the item did not move, and our link goes.
+      m.strayed = dropOurs(toDir, to, atTo);
+      return err == ENOENT ? ESTALE : err;
+    }
   }
   atStep(Step::MoveDeparted, fromDir, from, departed);
   struct stat left;
@@ -326,55 +337,6 @@ int moveByLink(int fromDir, const QByteArray& from, int toDir, const QByteArray&
   return ESTALE;
 }
 
-// What moveAfterWaiting answers when the ordinary way must be taken instead
-// (nothing has moved).
-constexpr int kOrdinaryWay = -1;
-
-// In a run of moves, a file (`seen` under `from`) with no other name, in the
-// folder where the old name of the file moved before it waits (Moved::waiting),
-// on a file system whose links keep their numbers: its old name leaves first,
-// by a rename over the one waiting, which removes that one; then the item is
-// linked under its new name from that private name, which no other program
-// knows, so the new name holds what left the old name, and the link's answer
-// (what the file system read of it as it linked) says whether that is the
-// item seen: no look of its own. Checked, its old name waits in turn. What
-// left the old name that is not the item (another program's save since it
-// was read) goes back there, our link to it goes, and the item did not move
-// (ESTALE). A rename or a link refused: back under its name, then the
-// ordinary way (kOrdinaryWay).
-int moveAfterWaiting(int fromDir, const QByteArray& from, int toDir, const QByteArray& to, const struct stat& seen,
-                     Moved& m) {
-  WaitingAside& w = *m.waiting;
-  const QByteArray aside = w.aside();
-  if (w.renameOver(fromDir, from) != 0) {
-    w.release();
-    return kOrdinaryWay;
-  }
-  w.forget();
-  atStep(Step::MoveDeparted, fromDir, from, aside);
-  if (::linkat(fromDir, aside.constData(), toDir, to.constData(), 0) != 0) {
-    const int err = errno;
-    if (movePrivateNoReplaceAt(fromDir, aside, fromDir, from, MovedKind::NotFolder) != 0) {
-      m.strayed = aside;
-      return err;
-    }
-    return linkRefused(err) ? kOrdinaryWay : err;
-  }
-  atStep(Step::MoveLinked, fromDir, from, to);
-  struct stat atTo;
-  const bool linked = lookAt(toDir, to, &atTo) == 0;
-  if (!linked || !sameKind(atTo, seen) || !identityOfStat(seen).matches(atTo) || !alike(atTo, seen)) {
-    const QByteArray stray = linked ? dropOurs(toDir, to, atTo) : QByteArray();
-    if (movePrivateNoReplaceAt(fromDir, aside, fromDir, from, kindOf(seen)) != 0) m.strayed = aside;
-    if (m.strayed.isEmpty()) m.strayed = stray;
-    return ESTALE;
-  }
-  atStep(Step::MoveChecked, fromDir, from, aside);
-  if (!w.hold(fromDir, aside, from)) ::unlinkat(fromDir, aside.constData(), 0);
-  m.landed = identityOfStat(atTo);
-  return 0;
-}
-
 // `refused`: renameat2 has just answered that it may not take its flag here.
 int wayAround(int fromDir, const QByteArray& from, int toDir, const QByteArray& to, MovedKind kind, Moved& m,
               bool fromPrivate, bool refused) {
@@ -382,16 +344,10 @@ int wayAround(int fromDir, const QByteArray& from, int toDir, const QByteArray& 
   struct stat seen;
   if (lookAt(fromDir, from, &seen) != 0) return errno;
   if (m.expected.known() && !m.expected.matches(seen)) return ESTALE;
-  const ItemIdentity item = identityOfStat(seen);
-  if (!S_ISDIR(seen.st_mode) && !fromPrivate && seen.st_nlink == 1 && m.waiting && fromDir == toDir &&
-      m.waiting->inFolder(fromDir) && FileSystems::instance().of(item).linkNumber == Known::Yes) {
-    const int err = moveAfterWaiting(fromDir, from, toDir, to, seen, m);
-    if (err != kOrdinaryWay) return err;
-  }
   const int err = S_ISDIR(seen.st_mode) ? moveFolderByClaim(fromDir, from, toDir, to)
                                         : moveByLink(fromDir, from, toDir, to, seen, fromPrivate, m);
   // The way around worked: the refusal was the file system's, not the names'.
-  if (err == 0 && refused) learn(item, &Facts::noReplace, false);
+  if (err == 0 && refused) learn(identityOfStat(seen), &Facts::noReplace, false);
   return err;
 }
 
