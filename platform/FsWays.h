@@ -9,7 +9,7 @@
 // | move, never replacing        | renameat2(RENAME_NOREPLACE) | EINVAL, ENOSYS, EOPNOTSUPP  | a file: linkat to the new name, then the old name renamed to a private name, checked there, unlinked; a folder: the new name claimed by mkdirat, renamed over |
 // | a file that cannot be linked | linkat                      | EPERM, EOPNOTSUPP, ENOSYS, EMLINK | the new name claimed by an empty file of ours, checked, the file renamed over it |
 // | move to a private name       | renameat2(RENAME_NOREPLACE) | as above                    | a look that the name is free, then renameat |
-// | moves or removals one after another in a folder | as above, each | as above             | the next old name or item renamed over the private name where the last one waits, checked (WaitingAside): that rename removes it; a file moved then is linked under its new name from there |
+// | moves or removals one after another in a folder | as above, each | as above             | the next old name or item renamed over the private name where the last one waits, checked (WaitingAside): that rename removes it (a file moved is linked under its new name first, so a kill leaves it under a name of the user) |
 // | new item in an old one's place | renameat2(RENAME_EXCHANGE) | as above                   | the old item linked beside its name, the name checked, the new one renamed over it, the beside name unlinked |
 // | new file, unnamed until whole | O_TMPFILE                  | EOPNOTSUPP, EISDIR, EINVAL  | O_EXCL under a private name of ours |
 // | an unnamed file named        | linkat(AT_EMPTY_PATH)       | ENOENT, EPERM               | linkat through /proc/self/fd |
