@@ -8,11 +8,12 @@
 // its menu entries and buttons, the worker jobs) and report the longest
 // time the interface thread went without handling its events.
 // The files are made under $TMPDIR (use a folder on the disk to measure) and
-// removed at the end. Run when the machine is quiet. For the figures on a
-// file system that refuses the flags of renameat2 (as NFS and sshfs do), set
-// TMPDIR to a bindfs mount of a folder of the disk, made in a private mount
-// namespace (`unshare -m --propagation private`, then `bindfs SRC MNT`), and
-// compare with TMPDIR=SRC.
+// removed at the end. Run when the machine is quiet. The row delete is also
+// measured on FUSE file systems that refuse the flags of renameat2 (as NFS
+// does): bindfs, with its default caches and without, and sshfs, each
+// mounted over a folder of $TMPDIR in a private mount namespace (root only),
+// `rm` then working through the same mount. BM_BANC_TOURS sets the rounds of
+// the command-path deletes.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -53,6 +54,8 @@
 #include "texts/Localisation.h"
 #include "util/FnctsFlags.h"
 #include "tests/support/ParChemin.h"
+#include "bench/BancCommun.h"
+#include "tests/support/Montages.h"
 
 extern char** environ;
 
@@ -157,14 +160,15 @@ const QString& arbre() {
 }
 
 // A folder of n empty files made anew (a delete measure uses it up); the
-// files' paths.
-QStringList dossierFrais(const QString& dossier, int n) {
+// files' paths, under `vu` when given (the same folder seen through a mount).
+QStringList dossierFrais(const QString& dossier, int n, const QString& vu = {}) {
   QDir().mkpath(dossier);
   QStringList chemins;
   chemins.reserve(n);
   for (int i = 0; i < n; ++i) {
-    chemins << dossier + QString("/element_%1.txt").arg(i, 6, 10, QChar('0'));
-    ::close(::open(QFile::encodeName(chemins.last()).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644));
+    const QString nom = QString("/element_%1.txt").arg(i, 6, 10, QChar('0'));
+    ::close(::open(QFile::encodeName(dossier + nom).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644));
+    chemins << (vu.isEmpty() ? dossier : vu) + nom;
   }
   return chemins;
 }
@@ -491,50 +495,110 @@ BENCHMARK(BM_FenetreBlocages)->UseManualTime()->Unit(benchmark::kMillisecond)->I
 // A delete through the command path against `rm`, each on its own copy of
 // the same items, whichever goes first alternating. `preparer` makes both
 // copies (untimed) and gives rm's arguments; `lancer` starts the command;
-// `reste` tells whether anything the command should have deleted is left.
+// `reste` tells what the command or rm left that they should have deleted
+// (empty: nothing).
 static void suppressionContreRm(benchmark::State& state, const std::function<QStringList()>& preparer,
-                                const std::function<void()>& lancer, const std::function<bool()>& reste) {
+                                const std::function<void()>& lancer, const std::function<QString()>& reste) {
   double nous = 0, reference = 0, blocage = 0;
   int tour = 0;
+  std::vector<double> ratios;
   for (auto _ : state) {
     state.PauseTiming();
     const QStringList rm = preparer();
     ::sync();
     state.ResumeTiming();
-    if (tour % 2) reference += commande(rm);
+    double r = 0;
+    if (tour % 2) r = commande(rm);
     Seams::pushMessageAnswer(Localisation::Btn_Supp());
     const Mesure m = mesurer(lancer);
-    if (tour++ % 2 == 0) reference += commande(rm);
-    if (reste() || QFileInfo::exists(rm.last())) state.SkipWithError("not deleted");
+    if (tour++ % 2 == 0) r = commande(rm);
+    if (const QString restant = reste(); !restant.isEmpty()) state.SkipWithError(qPrintable(restant));
     nous += m.secondes;
+    reference += r;
+    ratios.push_back(m.secondes / r);
     blocage = std::max(blocage, m.blocageMs);
     state.SetIterationTime(m.secondes);
   }
   state.counters["ratio"] = nous / reference;
+  banc::compterRatios(state, "ratio", ratios);
+  state.counters["nous_s"] = nous / double(state.iterations());
   state.counters["ref_s"] = reference / double(state.iterations());
   state.counters["blocage_ms"] = blocage;
 }
 
+namespace {
+// What a delete left in `dossier` (looked at below any mount): its entries,
+// hidden ones and the program's private names included; "" when it is gone
+// or empty.
+QString laisse(const QString& qui, const QString& dossier) {
+  const QStringList l = QDir(dossier).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+  if (l.isEmpty()) return {};
+  return QString("%1 left %2 items in %3, first %4").arg(qui).arg(l.size()).arg(dossier, l.first());
+}
+
+// Where a benchmark's files are made and seen: a folder of the disk, or that
+// folder shown through the FUSE mount `genre` of banc::kMontages for the
+// benchmark's rounds (mounted at the start, unmounted at the end).
+class Lieu {
+ public:
+  // -1: the disk.
+  Lieu(const QString& nom, int genre) : dessous_(racine() + "/" + nom), vu_(dessous_) {
+    QDir().mkpath(dessous_);
+    if (genre < 0) return;
+    vu_ = racine() + "/" + nom + "-montage";
+    QDir().mkpath(vu_);
+    monte_ = Montages::disponible() && banc::monter(genre, dessous_, vu_);
+  }
+  ~Lieu() {
+    if (monte_) Montages::demonter(vu_);
+  }
+  bool pret() const { return monte_ || vu_ == dessous_; }
+  // Below the mount, where the files are made.
+  const QString& dessous() const { return dessous_; }
+  // Where the program and the tool reach them.
+  const QString& vu() const { return vu_; }
+
+ private:
+  QString dessous_, vu_;
+  bool monte_ = false;
+};
+}  // namespace
+
 // "Effacer les éléments sélectionnés…" on 10,000 rows, the files of one
 // folder, against `rm` given the same 10,000 paths. The whole command: the
-// question (answered), the worker's deletes and the rows taken out.
+// question (answered), the worker's deletes and the rows taken out. Arg: 0
+// the disk, 1 + i the FUSE mount i of banc::kMontages (rm through it too).
 static void BM_FenetreSuppressionRangees10000(benchmark::State& state) {
-  QString dernier;
+  const int genre = int(state.range(0)) - 1;
+  state.SetLabel(genre < 0 ? "disque" : banc::kMontages[genre].nom);
+  const Lieu lieu(QStringLiteral("rangees"), genre);
+  if (!lieu.pret()) {
+    state.SkipWithError(qPrintable(Montages::raison()));
+    return;
+  }
   suppressionContreRm(
       state,
       [&] {
-        const QStringList a = dossierFrais(racine() + "/rangees-a", 10000);
-        dernier = a.last();
+        const QStringList a = dossierFrais(lieu.dessous() + "/a", 10000, lieu.vu() + "/a");
         FileList* l = fenetre().fileList();
         l->ResetListe(true);
         for (const QString& c : a) l->AddElt(c, false, false);
         l->vue()->selectAll();
-        return QStringList{"rm"} + dossierFrais(racine() + "/rangees-b", 10000);
+        return QStringList{"rm"} + dossierFrais(lieu.dessous() + "/b", 10000, lieu.vu() + "/b");
       },
       [] { menu("FichierEffSelElts"); },
-      [&] { return QFileInfo::exists(dernier) || fenetre().fileList()->modele()->nbRangees() != 0; });
+      [&] {
+        // Every file gone, below the mount too, and nothing of ours left there; every row gone.
+        QString r = laisse("the command", lieu.dessous() + "/a") + laisse("rm", lieu.dessous() + "/b");
+        if (r.isEmpty() && fenetre().fileList()->modele()->nbRangees() != 0) r = "rows left in the list";
+        return r;
+      });
 }
-BENCHMARK(BM_FenetreSuppressionRangees10000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(6);
+BENCHMARK(BM_FenetreSuppressionRangees10000)
+    ->DenseRange(0, banc::kNbMontages)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(banc::tours(6));
 
 // "Effacer un Dossier…" on a folder of 100,000 files against `rm -rf`.
 static void BM_FenetreEffacerDossier100000(benchmark::State& state) {
@@ -551,11 +615,17 @@ static void BM_FenetreEffacerDossier100000(benchmark::State& state) {
         Seams::pushFileAnswer(a);
         menu("FichierEffDoss");
       },
-      [&] { return QFileInfo::exists(a); });
+      [&] {
+        if (QFileInfo::exists(a) || QFileInfo::exists(b)) return QString("the folder or rm's is still there");
+        const QStringList nous = QDir(racine()).entryList({".bm-*"}, QDir::AllEntries | QDir::Hidden | QDir::System);
+        return nous.isEmpty() ? QString() : "the command left " + nous.first();
+      });
 }
-BENCHMARK(BM_FenetreEffacerDossier100000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(6);
+BENCHMARK(BM_FenetreEffacerDossier100000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(banc::tours(6));
 
 int main(int argc, char** argv) {
+  // The mounts' private namespace, entered while the process has one thread.
+  Montages::entrerEspacePrive();
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);

@@ -17,7 +17,9 @@
 //  - resident memory with the rows in the list, and at the peak of the pass,
 //    above the empty program;
 //  - a pass over 10,000 files on a FUSE mount that refuses the flags of
-//    renameat2 (bindfs, sshfs), beside the same pass on the disk below (root only);
+//    renameat2 (bindfs with its default caches and without, sshfs), beside
+//    the same pass on the disk below and, with the numbering prefix, perl
+//    `rename` in one call on an identical tree on the same mount (root only);
 //  - the longest time the interface did not answer (a 20 ms probe timer in
 //    the program) during the launch, the key's preview and the pass.
 // Each benchmark interleaves the program and the reference tools round by
@@ -38,6 +40,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QString>
@@ -61,6 +64,7 @@
 #include <utility>
 #include <vector>
 
+#include "bench/BancCommun.h"
 #include "tests/support/Montages.h"
 
 extern char** environ;
@@ -105,16 +109,6 @@ int fichiersDates(const QString& racine) {
         ++n;
     }
   return n;
-}
-
-// The median, least and greatest of the rounds' ratios, as counters `nom`_mediane, _min and _max.
-void compterRatios(benchmark::State& state, const std::string& nom, std::vector<double> ratios) {
-  if (ratios.empty()) return;
-  std::sort(ratios.begin(), ratios.end());
-  const size_t n = ratios.size();
-  state.counters[nom + "_mediane"] = n % 2 ? ratios[n / 2] : (ratios[n / 2 - 1] + ratios[n / 2]) / 2;
-  state.counters[nom + "_min"] = ratios.front();
-  state.counters[nom + "_max"] = ratios.back();
 }
 
 // Runs a command (argument list) with its output thrown away; seconds taken.
@@ -179,6 +173,18 @@ int fichiersPrefixes(const QString& racine) {
     for (const QString& f : QDir(racine + "/" + d).entryList(QDir::Files))
       if (f.size() > 7 && f.at(6) == u'-') ++n;
   return n;
+}
+
+// The first of the program's own names (".bm-…": an item put aside, a
+// claim, a temporary) left anywhere in a tree, or "".
+QString restePrive(const QString& racine) {
+  QDirIterator it(racine, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                  QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString p = it.next();
+    if (it.fileName().contains(QLatin1String(".bm-"))) return p;
+  }
+  return {};
 }
 
 long champStatus(pid_t pid, const char* champ) {
@@ -374,7 +380,7 @@ void BM_LancementListe(benchmark::State& state) {
     tFindSans += fb;
     ratios.push_back(s / f);
   }
-  compterRatios(state, "ratio_find", ratios);
+  banc::compterRatios(state, "ratio_find", ratios);
   const double n = double(state.iterations());
   state.counters["programme_s"] = tProg / n;
   state.counters["find_s"] = tFind / n;
@@ -428,7 +434,7 @@ void compterReference(benchmark::State& state, double tProg, double tRef, const 
   if (ratios.empty()) return;
   state.counters["reference_s"] = tRef / double(state.iterations());
   state.counters["ratio_reference"] = tProg / tRef;
-  compterRatios(state, "ratio_reference", ratios);
+  banc::compterRatios(state, "ratio_reference", ratios);
 }
 
 // The reference build started on `racine` with `reglages`, its list complete;
@@ -509,7 +515,7 @@ void BM_TraitementPrefixe(benchmark::State& state) {
   state.counters["perl_un_appel_s"] = tPerl1 / n;
   state.counters["perl_par_dossier_s"] = tPerlN / n;
   state.counters["ratio_perl"] = tProg / tPerl;
-  compterRatios(state, "ratio_perl", ratiosPerl);
+  banc::compterRatios(state, "ratio_perl", ratiosPerl);
   compterReference(state, tProg, tRef, ratiosRef);
   state.counters["pic_MB"] = pic / 1024.0;
   state.counters["KB_par_rangee_pic"] = double(pic - vide) / kRangees;
@@ -573,11 +579,13 @@ bool espaceMontages() {
 
 // A pass over 10,000 files on a FUSE file system that refuses the flags of
 // renameat2 (as NFS or an ecryptfs home), beside the same pass on the disk
-// below it, in the same rounds, taking turns at going first. First arg: 0 the
-// numbering prefix (each file moved by a hard link, the folder over a claim),
-// 1 the date; second: the file system (int(Montages::Fuse): 0 bindfs, 1
-// sshfs). Root only (a mount in a private namespace). The figure, with no
-// limit.
+// below it and, with the numbering prefix, perl rename in one call over an
+// identical tree on the same mount; in the same rounds, the program on the
+// mount and perl taking turns at going first. First arg: 0 the numbering
+// prefix (each file moved by a hard link, the folder over a claim), 1 the
+// date; second: the file system (banc::kMontages: 0 bindfs with its default
+// caches, 1 bindfs without caches, 2 sshfs). Root only (a mount in a private
+// namespace).
 void BM_TraitementMontage(benchmark::State& state) {
   if (!espaceMontages()) {
     state.SkipWithError(qPrintable(Montages::raison()));
@@ -586,29 +594,34 @@ void BM_TraitementMontage(benchmark::State& state) {
   constexpr int kDossiersMontage = 10;
   constexpr int kRangeesMontage = 1 + kDossiersMontage * kFichiers;
   const bool date = state.range(0) == 1;
+  const int genre = int(state.range(1));
+  state.SetLabel(banc::kMontages[genre].nom);
   const QByteArray reglages = date ? kReglagesDate : kReglagesPrefixe;
-  double tMontage = 0, tDisque = 0;
+  double tMontage = 0, tDisque = 0, tPerl = 0;
   int tour = 0;
-  std::vector<double> ratios;
+  std::vector<double> ratios, ratiosPerl;
   for (auto _ : state) {
     state.PauseTiming();
     QTemporaryDir dir(racineTemp() + "/montage-XXXXXX");
     const QString source = dir.path() + "/source", montage = dir.path() + "/montage", disque = dir.path() + "/disque";
     construireArbre(source + "/photos", date, kDossiersMontage);
     construireArbre(disque + "/photos", date, kDossiersMontage);
+    if (!date) construireArbre(source + "/perl/photos", false, kDossiersMontage);
     QDir().mkpath(montage);
-    if (!Montages::fuse(Montages::Fuse(state.range(1)), source, montage)) {
+    if (!banc::monter(genre, source, montage)) {
       state.SkipWithError(qPrintable(Montages::raison()));
       return;
     }
-    double sm = -1, sd = -1;
+    double sm = -1, sd = -1, sp = 0;
     {
       Programme pm({montage + "/photos"}, reglages), pd({disque + "/photos"}, reglages);
       if (pm.lance() && pm.attendreListe(kRangeesMontage) && pd.lance() && pd.attendreListe(kRangeesMontage)) {
         const bool montageDabord = tour++ % 2 == 0;
+        if (!montageDabord && !date) sp = perlUnAppel(montage + "/perl/photos");
         if (montageDabord) sm = pm.passe();
         sd = pd.passe();
         if (!montageDabord) sm = pm.passe();
+        if (montageDabord && !date) sp = perlUnAppel(montage + "/perl/photos");
       }
     }
     Montages::demonter(montage);
@@ -621,31 +634,39 @@ void BM_TraitementMontage(benchmark::State& state) {
       state.SkipWithError(qPrintable(QString("the passes did %1 and %2 files").arg(faits(source)).arg(faits(disque))));
       return;
     }
+    if (const QString reste = restePrive(source) + restePrive(disque); !reste.isEmpty()) {
+      state.SkipWithError(qPrintable("the pass left " + reste));
+      return;
+    }
+    if (!date && (sp < 0 || fichiersPrefixes(source + "/perl/photos") != kDossiersMontage * kFichiers)) {
+      state.SkipWithError("perl rename failed on the mount (Debian package \"rename\")");
+      return;
+    }
     state.SetIterationTime(sm);
     tMontage += sm;
     tDisque += sd;
+    tPerl += sp;
     ratios.push_back(sm / sd);
+    if (!date) ratiosPerl.push_back(sm / sp);
     state.ResumeTiming();
   }
   const double n = double(state.iterations());
   state.counters["montage_s"] = tMontage / n;
   state.counters["disque_s"] = tDisque / n;
   state.counters["ratio_disque"] = tMontage / tDisque;
-  compterRatios(state, "ratio_disque", ratios);
-}
-
-// The rounds of each benchmark: BM_BANC_TOURS when set, else its own count.
-int tours(int sinon) {
-  const int n = qEnvironmentVariableIntValue("BM_BANC_TOURS");
-  return n > 0 ? n : sinon;
+  banc::compterRatios(state, "ratio_disque", ratios);
+  if (date) return;
+  state.counters["perl_un_appel_s"] = tPerl / n;
+  state.counters["ratio_perl"] = tMontage / tPerl;
+  banc::compterRatios(state, "ratio_perl", ratiosPerl);
 }
 
 }  // namespace
 
-BENCHMARK(BM_LancementListe)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(tours(5));
-BENCHMARK(BM_ApercuTouche)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(tours(3));
-BENCHMARK(BM_TraitementPrefixe)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(tours(3));
-BENCHMARK(BM_TraitementDate)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(tours(3));
-BENCHMARK(BM_TraitementMontage)->ArgsProduct({{0, 1}, {0, 1}})->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(tours(3));
+BENCHMARK(BM_LancementListe)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(banc::tours(5));
+BENCHMARK(BM_ApercuTouche)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(banc::tours(3));
+BENCHMARK(BM_TraitementPrefixe)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(banc::tours(3));
+BENCHMARK(BM_TraitementDate)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(banc::tours(3));
+BENCHMARK(BM_TraitementMontage)->ArgsProduct({{0, 1}, benchmark::CreateDenseRange(0, banc::kNbMontages - 1, 1)})->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(banc::tours(3));
 
 BENCHMARK_MAIN();

@@ -18,6 +18,7 @@
 #include "elementops/RapportChecksum.h"
 #include "elementops/TravailElement.h"
 #include "platform/CopyDestination.h"
+#include "platform/Delete.h"
 #include "platform/HeldFolder.h"
 #include "platform/ItemFlags.h"
 #include "platform/KeyState.h"
@@ -175,17 +176,20 @@ void CommandesLignes::EltsSelSupp() {
   };
   TravailElement::lancer<Suppressions>(
       [elements = c.elements, places = c.places](ContexteTravail& ctx) {
+        // One after another: on a file system where every call is a round
+        // trip, each removal then spares two of them (platform/Delete.h).
+        platform::ChosenRemovals retraits(TravailElement::arret());
+        platform::PlacedItem element;  // held once for the rows of one folder
+        // Once stopped, the rows left are not done.
+        for (qsizetype i = 0; i < elements.size() && !ctx.arret(); ++i) {
+          element.open(elements[i], places[i]);
+          retraits.remove(element);
+        }
+        retraits.finish();
         Suppressions s;
         s.faites.reserve(size_t(elements.size()));
-        platform::PlacedItem element;  // held once for the rows of one folder
-        for (qsizetype i = 0; i < elements.size(); ++i) {
-          bool supprime = false;
-          if (!ctx.arret()) {
-            element.open(elements[i], places[i]);
-            supprime = supprimer(element, s.laisses, TravailElement::arret());
-          }
-          s.faites.push_back(supprime);
-        }
+        for (qsizetype i = 0; i < elements.size(); ++i) s.faites.push_back(retraits.gone(size_t(i)));
+        s.laisses = retraits.leftUnder();
         return s;
       },
       [self, c](Suppressions s) {

@@ -45,12 +45,13 @@ bool NomAcceptable(const QString& name) {
 }
 
 bool RenommerDans(int fd, const QString& path, const QString& newName, const platform::ItemIdentity& element,
-                  platform::ItemIdentity* sousNouveauNom) {
+                  platform::ItemIdentity* sousNouveauNom, platform::WaitingAside* departs) {
   *sousNouveauNom = {};
   if (fd < 0 || !NomAcceptable(newName)) return false;
   if (const Seams::FinalStepHook& hook = Seams::finalStepHook()) hook(Encoder(platform::itemName(path)));
   platform::Moved moved;
   moved.expected = element;
+  moved.waiting = departs;
   if (!platform::renameInFolder(fd, path, newName, nullptr, &moved)) return false;
   *sousNouveauNom = moved.landed;
   return true;

@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/FsWays.h"
 #include "platform/HeldEntry.h"
 #include "platform/ItemIdentity.h"
 #include "platform/QuickStat.h"
@@ -53,9 +54,10 @@ bool NomAcceptable(const QString& name);
 // caller reads the new name back to know which item it reached. `element`:
 // the row's item, the only one a way around moves (platform/FsWays.h); where
 // such a way gave it another number under its new name (sshfs),
-// `*sousNouveauNom` takes it (else unknown).
+// `*sousNouveauNom` takes it (else unknown). `departs`: where, in a pass,
+// the old name of the file renamed before waits (platform::WaitingAside).
 bool RenommerDans(int dossierFd, const QString& path, const QString& newName, const platform::ItemIdentity& element,
-                  platform::ItemIdentity* sousNouveauNom);
+                  platform::ItemIdentity* sousNouveauNom, platform::WaitingAside* departs = nullptr);
 
 // Gives back its name `ancien` to the item `nom` of the folder, which must
 // be `autre` (read under that name after a rename reached it instead of the

@@ -89,7 +89,7 @@ ResultatTraitement TraiterFichDisque(const QString& chemin, const QString& W, bo
     if (change) {
       if (bloque) return false;
       // "/", "." and ".." are refused by RenommerDans as well; nothing is ever replaced.
-      if (!Disque::RenommerDans(fd, res.chemin, W, element, &sousNouveauNom)) return false;
+      if (!Disque::RenommerDans(fd, res.chemin, W, element, &sousNouveauNom, lu.departs)) return false;
       // Linux renames by name: another item put under the old name since it
       // was read would have been renamed instead. Read back, the new name must
       // hold the row's item; another item there goes back to its name, if it

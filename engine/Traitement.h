@@ -51,6 +51,8 @@ struct ElementLu {
   // The element held since that read (`info` read through it), or null: then
   // held at its first step that needs it, and checked then.
   Disque::Tenu* tenu = nullptr;
+  // The pass's old names waiting in that folder (Disque::RenommerDans), or null.
+  platform::WaitingAside* departs = nullptr;
 };
 
 // Sets the modification date of the item `nom` (bytes) of a folder kept open

@@ -46,6 +46,7 @@ void PasseLignes::preparerDossier(const QString& parent) {
   // Rows of one folder follow each other: the folder is opened once for them
   // (within a pass, once per slice), and what it is then read once.
   if (parent == dernierDossier_ && dossier_.ok()) return;
+  departs_.release();
   dernierDossier_ = parent;
   dernierDossierEnc_ = Disque::Encoder(parent);
   if (!dernierDossierEnc_.endsWith('/')) dernierDossierEnc_ += '/';
@@ -85,7 +86,9 @@ Disque::Info PasseLignes::lireEnPlace(const QString& elt, const platform::ItemPl
 
 void PasseLignes::fermerDossier() {
   // The folder may be renamed, removed or swapped once the work ends: it is
-  // found again by its path, and checked again.
+  // found again by its path, and checked again. The old name waiting there
+  // goes first: the folders' dates are set again after it.
+  departs_.release();
   dossier_.close();
   dernierDossier_.clear();
 }
@@ -280,7 +283,7 @@ bool PasseLignes::traiterLue(int p, bool traitement, const QString& elt, const D
   }
   if (!traitement) return apercu(elt, platform::itemName(elt), doss, alias, verr, invis, p, info);
   if (invis) return false;
-  return traiter(elt, doss, verr, p, ElementLu{info, dossier_.fd(), tenu});
+  return traiter(elt, doss, verr, p, ElementLu{info, dossier_.fd(), tenu, &departs_});
 }
 
 void PasseLignes::marquerManquante(int p) {

@@ -24,6 +24,7 @@
 #include "mainwindow/OptionsRenommage.h"
 #include "mainwindow/TravailPasse.h"
 #include "platform/FolderNames.h"
+#include "platform/FsWays.h"
 #include "platform/HeldFolder.h"
 
 class PasseLignes : public TravailPasse {
@@ -132,4 +133,8 @@ class PasseLignes : public TravailPasse {
   // The last folder, held open with what it was when opened: a row acts only
   // when that is its folder.
   platform::HeldFolder dossier_;
+  // Where renameat2's flags are refused, the old name of the file renamed
+  // last in that folder waits for the next one's (platform/FsWays.h);
+  // released with the folder.
+  platform::WaitingAside departs_;
 };

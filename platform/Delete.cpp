@@ -6,8 +6,8 @@
 
 #include <cerrno>
 
-#include "platform/ItemIdentity.h"
 #include "platform/FsWays.h"
+#include "platform/ItemIdentity.h"
 #include "platform/NameCodec.h"
 #include "platform/PathText.h"
 #include "platform/PlacedItem.h"
@@ -168,6 +168,52 @@ DeleteOutcome putBack(int folderFd, const QByteArray& aside, const QByteArray& n
   return failed(aside, path, err, movePrivateNoReplaceAt(folderFd, aside, folderFd, name), report);
 }
 
+// What stands under `aside`, moved there from `name`, checked: true when it
+// is the item expected (`emptied`: a folder the removal emptied); anything
+// else goes back under the name, and the removal fails.
+bool checkedAside(int folderFd, const QByteArray& name, const QString& path, const struct stat& expected,
+                  bool emptied, const QByteArray& aside, const Report& report) {
+  atStep(Step::RemovalCheck, folderFd, name, aside);
+  struct stat st;
+  if (::fstatat(folderFd, aside.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+      stillExpected(folderFd, st, expected, emptied))
+    return true;
+  putBack(folderFd, aside, name, path, ESTALE, report);
+  return false;
+}
+
+// `name` moved aside under a new private name, `aside`, and checked there.
+bool setAside(int folderFd, const QByteArray& name, const QString& path, const struct stat& expected, bool emptied,
+              const Report& report, QByteArray& aside) {
+  if (const int e = moveAside(folderFd, name, expected, Step::RemovalMoveAside, aside); e != 0) {
+    posix::setError(report.error, e, path);
+    return false;
+  }
+  return checkedAside(folderFd, name, path, expected, emptied, aside, report);
+}
+
+// The item checked under `aside` goes: the last call, by that private name;
+// refused, the item goes back under its name. `stepTaken`: its step is past.
+DeleteOutcome removeAside(int folderFd, const QByteArray& name, const QString& path, bool folder,
+                          const QByteArray& aside, const Report& report, bool stepTaken = false) {
+  if (!stepTaken) atStep(Step::RemovalRemove, folderFd, name, aside);
+  if (::unlinkat(folderFd, aside.constData(), folder ? AT_REMOVEDIR : 0) != 0)
+    return putBack(folderFd, aside, name, path, errno, report);
+  return DeleteOutcome::Gone;
+}
+
+// Whether an item read as `st` may wait aside for the next one, and be
+// renamed over the one waiting (ChosenRemovals): not a folder, and with one
+// name only. A rename between two names of one item does nothing, and the
+// next item's name would stay: only a program that knows the private name
+// could give the item waiting another name.
+bool mayWait(const struct stat& st) { return !S_ISDIR(st.st_mode) && st.st_nlink == 1; }
+
+// Where an item a removal of `itemPath` put aside under `aside` stays.
+QString leftPath(const QString& itemPath, const QByteArray& aside) {
+  return joinPath(parentPath(itemPath), decodeName(aside));
+}
+
 // A folder's removal ends with a call on its name in `folderFd`, which that
 // folder may refuse (no write access, another user's item under the sticky
 // bit, an immutable folder, a read-only mount): rename asks the same. So the
@@ -210,19 +256,8 @@ DeleteOutcome removeChosenAt(int folderFd, const QByteArray& name, const QString
     if (vide != DeleteOutcome::Gone) return vide;
   }
   QByteArray aside;
-  if (const int e = moveAside(folderFd, name, expected, Step::RemovalMoveAside, aside); e != 0) {
-    posix::setError(error, e, path);
-    return DeleteOutcome::Failed;
-  }
-  atStep(Step::RemovalCheck, folderFd, name, aside);
-  struct stat st;
-  if (::fstatat(folderFd, aside.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
-      !stillExpected(folderFd, st, expected, folder))
-    return putBack(folderFd, aside, name, path, ESTALE, report);
-  atStep(Step::RemovalRemove, folderFd, name, aside);
-  if (::unlinkat(folderFd, aside.constData(), folder ? AT_REMOVEDIR : 0) != 0)
-    return putBack(folderFd, aside, name, path, errno, report);
-  return DeleteOutcome::Gone;
+  if (!setAside(folderFd, name, path, expected, folder, report, aside)) return DeleteOutcome::Failed;
+  return removeAside(folderFd, name, path, folder, aside, report);
 }
 
 bool deleteTree(const PlacedItem& item, QString* error, const std::atomic<bool>* stop, QString* leftUnder) {
@@ -241,8 +276,93 @@ bool deleteTree(const PlacedItem& item, QString* error, const std::atomic<bool>*
   if (removeChosenAt(item.folderFd(), item.name(), nomme ? item.path() : QString(), item.stat(), stopTest, error,
                      true, &aside) == DeleteOutcome::Gone)
     return true;
-  if (leftUnder && !aside.isEmpty()) *leftUnder = joinPath(parentPath(item.path()), decodeName(aside));
+  if (leftUnder && !aside.isEmpty()) *leftUnder = leftPath(item.path(), aside);
   return false;
+}
+
+// ---- Removals one after another -----------------------------------------
+
+struct ChosenRemovals::Waiting {
+  WaitingAside aside;
+  ItemIdentity folderIdentity;
+  QString path;  // the item's, for where it may have to stay
+  size_t index = 0;
+};
+
+ChosenRemovals::ChosenRemovals(const std::atomic<bool>* stop) : stop_(stop), waiting_(std::make_unique<Waiting>()) {}
+
+ChosenRemovals::~ChosenRemovals() { finish(); }
+
+void ChosenRemovals::remove(const PlacedItem& item) {
+  const size_t index = gone_.size();
+  gone_.push_back(0);
+  const bool stopped = stop_ && stop_->load(std::memory_order_relaxed);
+  if (!stopped && item.ok() && renameOverWaiting(item, index)) return;
+  finish();
+  if (stopped || !item.ok()) return;
+  const struct stat& expected = item.stat();
+  if (!mayWait(expected) || !flagsKnownRefused(identityOfStat(expected)) ||
+      namesOwnNumbers(item.folderFd(), identityOfStat(expected))) {
+    QString left;
+    gone_[index] = deleteTree(item, nullptr, stop_, &left);
+    if (!left.isEmpty()) leftUnder_ << left;
+    return;
+  }
+  // Moved aside and checked as removeChosenAt does, it waits for the next one.
+  QByteArray aside, left;
+  if (!setAside(item.folderFd(), item.name(), QString(), expected, false, {nullptr, &left}, aside)) {
+    if (!left.isEmpty()) leftUnder_ << leftPath(item.path(), left);
+    return;
+  }
+  if (wait(item, index, aside)) return;
+  gone_[index] = removeAside(item.folderFd(), item.name(), QString(), false, aside, {nullptr, &left}) ==
+                 DeleteOutcome::Gone;
+  if (!left.isEmpty()) leftUnder_ << leftPath(item.path(), left);
+}
+
+bool ChosenRemovals::renameOverWaiting(const PlacedItem& item, size_t index) {
+  Waiting& w = *waiting_;
+  const struct stat& expected = item.stat();
+  if (!w.aside.waiting() || !mayWait(expected) || !w.folderIdentity.matches(item.folder().identity())) return false;
+  const int fd = w.aside.folderFd();
+  const QByteArray aside = w.aside.aside();
+  atStep(Step::RemovalRemove, fd, w.aside.name(), aside);
+  atStep(Step::RemovalMoveAside, fd, item.name(), aside);
+  if (w.aside.renameOver(item.folderFd(), item.name()) != 0) {
+    // Nothing moved: the one waiting goes by its own unlink, and the item the
+    // ordinary way.
+    release(true);
+    return false;
+  }
+  gone_[w.index] = 1;
+  QByteArray left;
+  if (checkedAside(fd, item.name(), QString(), expected, false, aside, {nullptr, &left})) {
+    wait(item, index, aside);  // the same folder: held already
+    return true;
+  }
+  w.aside.forget();
+  if (!left.isEmpty()) leftUnder_ << leftPath(item.path(), left);
+  return true;
+}
+
+bool ChosenRemovals::wait(const PlacedItem& item, size_t index, const QByteArray& aside) {
+  Waiting& w = *waiting_;
+  if (!w.aside.hold(item.folderFd(), aside, item.name())) return false;
+  w.folderIdentity = item.folder().identity();
+  w.path = item.path();
+  w.index = index;
+  return true;
+}
+
+void ChosenRemovals::finish() { release(false); }
+
+void ChosenRemovals::release(bool stepTaken) {
+  Waiting& w = *waiting_;
+  if (!w.aside.waiting()) return;
+  if (!stepTaken) atStep(Step::RemovalRemove, w.aside.folderFd(), w.aside.name(), w.aside.aside());
+  QByteArray left;
+  gone_[w.index] = w.aside.release(&left) == 0;
+  if (!left.isEmpty()) leftUnder_ << leftPath(w.path, left);
 }
 
 DeleteOutcome deleteTreeAt(int folderFd, const QByteArray& name, const QString& path,

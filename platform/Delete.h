@@ -9,9 +9,12 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <atomic>
 #include <functional>
 #include <sys/stat.h>
+#include <memory>
+#include <vector>
 
 namespace platform {
 
@@ -27,6 +30,54 @@ class PlacedItem;
 // the removal put aside had to stay (removeChosenAt), empty otherwise.
 bool deleteTree(const PlacedItem& item, QString* error = nullptr, const std::atomic<bool>* stop = nullptr,
                 QString* leftUnder = nullptr);
+
+// The removals of chosen items one after another (the selected rows'), each
+// as deleteTree's. Where renameat2's flags are refused, every call is a round
+// trip to another process (FUSE, a network share) and a file's removal takes
+// five: a look that a private name is free, the move aside, the check, the
+// unlink, and the look at the folder the kernel makes again after each
+// change. There a file (any item but a folder) with one name, checked aside,
+// waits under its private name, and the next such item of the same folder is
+// renamed over it (FsWays.h, WaitingAside): that rename removes it and
+// moves the next one aside, which is then checked and waits in turn; the
+// last one is unlinked at finish(). Not where names own their numbers
+// (sshfs): there a rename between two names of one item, which does nothing,
+// could not be told from the move. The steps are those of removeChosenAt,
+// RemovalRemove of one item coming just before RemovalMoveAside of the next.
+// An item's outcome is known once the next one's removal has begun, or after
+// finish().
+class ChosenRemovals {
+ public:
+  // `stop` is tested before each item: once it says so, the items are left
+  // in place and fail, and the one waiting goes.
+  explicit ChosenRemovals(const std::atomic<bool>* stop = nullptr);
+  ~ChosenRemovals();
+  ChosenRemovals(const ChosenRemovals&) = delete;
+  ChosenRemovals& operator=(const ChosenRemovals&) = delete;
+
+  // Removes `item`, the next of the run (its index: the number of items
+  // given before). The item may be opened again for the next one at once.
+  void remove(const PlacedItem& item);
+  // The item waiting aside goes: every outcome is known then.
+  void finish();
+  // Whether the index-th item given is gone.
+  bool gone(size_t index) const { return index < gone_.size() && gone_[index] != 0; }
+  // Where removals left items under private names (see deleteTree).
+  const QStringList& leftUnder() const { return leftUnder_; }
+
+ private:
+  struct Waiting;
+  bool renameOverWaiting(const PlacedItem& item, size_t index);
+  // The item checked under `aside` waits; false when it cannot be held.
+  bool wait(const PlacedItem& item, size_t index, const QByteArray& aside);
+  // The item waiting goes by its unlink (`stepTaken`: its step is past).
+  void release(bool stepTaken);
+
+  const std::atomic<bool>* stop_;
+  std::vector<char> gone_;
+  QStringList leftUnder_;
+  std::unique_ptr<Waiting> waiting_;
+};
 
 // How deleteTreeAt ended.
 enum class DeleteOutcome {

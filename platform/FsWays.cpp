@@ -275,12 +275,27 @@ int moveByLink(int fromDir, const QByteArray& from, int toDir, const QByteArray&
     m.strayed = dropOurs(toDir, to, atTo);
     return err;
   }
+  // In a run of moves (a pass), the old name of a file with no other name
+  // leaves by a rename over the old name waiting in its folder, and waits in
+  // turn: where links keep their numbers, two names of one item are told.
+  WaitingAside* const w = numbered && seen.st_nlink == 1 ? m.waiting : nullptr;
   QByteArray departed;
-  if (const int err = moveAsideAt(fromDir, from, kRemovalKind, &departed, item)) {
-    // The old name gone meanwhile (moved or removed by another program), or
-    // not ours to rename: the item did not move, and our link goes.
-    m.strayed = dropOurs(toDir, to, atTo);
-    return err == ENOENT ? ESTALE : err;
+  if (w && w->inFolder(fromDir)) {
+    departed = w->aside();
+    if (w->renameOver(fromDir, from) == 0) {
+      w->forget();
+    } else {
+      w->release();
+      departed.clear();
+    }
+  }
+  if (departed.isEmpty()) {
+    if (const int err = moveAsideAt(fromDir, from, kRemovalKind, &departed, item)) {
+      // The old name gone meanwhile (moved or removed by another program), or
+      // not ours to rename: the item did not move, and our link goes.
+      m.strayed = dropOurs(toDir, to, atTo);
+      return err == ENOENT ? ESTALE : err;
+    }
   }
   atStep(Step::MoveDeparted, fromDir, from, departed);
   struct stat left;
@@ -296,7 +311,7 @@ int moveByLink(int fromDir, const QByteArray& from, int toDir, const QByteArray&
       return EEXIST;
     }
     atStep(Step::MoveChecked, fromDir, from, departed);
-    if (::unlinkat(fromDir, departed.constData(), 0) == 0) {
+    if ((w && w->hold(fromDir, departed, from)) || ::unlinkat(fromDir, departed.constData(), 0) == 0) {
       m.landed = linked;
       return 0;
     }
@@ -408,6 +423,43 @@ int moveAsideAt(int folderFd, const QByteArray& name, QByteArrayView kind, QByte
                 const ItemIdentity& onFs, int tries, const std::function<void(const QByteArray&)>& beforeTry) {
   return moveToPrivateAt(
       folderFd, name, [kind] { return temporaryName(kind); }, aside, onFs, tries, beforeTry);
+}
+
+bool flagsKnownRefused(const ItemIdentity& onFs) { return knownRefused(onFs, &Facts::noReplace); }
+
+bool WaitingAside::hold(int folderFd, const QByteArray& aside, const QByteArray& name) {
+  if (folder_ < 0 || callerFd_ != folderFd) {
+    release();
+    folder_ = ::fcntl(folderFd, F_DUPFD_CLOEXEC, 0);
+    if (folder_ < 0) return false;
+    callerFd_ = folderFd;
+  }
+  aside_ = aside;
+  name_ = name;
+  return true;
+}
+
+int WaitingAside::renameOver(int folderFd, const QByteArray& name) {
+  if (!inFolder(folderFd)) return EINVAL;
+  return ::renameat(folderFd, name.constData(), folder_, aside_.constData()) == 0 ? 0 : errno;
+}
+
+void WaitingAside::forget() {
+  aside_.clear();
+  name_.clear();
+}
+
+int WaitingAside::release(QByteArray* left) {
+  if (left) left->clear();
+  int err = 0;
+  if (waiting() && ::unlinkat(folder_, aside_.constData(), 0) != 0) {
+    err = errno;
+    if (movePrivateNoReplaceAt(folder_, aside_, folder_, name_) != 0 && left) *left = aside_;
+  }
+  forget();
+  if (folder_ >= 0) ::close(folder_);
+  folder_ = callerFd_ = -1;
+  return err;
 }
 
 int moveBesideAt(int folderFd, const QByteArray& name, const QByteArray& besideOf, QByteArrayView kind,

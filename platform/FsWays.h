@@ -1,13 +1,15 @@
 #pragma once
 // What each file system gives, and what the program does where it does not:
-// the one home of the ways around (internal to platform/). Every move, new
-// file and rewrite of the program goes through here.
+// the one home of the ways around (internal to platform/, but for the
+// WaitingAside a pass holds for its renames). Every move, new file and
+// rewrite of the program goes through here.
 //
 // | operation                    | first call                  | "not here"                  | way around |
 // |------------------------------|-----------------------------|-----------------------------|------------|
 // | move, never replacing        | renameat2(RENAME_NOREPLACE) | EINVAL, ENOSYS, EOPNOTSUPP  | a file: linkat to the new name, then the old name renamed to a private name, checked there, unlinked; a folder: the new name claimed by mkdirat, renamed over |
 // | a file that cannot be linked | linkat                      | EPERM, EOPNOTSUPP, ENOSYS, EMLINK | the new name claimed by an empty file of ours, checked, the file renamed over it |
 // | move to a private name       | renameat2(RENAME_NOREPLACE) | as above                    | a look that the name is free, then renameat |
+// | moves or removals one after another in a folder | as above, each | as above             | the next old name or item renamed over the private name where the last one waits, checked (WaitingAside): that rename removes it (a file moved is linked under its new name first, so a kill leaves it under a name of the user) |
 // | new item in an old one's place | renameat2(RENAME_EXCHANGE) | as above                   | the old item linked beside its name, the name checked, the new one renamed over it, the beside name unlinked |
 // | new file, unnamed until whole | O_TMPFILE                  | EOPNOTSUPP, EISDIR, EINVAL  | O_EXCL under a private name of ours |
 // | an unnamed file named        | linkat(AT_EMPTY_PATH)       | ENOENT, EPERM               | linkat through /proc/self/fd |
@@ -65,6 +67,56 @@ inline bool flagsRefused(int err) { return err == EINVAL || err == ENOSYS || err
 // What the caller knows of the item it moves: a folder spares a look.
 enum class MovedKind { Unknown, Folder, NotFolder };
 
+// Where renameat2's flags are refused every call is a round trip to another
+// process (FUSE, a network share), and each change in a folder makes the
+// kernel look at the folder again at the next call. In a run of moves or
+// removals in one folder (a pass's renames, the selected rows' removal), an
+// item of ours that is to go, checked under a private name (the old name
+// of a file moved by a link, an item chosen for removal), waits there: the
+// next one of the same folder is renamed over it, which removes it and moves
+// the next one aside, with no look that a new private name is free; that
+// one is checked and waits in turn, and the last one goes by its unlink
+// (release). A plain rename over that name: only a program watching the
+// folder can know it (TemporaryNames.h), as for the unlink by that name it
+// stands for. Not for a folder, nor for an item with another name (a rename
+// between two names of one item does nothing), nor where names own their
+// numbers (that could not be told there).
+class WaitingAside {
+ public:
+  WaitingAside() = default;
+  ~WaitingAside() { release(); }
+  WaitingAside(const WaitingAside&) = delete;
+  WaitingAside& operator=(const WaitingAside&) = delete;
+
+  bool waiting() const { return !aside_.isEmpty(); }
+  // Whether it waits in the folder the caller opened as `folderFd`, a
+  // descriptor the caller keeps open while anything waits.
+  bool inFolder(int folderFd) const { return waiting() && folderFd == callerFd_; }
+  const QByteArray& aside() const { return aside_; }
+  // The item under `aside` of `folderFd`, checked, whose name was `name`,
+  // waits (its folder held by a descriptor of its own). False when that
+  // descriptor cannot be had: nothing waits, the caller removes it now.
+  bool hold(int folderFd, const QByteArray& aside, const QByteArray& name);
+  // `name` of the folder renamed over the one waiting: 0, that one is gone
+  // and what `name` held stands under the private name, for the caller to
+  // check, then to hold as named `name` or forget; else errno, nothing moved
+  // and the one waiting still waits.
+  int renameOver(int folderFd, const QByteArray& name);
+  // What stood under the private name went, or went back: nothing waits.
+  void forget();
+  // The one waiting goes by its unlink: 0, or errno when it cannot, and then
+  // it goes back under its name (never replacing), or stays under the
+  // private name, `*left` (when given; empty otherwise). Nothing waits then.
+  int release(QByteArray* left = nullptr);
+  // Its folder's descriptor, and the name it had.
+  int folderFd() const { return folder_; }
+  const QByteArray& name() const { return name_; }
+
+ private:
+  int folder_ = -1, callerFd_ = -1;
+  QByteArray aside_, name_;
+};
+
 // A move's check, and what it learns.
 struct Moved {
   // In: the item the caller saw under the old name. A move by a way around
@@ -78,6 +130,10 @@ struct Moved {
   // Out: where another program's item, found under the old name after the
   // link and sent back there, had to stay (a private name); empty otherwise.
   QByteArray strayed;
+  // In: a run of moves in the folder (a pass): a file moved by a link whose
+  // old name is its only other name leaves that name by a rename over the old
+  // name waiting there, and its own waits in turn (WaitingAside).
+  WaitingAside* waiting = nullptr;
 };
 
 // `from` of fromDir moved to `to` of toDir (one file system), never
@@ -105,6 +161,11 @@ int movePrivateNoReplaceAt(int fromDir, const QByteArray& from, int toDir, const
 int moveAsideAt(int folderFd, const QByteArray& name, QByteArrayView kind, QByteArray* aside,
                 const ItemIdentity& onFs = {}, int tries = 20,
                 const std::function<void(const QByteArray&)>& beforeTry = {});
+
+// Whether renameat2's flags are known to be refused on the file system of
+// the item `onFs` (a way around has worked there): false while unknown.
+bool flagsKnownRefused(const ItemIdentity& onFs);
+
 
 // The same under a private name beside `besideOf` (TemporaryNames.h,
 // besideName), of `kind`: an item a kill leaves there stands beside that

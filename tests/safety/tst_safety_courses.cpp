@@ -98,10 +98,14 @@ QList<QByteArray> restesDuProgramme(const AD::Etat& e) {
   return l;
 }
 
-// The operations raced: a move of a file, its removal, its rewrite.
-enum Operation { Deplacer, Retirer, Reecrire };
+// The operations raced: a move of a file, its removal, its rewrite, and a
+// move that follows another one in the same folder, as in a pass (the old
+// name of "avant", moved to "avant-neuf" just before, waits for its own).
+enum Operation { Deplacer, Retirer, Reecrire, DeplacerEnSuite };
 
-const char* nomDe(Operation o) { return o == Deplacer ? "move" : o == Retirer ? "removal" : "rewrite"; }
+const char* nomDe(Operation o) {
+  return o == Deplacer ? "move" : o == Retirer ? "removal" : o == Reecrire ? "rewrite" : "move after another";
+}
 
 // The operation on the file "item" of the folder, read as `vu`. 0 when done.
 int operer(const Terrain& t, Operation o, const struct stat& vu) {
@@ -117,6 +121,23 @@ int operer(const Terrain& t, Operation o, const struct stat& vu) {
                  : ESTALE;
     case Reecrire:
       return platform::rewriteRegularFileAt(t.fd(), "item", platform::fileStateOf(vu), "nouveau");
+    case DeplacerEnSuite: {
+      ::unlinkat(t.fd(), "avant-neuf", 0);
+      if (!AD::creerFichierBrut(t.chemin("avant"), "A")) return EIO;
+      platform::WaitingAside attente;
+      platform::Moved avant;
+      avant.expected = platform::identityOfStat(t.vu("avant"));
+      avant.waiting = &attente;
+      if (const int err = platform::moveNoReplaceAt(t.fd(), "avant", t.fd(), "avant-neuf",
+                                                    platform::MovedKind::NotFolder, &avant))
+        return err;
+      platform::Moved m;
+      m.expected = platform::identityOfStat(vu);
+      m.waiting = &attente;
+      const int err = platform::moveNoReplaceAt(t.fd(), "item", t.fd(), "neuf", platform::MovedKind::NotFolder, &m);
+      attente.release();
+      return err;
+    }
   }
   return EINVAL;
 }
@@ -124,7 +145,8 @@ int operer(const Terrain& t, Operation o, const struct stat& vu) {
 // The steps of each operation's ways around where a save may land.
 QList<Step> etapesDe(Operation o) {
   switch (o) {
-    case Deplacer: return {Step::MoveLinked, Step::MoveDeparted, Step::MoveChecked};
+    case Deplacer:
+    case DeplacerEnSuite: return {Step::MoveLinked, Step::MoveDeparted, Step::MoveChecked};
     case Retirer: return {Step::RemovalMoveAside, Step::PrivateFree, Step::RemovalCheck, Step::RemovalRemove};
     case Reecrire: return {Step::PlaceLinked};
   }
@@ -145,13 +167,15 @@ const char* nomDe(Step s) {
   }
 }
 
-// After the operation: the save is whole under one of the names, and nothing
-// of ours is left.
-void verifier(const Terrain& t, const QByteArray& sauve) {
+// After the operation: the save is whole under one of the names, the file
+// moved before it under its new name alone, and nothing of ours is left.
+void verifier(const Terrain& t, Operation o, const QByteArray& sauve) {
   const AD::Etat e = t.etat();
   QVERIFY2(e.value("item") == (AD::Element{'f', sauve}) || e.value("neuf") == (AD::Element{'f', sauve}),
            qPrintable(AD::decrire(e)));
   QVERIFY2(restesDuProgramme(e).isEmpty(), qPrintable(AD::decrire(e)));
+  if (o == DeplacerEnSuite)
+    QVERIFY2(!e.contains("avant") && e.value("avant-neuf") == (AD::Element{'f', "A"}), qPrintable(AD::decrire(e)));
 }
 }  // namespace
 
@@ -169,7 +193,7 @@ class TstSafetyCourses : public QObject {
     QTest::addColumn<int>("operation");
     QTest::addColumn<int>("etape");
     for (Systeme s : {Bindfs, Sshfs})
-      for (Operation o : {Deplacer, Retirer, Reecrire})
+      for (Operation o : {Deplacer, Retirer, Reecrire, DeplacerEnSuite})
         for (Step e : etapesDe(o))
           QTest::addRow("%s, %s, %s", nomDe(s), nomDe(o), nomDe(e)) << int(s) << int(o) << int(e);
   }
@@ -184,12 +208,12 @@ class TstSafetyCourses : public QObject {
     const struct stat vu = t.vu("item");
     int fois = 0;
     platform::detail::setStepHook([&](const StepAt& at) {
-      if (int(at.step) == etape && fois++ == 0) QVERIFY(t.sauvegarder("item", "sauve"));
+      if (int(at.step) == etape && at.name == "item" && fois++ == 0) QVERIFY(t.sauvegarder("item", "sauve"));
     });
     operer(t, Operation(operation), vu);
     platform::detail::setStepHook({});
     QVERIFY(fois >= 1);  // a put-back takes the steps of its own way
-    verifier(t, "sauve");
+    verifier(t, Operation(operation), "sauve");
   }
 
   // The save lands at a random moment of each of many operations, from a
@@ -202,7 +226,7 @@ class TstSafetyCourses : public QObject {
     QTest::addColumn<int>("systeme");
     QTest::addColumn<int>("operation");
     for (Systeme s : {Disque, Bindfs, Sshfs})
-      for (Operation o : {Deplacer, Retirer, Reecrire})
+      for (Operation o : {Deplacer, Retirer, Reecrire, DeplacerEnSuite})
         QTest::addRow("%s, %s", nomDe(s), nomDe(o)) << int(s) << int(o);
   }
   void sauvegardeAuHasard() {
@@ -242,6 +266,7 @@ class TstSafetyCourses : public QObject {
       const AD::Etat e = t.etat();
       if (e.value("item") != AD::Element{'f', sauve} && e.value("neuf") != AD::Element{'f', sauve}) ++perdues;
       QVERIFY2(restesDuProgramme(e).isEmpty(), qPrintable(AD::decrire(e)));
+      if (operation == DeplacerEnSuite) QCOMPARE(e.value("avant-neuf"), (AD::Element{'f', "A"}));
       if (operation == Reecrire) {
         const QByteArray tient = e.value("item").donnees;
         QVERIFY2(tient == "premier " + QByteArray::number(r) || tient == "nouveau" || tient == sauve,

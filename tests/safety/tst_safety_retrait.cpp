@@ -24,6 +24,7 @@
 #include "platform/Delete.h"
 #include "platform/FsWays.h"
 #include "platform/NameCodec.h"
+#include "platform/PlacedItem.h"
 #include "platform/TestSteps.h"
 #include "tests/elementops/FenetreElements.h"
 #include "tests/safety/ArbreDisque.h"
@@ -214,6 +215,24 @@ NettoiOps opsNettoyage() {
   return ops;
 }
 
+// The places of the items `noms` of the folder, taken now, as rows of the list.
+std::vector<platform::ItemPlace> placesDe(const Terrain& t, const QList<QByteArray>& noms) {
+  std::vector<platform::ItemPlace> places;
+  for (const QByteArray& n : noms) places.push_back(platform::placeOf(t.vue() + '/' + n));
+  return places;
+}
+
+// The items removed one after another, as the selected rows' command does.
+void retirerEnSuite(const Terrain& t, const QList<QByteArray>& noms, const std::vector<platform::ItemPlace>& places,
+                    platform::ChosenRemovals& retraits) {
+  platform::PlacedItem element;
+  for (qsizetype i = 0; i < noms.size(); ++i) {
+    QVERIFY(element.open(t.vue() + '/' + noms[i], places[size_t(i)]));
+    retraits.remove(element);
+  }
+  retraits.finish();
+}
+
 const char* nomSysteme(int systeme) {
   return systeme == kDossier ? "plain folder" : Montages::nom(Montages::Fuse(systeme));
 }
@@ -396,18 +415,25 @@ class TstSafetyRetrait : public QObject {
   // back, and a name taken meanwhile must stop that put-back. None of the
   // thread's files is lost (but where the editor saved over them), nor the
   // editor's last save of a name, an item whose removal failed is still
-  // there, and nothing else is touched.
+  // there, and nothing else is touched. In a run of removals (files one
+  // after another, as the rows' command), one item in four is given another
+  // item's place, which ends the run of renames over the item waiting; an
+  // item said to be gone is gone.
   void concurrence_data() {
     QTest::addColumn<int>("systeme");
     QTest::addColumn<bool>("dossier");
-    for (const int systeme : kSystemes)
+    QTest::addColumn<bool>("enSuite");
+    for (const int systeme : kSystemes) {
       for (const bool dossier : {false, true})
-        QTest::addRow("%s, %s", nomSysteme(systeme), dossier ? "folders" : "files") << systeme << dossier;
+        QTest::addRow("%s, %s", nomSysteme(systeme), dossier ? "folders" : "files") << systeme << dossier << false;
+      QTest::addRow("%s, files one after another", nomSysteme(systeme)) << systeme << false << true;
+    }
   }
   void concurrence() {
     QFETCH(int, systeme);
     const bool fuse = systeme != kDossier;
     QFETCH(bool, dossier);
+    QFETCH(bool, enSuite);
     if (fuse) BM_MONTAGES_OU_SAUT();
     Terrain t(systeme);
     if (fuse) BM_MONTE_OU_SAUT(t.ok());
@@ -485,7 +511,37 @@ class TstSafetyRetrait : public QObject {
     const int tours = 300;
     int echecs = 0, laisses = 0;
     QList<std::pair<QByteArray, QByteArray>> restent;  // items whose removal failed: name, contents
-    for (int r = 0; r < tours; ++r) {
+    QList<QByteArray> partis;                          // the contents of the items gone
+    platform::ChosenRemovals retraits;
+    platform::PlacedItem element;
+    const platform::ItemPlace autrePlace = platform::placeOf(t.vue() + "/temoin-f");
+    for (int r = 0; r < tours && enSuite; ++r) {
+      const QByteArray nom = "x" + QByteArray::number(r);
+      t.arbre().makeFile("d/" + nom, "item " + QByteArray::number(r));
+      const QString chemin = t.vue() + '/' + nom;
+      const platform::ItemPlace place = r % 4 ? platform::placeOf(chemin) : autrePlace;
+      // The item chosen is read before the other programs know its name.
+      element.open(chemin, place);
+      {
+        const std::lock_guard l(verrou);
+        cibles = {nom};
+      }
+      retraits.remove(element);
+    }
+    retraits.finish();
+    for (int r = 0; r < tours && enSuite; ++r) {
+      const QByteArray nom = "x" + QByteArray::number(r), contenu = "item " + QByteArray::number(r);
+      // Another item's place: never removed.
+      if (r % 4 == 0) QVERIFY2(!retraits.gone(size_t(r)), nom.constData());
+      if (retraits.gone(size_t(r))) {
+        partis << contenu;
+        continue;
+      }
+      ++echecs;
+      restent.append({nom, contenu});
+    }
+    laisses = int(retraits.leftUnder().size());
+    for (int r = 0; r < tours && !enSuite; ++r) {
       const QByteArray nom = "x" + QByteArray::number(r), contenu = "item " + QByteArray::number(r);
       if (dossier) {
         t.arbre().makeFile("d/" + nom + "/a", contenu);
@@ -528,11 +584,142 @@ class TstSafetyRetrait : public QObject {
     for (const auto& [n, c] : std::as_const(restent))
       if (!sauvees.contains(n)) QVERIFY2(contenus.contains("f:" + c), c.constData());
     for (const QByteArray& c : std::as_const(sauvees)) QVERIFY2(contenus.contains("f:" + c), c.constData());
+    for (const QByteArray& c : std::as_const(partis)) QVERIFY2(!contenus.contains("f:" + c), c.constData());
     QVERIFY(contenus.contains("f:T"));
     QVERIFY(contenus.contains("f:T2"));
     qInfo("%lld files made by the other thread, %lld names saved over by the editor; %d removals failed, %d of them "
           "left aside (their name taken)",
           qint64(siens.size()), qint64(sauvees.size()), echecs, laisses);
+  }
+
+  // A run of removals one after another, as the selected rows' command makes
+  // it: files, a link, two names of one file, a folder in the middle. Every
+  // item goes and nothing else is touched, on every file system. Where the
+  // flags are refused and names keep their numbers (bindfs), the next file
+  // is renamed over the private name of the one before: no look that a new
+  // private name is free for it; sshfs, whose names own their numbers, and
+  // two names of one file take the ordinary way. Each item takes each step
+  // once.
+  void suite_data() {
+    QTest::addColumn<int>("systeme");
+    for (const int systeme : kSystemes) QTest::addRow("%s", nomSysteme(systeme)) << systeme;
+  }
+  void suite() {
+    QFETCH(int, systeme);
+    const bool fuse = systeme != kDossier;
+    if (fuse) BM_MONTAGES_OU_SAUT();
+    platform::detail::forgetFileSystems();
+    Terrain t(systeme);
+    if (fuse) BM_MONTE_OU_SAUT(t.ok());
+    QVERIFY(t.ok());
+    TempTree& a = t.arbre();
+    for (const char* n : {"r0", "r1", "r2", "r3", "l1", "garder"}) a.makeFile(QStringLiteral("d/") + n, n);
+    QCOMPARE(::link(QFile::encodeName(t.ici("l1")).constData(), QFile::encodeName(t.ici("l2")).constData()), 0);
+    a.makeFile("d/plein/dedans", "P");
+    a.makeLink("d/lien", "plein");
+    const QList<QByteArray> rangees{"r0", "r1", "lien", "l1", "l2", "plein", "r2", "r3"};
+    const std::vector<platform::ItemPlace> places = placesDe(t, rangees);
+
+    QHash<QByteArray, QList<int>> pas;  // each item's steps
+    QSet<QByteArray> regardes;          // the items for which a private name was looked at
+    platform::detail::setStepHook([&](const platform::detail::StepAt& at) {
+      if (at.step == Pas::PrivateFree) regardes.insert(at.name);
+      if (pasDuRetrait(at.step)) pas[at.name] << int(at.step);
+    });
+    platform::ChosenRemovals retraits;
+    retirerEnSuite(t, rangees, places, retraits);
+    platform::detail::setStepHook({});
+
+    for (qsizetype i = 0; i < rangees.size(); ++i) QVERIFY2(retraits.gone(size_t(i)), rangees[i].constData());
+    QVERIFY(retraits.leftUnder().isEmpty());
+    const AD::Etat e = t.etat();
+    QCOMPARE(e.keys(), QList<QByteArray>{"garder"});
+    const QList<int> fichier{int(Pas::RemovalMoveAside), int(Pas::RemovalCheck), int(Pas::RemovalRemove)};
+    const QList<int> dossier = QList<int>{int(Pas::RemovalProve), int(Pas::RemovalProveBack)} + fichier;
+    for (const QByteArray& n : rangees) QCOMPARE(pas.value(n), n == "plein" ? dossier : fichier);
+    if (systeme == kDossier) QVERIFY(regardes.isEmpty());
+    else if (systeme == int(Montages::Fuse::Sshfs))
+      QCOMPARE(regardes, (QSet<QByteArray>{rangees.begin(), rangees.end()}));
+    else
+      // r0 learns that the flags are refused; l1 has two names, and plein is
+      // a folder: each ends the run of renames over, and the next begins one.
+      QCOMPARE(regardes, (QSet<QByteArray>{"r0", "r1", "l1", "l2", "plein", "r2"}));
+  }
+
+  // Another program acts at the steps of a run of removals of "a", "b" and
+  // "c" (files): an editor saves over a name, the item waiting aside is
+  // exchanged with an outside file, a name is taken away, something is
+  // moved into a name freed. Only the items checked go, nothing else is
+  // lost, and no private name is left.
+  void suiteEtapes_data() {
+    QTest::addColumn<int>("systeme");
+    QTest::addColumn<int>("pas");
+    QTest::addColumn<QByteArray>("nom");  // the item at whose step it acts
+    QTest::addColumn<QString>("acte");
+    QTest::addColumn<QList<QByteArray>>("restent");  // the items whose removal failed
+    QTest::addColumn<QByteArray>("fin");             // what the folder holds then: name:contents …
+    for (const int systeme : kSystemes) {
+      const char* sys = nomSysteme(systeme);
+      QTest::addRow("%s, a save over b before its move aside", sys)
+          << systeme << int(Pas::RemovalMoveAside) << QByteArray("b") << "sauve" << QList<QByteArray>{"b"}
+          << QByteArray("autre:O b:S dehors-f:DF");
+      QTest::addRow("%s, a save over b once it is aside", sys)
+          << systeme << int(Pas::RemovalCheck) << QByteArray("b") << "sauve" << QList<QByteArray>{}
+          << QByteArray("autre:O b:S dehors-f:DF");
+      QTest::addRow("%s, b exchanged once aside", sys)
+          << systeme << int(Pas::RemovalCheck) << QByteArray("b") << "echange cote" << QList<QByteArray>{"b"}
+          << QByteArray("autre:O b:DF dehors-f:B");
+      QTest::addRow("%s, b taken away before its move aside", sys)
+          << systeme << int(Pas::RemovalMoveAside) << QByteArray("b") << "enleve" << QList<QByteArray>{"b"}
+          << QByteArray("ailleurs:B autre:O dehors-f:DF");
+      QTest::addRow("%s, an item moved into a's name before its last call", sys)
+          << systeme << int(Pas::RemovalRemove) << QByteArray("a") << "occupe nom" << QList<QByteArray>{}
+          << QByteArray("a:O dehors-f:DF");
+      QTest::addRow("%s, an item moved into c's name before the last call", sys)
+          << systeme << int(Pas::RemovalRemove) << QByteArray("c") << "occupe nom" << QList<QByteArray>{}
+          << QByteArray("c:O dehors-f:DF");
+    }
+  }
+  void suiteEtapes() {
+    QFETCH(int, systeme);
+    QFETCH(int, pas);
+    QFETCH(QByteArray, nom);
+    QFETCH(QString, acte);
+    QFETCH(QList<QByteArray>, restent);
+    QFETCH(QByteArray, fin);
+    const bool fuse = systeme != kDossier;
+    if (fuse) BM_MONTAGES_OU_SAUT();
+    Terrain t(systeme);
+    if (fuse) BM_MONTE_OU_SAUT(t.ok());
+    QVERIFY(t.ok());
+    for (const char* n : {"a", "b", "c"}) t.arbre().makeFile(QStringLiteral("d/") + n, QByteArray(n).toUpper());
+    t.arbre().makeFile("d/dehors-f", "DF");
+    t.arbre().makeFile("d/autre", "O");
+    const QList<QByteArray> rangees{"a", "b", "c"};
+    const std::vector<platform::ItemPlace> places = placesDe(t, rangees);
+    const int d = t.fdDessous();
+    int fois = 0;
+    platform::detail::setStepHook([&](const platform::detail::StepAt& at) {
+      if (int(at.step) != pas || at.name != nom || fois++ != 0) return;
+      if (acte == "sauve")
+        QVERIFY(AD::creerFichierBrut(t.iciBrut("~s"), "S") && ::renameat(d, "~s", d, nom.constData()) == 0);
+      if (acte == "echange cote") QVERIFY(t.echanger(at.other.constData(), "dehors-f"));
+      if (acte == "enleve") QCOMPARE(::renameat(d, nom.constData(), d, "ailleurs"), 0);
+      if (acte == "occupe nom") QCOMPARE(::renameat(d, "autre", d, nom.constData()), 0);
+    });
+    platform::ChosenRemovals retraits;
+    retirerEnSuite(t, rangees, places, retraits);
+    platform::detail::setStepHook({});
+    QVERIFY(fois >= 1);  // a removal that falls back on the ordinary way takes its steps again
+    for (qsizetype i = 0; i < rangees.size(); ++i)
+      QVERIFY2(retraits.gone(size_t(i)) != restent.contains(rangees[i]), rangees[i].constData());
+    QVERIFY(retraits.leftUnder().isEmpty());
+    AD::Etat attendu;
+    for (const QByteArray& e : fin.split(' ')) {
+      const qsizetype deux = e.indexOf(':');
+      attendu.insert(e.left(deux), {'f', e.mid(deux + 1)});
+    }
+    QCOMPARE(t.etat(), attendu);
   }
 
   // The commands on a FUSE mount: a row of the list, "Effacer un

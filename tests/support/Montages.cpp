@@ -204,19 +204,18 @@ bool fuseManquant(const char* binaire) {
 
 const char* nom(Fuse genre) { return genre == Fuse::Sshfs ? "sshfs" : "bindfs"; }
 
-bool fuse(Fuse genre, const QString& source, const QString& cible) {
-  return genre == Fuse::Sshfs ? sshfs(source, cible) : bindfs(source, cible);
+bool fuse(Fuse genre, const QString& source, const QString& cible, Caches caches) {
+  return genre == Fuse::Sshfs ? sshfs(source, cible) : bindfs(source, cible, caches);
 }
 
-bool bindfs(const QString& source, const QString& cible) {
+bool bindfs(const QString& source, const QString& cible, Caches caches) {
   if (!essai()) return false;
   if (fuseManquant("/usr/bin/bindfs")) return false;
-  // -f: stays in the foreground, a child of the test; no caching of
-  // attributes or entries, so that what the tests change beside it shows.
-  return monterPar({{"/usr/bin/bindfs", "-f", "-o", "attr_timeout=0,entry_timeout=0,negative_timeout=0",
-                     QFile::encodeName(source), QFile::encodeName(cible)},
-                    {}},
-                   cible, "bindfs");
+  // -f: stays in the foreground, a child of the test.
+  QList<QByteArray> arguments{"/usr/bin/bindfs", "-f"};
+  if (caches == Caches::Coupes) arguments << "-o" << "attr_timeout=0,entry_timeout=0,negative_timeout=0";
+  arguments << QFile::encodeName(source) << QFile::encodeName(cible);
+  return monterPar({arguments, {}}, cible, "bindfs");
 }
 
 namespace {

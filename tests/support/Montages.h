@@ -41,11 +41,15 @@ bool tmpfs(const QString& cible);
 // inode number (a hard link gets another one, a rename keeps it).
 enum class Fuse { Bindfs, Sshfs };
 const char* nom(Fuse genre);
+// bindfs's caches of attributes and entries: off unless asked (the tests:
+// what they change beside the mount shows at once), or its own defaults, as
+// a user mounts it (the benchmarks). sshfs always has its defaults.
+enum class Caches { Coupes, Defaut };
 // The folder `source` shown at the folder `cible` through that file system;
 // its process ends with the test's. False when refused or not there (the
 // reason in raison()); demonter() ends it.
-bool fuse(Fuse genre, const QString& source, const QString& cible);
-bool bindfs(const QString& source, const QString& cible);
+bool fuse(Fuse genre, const QString& source, const QString& cible, Caches caches = Caches::Coupes);
+bool bindfs(const QString& source, const QString& cible, Caches caches = Caches::Coupes);
 // Through sshfs connected as root to an sshd on 127.0.0.1 that the test
 // starts at the first call (its keys in a temporary folder) and ends at exit.
 // sshd sees the test's mounts as they were then.
