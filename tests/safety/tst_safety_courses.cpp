@@ -107,8 +107,22 @@ const char* nomDe(Operation o) {
   return o == Deplacer ? "move" : o == Retirer ? "removal" : o == Reecrire ? "rewrite" : "move after another";
 }
 
-// The operation on the file "item" of the folder, read as `vu`. 0 when done.
-int operer(const Terrain& t, Operation o, const struct stat& vu) {
+// Before a move after another: "avant" moved to "avant-neuf", its old name
+// left waiting in `attente`, as the file a pass renamed just before.
+void preparer(const Terrain& t, Operation o, platform::WaitingAside& attente) {
+  if (o != DeplacerEnSuite) return;
+  ::unlinkat(t.fd(), "avant-neuf", 0);
+  t.fichier("avant", "A");
+  platform::Moved avant;
+  avant.expected = platform::identityOfStat(t.vu("avant"));
+  avant.waiting = &attente;
+  QCOMPARE(platform::moveNoReplaceAt(t.fd(), "avant", t.fd(), "avant-neuf", platform::MovedKind::NotFolder, &avant),
+           0);
+}
+
+// The operation on the file "item" of the folder, read as `vu` (after
+// preparer). 0 when done.
+int operer(const Terrain& t, Operation o, const struct stat& vu, platform::WaitingAside& attente) {
   switch (o) {
     case Deplacer: {
       platform::Moved m;
@@ -122,15 +136,6 @@ int operer(const Terrain& t, Operation o, const struct stat& vu) {
     case Reecrire:
       return platform::rewriteRegularFileAt(t.fd(), "item", platform::fileStateOf(vu), "nouveau");
     case DeplacerEnSuite: {
-      ::unlinkat(t.fd(), "avant-neuf", 0);
-      if (!AD::creerFichierBrut(t.chemin("avant"), "A")) return EIO;
-      platform::WaitingAside attente;
-      platform::Moved avant;
-      avant.expected = platform::identityOfStat(t.vu("avant"));
-      avant.waiting = &attente;
-      if (const int err = platform::moveNoReplaceAt(t.fd(), "avant", t.fd(), "avant-neuf",
-                                                    platform::MovedKind::NotFolder, &avant))
-        return err;
       platform::Moved m;
       m.expected = platform::identityOfStat(vu);
       m.waiting = &attente;
@@ -205,12 +210,14 @@ class TstSafetyCourses : public QObject {
     Terrain t{Systeme(systeme)};
     BM_MONTE_OU_SAUT(t.ok());
     t.fichier("item", "premier");
+    platform::WaitingAside attente;
+    preparer(t, Operation(operation), attente);
     const struct stat vu = t.vu("item");
     int fois = 0;
     platform::detail::setStepHook([&](const StepAt& at) {
       if (int(at.step) == etape && at.name == "item" && fois++ == 0) QVERIFY(t.sauvegarder("item", "sauve"));
     });
-    operer(t, Operation(operation), vu);
+    operer(t, Operation(operation), vu, attente);
     platform::detail::setStepHook({});
     QVERIFY(fois >= 1);  // a put-back takes the steps of its own way
     verifier(t, Operation(operation), "sauve");
@@ -246,6 +253,8 @@ class TstSafetyCourses : public QObject {
       ::unlinkat(t.fd(), "neuf", 0);
       ::unlinkat(t.fd(), "item", 0);
       t.fichier("item", "premier " + QByteArray::number(r));
+      platform::WaitingAside avant;
+      preparer(t, Operation(operation), avant);
       if (QTest::currentTestFailed()) return;
       const struct stat vu = t.vu("item");
       std::atomic<bool> partir{false};
@@ -260,7 +269,7 @@ class TstSafetyCourses : public QObject {
         sauvee = t.sauvegarder("item", sauve);
       });
       partir = true;
-      if (operer(t, Operation(operation), vu) == 0) ++reussies;
+      if (operer(t, Operation(operation), vu, avant) == 0) ++reussies;
       editeur.join();
       QVERIFY(sauvee);
       const AD::Etat e = t.etat();
