@@ -4,6 +4,7 @@
 #include <stdio.h>
 #include <unistd.h>
 
+#include <QList>
 #include <cerrno>
 
 #include "platform/ItemIdentity.h"
@@ -46,6 +47,19 @@ int recreer(int dfd, const QByteArray& nom, const QByteArray& cible, const ItemI
   detail::atStep(detail::Step::LinkRecreated, dfd, nom, temp);
   return takePlaceAt(dfd, nom, temp, nouveau, avant, laisse);
 }
+
+// The names of an absolute path, in order.
+QList<QByteArrayView> nomsDe(QByteArrayView chemin) {
+  QList<QByteArrayView> noms;
+  qsizetype debut = 0;
+  while (debut < chemin.size()) {
+    qsizetype fin = chemin.indexOf('/', debut);
+    if (fin < 0) fin = chemin.size();
+    if (fin > debut) noms.append(chemin.sliced(debut, fin - debut));
+    debut = fin + 1;
+  }
+  return noms;
+}
 }  // namespace
 
 int recreerLienAt(int dfd, const QByteArray& nom, const QByteArray& cible) { return recreer(dfd, nom, cible, nullptr); }
@@ -53,6 +67,26 @@ int recreerLienAt(int dfd, const QByteArray& nom, const QByteArray& cible) { ret
 int recreerLienAt(int dfd, const QByteArray& nom, const QByteArray& cible, const ItemIdentity& inspecte,
                   QByteArray* laisse) {
   return recreer(dfd, nom, cible, &inspecte, laisse);
+}
+
+QByteArray cibleRelative(QByteArrayView dossierLien, QByteArrayView cible) {
+  const QList<QByteArrayView> d = nomsDe(dossierLien);
+  const QList<QByteArrayView> c = nomsDe(cible);
+  qsizetype commun = 0;
+  while (commun < d.size() && commun < c.size() && d[commun] == c[commun]) ++commun;
+  QByteArray texte;
+  for (qsizetype i = commun; i < d.size(); ++i) texte.append("../");
+  for (qsizetype i = commun; i < c.size(); ++i) texte.append(c[i]).append('/');
+  if (texte.isEmpty()) return QByteArrayLiteral(".");
+  texte.chop(1);
+  return texte;
+}
+
+bool lienRelu(int dfd, const QByteArray& nom, QByteArrayView attendu) {
+  // One byte more than expected: a longer text shows as such.
+  QByteArray lu(attendu.size() + 1, Qt::Uninitialized);
+  const ssize_t n = ::readlinkat(dfd, nom.constData(), lu.data(), size_t(lu.size()));
+  return n == attendu.size() && QByteArrayView(lu.constData(), n) == attendu;
 }
 
 bool retirerLienAbandonne(int dfd, QByteArrayView nom) {

@@ -9,6 +9,9 @@
 // stays as it was and no temporary is left; a kill between the steps leaves
 // a temporary link that a later run removes (its process is gone), or the
 // old link beside its name.
+// The alias keeper writes relative targets (cibleRelative) and reads each
+// link back (lienRelu): sshfs, for one, will not read a target that is
+// absolute or begins with "..".
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -32,6 +35,16 @@ int recreerLienAt(int dossierFd, const QByteArray& nom, const QByteArray& cible)
 // takePlaceAt), on success too; empty otherwise.
 int recreerLienAt(int dossierFd, const QByteArray& nom, const QByteArray& cible, const ItemIdentity& inspecte,
                   QByteArray* laisse = nullptr);
+
+// The text a link of the folder `dossierLien` holds to lead to `cible`: the
+// path of cible from that folder ("." for the folder itself, "../x" for a
+// sibling x). Both absolute paths of bytes (any byte but "/" and NUL is a
+// name's) without "." or ".." names; doubled and trailing "/" are ignored.
+QByteArray cibleRelative(QByteArrayView dossierLien, QByteArrayView cible);
+
+// True when the link `nom` of the folder open at dossierFd reads back as
+// exactly `attendu`.
+bool lienRelu(int dossierFd, const QByteArray& nom, QByteArrayView attendu);
 
 // Removes `nom` of the folder open at dossierFd when it is a link left under
 // our temporary name by a run that was killed (its process is gone); leaves

@@ -177,6 +177,54 @@ class TstPlatformAlias : public QObject {
     QCOMPARE(texteLien(a.t.path("Choisi/haut")), QString("y"));
   }
 
+  // What a re-created link holds: its target's path from the link's folder,
+  // on bytes (a name that is not UTF-8 stays whole), name by name (a
+  // sibling that shares the start of a name is no common folder).
+  void cibleRelative_data() {
+    QTest::addColumn<QByteArray>("dossier");
+    QTest::addColumn<QByteArray>("cible");
+    QTest::addColumn<QByteArray>("texte");
+    QTest::newRow("same folder") << QByteArray("/r/a") << QByteArray("/r/a/f") << QByteArray("f");
+    QTest::newRow("sub-folder") << QByteArray("/r/a") << QByteArray("/r/a/b/c/f") << QByteArray("b/c/f");
+    QTest::newRow("the folder itself") << QByteArray("/r/a") << QByteArray("/r/a") << QByteArray(".");
+    QTest::newRow("parent folder") << QByteArray("/r/a/b") << QByteArray("/r/a") << QByteArray("..");
+    QTest::newRow("two up") << QByteArray("/r/a/b/c") << QByteArray("/r/a") << QByteArray("../..");
+    QTest::newRow("sibling") << QByteArray("/r/a") << QByteArray("/r/b/f") << QByteArray("../b/f");
+    QTest::newRow("sibling, longer name") << QByteArray("/x/Photos") << QByteArray("/x/Photos 2023/f")
+                                          << QByteArray("../Photos 2023/f");
+    QTest::newRow("sibling, shorter name") << QByteArray("/x/Photos 2023") << QByteArray("/x/Photos")
+                                           << QByteArray("../Photos");
+    QTest::newRow("link in the root") << QByteArray("/") << QByteArray("/a/f") << QByteArray("a/f");
+    QTest::newRow("target the root") << QByteArray("/a/b") << QByteArray("/") << QByteArray("../..");
+    QTest::newRow("both the root") << QByteArray("/") << QByteArray("/") << QByteArray(".");
+    QTest::newRow("spaces and bytes") << QByteArray("/r/d\xff \xc3\xa9") << QByteArray("/r/c \xff/f \xfe")
+                                      << QByteArray("../c \xff/f \xfe");
+    QTest::newRow("bytes in the common part") << QByteArray("/r\xff/a") << QByteArray("/r\xff/b")
+                                              << QByteArray("../b");
+    QTest::newRow("trailing and doubled /") << QByteArray("/r//a/") << QByteArray("/r/a/b/") << QByteArray("b");
+  }
+  void cibleRelative() {
+    QFETCH(QByteArray, dossier);
+    QFETCH(QByteArray, cible);
+    QFETCH(QByteArray, texte);
+    QCOMPARE(platform::cibleRelative(dossier, cible), texte);
+  }
+
+  // A link reads back only as exactly the text expected.
+  void lienRelu() {
+    TempTree t;
+    t.makeLink("d/l", "../cible/f");
+    t.makeFile("d/fichier", "x");
+    const int fd = ::open(QFile::encodeName(t.path("d")).constData(), O_PATH | O_DIRECTORY);
+    QVERIFY(platform::lienRelu(fd, "l", "../cible/f"));
+    QVERIFY(!platform::lienRelu(fd, "l", "../cible/"));
+    QVERIFY(!platform::lienRelu(fd, "l", "../cible/f/"));
+    QVERIFY(!platform::lienRelu(fd, "l", ""));
+    QVERIFY(!platform::lienRelu(fd, "fichier", ""));
+    QVERIFY(!platform::lienRelu(fd, "absent", ""));
+    ::close(fd);
+  }
+
   // Only a link is ever replaced; a refusal changes nothing and leaves no
   // temporary behind.
   void recreerRefus_data() {

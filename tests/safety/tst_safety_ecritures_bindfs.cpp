@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <QtTest>
+#include <atomic>
 #include <functional>
 #include <utility>
 
@@ -19,6 +20,7 @@
 #include "app/FontTables.h"
 #include "demarrage/Demarrage.h"
 #include "elementops/FichierChecksum.h"
+#include "jobs/Travail.h"
 #include "platform/CopyDestination.h"
 #include "platform/HeldFolder.h"
 #include "platform/ItemFlags.h"
@@ -36,6 +38,7 @@
 #include "tests/support/ParChemin.h"
 #include "tests/support/TestSupport.h"
 #include "tools/aldoss/SauvegardeListe.h"
+#include "tools/aldoss/TravailAlias.h"
 #include "util/FnctsFlags.h"
 #include "util/FontList.h"
 #include "util/SafeFileWriter.h"
@@ -283,6 +286,44 @@ class TstSafetyEcrituresBindfs : public QObject {
     else if (la == "echange") QCOMPARE(LiensTest::texteLien(nom), QString("de-l-utilisateur"));
     else QCOMPARE(TestSupport::treeState(d), avant);
     QCOMPARE(nomsDuProgramme(d), QStringList());
+  }
+
+  // The alias keeper's whole restore through sshfs: each link holds its
+  // target from its own folder; one whose target is at or below that folder
+  // reads back through the mount, one reached through ".." (which sshfs
+  // will not read) is made all the same, right on the server, and reported.
+  void restaurationParSshfs() {
+    BM_MONTAGES_OU_SAUT();
+    Monture m{Montages::Fuse::Sshfs};
+    BM_MONTE_OU_SAUT(m.ok);
+    const QString serveur = m.t.path("dessous/P");
+    m.t.makeFile("dessous/P/cible/f", "f");
+    for (const char* l : {"P/l1", "P/cible/l2", "P/racine", "P/a/l3", "P/a/b/l4"})
+      m.t.makeLink("dessous/" + QString::fromLatin1(l), "/ancien");
+    EntreeAlias e;
+    e.dossier = m.vue + "/P";
+    e.memoriser = false;
+    e.lignes = QStringList{":l1\t:cible:", ":cible:l2\t:cible:f", ":racine\t:", ":a:l3\t:cible:f", ":a:b:l4\t:"};
+    std::atomic<bool> arret{false};
+    Travail<EntreeAlias, ResultatAlias> job{&TravailAlias::executer, nullptr, &arret};
+    QSignalSpy fin(&job, &TravailBase::termine);
+    job.lancer(e);
+    QVERIFY(fin.wait(TestSupport::kAttenteMs));
+    const ResultatAlias r = job.prendreResultat();
+
+    const QString V = LiensTest::reel(m.vue + "/P");
+    const QString puce = QStringLiteral(" \u2022 #R9\t");
+    QCOMPARE(r.rapport, (QStringList{puce + V + "/a/b/l4\t" + V + "/", puce + V + "/a/l3\t" + V + "/cible/f"}));
+    const std::pair<const char*, const char*> textes[] = {
+        {"/l1", "cible"}, {"/cible/l2", "f"}, {"/racine", "."}, {"/a/l3", "../cible/f"}, {"/a/b/l4", "../.."}};
+    for (auto [lien, texte] : textes) QCOMPARE(LiensTest::texteLien(serveur + lien), QString(texte));
+    for (const char* lien : {"/l1", "/cible/l2", "/racine"})
+      QCOMPARE(LiensTest::texteLien(m.vue + "/P" + lien), LiensTest::texteLien(serveur + lien));
+    // What makes the report: sshfs refuses to read those two.
+    for (const char* lien : {"/a/l3", "/a/b/l4"}) QCOMPARE(LiensTest::texteLien(m.vue + "/P" + lien), QString("<none>"));
+    QCOMPARE(LiensTest::reel(serveur + "/a/l3"), LiensTest::reel(serveur + "/cible/f"));
+    QCOMPARE(LiensTest::reel(serveur + "/a/b/l4"), LiensTest::reel(serveur));
+    QCOMPARE(nomsDuProgramme(serveur), QStringList());
   }
 
   // The alias keeper's list saved at a chosen name: made, then in place of

@@ -105,7 +105,7 @@ class TstAliasRun : public QObject {
     const Restauration r = restaurer(copie.path("Photos"), lignes);
 
     QCOMPARE(reel(C + "/2023/Best.lnk"), C + "/Albums");
-    QCOMPARE(texteLien(C + "/2023/Best.lnk"), C + "/Albums");
+    QCOMPARE(texteLien(C + "/2023/Best.lnk"), QString("../Albums"));
     QVERIFY(inode(C + "/2023/Best.lnk") != best);
     QCOMPARE(reel(C + "/racine"), C);
     QCOMPARE(reel(C + "/Albums/chaine"), C + "/Albums");
@@ -135,7 +135,7 @@ class TstAliasRun : public QObject {
     const QString C = reel(t.path("C"));
     QCOMPARE(inode(C + "/img.jpg"), inode(t.path("P/img.jpg")));
     QVERIFY(restaurer(t.path("C"), lignes).rapport.isEmpty());
-    QCOMPARE(texteLien(C + "/photo"), C + "/img.jpg");
+    QCOMPARE(texteLien(C + "/photo"), QString("img.jpg"));
   }
 
   // The old tree gone: the links of the copy are broken, and re-created.
@@ -150,6 +150,39 @@ class TstAliasRun : public QObject {
     restaurer(copie.path("Photos"), lignes);
     QCOMPARE(reel(C + "/racine"), C);
     QCOMPARE(reel(C + "/2023/Best.lnk"), C + "/Albums");
+  }
+
+  // Each re-created link holds its target from its own folder: the tree
+  // moved (renamed) afterwards, every link still leads to its target there.
+  void arbreDeplace() {
+    struct Cas {
+      const char* lien;
+      const char* ligne;  // the list line's target
+      const char* texte;  // what the link holds
+      const char* mene;   // where it leads, from the tree
+    };
+    const Cas cas[] = {{"P/l1", ":cible:", "cible", "/cible"},
+                       {"P/cible/l2", ":cible:f", "f", "/cible/f"},
+                       {"P/a/b/l3", ":cible:f", "../../cible/f", "/cible/f"},
+                       {"P/a/l4", ":", "..", ""},
+                       {"P/racine", ":", ".", ""},
+                       {"P/un dossier/l 5", ":cible:f", "../cible/f", "/cible/f"},
+                       {"P/cible/l6", ":cible:", ".", "/cible"}};
+    TempTree t;
+    t.makeFile("P/cible/f", "f");
+    QStringList lignes;
+    for (const Cas& c : cas) {
+      t.makeLink(c.lien, "/ancien");
+      lignes << QString(c.lien).mid(1).replace('/', ':') + '\t' + c.ligne;
+    }
+    QVERIFY(restaurer(t.path("P"), lignes).rapport.isEmpty());
+    QVERIFY(::rename(QFile::encodeName(t.path("P")).constData(), QFile::encodeName(t.path("Q")).constData()) == 0);
+    const QString Q = reel(t.path("Q"));
+    for (const Cas& c : cas) {
+      const QString lien = t.path("Q" + QString(c.lien).mid(1));
+      QCOMPARE(texteLien(lien), QString(c.texte));
+      QCOMPARE(reel(lien), Q + c.mene);
+    }
   }
 
   void confirmation() {
@@ -172,7 +205,7 @@ class TstAliasRun : public QObject {
     QCOMPARE(questions,
              (QStringList{P + "/l1\n" + P + "/cible/", P + "/l2\n" + P + "/cible/", P + "/l3\n" + P + "/cible/"}));
     QCOMPARE(texteLien(P + "/l1"), QString("/ancien"));
-    QCOMPARE(texteLien(P + "/l2"), P + "/cible");
+    QCOMPARE(texteLien(P + "/l2"), QString("cible"));
     QCOMPARE(texteLien(P + "/l3"), QString("/ancien"));
     QCOMPARE(texteLien(P + "/l4"), QString("/ancien"));  // after the stop
     QVERIFY(r.rapport.isEmpty());

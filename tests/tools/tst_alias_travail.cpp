@@ -123,7 +123,7 @@ class TstAliasTravail : public QObject {
     QVERIFY(r.arrete);
     QVERIFY(r.rapport.isEmpty());
     QCOMPARE(texteLien(P + "/l1"), QString("/ancien"));
-    QCOMPARE(texteLien(P + "/a/l2"), P + "/cible");
+    QCOMPARE(texteLien(P + "/a/l2"), QString("../cible"));
     QCOMPARE(texteLien(P + "/a/b/l3"), QString("/ancien"));
     QCOMPARE(texteLien(P + "/a/b/c/l4"), QString("/ancien"));
     // Without questions, every listed link is re-created.
@@ -244,7 +244,8 @@ class TstAliasTravail : public QObject {
   }
 
   // A chosen folder whose name is not UTF-8: its bytes are never in the
-  // list, and a restored link holds them exactly (never U+FFFD).
+  // list, and a restored link leads to its target there (it holds the path
+  // from its own folder).
   void dossierNonUtf8() {
     TempTree t;
     const QByteArray P = QFile::encodeName(reel(t.root())) + "/P\xff";
@@ -260,7 +261,10 @@ class TstAliasTravail : public QObject {
     QCOMPARE(r.rapport, QStringList());
     char cible[256];
     const ssize_t n = ::readlink(P + "/lien", cible, sizeof cible);
-    QCOMPARE(QByteArray(cible, int(qMax<ssize_t>(n, 0))), P + "/cible");
+    QCOMPARE(QByteArray(cible, int(qMax<ssize_t>(n, 0))), QByteArray("cible"));
+    char* mene = ::realpath(P + "/lien", nullptr);
+    QCOMPARE(QByteArray(mene ? mene : "<broken>"), P + "/cible");
+    std::free(mene);
   }
 
   // The list's separator is ":": a "/" inside a field is no separator, and

@@ -327,7 +327,7 @@ class TstFenetreOutil : public QObject {
         QCOMPARE(FichierListe::decouper(TestSupport::readFile(memo)), QStringList{":interne\t:sub:"});
         break;
       case Restaurer:
-        QCOMPARE(LiensTest::texteLien(A + "/interne"), LiensTest::reel(A) + "/sub");
+        QCOMPARE(LiensTest::texteLien(A + "/interne"), QString("sub"));
         break;
       case Permissions:
         QCOMPARE(modeDe(A + "/sub/.DS_Store") & 07, mode_t(07));

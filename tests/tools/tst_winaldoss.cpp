@@ -600,7 +600,7 @@ class TstWinAlDoss : public QObject {
     QVERIFY(!messages().contains("Error ! Please contact the authors.\nTimerConfAlias which case?"));
     QCOMPARE(bips(), 4);  // one before each question
     QCOMPARE(texteLien(P + "/l1"), QString("/ancien"));
-    QCOMPARE(texteLien(P + "/a/l2"), P + "/cible");
+    QCOMPARE(texteLien(P + "/a/l2"), QString("../cible"));
     QCOMPARE(texteLien(P + "/a/b/l3"), QString("/ancien"));
     QCOMPARE(texteLien(P + "/a/b/c/l4"), QString("/ancien"));
     QCOMPARE(texteLien(P + "/a/b/c/d/l5"), QString("/ancien"));
@@ -721,7 +721,7 @@ class TstWinAlDoss : public QObject {
     QVERIFY(traiter());
     QCOMPARE(TestSupport::treeState(t.path("Dehors")), dehors);
     QCOMPARE(texteLien(P + "/versDehors"), t.path("Dehors"));
-    QCOMPARE(texteLien(P + "/lien"), P + "/cible");
+    QCOMPARE(texteLien(P + "/lien"), QString("cible"));
     QCOMPARE(TestSupport::entryNames(P), (QStringList{"cible", "lien", "versDehors"}));
     QVERIFY(Seams::shownMessages().last().explanation.startsWith(Puce + "#R2\t"));
   }

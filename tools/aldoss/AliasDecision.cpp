@@ -83,4 +83,8 @@ QString ligneEchec(const LienVu& l, const Restauration& r) {
   return cible.isEmpty() ? Puce + "#R4\t" + cheminAffiche(l) : Puce + "#R7\t" + cheminAffiche(l) + u'\t' + cible;
 }
 
+QString ligneNonRelu(const LienVu& l, const Restauration& r) {
+  return Puce + "#R9\t" + cheminAffiche(l) + u'\t' + dossierAffiche(r.cible, r.cibleDossier);
+}
+
 }  // namespace AliasDecision

@@ -9,7 +9,9 @@
 //   #M3, or alone after a written line) the name lacks ".lnk" while that
 //   check is on; #M5 a name the list file cannot carry (the link is not
 //   written); #R3 broken and not listed; #R6 not listed (link, target);
-//   #R4 / #R7 the re-creation of a broken / misdirected link failed.
+//   #R4 / #R7 the re-creation of a broken / misdirected link failed; #R9
+//   a re-created link the file system does not read back as written (link,
+//   listed target).
 
 #include <QString>
 #include <QStringView>
@@ -61,7 +63,7 @@ struct Restauration {
   Action action = Action::Rien;
   QString rapport;            // Rapport: the line
   QString relLien;            // Recreer: the link's relative path
-  QString cible;              // Recreer: the native path the new link holds (the listed target)
+  QString cible;              // Recreer: the listed target's native path (held from the link's folder)
   bool cibleDossier = false;  // Recreer: the listed target is a folder
   bool casse = false;         // Recreer: the link is broken (else it leads elsewhere)
 };
@@ -72,5 +74,7 @@ Restauration restaurer(QStringView racine, const LienVu& l, const ListeAlias& li
 // target) and the report line when the re-creation fails (#R4 or #R7).
 QString question(const LienVu& l, const Restauration& r);
 QString ligneEchec(const LienVu& l, const Restauration& r);
+// Recreer: the report line of a link made that does not read back (#R9).
+QString ligneNonRelu(const LienVu& l, const Restauration& r);
 
 }  // namespace AliasDecision

@@ -48,14 +48,19 @@ bool AliasRun::enfant(int dossierFd, const QString& dossier, const QString& nom,
   } else if (r.action == AliasDecision::Action::Recreer) {
     const ReponseAlias rep = ops_.confirmer ? ops_.confirmer(AliasDecision::question(l, r)) : ReponseAlias::CreerAlias;
     if (rep == ReponseAlias::CreerAlias) {
+      // Relative: right when the tree moves, and read through sshfs below the link's folder.
+      const QByteArray texte =
+          platform::cibleRelative(platform::encodeName(dossier), platform::encodeName(r.cible));
       QByteArray laisse;
-      const int err = platform::recreerLienAt(dossierFd, octets, platform::encodeName(r.cible), l.id, &laisse);
+      const int err = platform::recreerLienAt(dossierFd, octets, texte, l.id, &laisse);
       if (!laisse.isEmpty()) laisses_.append(platform::joinPath(dossier, platform::decodeName(laisse)));
       if (err != 0) {
         // The report shows the target of the link inspected, never that of
         // another item put under its name meanwhile.
         if (!cible && !l.id.matches(platform::AliasRacine::idLien(dossierFd, octets))) cible.emplace();
         lignes_.append(AliasDecision::ligneEchec(l, r));
+      } else if (!platform::lienRelu(dossierFd, octets, texte)) {
+        lignes_.append(AliasDecision::ligneNonRelu(l, r));
       }
     } else if (rep == ReponseAlias::Arreter && ops_.demanderArret) {
       ops_.demanderArret();

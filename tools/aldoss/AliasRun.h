@@ -46,7 +46,10 @@ class AliasRun {
   // dossierFd), as listed: a link is never a folder. Aliases are memorised or
   // restored here, through that folder; a restore replaces only the alias it
   // inspected (its identity read before its target), whatever is put under
-  // its name while the question is open. True: a real folder to enter.
+  // its name while the question is open. A re-created link holds its target
+  // relative to `dossier` (which begins with the chosen folder's canonical
+  // path) and is read back: one that does not read back as written is
+  // reported (#R9). True: a real folder to enter.
   bool enfant(int dossierFd, const QString& dossier, const QString& nom, bool estLien, bool estDossierReel);
   // A folder that could not be read: " • #M1" or " • #R1" TAB its display path.
   void dossierIllisible(const QString& dossier);
