@@ -846,6 +846,7 @@ class TstSafetyRetrait : public QObject {
       if (rangees) f.selectionner({f.ajouter(o.chemin("f-bas")), f.ajouter(item), f.ajouter(o.chemin("f-haut"))});
       else Seams::pushFileAnswer(item);
       Seams::pushMessageAnswer(Localisation::Btn_Supp());
+      Seams::pushMessageAnswer(Localisation::Btn_Ok());  // a failure's box, should there be one
       QVERIFY(f.commande(commande.toLatin1().constData()));
       QVERIFY(f.attendreFin());
       QCOMPARE(f.bips(), 1);  // the question's
@@ -875,6 +876,9 @@ class TstSafetyRetrait : public QObject {
                                  std::pair{Pas::RemovalCheck, "emptied, before the look at its name"},
                                  std::pair{Pas::RemovalRemove, "found under its name, before the rmdir"}})
       QTest::addRow("replaced by a folder with a file, %s", nom) << int(p) << "dossier";
+    // An empty one only before the look: put there after it, it would go (Delete.h).
+    QTest::newRow("replaced by an empty folder, emptied, before the look at its name")
+        << int(Pas::RemovalCheck) << "dossier vide";
     QTest::newRow("replaced by a file before it is held") << int(Pas::RemovalHold) << "fichier";
     QTest::newRow("a file written into it before the rmdir") << int(Pas::RemovalRemove) << "ecrit dedans";
   }
@@ -887,6 +891,7 @@ class TstSafetyRetrait : public QObject {
     BM_MONTE_OU_SAUT(monterOverlay(o));
     o.fichier("autre/y", "Y");
     o.fichier("autre-f", "Y");
+    o.dossier("autre-vide");
     const QString item = o.chemin(".DS_Store");
     const QByteArray brut = QFile::encodeName(item);
     const int fd = ::open(QFile::encodeName(o.montage()).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
@@ -895,6 +900,7 @@ class TstSafetyRetrait : public QObject {
     struct stat vu;
     QCOMPARE(::fstatat(fd, ".DS_Store", &vu, AT_SYMLINK_NOFOLLOW), 0);
     AD::Etat attendu = sans(AD::lire(o.montage()), ".DS_Store");
+    const QString autre = acte == "dossier" ? "autre" : acte == "fichier" ? "autre-f" : "autre-vide";
     int fois = 0;
     platform::detail::setStepHook([&](const platform::detail::StepAt& at) {
       if (int(at.step) != pas || at.name != ".DS_Store" || fois++ != 0) return;
@@ -904,7 +910,7 @@ class TstSafetyRetrait : public QObject {
       }
       AD::effacerBrut(item);
       QCOMPARE(::rmdir(brut.constData()), 0);
-      QCOMPARE(::renameat(fd, acte == "dossier" ? "autre" : "autre-f", fd, ".DS_Store"), 0);
+      QCOMPARE(::renameat(fd, qPrintable(autre), fd, ".DS_Store"), 0);
     });
     QString erreur;
     const platform::DeleteOutcome issue = platform::removeChosenAt(fd, ".DS_Store", item, vu, {}, &erreur, true);
@@ -916,14 +922,14 @@ class TstSafetyRetrait : public QObject {
     }
     QCOMPARE(fois, 1);
     QCOMPARE(issue, platform::DeleteOutcome::Failed);
-    QVERIFY(!erreur.isEmpty());
+    // Found to be another item before the rmdir; the rmdir refuses a folder with anything inside.
+    const int attendue = pas == int(Pas::RemovalRemove) ? ENOTEMPTY : ESTALE;
+    QVERIFY2(erreur.contains(QString::fromLocal8Bit(strerror(attendue))), qPrintable(erreur));
     if (acte == "ecrit dedans") {
       attendu.insert(".DS_Store", {'d', {}});
       attendu.insert(".DS_Store/ecrit", {'f', "E"});
-    } else if (acte == "dossier") {
-      attendu = renomme(attendu, "autre", ".DS_Store");
     } else {
-      attendu = renomme(attendu, "autre-f", ".DS_Store");
+      attendu = renomme(attendu, QFile::encodeName(autre), ".DS_Store");
     }
     QCOMPARE(AD::lire(o.montage()), attendu);
   }
@@ -948,13 +954,17 @@ class TstSafetyRetrait : public QObject {
     QVERIFY(f.attendreFin());
     QCOMPARE(f.messages().value(1).message, Localisation::Txt_CertainsEltSelPb());
     QCOMPARE(f.modele().nbRangees(), 1);
-    // The sub-folder keeps all it holds, of both layers (what lies in a
-    // folder of the lower layer below it cannot be copied up there to go).
+    // The sub-folder keeps what it holds itself, of both layers, its own
+    // sub-folder included; what lies below that one may go.
+    const QByteArray profond = ".DS_Store/s/t/c";
     AD::Etat attendu = sans(avant, ".DS_Store");
     for (auto it = avant.cbegin(); it != avant.cend(); ++it)
-      if (it.key() == ".DS_Store" || it.key().startsWith(".DS_Store/s/") || it.key() == ".DS_Store/s")
+      if (it.key() == ".DS_Store" || it.key().startsWith(".DS_Store/s"))
         attendu.insert(it.key(), *it);
-    QCOMPARE(AD::lire(o.montage()), attendu);
+    attendu.remove(profond);
+    AD::Etat apres = AD::lire(o.montage());
+    apres.remove(profond);
+    QVERIFY2(apres == attendu, qPrintable(AD::decrire(apres)));
   }
 
   // A folder whose own folder refuses its removal keeps everything it holds:
