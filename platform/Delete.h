@@ -127,9 +127,10 @@ DeleteOutcome deleteTreeAt(int folderFd, const QByteArray& name, const QString& 
 //  5. it is removed by that name (unlinkat AT_REMOVEDIR), which removes only
 //     an empty folder: another program's folder put under the name with
 //     anything inside stays, and the held folder's number cannot be given
-//     to another meanwhile. The window left: an empty folder another
-//     program puts under the name between steps 4 and 5 is removed in its
-//     place (the folder chosen then stays, emptied, wherever it was moved).
+//     to another meanwhile. The window left, accepted: an empty folder
+//     another program puts under the name between steps 4 and 5 is removed
+//     in its place, and the removal counts as done (the folder chosen,
+//     emptied, is then wherever that program took it).
 // Every move, aside or back, goes through the ways of FsWays.h, so nothing
 // is replaced on any file system (where renameat2's flags are refused, the
 // move aside is a look that the private name is free and a plain rename to
