@@ -3,13 +3,13 @@
 MontageOverlay::MontageOverlay() {
   couches_ = t_.makeDir("couches");
   montage_ = t_.makeDir("mnt");
-  ok_ = Montages::tmpfs(couches_);
+  couchesMontees_ = ok_ = Montages::tmpfs(couches_);
   if (ok_) t_.makeDir("couches/bas");
 }
 
 MontageOverlay::~MontageOverlay() {
   if (monte_) Montages::demonter(montage_);
-  if (ok_) Montages::demonter(couches_);
+  if (couchesMontees_) Montages::demonter(couches_);
 }
 
 void MontageOverlay::fichierBas(const QString& rel, const QByteArray& contenu) {

@@ -39,5 +39,5 @@ class MontageOverlay {
  private:
   TestSupport::TempTree t_;
   QString couches_, montage_;
-  bool ok_ = false, monte_ = false;
+  bool ok_ = false, couchesMontees_ = false, monte_ = false;
 };
