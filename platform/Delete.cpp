@@ -6,6 +6,7 @@
 
 #include <cerrno>
 
+#include "platform/Fd.h"
 #include "platform/FsWays.h"
 #include "platform/ItemIdentity.h"
 #include "platform/NameCodec.h"
@@ -214,26 +215,98 @@ QString leftPath(const QString& itemPath, const QByteArray& aside) {
   return joinPath(parentPath(itemPath), decodeName(aside));
 }
 
+// How a folder proven removable leaves its name.
+enum class FolderWay {
+  Refused,  // it may not go (the report says why): nothing was touched
+  Aside,    // it goes aside, as any item
+  InPlace,  // its file system will not move it (EXDEV): it goes where it stands
+};
+
 // A folder's removal ends with a call on its name in `folderFd`, which that
 // folder may refuse (no write access, another user's item under the sticky
 // bit, an immutable folder, a read-only mount): rename asks the same. So the
 // folder is moved aside and back before anything inside it is touched, and
-// checked while aside.
-DeleteOutcome proveRemovable(int folderFd, const QByteArray& name, const QString& path, const struct stat& expected,
-                             const Report& report) {
+// checked while aside. The kernel asks those questions before the file
+// system's own answer: an EXDEV (a folder the file system will not move)
+// comes only once they are answered yes.
+FolderWay proveRemovable(int folderFd, const QByteArray& name, const QString& path, const struct stat& expected,
+                         const Report& report) {
   QByteArray aside;
   if (const int e = moveAside(folderFd, name, expected, Step::RemovalProve, aside); e != 0) {
+    if (e == EXDEV) return FolderWay::InPlace;
     posix::setError(report.error, e, path);
-    return DeleteOutcome::Failed;
+    return FolderWay::Refused;
   }
   struct stat st;
   if (::fstatat(folderFd, aside.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
-      !stillExpected(folderFd, st, expected, false))
-    return putBack(folderFd, aside, name, path, ESTALE, report);
+      !stillExpected(folderFd, st, expected, false)) {
+    putBack(folderFd, aside, name, path, ESTALE, report);
+    return FolderWay::Refused;
+  }
   atStep(Step::RemovalProveBack, folderFd, name, aside);
-  if (const int retour = movePrivateNoReplaceAt(folderFd, aside, folderFd, name, MovedKind::Folder); retour != 0)
-    return failed(aside, path, retour, retour, report);  // its name taken meanwhile: whole, aside
-  return DeleteOutcome::Gone;
+  if (const int retour = movePrivateNoReplaceAt(folderFd, aside, folderFd, name, MovedKind::Folder); retour != 0) {
+    failed(aside, path, retour, retour, report);  // its name taken meanwhile: whole, aside
+    return FolderWay::Refused;
+  }
+  return FolderWay::Aside;
+}
+
+// ---- A folder removed where it stands (Delete.h) --------------------------
+
+// The empty folder of ours made beside one that stays in place: a probe,
+// which holds nothing of the user's.
+constexpr char kProofKind[] = "essai";
+
+// A folder of ours made in `folderFd` and removed at once: the file system
+// itself removes a folder there. 0 or errno.
+int ourFolderGoes(int folderFd) {
+  int err = 0;
+  const QByteArray ours = makeUnderTemporaryName(
+      kProofKind, [&](const QByteArray& n) { return ::mkdirat(folderFd, n.constData(), 0700) == 0 ? 0 : errno; },
+      &err);
+  if (ours.isEmpty()) return err;
+  return ::unlinkat(folderFd, ours.constData(), AT_REMOVEDIR) == 0 ? 0 : errno;
+}
+
+// The folder `name` held (`held`, never through a link) and read (`st`):
+// 0 when it is the folder expected and may go, else errno (ESTALE: another
+// item under the name).
+int holdInPlace(int folderFd, const QByteArray& name, const struct stat& expected, Fd& held, struct stat& st) {
+  atStep(Step::RemovalHold, folderFd, name);
+  held.reset(::openat(folderFd, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  if (!held.ok()) return errno == ENOTDIR || errno == ELOOP ? ESTALE : errno;
+  if (::fstat(held.get(), &st) != 0) return errno;
+  if (!stillExpected(folderFd, st, expected, false)) return ESTALE;
+  return ourFolderGoes(folderFd);
+}
+
+// The emptied folder `held` (read as `st`), found again under its name,
+// removed by it: rmdir removes only an empty folder. 0 or errno.
+int removeEmptiedInPlace(int folderFd, const QByteArray& name, const struct stat& st) {
+  atStep(Step::RemovalCheck, folderFd, name);
+  struct stat now;
+  if (::fstatat(folderFd, name.constData(), &now, AT_SYMLINK_NOFOLLOW) != 0) return errno;
+  if (!sameItemAndKind(now, st)) return ESTALE;
+  atStep(Step::RemovalRemove, folderFd, name);
+  return ::unlinkat(folderFd, name.constData(), AT_REMOVEDIR) == 0 ? 0 : errno;
+}
+
+// A folder its file system will not move, proven removable by that refusal:
+// held while it is checked, emptied and removed, so that its number cannot
+// be given to another folder meanwhile.
+DeleteOutcome removeInPlace(int folderFd, const QByteArray& name, const QString& path, const struct stat& expected,
+                            const std::function<bool()>& stop, bool keepGoing, QString* error) {
+  Fd held;
+  struct stat st;
+  int e = holdInPlace(folderFd, name, expected, held, st);
+  if (e == 0) {
+    const DeleteOutcome vide = emptyFolder(folderFd, name, path, identityOfStat(st), true, keepGoing, stop, error);
+    if (vide != DeleteOutcome::Gone) return vide;  // what stays, stays under its name
+    e = removeEmptiedInPlace(folderFd, name, st);
+  }
+  if (e == 0) return DeleteOutcome::Gone;
+  posix::setError(error, e, path);
+  return DeleteOutcome::Failed;
 }
 }  // namespace
 
@@ -248,9 +321,9 @@ DeleteOutcome removeChosenAt(int folderFd, const QByteArray& name, const QString
   }
   const bool folder = S_ISDIR(expected.st_mode);
   if (folder) {
-    if (const DeleteOutcome prouve = proveRemovable(folderFd, name, path, expected, report);
-        prouve != DeleteOutcome::Gone)
-      return prouve;
+    const FolderWay voie = proveRemovable(folderFd, name, path, expected, report);
+    if (voie == FolderWay::Refused) return DeleteOutcome::Failed;
+    if (voie == FolderWay::InPlace) return removeInPlace(folderFd, name, path, expected, stop, keepGoing, error);
     const DeleteOutcome vide =
         emptyFolder(folderFd, name, path, identityOfStat(expected), true, keepGoing, stop, error);
     if (vide != DeleteOutcome::Gone) return vide;

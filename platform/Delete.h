@@ -109,6 +109,28 @@ DeleteOutcome deleteTreeAt(int folderFd, const QByteArray& name, const QString& 
 //  3. the item is moved aside under a private name in the same folder;
 //  4. what is there is checked to be the item expected;
 //  5. only then it is unlinked (a folder: removed once empty).
+// A folder its file system will not move within its own folder (EXDEV:
+// overlayfs for a folder of its lower layer, with redirect_dir off, the
+// kernel's default) cannot be put aside; there it goes where it stands, as
+// `rm -r` removes it:
+//  1. the proof's rename refused with EXDEV is itself the proof: the kernel
+//     asks a rename what it asks a removal (write and search access to the
+//     folder holding it, the sticky bit, the immutable and append-only
+//     flags, a read-only mount, a mount point) before the file system gives
+//     its own answer;
+//  2. the folder is held (opened from folderFd, never through a link) and
+//     checked to be the one chosen, and an empty folder of ours is made
+//     beside it and removed, which shows that the file system itself
+//     removes a folder there (a kill leaves that empty `.bm-essai-…`);
+//  3. it is emptied by the walk, which opens it only while it is that folder;
+//  4. its name is found to hold the folder held still;
+//  5. it is removed by that name (unlinkat AT_REMOVEDIR), which removes only
+//     an empty folder: another program's folder put under the name with
+//     anything inside stays, and the held folder's number cannot be given
+//     to another meanwhile. The window left, accepted: an empty folder
+//     another program puts under the name between steps 4 and 5 is removed
+//     in its place, and the removal counts as done (the folder chosen,
+//     emptied, is then wherever that program took it).
 // Every move, aside or back, goes through the ways of FsWays.h, so nothing
 // is replaced on any file system (where renameat2's flags are refused, the
 // move aside is a look that the private name is free and a plain rename to

@@ -29,8 +29,9 @@ enum class Step {
   // A removal (Delete.h, removeChosenAt). other: the private name tried.
   RemovalProve,      // a folder, before it is moved aside to prove it may go
   RemovalProveBack,  // moved aside for the proof and checked, before it goes back
+  RemovalHold,       // a folder its file system will not move (EXDEV), before it is held where it stands
   RemovalMoveAside,  // before the item is moved aside (emptied, for a folder)
-  RemovalCheck,      // moved aside, before it is checked
+  RemovalCheck,      // moved aside (held in place: emptied), before it is checked
   RemovalRemove,     // checked, before the last call (unlink, rmdir)
   // A recursive delete (Delete.h) that has looked at a folder, before it
   // opens it again for its walk: name, in folderFd.

@@ -4,7 +4,8 @@
 // ecryptfs home do, every case on both: files and folders renamed, names
 // taken (both items kept), a change of letter case, dates and locks, and
 // another item put under a row's name before its rename, which goes back.
-// The tree is read below the mount, where it really is.
+// The tree is read below the mount, where it really is. On overlayfs, a
+// folder of the lower layer, which cannot be renamed.
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -21,6 +22,7 @@
 #include "mainwindow/filelist/FileList.h"
 #include "platform/Seams.h"
 #include "tests/support/MontageFuse.h"
+#include "tests/support/MontageOverlay.h"
 #include "tests/support/Montages.h"
 #include "tests/support/TestSupportGui.h"
 #include "widgets/GroupeRadio.h"
@@ -124,6 +126,7 @@ class TstSafetyPasseMontages : public QObject {
   void dateEtVerrou();
   void autreElementSousLAncienNom_data();
   void autreElementSousLAncienNom();
+  void dossierDeLaCoucheBasse();
 };
 
 // Files and folders, nested, all renamed: no row fails, every row follows
@@ -306,6 +309,31 @@ void TstSafetyPasseMontages::autreElementSousLAncienNom() {
   QCOMPARE(rangeesEnProbleme(w).join(", "), b.chemin(dossier ? "a/" : "a"));
   QVERIFY(rapportProblemes());
   QCOMPARE(w.fileList()->eltDeRangee(0), b.chemin("a"));
+}
+
+// On overlayfs a folder of the lower layer cannot be renamed (EXDEV, the
+// file system's refusal): its row fails ("∆") and the folder keeps its name
+// and contents; a file of the lower layer and a folder of the upper layer
+// alone are renamed.
+void TstSafetyPasseMontages::dossierDeLaCoucheBasse() {
+  BM_MONTAGES_OU_SAUT();
+  MontageOverlay o;
+  o.fichierBas("d/f", "F");
+  o.fichierBas("g", "G");
+  BM_MONTE_OU_SAUT(o.monter());
+  o.fichier("d/ajout", "H");
+  o.fichier("h/x", "X");
+  WinMain w;
+  preparer(w);
+  for (const auto& [n, doss] : {std::pair{"d", true}, {"g", false}, {"h", true}})
+    w.fileList()->AddElt(o.chemin(n), doss, false);
+  QVERIFY(attendreRepos(w));
+  QVERIFY(traiter(w));
+  QCOMPARE(rangeesEnProbleme(w), QStringList{o.chemin("d/")});
+  QVERIFY(rapportProblemes());
+  QCOMPARE(treeState(o.montage()),
+           (Etat{{"d", "<dir>"}, {"d/f", "F"}, {"d/ajout", "H"}, {"x-g", "G"}, {"x-h", "<dir>"}, {"x-h/x", "X"}}));
+  QCOMPARE(rangeesPerdues(w), QStringList());
 }
 
 QTEST_MAIN(TstSafetyPasseMontages)

@@ -28,6 +28,7 @@
 #include "platform/TestSteps.h"
 #include "tests/elementops/FenetreElements.h"
 #include "tests/safety/ArbreDisque.h"
+#include "tests/support/MontageOverlay.h"
 #include "tests/support/Montages.h"
 #include "tests/support/TestSupport.h"
 #include "texts/Localisation.h"
@@ -231,6 +232,31 @@ void retirerEnSuite(const Terrain& t, const QList<QByteArray>& noms, const std::
     retraits.remove(element);
   }
   retraits.finish();
+}
+
+// On overlayfs: ".DS_Store", a folder of the lower layer, holds files and
+// folders of both layers (after the mount: added in the upper layer, a
+// folder of the upper layer alone too); beside it, items of both layers.
+// Every folder of the lower layer refuses a rename there (EXDEV).
+void peuplerOverlay(MontageOverlay& o) {
+  for (const char* n : {"garder", "garder-d/f", "f-bas", ".DS_Store/a", ".DS_Store/s/b", ".DS_Store/s/t/c"})
+    o.fichierBas(QLatin1String(n), QByteArray(n).toUpper());
+  o.dossierBas(".DS_Store/vide");
+}
+bool monterOverlay(MontageOverlay& o) {
+  if (!o.monter()) return false;
+  for (const char* n : {"f-haut", ".DS_Store/ajout", ".DS_Store/s/ajout", ".DS_Store/neuf/x"})
+    o.fichier(QLatin1String(n), QByteArray(n).toUpper());
+  return true;
+}
+
+// The errno of a rename of `chemin` to a free name beside it; 0 when it
+// moved (and went back).
+int refusDeRenommer(const QString& chemin) {
+  const QByteArray de = QFile::encodeName(chemin), vers = de + ".essai";
+  if (::rename(de.constData(), vers.constData()) != 0) return errno;
+  ::rename(vers.constData(), de.constData());
+  return 0;
 }
 
 const char* nomSysteme(int systeme) {
@@ -788,44 +814,215 @@ class TstSafetyRetrait : public QObject {
     QCOMPARE(e.value(".DS_Store").donnees, QByteArray("V"));
   }
 
+  // On overlayfs, a folder of the lower layer cannot be renamed (EXDEV), nor
+  // put aside: a row of the list (with a file of each layer beside it),
+  // "Effacer un Dossier…" and the cleaner delete it where it stands, with
+  // everything inside from both layers, as `rm -r` does; nothing else is
+  // touched and no private name is left.
+  void overlayCommandes_data() {
+    QTest::addColumn<QString>("commande");
+    for (const char* c : {"FichierEffSelElts", "FichierEffDoss", "nettoyeur"})
+      QTest::newRow(c) << QString::fromLatin1(c);
+  }
+  void overlayCommandes() {
+    QFETCH(QString, commande);
+    BM_MONTAGES_OU_SAUT();
+    MontageOverlay o;
+    peuplerOverlay(o);
+    BM_MONTE_OU_SAUT(monterOverlay(o));
+    const QString item = o.chemin(".DS_Store");
+    QCOMPARE(refusDeRenommer(item), EXDEV);
+    QList<int> pas;
+    platform::detail::setStepHook([&](const platform::detail::StepAt& at) {
+      if (at.name == ".DS_Store" && (pasDuRetrait(at.step) || at.step == Pas::RemovalHold)) pas << int(at.step);
+    });
+    const bool rangees = commande == "FichierEffSelElts";
+    if (commande == "nettoyeur") {
+      NettoiRun run(nomsCoches(), opsNettoyage());
+      run.parcourir(o.montage());
+      QCOMPARE(run.lignes(), QStringList());
+    } else {
+      FenetreElements f;
+      if (rangees) f.selectionner({f.ajouter(o.chemin("f-bas")), f.ajouter(item), f.ajouter(o.chemin("f-haut"))});
+      else Seams::pushFileAnswer(item);
+      Seams::pushMessageAnswer(Localisation::Btn_Supp());
+      Seams::pushMessageAnswer(Localisation::Btn_Ok());  // a failure's box, should there be one
+      QVERIFY(f.commande(commande.toLatin1().constData()));
+      QVERIFY(f.attendreFin());
+      QCOMPARE(f.bips(), 1);  // the question's
+      QCOMPARE(f.sons(), QStringList{"Whit"});
+      if (rangees) QCOMPARE(f.modele().nbRangees(), 0);
+    }
+    platform::detail::setStepHook({});
+    QCOMPARE(pas, (QList<int>{int(Pas::RemovalProve), int(Pas::RemovalHold), int(Pas::RemovalCheck),
+                              int(Pas::RemovalRemove)}));
+    QList<QByteArray> restent{"garder", "garder-d", "garder-d/f"};
+    if (!rangees) restent << "f-bas" << "f-haut";
+    std::sort(restent.begin(), restent.end());
+    QCOMPARE(AD::lire(o.montage()).keys(), restent);
+  }
+
+  // On overlayfs, another program replaces the folder of the lower layer
+  // being removed where it stands (it deletes it and renames its own folder,
+  // of the upper layer, or a file, to the name), or writes a file into it,
+  // at each step after the proof: nothing of the other program's item is
+  // removed, and the removal fails.
+  void overlayEchanges_data() {
+    QTest::addColumn<int>("pas");  // -1: nobody acts
+    QTest::addColumn<QString>("acte");
+    QTest::newRow("nobody acts") << -1 << QString();
+    for (const auto& [p, nom] : {std::pair{Pas::RemovalHold, "before it is held"},
+                                 std::pair{Pas::DeleteWalk, "held, before its walk"},
+                                 std::pair{Pas::RemovalCheck, "emptied, before the look at its name"},
+                                 std::pair{Pas::RemovalRemove, "found under its name, before the rmdir"}})
+      QTest::addRow("replaced by a folder with a file, %s", nom) << int(p) << "dossier";
+    // An empty one only before the look: put there after it, it would go (Delete.h).
+    QTest::newRow("replaced by an empty folder, emptied, before the look at its name")
+        << int(Pas::RemovalCheck) << "dossier vide";
+    QTest::newRow("replaced by a file before it is held") << int(Pas::RemovalHold) << "fichier";
+    QTest::newRow("a file written into it before the rmdir") << int(Pas::RemovalRemove) << "ecrit dedans";
+  }
+  void overlayEchanges() {
+    QFETCH(int, pas);
+    QFETCH(QString, acte);
+    BM_MONTAGES_OU_SAUT();
+    MontageOverlay o;
+    peuplerOverlay(o);
+    BM_MONTE_OU_SAUT(monterOverlay(o));
+    o.fichier("autre/y", "Y");
+    o.fichier("autre-f", "Y");
+    o.dossier("autre-vide");
+    const QString item = o.chemin(".DS_Store");
+    const QByteArray brut = QFile::encodeName(item);
+    const int fd = ::open(QFile::encodeName(o.montage()).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    QVERIFY(fd >= 0);
+    const auto fermer = qScopeGuard([fd] { ::close(fd); });
+    struct stat vu;
+    QCOMPARE(::fstatat(fd, ".DS_Store", &vu, AT_SYMLINK_NOFOLLOW), 0);
+    AD::Etat attendu = sans(AD::lire(o.montage()), ".DS_Store");
+    const QString autre = acte == "dossier" ? "autre" : acte == "fichier" ? "autre-f" : "autre-vide";
+    int fois = 0;
+    platform::detail::setStepHook([&](const platform::detail::StepAt& at) {
+      if (int(at.step) != pas || at.name != ".DS_Store" || fois++ != 0) return;
+      if (acte == "ecrit dedans") {
+        QVERIFY(AD::creerFichierBrut(brut + "/ecrit", "E"));
+        return;
+      }
+      AD::effacerBrut(item);
+      QCOMPARE(::rmdir(brut.constData()), 0);
+      QCOMPARE(::renameat(fd, qPrintable(autre), fd, ".DS_Store"), 0);
+    });
+    QString erreur;
+    const platform::DeleteOutcome issue = platform::removeChosenAt(fd, ".DS_Store", item, vu, {}, &erreur, true);
+    platform::detail::setStepHook({});
+    if (pas < 0) {
+      QCOMPARE(issue, platform::DeleteOutcome::Gone);
+      QCOMPARE(AD::lire(o.montage()), attendu);
+      return;
+    }
+    QCOMPARE(fois, 1);
+    QCOMPARE(issue, platform::DeleteOutcome::Failed);
+    // Found to be another item before the rmdir; the rmdir refuses a folder with anything inside.
+    const int attendue = pas == int(Pas::RemovalRemove) ? ENOTEMPTY : ESTALE;
+    QVERIFY2(erreur.contains(QString::fromLocal8Bit(strerror(attendue))), qPrintable(erreur));
+    if (acte == "ecrit dedans") {
+      attendu.insert(".DS_Store", {'d', {}});
+      attendu.insert(".DS_Store/ecrit", {'f', "E"});
+    } else {
+      attendu = renomme(attendu, QFile::encodeName(autre), ".DS_Store");
+    }
+    QCOMPARE(AD::lire(o.montage()), attendu);
+  }
+
+  // On overlayfs, a folder of the lower layer holding a sub-folder that
+  // cannot be emptied (immutable): the rest goes, as `rm -r` takes it, and
+  // the row stays, its failure told.
+  void overlaySousDossierFige() {
+    BM_MONTAGES_OU_SAUT();
+    MontageOverlay o;
+    peuplerOverlay(o);
+    BM_MONTE_OU_SAUT(monterOverlay(o));
+    const QString item = o.chemin(".DS_Store");
+    const AD::DossierFige fige(item + "/s");
+    if (!fige.ok()) QSKIP("no immutable flag here");
+    const AD::Etat avant = AD::lire(o.montage());
+    FenetreElements f;
+    f.selectionner({f.ajouter(item)});
+    Seams::pushMessageAnswer(Localisation::Btn_Supp());
+    Seams::pushMessageAnswer(Localisation::Btn_Ok());
+    QVERIFY(f.commande("FichierEffSelElts"));
+    QVERIFY(f.attendreFin());
+    QCOMPARE(f.messages().value(1).message, Localisation::Txt_CertainsEltSelPb());
+    QCOMPARE(f.modele().nbRangees(), 1);
+    // The sub-folder keeps what it holds itself, of both layers, its own
+    // sub-folder included; what lies below that one may go.
+    const QByteArray profond = ".DS_Store/s/t/c";
+    AD::Etat attendu = sans(avant, ".DS_Store");
+    for (auto it = avant.cbegin(); it != avant.cend(); ++it)
+      if (it.key() == ".DS_Store" || it.key().startsWith(".DS_Store/s"))
+        attendu.insert(it.key(), *it);
+    attendu.remove(profond);
+    AD::Etat apres = AD::lire(o.montage());
+    apres.remove(profond);
+    QVERIFY2(apres == attendu, qPrintable(AD::decrire(apres)));
+  }
+
   // A folder whose own folder refuses its removal keeps everything it holds:
   // the removal fails before anything inside is touched, for a row of the
   // list, "Effacer un Dossier…" and a folder the cleaner matched. The folder
   // holding it cannot be written (seen as the user nobody); it is sticky and
   // the folder is another user's (as nobody); it is immutable; it is seen
-  // through a read-only mount.
+  // through a read-only mount. The same on overlayfs, for a folder of its
+  // lower layer, which cannot be moved aside (EXDEV).
   void dossierIndeplacable_data() {
     QTest::addColumn<QString>("cas");
     QTest::addColumn<QString>("commande");
-    for (const char* cas : {"0555", "collant", "immuable", "lecture seule"})
-      for (const char* c : {"FichierEffSelElts", "FichierEffDoss", "nettoyeur"})
-        QTest::addRow("%s, %s", cas, c) << QString::fromLatin1(cas) << QString::fromLatin1(c);
+    QTest::addColumn<bool>("superpose");
+    for (const bool superpose : {false, true})
+      for (const char* cas : {"0555", "collant", "immuable", "lecture seule"})
+        for (const char* c : {"FichierEffSelElts", "FichierEffDoss", "nettoyeur"})
+          QTest::addRow("%s%s, %s", superpose ? "overlay, " : "", cas, c)
+              << QString::fromLatin1(cas) << QString::fromLatin1(c) << superpose;
   }
   void dossierIndeplacable() {
     QFETCH(QString, cas);
     QFETCH(QString, commande);
+    QFETCH(bool, superpose);
     if (::geteuid() != 0) QSKIP("another user, an immutable folder or a mount needs root");
     TempTree t;
     ouvrirLeChemin(t.root());
     // racine/haut/.DS_Store holds files and a folder, each of which the
-    // user acting could remove: only its own folder refuses.
-    const QString haut = t.makeDir("haut");
-    const QString item = t.makeDir("haut/.DS_Store");
-    t.makeFile("haut/.DS_Store/a", "A");
-    t.makeFile("haut/.DS_Store/s/b", "B");
-    t.makeFile("haut/garder", "G");
+    // user acting could remove: only its own folder refuses. On overlayfs,
+    // racine is the mount, and the tree its lower layer.
+    std::optional<MontageOverlay> o;
+    if (superpose) {
+      BM_MONTAGES_OU_SAUT();
+      o.emplace();
+      for (const char* n : {"haut/.DS_Store/a", "haut/.DS_Store/s/b", "haut/garder"})
+        o->fichierBas(QLatin1String(n), QByteArray(n).right(1).toUpper());
+      BM_MONTE_OU_SAUT(o->monter());
+      ouvrirLeChemin(QFileInfo(o->montage()).path());
+    } else {
+      t.makeFile("haut/.DS_Store/a", "A");
+      t.makeFile("haut/.DS_Store/s/b", "B");
+      t.makeFile("haut/garder", "G");
+    }
+    const QString racine = superpose ? o->montage() : t.root();
+    const QString haut = racine + "/haut";
+    const QString item = haut + "/.DS_Store";
+    if (superpose) QCOMPARE(refusDeRenommer(item), EXDEV);
     const bool nobody = cas == "0555" || cas == "collant";
     QString vue = haut;  // where the commands see it
     bool demonter = false;
     if (cas == "0555") {
-      for (const QString& p : {t.root(), haut, item, item + "/s", item + "/a", item + "/s/b", haut + "/garder"})
+      for (const QString& p : {racine, haut, item, item + "/s", item + "/a", item + "/s/b", haut + "/garder"})
         QVERIFY(posseder(p, CommeNobody::Id));
       QVERIFY(mode(haut, 0555));
     } else if (cas == "collant") {
       // haut: root's, sticky, open to all; the folder root's too, open to all.
       QVERIFY(mode(haut, 01777));
       for (const QString& p : {item, item + "/s"}) QVERIFY(mode(p, 0777));
-      QVERIFY(mode(t.root(), 0755));
+      QVERIFY(mode(racine, 0755));
     } else if (cas == "immuable") {
       if (!immuable(haut, true)) QSKIP("this file system keeps no immutable flag");
     } else if (cas == "lecture seule") {

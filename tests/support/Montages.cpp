@@ -15,6 +15,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QTemporaryDir>
 #include <QThread>
@@ -83,7 +84,46 @@ bool lier(const QString& source, const QString& cible) {
 }
 
 bool tmpfs(const QString& cible) {
-  return g_disponible && ::mount("bm-test", cible.toLocal8Bit().constData(), "tmpfs", 0, "size=16m") == 0;
+  if (!g_disponible) return false;
+  if (::mount("bm-test", cible.toLocal8Bit().constData(), "tmpfs", 0, "size=16m") == 0) return true;
+  return refus(QStringLiteral("tmpfs refused at %1: %2").arg(cible, erreurSysteme()), false);
+}
+
+namespace {
+// The options the file system of the last mount at `cible` shows
+// (/proc/self/mountinfo: the field after the source); empty when not found.
+QByteArray optionsDuMontage(const QByteArray& cible) {
+  QFile f(QStringLiteral("/proc/self/mountinfo"));
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  QByteArray options;
+  for (const QByteArray& ligne : f.readAll().split('\n')) {
+    const QList<QByteArray> champs = ligne.split(' ');
+    const qsizetype tiret = champs.indexOf("-");
+    if (champs.size() > 4 && champs[4] == cible && tiret > 0 && tiret + 3 < champs.size()) options = champs[tiret + 3];
+  }
+  return options;
+}
+}  // namespace
+
+bool overlay(const QString& couches, const QString& cible) {
+  if (!essai()) return false;
+  const QByteArray c = QFile::encodeName(couches);
+  for (const char* n : {"/bas", "/haut", "/travail"})
+    if (::mkdir(c + n, 0755) != 0 && errno != EEXIST)
+      return refus(QStringLiteral("%1%2 not made: %3").arg(couches, QLatin1String(n), erreurSysteme()), false);
+  const QByteArray options = "lowerdir=" + c + "/bas,upperdir=" + c + "/haut,workdir=" + c + "/travail,redirect_dir=off";
+  const QByteArray dst = QFile::encodeName(cible);
+  if (::mount("bm-overlay", dst.constData(), "overlay", 0, options.constData()) != 0) {
+    const bool manque = errno == ENODEV;  // no overlay in this kernel
+    return refus(QStringLiteral("overlay refused at %1: %2").arg(cible, erreurSysteme()), manque);
+  }
+  // The kernel's default redirect_dir is not shown; any other one is.
+  const QByteArray vu = optionsDuMontage(QFile::encodeName(QFileInfo(cible).canonicalFilePath()));
+  if (vu.contains("upperdir=") && (!vu.contains("redirect_dir=") || vu.contains("redirect_dir=off"))) return true;
+  ::umount2(dst.constData(), MNT_DETACH);
+  return refus(QStringLiteral("overlay at %1 shows the options \"%2\", not redirect_dir off")
+                   .arg(cible, QString::fromLocal8Bit(vu)),
+               false);
 }
 
 namespace {

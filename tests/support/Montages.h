@@ -1,6 +1,6 @@
 #pragma once
-// Mounts for the tests of the file-system edges: a bind mount, a tmpfs or a
-// FUSE file system inside a temporary tree, made in a private mount
+// Mounts for the tests of the file-system edges: a bind mount, a tmpfs, an
+// overlay or a FUSE file system inside a temporary tree, made in a private mount
 // namespace so nothing leaks to the machine. Needs root (the test keeps
 // root: BM_TEST_AS_ROOT) and a kernel that lets us unshare; where either is
 // missing the tests say why and are skipped, unless BM_MONTAGES_EXIGES is
@@ -34,6 +34,13 @@ bool sautPermis();
 bool lier(const QString& source, const QString& cible);
 // A new, empty tmpfs over the folder `cible`; false when refused.
 bool tmpfs(const QString& cible);
+// An overlay file system at `cible` whose layers lie in the folder `couches`
+// (one file system that can be an upper layer, a tmpfs() say): `couches`/bas
+// the lower layer, `couches`/haut the upper one and `couches`/travail its
+// work folder, made when missing. redirect_dir=off is asked, as the kernel's
+// default here gives it: a folder of the lower layer cannot be renamed
+// (EXDEV). False when refused, or when the mount says another redirect_dir.
+bool overlay(const QString& couches, const QString& cible);
 
 // The FUSE file systems the tests mount. Both refuse every flag of renameat2
 // (EINVAL) and O_TMPFILE (EOPNOTSUPP), as NFS and an ecryptfs home do.
