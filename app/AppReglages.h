@@ -44,7 +44,10 @@ struct AppReglages {
   QString FichTalias;                             // alias list file (item or none)
   // A tool's folder as it was picked: its path then and the folder it led
   // to. Kept for this session only (the preferences file keeps the path
-  // alone); a path it was not taken for has none yet.
+  // alone); a path it was not taken for has none yet. Nothing more is kept
+  // of it where names own their numbers (platform/ItemLook.h): a folder is
+  // seen by its kind, which its hold checks; its size and times follow its
+  // contents. A folder replaced by another on such a server goes unseen.
   struct DossierChoisi {
     QString chemin;
     platform::ItemIdentity identite;

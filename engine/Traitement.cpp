@@ -5,14 +5,12 @@
 #include "platform/NameCodec.h"
 #include "platform/PathText.h"
 
-namespace {
-qint64 floorDiv(qint64 a, qint64 b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
-}  // namespace
+qint64 SecondesDeDate(qint64 dateMs) { return dateMs >= 0 ? dateMs / 1000 : -((-dateMs + 999) / 1000); }
 
 bool RefixerDate(int dossierFd, const QByteArray& nom, const platform::ItemIdentity& element, qint64 dateMs) {
   if (!Disque::FixerDateModifDans(dossierFd, nom, element, dateMs)) return false;
   const Disque::Info lu = Disque::LireInfoDans(dossierFd, nom);
-  return element.matches(lu.identity()) && lu.mtimeSec == floorDiv(dateMs, 1000);
+  return element.matches(lu.identity()) && lu.mtimeSec == SecondesDeDate(dateMs);
 }
 
 ResultatTraitement TraiterFichDisque(const QString& chemin, const QString& W, bool dossier, bool verrouille,
@@ -129,7 +127,7 @@ ResultatTraitement TraiterFichDisque(const QString& chemin, const QString& W, bo
         if (!Disque::FixerDateModifTenu(t, r.dateMs)) return false;
         dernier = Disque::LireTenu(t);
         aJour = true;
-        return estElement(dernier.identity()) && dernier.mtimeSec == floorDiv(r.dateMs, 1000);
+        return estElement(dernier.identity()) && dernier.mtimeSec == SecondesDeDate(r.dateMs);
       });
       if (!res.dateFixee) probleme = true;
     } else if (r.modifDate == DateDecaler) {

@@ -60,6 +60,10 @@ struct ElementLu {
 // stands for `element`, and checks it in whole seconds, as the date step does.
 bool RefixerDate(int dossierFd, const QByteArray& nom, const platform::ItemIdentity& element, qint64 dateMs);
 
+// The whole seconds of a date in milliseconds, rounded down (before 1970
+// too): what the date steps check a date by.
+qint64 SecondesDeDate(qint64 dateMs);
+
 // chemin: the element's native path; nouveauNom: column 7 of the row.
 ResultatTraitement TraiterFichDisque(const QString& chemin, const QString& nouveauNom, bool dossier, bool verrouille,
                                      const ReglagesTraitement& r, const ElementLu& lu,

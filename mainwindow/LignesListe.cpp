@@ -15,6 +15,8 @@ void LignesListe::modifierRangee(int p, const std::function<void(FileListRow&)>&
 void LignesListe::suivreRenommage(int p, const QString& chemin, bool dossier) {
   liste_->suivreRenommage(p, chemin, dossier);
 }
-void LignesListe::renumeroter(int p, const platform::ItemIdentity& item) { liste_->renumeroter(p, item); }
+void LignesListe::suivreElement(int p, const platform::ItemIdentity& item, const platform::ItemLook& vu) {
+  liste_->suivreElement(p, item, vu);
+}
 void LignesListe::debutLot() { liste_->modele()->debutLot(); }
 void LignesListe::finLot() { liste_->modele()->finLot(); }

@@ -16,7 +16,7 @@ class LignesListe : public LignesPasse {
   void appliquerColonnes(int p, NouvellesColonnes&& c) override;
   void modifierRangee(int p, const std::function<void(FileListRow&)>& change) override;
   void suivreRenommage(int p, const QString& chemin, bool dossier) override;
-  void renumeroter(int p, const platform::ItemIdentity& item) override;
+  void suivreElement(int p, const platform::ItemIdentity& item, const platform::ItemLook& vu) override;
   void debutLot() override;
   void finLot() override;
 

@@ -24,9 +24,11 @@ class LignesPasse {
   virtual void modifierRangee(int p, const std::function<void(FileListRow&)>& change) = 0;
   // The element of row p is now at `chemin` (its shown path is the caller's).
   virtual void suivreRenommage(int p, const QString& chemin, bool dossier) = 0;
-  // The element of row p is now known by `item` under its new name: a rename
-  // by a link on a file system whose names own their numbers (sshfs).
-  virtual void renumeroter(int p, const platform::ItemIdentity& item) = 0;
+  // The element of row p as the pass left it: known by `item` under its new
+  // name, where a rename by a link gave it another number (a file system
+  // whose names own their numbers: sshfs), and seen as `vu` once the pass set
+  // its date; either unknown: as it was.
+  virtual void suivreElement(int p, const platform::ItemIdentity& item, const platform::ItemLook& vu) = 0;
   // The changes made between these two reach the view as one notification.
   virtual void debutLot() {}
   virtual void finLot() {}

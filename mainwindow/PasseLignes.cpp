@@ -62,8 +62,9 @@ int PasseLignes::rangeesDuDossier(int p, int n) const {
 
 bool PasseLignes::estEnPlace(const platform::ItemPlace& place, const Disque::Info& info) const {
   // Nothing known of what the row held, another folder at its folder's path,
-  // another item under its name: not the row's element.
-  return place.holds(dossier_.identity(), info.identity());
+  // another item under its name (where names own their numbers, one that
+  // looks otherwise than the row's did): not the row's element.
+  return platform::placeHoldsNow(place, dossier_.identity(), info.identity(), info.look(), dossier_.fd());
 }
 
 Disque::Info PasseLignes::lireEnPlace(const QString& elt, const platform::ItemPlace& place, bool& enPlace,
@@ -195,7 +196,7 @@ bool PasseLignes::traiter(const QString& elt, bool doss, bool verrouille, int ro
     // failed, so the next pass still finds it.
     lignes_.modifierRangee(row, [&](FileListRow& r) { r.chemin = Disque::CheminAffiche(res.chemin, doss); });
     lignes_.suivreRenommage(row, res.chemin, res.etat.isFolder);
-    if (res.renumerote.known()) lignes_.renumeroter(row, res.renumerote);
+    if (res.renumerote.known()) lignes_.suivreElement(row, res.renumerote, {});
     if (doss) {
       // The open folder may lie inside the renamed one: look it up again by its new path.
       fermerDossier();
@@ -210,6 +211,10 @@ bool PasseLignes::traiter(const QString& elt, bool doss, bool verrouille, int ro
     }
   }
   if (doss && res.dateFixee) datesDossiers_.insert(platform::withoutFinalSlash(res.chemin), {row, res.dateMs});
+  // The date the pass gave is the one the row's item is seen with from now
+  // on, as the date step read it back (whole seconds).
+  if (res.dateFixee)
+    lignes_.suivreElement(row, {}, lignes_.place(row).seen.modifiedAt(SecondesDeDate(res.dateMs)));
   // The lock mark follows the element's real state after the lock steps, so
   // that the next pass unlocks or locks what really is locked or not.
   // (A row found missing keeps its "?" until a preview pass reads it again.)

@@ -37,7 +37,13 @@
 // checked there against the item seen (its number, kind, size and times
 // matching the new name's). Weaker there: an item taken away from the old
 // name and brought back between the look and the link would go unseen (the
-// new name would hold what stood there meanwhile).
+// new name would hold what stood there meanwhile). A file another program
+// replaces on the server keeps the name's number too: a row, a picked
+// element and a tool's chosen item also keep what was seen of the item
+// (ItemLook.h: kind, size, modification time in whole seconds), compared
+// before every command acts (PlacedItem.h). Unseen there: a save of the same
+// size within the same second, and a folder replaced by another folder (a
+// folder is seen by its kind: its size and times follow its contents).
 //
 // The windows left, where renameat2's flags are refused:
 //  - a file that cannot be linked (EPERM under fs.protected_hardlinks for a

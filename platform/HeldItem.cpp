@@ -5,12 +5,26 @@
 
 #include <cerrno>
 
+#include "platform/Fd.h"
 #include "platform/ItemIdentity.h"
+#include "platform/PathText.h"
+#include "platform/PlacedItem.h"
 #include "platform/PosixSupport.h"
 
 namespace platform {
 
-HeldItem::HeldItem(const QString& path, const ItemIdentity& chosen) : path_(path) {
+namespace {
+// Whether the item read as `st` at `path` looks as `seen`, where its number
+// cannot tell: its folder, held a moment, answers what the numbers do there.
+bool asSeen(const QString& path, const ItemLook& seen, const struct stat& st) {
+  const ItemLook look = ItemLook::of(st);
+  if (seen.matches(look)) return true;
+  const Fd folder(::open(posix::itemPath(parentPath(path)).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+  return folder.ok() && stillAsSeen(seen, look, folder.get(), identityOfStat(st));
+}
+}  // namespace
+
+HeldItem::HeldItem(const QString& path, const ItemIdentity& chosen, const ItemLook& seen) : path_(path) {
   const int fd = ::openat(AT_FDCWD, posix::itemPath(path).constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) {
     posix::setError(&error_, errno, path);
@@ -21,7 +35,7 @@ HeldItem::HeldItem(const QString& path, const ItemIdentity& chosen) : path_(path
     ::close(fd);
     return;
   }
-  if (S_ISLNK(st_.st_mode) || !chosen.matches(st_)) {
+  if (S_ISLNK(st_.st_mode) || !chosen.matches(st_) || !asSeen(path, seen, st_)) {
     error_ = path + QStringLiteral(": not the item chosen any more (replaced since)");
     ::close(fd);
     return;

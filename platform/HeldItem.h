@@ -2,7 +2,9 @@
 // The item of a batch-permissions run, held by a descriptor for the whole run.
 // It is opened from the path seen when it was chosen (O_PATH, the last name
 // never followed) and must be the very item seen then: the same device and
-// inode, and not a link. Every step of the run then reaches it through this
+// inode, and not a link; where names own their numbers (sshfs), looking as
+// it did then too (kind, size, modification time: PlacedItem.h,
+// stillAsSeen). Every step of the run then reaches it through this
 // descriptor, so that a link or another item put at that path meanwhile (or a
 // folder on the way swapped for a link) is never changed. A program reaches it
 // through procPath(), with the descriptor handed to it (see ShellRunner.h).
@@ -18,7 +20,7 @@ namespace platform {
 
 class HeldItem {
  public:
-  HeldItem(const QString& path, const ItemIdentity& chosen);
+  HeldItem(const QString& path, const ItemIdentity& chosen, const ItemLook& seen);
   ~HeldItem();
   HeldItem(const HeldItem&) = delete;
   HeldItem& operator=(const HeldItem&) = delete;

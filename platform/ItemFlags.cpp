@@ -12,6 +12,7 @@
 #include "platform/HeldFolder.h"
 #include "platform/NameCodec.h"
 #include "platform/PathText.h"
+#include "platform/PlacedItem.h"
 #include "platform/PosixSupport.h"
 #include "platform/RegularFile.h"
 #include "platform/Seams.h"
@@ -205,7 +206,7 @@ QList<HiddenSwitch> switchHidden(const QStringList& paths, const QList<ItemPlace
     const auto exists = [&held, &places](const QByteArray& raw, qsizetype i) {
       struct stat st;
       if (!held.ok() || ::fstatat(held.fd(), raw.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) return false;
-      return places.at(i).item.matches(st);
+      return placeHoldsNow(places.at(i), held.identity(), identityOfStat(st), ItemLook::of(st), held.fd());
     };
     QList<QByteArray> added;
     QSet<QByteArray> removed;

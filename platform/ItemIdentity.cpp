@@ -9,7 +9,7 @@
 namespace platform {
 
 ItemIdentity ItemIdentity::of(const struct statx& sx) {
-  return {quint64(makedev(sx.stx_dev_major, sx.stx_dev_minor)), quint64(sx.stx_ino)};
+  return of(quint64(makedev(sx.stx_dev_major, sx.stx_dev_minor)), quint64(sx.stx_ino));
 }
 
 ItemIdentity identityOf(const QString& path, bool followLinks) {
@@ -27,7 +27,13 @@ ItemIdentity identityOfFd(int fd) {
 
 ItemPlace placeOf(const QString& path) {
   const QString item = withoutFinalSlash(path);
-  return {identityOf(parentPath(item), true), identityOf(item, false)};
+  ItemPlace place;
+  place.folder = identityOf(parentPath(item), true);
+  struct stat st;
+  if (::lstat(posix::itemPath(item).constData(), &st) != 0) return place;
+  place.item = identityOfStat(st);
+  place.seen = ItemLook::of(st);
+  return place;
 }
 
 }  // namespace platform

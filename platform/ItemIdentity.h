@@ -4,12 +4,16 @@
 // reaches is still the item chosen, not another put in its place.
 // The numbers are private: `matches` (and `ItemPlace::holds`) is the one
 // comparison, so that two unknown identities never count as the same item.
+// 16 bytes: Linux's device numbers hold 32 bits (12 of major, 20 of minor),
+// and the main list keeps two identities a row.
 
 #include <sys/stat.h>
 
 #include <QString>
 #include <QtGlobal>
 #include <cstddef>
+
+#include "platform/ItemLook.h"
 
 namespace platform {
 
@@ -18,7 +22,7 @@ class ItemIdentity {
   // Unknown: nothing was read.
   ItemIdentity() = default;
   // The item a stat (or lstat, fstat, fstatat) describes.
-  static ItemIdentity of(const struct stat& st) { return {quint64(st.st_dev), quint64(st.st_ino)}; }
+  static ItemIdentity of(const struct stat& st) { return of(quint64(st.st_dev), quint64(st.st_ino)); }
   // The item a statx describes.
   static ItemIdentity of(const struct statx& sx);
 
@@ -53,28 +57,39 @@ class ItemIdentity {
   quint64 fileSystemKey() const { return device_; }
 
  private:
-  ItemIdentity(quint64 device, quint64 inode) : known_(true), device_(device), inode_(inode) {}
+  ItemIdentity(quint32 device, quint64 inode) : inode_(inode), device_(device), known_(true) {}
+  // Unknown for a device number wider than Linux gives (never met): an
+  // identity that could match another device's item is no identity.
+  static ItemIdentity of(quint64 device, quint64 inode) {
+    return device > 0xFFFFFFFFu ? ItemIdentity() : ItemIdentity(quint32(device), inode);
+  }
 
-  bool known_ = false;
-  quint64 device_ = 0;
   quint64 inode_ = 0;
+  quint32 device_ = 0;
+  bool known_ = false;
 };
 
 // Where an item of the main list stands: the item itself (never through a
-// link) and the folder that holds it, both as seen when it was added. Every
-// later step checks both before it acts.
+// link) and the folder that holds it, both as seen when it was added, and
+// what could be seen of the item then (ItemLook.h). Every later step checks
+// both numbers before it acts, and where names own their numbers what the
+// item looks like too (PlacedItem.h, placeHoldsNow). 48 bytes, as two
+// identities alone took before the look was kept.
 struct ItemPlace {
   ItemIdentity folder;
   ItemIdentity item;
+  ItemLook seen;
 
   bool known() const { return folder.known() && item.known(); }
-  // Whether the folder and the item found now are this place's, all known:
-  // the one test of "still the item the row was added with".
+  // Whether the folder and the item found now bear this place's numbers,
+  // all known. "Still the item the row was added with" is placeHoldsNow's
+  // (PlacedItem.h), which also compares the look where it must.
   bool holds(const ItemIdentity& folderFound, const ItemIdentity& itemFound) const {
     return folder.matches(folderFound) && item.matches(itemFound);
   }
   bool operator==(const ItemPlace&) const = delete;
 };
+static_assert(sizeof(ItemPlace) <= 48, "the main list keeps a place a row");
 
 // The item a stat (or lstat, fstat, fstatat) describes.
 inline ItemIdentity identityOfStat(const struct stat& st) { return ItemIdentity::of(st); }

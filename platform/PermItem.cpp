@@ -66,6 +66,7 @@ PermItem readPermItem(const QString& path) {
   item.gid = st.st_gid;
   item.mode = st.st_mode & 07777;
   item.identity = ItemIdentity::of(st);
+  item.look = ItemLook::of(st);
   item.owner = userName(st.st_uid);
   item.group = groupName(st.st_gid);
   return item;

@@ -24,6 +24,7 @@ struct PermItem {
   gid_t gid = 0;
   mode_t mode = 0;          // permission bits, special bits included (07777)
   ItemIdentity identity;    // the item's identity, as read with the rest
+  ItemLook look;            // what could be seen of it then (ItemLook.h)
   QString error;            // why ok is false
 };
 

@@ -5,10 +5,21 @@
 
 #include <cerrno>
 
+#include "platform/FsWays.h"
 #include "platform/NameCodec.h"
 #include "platform/PathText.h"
 
 namespace platform {
+
+bool stillAsSeen(const ItemLook& seen, const ItemLook& look, int folderFd, const ItemIdentity& found) {
+  // Asked only when they differ: an item unchanged needs no probe.
+  return seen.matches(look) || !namesOwnNumbers(folderFd, found);
+}
+
+bool placeHoldsNow(const ItemPlace& place, const ItemIdentity& folderFound, const ItemIdentity& found,
+                   const ItemLook& look, int folderFd) {
+  return place.holds(folderFound, found) && stillAsSeen(place.seen, look, folderFd, found);
+}
 
 bool PlacedItem::open(const QString& path, const ItemPlace& place) {
   ok_ = false;
@@ -36,7 +47,7 @@ bool PlacedItem::open(const QString& path, const ItemPlace& place) {
     errorCode_ = errno;
     return false;
   }
-  if (!place.holds(folder_.identity(), identityOfStat(st_))) {
+  if (!placeHoldsNow(place, folder_.identity(), identityOfStat(st_), ItemLook::of(st_), folder_.fd())) {
     errorCode_ = ESTALE;
     return false;
   }

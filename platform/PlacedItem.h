@@ -15,6 +15,19 @@
 
 namespace platform {
 
+// Whether the item found now under the place's name, `found` (its number)
+// and `look`, in the folder held as `folderFd` and found as `folderFound`,
+// is the item of `place`: the same numbers, and what was seen of it where
+// its number cannot tell (a look that differs asks the file system what its
+// numbers do, FsWays.h: a probe in that folder the first time). The one test
+// of every command given a row or a picked element.
+bool placeHoldsNow(const ItemPlace& place, const ItemIdentity& folderFound, const ItemIdentity& found,
+                   const ItemLook& look, int folderFd);
+// What was `seen` of an item and what it looks like now, found in the folder
+// `folderFd` with the number it had: alike, or on a file system whose
+// numbers follow the items (the number told it, whatever changed in it).
+bool stillAsSeen(const ItemLook& seen, const ItemLook& look, int folderFd, const ItemIdentity& found);
+
 class PlacedItem {
  public:
   PlacedItem() = default;

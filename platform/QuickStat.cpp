@@ -14,6 +14,8 @@ QuickStat quickStatFrom(const struct stat& st) {
   q.isLink = S_ISLNK(st.st_mode);
   q.isFile = S_ISREG(st.st_mode);
   q.isLocked = q.isFile && !(st.st_mode & S_IWUSR);
+  q.typeBits = quint8((st.st_mode & S_IFMT) >> 12);
+  q.size = qint64(st.st_size);
   q.mtimeSec = st.st_mtim.tv_sec;
   q.mtimeNsec = st.st_mtim.tv_nsec;
   q.itemId = ItemIdentity::of(st);

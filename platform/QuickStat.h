@@ -1,6 +1,6 @@
 #pragma once
 // One lstat, in the small form the passes over the list use for every row
-// (exists, kind, lock, modification time, identity), and the look-ups of a
+// (exists, kind, lock, size, modification time, identity), and the look-ups of a
 // name inside a folder kept open. Nothing here follows a link, except
 // targetExists, which asks whether a link leads somewhere.
 
@@ -19,12 +19,16 @@ struct QuickStat {
   bool isLink = false;
   bool isFile = false;    // a regular file
   bool isLocked = false;  // a regular file whose owner-write bit is clear
+  quint8 typeBits = 0;    // st_mode's type bits, shifted (for look())
   qint64 mtimeSec = 0;
   qint64 mtimeNsec = 0;
+  qint64 size = 0;
   ItemIdentity itemId;  // unknown when nothing was there
 
   // The item read; unknown when nothing was there.
   const ItemIdentity& identity() const { return itemId; }
+  // What could be seen of it (ItemLook.h); unknown when nothing was there.
+  ItemLook look() const { return exists ? ItemLook::of(mode_t(typeBits) << 12, size, mtimeSec) : ItemLook(); }
 };
 
 // Paths are encoded names (NameCodec.h), without a final "/".

@@ -2,7 +2,8 @@
 // The item choice the tool windows share: a Shift-click on a choice button
 // reveals the item kept, a plain click asks for a folder starting there; a
 // folder picked is kept with the folder it led to when it was picked, and a
-// run acts on that folder only.
+// run acts on that folder only (held as a folder: its kind, all that is
+// compared of a folder where names own their numbers, platform/ItemLook.h).
 
 #include <QString>
 

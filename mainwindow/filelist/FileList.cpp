@@ -25,10 +25,12 @@
 #include "jobs/Tranches.h"
 #include "jobs/Travail.h"
 #include "platform/Beep.h"
+#include "platform/HeldFolder.h"
 #include "platform/ItemInfo.h"
 #include "platform/KeyState.h"
 #include "platform/NameCodec.h"
 #include "platform/PathText.h"
+#include "platform/PlacedItem.h"
 #include "platform/QuickStat.h"
 #include "platform/Reveal.h"
 #include "platform/Seams.h"
@@ -209,11 +211,25 @@ bool FileList::refuserHorsLimite(const QString& chemin) {
   return true;
 }
 
+namespace {
+// Whether the item found at `chemin` as `trouvee` is still the one a row
+// holds as `rangee`: its numbers, and what it looks like where they cannot
+// tell it. Not known when the folder cannot be held: still it.
+bool tientEncore(const platform::ItemPlace& rangee, const platform::ItemPlace& trouvee, const QString& chemin) {
+  if (!rangee.holds(trouvee.folder, trouvee.item)) return false;
+  if (rangee.seen.matches(trouvee.seen)) return true;
+  // Its number may not tell (a file replaced on the server): the folder asked.
+  const platform::HeldFolder dossier(platform::parentPath(chemin));
+  return !dossier.ok() || platform::stillAsSeen(rangee.seen, trouvee.seen, dossier.fd(), trouvee.item);
+}
+}  // namespace
+
 void FileList::ajouter(DropElement&& e) {
   // What the row will act on: the item and its folder as they are now, read
   // here only when the walk did not read them already.
-  const platform::ItemPlace place = e.info.exists && e.dossier.known() ? platform::ItemPlace{e.dossier, e.info.identity()}
-                                                                     : platform::placeOf(e.chemin);
+  const platform::ItemPlace place = e.info.exists && e.dossier.known()
+                                        ? platform::ItemPlace{e.dossier, e.info.identity(), e.info.look()}
+                                        : platform::placeOf(e.chemin);
   // The element's path is moved, not copied, into its places: at 100,000 rows
   // each needless reference count change shows in the time of a drop.
   QString upath = platform::displayPathFor(e.chemin, e.doss);
@@ -254,7 +270,7 @@ int FileList::renouveler(quint32 no, const QString& chemin, const platform::Item
   // that saved by renaming a new file over the old one. The row's item still
   // there, or nothing known of the item now, leaves it a duplicate.
   if (no == 0 || no > TabElts.size() || TabElts[no - 1] != chemin) return -1;
-  if (!place.known() || TabPlaces[no - 1].holds(place.folder, place.item)) return -1;
+  if (!place.known() || tientEncore(TabPlaces[no - 1], place, chemin)) return -1;
   const int idx = modele_->indexDeNo(no);
   if (idx < 0) return -1;
   TabPlaces[no - 1] = place;
@@ -303,11 +319,12 @@ void FileList::suivreRenommage(int row, const QString& nouveauChemin, bool doss)
   indexUpath_.placer(TabUpathElts[index], no);
 }
 
-void FileList::renumeroter(int row, const platform::ItemIdentity& item) {
-  if (row < 0 || row >= modele_->nbRangees() || !item.known()) return;
+void FileList::suivreElement(int row, const platform::ItemIdentity& item, const platform::ItemLook& vu) {
+  if (row < 0 || row >= modele_->nbRangees()) return;
   const quint32 no = modele_->rangee(row).no;
   if (no == 0 || no > TabPlaces.size()) return;
-  TabPlaces[no - 1].item = item;
+  if (item.known()) TabPlaces[no - 1].item = item;
+  if (vu.known()) TabPlaces[no - 1].seen = vu;
 }
 
 bool FileList::rangeeEnPlace(int row) const {

@@ -79,12 +79,13 @@ class FileList : public QObject, private TravailEnTranches {
   // The same when the caller knows whether the element is a folder (no disk read).
   void suivreRenommage(int row, const QString& nouveauChemin, bool dossier);
   // The item of a display row is now known by `item` (a rename by a link on
-  // a file system whose names own their numbers); its folder is unchanged.
-  void renumeroter(int row, const platform::ItemIdentity& item);
-  // Where the element of a display row stood when it was added: its item and
-  // its folder (unknown when removed or out of range). A rename by the
-  // program keeps both, but on a file system that gives each name its own
-  // number (renumeroter).
+  // a file system whose names own their numbers) and seen as `vu` (its date
+  // set by a pass); either unknown: as it was. Its folder is unchanged.
+  void suivreElement(int row, const platform::ItemIdentity& item, const platform::ItemLook& vu);
+  // Where the element of a display row stood when it was added: its item,
+  // its folder and what was seen of the item (unknown when removed or out of
+  // range). A rename by the program keeps them, but on a file system that
+  // gives each name its own number, and a pass's date (suivreElement).
   platform::ItemPlace placeDeRangee(int row) const {
     if (row < 0 || row >= modele_->nbRangees()) return {};
     const quint32 n = modele_->rangee(row).no;

@@ -49,7 +49,10 @@ struct Lignes : LignesPasse {
   void suivreRenommage(int p, const QString& chemin, bool) override {
     elements[size_t(p)] = platform::withoutFinalSlash(chemin);
   }
-  void renumeroter(int p, const platform::ItemIdentity& item) override { places[size_t(p)].item = item; }
+  void suivreElement(int p, const platform::ItemIdentity& item, const platform::ItemLook& vu) override {
+    if (item.known()) places[size_t(p)].item = item;
+    if (vu.known()) places[size_t(p)].seen = vu;
+  }
   void debutLot() override { ++lots; }
   void finLot() override { --lots; }
 };

@@ -8,10 +8,12 @@
 #include "platform/Hashes.h"
 #include "platform/HeldEntry.h"
 #include "platform/HeldFolder.h"
+#include "platform/HeldItem.h"
 #include "platform/ItemDates.h"
 #include "platform/ItemFlags.h"
 #include "platform/ItemInfo.h"
 #include "platform/NameCodec.h"
+#include "platform/PermItem.h"
 #include "platform/PlacedItem.h"
 #include "platform/Seams.h"
 #include "platform/TemporaryNames.h"
@@ -548,7 +550,7 @@ class TstPlatformItems : public QObject {
     const platform::ItemPlace place = platform::placeOf(a);
     QVERIFY(place.holds(folder, ia));
     QVERIFY(!place.holds(folder, ib) && !place.holds(ia, ia) && !place.holds(unknown, ia));
-    QVERIFY(!platform::ItemPlace({unknown, ia}).holds(unknown, ia));
+    QVERIFY(!platform::ItemPlace({unknown, ia, {}}).holds(unknown, ia));
   }
 
   void creationDateIsRead() {
@@ -592,6 +594,24 @@ class TstPlatformItems : public QObject {
     QCOMPARE(TestSupport::readFile(t.path("d/c")), QByteArray("nouveau"));
     QCOMPARE(TestSupport::readFile(t.path("d.old/b")), QByteArray("b"));
     platform::detail::setStepHook({});
+  }
+
+  // A file written in place after it was added as a row or chosen in a tool
+  // keeps its number, which tells it here (not on a file system whose names
+  // own their numbers: tst_platform_montages_fuse): still the item, grown
+  // and dated anew.
+  void placedItemChangedInPlace() {
+    TempTree t;
+    const QString f = t.makeFile("d/f", "avant");
+    const platform::ItemPlace place = platform::placeOf(f);
+    const platform::PermItem choisi = platform::readPermItem(f);
+    QFile fichier(f);
+    QVERIFY(fichier.open(QIODevice::Append) && fichier.write(" et après") > 0);
+    fichier.close();
+    const struct timespec date[2] = {{UTIME_OMIT, UTIME_OMIT}, {1'600'000'000, 0}};
+    QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(f).constData(), date, 0), 0);
+    QVERIFY(platform::PlacedItem(f, place).ok());
+    QVERIFY(platform::HeldItem(f, choisi.identity, choisi.look).isHeld());
   }
 
   void lengthAndReadability() {

@@ -1,8 +1,10 @@
 // The FUSE mounts the tests of other file systems stand on (bindfs, and
 // sshfs against the test's own sshd, in a private mount namespace: root
 // only) behave as the file systems they stand for: every flag of renameat2
-// and O_TMPFILE refused; on sshfs each name its own inode number; a taken
-// name refused by a link and a mkdir, replaced by a plain rename.
+// and O_TMPFILE refused; on sshfs each name its own inode number, kept when
+// the server puts another file under the name, which the program tells by
+// what it looks like; a taken name refused by a link and a mkdir, replaced
+// by a plain rename.
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
@@ -11,6 +13,10 @@
 #include <QElapsedTimer>
 #include <QtTest>
 
+#include "platform/FsWays.h"
+#include "platform/HeldItem.h"
+#include "platform/PermItem.h"
+#include "platform/PlacedItem.h"
 #include "tests/support/MontageFuse.h"
 #include "tests/support/Montages.h"
 #include "tests/support/TestSupport.h"
@@ -95,6 +101,62 @@ class TstPlatformMontagesFuse : public QObject {
     QCOMPARE(r.lire("d").st_ino, a.st_ino);
     // The same item below, under both names.
     QCOMPARE(TestSupport::treeState(m.source()), (QMap<QByteArray, QByteArray>{{"c", "A"}, {"d", "A"}}));
+  }
+
+  // A file changed below the mount after it was added as a row (PlacedItem)
+  // or chosen in a tool (HeldItem), as a program on the server changes it
+  // (seen at once: no caches, as past sshfs's 20 s). Replaced, by a new file
+  // renamed over its name: bindfs shows another number; on sshfs the name
+  // keeps its own, and what the file looks like (size, time in whole
+  // seconds) tells it. Written in place, it keeps its number on both: bindfs
+  // reaches it, sshfs cannot tell it from a replacement and refuses it.
+  void vuSurLeServeur_data() {
+    QTest::addColumn<int>("genre");
+    QTest::addColumn<QByteArray>("changement");
+    QTest::addColumn<bool>("atteint");
+    for (const auto& [genre, nom] : {std::pair{Montages::Fuse::Bindfs, "bindfs"}, {Montages::Fuse::Sshfs, "sshfs"}}) {
+      const bool sshfs = genre == Montages::Fuse::Sshfs;
+      QTest::addRow("%s, unchanged", nom) << int(genre) << QByteArray("aucun") << true;
+      QTest::addRow("%s, written in place", nom) << int(genre) << QByteArray("sur place") << !sshfs;
+      QTest::addRow("%s, replaced, another size", nom) << int(genre) << QByteArray("la version du serveur") << false;
+      QTest::addRow("%s, replaced, same size, another second", nom) << int(genre) << QByteArray("le sien") << false;
+    }
+  }
+  void vuSurLeServeur() {
+    QFETCH(int, genre);
+    QFETCH(QByteArray, changement);
+    QFETCH(bool, atteint);
+    BM_MONTAGES_OU_SAUT();
+    // What a file system's numbers do is learned by its device number, which
+    // the mount of the row before may have had.
+    platform::detail::forgetFileSystems();
+    MontageFuse m{Montages::Fuse(genre), Montages::Caches::Coupes};
+    BM_MONTE_OU_SAUT(m.ok());
+    const QString f = m.fichier("f", "le mien");
+    const QByteArray dessous = QFile::encodeName(m.dessous("f"));
+    const struct timespec date[2] = {{UTIME_OMIT, UTIME_OMIT}, {1'600'000'000, 0}};
+    QCOMPARE(::utimensat(AT_FDCWD, dessous.constData(), date, 0), 0);
+    const platform::ItemPlace place = platform::placeOf(f);
+    const platform::PermItem choisi = platform::readPermItem(f);
+    QVERIFY(place.known() && place.seen.known() && choisi.ok);
+    if (changement == "sur place") {
+      const int fd = ::open(dessous.constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
+      QVERIFY(fd >= 0);
+      QCOMPARE(::write(fd, "!", 1), 1);
+      ::close(fd);
+    } else if (changement != "aucun") {
+      m.fichier("f.sauve", changement);
+      const QByteArray sauve = QFile::encodeName(m.dessous("f.sauve"));
+      const struct timespec autre[2] = {{UTIME_OMIT, UTIME_OMIT}, {1'600'000'001, 0}};
+      QCOMPARE(::utimensat(AT_FDCWD, sauve.constData(), autre, 0), 0);
+      QCOMPARE(::rename(sauve.constData(), dessous.constData()), 0);
+    }
+    const platform::PlacedItem rangee(f, place);
+    QCOMPARE(rangee.ok(), atteint);
+    if (!atteint) QCOMPARE(rangee.errorCode(), ESTALE);
+    const platform::HeldItem outil(choisi.path, choisi.identity, choisi.look);
+    QCOMPARE(outil.isHeld(), atteint);
+    QCOMPARE(TestSupport::treeState(m.source()).keys(), QList<QByteArray>{"f"});
   }
 
   // A taken name, by a file or a folder: a link and a mkdir refuse it, a

@@ -77,6 +77,16 @@ class Terrain {
            ::renameat(fd_, tmp.constData(), fd_, nom.constData()) == 0;
   }
   AD::Etat etat() const { return AD::lire(dessous_); }
+  // A file made below the mount, with its mode, owner (and group) and
+  // modification time, as a program on the server makes it.
+  bool fichierDessous(const char* nom, const QByteArray& contenu, mode_t mode, uid_t proprietaire,
+                      time_t mtime) const {
+    const QByteArray p = QFile::encodeName(dessous_) + '/' + nom;
+    const struct timespec dates[2] = {{UTIME_OMIT, UTIME_OMIT}, {mtime, 0}};
+    return AD::creerFichierBrut(p, contenu) && ::chmod(p.constData(), mode) == 0 &&
+           ::lchown(p.constData(), proprietaire, proprietaire) == 0 &&
+           ::utimensat(AT_FDCWD, p.constData(), dates, AT_SYMLINK_NOFOLLOW) == 0;
+  }
   // Two names exchanged below the mount, as a program on the server does.
   bool echangerDessous(const char* a, const char* b) const {
     const QByteArray d = QFile::encodeName(dessous_);
@@ -291,21 +301,28 @@ class TstSafetyCourses : public QObject {
 
   // On sshfs a name keeps its number whatever the server puts under it: a
   // file exchanged there for another one, just before the removal's steps,
-  // is told apart by what sshfs keeps of it (size, times, mode, owner), and
-  // is not removed. (After the last check, under the private name, only a
-  // program watching the folder could act.)
+  // is told apart by what sshfs keeps of it (size, times, mode, owner: each
+  // alone, the others alike), and is not removed. (After the last check,
+  // under the private name, only a program watching the folder could act.)
   void sshfsEchangeSurLeServeur_data() {
     QTest::addColumn<int>("etape");
-    for (Step e : {Step::RemovalMoveAside, Step::PrivateFree, Step::RemovalCheck}) QTest::addRow("%s", nomDe(e)) << int(e);
+    QTest::addColumn<QByteArray>("difference");
+    for (Step e : {Step::RemovalMoveAside, Step::PrivateFree, Step::RemovalCheck})
+      for (const char* d : {"size", "time", "mode", "owner"}) QTest::addRow("%s, %s", nomDe(e), d) << int(e) << QByteArray(d);
   }
   void sshfsEchangeSurLeServeur() {
     QFETCH(int, etape);
+    QFETCH(QByteArray, difference);
     BM_MONTAGES_OU_SAUT();
     Terrain t{Sshfs};
     BM_MONTE_OU_SAUT(t.ok());
-    t.fichier("item", "le mien");
-    t.fichier("autre", "celui du serveur, plus long");
+    const QByteArray sien = difference == "size" ? "celui du serveur, plus long" : "le sien";
+    // Alike but for the difference.
+    QVERIFY(t.fichierDessous("item", "le mien", 0644, 0, 1'600'000'000));
+    QVERIFY(t.fichierDessous("autre", sien, difference == "mode" ? 0600 : 0644, difference == "owner" ? 65534 : 0,
+                             difference == "time" ? 1'600'000'007 : 1'600'000'000));
     const struct stat vu = t.vu("item");
+    QCOMPARE(vu.st_mtim.tv_sec, 1'600'000'000);
     bool fait = false;
     platform::detail::setStepHook([&](const StepAt& at) {
       if (int(at.step) != etape || std::exchange(fait, true)) return;
@@ -317,7 +334,7 @@ class TstSafetyCourses : public QObject {
     QVERIFY(fait);
     const AD::Etat e = t.etat();
     QCOMPARE(issue, platform::DeleteOutcome::Failed);
-    for (const char* c : {"f:le mien", "f:celui du serveur, plus long"})
+    for (const QByteArray& c : {QByteArray("f:le mien"), "f:" + sien})
       QVERIFY2(AD::contenus(e).contains(c), qPrintable(AD::decrire(e)));
     QVERIFY2(restesDuProgramme(e).isEmpty(), qPrintable(AD::decrire(e)));
   }

@@ -20,6 +20,7 @@
 #include "mainwindow/MoteurWinMain.h"
 #include "mainwindow/WinMain.h"
 #include "mainwindow/filelist/FileList.h"
+#include "platform/FsWays.h"
 #include "platform/Seams.h"
 #include "tests/support/MontageFuse.h"
 #include "tests/support/MontageOverlay.h"
@@ -127,6 +128,8 @@ class TstSafetyPasseMontages : public QObject {
   void autreElementSousLAncienNom_data();
   void autreElementSousLAncienNom();
   void dossierDeLaCoucheBasse();
+  void remplaceSurLeServeur_data();
+  void remplaceSurLeServeur();
 };
 
 // Files and folders, nested, all renamed: no row fails, every row follows
@@ -334,6 +337,65 @@ void TstSafetyPasseMontages::dossierDeLaCoucheBasse() {
   QCOMPARE(treeState(o.montage()),
            (Etat{{"d", "<dir>"}, {"d/f", "F"}, {"d/ajout", "H"}, {"x-g", "G"}, {"x-h", "<dir>"}, {"x-h/x", "X"}}));
   QCOMPARE(rangeesPerdues(w), QStringList());
+}
+
+// A row's file replaced on the sshfs server after it was added (a new file
+// renamed over its name; seen through the mount as past sshfs's 20 s cache,
+// which this mount has not): the name keeps its number, the pass tells the
+// new file by its size or its time, leaves it under its name and marks the
+// row missing; the other row is renamed. Added again, the row takes the new
+// file, which the next pass renames. A file of the same size saved within
+// the same second goes unseen (platform/ItemLook.h): that case only runs.
+void TstSafetyPasseMontages::remplaceSurLeServeur_data() {
+  QTest::addColumn<QByteArray>("remplacant");
+  QTest::addColumn<int>("secondes");  // after the file's own time
+  QTest::addColumn<bool>("vu");
+  QTest::newRow("another size") << QByteArray("la version du serveur") << 0 << true;
+  QTest::newRow("same size, another second") << QByteArray("le sien") << 1 << true;
+  QTest::newRow("same size and second") << QByteArray("le sien") << 0 << false;
+}
+
+void TstSafetyPasseMontages::remplaceSurLeServeur() {
+  QFETCH(QByteArray, remplacant);
+  QFETCH(int, secondes);
+  QFETCH(bool, vu);
+  BM_MONTAGES_OU_SAUT();
+  platform::detail::forgetFileSystems();  // learned by device number, another mount's maybe
+  MontageFuse b{Montages::Fuse::Sshfs, Montages::Caches::Coupes};
+  BM_MONTE_OU_SAUT(b.ok());
+  constexpr time_t kDate = 1'600'000'000;
+  const auto dater = [&](const char* nom, time_t s, long ns) {
+    const struct timespec dates[2] = {{UTIME_OMIT, UTIME_OMIT}, {s, ns}};
+    return ::utimensat(AT_FDCWD, QFile::encodeName(b.dessous(nom)).constData(), dates, AT_SYMLINK_NOFOLLOW) == 0;
+  };
+  b.fichier("f", "le mien");
+  b.fichier("g", "G");
+  QVERIFY(dater("f", kDate, 200'000'000));
+  WinMain w;
+  preparer(w);
+  w.fileList()->AddElt(b.chemin("f"), false, false);
+  w.fileList()->AddElt(b.chemin("g"), false, false);
+  QVERIFY(attendreRepos(w));
+  b.fichier("f.sauve", remplacant);
+  QVERIFY(dater("f.sauve", kDate + secondes, 700'000'000));
+  QCOMPARE(::rename(QFile::encodeName(b.dessous("f.sauve")).constData(), QFile::encodeName(b.dessous("f")).constData()),
+           0);
+  QVERIFY(traiter(w));
+  if (!vu) {
+    const Etat e = treeState(b.source());
+    QVERIFY(e.value("f") == remplacant || e.value("x-f") == remplacant);
+    return;
+  }
+  QCOMPARE(treeState(b.source()), (Etat{{"f", remplacant}, {"x-g", "G"}}));
+  QCOMPARE(rangeesEnProbleme(w), QStringList{b.chemin("f")});
+  QVERIFY(rapportProblemes());
+  // Added again: the row takes the file now there, and is renamed.
+  w.fileList()->AddElt(b.chemin("f"), false, false);
+  QVERIFY(attendreRepos(w));
+  QCOMPARE(w.fileList()->modele()->nbRangees(), 2);
+  QVERIFY(!w.fileList()->erreurDoublon());
+  QVERIFY(traiter(w));
+  QCOMPARE(treeState(b.source()), (Etat{{"x-f", remplacant}, {"x-g", "G"}}));
 }
 
 QTEST_MAIN(TstSafetyPasseMontages)

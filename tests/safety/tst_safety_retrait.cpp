@@ -59,14 +59,16 @@ constexpr int kSystemes[] = {kDossier, int(Montages::Fuse::Bindfs), int(Montages
 // an exchange of names works (FUSE refuses it). On sshfs, whose numbers
 // belong to the names it shows, a program on the same machine goes through
 // the mount: what it does below is not seen there (an exchange made by three
-// renames then).
+// renames then), unless the mount is made without sshfs's caches (`aussitot`).
 class Terrain {
  public:
-  explicit Terrain(int systeme) {
+  explicit Terrain(int systeme, bool aussitot = false) {
     dessous_ = t_.makeDir("d");
     const bool fuse = systeme != kDossier;
     vue_ = fuse ? t_.makeDir("m") : dessous_;
-    ok_ = !fuse || Montages::fuse(Montages::Fuse(systeme), dessous_, vue_);
+    ok_ = !fuse || (aussitot && systeme == int(Montages::Fuse::Sshfs)
+                        ? Montages::sshfs(dessous_, vue_, Montages::Caches::Coupes)
+                        : Montages::fuse(Montages::Fuse(systeme), dessous_, vue_));
     fd_ = ::open(QFile::encodeName(vue_).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     parLaVue_ = systeme == int(Montages::Fuse::Sshfs);
     fdDessous_ = ::open(QFile::encodeName(autre()).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
@@ -965,6 +967,81 @@ class TstSafetyRetrait : public QObject {
     AD::Etat apres = AD::lire(o.montage());
     apres.remove(profond);
     QVERIFY2(apres == attendu, qPrintable(AD::decrire(apres)));
+  }
+
+  // A file of a row, or picked for "Effacer un Fichier…", replaced on the
+  // sshfs server after it was added or picked (a new file renamed over its
+  // name, as an editor or a sync tool saves there; seen through the mount as
+  // past sshfs's 20 s cache, which this mount has not): the name keeps its
+  // number, and the command tells the new file by its size or its time, and
+  // leaves it. A file of the same size saved within the same second goes
+  // unseen (platform/ItemLook.h): that case runs, and only leaves nothing of
+  // ours behind.
+  void remplaceSurLeServeur_data() {
+    QTest::addColumn<QString>("commande");
+    QTest::addColumn<QByteArray>("remplacant");
+    QTest::addColumn<int>("secondes");  // after the file's own time
+    QTest::addColumn<bool>("vu");
+    for (const char* c : {"FichierEffSelElts", "FichierEffFich"}) {
+      QTest::addRow("%s, another size", c) << QString::fromLatin1(c) << QByteArray("la version du serveur") << 0 << true;
+      QTest::addRow("%s, same size, another second", c) << QString::fromLatin1(c) << QByteArray("le sien") << 1 << true;
+      QTest::addRow("%s, same size and second", c) << QString::fromLatin1(c) << QByteArray("le sien") << 0 << false;
+    }
+  }
+  void remplaceSurLeServeur() {
+    QFETCH(QString, commande);
+    QFETCH(QByteArray, remplacant);
+    QFETCH(int, secondes);
+    QFETCH(bool, vu);
+    BM_MONTAGES_OU_SAUT();
+    platform::detail::forgetFileSystems();  // learned by device number, another mount's maybe
+    Terrain t(int(Montages::Fuse::Sshfs), true);
+    BM_MONTE_OU_SAUT(t.ok());
+    constexpr time_t kDate = 1'600'000'000;
+    const auto dater = [](const QString& chemin, time_t s, long ns) {
+      const struct timespec dates[2] = {{UTIME_OMIT, UTIME_OMIT}, {s, ns}};
+      return ::utimensat(AT_FDCWD, QFile::encodeName(chemin).constData(), dates, AT_SYMLINK_NOFOLLOW) == 0;
+    };
+    t.arbre().makeFile("d/f", "le mien");
+    QVERIFY(dater(t.ici("f"), kDate, 200'000'000));
+    const QString item = t.vue() + "/f";
+    // The server's save: a new file, renamed over the name.
+    const auto remplacer = [&] {
+      QVERIFY(AD::creerFichierBrut(QFile::encodeName(t.ici("f.sauve")), remplacant));
+      QVERIFY(dater(t.ici("f.sauve"), kDate + secondes, 700'000'000));
+      QCOMPARE(::rename(QFile::encodeName(t.ici("f.sauve")).constData(), QFile::encodeName(t.ici("f")).constData()), 0);
+    };
+    FenetreElements f;
+    if (commande == "FichierEffSelElts") {
+      f.selectionner({f.ajouter(item)});
+      remplacer();
+    } else {
+      // Picked, then replaced once the question is answered, before the removal.
+      Seams::pushFileAnswer(item);
+      platform::detail::setStepHook(Pas::FolderHold, [&, fait = false](const platform::detail::StepAt&) mutable {
+        if (!std::exchange(fait, true)) remplacer();
+      });
+    }
+    Seams::pushMessageAnswer(Localisation::Btn_Supp());
+    Seams::pushMessageAnswer(Localisation::Btn_Ok());  // for the rows' failure
+    QVERIFY(f.commande(commande.toLatin1().constData()));
+    QVERIFY(f.attendreFin());
+    platform::detail::setStepHook({});
+    const AD::Etat e = t.etat();
+    QVERIFY2(misDeCote(e).isEmpty(), qPrintable(AD::decrire(e)));
+    if (!vu) {
+      qInfo("a save of the same size within the same second: %s", e.contains("f") ? "kept" : "removed");
+      return;
+    }
+    QCOMPARE(e.keys(), QList<QByteArray>{"f"});
+    QCOMPARE(e.value("f").donnees, remplacant);
+    if (commande == "FichierEffSelElts") {
+      QCOMPARE(f.modele().nbRangees(), 1);
+      QCOMPARE(f.messages().value(1).message, Localisation::Txt_CertainsEltSelPb());
+    } else {
+      QCOMPARE(f.bips(), 2);  // the question's, and the failure's
+      QCOMPARE(f.sons(), QStringList());
+    }
   }
 
   // A folder whose own folder refuses its removal keeps everything it holds:

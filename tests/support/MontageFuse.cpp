@@ -1,9 +1,11 @@
 #include "tests/support/MontageFuse.h"
 
-MontageFuse::MontageFuse(Montages::Fuse genre) : genre_(genre) {
+MontageFuse::MontageFuse(Montages::Fuse genre, std::optional<Montages::Caches> caches) : genre_(genre) {
   source_ = t_.makeDir("src");
   montage_ = t_.makeDir("mnt");
-  ok_ = Montages::fuse(genre, source_, montage_);
+  ok_ = !caches ? Montages::fuse(genre, source_, montage_)
+        : genre == Montages::Fuse::Sshfs ? Montages::sshfs(source_, montage_, *caches)
+                                         : Montages::bindfs(source_, montage_, *caches);
 }
 
 MontageFuse::~MontageFuse() {

@@ -7,13 +7,16 @@
 // the source, what the disk below really holds.
 
 #include <QString>
+#include <optional>
 
 #include "tests/support/Montages.h"
 #include "tests/support/TestSupport.h"
 
 class MontageFuse {
  public:
-  explicit MontageFuse(Montages::Fuse genre);
+  // `caches`: as Montages::fuse has them unless said (bindfs's off, sshfs's
+  // defaults).
+  explicit MontageFuse(Montages::Fuse genre, std::optional<Montages::Caches> caches = {});
   ~MontageFuse();
   MontageFuse(const MontageFuse&) = delete;
   MontageFuse& operator=(const MontageFuse&) = delete;

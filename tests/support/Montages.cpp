@@ -362,7 +362,7 @@ bool demarrerServeur() {
 }
 }  // namespace
 
-bool sshfs(const QString& source, const QString& cible) {
+bool sshfs(const QString& source, const QString& cible, Caches caches) {
   if (!essai()) return false;
   if (fuseManquant("/usr/bin/sshfs")) return false;
   if (::access(kSshd, X_OK) != 0 || ::access(kSshKeygen, X_OK) != 0)
@@ -373,9 +373,10 @@ bool sshfs(const QString& source, const QString& cible) {
   // sshfs's default options: only what connects without a question, and
   // none of the machine's ssh configuration (-F /dev/null, which also keeps
   // ssh from making ~/.ssh).
-  const QByteArray options = "IdentityFile=" + QFile::encodeName(s.chemin("utilisateur")) +
-                             ",StrictHostKeyChecking=no,UserKnownHostsFile=/dev/null,BatchMode=yes,port=" +
-                             QByteArray::number(s.port);
+  QByteArray options = "IdentityFile=" + QFile::encodeName(s.chemin("utilisateur")) +
+                       ",StrictHostKeyChecking=no,UserKnownHostsFile=/dev/null,BatchMode=yes,port=" +
+                       QByteArray::number(s.port);
+  if (caches == Caches::Coupes) options += ",dir_cache=no,attr_timeout=0,entry_timeout=0,negative_timeout=0";
   return monterPar({{"/usr/bin/sshfs", "-f", "-F", "/dev/null", "-o", options,
                      "root@127.0.0.1:" + QFile::encodeName(source), QFile::encodeName(cible)},
                     journal},

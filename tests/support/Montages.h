@@ -50,7 +50,10 @@ enum class Fuse { Bindfs, Sshfs };
 const char* nom(Fuse genre);
 // bindfs's caches of attributes and entries: off unless asked (the tests:
 // what they change beside the mount shows at once), or its own defaults, as
-// a user mounts it (the benchmarks). sshfs always has its defaults.
+// a user mounts it (the benchmarks). sshfs has its defaults unless sshfs()
+// is asked otherwise: its own cache of what the server holds (20 s) and the
+// kernel's off, what a program on the server does shows through the mount at
+// once, as it does past those 20 s.
 enum class Caches { Coupes, Defaut };
 // The folder `source` shown at the folder `cible` through that file system;
 // its process ends with the test's. False when refused or not there (the
@@ -60,7 +63,7 @@ bool bindfs(const QString& source, const QString& cible, Caches caches = Caches:
 // Through sshfs connected as root to an sshd on 127.0.0.1 that the test
 // starts at the first call (its keys in a temporary folder) and ends at exit.
 // sshd sees the test's mounts as they were then.
-bool sshfs(const QString& source, const QString& cible);
+bool sshfs(const QString& source, const QString& cible, Caches caches = Caches::Defaut);
 // Lazily unmounts what is mounted on `cible` (a test's tree can then be
 // removed); a FUSE process is awaited.
 bool demonter(const QString& cible);

@@ -43,6 +43,7 @@ ListePerm liste(const QList<CommandePerm>& commandes, const QString& chemin) {
   const platform::PermItem e = platform::readPermItem(chemin);
   l.chemin = e.path;
   l.element = e.identity;
+  l.vu = e.look;
   return l;
 }
 

@@ -72,7 +72,7 @@ ResultatExecution executerListe(const ListePerm& liste, const DemandeArret& dema
     return r;
   }
   // The item chosen, or nothing at all.
-  const platform::HeldItem tenu(liste.chemin, liste.element);
+  const platform::HeldItem tenu(liste.chemin, liste.element, liste.vu);
   if (!tenu.isHeld()) {
     r.ligneEchouee = liste.commandes.first().ligne;
     r.erreur = tenu.error();

@@ -146,6 +146,7 @@ ListePerm ChgtUsrGrpPerm(const OptionsPerm& o) {
   ListePerm liste;
   liste.chemin = o.element.path;
   liste.element = o.element.identity;
+  liste.vu = o.element.look;
   const QString p = citerChemin(o.element.path);
   const bool recursif = o.sousRep && o.dossier;
 

@@ -37,9 +37,11 @@ namespace Btmod {
 
 struct ListePerm {
   QList<CommandePerm> commandes;
-  // The item every command acts on: its path and its identity when it was chosen.
+  // The item every command acts on: its path, its identity and what could be
+  // seen of it when it was chosen.
   QString chemin;
   platform::ItemIdentity element;
+  platform::ItemLook vu;
   // Unlock asked on a folder without recursion: the unlock is left out, and
   // the window shows its internal message about it.
   bool deverrouillageSansSousRep = false;
