@@ -1,8 +1,8 @@
 #include "app/ControleBanc.h"
 
 #include <QAbstractButton>
-#include <QAction>
 #include <QAbstractItemView>
+#include <QAction>
 #include <QApplication>
 #include <QByteArray>
 #include <QElapsedTimer>
