@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAction>
 #include <QApplication>
 #include <QByteArray>
 #include <QElapsedTimer>
@@ -14,6 +15,7 @@
 #include <memory>
 #include <unistd.h>
 
+#include "app/MenuBar1.h"
 #include "platform/TemoinTest.h"
 #include "util/Occupation.h"
 
@@ -89,6 +91,10 @@ void commande(const QByteArray& ligne) {
         b->click();
         break;
       }
+    return;
+  }
+  if (ligne.startsWith("menu ")) {
+    if (QAction* a = MenuBar1::instance()->action(QString::fromUtf8(ligne.mid(5)))) a->trigger();
     return;
   }
   QWidget* w = fenetrePrincipale();

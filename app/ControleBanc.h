@@ -4,8 +4,8 @@
 // even there it stays asleep unless the environment hands it a socket
 // (BM_BANC_FD, an inherited descriptor of a socket pair whose other end only
 // the benchmark that started the program holds). It clicks nothing but
-// "Traiter" on the list the program was started with, and the button a test
-// names in the box that waits for an answer.
+// "Traiter" on the list the program was started with, the button a test
+// names in the box that waits for an answer, and a menu entry.
 //
 // What it says, one line each:  "repos <rows> <gap> <at>"  the interface
 // became idle with no job running (list complete and previewed, or a pass
@@ -15,7 +15,8 @@
 // report or command.
 // What it does:  "traiter"  clicks PushButtTraiter as a user would;
 // "taper <c>"  types the character c at the end of the "Préfixer" field;
-// "bouton <caption>"  clicks the button of that caption in the open box.
+// "bouton <caption>"  clicks the button of that caption in the open box;
+// "menu <entry>"  chooses that entry of the menu bar (as "FichierQuitter").
 
 namespace ControleBanc {
 void installer();

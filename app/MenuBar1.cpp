@@ -10,6 +10,7 @@
 
 #include "app/MenuEntries.h"
 #include "platform/KeyState.h"
+#include "widgets/WindowHelpers.h"
 
 namespace {
 QPointer<MenuBar1> gBar;
@@ -23,13 +24,6 @@ void actionEdition(const QString& name) {
       {"EditPaste", "paste"}, {"EditClear", "del"}, {"EditSelectAll", "selectAll"},
   };
   if (const char* s = kSlots.value(name)) QMetaObject::invokeMethod(f, s);
-}
-// The platform's standard quit key: Ctrl+Q on the Linux desktops, and where
-// the platform names none (offscreen).
-QList<QKeySequence> touchesQuitter() {
-  QList<QKeySequence> touches = QKeySequence::keyBindings(QKeySequence::Quit);
-  if (touches.isEmpty()) touches.append(QKeySequence(Qt::CTRL | Qt::Key_Q));
-  return touches;
 }
 }  // namespace
 
@@ -57,7 +51,7 @@ MenuBar1::MenuBar1(QObject* parent) : QObject(parent) {
         break;
       case MenuEntries::Kind::QuitCommand:
         a->setMenuRole(QAction::QuitRole);
-        a->setShortcuts(touchesQuitter());
+        a->setShortcuts(Fncts::ToucheQuitter());
         connect(a, &QAction::triggered, this, &MenuBar1::quitterDemande);
         break;
       default:

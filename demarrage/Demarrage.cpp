@@ -11,7 +11,7 @@
 #include "mainwindow/ListeElementsWinMain.h"
 #include "mainwindow/WinMain.h"
 #include "mainwindow/filelist/FileList.h"
-#include "platform/FermetureBloquee.h"
+#include "platform/DemandeFermeture.h"
 #include "tools/TableOutils.h"
 #include "tools/WinIcDoss.h"
 #include "tools/WinRafr.h"
@@ -69,12 +69,13 @@ Programme demarrer(const QStringList& documents) {
   p.winMain = new WinMain;
   p.winMain->setMenuBar(MenuBar1::instance()->creerPour(p.winMain));
   enregistrerFenetres(*p.app, *p.winMain);
-  // Qt drops the window manager's close of the main window while a modal
-  // window or a box is open: the closing protocol refuses it (one beep).
+  // Every close of the main window the window manager asks comes to its
+  // closing protocol, a box open or not.
   QPointer<WinMain> m = p.winMain;
-  platform::suivreFermeturesBloquees([m](QWindow* w) {
-    if (m && m->windowHandle() == w) m->fermetureBloquee();
-  });
+  platform::prendreFermetures([m](const QWindow* w) { return m && m->windowHandle() == w; },
+                              [m](QWindow*) {
+                                if (m) m->fermetureDemandee();
+                              });
   p.winMain->Event_Opening();
   return p;
 }

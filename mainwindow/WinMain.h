@@ -130,15 +130,17 @@ class WinMain : public QMainWindow {
   void URLCnctVerMaJ_ContentReceived(const QString& url, int status, const QByteArray& contenu);
   void URLCnctVerMaJ_Error(int numero, const QString& message);
   void TimerVerMaJ_Action();
-  // The closing question: true refuses the close.
+  // The closing question: true refuses the close. While a job of the list
+  // runs it asks whether to stop it, from the event loop once the close has
+  // returned; every close until the answer is refused with one beep.
   bool Event_CancelClosing(bool appQuitting);
   void TimerQuit_Action();
   // The quit command of the application: goes through the closing protocol.
   void demandeQuitter();
-  // The window system's close that Qt dropped because a modal window blocks
-  // this one: the closing protocol answers it; during this window's own
-  // close (its question open), with one beep.
-  void fermetureBloquee();
+  // The window manager's close request, which never reaches Qt
+  // (platform/DemandeFermeture.h): the closing protocol answers it as any
+  // close; during this window's own close, with one beep.
+  void fermetureDemandee();
 
   // The preferences kept in this window's controls and in WinIcDoss.
   PrefsFenetres recueillirPrefs() const;
@@ -225,7 +227,8 @@ class WinMain : public QMainWindow {
   QGroupBox* GroupBoxVerrouill = nullptr;
   GroupeRadio* RadGrpVerrouil = nullptr;
   QTimer* TimerQuit = nullptr;
-  bool dansFermeture_ = false;  // closeEvent runs (its question may wait in a loop of its own)
+  bool dansFermeture_ = false;  // closeEvent runs (a box of its protocol may wait in a loop of its own)
+  bool questionArret_ = false;  // the question about the running job is asked, or about to be
   QList<QLabel*> LabBlockUI;  // member 0 made by the form, member 1 at opening
   QPushButton* PushButtHash = nullptr;
   QPushButton* PushButtInfo = nullptr;
@@ -309,6 +312,8 @@ class WinMain : public QMainWindow {
   void enregistrerCommandes();
   void basculerFenetre(const Bascule& bascule);
   void jouer(const QString& son);
+  // The question of a close while a job of the list runs, and its answer.
+  void questionArret();
 
   QPointer<QNetworkReply> repVerMaJ_;
   QWidget* contenu_ = nullptr;

@@ -316,15 +316,17 @@ bool WinMain::Event_CancelClosing(bool appQuitting) {
     TimerQuit->start();
     return true;
   }
-  const bool traitEnCours = Occupation::instance().enCours(Occupation::Travail::Liste);
-  if (traitEnCours) {
+  // One question: every close while it is asked, or about to be, is refused.
+  if (questionArret_) {
     Fncts::BeepNbT(1);
-    const Fncts::Reponse r = Fncts::MyDialogBox(Localisation::Txt_TraitEnCours(), "", Localisation::Btn_Cont(),
-                                                Localisation::Btn_Arreter(), "", Fncts::DlgInfo, this, true);
-    if (r == Fncts::Reponse::Annuler) {
-      Occupation::instance().arreterTravail();
-      jouer("Zoum");
-    }
+    return true;
+  }
+  if (Occupation::instance().enCours(Occupation::Travail::Liste)) {
+    Fncts::BeepNbT(1);
+    // Asked from the event loop, never inside the close that asks it: Qt
+    // takes a close that comes during a close as granted.
+    questionArret_ = true;
+    QMetaObject::invokeMethod(this, &WinMain::questionArret, Qt::QueuedConnection);
     return true;
   }
   if (!Fncts::DrapMenu) {
@@ -351,6 +353,17 @@ bool WinMain::Event_CancelClosing(bool appQuitting) {
   return true;
 }
 
+void WinMain::questionArret() {
+  const Fncts::Reponse r = Fncts::MyDialogBox(Localisation::Txt_TraitEnCours(), "", Localisation::Btn_Cont(),
+                                              Localisation::Btn_Arreter(), "", Fncts::DlgInfo, this, true);
+  // "Arrêter" stops the job that runs when it is pressed, if one still does.
+  if (r == Fncts::Reponse::Annuler) {
+    if (Occupation::instance().enCours(Occupation::Travail::Liste)) Occupation::instance().arreterTravail();
+    jouer("Zoum");
+  }
+  questionArret_ = false;
+}
+
 void WinMain::TimerQuit_Action() {
   if (App::instance()->DrapOkQuit) {
     if (crochets.Quitter) crochets.Quitter();
@@ -365,10 +378,9 @@ void WinMain::demandeQuitter() {
   Event_CancelClosing(true);
 }
 
-void WinMain::fermetureBloquee() {
-  // Qt takes a close() asked during this window's own close as granted and
-  // takes the window away for good, the protocol unasked: refused here with
-  // its beep, and no second question over the first.
+void WinMain::fermetureDemandee() {
+  // A close() asked during this window's own close (a box of its protocol
+  // open) would do nothing: refused here with its beep.
   if (dansFermeture_) {
     Fncts::BeepNbT(1);
     return;

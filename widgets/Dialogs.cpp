@@ -28,7 +28,8 @@ namespace {
 // with no button), and a person's close in the title bar with no button,
 // whatever its buttons: either is remembered as a person's dismissal. Any
 // other close (the program's quit closing it, its loop left) is nobody's
-// answer: no button, not dismissed.
+// answer: no button, not dismissed. The quit key, which the box keeps from
+// every window, is refused as a quit is while a box waits: one beep.
 class BoiteMessage : public QMessageBox {
  public:
   using QMessageBox::QMessageBox;
@@ -37,6 +38,10 @@ class BoiteMessage : public QMessageBox {
 
  protected:
   void keyPressEvent(QKeyEvent* e) override {
+    if (ToucheQuitter().contains(QKeySequence(e->keyCombination()))) {
+      BeepNbT(1);
+      return;
+    }
     if (e->key() == Qt::Key_Escape) {
       dismissed = true;
       if (cancel) cancel->click();

@@ -111,4 +111,10 @@ void CtrlFenetrOuv(const QList<QWidget*>& allowed) {
 
 bool KbAsyncShCutKey() { return platform::controlKeyDown(); }
 
+QList<QKeySequence> ToucheQuitter() {
+  QList<QKeySequence> touches = QKeySequence::keyBindings(QKeySequence::Quit);
+  if (touches.isEmpty()) touches.append(QKeySequence(Qt::CTRL | Qt::Key_Q));
+  return touches;
+}
+
 }  // namespace Fncts

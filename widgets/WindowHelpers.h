@@ -1,6 +1,7 @@
 #pragma once
 // Helpers on the program's windows, their controls and the keyboard.
 
+#include <QKeySequence>
 #include <QList>
 
 class QWidget;
@@ -34,5 +35,9 @@ void CtrlFenetrOuv(const QList<QWidget*>& allowed);
 
 // The live state of the Control key (the key-state seam wins).
 bool KbAsyncShCutKey();
+
+// The platform's quit keys: Ctrl+Q on the Linux desktops, and where the
+// platform names none (offscreen).
+QList<QKeySequence> ToucheQuitter();
 
 }  // namespace Fncts

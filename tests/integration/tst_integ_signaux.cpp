@@ -10,9 +10,11 @@
 // ignored. A session save that is not the session's end writes the
 // preferences and leaves the program as it was; at the session's end they
 // are written before the program answers the save, which a manager may
-// follow with a kill. A close of the main window while a pass runs is
-// refused every time, a second close while its question waits included, and
-// the program still quits by a signal.
+// follow with a kill. Every route to a quit while a pass runs (a close of
+// the main window, the quit key in it, in its question or in the cleaner,
+// "Fichier → Quitter"), in any order, keeps the window: one question, one
+// beep for each refused close, the answer applied, and the program still
+// quits by a signal.
 //
 // The program tells where it stands on a socket the test hands it
 // (platform/TemoinTest.h) and waits there for the test's go: each signal is
@@ -384,20 +386,62 @@ void finiCommeQuitter(Lancement& l) {
   verifierOptions(l);
 }
 
-// How the test closes the main window: as a pager or the title bar's button
-// asks the window manager, or with the request the window manager then sends
-// (WM_DELETE_WINDOW), sent directly.
-enum class Voie { Gestionnaire, Directe };
+// The routes to a quit a person takes during a pass: a close of the main
+// window, as the title bar's button or a pager asks the window manager
+// (_NET_CLOSE_WINDOW), or the request the window manager then sends
+// (WM_DELETE_WINDOW), sent directly; the quit key typed in the main window,
+// in the box that asks, or in the cleaner; "Fichier → Quitter".
+enum class Voie { TitreFenetre, Fermeture, CtrlQ, CtrlQBoite, CtrlQNettoyeur, MenuQuitter, Aucune };
+// When the second route comes: right behind the first, before the program
+// takes either (a double click); while the program is about to show its
+// question; once the question shows, with the keyboard's focus.
+enum class Quand { Aussitot, AOuverture, Montree };
 
-void fermer(std::uint32_t fenetre, Voie voie) {
-  if (voie == Voie::Gestionnaire) BureauX::demanderFermeture(fenetre);
-  else BureauX::envoyerFermeture(fenetre);
+// The main window and the cleaner of the program, once the window manager
+// shows them (0: not shown).
+struct Fenetres {
+  std::uint32_t principale = 0;
+  std::uint32_t nettoyeur = 0;
+};
+Fenetres fenetres(Lancement& l, int nombre) {
+  QList<std::uint32_t> f;
+  Fenetres r;
+  if (!l.attendreQue([&] { return (f = BureauX::ordinaires(l.pid())).size() == nombre; })) return r;
+  for (std::uint32_t id : std::as_const(f)) (BureauX::titre(id) == "Brindlemorrow" ? r.principale : r.nettoyeur) = id;
+  return r;
 }
 
-// The program's main window, once the window manager shows it (0: not shown).
-std::uint32_t principale(Lancement& l) {
-  QList<std::uint32_t> f;
-  return l.attendreQue([&] { return (f = BureauX::ordinaires(l.pid())).size() == 1; }) ? f.first() : 0;
+// Brings `fenetre` forward with the keyboard's focus (the program may wait
+// meanwhile: the window manager gives the focus without it).
+bool activer(Lancement& l, std::uint32_t fenetre) {
+  BureauX::activer(fenetre);
+  return l.attendreQue([fenetre] { return BureauX::active() == fenetre; });
+}
+
+// Takes route `voie` (for the keys, the window typed in given the focus first).
+void prendre(Lancement& l, const Fenetres& f, Voie voie, std::uint32_t boite = 0) {
+  constexpr std::uint32_t q = 0x71, controle = 4;  // keysym "q", the Control mask
+  switch (voie) {
+    case Voie::TitreFenetre:
+      BureauX::demanderFermeture(f.principale);
+      break;
+    case Voie::Fermeture:
+      BureauX::envoyerFermeture(f.principale);
+      break;
+    case Voie::CtrlQ:
+    case Voie::CtrlQBoite:
+    case Voie::CtrlQNettoyeur: {
+      const std::uint32_t dans = voie == Voie::CtrlQ ? f.principale : voie == Voie::CtrlQBoite ? boite : f.nettoyeur;
+      QVERIFY(activer(l, dans));
+      BureauX::taper(dans, q, controle);
+      break;
+    }
+    case Voie::MenuQuitter:
+      QVERIFY(l.commander("menu FichierQuitter"));
+      break;
+    case Voie::Aucune:
+      break;
+  }
 }
 
 // The beeps and the boxes the program announced after its pass began.
@@ -410,35 +454,6 @@ QList<QByteArray> bipsEtBoites(const Lancement& l) {
   }
   return mots;
 }
-
-// A run of the program on the real display, brought to a pass (amener())
-// during which the main window, `fenetre`, is closed: the program has given
-// its beep and waits at its question, about to show it. `pret` once it is
-// there (otherwise the case has skipped or failed).
-struct SousQuestion {
-  SousQuestion() {
-    if (qEnvironmentVariableIsEmpty("BM_TEST_X11")) {
-      QTest::qSkip("needs a real display with a window manager", __FILE__, __LINE__);
-      return;
-    }
-    amener(t, l, nullptr, Moment::Passe);
-    if (QTest::currentTestFailed()) return;
-    fenetre = principale(l);
-    QVERIFY(fenetre);
-    // Already waiting for the program when the pass goes on (through the
-    // window manager, it might come after the pass's end).
-    BureauX::envoyerFermeture(fenetre);
-    QVERIFY(l.repondre());
-    QVERIFY(l.attendre("bip"));
-    QVERIFY(l.repondre());
-    QVERIFY(l.attendre("attente"));
-    pret = true;
-  }
-  TestSupport::TempTree t;
-  Lancement l{prefsDePasse()};
-  std::uint32_t fenetre = 0;
-  bool pret = false;
-};
 }  // namespace
 
 class TstIntegSignaux : public QObject {
@@ -490,45 +505,88 @@ class TstIntegSignaux : public QObject {
     verifierOptions(l);
   }
 
-  // A close of the main window while a pass runs asks, after one beep,
-  // whether to stop the pass. A second close while that question waits (a
-  // double click on the title bar's button, or one once the box shows) is
-  // refused with the same beep, no second box comes, and the window stays.
-  // The question's answer then applies: the pass goes on to its end, or
-  // stops; and a SIGTERM ends the program as "Quitter" does.
-  void secondeFermeture_data() {
-    QTest::addColumn<QString>("reponse");  // a button's caption, or "Échap"
-    QTest::addColumn<int>("voie");         // how the second close comes
-    QTest::addColumn<bool>("doubleClic");  // the second close on its way as the box opens
-    QTest::addColumn<bool>("arret");
-    QTest::newRow("Continuer; title bar as the box opens")
-        << Localisation::Btn_Cont() << int(Voie::Gestionnaire) << true << false;
-    QTest::newRow("Arrêter; WM_DELETE_WINDOW once the box shows")
-        << Localisation::Btn_Arreter() << int(Voie::Directe) << false << true;
-    QTest::newRow("Escape; title bar once the box shows") << "Échap" << int(Voie::Gestionnaire) << false << true;
+  // Every route to a quit during a pass, in any order: the first asks,
+  // after one beep, whether to stop the pass; every later one (a double
+  // click, a close once the box shows, the quit key in the box) is refused
+  // with one beep, no second box comes, and the main window stays. The
+  // question's answer then applies: the pass goes on to its end, or stops
+  // (Escape is "Arrêter"); a SIGTERM, under the question or after it, ends
+  // the program as "Quitter" does, the preferences written.
+  void voiesDeQuitter_data() {
+    QTest::addColumn<int>("premiere");
+    QTest::addColumn<int>("seconde");
+    QTest::addColumn<int>("quand");
+    QTest::addColumn<QString>("reponse");  // a button's caption, "Échap" or "SIGTERM"
+    const QString cont = Localisation::Btn_Cont(), arreter = Localisation::Btn_Arreter();
+    using V = Voie;
+    using Q = Quand;
+    const auto ligne = [](const char* nom, V p, V s, Q q, const QString& r) {
+      QTest::newRow(nom) << int(p) << int(s) << int(q) << r;
+    };
+    ligne("Ctrl+Q, title bar, Continuer", V::CtrlQ, V::TitreFenetre, Q::Montree, cont);
+    ligne("Ctrl+Q, WM_DELETE_WINDOW, Arrêter", V::CtrlQ, V::Fermeture, Q::Montree, arreter);
+    ligne("Ctrl+Q, title bar as the box opens, Escape", V::CtrlQ, V::TitreFenetre, Q::AOuverture, "Échap");
+    ligne("Ctrl+Q, WM_DELETE_WINDOW, SIGTERM", V::CtrlQ, V::Fermeture, Q::Montree, "SIGTERM");
+    ligne("Quitter, title bar, Continuer", V::MenuQuitter, V::TitreFenetre, Q::Montree, cont);
+    ligne("Quitter, WM_DELETE_WINDOW right behind, SIGTERM", V::MenuQuitter, V::Fermeture, Q::Aussitot, "SIGTERM");
+    ligne("close, Ctrl+Q in the box, Continuer", V::Fermeture, V::CtrlQBoite, Q::Montree, cont);
+    ligne("close, Ctrl+Q in the box, Arrêter", V::Fermeture, V::CtrlQBoite, Q::Montree, arreter);
+    ligne("two WM_DELETE_WINDOW in a row, Continuer", V::Fermeture, V::Fermeture, Q::Aussitot, cont);
+    ligne("double click on the title bar, Escape", V::TitreFenetre, V::TitreFenetre, Q::Aussitot, "Échap");
+    ligne("close, title bar as the box opens, Continuer", V::Fermeture, V::TitreFenetre, Q::AOuverture, cont);
+    ligne("close, WM_DELETE_WINDOW once the box shows, Arrêter", V::Fermeture, V::Fermeture, Q::Montree, arreter);
+    ligne("close, SIGTERM", V::Fermeture, V::Aucune, Q::Montree, "SIGTERM");
+    ligne("cleaner's Ctrl+Q, title bar, Continuer", V::CtrlQNettoyeur, V::TitreFenetre, Q::Montree, cont);
+    ligne("cleaner's Ctrl+Q, WM_DELETE_WINDOW, SIGTERM", V::CtrlQNettoyeur, V::Fermeture, Q::Montree, "SIGTERM");
   }
-  void secondeFermeture() {
+  void voiesDeQuitter() {
+    QFETCH(int, premiere);
+    QFETCH(int, seconde);
+    QFETCH(int, quand);
     QFETCH(QString, reponse);
-    QFETCH(int, voie);
-    QFETCH(bool, doubleClic);
-    QFETCH(bool, arret);
-    SousQuestion q;
-    if (!q.pret) return;
-    Lancement& l = q.l;
-    const std::uint32_t fenetre = q.fenetre;
-    if (doubleClic) fermer(fenetre, Voie(voie));
+    if (qEnvironmentVariableIsEmpty("BM_TEST_X11")) QSKIP("needs a real display with a window manager");
+    const bool nettoyeur = Voie(premiere) == Voie::CtrlQNettoyeur;
+    TestSupport::TempTree t;
+    Lancement l{prefsDePasse() + (nettoyeur ? "Aff F WinClDoss :@: True\n" : "")};
+    amener(t, l, nullptr, Moment::Passe);
+    if (QTest::currentTestFailed()) return;
+    // The program waits at the pass's start: what comes now is taken once it goes on.
+    const Fenetres f = fenetres(l, nettoyeur ? 2 : 1);
+    QVERIFY(f.principale && (f.nettoyeur || !nettoyeur));
+    prendre(l, f, Voie(premiere));
+    if (Quand(quand) == Quand::Aussitot) prendre(l, f, Voie(seconde));
+    if (QTest::currentTestFailed()) return;
+    QVERIFY(l.repondre());
+    QVERIFY(l.attendre("attente"));  // the question, about to show
+    if (Quand(quand) == Quand::AOuverture) prendre(l, f, Voie(seconde));
     QVERIFY(l.repondre());
     QList<std::uint32_t> boites;
-    if (!doubleClic) {
-      QVERIFY(l.attendreQue([&] { return (boites = BureauX::dialogues(l.pid())).size() == 1; }));
-      fermer(fenetre, Voie(voie));
+    QVERIFY(l.attendreQue([&] { return (boites = BureauX::dialogues(l.pid())).size() == 1; }));
+    if (Quand(quand) == Quand::Montree) prendre(l, f, Voie(seconde), boites.first());
+    if (QTest::currentTestFailed()) return;
+    // A beep for each route, a box for the first only.
+    const qsizetype bips = Voie(seconde) == Voie::Aucune ? 1 : 2;
+    QVERIFY(l.attendreQue([&] { return bipsEtBoites(l).count("bip") == bips; }));
+    QList<QByteArray> attendus = bipsEtBoites(l);
+    QCOMPARE(attendus.count("attente"), 1);
+    QCOMPARE(attendus.size(), bips + 1);
+    // Right behind the first, the second comes before the box or just after
+    // it, as the display hands it over.
+    if (Quand(quand) != Quand::Aussitot) QCOMPARE(attendus.indexOf("attente"), 1);
+    QVERIFY(BureauX::geree(f.principale));
+    if (reponse == "SIGTERM") {
+      QVERIFY(l.signaler(SIGTERM));
+      finiCommeQuitter(l);
+      return;
     }
-    QVERIFY(l.attendre("bip"));
-    QVERIFY(BureauX::geree(fenetre));
     // The question's answer: a button clicked, or Escape typed in the box.
-    if (reponse == "Échap") BureauX::taper(boites.value(0), 0xff1b);
-    else QVERIFY(l.commander("bouton " + reponse.toUtf8()));
-    QVERIFY(l.repondre());
+    if (reponse == "Échap") {
+      QVERIFY(activer(l, boites.first()));
+      BureauX::taper(boites.first(), 0xff1b);
+    } else {
+      QVERIFY(l.commander("bouton " + reponse.toUtf8()));
+    }
+    const bool arret = reponse != Localisation::Btn_Cont();
     if (arret) {
       // The box that ends a stopped pass, closed in its title bar: no
       // button, the options stay.
@@ -536,37 +594,12 @@ class TstIntegSignaux : public QObject {
       QVERIFY(l.repondre());
       QVERIFY(l.attendreQue([&] { return (boites = BureauX::dialogues(l.pid())).size() == 1; }));
       BureauX::demanderFermeture(boites.first());
+      attendus << "bip" << "attente";
     }
     QVERIFY2(l.attendreRepos(), l.dernierRepos().constData());
-    QCOMPARE(restants(q.t) > 0, arret);
-    QVERIFY(BureauX::geree(fenetre));
-    // A beep for each close, a box for the first only; then the stopped
-    // pass's beep and box.
-    QList<QByteArray> attendus{"bip", "attente", "bip"};
-    if (arret) attendus << "bip" << "attente";
+    QCOMPARE(restants(t) > 0, arret);
+    QVERIFY(BureauX::geree(f.principale));
     QCOMPARE(bipsEtBoites(l), attendus);
-    QVERIFY(l.signaler(SIGTERM));
-    finiCommeQuitter(l);
-  }
-
-  // SIGTERM while that question waits, after one close or a second: the
-  // program quits as "Quitter" does, the question answered by nobody.
-  void signalSousLaQuestion_data() {
-    QTest::addColumn<bool>("seconde");
-    QTest::newRow("one close") << false;
-    QTest::newRow("a second close") << true;
-  }
-  void signalSousLaQuestion() {
-    QFETCH(bool, seconde);
-    SousQuestion q;
-    if (!q.pret) return;
-    Lancement& l = q.l;
-    QVERIFY(l.repondre());
-    QVERIFY(l.attendreQue([&] { return BureauX::dialogues(l.pid()).size() == 1; }));
-    if (seconde) {
-      BureauX::demanderFermeture(q.fenetre);
-      QVERIFY(l.attendre("bip"));
-    }
     QVERIFY(l.signaler(SIGTERM));
     finiCommeQuitter(l);
   }

@@ -392,6 +392,9 @@ class TstWinMainVie : public QObject {
     Occupation::instance().setEnCours(Occupation::Travail::Liste, true);
     TestSupport::answerBox(reponse);
     QVERIFY(w.Event_CancelClosing(false));
+    // Asked once the close has returned, from the event loop.
+    QVERIFY(Seams::shownMessages().isEmpty());
+    QTRY_COMPARE_WITH_TIMEOUT(Seams::shownMessages().size(), 1, TestSupport::kAttenteMs);
     QCOMPARE(Seams::shownMessages().last().buttons, (QStringList{"Continuer", "Arrêter"}));
     QCOMPARE(Fncts::ArretUrg.load(), arret);
     QCOMPARE(Seams::soundSink()->sounds, arret ? QStringList{"Zoum"} : QStringList{});
@@ -399,6 +402,40 @@ class TstWinMainVie : public QObject {
     QVERIFY(ecritures.isEmpty());
     QVERIFY(!TestSupport::ctl<QTimer>(w, "TimerQuit")->isActive());
     QVERIFY(!App::instance()->DrapOkQuit);
+  }
+
+  // Every close until the question is answered, while it is about to be
+  // asked or while it waits, and the quit command's, is refused with one
+  // beep and asks nothing more; the next close after the answer asks again.
+  void closesUntilTheAnswerEachBeep() {
+    WinMain w;
+    brancher(w);
+    Fncts::DrapMenu = false;
+    Fncts::AinitProg = true;
+    Occupation::instance().setEnCours(Occupation::Travail::Liste, true);
+    int pendant = 0;
+    Fncts::setDialogObserver([&] {
+      if (pendant++ > 0) return;
+      QVERIFY(!w.close());
+      w.demandeQuitter();
+      QTRY_COMPARE_WITH_TIMEOUT(Seams::soundSink()->beeps, 4, TestSupport::kAttenteMs);  // the quit timer's close
+    });
+    TestSupport::answerBox("Continuer");
+    QVERIFY(!w.close());
+    QVERIFY(!w.close());
+    QCOMPARE(Seams::soundSink()->beeps, 2);
+    QTRY_COMPARE_WITH_TIMEOUT(Seams::shownMessages().size(), 1, TestSupport::kAttenteMs);
+    QCOMPARE(Seams::soundSink()->beeps, 4);
+    QVERIFY(!Fncts::ArretUrg.load());
+    // Answered: the next close asks again.
+    TestSupport::answerBox("Arrêter");
+    QVERIFY(!w.close());
+    QTRY_COMPARE_WITH_TIMEOUT(Seams::shownMessages().size(), 2, TestSupport::kAttenteMs);
+    QCOMPARE(Seams::soundSink()->beeps, 5);
+    QVERIFY(Fncts::ArretUrg.load());
+    QVERIFY(ecritures.isEmpty());
+    QVERIFY(!App::instance()->DrapOkQuit);
+    Fncts::setDialogObserver({});
   }
 
   void busyInterfaceRefusesWithABeep() {

@@ -76,7 +76,27 @@ void envoyerFermeture(std::uint32_t fenetre) {
   std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
 }
 
-void taper(std::uint32_t fenetre, std::uint32_t keysym) {
+void activer(std::uint32_t fenetre) {
+  // Data: a request from the user's tools, no timestamp, no window of ours active.
+  if (message(platform::xcb::racine(), XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+              fenetre, "_NET_ACTIVE_WINDOW", 2, XCB_CURRENT_TIME))
+    xcb_flush(platform::xcb::connexion());
+}
+
+std::uint32_t active() { return valeurs(platform::xcb::racine(), "_NET_ACTIVE_WINDOW", XCB_ATOM_WINDOW).value(0); }
+
+QByteArray titre(std::uint32_t fenetre) {
+  xcb_connection_t* c = platform::xcb::connexion();
+  if (!c) return {};
+  xcb_get_property_reply_t* r = xcb_get_property_reply(
+      c, xcb_get_property(c, 0, fenetre, platform::xcb::atome("_NET_WM_NAME"), XCB_ATOM_ANY, 0, 256), nullptr);
+  QByteArray t;
+  if (r) t = QByteArray(static_cast<const char*>(xcb_get_property_value(r)), xcb_get_property_value_length(r));
+  std::free(r);
+  return t;
+}
+
+void taper(std::uint32_t fenetre, std::uint32_t keysym, std::uint16_t etat) {
   xcb_connection_t* c = platform::xcb::connexion();
   if (!c) return;
   // The key that gives this keysym in the display's keyboard map.
@@ -100,6 +120,7 @@ void taper(std::uint32_t fenetre, std::uint32_t keysym) {
     ev.time = XCB_CURRENT_TIME;
     ev.root = platform::xcb::racine();
     ev.event = fenetre;
+    ev.state = etat;
     ev.same_screen = 1;
     xcb_send_event(c, 0, fenetre, type == XCB_KEY_PRESS ? XCB_EVENT_MASK_KEY_PRESS : XCB_EVENT_MASK_KEY_RELEASE,
                    reinterpret_cast<const char*>(&ev));

@@ -5,6 +5,7 @@
 // asks for, and a key typed. Without X11 the lists are empty and the requests
 // do nothing.
 
+#include <QByteArray>
 #include <QList>
 #include <cstdint>
 
@@ -29,8 +30,17 @@ void demanderFermeture(std::uint32_t fenetre);
 // returns (the display has handled it).
 void envoyerFermeture(std::uint32_t fenetre);
 
-// A key pressed and released in `fenetre` (its keysym: 0xff1b is Escape),
-// sent to that window as the display delivers a typed key.
-void taper(std::uint32_t fenetre, std::uint32_t keysym);
+// A key pressed and released in `fenetre` (its keysym: 0xff1b is Escape)
+// with the modifiers of `etat` held (X's mask: 4 is Control), sent to that
+// window as the display delivers a typed key.
+void taper(std::uint32_t fenetre, std::uint32_t keysym, std::uint16_t etat = 0);
+
+// What a pager or a click on the window asks of the window manager: bring
+// `fenetre` forward with the keyboard's focus.
+void activer(std::uint32_t fenetre);
+// The window the window manager says is active (0: none).
+std::uint32_t active();
+// The title the window manager shows for `fenetre`.
+QByteArray titre(std::uint32_t fenetre);
 
 }  // namespace BureauX

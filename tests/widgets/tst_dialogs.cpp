@@ -445,6 +445,27 @@ class TstDialogs : public QObject {
     QVERIFY(!DrapDiagBox);
   }
 
+  // The quit key typed in the real box is refused as a quit is while a box
+  // waits: one beep, and the box stays for its answer.
+  void quitKeyInTheBox() {
+    Seams::installSoundSink();
+    int bips = -1;
+    bool ouverte = false;
+    const QString reponse = piloter([] {
+      return QString::number(int(MyDialogBox("Arrêter ?", "", "Continuer", "Arrêter", "", DlgInfo)));
+    }, [&](QWidget& boite) {
+      if (bips >= 0) return;
+      QTest::keyClick(&boite, Qt::Key_Q, Qt::ControlModifier);
+      bips = Seams::soundSink()->beeps;
+      ouverte = boite.isVisible();
+      for (QAbstractButton* b : static_cast<QMessageBox&>(boite).buttons())
+        if (b->text() == "Continuer") b->click();
+    });
+    QCOMPARE(bips, 1);
+    QVERIFY(ouverte);
+    QCOMPARE(reponse, QString::number(int(Reponse::Action)));
+  }
+
   // Last: once asked, a quit nobody answers (a signal, the session's end)
   // stays asked for the rest of the run. No box or chooser shows any more:
   // each answers that nobody answered, at once (a chooser gives nothing), and

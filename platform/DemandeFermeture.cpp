@@ -1,4 +1,4 @@
-#include "platform/FermetureBloquee.h"
+#include "platform/DemandeFermeture.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QGuiApplication>
@@ -14,10 +14,11 @@ namespace {
 
 class Guetteur : public QAbstractNativeEventFilter {
  public:
-  std::function<void(QWindow*)> refus;
+  std::function<bool(const QWindow*)> prise;
+  std::function<void(QWindow*)> demande;
 
   bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
-    if (type != "xcb_generic_event_t" || !refus) return false;
+    if (type != "xcb_generic_event_t" || !prise || !demande) return false;
     const auto* ev = static_cast<const xcb_generic_event_t*>(message);
     if ((ev->response_type & 0x7f) != XCB_CLIENT_MESSAGE) return false;
     const auto* cm = static_cast<const xcb_client_message_event_t*>(message);
@@ -25,14 +26,14 @@ class Guetteur : public QAbstractNativeEventFilter {
         cm->data.data32[0] != xcb::atome("WM_DELETE_WINDOW"))
       return false;
     for (QWindow* w : QGuiApplication::topLevelWindows()) {
-      if (w->winId() != cm->window || !fenetreBloquee(w)) continue;
-      // After Qt has dropped the request, outside the event's delivery.
-      QMetaObject::invokeMethod(qApp, [f = QPointer<QWindow>(w), r = refus] {
-        if (f) r(f);
+      if (!w->handle() || w->winId() != cm->window || !prise(w)) continue;
+      // Outside the event's delivery: the program's answer may open a box.
+      QMetaObject::invokeMethod(qApp, [f = QPointer<QWindow>(w), d = demande] {
+        if (f) d(f);
       }, Qt::QueuedConnection);
-      break;
+      return true;  // kept from Qt
     }
-    return false;  // Qt's own handling goes on (it drops the request)
+    return false;
   }
 };
 
@@ -40,23 +41,14 @@ Guetteur* gGuetteur = nullptr;
 
 }  // namespace
 
-bool fenetreBloquee(const QWindow* fenetre) {
-  const QWindow* modale = QGuiApplication::modalWindow();
-  if (!fenetre || !modale || modale == fenetre) return false;
-  if (modale->modality() == Qt::ApplicationModal) return true;
-  // Window-modal: it blocks its own parents only.
-  for (const QWindow* p = modale->transientParent(); p; p = p->transientParent())
-    if (p == fenetre) return true;
-  return false;
-}
-
-void suivreFermeturesBloquees(std::function<void(QWindow*)> refus) {
+void prendreFermetures(std::function<bool(const QWindow*)> prise, std::function<void(QWindow*)> demande) {
   if (!qApp) return;
   if (!gGuetteur) {
     gGuetteur = new Guetteur;
     qApp->installNativeEventFilter(gGuetteur);
   }
-  gGuetteur->refus = std::move(refus);
+  gGuetteur->prise = std::move(prise);
+  gGuetteur->demande = std::move(demande);
 }
 
 }  // namespace platform
