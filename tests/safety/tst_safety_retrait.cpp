@@ -734,10 +734,11 @@ class TstSafetyRetrait : public QObject {
     QTest::addColumn<int>("refuse");  // the row refused (-1: none)
     for (const int systeme : kSystemes)
       for (int dossiers : {2, 3})
-        for (int refuse = -1; refuse < 2 * dossiers; ++refuse)
-          QTest::addRow("%s, %d folders, %s%d", nomSysteme(systeme), dossiers, refuse < 0 ? "none refused" : "row ",
-                        std::max(refuse, 0))
+        for (int refuse = -1; refuse < 2 * dossiers; ++refuse) {
+          const QByteArray quoi = refuse < 0 ? "none refused" : "row " + QByteArray::number(refuse) + " refused";
+          QTest::addRow("%s, %d folders, %s", nomSysteme(systeme), dossiers, quoi.constData())
               << systeme << dossiers << refuse;
+        }
   }
   void suiteDossiers() {
     QFETCH(int, systeme);
@@ -762,7 +763,7 @@ class TstSafetyRetrait : public QObject {
         rangees << d + '/' + nom;
       }
     }
-    const QByteArray grandi = refuse < 0 ? QByteArray() : rangees[refuse].section('/', 1);
+    const QByteArray grandi = refuse < 0 ? QByteArray() : rangees[refuse].mid(rangees[refuse].indexOf('/') + 1);
     if (refuse >= 0) attendu.insert(rangees[refuse], {'f', grandi + " et plus"});
     const std::vector<platform::ItemPlace> places = placesDe(t, rangees);
     platform::detail::setStepHook(Pas::RemovalCheck, [&](const platform::detail::StepAt& at) {
