@@ -95,7 +95,8 @@ ResultatTraitement TraiterFichDisque(const QString& chemin, const QString& W, bo
       moved.waiting = lu.departs;
       moved.folder = lu.dossier;
       const bool renomme = Disque::RenommerDans(fd, res.chemin, W, moved);
-      for (const platform::LeftUnder& l : moved.left) res.laisses << platform::joinPath(dir, platform::decodeName(l.name));
+      for (const platform::LeftUnder& l : moved.left)
+        res.laisses << platform::joinPath(dir, platform::decodeName(l.name));
       if (!renomme) return false;
       sousNouveauNom = moved.landed;
       // Linux renames by name: another item put under the old name since it

@@ -6,9 +6,9 @@
 
 #include "engine/Apercu.h"
 #include "platform/ItemFlags.h"
+#include "platform/NameCodec.h"
 #include "platform/PathText.h"
 #include "platform/PlacedItem.h"
-#include "platform/NameCodec.h"
 #include "util/LaisseSous.h"
 #include "util/RunReport.h"
 
