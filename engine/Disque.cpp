@@ -22,7 +22,9 @@ QByteArray Encoder(const QString& path) {
 
 Info LireInfo(const QByteArray& path) { return platform::quickStat(path); }
 
-Info LireInfoDans(int fd, const QByteArray& name) { return platform::quickStatAt(fd, name); }
+Info LireInfoDans(int fd, const QByteArray& name, struct stat* complet) {
+  return platform::quickStatAt(fd, name, complet);
+}
 
 bool Existe(const QByteArray& path) { return platform::present(path); }
 
@@ -44,17 +46,17 @@ bool NomAcceptable(const QString& name) {
   return true;
 }
 
-bool RenommerDans(int fd, const QString& path, const QString& newName, const platform::ItemIdentity& element,
-                  platform::ItemIdentity* sousNouveauNom, platform::WaitingAside* departs) {
-  *sousNouveauNom = {};
+bool RenommerDans(int fd, const QString& path, const QString& newName, platform::Moved& moved) {
+  moved.landed = {};
+  moved.newLooked = false;
+  moved.left.clear();
   if (fd < 0 || !NomAcceptable(newName)) return false;
   if (const Seams::FinalStepHook& hook = Seams::finalStepHook()) hook(Encoder(platform::itemName(path)));
-  platform::Moved moved;
-  moved.expected = element;
-  moved.waiting = departs;
-  if (!platform::renameInFolder(fd, path, newName, nullptr, &moved)) return false;
-  *sousNouveauNom = moved.landed;
-  return true;
+  return platform::renameInFolder(fd, path, newName, nullptr, &moved);
+}
+
+Info LireApresRenommage(int fd, const QByteArray& nouveau, const platform::Moved& moved) {
+  return moved.newLooked ? platform::quickStatFrom(moved.atNew) : LireInfoDans(fd, nouveau);
 }
 
 bool RemettreDans(int fd, const QByteArray& nom, const platform::ItemIdentity& autre, const QByteArray& ancien,

@@ -24,8 +24,9 @@ using Info = platform::QuickStat;
 QByteArray Encoder(const QString& path);
 Info LireInfo(const QByteArray& path);
 inline Info LireInfo(const QString& path) { return LireInfo(Encoder(path)); }
-// The same for a name inside an open folder (a descriptor from OuvrirDossier).
-Info LireInfoDans(int dossierFd, const QByteArray& name);
+// The same for a name inside an open folder (a descriptor from OuvrirDossier);
+// `complet` (when given) takes the whole lstat.
+Info LireInfoDans(int dossierFd, const QByteArray& name, struct stat* complet = nullptr);
 
 // Whether something (file, folder, link, dangling link) is at the path. An
 // answer other than "no such entry" counts as present: the safe side.
@@ -51,13 +52,19 @@ bool NomAcceptable(const QString& name);
 // Renames the item `path` to newName in its folder, never replacing anything
 // (a case-only change on a case-folding disk goes through a temporary name).
 // Refuses a name that NomAcceptable refuses. Linux renames by name: the
-// caller reads the new name back to know which item it reached. `element`:
-// the row's item, the only one a way around moves (platform/FsWays.h); where
-// such a way gave it another number under its new name (sshfs),
-// `*sousNouveauNom` takes it (else unknown). `departs`: where, in a pass,
-// the old name of the file renamed before waits (platform::WaitingAside).
-bool RenommerDans(int dossierFd, const QString& path, const QString& newName, const platform::ItemIdentity& element,
-                  platform::ItemIdentity* sousNouveauNom, platform::WaitingAside* departs = nullptr);
+// caller reads the new name back to know which item it reached
+// (LireApresRenommage). `moved` (platform/FsWays.h) says the row's item
+// (expected: the only one a way around moves), what the caller has just read
+// of it (seen), where the old names of a pass wait (waiting, folder); and
+// takes its identity under its new name where a way around gave it another
+// number (sshfs: landed), and where items had to stay under names the user
+// did not give (left: names of this folder), on failure too.
+bool RenommerDans(int dossierFd, const QString& path, const QString& newName, platform::Moved& moved);
+
+// What the new name `nouveau` holds after RenommerDans: the way around's own
+// last look where it made one (nothing since changed what it tells), else
+// read now.
+Info LireApresRenommage(int dossierFd, const QByteArray& nouveau, const platform::Moved& moved);
 
 // Gives back its name `ancien` to the item `nom` of the folder, which must
 // be `autre` (read under that name after a rename reached it instead of the

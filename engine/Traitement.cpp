@@ -87,14 +87,23 @@ ResultatTraitement TraiterFichDisque(const QString& chemin, const QString& W, bo
     if (change) {
       if (bloque) return false;
       // "/", "." and ".." are refused by RenommerDans as well; nothing is ever replaced.
-      if (!Disque::RenommerDans(fd, res.chemin, W, element, &sousNouveauNom, lu.departs)) return false;
+      platform::Moved moved;
+      moved.expected = element;
+      moved.seen = aJour ? lu.vu : nullptr;  // read just before, nothing done since
+      moved.waiting = lu.departs;
+      moved.folder = lu.dossier;
+      const bool renomme = Disque::RenommerDans(fd, res.chemin, W, moved);
+      for (const platform::LeftUnder& l : moved.left)
+        res.laisses << platform::joinPath(dir, platform::decodeName(l.name));
+      if (!renomme) return false;
+      sousNouveauNom = moved.landed;
       // Linux renames by name: another item put under the old name since it
       // was read would have been renamed instead. Read back, the new name must
       // hold the row's item; another item there goes back to its name, if it
       // is still that item (never replacing), and the row fails. One that
       // cannot go back is said: it bears a name it was never given.
       const QByteArray nouveau = Disque::Encoder(W);
-      dernier = Disque::LireInfoDans(fd, nouveau);
+      dernier = Disque::LireApresRenommage(fd, nouveau, moved);
       aJour = true;
       if (!estElement(dernier.identity())) {
         QByteArray egare;

@@ -6,6 +6,7 @@
 // on its way back, and the other steps reach the item checked. Nothing else is undone when a later step fails.
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 #include "engine/Apercu.h"
@@ -38,6 +39,10 @@ struct ResultatTraitement {
   // and that item could not be given its name back: where it stands now
   // (native path; empty when there was no such item, or it went back).
   QString autreNonRemis;
+  // Where the rename had to leave items under names the user did not give
+  // (native paths: another program's save that could not go back, a second
+  // name of a file that could not go), whether the row succeeded or not.
+  QStringList laisses;
 };
 
 // What the caller has just read of the element, in the folder that holds it:
@@ -51,8 +56,14 @@ struct ElementLu {
   // The element held since that read (`info` read through it), or null: then
   // held at its first step that needs it, and checked then.
   Disque::Tenu* tenu = nullptr;
-  // The pass's old names waiting in that folder (Disque::RenommerDans), or null.
+  // The pass's old names waiting in that folder (Disque::RenommerDans), or
+  // null, and that folder's identity, which tells it.
   platform::WaitingAside* departs = nullptr;
+  platform::ItemIdentity dossier{};
+  // The whole lstat behind `info`, when it was read by name and nothing was
+  // done to the item since (null otherwise): the rename's way around takes it
+  // for its own first look.
+  const struct stat* vu = nullptr;
 };
 
 // Sets the modification date of the item `nom` (bytes) of a folder kept open

@@ -8,6 +8,7 @@
 #include "platform/Sound.h"
 #include "texts/Localisation.h"
 #include "util/FnctsFlags.h"
+#include "util/LaisseSous.h"
 #include "widgets/Dialogs.h"
 
 MoteurWinMain::MoteurWinMain(FenetreMoteur fenetre)
@@ -61,12 +62,15 @@ void MoteurWinMain::jouer(const QString& son) {
   if (platform::Sound* s = platform::Sound::named(son)) s->play();
 }
 bool MoteurWinMain::dialogueArret() {
-  return Fncts::MyDialogBox(Localisation::Txt_Process_annule(), QString(), Localisation::Btn_Ok(),
-                            Localisation::Btn_ResetReg_HT(), QString(), Fncts::DlgInfo, fenetre_.fenetre) ==
-         Fncts::Reponse::Annuler;
+  // What the pass left under names the user did not give is said there too.
+  LaisseSous::direSansTemoin(lignes_.laisses());
+  return Fncts::MyDialogBox(Localisation::Txt_Process_annule(), LaisseSous::lignes(lignes_.laisses()),
+                            Localisation::Btn_Ok(), Localisation::Btn_ResetReg_HT(), QString(), Fncts::DlgInfo,
+                            fenetre_.fenetre) == Fncts::Reponse::Annuler;
 }
 void MoteurWinMain::dialogueProblemes() {
   // The items renamed instead of a row's and left under a name they were never given are said.
+  LaisseSous::direSansTemoin(lignes_.laisses());
   Fncts::MyDialogBox(Localisation::Txt_CertainsFichPasTraites(), lignes_.explicationProblemes(),
                      Localisation::Btn_Ok(), QString(), QString(), Fncts::DlgInfo, fenetre_.fenetre);
 }

@@ -6,8 +6,10 @@
 
 #include "engine/Apercu.h"
 #include "platform/ItemFlags.h"
+#include "platform/NameCodec.h"
 #include "platform/PathText.h"
 #include "platform/PlacedItem.h"
+#include "util/LaisseSous.h"
 #include "util/RunReport.h"
 
 namespace {
@@ -46,7 +48,7 @@ void PasseLignes::preparerDossier(const QString& parent) {
   // Rows of one folder follow each other: the folder is opened once for them
   // (within a pass, once per slice), and what it is then read once.
   if (parent == dernierDossier_ && dossier_.ok()) return;
-  departs_.release();
+  libererDeparts();
   dernierDossier_ = parent;
   dernierDossierEnc_ = Disque::Encoder(parent);
   if (!dernierDossierEnc_.endsWith('/')) dernierDossierEnc_ += '/';
@@ -72,14 +74,16 @@ Disque::Info PasseLignes::lireEnPlace(const QString& elt, const platform::ItemPl
   // One path step in the open folder rather than the whole path.
   preparerDossier(platform::parentPath(elt));
   Disque::Info info;
+  vuParNom_ = false;
   if (dossier_.ok()) {
     const QByteArray nom = Disque::Encoder(platform::itemName(elt));
     if (tenu) {
       *tenu = Disque::TenirDans(dossier_.fd(), nom);
       info = tenu->opened();
     } else {
-      info = Disque::LireInfoDans(dossier_.fd(), nom);
+      info = Disque::LireInfoDans(dossier_.fd(), nom, &vu_);
     }
+    vuParNom_ = !tenu && info.exists;
   }
   enPlace = estEnPlace(place, info);
   return info;
@@ -89,7 +93,7 @@ void PasseLignes::fermerDossier() {
   // The folder may be renamed, removed or swapped once the work ends: it is
   // found again by its path, and checked again. The old name waiting there
   // goes first: the folders' dates are set again after it.
-  departs_.release();
+  libererDeparts();
   dossier_.close();
   dernierDossier_.clear();
 }
@@ -191,6 +195,7 @@ bool PasseLignes::traiter(const QString& elt, bool doss, bool verrouille, int ro
   const QString W = lignes_.rangee(row).nomComplet;
   const ResultatTraitement res = TraiterFichDisque(elt, W, doss, verrouille, rt, lu);
   if (!res.autreNonRemis.isEmpty()) nonRemis_.push_back({res.autreNonRemis, platform::itemName(elt)});
+  laisses_ << res.laisses;
   if (res.renomme) {
     // The row and the element follow the new name even when a later step
     // failed, so the next pass still finds it.
@@ -223,7 +228,9 @@ bool PasseLignes::traiter(const QString& elt, bool doss, bool verrouille, int ro
     if (res.marquer) r.statut = StatutProbleme;
     if (apres.exists) r.verrou = apres.isLocked ? FileListRow::Verrou::Ferme : FileListRow::Verrou::Ouvert;
   });
-  return res.probleme;
+  // What had to stay under a name the user did not give is said in the
+  // pass's report, even after a row that went well.
+  return res.probleme || !res.laisses.isEmpty();
 }
 
 bool PasseLignes::traiterPosition(int p, bool traitement) {
@@ -288,7 +295,9 @@ bool PasseLignes::traiterLue(int p, bool traitement, const QString& elt, const D
   }
   if (!traitement) return apercu(elt, platform::itemName(elt), doss, alias, verr, invis, p, info);
   if (invis) return false;
-  return traiter(elt, doss, verr, p, ElementLu{info, dossier_.fd(), tenu, &departs_});
+  // The whole lstat of that read, when it was one by name.
+  const struct stat* vu = vuParNom_ ? &vu_ : nullptr;
+  return traiter(elt, doss, verr, p, ElementLu{info, dossier_.fd(), tenu, &departs_, dossier_.identity(), vu});
 }
 
 void PasseLignes::marquerManquante(int p) {
@@ -321,6 +330,7 @@ void PasseLignes::debutPasse(bool traitement) {
   attente_.clear();
   if (!traitement) return;
   nonRemis_.clear();
+  laisses_.clear();
   const int n = lignes_.nombre();
   attente_.assign(size_t(n), 0);
   // Rows by the folder that holds their element, for the rows that must follow
@@ -346,8 +356,9 @@ bool PasseLignes::finTranche() {
   // Between slices other programs may move the folder: it is opened again by
   // its path, and checked again.
   libererTenus();
+  const qsizetype laisses = laisses_.size();
   fermerDossier();
-  const bool probleme = redaterDossiers();
+  const bool probleme = redaterDossiers() || laisses_.size() > laisses;
   lignes_.finLot();
   return probleme;
 }
@@ -384,13 +395,30 @@ void PasseLignes::finPasse() {
 }
 
 QString PasseLignes::explicationProblemes() const {
-  if (nonRemis_.empty()) return {};
-  QStringList lignes;
-  for (const NonRemis& n : nonRemis_)
-    lignes << RapportFin::ligneChemin(QString(), n.chemin, QStringLiteral(" (son nom était « %1 »)").arg(n.nom));
-  return QStringLiteral("Un autre programme a mis des éléments à la place d'éléments de la liste pendant leur "
-                        "renommage : ceux-ci ont reçu le nouveau nom et n'ont pas pu reprendre le leur.\n") +
-         RapportFin::montreLignes(lignes);
+  QString explication;
+  if (!nonRemis_.empty()) {
+    QStringList lignes;
+    for (const NonRemis& n : nonRemis_)
+      lignes << RapportFin::ligneChemin(QString(), n.chemin, QStringLiteral(" (son nom était « %1 »)").arg(n.nom));
+    explication = QStringLiteral("Un autre programme a mis des éléments à la place d'éléments de la liste pendant "
+                                 "leur renommage : ceux-ci ont reçu le nouveau nom et n'ont pas pu reprendre le "
+                                 "leur.\n") +
+                  RapportFin::montreLignes(lignes);
+  }
+  return LaisseSous::avecLignes(explication, laisses_);
+}
+
+void PasseLignes::libererDeparts() {
+  if (!departs_.waiting()) {
+    departs_.letGo();
+    return;
+  }
+  const QByteArray nom = departs_.name();
+  QByteArray reste;
+  // It could not go: back under its old name (a second name of the file
+  // renamed), or still under the private name. Either is said.
+  if (departs_.release(&reste) != 0)
+    laisses_ << platform::joinPath(dernierDossier_, platform::decodeName(reste.isEmpty() ? nom : reste));
 }
 
 // ---------------------------------------------------------------------------

@@ -9,10 +9,13 @@
 // the source given at construction (read once per pass or batch of new rows;
 // the processing settings only for a processing pass, their date costs a mktime).
 
+#include <sys/stat.h>
+
 #include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -26,6 +29,7 @@
 #include "platform/FolderNames.h"
 #include "platform/FsWays.h"
 #include "platform/HeldFolder.h"
+#include "platform/WaitingAside.h"
 
 class PasseLignes : public TravailPasse {
  public:
@@ -59,8 +63,13 @@ class PasseLignes : public TravailPasse {
   // --- The report of a processing pass ----------------------------------------------
   // What the report of the last processing pass with problems explains: the
   // items a rename reached instead of a row's and that could not go back to
-  // their names, each where it stands (empty when there was none).
+  // their names, each where it stands, and a line for each place where
+  // something had to stay under a name the user did not give (laisses();
+  // util/LaisseSous.h). Empty when there was none.
   QString explicationProblemes() const;
+  // Where the last processing pass left items under names the user did not
+  // give (a row that did so counts as a problem of the pass).
+  const QStringList& laisses() const { return laisses_; }
 
  private:
   // Within a pass or a batch of new rows, the folder stays open for the rows
@@ -134,7 +143,12 @@ class PasseLignes : public TravailPasse {
   // when that is its folder.
   platform::HeldFolder dossier_;
   // Where renameat2's flags are refused, the old name of the file renamed
-  // last in that folder waits for the next one's (platform/FsWays.h);
-  // released with the folder.
+  // last in that folder waits for the next one's (platform/WaitingAside.h);
+  // released with the folder, and what could not go is said.
   platform::WaitingAside departs_;
+  void libererDeparts();
+  QStringList laisses_;
+  // The whole lstat of the last row read, when it was read by name (ElementLu::vu).
+  struct stat vu_ {};
+  bool vuParNom_ = false;
 };

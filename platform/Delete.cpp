@@ -16,6 +16,7 @@
 #include "platform/TemporaryNames.h"
 #include "platform/TestSteps.h"
 #include "platform/TreeWalker.h"
+#include "platform/WaitingAside.h"
 
 namespace platform {
 
@@ -357,7 +358,6 @@ bool deleteTree(const PlacedItem& item, QString* error, const std::atomic<bool>*
 
 struct ChosenRemovals::Waiting {
   WaitingAside aside;
-  ItemIdentity folderIdentity;
   QString path;  // the item's, for where it may have to stay
   size_t index = 0;
 };
@@ -383,25 +383,23 @@ void ChosenRemovals::remove(const PlacedItem& item) {
   }
   // Moved aside and checked as removeChosenAt does, it waits for the next one.
   QByteArray aside, left;
-  if (!setAside(item.folderFd(), item.name(), QString(), expected, false, {nullptr, &left}, aside)) {
-    if (!left.isEmpty()) leftUnder_ << leftPath(item.path(), left);
-    return;
-  }
-  if (wait(item, index, aside)) return;
-  gone_[index] = removeAside(item.folderFd(), item.name(), QString(), false, aside, {nullptr, &left}) ==
-                 DeleteOutcome::Gone;
+  if (setAside(item.folderFd(), item.name(), QString(), expected, false, {nullptr, &left}, aside) &&
+      !wait(item, index, aside))
+    gone_[index] = removeAside(item.folderFd(), item.name(), QString(), false, aside, {nullptr, &left}) ==
+                   DeleteOutcome::Gone;
   if (!left.isEmpty()) leftUnder_ << leftPath(item.path(), left);
 }
 
 bool ChosenRemovals::renameOverWaiting(const PlacedItem& item, size_t index) {
   Waiting& w = *waiting_;
   const struct stat& expected = item.stat();
-  if (!w.aside.waiting() || !mayWait(expected) || !w.folderIdentity.matches(item.folder().identity())) return false;
+  // Its folder told by identity: the descriptor's number may be another folder's now.
+  if (!mayWait(expected) || !w.aside.waitsIn(item.folder().identity())) return false;
   const int fd = w.aside.folderFd();
-  const QByteArray aside = w.aside.aside();
+  QByteArray aside = w.aside.aside();
   atStep(Step::RemovalRemove, fd, w.aside.name(), aside);
   atStep(Step::RemovalMoveAside, fd, item.name(), aside);
-  if (w.aside.renameOver(item.folderFd(), item.name()) != 0) {
+  if (w.aside.renameOver(item.name(), &aside) != 0) {
     // Nothing moved: the one waiting goes by its own unlink, and the item the
     // ordinary way.
     release(true);
@@ -410,18 +408,18 @@ bool ChosenRemovals::renameOverWaiting(const PlacedItem& item, size_t index) {
   gone_[w.index] = 1;
   QByteArray left;
   if (checkedAside(fd, item.name(), QString(), expected, false, aside, {nullptr, &left})) {
-    wait(item, index, aside);  // the same folder: held already
-    return true;
+    if (!wait(item, index, aside))  // the same folder, held already: it waits
+      gone_[index] = removeAside(fd, item.name(), QString(), false, aside, {nullptr, &left}) == DeleteOutcome::Gone;
+  } else {
+    w.aside.letGo();  // what stood there went back: nothing of ours waits
   }
-  w.aside.forget();
   if (!left.isEmpty()) leftUnder_ << leftPath(item.path(), left);
   return true;
 }
 
 bool ChosenRemovals::wait(const PlacedItem& item, size_t index, const QByteArray& aside) {
   Waiting& w = *waiting_;
-  if (!w.aside.hold(item.folderFd(), aside, item.name())) return false;
-  w.folderIdentity = item.folder().identity();
+  if (!w.aside.hold(item.folderFd(), item.folder().identity(), aside, item.name())) return false;
   w.path = item.path();
   w.index = index;
   return true;
@@ -431,10 +429,11 @@ void ChosenRemovals::finish() { release(false); }
 
 void ChosenRemovals::release(bool stepTaken) {
   Waiting& w = *waiting_;
-  if (!w.aside.waiting()) return;
-  if (!stepTaken) atStep(Step::RemovalRemove, w.aside.folderFd(), w.aside.name(), w.aside.aside());
+  const bool waited = w.aside.waiting();
+  if (waited && !stepTaken) atStep(Step::RemovalRemove, w.aside.folderFd(), w.aside.name(), w.aside.aside());
   QByteArray left;
-  gone_[w.index] = w.aside.release(&left) == 0;
+  const int err = w.aside.release(&left);  // lets go of its folder in any case
+  if (waited) gone_[w.index] = err == 0;
   if (!left.isEmpty()) leftUnder_ << leftPath(w.path, left);
 }
 

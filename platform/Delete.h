@@ -38,7 +38,7 @@ bool deleteTree(const PlacedItem& item, QString* error = nullptr, const std::ato
 // unlink, and the look at the folder the kernel makes again after each
 // change. There a file (any item but a folder) with one name, checked aside,
 // waits under its private name, and the next such item of the same folder is
-// renamed over it (FsWays.h, WaitingAside): that rename removes it and
+// renamed over it (WaitingAside.h): that rename removes it and
 // moves the next one aside, which is then checked and waits in turn; the
 // last one is unlinked at finish(). Not where names own their numbers
 // (sshfs): there a rename between two names of one item, which does nothing,

@@ -12,6 +12,7 @@
 #include "platform/Fd.h"
 #include "platform/TemporaryNames.h"
 #include "platform/TestSteps.h"
+#include "platform/WaitingAside.h"
 
 namespace platform {
 
@@ -182,20 +183,8 @@ int moveToPrivateAt(int dir, const QByteArray& name, Draw draw, QByteArray* asid
   return aside->isEmpty() ? err : 0;
 }
 
-// Our item `made` (a link or a claim of ours) under `name`, a name a user
-// may know: it leaves by a rename to a private name, is checked there and
-// unlinked; another item found there goes back under the name. The private
-// name where such an item had to stay, or empty.
-QByteArray dropOurs(int dir, const QByteArray& name, const struct stat& made) {
-  QByteArray aside;
-  const ItemIdentity ours = identityOfStat(made);
-  if (moveAsideAt(dir, name, kRemovalKind, &aside, ours) != 0) return {};
-  struct stat st;
-  if (lookAt(dir, aside, &st) == 0 && ours.matches(st) && sameKind(st, made) &&
-      ::unlinkat(dir, aside.constData(), S_ISDIR(made.st_mode) ? AT_REMOVEDIR : 0) == 0)
-    return {};
-  return movePrivateNoReplaceAt(dir, aside, dir, name) == 0 ? QByteArray() : aside;
-}
+// Where a way around had to leave an item under a name the user did not give.
+void leave(Moved& m, int dir, const QByteArray& name) { m.left.push_back({dir, name}); }
 
 // ---- The ways of a move where renameat2's flags are refused --------------
 
@@ -217,6 +206,48 @@ int moveFolderByClaim(int fromDir, const QByteArray& from, int toDir, const QByt
   return EEXIST;
 }
 
+// What stands under our private name `aside` goes back under `name` of the
+// same folder, never replacing: a step of its own, made where renameat2's
+// flags were just refused, which makes no other move. A file by a link
+// (which refuses a taken name) and the private name's unlink (where that
+// fails it stands under both, and the private name is said); a folder over a
+// claim; a file that cannot be linked after a look that the name is free
+// (the window of the table). 0, or errno and it stays under `aside`.
+int putBackPrivate(int dir, const QByteArray& aside, const QByteArray& name, MovedKind kind, Moved& m) {
+  if (kind == MovedKind::Folder) return moveFolderByClaim(dir, aside, dir, name);
+  if (::linkat(dir, aside.constData(), dir, name.constData(), 0) == 0) {
+    if (::unlinkat(dir, aside.constData(), 0) != 0) leave(m, dir, aside);
+    return 0;
+  }
+  if (!linkRefused(errno)) return errno;
+  struct stat st;
+  if (lookAt(dir, name, &st) == 0) return EEXIST;
+  if (errno != ENOENT) return errno;
+  return ::renameat(dir, aside.constData(), dir, name.constData()) == 0 ? 0 : errno;
+}
+
+// Our item `made` (a link or a claim of ours) under `name`, a name a user
+// may know: it leaves by a rename to a private name, is checked there and
+// unlinked; another item found there goes back under the name. What could
+// not go, or go back, is said.
+void dropOurs(int dir, const QByteArray& name, const struct stat& made, Moved& m) {
+  const ItemIdentity ours = identityOfStat(made);
+  QByteArray aside;
+  if (const int err = moveAsideAt(dir, name, kRemovalKind, &aside, ours)) {
+    if (err != ENOENT) leave(m, dir, name);  // ours may stand there still
+    return;
+  }
+  struct stat st;
+  if (lookAt(dir, aside, &st) != 0) {
+    if (errno != ENOENT) leave(m, dir, aside);
+    return;
+  }
+  const bool isOurs = ours.matches(st) && sameKind(st, made);
+  if (isOurs && ::unlinkat(dir, aside.constData(), S_ISDIR(made.st_mode) ? AT_REMOVEDIR : 0) == 0) return;
+  const bool back = putBackPrivate(dir, aside, name, kindOf(st), m) == 0;
+  if (isOurs || !back) leave(m, dir, back ? name : aside);
+}
+
 // A file that cannot be linked (a file system without hard links, or a file
 // of another user under fs.protected_hardlinks): the new name is claimed by
 // an empty file of ours (O_EXCL refuses a name taken), checked, and the file
@@ -234,118 +265,182 @@ int moveFileOverClaim(int fromDir, const QByteArray& from, int toDir, const QByt
   if (lookAt(toDir, to, &now) != 0 || !sameItemAndKind(now, made) || now.st_size != 0) return EEXIST;
   if (::renameat(fromDir, from.constData(), toDir, to.constData()) == 0) return 0;
   const int err = errno;
-  m.strayed = dropOurs(toDir, to, made);
+  dropOurs(toDir, to, made, m);
   return err;
 }
 
-// A file (or any item but a folder) read as `seen` under `from`: linked
-// under `to` (which refuses a name taken), then the old name leaves by a
-// rename to a private name, is checked there and only then unlinked: never
-// by its own name, where another program's save may have landed meanwhile.
-// `fromPrivate`: the old name is a private name of ours, unlinked as it is.
-int moveByLink(int fromDir, const QByteArray& from, int toDir, const QByteArray& to, const struct stat& seen,
-               bool fromPrivate, Moved& m) {
-  if (::linkat(fromDir, from.constData(), toDir, to.constData(), 0) != 0) {
-    const int err = errno;
-    return linkRefused(err) ? moveFileOverClaim(fromDir, from, toDir, to, m) : err;
-  }
-  const ItemIdentity item = identityOfStat(seen);
-  struct stat atTo;
-  if (lookAt(toDir, to, &atTo) != 0) return ESTALE;  // our link already taken away
-  const ItemIdentity linked = identityOfStat(atTo);
-  const bool numbered = linkKeepsNumber(toDir, item, linked);
-  if (!sameKind(atTo, seen) || (numbered ? !item.matches(linked) : !alike(atTo, seen))) {
-    // Either the old name held another item when it was linked (it holds it
-    // still: our link is a second name of it, and goes), or another program
-    // has already put its own item in place of our link (it stays).
-    struct stat atFrom;
-    const bool ours = lookAt(fromDir, from, &atFrom) == 0 && sameKind(atFrom, atTo) &&
-                      (numbered ? linked.matches(atFrom) : alike(atFrom, atTo));
-    if (!ours) return EEXIST;
-    m.strayed = dropOurs(toDir, to, atTo);
+// ---- A file's move by a link ----------------------------------------------
+//
+// The file read as `seen` under `from` is linked under `to` (which refuses a
+// name taken) and the link checked; then the old name leaves by a rename to
+// a private name, is checked there and only then unlinked: never by its own
+// name, where another program's save may have landed meanwhile. Once the
+// link is checked the file is moved: a save found under the old name goes
+// back there. Each step below is one function, which fails by one return.
+
+// A move by a link as it goes: the names, the item seen, what each step learns.
+struct LinkMove {
+  int fromDir, toDir;
+  const QByteArray &from, &to;
+  const struct stat& seen;
+  Moved& m;
+  ItemIdentity item;    // the item seen
+  struct stat atTo {};  // the new name, as linked
+  ItemIdentity linked{};  // its identity there
+  bool numbered = true;  // a link keeps the item's number on this file system
+  QByteArray departed{};  // the private name the old name left for
+};
+
+// Whether `st` (another name, looked at) holds the item our link holds.
+bool holdsLinked(const LinkMove& l, const struct stat& st) {
+  return sameKind(st, l.atTo) && (l.numbered ? l.linked.matches(st) : alike(st, l.atTo));
+}
+
+// The new name, just linked, must hold the item seen. Otherwise either the
+// old name held another item when it was linked (it holds it still: our link
+// is a second name of it, and goes: ESTALE), or another program has already
+// put its own item in place of our link (it stays: EEXIST).
+int checkLink(LinkMove& l) {
+  if (lookAt(l.toDir, l.to, &l.atTo) != 0) {
+    // Taken away already; or it cannot be seen, and our link may stand there still.
+    if (errno != ENOENT) leave(l.m, l.toDir, l.to);
     return ESTALE;
   }
-  atStep(Step::MoveLinked, fromDir, from, to);
-  if (fromPrivate) {
-    if (::unlinkat(fromDir, from.constData(), 0) == 0) {
-      m.landed = linked;
-      return 0;
-    }
-    const int err = errno;
-    m.strayed = dropOurs(toDir, to, atTo);
-    return err;
-  }
-  // In a run of moves (a pass), the old name of a file with no other name
-  // leaves by a rename over the old name waiting in its folder, and waits in
-  // turn: where links keep their numbers, two names of one item are told.
-  WaitingAside* const w = numbered && seen.st_nlink == 1 ? m.waiting : nullptr;
-  QByteArray departed;
-  if (w && w->inFolder(fromDir)) {
-    departed = w->aside();
-    if (w->renameOver(fromDir, from) == 0) {
-      w->forget();
-    } else {
-      w->release();
-      departed.clear();
-    }
-  }
-  if (departed.isEmpty()) {
-    if (const int err = moveAsideAt(fromDir, from, kRemovalKind, &departed, item)) {
-      // The old name gone meanwhile (moved or removed by another program), or
-      // not ours to rename: the item did not move, and our link goes.
-      m.strayed = dropOurs(toDir, to, atTo);
-      return err == ENOENT ? ESTALE : err;
-    }
-  }
-  atStep(Step::MoveDeparted, fromDir, from, departed);
-  struct stat left;
-  const bool there = lookAt(fromDir, departed, &left) == 0;
-  const bool linkedLeft = there && sameKind(left, seen) &&
-                          (numbered ? linked.matches(left) : item.matches(left) && alike(left, atTo));
-  if (linkedLeft) {
-    // The new name must still hold our link: another program that took it
-    // away leaves the item under its old name, never only under theirs.
-    struct stat now;
-    if (lookAt(toDir, to, &now) != 0 || !linked.matches(now)) {
-      if (movePrivateNoReplaceAt(fromDir, departed, fromDir, from, MovedKind::NotFolder) != 0) m.strayed = departed;
-      return EEXIST;
-    }
-    atStep(Step::MoveChecked, fromDir, from, departed);
-    if ((w && w->hold(fromDir, departed, from)) || ::unlinkat(fromDir, departed.constData(), 0) == 0) {
-      m.landed = linked;
-      return 0;
-    }
-    const int err = errno;
-    // It cannot go: back under its name, and the move is undone.
-    if (movePrivateNoReplaceAt(fromDir, departed, fromDir, from, MovedKind::NotFolder) != 0) m.strayed = departed;
-    else m.strayed = dropOurs(toDir, to, atTo);
-    return err;
-  }
-  // What left the old name is not the item linked: another program's, put
-  // there since (an editor's save). It goes back, never replacing.
-  if (there && movePrivateNoReplaceAt(fromDir, departed, fromDir, from, kindOf(left)) != 0) m.strayed = departed;
-  if (numbered) {
-    // The new name holds the item seen: the move is done, as a rename that
-    // came just before that save would have left it.
-    m.landed = linked;
+  l.linked = identityOfStat(l.atTo);
+  l.numbered = linkKeepsNumber(l.toDir, l.item, l.linked);
+  if (sameKind(l.atTo, l.seen) && (l.numbered ? l.item.matches(l.linked) : alike(l.atTo, l.seen))) return 0;
+  struct stat atFrom;
+  if (lookAt(l.fromDir, l.from, &atFrom) != 0 || !holdsLinked(l, atFrom)) return EEXIST;
+  dropOurs(l.toDir, l.to, l.atTo, l.m);
+  return ESTALE;
+}
+
+// The private name our item stood under goes back under the old name; where
+// it cannot, it is said. True when it went back.
+bool putBackDeparted(LinkMove& l) {
+  if (putBackPrivate(l.fromDir, l.departed, l.from, MovedKind::NotFolder, l.m) == 0) return true;
+  leave(l.m, l.fromDir, l.departed);
+  return false;
+}
+
+// Where old names wait in this run of moves, for this file: one with no
+// other name, where links keep their numbers (two names of one item told).
+WaitingAside* waitingFor(const LinkMove& l) {
+  return l.numbered && l.seen.st_nlink == 1 && l.m.folder.known() ? l.m.waiting : nullptr;
+}
+
+// The old name, checked under the private name, goes: it waits for the next
+// move of the run, or is unlinked. Else it goes back, and the move is undone.
+int dropDeparted(LinkMove& l, const struct stat& atNew) {
+  atStep(Step::MoveChecked, l.fromDir, l.from, l.departed);
+  WaitingAside* const w = waitingFor(l);
+  if ((w && w->hold(l.fromDir, l.m.folder, l.departed, l.from)) ||
+      ::unlinkat(l.fromDir, l.departed.constData(), 0) == 0) {
+    l.m.landed = l.linked;
+    l.m.atNew = atNew;
+    l.m.newLooked = true;
     return 0;
   }
-  // Here names own their numbers: which item our link holds cannot be told
-  // apart from that one. The link goes; the item did not move.
-  const QByteArray stray = dropOurs(toDir, to, atTo);
-  if (m.strayed.isEmpty()) m.strayed = stray;
-  return ESTALE;
+  const int err = errno;
+  if (putBackDeparted(l)) dropOurs(l.toDir, l.to, l.atTo, l.m);
+  return err;
+}
+
+// What left the old name, read as `st` under the private name, is the item
+// linked. Where names own their numbers, the private name kept the old
+// name's number, and the two names of one file on the server look alike
+// (`atNew`: the new name as it is now).
+bool departedIsItem(const LinkMove& l, const struct stat& st, const struct stat& atNew) {
+  if (!sameKind(st, l.seen)) return false;
+  return l.numbered ? l.linked.matches(st) : l.item.matches(st) && alike(st, atNew);
+}
+
+// The old name has left for the private name. What stands there is the item
+// linked: it goes, while the new name still holds our link (another program
+// that took it away leaves the item under its old name, never only under
+// theirs). Anything else is another program's, put under the old name since
+// the link (an editor's save): it goes back, never replacing, and the move is
+// done, as a rename that came just before that save would have left it.
+int settle(LinkMove& l) {
+  struct stat st, now;
+  const int look = lookAt(l.fromDir, l.departed, &st) == 0 ? 0 : errno;
+  const int lookNew = lookAt(l.toDir, l.to, &now) == 0 ? 0 : errno;
+  const bool newHolds = lookNew == 0 && sameKind(now, l.atTo) && l.linked.matches(now);
+  if (look == 0 && departedIsItem(l, st, newHolds ? now : l.atTo)) {
+    if (newHolds) return dropDeparted(l, now);
+    if (putBackDeparted(l) && lookNew != 0 && lookNew != ENOENT) leave(l.m, l.toDir, l.to);  // unseen: ours still?
+    return EEXIST;
+  }
+  if (look == 0 ? putBackPrivate(l.fromDir, l.departed, l.from, kindOf(st), l.m) != 0 : look != ENOENT)
+    leave(l.m, l.fromDir, l.departed);
+  l.m.landed = l.linked;
+  return 0;
+}
+
+// The old name leaves for a private name: by a rename over the old name
+// waiting in its folder in a run of moves, else to a new private name. When
+// it cannot (the old name gone meanwhile, moved or removed by another
+// program, or not ours to rename) the item did not move, and our link goes.
+int leaveOldName(LinkMove& l) {
+  WaitingAside* const w = waitingFor(l);
+  if (w && w->waitsIn(l.m.folder)) {
+    const QByteArray before = w->name();
+    if (w->renameOver(l.from, &l.departed) == 0) return 0;
+    QByteArray left;
+    if (w->release(&left) != 0) leave(l.m, l.fromDir, left.isEmpty() ? before : left);
+  }
+  const int err = moveAsideAt(l.fromDir, l.from, kRemovalKind, &l.departed, l.item);
+  if (err == 0) return 0;
+  dropOurs(l.toDir, l.to, l.atTo, l.m);
+  return err == ENOENT ? ESTALE : err;
+}
+
+// The old name is a private name of ours: unlinked as it is. Where it cannot
+// go, our link goes, and the item stays under the private name.
+int unlinkPrivate(LinkMove& l) {
+  if (::unlinkat(l.fromDir, l.from.constData(), 0) == 0) {
+    l.m.landed = l.linked;
+    return 0;
+  }
+  const int err = errno;
+  dropOurs(l.toDir, l.to, l.atTo, l.m);
+  return err;
+}
+
+int moveFileByLink(int fromDir, const QByteArray& from, int toDir, const QByteArray& to, const struct stat& seen,
+                   bool fromPrivate, Moved& m) {
+  if (::linkat(fromDir, from.constData(), toDir, to.constData(), 0) != 0)
+    return linkRefused(errno) ? moveFileOverClaim(fromDir, from, toDir, to, m) : errno;
+  LinkMove l{fromDir, toDir, from, to, seen, m, identityOfStat(seen)};
+  if (const int err = checkLink(l)) return err;
+  atStep(Step::MoveLinked, fromDir, from, to);
+  if (fromPrivate) return unlinkPrivate(l);
+  if (const int err = leaveOldName(l)) return err;
+  atStep(Step::MoveDeparted, fromDir, from, l.departed);
+  return settle(l);
+}
+
+// ---- A move -------------------------------------------------------------------
+
+void resetOut(Moved& m) {
+  m.landed = {};
+  m.newLooked = false;
+  m.left.clear();
 }
 
 // `refused`: renameat2 has just answered that it may not take its flag here.
 int wayAround(int fromDir, const QByteArray& from, int toDir, const QByteArray& to, MovedKind kind, Moved& m,
               bool fromPrivate, bool refused) {
   if (kind == MovedKind::Folder && !m.expected.known()) return moveFolderByClaim(fromDir, from, toDir, to);
-  struct stat seen;
-  if (lookAt(fromDir, from, &seen) != 0) return errno;
+  // The caller's look stands for ours for a file, whose link is checked; a
+  // folder's rename over the claim is not, so it is looked at now.
+  const bool taken = m.seen && !S_ISDIR(m.seen->st_mode);
+  struct stat looked;
+  if (!taken && lookAt(fromDir, from, &looked) != 0) return errno;
+  const struct stat& seen = taken ? *m.seen : looked;
   if (m.expected.known() && !m.expected.matches(seen)) return ESTALE;
   const int err = S_ISDIR(seen.st_mode) ? moveFolderByClaim(fromDir, from, toDir, to)
-                                        : moveByLink(fromDir, from, toDir, to, seen, fromPrivate, m);
+                                        : moveFileByLink(fromDir, from, toDir, to, seen, fromPrivate, m);
   // The way around worked: the refusal was the file system's, not the names'.
   if (err == 0 && refused) learn(identityOfStat(seen), &Facts::noReplace, false);
   return err;
@@ -355,8 +450,7 @@ int move(int fromDir, const QByteArray& from, int toDir, const QByteArray& to, M
          bool fromPrivate) {
   Moved none;
   Moved& m = moved ? *moved : none;
-  m.landed = {};
-  m.strayed.clear();
+  resetOut(m);
   const bool known = knownRefused(m.expected, &Facts::noReplace);
   if (!known) {
     if (::renameat2(fromDir, from.constData(), toDir, to.constData(), RENAME_NOREPLACE) == 0) {
@@ -426,41 +520,6 @@ int moveAsideAt(int folderFd, const QByteArray& name, QByteArrayView kind, QByte
 }
 
 bool flagsKnownRefused(const ItemIdentity& onFs) { return knownRefused(onFs, &Facts::noReplace); }
-
-bool WaitingAside::hold(int folderFd, const QByteArray& aside, const QByteArray& name) {
-  if (folder_ < 0 || callerFd_ != folderFd) {
-    release();
-    folder_ = ::fcntl(folderFd, F_DUPFD_CLOEXEC, 0);
-    if (folder_ < 0) return false;
-    callerFd_ = folderFd;
-  }
-  aside_ = aside;
-  name_ = name;
-  return true;
-}
-
-int WaitingAside::renameOver(int folderFd, const QByteArray& name) {
-  if (!inFolder(folderFd)) return EINVAL;
-  return ::renameat(folderFd, name.constData(), folder_, aside_.constData()) == 0 ? 0 : errno;
-}
-
-void WaitingAside::forget() {
-  aside_.clear();
-  name_.clear();
-}
-
-int WaitingAside::release(QByteArray* left) {
-  if (left) left->clear();
-  int err = 0;
-  if (waiting() && ::unlinkat(folder_, aside_.constData(), 0) != 0) {
-    err = errno;
-    if (movePrivateNoReplaceAt(folder_, aside_, folder_, name_) != 0 && left) *left = aside_;
-  }
-  forget();
-  if (folder_ >= 0) ::close(folder_);
-  folder_ = callerFd_ = -1;
-  return err;
-}
 
 int moveBesideAt(int folderFd, const QByteArray& name, const QByteArray& besideOf, QByteArrayView kind,
                  QByteArray* aside, const ItemIdentity& onFs, int tries) {
@@ -569,8 +628,7 @@ void setWithoutUnnamedFiles(bool without) { g_withoutUnnamed.store(without, std:
 int moveByWayAroundAt(int fromDir, const QByteArray& from, int toDir, const QByteArray& to, Moved* moved) {
   Moved none;
   Moved& m = moved ? *moved : none;
-  m.landed = {};
-  m.strayed.clear();
+  resetOut(m);
   return wayAround(fromDir, from, toDir, to, MovedKind::Unknown, m, false, false);
 }
 

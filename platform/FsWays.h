@@ -1,15 +1,16 @@
 #pragma once
 // What each file system gives, and what the program does where it does not:
-// the one home of the ways around (internal to platform/, but for the
-// WaitingAside a pass holds for its renames). Every move, new file and
-// rewrite of the program goes through here.
+// the one home of the ways around (internal to platform/). Every move, new
+// file and rewrite of the program goes through here.
 //
 // | operation                    | first call                  | "not here"                  | way around |
 // |------------------------------|-----------------------------|-----------------------------|------------|
-// | move, never replacing        | renameat2(RENAME_NOREPLACE) | EINVAL, ENOSYS, EOPNOTSUPP  | a file: linkat to the new name, then the old name renamed to a private name, checked there, unlinked; a folder: the new name claimed by mkdirat, renamed over |
+// | move, never replacing        | renameat2(RENAME_NOREPLACE) | EINVAL, ENOSYS, EOPNOTSUPP  | a file: linkat to the new name, checked, then the old name renamed to a private name, checked there, unlinked; a folder: the new name claimed by mkdirat, renamed over |
 // | a file that cannot be linked | linkat                      | EPERM, EOPNOTSUPP, ENOSYS, EMLINK | the new name claimed by an empty file of ours, checked, the file renamed over it |
+// | a file's move where names own their numbers (sshfs) | the link's number | another number than the item's | the link checked by what the file system keeps of the item (kind, mode, size, owner, time), the old name renamed to a private name (a rename keeps the number) and checked there by its number |
+// | a folder moved within its own file system | renameat2, renameat | EXDEV (overlayfs: a folder of its lower layer, redirect_dir off) | none for a move: it fails, and a rename keeps its row marked "∆"; a removal deletes the folder where it stands (Delete.h) |
 // | move to a private name       | renameat2(RENAME_NOREPLACE) | as above                    | a look that the name is free, then renameat |
-// | moves or removals one after another in a folder | as above, each | as above             | the next old name or item renamed over the private name where the last one waits, checked (WaitingAside): that rename removes it (a file moved is linked under its new name first, so a kill leaves it under a name of the user) |
+// | a put-back of a private name | renameat2(RENAME_NOREPLACE) | as above                    | a file: linkat to its name, then the private name unlinked; a folder: over a claim; a file that cannot be linked: a look that the name is free, then renameat |
 // | new item in an old one's place | renameat2(RENAME_EXCHANGE) | as above                   | the old item linked beside its name, the name checked, the new one renamed over it, the beside name unlinked |
 // | new file, unnamed until whole | O_TMPFILE                  | EOPNOTSUPP, EISDIR, EINVAL  | O_EXCL under a private name of ours |
 // | an unnamed file named        | linkat(AT_EMPTY_PATH)       | ENOENT, EPERM               | linkat through /proc/self/fd |
@@ -25,7 +26,12 @@
 // leaves by an unlink of that name: another program's save may land there at
 // any moment. A private name (TemporaryNames.h: the process id and 64 random
 // bits) is known to no other program, unless it watches the folder: what
-// stands under one is unlinked by that name once checked.
+// stands under one is unlinked by that name once checked. A file linked
+// under its new name and checked there to hold the item seen is moved: what
+// another program puts under the old name afterwards (an editor's save) goes
+// back there, and the new name stays. Whatever had to stay under a name the
+// user did not give (an item that could not go back, a link of ours that
+// could not go) is named to the caller (Moved::left), who tells the user.
 //
 // File systems whose names own their numbers. Most keep one inode number for
 // an item under all its names. sshfs with its default options gives every
@@ -52,19 +58,27 @@
 //    it is checked and before the file's rename is replaced;
 //  - a move to a private name looks that the name is free, then renames: only
 //    a program watching the folder could put an item under that name between;
+//  - a put-back of such a file: an item put under its name between the look
+//    and the rename is replaced;
 //  - a new item in an old one's place: a save landing under the name after
 //    the name's last check is replaced by the new item (the last writer
 //    wins, as with any editor's save).
+//
+// The waiting name of a run of moves or removals in one folder, a speed-up
+// and not a way around, has a header of its own: WaitingAside.h.
 
 #include <sys/stat.h>
 
 #include <QByteArray>
 #include <QByteArrayView>
 #include <functional>
+#include <vector>
 
 #include "platform/ItemIdentity.h"
 
 namespace platform {
+
+class WaitingAside;
 
 // Whether errno `err` of renameat2 with a flag may be the file system's
 // refusal of every flag, which the ways around answer.
@@ -73,54 +87,12 @@ inline bool flagsRefused(int err) { return err == EINVAL || err == ENOSYS || err
 // What the caller knows of the item it moves: a folder spares a look.
 enum class MovedKind { Unknown, Folder, NotFolder };
 
-// Where renameat2's flags are refused every call is a round trip to another
-// process (FUSE, a network share), and each change in a folder makes the
-// kernel look at the folder again at the next call. In a run of moves or
-// removals in one folder (a pass's renames, the selected rows' removal), an
-// item of ours that is to go, checked under a private name (the old name
-// of a file moved by a link, an item chosen for removal), waits there: the
-// next one of the same folder is renamed over it, which removes it and moves
-// the next one aside, with no look that a new private name is free; that
-// one is checked and waits in turn, and the last one goes by its unlink
-// (release). A plain rename over that name: only a program watching the
-// folder can know it (TemporaryNames.h), as for the unlink by that name it
-// stands for. Not for a folder, nor for an item with another name (a rename
-// between two names of one item does nothing), nor where names own their
-// numbers (that could not be told there).
-class WaitingAside {
- public:
-  WaitingAside() = default;
-  ~WaitingAside() { release(); }
-  WaitingAside(const WaitingAside&) = delete;
-  WaitingAside& operator=(const WaitingAside&) = delete;
-
-  bool waiting() const { return !aside_.isEmpty(); }
-  // Whether it waits in the folder the caller opened as `folderFd`, a
-  // descriptor the caller keeps open while anything waits.
-  bool inFolder(int folderFd) const { return waiting() && folderFd == callerFd_; }
-  const QByteArray& aside() const { return aside_; }
-  // The item under `aside` of `folderFd`, checked, whose name was `name`,
-  // waits (its folder held by a descriptor of its own). False when that
-  // descriptor cannot be had: nothing waits, the caller removes it now.
-  bool hold(int folderFd, const QByteArray& aside, const QByteArray& name);
-  // `name` of the folder renamed over the one waiting: 0, that one is gone
-  // and what `name` held stands under the private name, for the caller to
-  // check, then to hold as named `name` or forget; else errno, nothing moved
-  // and the one waiting still waits.
-  int renameOver(int folderFd, const QByteArray& name);
-  // What stood under the private name went, or went back: nothing waits.
-  void forget();
-  // The one waiting goes by its unlink: 0, or errno when it cannot, and then
-  // it goes back under its name (never replacing), or stays under the
-  // private name, `*left` (when given; empty otherwise). Nothing waits then.
-  int release(QByteArray* left = nullptr);
-  // Its folder's descriptor, and the name it had.
-  int folderFd() const { return folder_; }
-  const QByteArray& name() const { return name_; }
-
- private:
-  int folder_ = -1, callerFd_ = -1;
-  QByteArray aside_, name_;
+// Where a move had to leave an item under a name the user did not give: a
+// name of the folder `folderFd` (the caller's descriptor of the old name's
+// folder or of the new one's).
+struct LeftUnder {
+  int folderFd = -1;
+  QByteArray name;
 };
 
 // A move's check, and what it learns.
@@ -129,17 +101,33 @@ struct Moved {
   // takes only that item (another item under the name: ESTALE); unknown: what
   // the old name holds when the move looks.
   ItemIdentity expected;
+  // In: the lstat the caller has just made of the old name (the item
+  // expected), with nothing done to the item since: a file's way around
+  // takes it for its own first look (its link is checked). Null, or a
+  // folder: it looks.
+  const struct stat* seen = nullptr;
+  // In: a run of moves in the folder `folder` (a pass; the identity of
+  // fromDir, which tells that folder): a file moved by a link whose old name
+  // is its only other name leaves that name by a rename over the old name
+  // waiting there, and its own waits in turn (WaitingAside.h). Nothing waits
+  // while `folder` is unknown, nor where one waits in another folder.
+  WaitingAside* waiting = nullptr;
+  ItemIdentity folder;
   // Out, after a file moved by a link: the item's identity under its new name
   // (on a file system whose names own their numbers, not the one it had).
   // Unknown when the item kept its number.
   ItemIdentity landed;
-  // Out: where another program's item, found under the old name after the
-  // link and sent back there, had to stay (a private name); empty otherwise.
-  QByteArray strayed;
-  // In: a run of moves in the folder (a pass): a file moved by a link whose
-  // old name is its only other name leaves that name by a rename over the old
-  // name waiting there, and its own waits in turn (WaitingAside).
-  WaitingAside* waiting = nullptr;
+  // Out, after a file moved by a link: the new name's lstat, the way around's
+  // last look, made once the old name had left; only the old name's private
+  // name may have gone since, which changes nothing the caller reads of the
+  // item but its count of names. Valid when `newLooked`.
+  struct stat atNew {};
+  bool newLooked = false;
+  // Out: where items had to stay under names the user did not give: another
+  // program's item found under the old name after the link that could not go
+  // back, a link of ours that could not go, an old name waiting that could
+  // neither go nor go back (on success too).
+  std::vector<LeftUnder> left;
 };
 
 // `from` of fromDir moved to `to` of toDir (one file system), never
@@ -147,7 +135,9 @@ struct Moved {
 // another program changed the names meanwhile and the item did not move, or
 // the refusal of the step that failed (then `from` is as it was). After a
 // move by a link, another program's item put under the old name since stays
-// there: the move is done, and the old name holds that item.
+// there: the move is done, and the old name holds that item. A way around
+// with another move of its own to make (a put-back, our link removed) makes
+// it by a step of its own: nothing here calls itself again.
 int moveNoReplaceAt(int fromDir, const QByteArray& from, int toDir, const QByteArray& to,
                     MovedKind kind = MovedKind::Unknown, Moved* moved = nullptr);
 

@@ -28,8 +28,9 @@ QuickStat quickStat(const QByteArray& path) {
   return quickStatFrom(st);
 }
 
-QuickStat quickStatAt(int folderFd, const QByteArray& name) {
-  struct stat st;
+QuickStat quickStatAt(int folderFd, const QByteArray& name, struct stat* full) {
+  struct stat own;
+  struct stat& st = full ? *full : own;
   if (::fstatat(folderFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) return {};
   return quickStatFrom(st);
 }

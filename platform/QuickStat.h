@@ -33,8 +33,9 @@ struct QuickStat {
 
 // Paths are encoded names (NameCodec.h), without a final "/".
 QuickStat quickStat(const QByteArray& path);
-// The same for a name inside an open folder (a descriptor from openFolderForLookups).
-QuickStat quickStatAt(int folderFd, const QByteArray& name);
+// The same for a name inside an open folder (a descriptor from
+// openFolderForLookups); `full` (when given) takes the whole lstat.
+QuickStat quickStatAt(int folderFd, const QByteArray& name, struct stat* full = nullptr);
 // The same for the item an open descriptor stands for (O_PATH ones included).
 QuickStat quickStatOf(int fd);
 // The small form of what a stat call gave.

@@ -58,12 +58,14 @@ int renameThroughTemporaryAt(int dir, const QByteArray& from, const QByteArray& 
   Moved second;
   second.expected = first.landed.known() ? first.landed : first.expected;
   err = movePrivateNoReplaceAt(dir, tmp, dir, to, MovedKind::Unknown, &second);
-  if (err != 0) {
-    movePrivateNoReplaceAt(dir, tmp, dir, from);  // the item back under its own name
-    return err;
-  }
-  if (moved) moved->landed = second.landed.known() ? second.landed : first.landed;
-  return 0;
+  Moved back;
+  if (err != 0) movePrivateNoReplaceAt(dir, tmp, dir, from, MovedKind::Unknown, &back);  // back under its own name
+  if (!moved) return err;
+  // What any of the moves left under a name the user did not give.
+  for (const Moved* part : {&first, &second, &back})
+    moved->left.insert(moved->left.end(), part->left.begin(), part->left.end());
+  if (err == 0) moved->landed = second.landed.known() ? second.landed : first.landed;
+  return err;
 }
 }  // namespace detail
 
@@ -117,7 +119,10 @@ int putBackAt(int dir, const QByteArray& name, const ItemIdentity& expected, con
   beforeFinalStep(aside);
   Moved m;
   m.expected = expected;
-  if (const int err = movePrivateNoReplaceAt(dir, aside, dir, back, MovedKind::Unknown, &m)) {
+  const int err = movePrivateNoReplaceAt(dir, aside, dir, back, MovedKind::Unknown, &m);
+  // A name of ours that could not go (a second name of the item) is said.
+  if (stray && !m.left.empty()) *stray = m.left.front().name;
+  if (err != 0) {
     returnTo(dir, aside, name, true, stray);
     return err;
   }

@@ -72,9 +72,9 @@ ResultatTraitement traiter(const QString& chemin, const QString& nouveau, bool d
 // The rename of a row, through its folder open.
 bool renommer(const QString& chemin, const QString& nouveau) {
   const DossierOuvert d(chemin);
-  platform::ItemIdentity sousNouveauNom;
-  return Disque::RenommerDans(d.fd, chemin, nouveau, Disque::LireInfoDans(d.fd, Disque::Encoder(platform::itemName(chemin))).identity(),
-                              &sousNouveauNom);
+  platform::Moved moved;
+  moved.expected = Disque::LireInfoDans(d.fd, Disque::Encoder(platform::itemName(chemin))).identity();
+  return Disque::RenommerDans(d.fd, chemin, nouveau, moved);
 }
 
 OptionsNom remplacer(const QString& s, const QString& r) {

@@ -206,14 +206,11 @@ class TstPlatformMoveMontages : public QObject {
     QTest::addColumn<int>("attendu");  // what the move answers
     QTest::addColumn<QStringList>("apres");  // "name=contents" that must hold afterwards
     for (auto [s, sys] : kSystemes) {
-      // Where names own their numbers, the link cannot be told from that new
-      // file: the link goes and the item stays where the other program put it.
-      if (s == Montages::Fuse::Sshfs)
-        QTest::addRow("%s, file: the old name given to a new file", sys)
-            << int(s) << false << "ancien-nouveau" << ESTALE << QStringList{"item=nouveau venu", "mis-de-cote=mien"};
-      else
-        QTest::addRow("%s, file: the old name given to a new file", sys)
-            << int(s) << false << "ancien-nouveau" << 0 << QStringList{"item=nouveau venu", "neuf=mien"};
+      // The link was checked to hold the item before the old name left: it
+      // stays, where names own their numbers too, and the new file goes back.
+      QTest::addRow("%s, file: the old name given to a new file", sys)
+          << int(s) << false << "ancien-nouveau" << 0
+          << QStringList{"item=nouveau venu", "neuf=mien", "mis-de-cote=mien"};
       QTest::addRow("%s, file: the new name given to another file", sys)
           << int(s) << false << "neuf-nouveau" << EEXIST << QStringList{"item=mien", "neuf=nouveau venu"};
       QTest::addRow("%s, folder: a file in place of the claim", sys)
@@ -276,6 +273,28 @@ class TstPlatformMoveMontages : public QObject {
     QList<QByteArray> maintenant = treeContents(b.source());
     for (const QByteArray& c : contenus) QVERIFY2(maintenant.removeOne(c), c.constData());
     if (action == "neuf-lien") QCOMPARE(treeState(b.dessous("dehors")), (QMap<QByteArray, QByteArray>{{"g", "dehors"}}));
+  }
+
+  // The file system's server goes away just after the link (its FUSE process
+  // ends): the move fails, and the file, under both names now, is said to
+  // stand under the new one as well.
+  void serverGoneAfterTheLink_data() { parSysteme(); }
+  void serverGoneAfterTheLink() {
+    BM_MONTAGES_OU_SAUT();
+    QFETCH(int, systeme);
+    SurFuse b{Montages::Fuse(systeme)};
+    BM_MONTE_OU_SAUT(b.ok());
+    b.fichier("item", "mien");
+    platform::detail::setStepHook(platform::detail::Step::MoveLinked,
+                                  [&](const platform::detail::StepAt&) { QVERIFY(Montages::couper(b.montage())); });
+    platform::Moved m;
+    const int err = platform::moveNoReplaceAt(b.fd, "item", b.fd, "neuf", platform::MovedKind::NotFolder, &m);
+    platform::detail::setStepHook({});
+    QVERIFY(err != 0);
+    QCOMPARE(m.left.size(), size_t(1));
+    QCOMPARE(m.left.front().folderFd, b.fd);
+    QCOMPARE(m.left.front().name, QByteArray("neuf"));
+    QCOMPARE(treeState(b.source()), (QMap<QByteArray, QByteArray>{{"item", "mien"}, {"neuf", "mien"}}));
   }
 
   // The two-step ways of Rename.h on the mount: a case-only change through a

@@ -5,8 +5,9 @@
 // each step of the ways around (through the test seam), then at random
 // moments from a thread of its own: it is never lost, and nothing of ours is
 // left. A file the user may not link (fs.protected_hardlinks) moves without
-// replacing what another program creates meanwhile. Mounts need root (this
-// test keeps it): those cases are skipped with the reason elsewhere.
+// replacing what another program creates meanwhile (root turns
+// fs.protected_hardlinks on for that case where it is off). Mounts need root
+// (this test keeps it): those cases are skipped with the reason elsewhere.
 #include <fcntl.h>
 #include <sys/fsuid.h>
 #include <sys/stat.h>
@@ -23,6 +24,7 @@
 #include "platform/RegularFile.h"
 #include "platform/TemporaryNames.h"
 #include "platform/TestSteps.h"
+#include "platform/WaitingAside.h"
 #include "tests/safety/ArbreDisque.h"
 #include "tests/support/Montages.h"
 #include "tests/support/TestSupport.h"
@@ -126,6 +128,7 @@ void preparer(const Terrain& t, Operation o, platform::WaitingAside& attente) {
   platform::Moved avant;
   avant.expected = platform::identityOfStat(t.vu("avant"));
   avant.waiting = &attente;
+  avant.folder = platform::identityOfFd(t.fd());
   QCOMPARE(platform::moveNoReplaceAt(t.fd(), "avant", t.fd(), "avant-neuf", platform::MovedKind::NotFolder, &avant),
            0);
 }
@@ -149,6 +152,7 @@ int operer(const Terrain& t, Operation o, const struct stat& vu, platform::Waiti
       platform::Moved m;
       m.expected = platform::identityOfStat(vu);
       m.waiting = &attente;
+      m.folder = platform::identityOfFd(t.fd());
       const int err = platform::moveNoReplaceAt(t.fd(), "item", t.fd(), "neuf", platform::MovedKind::NotFolder, &m);
       attente.release();
       return err;
@@ -182,16 +186,53 @@ const char* nomDe(Step s) {
   }
 }
 
-// After the operation: the save is whole under one of the names, the file
-// moved before it under its new name alone, and nothing of ours is left.
-void verifier(const Terrain& t, Operation o, const QByteArray& sauve) {
-  const AD::Etat e = t.etat();
-  QVERIFY2(e.value("item") == (AD::Element{'f', sauve}) || e.value("neuf") == (AD::Element{'f', sauve}),
-           qPrintable(AD::decrire(e)));
-  QVERIFY2(restesDuProgramme(e).isEmpty(), qPrintable(AD::decrire(e)));
-  if (o == DeplacerEnSuite)
-    QVERIFY2(!e.contains("avant") && e.value("avant-neuf") == (AD::Element{'f', "A"}), qPrintable(AD::decrire(e)));
+// What the folder must hold after the operation on "item" (which held
+// `premier`), with another program's save of "item" (`sauve`) landing
+// meanwhile: every content at its name, the original included. The save is
+// under "item" whatever the moment (over the old name, or under the name the
+// move or removal freed). A file moved is under its new name alone once the
+// move is done (`fait`, or its link checked): only a save that replaced it
+// before it was linked takes it away. A removal takes it, or the save had
+// replaced it; so does a rewrite, which then fails. Nothing of ours is left.
+AD::Etat attendu(Operation o, const QByteArray& premier, const QByteArray& sauve, bool fait) {
+  AD::Etat e{{"item", {'f', sauve}}};
+  if ((o == Deplacer || o == DeplacerEnSuite) && fait) e.insert("neuf", {'f', premier});
+  if (o == DeplacerEnSuite) e.insert("avant-neuf", {'f', "A"});
+  return e;
 }
+
+void verifier(const AD::Etat& e, const AD::Etat& voulu) {
+  QVERIFY2(e == voulu, qPrintable("found " + AD::decrire(e) + "\nexpected " + AD::decrire(voulu)));
+}
+
+// fs.protected_hardlinks on for a test's duration: root turns it on where it
+// is off, and puts it back as it was.
+class LiensProteges {
+ public:
+  LiensProteges() : avant_(lire()) {
+    ok_ = avant_ == "1" || (avant_ == "0" && ecrire("1") && lire() == "1");
+    change_ = ok_ && avant_ == "0";
+  }
+  ~LiensProteges() {
+    if (change_) ecrire(avant_);
+  }
+  LiensProteges(const LiensProteges&) = delete;
+  LiensProteges& operator=(const LiensProteges&) = delete;
+  bool ok() const { return ok_; }
+
+ private:
+  static constexpr const char* kChemin = "/proc/sys/fs/protected_hardlinks";
+  static QByteArray lire() {
+    QFile f(QString::fromLatin1(kChemin));
+    return f.open(QIODevice::ReadOnly) ? f.readAll().trimmed() : QByteArray();
+  }
+  static bool ecrire(const QByteArray& valeur) {
+    QFile f(QString::fromLatin1(kChemin));
+    return f.open(QIODevice::WriteOnly) && f.write(valeur + '\n') == valeur.size() + 1 && f.flush();
+  }
+  QByteArray avant_;
+  bool ok_ = false, change_ = false;
+};
 }  // namespace
 
 class TstSafetyCourses : public QObject {
@@ -227,14 +268,18 @@ class TstSafetyCourses : public QObject {
     platform::detail::setStepHook([&](const StepAt& at) {
       if (int(at.step) == etape && at.name == "item" && fois++ == 0) QVERIFY(t.sauvegarder("item", "sauve"));
     });
-    operer(t, Operation(operation), vu, attente);
+    const int err = operer(t, Operation(operation), vu, attente);
     platform::detail::setStepHook({});
     QVERIFY(fois >= 1);  // a put-back takes the steps of its own way
-    verifier(t, Operation(operation), "sauve");
+    // At each of these steps the file was already linked under its new name
+    // and checked there: the move is done.
+    if (Operation(operation) == Deplacer || Operation(operation) == DeplacerEnSuite) QCOMPARE(err, 0);
+    verifier(t.etat(), attendu(Operation(operation), "premier", "sauve", true));
   }
 
   // The save lands at a random moment of each of many operations, from a
-  // thread of its own: a move or a removal never loses it. A rewrite keeps a
+  // thread of its own: a move or a removal never loses it, nor a file once
+  // moved (every content is checked at its name). A rewrite keeps a
   // whole file under the name, the old, the new or the save; where names
   // cannot be swapped, a save that lands between the rewrite's last look at
   // the name and its rename over it is replaced, as by any later writer:
@@ -258,11 +303,16 @@ class TstSafetyCourses : public QObject {
     std::uniform_int_distribution<int> delai(0, systeme == Disque ? 60 : 1500);
     int perdues = 0, reussies = 0;
     const int tours = systeme == Sshfs ? 300 : 600;
+    // Whether the round's file was linked under its new name and checked
+    // there (a move by a way around): from then on it is moved.
+    bool lie = false;
+    platform::detail::setStepHook(Step::MoveLinked, [&](const StepAt& at) { lie = lie || at.name == "item"; });
     for (int r = 0; r < tours; ++r) {
+      const QByteArray premier = "premier " + QByteArray::number(r);
       const QByteArray sauve = "sauve " + QByteArray::number(r);
       ::unlinkat(t.fd(), "neuf", 0);
       ::unlinkat(t.fd(), "item", 0);
-      t.fichier("item", "premier " + QByteArray::number(r));
+      t.fichier("item", premier);
       platform::WaitingAside avant;
       preparer(t, Operation(operation), avant);
       if (QTest::currentTestFailed()) return;
@@ -278,23 +328,29 @@ class TstSafetyCourses : public QObject {
         }
         sauvee = t.sauvegarder("item", sauve);
       });
+      lie = false;
       partir = true;
-      if (operer(t, Operation(operation), vu, avant) == 0) ++reussies;
+      const int err = operer(t, Operation(operation), vu, avant);
+      if (err == 0) ++reussies;
       editeur.join();
       QVERIFY(sauvee);
       const AD::Etat e = t.etat();
-      if (e.value("item") != AD::Element{'f', sauve} && e.value("neuf") != AD::Element{'f', sauve}) ++perdues;
-      QVERIFY2(restesDuProgramme(e).isEmpty(), qPrintable(AD::decrire(e)));
-      if (operation == DeplacerEnSuite) QCOMPARE(e.value("avant-neuf"), (AD::Element{'f', "A"}));
-      if (operation == Reecrire) {
-        const QByteArray tient = e.value("item").donnees;
-        QVERIFY2(tient == "premier " + QByteArray::number(r) || tient == "nouveau" || tient == sauve,
-                 qPrintable(AD::decrire(e)));
+      if (operation != Reecrire) {
+        verifier(e, attendu(Operation(operation), premier, sauve, err == 0 || lie));
+        if (QTest::currentTestFailed()) {
+          qInfo("round %d, the operation answered %d", r, err);
+          return;
+        }
+        continue;
       }
+      const QByteArray tient = e.value("item").donnees;
+      if (tient != sauve) ++perdues;
+      QVERIFY2(e.keys() == QList<QByteArray>{"item"} && (tient == premier || tient == "nouveau" || tient == sauve),
+               qPrintable(AD::decrire(e)));
     }
     qInfo("%d rounds, %d operations done, %d saves replaced", tours, reussies, perdues);
     // Where names can be swapped, a rewrite checks what it replaced and steps back.
-    if (operation != Reecrire || systeme == Disque) QCOMPARE(perdues, 0);
+    if (systeme == Disque) QCOMPARE(perdues, 0);
     // A save that lands first makes a rewrite refuse (its file changed since it was read).
     if (operation != Reecrire) QVERIFY(reussies > 0);
   }
@@ -347,9 +403,11 @@ class TstSafetyCourses : public QObject {
   // another user reaches it, its mount lets every user in.)
   void fichierQuOnNePeutLier() {
     BM_MONTAGES_OU_SAUT();
-    QFile protege(QStringLiteral("/proc/sys/fs/protected_hardlinks"));
-    if (!protege.open(QIODevice::ReadOnly) || protege.readAll().trimmed() != "1")
-      QSKIP("fs.protected_hardlinks is off here");
+    const LiensProteges proteges;
+    if (!proteges.ok()) {
+      if (Montages::exiges()) QFAIL("BM_MONTAGES_EXIGES: fs.protected_hardlinks is off and cannot be turned on");
+      QSKIP("fs.protected_hardlinks is off here, and cannot be turned on");
+    }
     Terrain t{Bindfs};
     BM_MONTE_OU_SAUT(t.ok());
     QCOMPARE(::chmod(QFile::encodeName(t.vue()).constData(), 0777), 0);
@@ -359,7 +417,8 @@ class TstSafetyCourses : public QObject {
     // The moves, as the user nobody (that thread only); the other program
     // creates a file of its own under each new name at a random moment.
     QList<QByteArray> siens;
-    int deplaces = 0, refuses = 0, refusLien = 0;
+    std::vector<int> reponses(size_t(tours), -1);
+    int refusLien = 0;
     std::mt19937 hasard(54321);
     std::uniform_int_distribution<int> delai(0, 1500);
     std::thread utilisateur([&] {
@@ -379,23 +438,32 @@ class TstSafetyCourses : public QObject {
           const int fd = ::openat(t.fd(), ("neuf" + n).constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0644);
           if (fd < 0) return;
           const QByteArray contenu = "le leur " + n;
-          if (::write(fd, contenu.constData(), size_t(contenu.size())) == contenu.size()) siens << contenu;
+          if (::write(fd, contenu.constData(), size_t(contenu.size())) == contenu.size()) siens << n;
           ::close(fd);
         });
         partir = true;
-        platform::moveNoReplaceAt(t.fd(), "item" + n, t.fd(), "neuf" + n) == 0 ? ++deplaces : ++refuses;
+        reponses[size_t(r)] = platform::moveNoReplaceAt(t.fd(), "item" + n, t.fd(), "neuf" + n);
         createur.join();
       }
     });
     utilisateur.join();
     QCOMPARE(refusLien, EPERM);
+    // Every file at its name: the user's under its new name once moved, else
+    // under its own; the other program's under the name it made.
     const AD::Etat e = t.etat();
-    const QList<QByteArray> contenus = AD::contenus(e);
-    for (const QByteArray& c : std::as_const(siens)) QVERIFY2(contenus.contains("f:" + c), c.constData());
-    for (int r = 0; r < tours; ++r)
-      QVERIFY2(contenus.contains("f:mien " + QByteArray::number(r)), qPrintable(AD::decrire(e)));
+    int deplaces = 0;
+    for (int r = 0; r < tours; ++r) {
+      const QByteArray n = QByteArray::number(r);
+      const bool deplace = reponses[size_t(r)] == 0;
+      deplaces += deplace;
+      const QByteArray ici = (deplace ? "neuf" : "item") + n, autreNom = (deplace ? "item" : "neuf") + n;
+      QVERIFY2(e.value(ici) == (AD::Element{'f', "mien " + n}) && e.contains(autreNom) == (!deplace && siens.contains(n)),
+               qPrintable(QStringLiteral("round %1, answer %2: ").arg(r).arg(reponses[size_t(r)]) + AD::decrire(e)));
+    }
+    for (const QByteArray& n : std::as_const(siens))
+      QVERIFY2(e.value("neuf" + n) == (AD::Element{'f', "le leur " + n}), qPrintable(AD::decrire(e)));
     QVERIFY2(restesDuProgramme(e).isEmpty(), qPrintable(AD::decrire(e)));
-    qInfo("%d moved, %d refused (their name taken), %lld files of the other program", deplaces, refuses,
+    qInfo("%d moved, %d refused (their name taken), %lld files of the other program", deplaces, tours - deplaces,
           qint64(siens.size()));
     QVERIFY(deplaces > 0);
   }

@@ -22,6 +22,7 @@
 #include "mainwindow/filelist/FileList.h"
 #include "platform/FsWays.h"
 #include "platform/Seams.h"
+#include "platform/TestSteps.h"
 #include "tests/support/MontageFuse.h"
 #include "tests/support/MontageOverlay.h"
 #include "tests/support/Montages.h"
@@ -130,6 +131,8 @@ class TstSafetyPasseMontages : public QObject {
   void dossierDeLaCoucheBasse();
   void remplaceSurLeServeur_data();
   void remplaceSurLeServeur();
+  void laisseSousUnAutreNom_data();
+  void laisseSousUnAutreNom();
 };
 
 // Files and folders, nested, all renamed: no row fails, every row follows
@@ -396,6 +399,66 @@ void TstSafetyPasseMontages::remplaceSurLeServeur() {
   QVERIFY(!w.fileList()->erreurDoublon());
   QVERIFY(traiter(w));
   QCOMPARE(treeState(b.source()), (Etat{{"x-f", remplacant}, {"x-g", "G"}}));
+}
+
+void TstSafetyPasseMontages::laisseSousUnAutreNom_data() {
+  QTest::addColumn<int>("systeme");
+  QTest::addColumn<bool>("coupe");
+  for (auto [s, sys] : kSystemes) {
+    QTest::addRow("%s, two saves around the put-back", sys) << int(s) << false;
+    QTest::addRow("%s, the server gone after the link", sys) << int(s) << true;
+  }
+}
+
+// What a pass leaves under a name the user did not give is said in its
+// report, with that name: another program's save that could not go back
+// (a second save took the old name while the first one stood aside; the row
+// itself is renamed), and the row's file under both of its names when the
+// file system's server goes away after the link (the row fails).
+void TstSafetyPasseMontages::laisseSousUnAutreNom() {
+  using platform::detail::Step;
+  BM_MONTAGES_OU_SAUT();
+  QFETCH(int, systeme);
+  QFETCH(bool, coupe);
+  MontageFuse b{Montages::Fuse(systeme)};
+  BM_MONTE_OU_SAUT(b.ok());
+  b.fichier("a", "mien");
+  WinMain w;
+  preparer(w);
+  w.fileList()->AddElt(b.chemin("a"), false, false);
+  QVERIFY(attendreRepos(w));
+  // An editor's save: a new file renamed over the name (through the mount on
+  // sshfs, whose numbers belong to the names it shows).
+  const QString ici = Montages::Fuse(systeme) == Montages::Fuse::Sshfs ? b.montage() : b.source();
+  const auto sauver = [&](const QByteArray& contenu) {
+    QVERIFY(TestSupport::makeRawFile(ici, "~a", contenu));
+    QCOMPARE(::rename(QFile::encodeName(ici + "/~a").constData(), QFile::encodeName(ici + "/a").constData()), 0);
+  };
+  QList<Step> pas;
+  platform::detail::setStepHook([&](const platform::detail::StepAt& at) {
+    if (at.name != "a" || (at.step != Step::MoveLinked && at.step != Step::MoveDeparted) || pas.contains(at.step)) return;
+    pas << at.step;
+    if (coupe) QVERIFY(Montages::couper(b.montage()));
+    else sauver(at.step == Step::MoveLinked ? "sauve 1" : "sauve 2");
+  });
+  QVERIFY(traiter(w));
+  platform::detail::setStepHook({});
+  QCOMPARE(pas.size(), coupe ? 1 : 2);
+  const Etat etat = treeState(b.source());
+  QByteArray laisse = "x-a";
+  if (coupe) {
+    QCOMPARE(etat, (Etat{{"a", "mien"}, {"x-a", "mien"}}));
+    QCOMPARE(rangeesEnProbleme(w).join(", "), b.chemin("a"));
+  } else {
+    laisse = etat.firstKey();  // ".bm-…" sorts before the user's names
+    QVERIFY2(laisse.startsWith(".bm-retrait-"), laisse.constData());
+    QCOMPARE(etat, (Etat{{"a", "sauve 2"}, {"x-a", "mien"}, {laisse, "sauve 1"}}));
+    QVERIFY(rangeesEnProbleme(w).isEmpty());
+  }
+  QStringList explications;
+  for (const auto& m : Seams::shownMessages()) explications << m.explanation;
+  QVERIFY2(explications.join('\n').contains("Laissé sous : " + b.chemin(QString::fromUtf8(laisse))),
+           qPrintable(explications.join('\n')));
 }
 
 QTEST_MAIN(TstSafetyPasseMontages)

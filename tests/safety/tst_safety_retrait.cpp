@@ -750,6 +750,67 @@ class TstSafetyRetrait : public QObject {
     QCOMPARE(t.etat(), attendu);
   }
 
+  // A run of removals over rows of two and three folders (two files each),
+  // one of them refused at its check (the file grows while it is checked,
+  // as a log being written): at each position, or none. Every other file
+  // goes, the refused one stays whole under its own name in its own folder,
+  // nothing moves from one folder to another and no private name is left,
+  // whatever descriptor number each folder is given as the run goes.
+  void suiteDossiers_data() {
+    QTest::addColumn<int>("systeme");
+    QTest::addColumn<int>("dossiers");
+    QTest::addColumn<int>("refuse");  // the row refused (-1: none)
+    for (const int systeme : kSystemes)
+      for (int dossiers : {2, 3})
+        for (int refuse = -1; refuse < 2 * dossiers; ++refuse) {
+          const QByteArray quoi = refuse < 0 ? "none refused" : "row " + QByteArray::number(refuse) + " refused";
+          QTest::addRow("%s, %d folders, %s", nomSysteme(systeme), dossiers, quoi.constData())
+              << systeme << dossiers << refuse;
+        }
+  }
+  void suiteDossiers() {
+    QFETCH(int, systeme);
+    QFETCH(int, dossiers);
+    QFETCH(int, refuse);
+    const bool fuse = systeme != kDossier;
+    if (fuse) BM_MONTAGES_OU_SAUT();
+    platform::detail::forgetFileSystems();
+    Terrain t(systeme);
+    if (fuse) BM_MONTE_OU_SAUT(t.ok());
+    QVERIFY(t.ok());
+    QList<QByteArray> rangees;
+    AD::Etat attendu;
+    const QList<QByteArray> tous{"X", "Y", "Z"};
+    for (const QByteArray& d : tous.mid(0, dossiers)) {
+      attendu.insert(d, {'d', {}});
+      attendu.insert(d + "/garder", {'f', "G"});
+      t.arbre().makeFile(QStringLiteral("d/") + d + "/garder", "G");
+      for (const char* n : {"1", "2"}) {
+        const QByteArray nom = d.toLower() + n;
+        t.arbre().makeFile(QStringLiteral("d/") + d + '/' + nom, nom);
+        rangees << d + '/' + nom;
+      }
+    }
+    const QByteArray grandi = refuse < 0 ? QByteArray() : rangees[refuse].mid(rangees[refuse].indexOf('/') + 1);
+    if (refuse >= 0) attendu.insert(rangees[refuse], {'f', grandi + " et plus"});
+    const std::vector<platform::ItemPlace> places = placesDe(t, rangees);
+    platform::detail::setStepHook(Pas::RemovalCheck, [&](const platform::detail::StepAt& at) {
+      if (at.name != grandi) return;
+      const int fd = ::openat(at.folderFd, at.other.constData(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC);
+      QVERIFY(fd >= 0);
+      QCOMPARE(::write(fd, " et plus", 8), ssize_t(8));
+      ::close(fd);
+    });
+    platform::ChosenRemovals retraits;
+    retirerEnSuite(t, rangees, places, retraits);
+    platform::detail::setStepHook({});
+    for (qsizetype i = 0; i < rangees.size(); ++i)
+      QVERIFY2(retraits.gone(size_t(i)) == (i != refuse), rangees[i].constData());
+    QCOMPARE(retraits.leftUnder(), QStringList());
+    const AD::Etat e = t.etat();
+    QVERIFY2(e == attendu, qPrintable("found\n" + AD::decrire(e) + "\nexpected\n" + AD::decrire(attendu)));
+  }
+
   // The commands on a FUSE mount: a row of the list, "Effacer un
   // Fichier…" and "Effacer un Dossier…", and the cleaner, each on a file
   // and on a folder holding files; an item another program moves into the

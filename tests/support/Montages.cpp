@@ -383,6 +383,13 @@ bool sshfs(const QString& source, const QString& cible, Caches caches) {
                    cible, "sshfs");
 }
 
+bool couper(const QString& cible) {
+  const pid_t pid = processusFuse().take(cible);
+  if (pid <= 0) return false;
+  terminer(pid, SIGKILL, 30000);
+  return true;
+}
+
 bool demonter(const QString& cible) {
   if (!g_disponible) return false;
   const bool fait = ::umount2(QFile::encodeName(cible).constData(), MNT_DETACH) == 0;
