@@ -8,6 +8,7 @@
 #include "platform/ItemFlags.h"
 #include "platform/PathText.h"
 #include "platform/PlacedItem.h"
+#include "util/LaisseSous.h"
 #include "util/RunReport.h"
 
 namespace {
@@ -189,6 +190,7 @@ bool PasseLignes::traiter(const QString& elt, bool doss, bool verrouille, int ro
   const ReglagesTraitement& rt = options(lues, true).traitement;
   const QString W = lignes_.rangee(row).nomComplet;
   const ResultatTraitement res = TraiterFichDisque(elt, W, doss, verrouille, rt, lu);
+  if (platform::flagsKnownRefused(dossier_.identity())) restes_.meet(dossier_);
   if (!res.autreNonRemis.isEmpty()) nonRemis_.push_back({res.autreNonRemis, platform::itemName(elt)});
   if (res.renomme) {
     // The row and the element follow the new name even when a later step
@@ -316,6 +318,7 @@ void PasseLignes::debutPasse(bool traitement) {
   attente_.clear();
   if (!traitement) return;
   nonRemis_.clear();
+  restes_ = {};
   const int n = lignes_.nombre();
   attente_.assign(size_t(n), 0);
   // Rows by the folder that holds their element, for the rows that must follow
@@ -344,7 +347,7 @@ bool PasseLignes::finTranche() {
   fermerDossier();
   const bool probleme = redaterDossiers();
   lignes_.finLot();
-  return probleme;
+  return probleme || !restes_.stay().isEmpty();
 }
 
 bool PasseLignes::redaterDossiers() {
@@ -379,13 +382,15 @@ void PasseLignes::finPasse() {
 }
 
 QString PasseLignes::explicationProblemes() const {
-  if (nonRemis_.empty()) return {};
+  if (nonRemis_.empty()) return LaisseSous::lignes(restes_.stay());
   QStringList lignes;
   for (const NonRemis& n : nonRemis_)
     lignes << RapportFin::ligneChemin(QString(), n.chemin, QStringLiteral(" (son nom était « %1 »)").arg(n.nom));
-  return QStringLiteral("Un autre programme a mis des éléments à la place d'éléments de la liste pendant leur "
-                        "renommage : ceux-ci ont reçu le nouveau nom et n'ont pas pu reprendre le leur.\n") +
-         RapportFin::montreLignes(lignes);
+  return LaisseSous::avecLignes(
+      QStringLiteral("Un autre programme a mis des éléments à la place d'éléments de la liste pendant leur "
+                     "renommage : ceux-ci ont reçu le nouveau nom et n'ont pas pu reprendre le leur.\n") +
+          RapportFin::montreLignes(lignes),
+      restes_.stay());
 }
 
 // ---------------------------------------------------------------------------

@@ -26,6 +26,7 @@
 #include "platform/FolderNames.h"
 #include "platform/FsWays.h"
 #include "platform/HeldFolder.h"
+#include "platform/Leftovers.h"
 
 class PasseLignes : public TravailPasse {
  public:
@@ -59,7 +60,9 @@ class PasseLignes : public TravailPasse {
   // --- The report of a processing pass ----------------------------------------------
   // What the report of the last processing pass with problems explains: the
   // items a rename reached instead of a row's and that could not go back to
-  // their names, each where it stands (empty when there was none).
+  // their names, each where it stands, and what killed runs left in its
+  // folders that could not be proven the program's own (empty when there
+  // was none).
   QString explicationProblemes() const;
 
  private:
@@ -137,4 +140,8 @@ class PasseLignes : public TravailPasse {
   // last in that folder waits for the next one's (platform/FsWays.h);
   // released with the folder.
   platform::WaitingAside departs_;
+  // Processing pass: what killed runs left in its folders, cleared once per
+  // folder where renameat2's flags are refused (elsewhere a pass leaves
+  // nothing), and what stays.
+  platform::FolderSweep restes_;
 };

@@ -2,11 +2,14 @@
 // every flag of renameat2 (bindfs and sshfs, FUSE, in a private mount
 // namespace: root only, skipped with the reason elsewhere), as NFS or an
 // ecryptfs home do, every case on both: files and folders renamed, names
-// taken (both items kept), a change of letter case, dates and locks, and
-// another item put under a row's name before its rename, which goes back.
-// The tree is read below the mount, where it really is.
+// taken (both items kept), a change of letter case, dates and locks,
+// another item put under a row's name before its rename, which goes back,
+// and a pass killed at each step, then run again. The tree is read below the
+// mount, where it really is.
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -19,7 +22,9 @@
 #include "mainwindow/MoteurWinMain.h"
 #include "mainwindow/WinMain.h"
 #include "mainwindow/filelist/FileList.h"
+#include "platform/FsWays.h"
 #include "platform/Seams.h"
+#include "platform/TestSteps.h"
 #include "tests/support/MontageFuse.h"
 #include "tests/support/Montages.h"
 #include "tests/support/TestSupportGui.h"
@@ -124,6 +129,10 @@ class TstSafetyPasseMontages : public QObject {
   void dateEtVerrou();
   void autreElementSousLAncienNom_data();
   void autreElementSousLAncienNom();
+  void arretPuisNouvellePasse_data();
+  void arretPuisNouvellePasse();
+  void prisesLaissees_data() { parSysteme(); }
+  void prisesLaissees();
 };
 
 // Files and folders, nested, all renamed: no row fails, every row follows
@@ -306,6 +315,121 @@ void TstSafetyPasseMontages::autreElementSousLAncienNom() {
   QCOMPARE(rangeesEnProbleme(w).join(", "), b.chemin(dossier ? "a/" : "a"));
   QVERIFY(rapportProblemes());
   QCOMPARE(w.fileList()->eltDeRangee(0), b.chemin("a"));
+}
+
+// A pass killed at a step of its moves (where the flags are refused: a file
+// linked under its new name, its old name renamed aside, checked there, and
+// left to wait for the next file's; a folder over an empty claim): the
+// user's items stand whole under their names. The next pass over the rows
+// whose items kept their old names finishes the work, and leaves nothing of
+// the program's; what it cannot prove its own (sshfs, whose numbers belong
+// to its names) stays, and its box says where.
+void TstSafetyPasseMontages::arretPuisNouvellePasse_data() {
+  using Pas = platform::detail::Step;
+  QTest::addColumn<int>("systeme");
+  QTest::addColumn<int>("pas");
+  QTest::addColumn<int>("fois");  // killed at the step's n-th call
+  for (auto [s, sys] : kSystemes) {
+    QTest::addRow("%s, a linked", sys) << int(s) << int(Pas::MoveLinked) << 1;
+    QTest::addRow("%s, a put aside", sys) << int(s) << int(Pas::MoveDeparted) << 1;
+    QTest::addRow("%s, a checked aside", sys) << int(s) << int(Pas::MoveChecked) << 1;
+    QTest::addRow("%s, a waiting, b linked", sys) << int(s) << int(Pas::MoveLinked) << 2;
+    QTest::addRow("%s, folder claimed", sys) << int(s) << int(Pas::MoveClaimed) << 1;
+  }
+}
+
+void TstSafetyPasseMontages::arretPuisNouvellePasse() {
+  BM_MONTAGES_OU_SAUT();
+  QFETCH(int, systeme);
+  QFETCH(int, pas);
+  QFETCH(int, fois);
+  platform::detail::forgetFileSystems();
+  MontageFuse b{Montages::Fuse(systeme)};
+  BM_MONTE_OU_SAUT(b.ok());
+  b.fichier("a.txt", "A");
+  b.fichier("b.txt", "B");
+  b.fichier("dossier/f", "F");
+  const QStringList noms{"a.txt", "b.txt", "dossier"};
+  const pid_t enfant = ::fork();
+  if (enfant == 0) {
+    // The pass's own calls, row after row in one folder, until the kill.
+    const int fd = Disque::OuvrirDossier(Disque::Encoder(b.montage()));
+    platform::WaitingAside departs;
+    int n = 0;
+    platform::detail::setStepHook(platform::detail::Step(pas), [&](const platform::detail::StepAt&) {
+      if (++n == fois) ::kill(::getpid(), SIGKILL);
+    });
+    for (const QString& nom : noms) {
+      const Disque::Info lu = Disque::LireInfoDans(fd, Disque::Encoder(nom));
+      platform::ItemIdentity sous;
+      Disque::RenommerDans(fd, b.chemin(nom), "x-" + nom, lu.identity(), &sous, &departs);
+    }
+    ::_exit(0);
+  }
+  int statut = 0;
+  QCOMPARE(::waitpid(enfant, &statut, 0), enfant);
+  QVERIFY(WIFSIGNALED(statut) && WTERMSIG(statut) == SIGKILL);
+
+  WinMain w;
+  preparer(w);
+  for (const QString& nom : noms)
+    if (QFileInfo::exists(b.chemin(nom))) w.fileList()->AddElt(b.chemin(nom), nom == "dossier", false);
+  QVERIFY(attendreRepos(w));
+  QVERIFY(traiter(w));
+  Etat etat = treeState(b.source());
+  // What stays under the program's names is a second name of a file the pass
+  // moved, each said in the box.
+  QString box;
+  for (const auto& m : Seams::shownMessages()) box += m.explanation;
+  for (auto it = etat.begin(); it != etat.end();) {
+    if (!it.key().contains(".bm-")) {
+      ++it;
+      continue;
+    }
+    QVERIFY2(Montages::Fuse(systeme) == Montages::Fuse::Sshfs, it.key().constData());
+    QVERIFY2(box.contains("Laissé sous : " + b.chemin(QString::fromUtf8(it.key()))), qPrintable(box));
+    QVERIFY2(it.value() == "A" || it.value() == "B", it.value().constData());
+    it = etat.erase(it);
+  }
+  const Etat attendu{{"x-a.txt", "A"}, {"x-b.txt", "B"}, {"x-dossier", "<dir>"}, {"x-dossier/f", "F"}};
+  QCOMPARE(etat, attendu);
+  QCOMPARE(rangeesPerdues(w), QStringList());
+}
+
+// Empty claims a killed run left under the names a pass wants (an empty file
+// of mode 000, an empty folder of mode 0700): the pass takes those names.
+// Under a name it does not want, or holding anything, such an item stays.
+void TstSafetyPasseMontages::prisesLaissees() {
+  BM_MONTAGES_OU_SAUT();
+  QFETCH(int, systeme);
+  platform::detail::forgetFileSystems();
+  MontageFuse b{Montages::Fuse(systeme)};
+  BM_MONTE_OU_SAUT(b.ok());
+  b.fichier("a.txt", "A");
+  b.fichier("b.txt", "B");
+  b.fichier("dossier/f", "F");
+  b.fichier("c.txt", "C");
+  const auto mode = [&](const char* rel, mode_t m) {
+    return ::chmod(QFile::encodeName(b.dessous(rel)).constData(), m) == 0;
+  };
+  b.fichier("x-a.txt");
+  QVERIFY(mode("x-a.txt", 0));
+  b.dossier("x-dossier");
+  QVERIFY(mode("x-dossier", 0700));
+  b.fichier("x-b.txt", "pris");  // content: a user's
+  QVERIFY(mode("x-b.txt", 0));
+  b.fichier("x-autre");  // not wanted
+  QVERIFY(mode("x-autre", 0));
+  WinMain w;
+  preparer(w);
+  for (const char* n : {"a.txt", "b.txt", "dossier"})
+    w.fileList()->AddElt(b.chemin(n), QByteArrayView(n) == "dossier", false);
+  QVERIFY(attendreRepos(w));
+  QVERIFY(traiter(w));
+  const Etat attendu{{"x-a.txt", "A"},    {"b.txt", "B"},       {"x-b.txt", "pris"},    {"c.txt", "C"},
+                     {"x-autre", ""},     {"x-dossier", "<dir>"}, {"x-dossier/f", "F"}};
+  QCOMPARE(treeState(b.source()), attendu);
+  QCOMPARE(rangeesEnProbleme(w), QStringList{b.chemin("b.txt")});
 }
 
 QTEST_MAIN(TstSafetyPasseMontages)
