@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <climits>
+#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -73,7 +75,41 @@ bool holdsSame(int dir, const QByteArray& name, const struct stat& st) {
   return look(dir, name, &other) == 0 && sameItemAndKind(other, st);
 }
 
-// The whole listing of one folder, read at most once per clean-up.
+// Two looks at items alike in all a file system keeps of an item, not of a
+// name: kind, mode, size, owner, modification time.
+bool lookAlike(const struct stat& a, const struct stat& b) {
+  return a.st_mode == b.st_mode && a.st_size == b.st_size && a.st_uid == b.st_uid && a.st_gid == b.st_gid &&
+         a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
+}
+
+// The same bytes under two names of the folder, read as `st` (a file's
+// content, a link's target): only regular files and links are read.
+bool sameBytes(int dir, const QByteArray& a, const QByteArray& b, const struct stat& st) {
+  if (S_ISLNK(st.st_mode)) {
+    char x[PATH_MAX], y[PATH_MAX];
+    const ssize_t n = ::readlinkat(dir, a.constData(), x, sizeof x);
+    return n >= 0 && ::readlinkat(dir, b.constData(), y, sizeof y) == n && std::memcmp(x, y, size_t(n)) == 0;
+  }
+  if (!S_ISREG(st.st_mode)) return false;
+  const int flags = O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+  Fd fa(::openat(dir, a.constData(), flags)), fb(::openat(dir, b.constData(), flags));
+  struct stat sa, sb;
+  if (!fa.ok() || !fb.ok() || ::fstat(fa.get(), &sa) != 0 || ::fstat(fb.get(), &sb) != 0 || !S_ISREG(sa.st_mode) ||
+      !S_ISREG(sb.st_mode) || sa.st_size != st.st_size || sb.st_size != st.st_size)
+    return false;
+  char x[65536], y[65536];
+  for (off_t left = st.st_size; left > 0;) {
+    const ssize_t n = ::read(fa.get(), x, sizeof x);
+    if (n <= 0 || ::read(fb.get(), y, size_t(n)) != n || std::memcmp(x, y, size_t(n)) != 0) return false;
+    left -= n;
+  }
+  char one;
+  return ::read(fa.get(), &one, 1) == 0 && ::read(fb.get(), &one, 1) == 0;
+}
+
+// The whole listing of one folder, read at most once per clean-up, and
+// whether the numbers of its file system tell two names of one item
+// (FsWays.h: not where names own their numbers, sshfs), learned when asked.
 class Listing {
  public:
   explicit Listing(int dir) : dir_(dir) {}
@@ -82,25 +118,41 @@ class Listing {
     read_ = true;
     return entries_;
   }
+  bool numbersTell(const struct stat& onFs) {
+    if (!numbersAsked_) numbersTell_ = !namesOwnNumbers(dir_, identityOfStat(onFs));
+    numbersAsked_ = true;
+    return numbersTell_;
+  }
 
  private:
   int dir_;
-  bool read_ = false;
+  bool read_ = false, numbersAsked_ = false, numbersTell_ = true;
   std::vector<Entry> entries_;
 };
 
-// Another name of the folder, not one of the program's, holds the item `st`
-// found under `self`.
+// `other` of the folder holds what the item `st` under `self` holds: the
+// same item (where numbers tell it), else an item alike with the same bytes.
+bool holdsWhatItHolds(int dir, Listing& listing, const QByteArray& self, const struct stat& st,
+                      const QByteArray& other) {
+  if (listing.numbersTell(st)) return st.st_nlink >= 2 && holdsSame(dir, other, st);
+  struct stat o;
+  return look(dir, other, &o) == 0 && lookAlike(o, st) && sameBytes(dir, self, other, st);
+}
+
+// Another name of the folder, not one of the program's, holds what the item
+// `st` found under `self` holds.
 bool anotherNameHolds(int dir, Listing& listing, const QByteArray& self, const struct stat& st) {
+  const bool numbers = listing.numbersTell(st);
+  if (numbers && st.st_nlink < 2) return false;
   const std::vector<Entry>& entries = listing.entries();
   // The listing's numbers sift the names only where they are the items' own
   // (a FUSE file system may give others): the entry of `self` tells.
-  bool numbersTrue = false;
+  bool numbersListed = false;
   for (const Entry& e : entries)
-    if (e.name == self) numbersTrue = e.number == st.st_ino;
+    if (e.name == self) numbersListed = numbers && e.number == st.st_ino;
   for (const Entry& e : entries) {
-    if (e.name == self || (numbersTrue && e.number != st.st_ino) || programNameOf(e.name)) continue;
-    if (holdsSame(dir, e.name, st)) return true;
+    if (e.name == self || (numbersListed && e.number != st.st_ino) || programNameOf(e.name)) continue;
+    if (holdsWhatItHolds(dir, listing, self, st, e.name)) return true;
   }
   return false;
 }
@@ -125,8 +177,7 @@ bool proven(int dir, const QByteArray& name, const ProgramName& p, const struct 
   if (besideKnown && p.kind == QByteArrayView(kFormerKind) && p.replacement &&
       replacedBy(dir, beside, st, *p.replacement))
     return true;
-  if (st.st_nlink < 2) return false;
-  if (besideKnown && holdsSame(dir, beside, st)) return true;
+  if (besideKnown && holdsWhatItHolds(dir, listing, name, st, beside)) return true;
   return anotherNameHolds(dir, listing, name, st);
 }
 

@@ -11,7 +11,10 @@
 //  - a second name (".bm-retrait-…", "<name>.bm-ancien-…",
 //    "<name>.bm-rename-…", any item but a folder) of an item that another
 //    name in the folder holds, a name not of ours: where numbers follow
-//    links, the same number, read under both names;
+//    links, the same number read under both names; where names own their
+//    numbers (sshfs: FsWays.h), an item alike (kind, mode, size, owner,
+//    modification time) with the same bytes, which is all the user could
+//    lack;
 //  - a rewrite's old item beside its name ("<name>.bm-ancien-…") while
 //    `<name>` holds the very item that took its place, a whole file or link
 //    of ours (the beside name carries its number; a rewrite only ever

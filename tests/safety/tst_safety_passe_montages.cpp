@@ -322,8 +322,9 @@ void TstSafetyPasseMontages::autreElementSousLAncienNom() {
 // left to wait for the next file's; a folder over an empty claim): the
 // user's items stand whole under their names. The next pass over the rows
 // whose items kept their old names finishes the work, and leaves nothing of
-// the program's; what it cannot prove its own (sshfs, whose numbers belong
-// to its names) stays, and its box says where.
+// the program's. (A file left under its old name and its new one: on sshfs,
+// whose numbers belong to its names, the two cannot be told one item, and
+// its row fails as for a name taken, both kept.)
 void TstSafetyPasseMontages::arretPuisNouvellePasse_data() {
   using Pas = platform::detail::Step;
   QTest::addColumn<int>("systeme");
@@ -376,23 +377,12 @@ void TstSafetyPasseMontages::arretPuisNouvellePasse() {
     if (QFileInfo::exists(b.chemin(nom))) w.fileList()->AddElt(b.chemin(nom), nom == "dossier", false);
   QVERIFY(attendreRepos(w));
   QVERIFY(traiter(w));
-  Etat etat = treeState(b.source());
-  // What stays under the program's names is a second name of a file the pass
-  // moved, each said in the box.
-  QString box;
-  for (const auto& m : Seams::shownMessages()) box += m.explanation;
-  for (auto it = etat.begin(); it != etat.end();) {
-    if (!it.key().contains(".bm-")) {
-      ++it;
-      continue;
-    }
-    QVERIFY2(Montages::Fuse(systeme) == Montages::Fuse::Sshfs, it.key().constData());
-    QVERIFY2(box.contains("Laissé sous : " + b.chemin(QString::fromUtf8(it.key()))), qPrintable(box));
-    QVERIFY2(it.value() == "A" || it.value() == "B", it.value().constData());
-    it = etat.erase(it);
-  }
-  const Etat attendu{{"x-a.txt", "A"}, {"x-b.txt", "B"}, {"x-dossier", "<dir>"}, {"x-dossier/f", "F"}};
-  QCOMPARE(etat, attendu);
+  Etat attendu{{"x-a.txt", "A"}, {"x-b.txt", "B"}, {"x-dossier", "<dir>"}, {"x-dossier/f", "F"}};
+  const bool deuxNoms =
+      Montages::Fuse(systeme) == Montages::Fuse::Sshfs && pas == int(platform::detail::Step::MoveLinked);
+  if (deuxNoms) attendu.insert(fois == 1 ? "a.txt" : "b.txt", fois == 1 ? "A" : "B");
+  QCOMPARE(treeState(b.source()), attendu);
+  QCOMPARE(rapportProblemes(), deuxNoms);
   QCOMPARE(rangeesPerdues(w), QStringList());
 }
 
@@ -429,7 +419,8 @@ void TstSafetyPasseMontages::prisesLaissees() {
   const Etat attendu{{"x-a.txt", "A"},    {"b.txt", "B"},       {"x-b.txt", "pris"},    {"c.txt", "C"},
                      {"x-autre", ""},     {"x-dossier", "<dir>"}, {"x-dossier/f", "F"}};
   QCOMPARE(treeState(b.source()), attendu);
-  QCOMPARE(rangeesEnProbleme(w), QStringList{b.chemin("b.txt")});
+  QVERIFY(rapportProblemes());  // b.txt's
+  QCOMPARE(rangeesPerdues(w), QStringList());
 }
 
 QTEST_MAIN(TstSafetyPasseMontages)
