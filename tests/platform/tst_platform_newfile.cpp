@@ -204,17 +204,20 @@ class TstPlatformNewFile : public QObject {
   }
 
   // A kill at each step leaves a whole file under the name, the old or the
-  // new, and at most the old one beside it; the next rewrite in the folder
-  // removes that one and the dead run's temporary, as the run would have.
+  // new, and at most the old one beside it (or, after a swap, under the
+  // dead run's temporary name); the next rewrite in the folder removes that
+  // one and the dead run's temporary, as the run would have.
   void unArretAChaqueEtape_data() {
     QTest::addColumn<int>("etape");
     QTest::addColumn<bool>("apres");  // killed once the new one came in, else before
     QTest::newRow("linked aside") << int(platform::detail::Step::PlaceLinked) << false;
     QTest::newRow("renamed over") << int(platform::detail::Step::PlaceRenamed) << true;
+    QTest::newRow("swapped") << int(platform::detail::Step::PlaceExchanged) << true;
   }
   void unArretAChaqueEtape() {
     QFETCH(int, etape);
     QFETCH(bool, apres);
+    const bool echange = platform::detail::Step(etape) == platform::detail::Step::PlaceExchanged;
     Dossier d;
     d.t.makeFile("d/nom", "ancien");
     const struct stat vu = d.voir("nom");
@@ -225,17 +228,19 @@ class TstPlatformNewFile : public QObject {
       const QByteArray notre = d.notre(&fait);
       platform::detail::setStepHook(platform::detail::Step(etape),
                                     [](const platform::detail::StepAt&) { ::kill(::getpid(), SIGKILL); });
-      platform::detail::takePlaceByLinkAt(d.fd, "nom", notre, fait, vu);
+      if (echange) platform::takePlaceAt(d.fd, "nom", notre, fait, vu);
+      else platform::detail::takePlaceByLinkAt(d.fd, "nom", notre, fait, vu);
       ::_exit(0);
     }
     int statut = 0;
     QCOMPARE(::waitpid(enfant, &statut, 0), enfant);
+    if (echange && WIFEXITED(statut)) QSKIP("this file system swaps no names");
     QVERIFY(WIFSIGNALED(statut) && WTERMSIG(statut) == SIGKILL);
     const QByteArray laisse = apres ? QByteArray("nouveau") : QByteArray("ancien");
     QCOMPARE(readFile(d.racine + "/nom"), laisse);
-    const QStringList beside = entryNames(d.racine).filter(".bm-ancien-");
-    QCOMPARE(beside.size(), 1);
-    QCOMPARE(readFile(d.racine + '/' + beside[0]), QByteArray("ancien"));
+    const QStringList ancien = entryNames(d.racine).filter(echange ? ".bm-ecrit-" : ".bm-ancien-");
+    QCOMPARE(ancien.size(), 1);
+    QCOMPARE(readFile(d.racine + '/' + ancien[0]), QByteArray("ancien"));
     // The next run there: nothing of the dead run's is left, the name as it was.
     QCOMPARE(platform::removeAbandonedRewritesAt(d.fd, d.racine), QStringList());
     QCOMPARE(entryNames(d.racine), QStringList{"nom"});
