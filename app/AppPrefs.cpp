@@ -150,11 +150,11 @@ void App::PrefsSauver(const QList<const OutilFenetre*>& ouverts, EchecPrefs eche
   // toggles went off as the quit closed them).
   d.fen.affOutils.clear();
   for (const OutilFenetre* o : ouverts) d.fen.affOutils[QLatin1String(o->nom)] = true;
-  QString raison, laisse;
-  const bool ecrit = PrefsFichier::ecrire(Fncts::DossierPref, d, &raison, &laisse);
+  QString raison;
+  QStringList laisses;
+  const bool ecrit = PrefsFichier::ecrire(Fncts::DossierPref, d, &raison, &laisses);
   // An old file the save could neither remove nor put back is said with the
   // failure, or on its own after a save that went through.
-  const QStringList laisses = laisse.isEmpty() ? QStringList() : QStringList{laisse};
   if (ecrit && laisses.isEmpty()) return;
   // A session save leaves the program as it was: no beep, no box.
   if (!ecrit && echec == EchecPrefs::Boite) Fncts::BeepNbT(3);

@@ -70,7 +70,7 @@ qint16 CreerTabFonts(const QString& name, qint16 mode) {
       const ResultatEcriture ecrit = EcrireFichierSur(path, text.toUtf8());
       if (!ecrit.ok) SortieProgramme::direNonEnregistre(SortieProgramme::FichierPropre::Polices, path, ecrit.erreur);
       // Said where its failure is: an old list the save could not take away.
-      if (!ecrit.laisseSous.isEmpty()) LaisseSous::dire({ecrit.laisseSous});
+      LaisseSous::dire(ecrit.laisseSous);
       return 0;
     }
     case 2: {

@@ -19,6 +19,7 @@
 #include "elementops/TravailElement.h"
 #include "platform/CopyDestination.h"
 #include "platform/Delete.h"
+#include "platform/Leftovers.h"
 #include "platform/HeldFolder.h"
 #include "platform/ItemFlags.h"
 #include "platform/KeyState.h"
@@ -180,16 +181,19 @@ void CommandesLignes::EltsSelSupp() {
         // trip, each removal then spares two of them (platform/Delete.h).
         platform::ChosenRemovals retraits(TravailElement::arret());
         platform::PlacedItem element;  // held once for the rows of one folder
+        // What killed runs left in each folder goes first, or is said.
+        platform::FolderSweep restes;
         // Once stopped, the rows left are not done.
         for (qsizetype i = 0; i < elements.size() && !ctx.arret(); ++i) {
           element.open(elements[i], places[i]);
+          restes.meet(element.folder());
           retraits.remove(element);
         }
         retraits.finish();
         Suppressions s;
         s.faites.reserve(size_t(elements.size()));
         for (qsizetype i = 0; i < elements.size(); ++i) s.faites.push_back(retraits.gone(size_t(i)));
-        s.laisses = retraits.leftUnder();
+        s.laisses = restes.stay() + retraits.leftUnder();
         return s;
       },
       [self, c](Suppressions s) {
@@ -386,10 +390,16 @@ void CommandesLignes::CreerFichTxtHash() {
   const auto tenu = std::make_shared<const platform::HeldFolder>(dossier);
   QPointer<CommandesLignes> self(this);
   TravailElement::occuper();
-  TravailElement::lancer<QList<FichierTraite>>(
+  // The files done, and where killed rewrites left what could not be proven the program's own.
+  struct Faits {
+    QList<FichierTraite> fichiers;
+    QStringList restes;
+  };
+  TravailElement::lancer<Faits>(
       [elements = c.elements, places = c.places, chemins, bases, tenu, algo](ContexteTravail& ctx) {
-        if (tenu->ok()) platform::removeAbandonedRewritesAt(tenu->fd());
-        QList<FichierTraite> fichiers;
+        Faits faits;
+        if (tenu->ok()) faits.restes = platform::removeAbandonedRewritesAt(tenu->fd(), tenu->path());
+        QList<FichierTraite>& fichiers = faits.fichiers;
         for (qsizetype i = 0; i < elements.size(); ++i) {
           // A folder is left out before the stop test: once stopped, only the
           // files left count as not done.
@@ -402,12 +412,12 @@ void CommandesLignes::CreerFichTxtHash() {
             f.resultat = verifierFichierChecksum(element, bases[i], *tenu, algo, TravailElement::arret());
           fichiers.append(f);
         }
-        return fichiers;
+        return faits;
       },
-      [self, algo, absentes = c.absentes](QList<FichierTraite> faits) {
+      [self, algo, absentes = c.absentes](Faits faits) {
         TravailElement::liberer();
         if (!self) return;
-        const RapportChecksums rapport = rapportChecksums(algo, faits, absentes);
+        const RapportChecksums rapport = rapportChecksums(algo, faits.fichiers, absentes, faits.restes);
         if (rapport.echec) bip();
         LaisseSous::direSansTemoin(rapport.laisses);
         if (Fncts::MyDialogBox(rapport.message, rapport.explication, Localisation::Btn_Ok(), QString(),

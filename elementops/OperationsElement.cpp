@@ -3,6 +3,7 @@
 #include <cerrno>
 
 #include "platform/Delete.h"
+#include "platform/Leftovers.h"
 #include "platform/Links.h"
 #include "platform/NameCodec.h"
 #include "platform/PlacedItem.h"
@@ -30,6 +31,10 @@ int creerAlias(const QString& element, const platform::ItemPlace& place, const p
 }
 
 bool supprimer(const platform::PlacedItem& element, QStringList& laisses, const std::atomic<bool>* arret) {
+  // What killed runs left in its folder goes first, or is said.
+  platform::FolderSweep restes;
+  restes.meet(element.folder());
+  laisses << restes.stay();
   QString lieu;
   if (platform::deleteTree(element, nullptr, arret, &lieu)) return true;
   if (!lieu.isEmpty()) laisses << lieu;

@@ -34,8 +34,10 @@ QString nomLien(const QString& nomElement, bool raccourci);
 int creerAlias(const QString& element, const platform::ItemPlace& place, const platform::HeldFolder& dossier,
                bool raccourci);
 
-// platform::deleteTree of `element`. When the removal left an item under a
-// private name (util/LaisseSous.h), that place is added to `laisses`.
+// platform::deleteTree of `element`, after what killed runs left in its
+// folder (platform/Leftovers.h). When the removal left an item under a
+// private name (util/LaisseSous.h), that place is added to `laisses`, as
+// are the leftovers that could not be proven the program's own.
 bool supprimer(const platform::PlacedItem& element, QStringList& laisses, const std::atomic<bool>* arret);
 
 }  // namespace ElementOps

@@ -24,10 +24,11 @@ QString raison(IssueFichierChecksum issue) {
 }
 
 RapportChecksums rapportChecksums(const QString& algo, const QList<FichierTraite>& fichiers,
-                                  const QStringList& introuvables) {
+                                  const QStringList& introuvables, const QStringList& restes) {
   int reecrits = 0, inchanges = 0, nonTraites = int(introuvables.size());
   QStringList lignes;
   RapportChecksums out;
+  out.laisses = restes;
   // A long path is shortened, never the reason after it.
   const auto nonTraite = [](const QString& chemin, IssueFichierChecksum issue) {
     return RapportFin::ligneChemin(QStringLiteral("Non traité : "), chemin, QStringLiteral(" (%1)").arg(raison(issue)));

@@ -194,6 +194,7 @@ bool PasseLignes::traiter(const QString& elt, bool doss, bool verrouille, int ro
   const ReglagesTraitement& rt = options(lues, true).traitement;
   const QString W = lignes_.rangee(row).nomComplet;
   const ResultatTraitement res = TraiterFichDisque(elt, W, doss, verrouille, rt, lu);
+  if (platform::flagsKnownRefused(dossier_.identity())) restes_.meet(dossier_);
   if (!res.autreNonRemis.isEmpty()) nonRemis_.push_back({res.autreNonRemis, platform::itemName(elt)});
   laisses_ << res.laisses;
   if (res.renomme) {
@@ -331,6 +332,7 @@ void PasseLignes::debutPasse(bool traitement) {
   if (!traitement) return;
   nonRemis_.clear();
   laisses_.clear();
+  restes_ = {};
   const int n = lignes_.nombre();
   attente_.assign(size_t(n), 0);
   // Rows by the folder that holds their element, for the rows that must follow
@@ -360,7 +362,7 @@ bool PasseLignes::finTranche() {
   fermerDossier();
   const bool probleme = redaterDossiers() || laisses_.size() > laisses;
   lignes_.finLot();
-  return probleme;
+  return probleme || !restes_.stay().isEmpty();
 }
 
 bool PasseLignes::redaterDossiers() {
@@ -405,7 +407,7 @@ QString PasseLignes::explicationProblemes() const {
                                  "leur.\n") +
                   RapportFin::montreLignes(lignes);
   }
-  return LaisseSous::avecLignes(explication, laisses_);
+  return LaisseSous::avecLignes(explication, laisses_ + restes_.stay());
 }
 
 void PasseLignes::libererDeparts() {

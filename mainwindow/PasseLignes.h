@@ -30,6 +30,7 @@
 #include "platform/FsWays.h"
 #include "platform/HeldFolder.h"
 #include "platform/WaitingAside.h"
+#include "platform/Leftovers.h"
 
 class PasseLignes : public TravailPasse {
  public:
@@ -65,7 +66,8 @@ class PasseLignes : public TravailPasse {
   // items a rename reached instead of a row's and that could not go back to
   // their names, each where it stands, and a line for each place where
   // something had to stay under a name the user did not give (laisses();
-  // util/LaisseSous.h). Empty when there was none.
+  // util/LaisseSous.h) or a killed run left what could not be proven the
+  // program's own. Empty when there was none.
   QString explicationProblemes() const;
   // Where the last processing pass left items under names the user did not
   // give (a row that did so counts as a problem of the pass).
@@ -151,4 +153,8 @@ class PasseLignes : public TravailPasse {
   // The whole lstat of the last row read, when it was read by name (ElementLu::vu).
   struct stat vu_ {};
   bool vuParNom_ = false;
+  // Processing pass: what killed runs left in its folders, cleared once per
+  // folder where renameat2's flags are refused (elsewhere a pass leaves
+  // nothing), and what stays.
+  platform::FolderSweep restes_;
 };

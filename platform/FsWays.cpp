@@ -646,7 +646,7 @@ int takePlaceByLinkAt(int folderFd, const QByteArray& name, const QByteArray& ou
   // name taken): from then on, whatever happens, it stands whole somewhere.
   int err = 0;
   const QByteArray beside = firstFreeName(
-      [&] { return besideName(name, kFormerKind); },
+      [&] { return besideName(name, kFormerKind, oursMade); },
       [&](const QByteArray& b) {
         return ::linkat(folderFd, name.constData(), folderFd, b.constData(), 0) == 0 ? 0 : errno;
       },
@@ -683,6 +683,7 @@ int takePlaceByLinkAt(int folderFd, const QByteArray& name, const QByteArray& ou
     dropBeside();
     return failed(err);
   }
+  atStep(Step::PlaceRenamed, folderFd, name, beside);
   dropBeside();
   return 0;
 }

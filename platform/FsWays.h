@@ -66,6 +66,47 @@
 //
 // The waiting name of a run of moves or removals in one folder, a speed-up
 // and not a way around, has a header of its own: WaitingAside.h.
+//
+// What a kill leaves, at each step of each way, and what the next run in
+// that folder does with it (Leftovers.h: only the names of runs whose
+// process is gone; what cannot be proven stays and the command says where,
+// util/LaisseSous.h). Nothing is lost at any step: the user's item stands
+// whole under one of its names, or under a private name that is said.
+//  - renameat2 with a flag, a plain rename, mkdirat, an unlink: one call,
+//    done or not: nothing.
+//  - a file moved by a link: after the link, the item under its old name
+//    and its new one: a run that moves it there again finishes the move
+//    (finishMoveAt); after the old name's rename to ".bm-retrait-…" (and while
+//    it is checked, unlinked, or waits there for the next one, WaitingAside)
+//    a second name of the item the new name holds: removed (the same number
+//    under the new name; where names own their numbers that cannot be told,
+//    and it is said). The probe of the numbers (".bm-essai-…", one or two
+//    names of an empty file): removed. A link of ours found wrong and moved
+//    aside (".bm-retrait-…"): a second name of the item under the old name,
+//    removed.
+//  - a file over a claim: after the claim, an empty file of mode 000 under
+//    the new name: removed when a run wants that name (removeClaimAt); moved
+//    aside to be dropped, an empty file under ".bm-retrait-…": removed.
+//  - a folder over a claim: after mkdirat, an empty folder of mode 0700
+//    under the new name: removed when a run wants that name.
+//  - a move to a private name: after the look, nothing; after the rename,
+//    what the caller put aside (below).
+//  - a removal (Delete.h): the chosen item under ".bm-retrait-…", while it is
+//    proven removable, checked, or waits: the user's, said (removed only
+//    where another name in its folder holds it too).
+//  - a new item in an old one's place, by an exchange: after the exchange,
+//    the old item under our temporary name, the new one whole under the
+//    name: the temporary goes with the temporaries of its kind (the rewrite's
+//    or the link's clean-up), as the run would have removed it.
+//  - the same by a link beside: after the link, "<name>.bm-ancien-…" a second
+//    name of the old item the name holds: removed; the probe: removed; after
+//    the rename over the name, the old item alone beside it, while the name
+//    holds the new one, whose number the beside name carries: removed, as
+//    the run would have; any other item there (the name replaced since, or
+//    renumbered by a remount of sshfs): said. Our temporary before the
+//    rename: it goes with its kind.
+//  - a case-only rename through "<new>.bm-rename-…" and a put-back beside its
+//    name: the item alone there: said.
 
 #include <sys/stat.h>
 

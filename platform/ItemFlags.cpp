@@ -111,14 +111,15 @@ QSet<QString> hiddenNamesOf(int folderFd, const QByteArray& file = kHiddenFile) 
 // ".hidden" of one folder, read to be edited.
 class HiddenList {
  public:
-  explicit HiddenList(int folderFd) : folderFd_(folderFd) {
+  // `folderPath`: the folder's, for where leftovers stay.
+  HiddenList(int folderFd, const QString& folderPath) : folderFd_(folderFd) {
     if (folderFd < 0) {
       error_ = EBADF;
       return;
     }
     // First what killed rewrites left: removing one that is a second name of
     // the list itself changes the list's state, which the rewrite checks.
-    removeAbandonedRewritesAt(folderFd_);
+    stays_ = removeAbandonedRewritesAt(folderFd_, folderPath);
     // A link is never edited, nor read to be edited.
     read_ = readRegularFileAt(folderFd, kHiddenFile, kHiddenMax, RegularFileLinks::NoFollow);
     missing_ = read_.status == RegularFileRead::Status::Unreadable && read_.errorCode == ENOENT;
@@ -127,6 +128,8 @@ class HiddenList {
   bool editable() const { return error_ == 0; }
   int error() const { return error_; }
   const QByteArray& content() const { return read_.bytes; }
+  // Where killed runs' leftovers that could not be proven ours stay.
+  const QStringList& stays() const { return stays_; }
 
   // The new list, in place of the one read (made when there was none);
   // 0 when written, else errno. `*left`: as rewriteRegularFileAt gives it.
@@ -139,6 +142,7 @@ class HiddenList {
  private:
   int folderFd_;
   RegularFileRead read_;
+  QStringList stays_;
   bool missing_ = false;
   int error_ = 0;
 };
@@ -200,7 +204,9 @@ QList<HiddenSwitch> switchHidden(const QStringList& paths, const QList<ItemPlace
     // Every item looked up from its folder by name: one lookup, not a whole path each.
     HeldFolder held;
     held.open(parentPath(paths.at(items.first())), places.at(items.first()).folder);
-    const HiddenList list(held.fd());
+    const QString folderPath = parentPath(paths.at(items.first()));
+    const HiddenList list(held.fd(), folderPath);
+    if (leftUnder) leftUnder->append(list.stays());
     // A list that cannot be edited still tells which items are hidden now.
     const QSet<QByteArray> listed = list.editable() ? hiddenLines(list.content()) : displayedLines(held.fd());
     const auto exists = [&held, &places](const QByteArray& raw, qsizetype i) {
@@ -230,7 +236,7 @@ QList<HiddenSwitch> switchHidden(const QStringList& paths, const QList<ItemPlace
     if (added.isEmpty() && removed.isEmpty()) continue;
     QByteArray left;
     const int written = list.write(editedHiddenList(list.content(), added, removed), &left);
-    if (leftUnder && !left.isEmpty()) leftUnder->append(joinPath(parentPath(paths.at(items.first())), decodeName(left)));
+    if (leftUnder && !left.isEmpty()) leftUnder->append(joinPath(folderPath, decodeName(left)));
     if (written == 0) {
       // Every item read back from the list as it now stands.
       const QSet<QString> now = hiddenNamesOf(held.fd());

@@ -96,7 +96,7 @@ RegularFileRead readFailure(int err) {
 
 }  // namespace
 
-int saveOwnFile(const QString& path, const QByteArray& content, QString* leftUnder) {
+int saveOwnFile(const QString& path, const QByteArray& content, QStringList* leftUnder) {
   if (leftUnder) leftUnder->clear();
   Fd folder;
   QByteArray folderPath, name;
@@ -107,13 +107,14 @@ int saveOwnFile(const QString& path, const QByteArray& content, QString* leftUnd
   // What killed saves left goes first: one may be a second name of the file,
   // and its removal changes the state the rewrite checks. Then the file is
   // looked at again, and must be the one found.
-  removeAbandonedRewritesAt(folder.get());
+  const QStringList stay = removeAbandonedRewritesAt(folder.get(), decodeName(folderPath));
+  if (leftUnder) *leftUnder = stay;
   struct stat now;
   if (::fstatat(folder.get(), name.constData(), &now, AT_SYMLINK_NOFOLLOW) != 0) return errno;
   if (!sameItemAndKind(now, st)) return ESTALE;
   QByteArray left;
   const int err = rewriteRegularFileAt(folder.get(), name, fileStateOf(now), content, &left);
-  if (leftUnder && !left.isEmpty()) *leftUnder = joinPath(decodeName(folderPath), decodeName(left));
+  if (leftUnder && !left.isEmpty()) leftUnder->append(joinPath(decodeName(folderPath), decodeName(left)));
   return err;
 }
 

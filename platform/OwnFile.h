@@ -28,9 +28,10 @@ namespace platform {
 // EINVAL no regular file, EPERM another user's item, ENOENT a link that leads
 // nowhere (or no such folder), ELOOP too many links, ESTALE the file changed
 // meanwhile, or the refused step's (ENOSPC, EFBIG, EACCES...). `*leftUnder`
-// (when given) gets the path of an item the rewrite had to leave under a name
-// the user did not give (rewriteRegularFileAt), on success too; empty otherwise.
-int saveOwnFile(const QString& path, const QByteArray& content, QString* leftUnder = nullptr);
+// (when given) gets the paths of the items left under names the user did not
+// give: by the rewrite (rewriteRegularFileAt), and by killed saves, which
+// could not be proven the program's own (Leftovers.h); on success too.
+int saveOwnFile(const QString& path, const QByteArray& content, QStringList* leftUnder = nullptr);
 
 // Reads the file at `path` as saveOwnFile would find it: the running user's
 // regular file, reached through the user's own links only, opened without

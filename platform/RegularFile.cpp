@@ -10,6 +10,7 @@
 #include "platform/Fd.h"
 #include "platform/NameCodec.h"
 #include "platform/FsWays.h"
+#include "platform/Leftovers.h"
 #include "platform/PosixSupport.h"
 #include "platform/Seams.h"
 #include "platform/TemporaryNames.h"
@@ -181,13 +182,13 @@ int rewriteRegularFileAt(int folderFd, const QByteArray& name, const FileState& 
   return err == EAGAIN ? ESTALE : err;
 }
 
-void removeAbandonedRewritesAt(int folderFd) {
+QStringList removeAbandonedRewritesAt(int folderFd, const QString& folderPath) {
   const int fd = ::openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
+  if (fd < 0) return {};
   DIR* dir = ::fdopendir(fd);
   if (!dir) {
     ::close(fd);
-    return;
+    return {};
   }
   const QByteArray prefix = ".bm-" + kRewriteKind.toByteArray() + '-';
   while (const dirent* e = ::readdir(dir)) {
@@ -198,6 +199,7 @@ void removeAbandonedRewritesAt(int folderFd) {
       ::unlinkat(fd, e->d_name, 0);
   }
   ::closedir(dir);
+  return clearLeftoversAt(folderFd, folderPath);
 }
 
 }  // namespace platform

@@ -14,6 +14,7 @@
 #include <sys/types.h>
 
 #include <QByteArray>
+#include <QStringList>
 #include <QString>
 
 #include "platform/ItemIdentity.h"
@@ -80,7 +81,9 @@ int rewriteRegularFileAt(int folderFd, const QByteArray& name, const FileState& 
                          QByteArray* left = nullptr);
 
 // Removes the temporary files of rewrites that a killed run of the program
-// left in the folder `folderFd` (their process is gone).
-void removeAbandonedRewritesAt(int folderFd);
+// left in the folder `folderFd` (their process is gone), and what else such a
+// run left there that can be proven its own (Leftovers.h). The paths (in
+// `folderPath`) of the leftovers that stay, for the command to tell.
+QStringList removeAbandonedRewritesAt(int folderFd, const QString& folderPath);
 
 }  // namespace platform

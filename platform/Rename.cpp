@@ -11,6 +11,7 @@
 #include "platform/Fd.h"
 #include "platform/ItemIdentity.h"
 #include "platform/FsWays.h"
+#include "platform/Leftovers.h"
 #include "platform/NameCodec.h"
 #include "platform/PathText.h"
 #include "platform/PosixSupport.h"
@@ -73,9 +74,15 @@ namespace {
 // The rename of `from` of fromDir to `to` of toDir, never replacing (on a
 // file system without RENAME_NOREPLACE too: FsWays.h), and the way around a
 // case-only change on a case-folding file system (the destination found is
-// the item itself).
+// the item itself). What a killed move left under `to` (Leftovers.h): an
+// empty claim goes first; the item itself, linked there, stays there.
 int renameAt(int fromDir, const QByteArray& from, int toDir, const QByteArray& to, bool sameFolder, Moved* moved) {
-  const int err = moveNoReplaceAt(fromDir, from, toDir, to, MovedKind::Unknown, moved);
+  QByteArray* const left = moved ? &moved->strayed : nullptr;
+  int err = moveNoReplaceAt(fromDir, from, toDir, to, MovedKind::Unknown, moved);
+  if (err == EEXIST && removeClaimAt(toDir, to, left))
+    err = moveNoReplaceAt(fromDir, from, toDir, to, MovedKind::Unknown, moved);
+  if (err == EEXIST && sameFolder && finishMoveAt(fromDir, from, to, moved ? moved->expected : ItemIdentity(), left))
+    return 0;
   if (err == EEXIST && sameFolder && from != to &&
       decodeName(from).compare(decodeName(to), Qt::CaseInsensitive) == 0 && sameItemAt(fromDir, from, toDir, to))
     return detail::renameThroughTemporaryAt(fromDir, from, to, moved);

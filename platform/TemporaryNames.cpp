@@ -107,7 +107,66 @@ QByteArray besideName(const QByteArray& name, QByteArrayView kind) {
   return name.left(NAME_MAX - suffix.size()) + suffix;
 }
 
+QByteArray besideName(const QByteArray& name, QByteArrayView kind, const ItemIdentity& replacement) {
+  if (!replacement.known()) return besideName(name, kind);
+  // The number written out, for a later run to read against what it finds
+  // under `name` (Leftovers.h): the one use of it besides showing it.
+  char number[24];
+  const int n = digitsOf(replacement.inodeShown(), 36, number);
+  const QByteArray suffix = temporaryName(kind) + '-' + QByteArray(number, n);
+  return name.left(NAME_MAX - suffix.size()) + suffix;
+}
+
 bool isTemporaryName(QByteArrayView name) { return ownerOf(name) != 0; }
+
+namespace {
+// Lower-case letters, or base-36 digits, from `i` on: where they end.
+qsizetype endOf(QByteArrayView s, qsizetype i, bool digitsToo) {
+  while (i < s.size() && ((s[i] >= 'a' && s[i] <= 'z') || (digitsToo && s[i] >= '0' && s[i] <= '9'))) ++i;
+  return i;
+}
+
+// `tail` (what follows ".bm-") as "<kind>-<pid>-<random>[-<number>]", all of it.
+std::optional<ProgramName> tailOf(QByteArrayView tail) {
+  ProgramName p;
+  const qsizetype kindEnd = endOf(tail, 0, false);
+  if (kindEnd == 0 || kindEnd >= tail.size() || tail[kindEnd] != '-') return {};
+  p.kind = tail.first(kindEnd);
+  qsizetype i = kindEnd + 1;
+  const qsizetype pidStart = i;
+  qint64 pid = 0;
+  while (i < tail.size() && tail[i] >= '0' && tail[i] <= '9' && i - pidStart < 10) pid = pid * 10 + (tail[i++] - '0');
+  if (i == pidStart || i >= tail.size() || tail[i] != '-' || pid <= 0 || pid > 0x7fffffff) return {};
+  p.pid = pid_t(pid);
+  const qsizetype randomEnd = endOf(tail, ++i, true);
+  if (randomEnd == i) return {};
+  if (randomEnd == tail.size()) return p;
+  const qsizetype numberEnd = endOf(tail, randomEnd + 1, true);
+  if (tail[randomEnd] != '-' || numberEnd != tail.size() || numberEnd == randomEnd + 1) return {};
+  bool ok = false;
+  const quint64 number = tail.sliced(randomEnd + 1).toULongLong(&ok, 36);
+  if (!ok) return {};
+  p.replacement = number;
+  return p;
+}
+}  // namespace
+
+std::optional<ProgramName> programNameOf(QByteArrayView name) {
+  // The first ".bm-" after which the rest has the form: a user's name may hold one of its own.
+  for (qsizetype at = name.indexOf(kPrefix); at >= 0; at = name.indexOf(kPrefix, at + 1)) {
+    std::optional<ProgramName> p = tailOf(name.sliced(at + kPrefix.size()));
+    if (!p) continue;
+    p->beside = name.first(at);
+    p->besideCut = at > 0 && name.size() == NAME_MAX;
+    return p;
+  }
+  return {};
+}
+
+bool processGone(pid_t pid) {
+  // EPERM: the process runs under another account; only "no such process" is gone.
+  return pid > 0 && pid != ownPid() && ::kill(pid, 0) != 0 && errno == ESRCH;
+}
 
 namespace {
 // `name` begins with the prefix and `kind`, then "-".
@@ -119,10 +178,7 @@ bool ofKind(QByteArrayView name, QByteArrayView kind) {
 }  // namespace
 
 bool isAbandonedTemporary(QByteArrayView name) {
-  if (ofKind(name, kRemovalKind)) return false;
-  const pid_t pid = ownerOf(name);
-  // EPERM: the process runs under another account; only "no such process" is gone.
-  return pid != 0 && pid != ownPid() && ::kill(pid, 0) != 0 && errno == ESRCH;
+  return !ofKind(name, kRemovalKind) && processGone(ownerOf(name));
 }
 
 bool isAbandonedTemporary(QByteArrayView name, QByteArrayView kind) {

@@ -13,9 +13,14 @@
 // clean-up ever removes it: kRemovalKind, an item put aside to be checked
 // before it is removed (Delete.h), which may be the user's.
 
+#include <sys/types.h>
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <cerrno>
+#include <optional>
+
+#include "platform/ItemIdentity.h"
 
 namespace platform {
 
@@ -47,8 +52,28 @@ QByteArray makeUnderTemporaryName(QByteArrayView kind, Make make, int* err, int 
 // A private name beside `name`: `name` followed by a temporary name of
 // `kind` (at most NAME_MAX bytes, `name` cut to fit). It begins with the
 // user's own name, so an item a kill leaves under it stands beside its name,
-// where the user finds it, and is never taken for a leftover of ours.
+// where the user finds it; a later run removes it only with the proof of
+// Leftovers.h, else tells the user where it is.
 QByteArray besideName(const QByteArray& name, QByteArrayView kind);
+// The same for the item that `replacement` (an item of ours) is to take the
+// place of: the name also carries the replacement's number, so that a later
+// run can tell that `name` holds the very item that replaced it.
+QByteArray besideName(const QByteArray& name, QByteArrayView kind, const ItemIdentity& replacement);
+
+// What a name of the program's own says: a temporary name
+// (".bm-<kind>-<pid>-<random>"), or one beside a user's name, with the
+// replacement's number ("-<number>") where it carries one. Nothing for any
+// other name.
+struct ProgramName {
+  QByteArrayView beside;  // the user's name it stands beside; empty for a temporary name
+  bool besideCut = false;  // that name may have been cut to fit (NAME_MAX)
+  QByteArrayView kind;
+  pid_t pid = 0;
+  std::optional<quint64> replacement;  // the number of the item that took `beside`'s place
+};
+std::optional<ProgramName> programNameOf(QByteArrayView name);
+// Whether the process `pid` no longer runs on this machine (never for our own).
+bool processGone(pid_t pid);
 
 // True when `name` has the form of a temporary name of any kind.
 bool isTemporaryName(QByteArrayView name);

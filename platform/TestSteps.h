@@ -24,6 +24,8 @@ enum class Step {
   // Without an exchange: the old item linked beside its name (other), before
   // the new one is renamed over it.
   PlaceLinked,
+  // The new one renamed over the name, before the beside name (other) goes.
+  PlaceRenamed,
   // The case-only rename through a temporary name (Rename.h): under it (other).
   CaseBetween,
   // A removal (Delete.h, removeChosenAt). other: the private name tried.

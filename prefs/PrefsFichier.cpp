@@ -121,7 +121,7 @@ QByteArray texte(const PrefsDonnees& d) {
   return t.toUtf8();
 }
 
-bool ecrire(const QString& dossier, const PrefsDonnees& d, QString* raison, QString* laisseSous) {
+bool ecrire(const QString& dossier, const PrefsDonnees& d, QString* raison, QStringList* laisseSous) {
   Fncts::ResultatEcriture r;
   if (dossier.isEmpty()) r.erreur = Fncts::RaisonEcriture(ENOENT);
   else r = Fncts::EcrireFichierSur(QDir(dossier).filePath(NomFichier), texte(d));

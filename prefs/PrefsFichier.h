@@ -56,8 +56,9 @@ QByteArray texte(const PrefsDonnees& d);
 
 // Writes the whole file in `dossier` at once (util/SafeFileWriter.h). False
 // on any failure, with its reason in *raison when given; an existing file is
-// then left as it was. *laisseSous (when given): where the save left an item
-// under a name the user did not give, on success too; empty otherwise.
-bool ecrire(const QString& dossier, const PrefsDonnees& d, QString* raison = nullptr, QString* laisseSous = nullptr);
+// then left as it was. *laisseSous (when given): where items stay under names
+// the user did not give (ResultatEcriture), on success too.
+bool ecrire(const QString& dossier, const PrefsDonnees& d, QString* raison = nullptr,
+            QStringList* laisseSous = nullptr);
 
 }  // namespace PrefsFichier

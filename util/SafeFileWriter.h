@@ -11,6 +11,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 namespace Fncts {
 
@@ -18,9 +19,10 @@ struct ResultatEcriture {
   bool ok = false;
   QString erreur;  // the reason, in the interface's language, when !ok; empty otherwise
   int code = 0;    // the system's error number of a failed save, 0 otherwise
-  // Where the save left an item under a name the user did not give (an old
-  // file it could neither remove nor put back), on success too; empty otherwise.
-  QString laisseSous;
+  // Where items stay under names the user did not give: an old file the save
+  // could neither remove nor put back, what killed saves left that could not
+  // be proven the program's own; on success too.
+  QStringList laisseSous;
 };
 
 // Writes `octets` as the whole new content of the file at `chemin` (native

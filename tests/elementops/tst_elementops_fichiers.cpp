@@ -327,31 +327,38 @@ class TstElementOpsFichiers : public QObject {
 
   // Where a rewrite left an item under a name the user did not give comes
   // after the files' lines, whether the rewrite went through or not (without
-  // an exchange, the old file's second name may be what could not go), and
-  // makes the report a warning.
+  // an exchange, the old file's second name may be what could not go), as
+  // does what a killed rewrite left that could not be proven the program's
+  // own, and makes the report a warning.
   void theReportTellsWhatWasLeft_data() {
     QTest::addColumn<ElementOps::IssueFichierChecksum>("fin");
     QTest::addColumn<QString>("laisse");
+    QTest::addColumn<bool>("tue");  // left by a killed run, not by this rewrite
     QTest::addColumn<QString>("explication");
     QTest::addColumn<bool>("echec");
     const QString lieu = "/cs/film-cs.txt.bm-ancien-1-a";
-    QTest::newRow("rewritten") << IssueFichierChecksum::Reecrit << QString() << "Réécrit : film-cs.txt" << false;
-    QTest::newRow("rewritten, a name left") << IssueFichierChecksum::Reecrit << lieu
+    QTest::newRow("rewritten") << IssueFichierChecksum::Reecrit << QString() << false << "Réécrit : film-cs.txt"
+                               << false;
+    QTest::newRow("rewritten, a name left") << IssueFichierChecksum::Reecrit << lieu << false
                                             << "Réécrit : film-cs.txt\nLaissé sous : " + lieu << true;
-    QTest::newRow("failed, a name left") << IssueFichierChecksum::EcritureEchouee << lieu
+    QTest::newRow("failed, a name left") << IssueFichierChecksum::EcritureEchouee << lieu << false
                                          << "Non traité : film-cs.txt (écriture impossible)\nLaissé sous : " + lieu
                                          << true;
+    QTest::newRow("rewritten, a killed run's name left") << IssueFichierChecksum::Reecrit << lieu << true
+                                                         << "Réécrit : film-cs.txt\nLaissé sous : " + lieu << true;
   }
   void theReportTellsWhatWasLeft() {
     QFETCH(ElementOps::IssueFichierChecksum, fin);
     QFETCH(QString, laisse);
+    QFETCH(bool, tue);
     QFETCH(QString, explication);
     QFETCH(bool, echec);
     ElementOps::FichierTraite f{"/src/video.mp4", {}};
     f.resultat.issue = fin;
     f.resultat.fichier = "/cs/film-cs.txt";
-    f.resultat.laisseSous = laisse;
-    const ElementOps::RapportChecksums r = ElementOps::rapportChecksums("SHA-256", {f}, {});
+    if (!tue) f.resultat.laisseSous = laisse;
+    const ElementOps::RapportChecksums r =
+        ElementOps::rapportChecksums("SHA-256", {f}, {}, tue ? QStringList{laisse} : QStringList());
     QCOMPARE(r.explication, explication);
     QCOMPARE(r.laisses, laisse.isEmpty() ? QStringList() : QStringList{laisse});
     QCOMPARE(r.echec, echec);

@@ -1,9 +1,13 @@
-// Names as bytes, and the display path with its inverse.
+// Names as bytes, the program's own names and what a killed run left under
+// them, and the display path with its inverse.
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "platform/DisplayPath.h"
 #include "platform/ItemInfo.h"
+#include "platform/Leftovers.h"
 #include "platform/Listing.h"
 #include "platform/NameCodec.h"
 #include "platform/TemporaryNames.h"
@@ -11,6 +15,31 @@
 #include "tests/support/ParChemin.h"
 
 using TestSupport::TempTree;
+using TestSupport::entryNames;
+using TestSupport::readFile;
+
+namespace {
+// The process id of a run that has ended: its names are a dead run's.
+QByteArray pidFini() {
+  const pid_t p = ::fork();
+  if (p == 0) ::_exit(0);
+  ::waitpid(p, nullptr, 0);
+  return QByteArray::number(p);
+}
+
+QByteArray enc(const QString& s) { return QFile::encodeName(s); }
+
+struct stat voir(const QString& chemin) {
+  struct stat st {};
+  ::lstat(enc(chemin).constData(), &st);
+  return st;
+}
+
+// A second name of `cible`.
+void lier(const QString& cible, const QString& nom) {
+  if (::link(enc(cible).constData(), enc(nom).constData()) != 0) qFatal("link refused");
+}
+}  // namespace
 
 class TstPlatformNames : public QObject {
   Q_OBJECT
@@ -80,6 +109,151 @@ class TstPlatformNames : public QObject {
     QCOMPARE(platform::isTemporaryName(name), temporary);
     QCOMPARE(platform::isAbandonedTemporary(name), abandoned);
   }
+  // The parts of the program's names, beside a user's name too; a user's name
+  // that only looks like one is none.
+  void programNames_data() {
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<bool>("ours");
+    QTest::addColumn<QByteArray>("beside");
+    QTest::addColumn<QByteArray>("kind");
+    QTest::addColumn<qint64>("replacement");  // -1: none
+    QTest::newRow("temporary") << QByteArray(".bm-essai-12-a0") << true << QByteArray() << QByteArray("essai")
+                               << qint64(-1);
+    QTest::newRow("beside") << QByteArray("f.txt.bm-ancien-12-a0") << true << QByteArray("f.txt")
+                            << QByteArray("ancien") << qint64(-1);
+    QTest::newRow("beside, with its replacement") << QByteArray("f.bm-ancien-12-a0-2s") << true << QByteArray("f")
+                                                  << QByteArray("ancien") << qint64(100);
+    QTest::newRow("a user's name before") << QByteArray("a.bm-x.bm-retrait-7-b") << true << QByteArray("a.bm-x")
+                                          << QByteArray("retrait") << qint64(-1);
+    QTest::newRow("a user's name after") << QByteArray("f.bm-ancien-12-a0.txt") << false << QByteArray()
+                                         << QByteArray() << qint64(-1);
+    QTest::newRow("upper case") << QByteArray("f.bm-ancien-12-A0") << false << QByteArray() << QByteArray()
+                                << qint64(-1);
+    QTest::newRow("two numbers") << QByteArray("f.bm-ancien-12-a0-1-2") << false << QByteArray() << QByteArray()
+                                 << qint64(-1);
+  }
+  void programNames() {
+    QFETCH(QByteArray, name);
+    QFETCH(bool, ours);
+    QFETCH(QByteArray, beside);
+    QFETCH(QByteArray, kind);
+    QFETCH(qint64, replacement);
+    const std::optional<platform::ProgramName> p = platform::programNameOf(name);
+    QCOMPARE(p.has_value(), ours);
+    if (!p) return;
+    QCOMPARE(p->beside.toByteArray(), beside);
+    QCOMPARE(p->kind.toByteArray(), kind);
+    QCOMPARE(p->pid, pid_t(kind == "retrait" ? 7 : 12));
+    QCOMPARE(p->replacement ? qint64(*p->replacement) : qint64(-1), replacement);
+  }
+  void besideNameCarriesTheReplacement() {
+    TempTree t;
+    const QString f = t.makeFile("f", "x");
+    const platform::ItemIdentity id = platform::identityOf(f, false);
+    const QByteArray n = platform::besideName("nom", "ancien", id);
+    const std::optional<platform::ProgramName> p = platform::programNameOf(n);
+    QVERIFY(p && p->replacement);
+    QCOMPARE(quint64(*p->replacement), quint64(voir(f).st_ino));
+    QCOMPARE(p->pid, ::getpid());
+    // A long name is cut to fit, and says so.
+    const QByteArray longue = platform::besideName(QByteArray(NAME_MAX, 'n'), "ancien", id);
+    QCOMPARE(longue.size(), NAME_MAX);
+    QVERIFY(platform::programNameOf(longue)->besideCut);
+  }
+
+  // What a killed run left under the program's names, in a folder: what is
+  // proven its own and holds nothing the user lacks goes; what is not stays
+  // and is named; a run still going, and the user's names, are not touched.
+  void leftovers_data() {
+    QTest::addColumn<QString>("cas");
+    QTest::addColumn<bool>("gone");   // the leftover removed
+    QTest::addColumn<bool>("named");  // said as staying
+    QTest::newRow("probe") << "essai" << true << false;
+    QTest::newRow("probe, two names") << "essai deux" << true << false;
+    QTest::newRow("probe with content") << "essai plein" << false << true;
+    QTest::newRow("probe of a run going") << "essai vivant" << false << false;
+    QTest::newRow("second name put aside") << "retrait lien" << true << false;
+    QTest::newRow("second name of a run going") << "retrait vivant" << false << false;
+    QTest::newRow("item put aside alone") << "retrait seul" << false << true;
+    QTest::newRow("two names put aside, no other") << "retrait deux" << false << true;
+    QTest::newRow("empty claim put aside") << "retrait prise" << true << false;
+    QTest::newRow("empty folder claim put aside") << "retrait dossier" << true << false;
+    QTest::newRow("folder claim, filled") << "retrait dossier plein" << false << true;
+    QTest::newRow("empty file of the user put aside") << "retrait vide 644" << false << true;
+    QTest::newRow("old item linked beside") << "ancien lien" << true << false;
+    QTest::newRow("old item, its replacement under the name") << "ancien remplace" << true << false;
+    QTest::newRow("old item, another under the name") << "ancien autre" << false << true;
+    QTest::newRow("old item, nothing under the name") << "ancien seul" << false << true;
+    QTest::newRow("old item without a number") << "ancien sans numero" << false << true;
+    QTest::newRow("a user's name") << "nom de l'utilisateur" << false << false;
+  }
+  void leftovers() {
+    QFETCH(QString, cas);
+    QFETCH(bool, gone);
+    QFETCH(bool, named);
+    TempTree t;
+    const QString d = t.makeDir("d");
+    const QString f = t.makeFile("d/f", "contenu");
+    const QByteArray mort = cas.contains("vivant") ? QByteArray("1") : pidFini();
+    const QString aleatoire = "-" + mort + "-k3";
+    QString reste;
+    QStringList autres{"f"};  // what must stay as it is, besides
+    if (cas.startsWith("essai")) {
+      reste = d + "/.bm-essai" + aleatoire;
+      if (cas == "essai plein") t.makeFile("d/.bm-essai" + aleatoire, "x");
+      else t.makeFile("d/.bm-essai" + aleatoire);
+      if (cas == "essai deux") lier(reste, d + "/.bm-essai-" + mort + "-k4");
+    } else if (cas.startsWith("retrait")) {
+      reste = d + "/.bm-retrait" + aleatoire;
+      if (cas == "retrait lien" || cas == "retrait vivant") {
+        lier(f, reste);
+      } else if (cas == "retrait seul") {
+        t.makeFile("d/.bm-retrait" + aleatoire, "le seul");
+      } else if (cas == "retrait deux") {
+        t.makeFile("d/.bm-retrait" + aleatoire, "le seul");
+        lier(reste, d + "/.bm-retrait-" + mort + "-k4");
+      } else if (cas == "retrait prise" || cas == "retrait vide 644") {
+        t.makeFile("d/.bm-retrait" + aleatoire);
+        ::chmod(enc(reste).constData(), cas == "retrait prise" ? 0 : 0644);
+      } else {
+        t.makeDir("d/.bm-retrait" + aleatoire);
+        ::chmod(enc(reste).constData(), 0700);
+        if (cas == "retrait dossier plein") t.makeFile("d/.bm-retrait" + aleatoire + "/g", "g");
+      }
+    } else if (cas.startsWith("ancien")) {
+      const bool numero = cas != "ancien sans numero";
+      const QString remplacant = t.makeFile("remplacant", "nouveau");
+      reste = d + "/f.bm-ancien" + aleatoire + (numero ? "-" + QString::number(voir(remplacant).st_ino, 36) : "");
+      if (cas == "ancien lien") {
+        lier(f, reste);
+      } else {
+        QVERIFY(QFile::rename(f, reste));
+        if (cas == "ancien remplace" || cas == "ancien sans numero")
+          QVERIFY(QFile::rename(remplacant, f));
+        else if (cas == "ancien autre")
+          t.makeFile("d/f", "d'un autre");
+        else
+          autres.clear();
+      }
+    } else {
+      reste = t.makeFile("d/f.bm-ancien" + aleatoire + ".txt", "à moi");
+    }
+    const QMap<QString, QByteArray> avant = [&] {
+      QMap<QString, QByteArray> m;
+      for (const QString& n : autres) m[n] = readFile(d + '/' + n);
+      return m;
+    }();
+    const int fd = ::open(enc(d).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    const QStringList restent = platform::clearLeftoversAt(fd, d);
+    ::close(fd);
+    QCOMPARE(!QFileInfo::exists(reste) && !QFileInfo(reste).isSymLink(), gone);
+    QCOMPARE(restent.contains(reste), named);
+    for (const QString& n : restent) QVERIFY2(n == reste || n.startsWith(d + "/.bm-retrait-" + mort), qPrintable(n));
+    for (auto it = avant.cbegin(); it != avant.cend(); ++it) QCOMPARE(readFile(d + '/' + it.key()), it.value());
+    // The second probe name goes with the first.
+    if (cas == "essai deux") QVERIFY(!entryNames(d).join(' ').contains(".bm-essai"));
+  }
+
   void temporaryNamesDiffer() {
     QVERIFY(platform::temporaryName("lien") != platform::temporaryName("lien"));
     QVERIFY(platform::temporaryName("lien").startsWith(".bm-lien-" + QByteArray::number(::getpid()) + '-'));

@@ -6,6 +6,7 @@
 // name stays, the name holds a whole file at every step, and no temporary of
 // ours is left.
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,6 +14,7 @@
 #include <QtTest>
 
 #include "platform/FsWays.h"
+#include "platform/RegularFile.h"
 #include "platform/TemporaryNames.h"
 #include "platform/TestSteps.h"
 #include "tests/support/TestSupport.h"
@@ -202,41 +204,47 @@ class TstPlatformNewFile : public QObject {
   }
 
   // A kill at each step leaves a whole file under the name, the old or the
-  // new, and at most the old one beside it, under a name no clean-up takes.
+  // new, and at most the old one beside it (or, after a swap, under the
+  // dead run's temporary name); the next rewrite in the folder removes that
+  // one and the dead run's temporary, as the run would have.
   void unArretAChaqueEtape_data() {
-    QTest::addColumn<bool>("apres");  // killed after the new one came in, else before
-    QTest::newRow("linked aside") << false;
-    QTest::newRow("renamed over") << true;
+    QTest::addColumn<int>("etape");
+    QTest::addColumn<bool>("apres");  // killed once the new one came in, else before
+    QTest::newRow("linked aside") << int(platform::detail::Step::PlaceLinked) << false;
+    QTest::newRow("renamed over") << int(platform::detail::Step::PlaceRenamed) << true;
+    QTest::newRow("swapped") << int(platform::detail::Step::PlaceExchanged) << true;
   }
   void unArretAChaqueEtape() {
+    QFETCH(int, etape);
     QFETCH(bool, apres);
+    const bool echange = platform::detail::Step(etape) == platform::detail::Step::PlaceExchanged;
     Dossier d;
     d.t.makeFile("d/nom", "ancien");
     const struct stat vu = d.voir("nom");
-    platform::ItemIdentity fait;
-    const QByteArray notre = d.notre(&fait);
     const pid_t enfant = ::fork();
     if (enfant == 0) {
-      platform::detail::setStepHook([&](const platform::detail::StepAt& at) {
-        if (at.step != platform::detail::Step::PlaceLinked) return;
-        if (!apres) ::_exit(9);
-        // What the last step does, then the kill: the rename over the name.
-        if (::renameat(d.fd, notre.constData(), d.fd, "nom") == 0) ::_exit(9);
-      });
-      platform::detail::takePlaceByLinkAt(d.fd, "nom", notre, fait, vu);
+      // The run's own temporary, under its process id.
+      platform::ItemIdentity fait;
+      const QByteArray notre = d.notre(&fait);
+      platform::detail::setStepHook(platform::detail::Step(etape),
+                                    [](const platform::detail::StepAt&) { ::kill(::getpid(), SIGKILL); });
+      if (echange) platform::takePlaceAt(d.fd, "nom", notre, fait, vu);
+      else platform::detail::takePlaceByLinkAt(d.fd, "nom", notre, fait, vu);
       ::_exit(0);
     }
     int statut = 0;
     QCOMPARE(::waitpid(enfant, &statut, 0), enfant);
-    QVERIFY(WIFEXITED(statut) && WEXITSTATUS(statut) == 9);
-    QCOMPARE(readFile(d.racine + "/nom"), apres ? QByteArray("nouveau") : QByteArray("ancien"));
-    const QStringList noms = entryNames(d.racine);
-    QVERIFY(noms.contains("nom"));
-    for (const QString& n : noms) {
-      if (n == "nom" || n == QString::fromLatin1(notre)) continue;
-      QVERIFY2(n.startsWith("nom.bm-ancien-"), qPrintable(n));
-      QCOMPARE(readFile(d.racine + '/' + n), QByteArray("ancien"));
-    }
+    if (echange && WIFEXITED(statut)) QSKIP("this file system swaps no names");
+    QVERIFY(WIFSIGNALED(statut) && WTERMSIG(statut) == SIGKILL);
+    const QByteArray laisse = apres ? QByteArray("nouveau") : QByteArray("ancien");
+    QCOMPARE(readFile(d.racine + "/nom"), laisse);
+    const QStringList ancien = entryNames(d.racine).filter(echange ? ".bm-ecrit-" : ".bm-ancien-");
+    QCOMPARE(ancien.size(), 1);
+    QCOMPARE(readFile(d.racine + '/' + ancien[0]), QByteArray("ancien"));
+    // The next run there: nothing of the dead run's is left, the name as it was.
+    QCOMPARE(platform::removeAbandonedRewritesAt(d.fd, d.racine), QStringList());
+    QCOMPARE(entryNames(d.racine), QStringList{"nom"});
+    QCOMPARE(readFile(d.racine + "/nom"), laisse);
   }
 };
 

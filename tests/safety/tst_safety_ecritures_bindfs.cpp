@@ -6,11 +6,13 @@
 // and the copies work as on ext4; an item put under the name between two
 // steps is never replaced. Needs root (skipped with the reason elsewhere).
 #include <fcntl.h>
+#include <signal.h>
 #include <stdio.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QSignalSpy>
 #include <QtTest>
 #include <atomic>
 #include <functional>
@@ -379,15 +381,17 @@ class TstSafetyEcrituresBindfs : public QObject {
     QCOMPARE(entryNames(parRangees), (QStringList{"a.txt", "rep"}));
   }
 
-  // A kill at each step of a rewrite (the preferences, ".hidden") leaves a
-  // whole file under the name, the old or the new, and at most the old one
-  // beside it; the next write works, and removes the dead run's temporary.
+  // A kill at each step of a rewrite (the preferences, ".hidden", a link the
+  // alias keeper re-creates) leaves a whole item under the name, the old or
+  // the new, and at most the old one beside it; the next run works, and
+  // removes the dead run's temporary and that old one, as the run would
+  // have: nothing of the program's stays, and nothing is said.
   void arretDansUneReecriture_data() {
     QTest::addColumn<int>("systeme");
     QTest::addColumn<QString>("ecriture");
-    QTest::addColumn<bool>("apres");  // killed once the new file came in, else before
+    QTest::addColumn<bool>("apres");  // killed once the new item came in, else before
     for (auto [s, sys] : kSystemes)
-      for (const char* e : {"prefs", "hidden"})
+      for (const char* e : {"prefs", "hidden", "alias"})
         for (bool apres : {false, true})
           QTest::addRow("%s, %s, %s", sys, e, apres ? "after the rename over" : "linked aside")
               << int(s) << QString(e) << apres;
@@ -397,40 +401,70 @@ class TstSafetyEcrituresBindfs : public QObject {
     QFETCH(bool, apres);
     MONTURE(m);
     Crochets c;
+    platform::detail::forgetFileSystems();
     const QString d = m.dossier("d");
-    const bool prefs = ecriture == "prefs";
-    const QString nom = prefs ? "Brindlemorrow Prefs.txt" : ".hidden";
+    const bool prefs = ecriture == "prefs", alias = ecriture == "alias";
+    const QString nom = prefs ? "Brindlemorrow Prefs.txt" : alias ? "vieux" : ".hidden";
     const QString cible = d + '/' + nom;
-    const QByteArray ancien = prefs ? "ancien" : "x\n";
-    m.fichier("d/" + nom, ancien);
+    const QByteArray ancien = prefs ? "ancien" : alias ? "ancien" : "x\n";
+    if (alias) m.t.makeLink("vue/d/vieux", "ancien");
+    else m.fichier("d/" + nom, ancien);
     const QString a = m.fichier("d/a.txt", "a"), b = m.fichier("d/b.txt", "b");
-    const QByteArray nouveau = prefs ? "nouveau" : "x\na.txt\n";
+    const QByteArray nouveau = prefs || alias ? "nouveau" : "x\na.txt\n";
+    // A file's content, a link's target.
+    const auto contenu = [alias](const QString& chemin) {
+      return alias ? LiensTest::texteLien(chemin).toUtf8() : readFile(chemin);
+    };
     const pid_t enfant = ::fork();
     if (enfant == 0) {
-      platform::detail::setStepHook([&](const platform::detail::StepAt& at) {
-        if (at.step != platform::detail::Step::PlaceLinked) return;
-        if (!apres) ::_exit(9);
-        // The last step, then the kill.
-        const QByteArray notre = entryNames(d).filter(".bm-ecrit-").value(0).toUtf8();
-        if (::renameat(at.folderFd, notre.constData(), at.folderFd, at.name.constData()) == 0) ::_exit(9);
-      });
-      if (prefs) Fncts::EcrireFichierSur(cible, nouveau);
-      else parChemin::setHidden(a, true);
+      // Killed just before that step: the program's own calls up to there.
+      const auto etape = apres ? platform::detail::Step::PlaceRenamed : platform::detail::Step::PlaceLinked;
+      platform::detail::setStepHook(etape, [](const platform::detail::StepAt&) { ::kill(::getpid(), SIGKILL); });
+      if (prefs) {
+        Fncts::EcrireFichierSur(cible, nouveau);
+      } else if (alias) {
+        const int fd = ouvrirDossier(d);
+        platform::recreerLienAt(fd, "vieux", "nouveau");
+      } else {
+        parChemin::setHidden(a, true);
+      }
       ::_exit(0);
     }
     int statut = 0;
     QCOMPARE(::waitpid(enfant, &statut, 0), enfant);
-    QVERIFY(WIFEXITED(statut) && WEXITSTATUS(statut) == 9);
-    QCOMPARE(readFile(cible), apres ? nouveau : ancien);
+    QVERIFY(WIFSIGNALED(statut) && WTERMSIG(statut) == SIGKILL);
+    QCOMPARE(contenu(cible), apres ? nouveau : ancien);
+    QCOMPARE(nomsDuProgramme(d).filter(nom + ".bm-ancien-").size(), 1);
     for (const QString& n : nomsDuProgramme(d)) {
-      if (n.startsWith(nom + ".bm-ancien-")) QCOMPARE(readFile(d + '/' + n), ancien);
-      else QVERIFY2(n.startsWith(".bm-ecrit-") && !apres, qPrintable(n));
+      if (n.startsWith(nom + ".bm-ancien-")) QCOMPARE(contenu(d + '/' + n), ancien);
+      else QVERIFY2(n.startsWith(alias ? ".bm-lien-" : ".bm-ecrit-") && !apres, qPrintable(n));
     }
-    // The next write works and leaves no temporary of the dead run.
-    if (prefs) QVERIFY(Fncts::EcrireFichierSur(cible, "encore").ok);
-    else QVERIFY(parChemin::setHidden(b, true));
-    QCOMPARE(readFile(cible), prefs ? QByteArray("encore") : (apres ? nouveau : ancien) + "b.txt\n");
-    for (const QString& n : nomsDuProgramme(d)) QVERIFY2(n.startsWith(nom + ".bm-ancien-"), qPrintable(n));
+    // The next run works, and leaves nothing of the dead run's, nor says anything.
+    QStringList laisses;
+    if (prefs) {
+      const Fncts::ResultatEcriture r = Fncts::EcrireFichierSur(cible, "encore");
+      QVERIFY(r.ok);
+      laisses = r.laisseSous;
+    } else if (alias) {
+      // A restore with no list: every link stays as it is.
+      std::atomic<bool> arret{false};
+      Travail<EntreeAlias, ResultatAlias> job{&TravailAlias::executer, nullptr, &arret};
+      QSignalSpy fin(&job, &TravailBase::termine);
+      EntreeAlias e;
+      e.dossier = d;
+      e.memoriser = false;
+      job.lancer(std::move(e));
+      QVERIFY(fin.wait(TestSupport::kAttenteMs));
+      laisses = job.prendreResultat().laisses;
+    } else {
+      const QList<platform::HiddenSwitch> s = platform::switchHidden({b}, {platform::placeOf(b)}, &laisses);
+      QVERIFY(s.value(0).ok());
+    }
+    QCOMPARE(laisses, QStringList());
+    const QByteArray apresTout = prefs ? QByteArray("encore") : alias ? (apres ? nouveau : ancien)
+                                                                      : (apres ? nouveau : ancien) + "b.txt\n";
+    QCOMPARE(contenu(cible), apresTout);
+    QCOMPARE(nomsDuProgramme(d), QStringList());
   }
 
   // A kill of an older release could leave ".hidden" and a temporary of a

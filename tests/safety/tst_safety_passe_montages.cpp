@@ -2,12 +2,15 @@
 // every flag of renameat2 (bindfs and sshfs, FUSE, in a private mount
 // namespace: root only, skipped with the reason elsewhere), as NFS or an
 // ecryptfs home do, every case on both: files and folders renamed, names
-// taken (both items kept), a change of letter case, dates and locks, and
-// another item put under a row's name before its rename, which goes back.
-// The tree is read below the mount, where it really is. On overlayfs, a
-// folder of the lower layer, which cannot be renamed.
+// taken (both items kept), a change of letter case, dates and locks,
+// another item put under a row's name before its rename, which goes back,
+// and a pass killed at each step, then run again. The tree is read below the
+// mount, where it really is. On overlayfs, a folder of the lower layer,
+// which cannot be renamed.
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -133,6 +136,10 @@ class TstSafetyPasseMontages : public QObject {
   void remplaceSurLeServeur();
   void laisseSousUnAutreNom_data();
   void laisseSousUnAutreNom();
+  void arretPuisNouvellePasse_data();
+  void arretPuisNouvellePasse();
+  void prisesLaissees_data() { parSysteme(); }
+  void prisesLaissees();
 };
 
 // Files and folders, nested, all renamed: no row fails, every row follows
@@ -459,6 +466,112 @@ void TstSafetyPasseMontages::laisseSousUnAutreNom() {
   for (const auto& m : Seams::shownMessages()) explications << m.explanation;
   QVERIFY2(explications.join('\n').contains("Laissé sous : " + b.chemin(QString::fromUtf8(laisse))),
            qPrintable(explications.join('\n')));
+}
+
+// A pass killed at a step of its moves (where the flags are refused: a file
+// linked under its new name, its old name renamed aside, checked there, and
+// left to wait for the next file's; a folder over an empty claim): the
+// user's items stand whole under their names. The next pass over the rows
+// whose items kept their old names finishes the work, and leaves nothing of
+// the program's. (A file left under its old name and its new one: on sshfs,
+// whose numbers belong to its names, the two cannot be told one item, and
+// its row fails as for a name taken, both kept.)
+void TstSafetyPasseMontages::arretPuisNouvellePasse_data() {
+  using Pas = platform::detail::Step;
+  QTest::addColumn<int>("systeme");
+  QTest::addColumn<int>("pas");
+  QTest::addColumn<int>("fois");  // killed at the step's n-th call
+  for (auto [s, sys] : kSystemes) {
+    QTest::addRow("%s, a linked", sys) << int(s) << int(Pas::MoveLinked) << 1;
+    QTest::addRow("%s, a put aside", sys) << int(s) << int(Pas::MoveDeparted) << 1;
+    QTest::addRow("%s, a checked aside", sys) << int(s) << int(Pas::MoveChecked) << 1;
+    QTest::addRow("%s, a waiting, b linked", sys) << int(s) << int(Pas::MoveLinked) << 2;
+    QTest::addRow("%s, folder claimed", sys) << int(s) << int(Pas::MoveClaimed) << 1;
+  }
+}
+
+void TstSafetyPasseMontages::arretPuisNouvellePasse() {
+  BM_MONTAGES_OU_SAUT();
+  QFETCH(int, systeme);
+  QFETCH(int, pas);
+  QFETCH(int, fois);
+  platform::detail::forgetFileSystems();
+  MontageFuse b{Montages::Fuse(systeme)};
+  BM_MONTE_OU_SAUT(b.ok());
+  b.fichier("a.txt", "A");
+  b.fichier("b.txt", "B");
+  b.fichier("dossier/f", "F");
+  const QStringList noms{"a.txt", "b.txt", "dossier"};
+  const pid_t enfant = ::fork();
+  if (enfant == 0) {
+    // The pass's own calls, row after row in one folder, until the kill.
+    const int fd = Disque::OuvrirDossier(Disque::Encoder(b.montage()));
+    platform::WaitingAside departs;
+    int n = 0;
+    platform::detail::setStepHook(platform::detail::Step(pas), [&](const platform::detail::StepAt&) {
+      if (++n == fois) ::kill(::getpid(), SIGKILL);
+    });
+    for (const QString& nom : noms) {
+      const Disque::Info lu = Disque::LireInfoDans(fd, Disque::Encoder(nom));
+      platform::ItemIdentity sous;
+      Disque::RenommerDans(fd, b.chemin(nom), "x-" + nom, lu.identity(), &sous, &departs);
+    }
+    ::_exit(0);
+  }
+  int statut = 0;
+  QCOMPARE(::waitpid(enfant, &statut, 0), enfant);
+  QVERIFY(WIFSIGNALED(statut) && WTERMSIG(statut) == SIGKILL);
+
+  WinMain w;
+  preparer(w);
+  for (const QString& nom : noms)
+    if (QFileInfo::exists(b.chemin(nom))) w.fileList()->AddElt(b.chemin(nom), nom == "dossier", false);
+  QVERIFY(attendreRepos(w));
+  QVERIFY(traiter(w));
+  Etat attendu{{"x-a.txt", "A"}, {"x-b.txt", "B"}, {"x-dossier", "<dir>"}, {"x-dossier/f", "F"}};
+  const bool deuxNoms =
+      Montages::Fuse(systeme) == Montages::Fuse::Sshfs && pas == int(platform::detail::Step::MoveLinked);
+  if (deuxNoms) attendu.insert(fois == 1 ? "a.txt" : "b.txt", fois == 1 ? "A" : "B");
+  QCOMPARE(treeState(b.source()), attendu);
+  QCOMPARE(rapportProblemes(), deuxNoms);
+  QCOMPARE(rangeesPerdues(w), QStringList());
+}
+
+// Empty claims a killed run left under the names a pass wants (an empty file
+// of mode 000, an empty folder of mode 0700): the pass takes those names.
+// Under a name it does not want, or holding anything, such an item stays.
+void TstSafetyPasseMontages::prisesLaissees() {
+  BM_MONTAGES_OU_SAUT();
+  QFETCH(int, systeme);
+  platform::detail::forgetFileSystems();
+  MontageFuse b{Montages::Fuse(systeme)};
+  BM_MONTE_OU_SAUT(b.ok());
+  b.fichier("a.txt", "A");
+  b.fichier("b.txt", "B");
+  b.fichier("dossier/f", "F");
+  b.fichier("c.txt", "C");
+  const auto mode = [&](const char* rel, mode_t m) {
+    return ::chmod(QFile::encodeName(b.dessous(rel)).constData(), m) == 0;
+  };
+  b.fichier("x-a.txt");
+  QVERIFY(mode("x-a.txt", 0));
+  b.dossier("x-dossier");
+  QVERIFY(mode("x-dossier", 0700));
+  b.fichier("x-b.txt", "pris");  // content: a user's
+  QVERIFY(mode("x-b.txt", 0));
+  b.fichier("x-autre");  // not wanted
+  QVERIFY(mode("x-autre", 0));
+  WinMain w;
+  preparer(w);
+  for (const char* n : {"a.txt", "b.txt", "dossier"})
+    w.fileList()->AddElt(b.chemin(n), QByteArrayView(n) == "dossier", false);
+  QVERIFY(attendreRepos(w));
+  QVERIFY(traiter(w));
+  const Etat attendu{{"x-a.txt", "A"},    {"b.txt", "B"},       {"x-b.txt", "pris"},    {"c.txt", "C"},
+                     {"x-autre", ""},     {"x-dossier", "<dir>"}, {"x-dossier/f", "F"}};
+  QCOMPARE(treeState(b.source()), attendu);
+  QVERIFY(rapportProblemes());  // b.txt's
+  QCOMPARE(rangeesPerdues(w), QStringList());
 }
 
 QTEST_MAIN(TstSafetyPasseMontages)

@@ -2,15 +2,18 @@
 // cleaner matched) while another program acts at each of its steps, in a
 // plain folder and on real file systems without the flags of renameat2
 // (bindfs and sshfs: every flag EINVAL, as NFS and an ecryptfs home); and
-// folders whose own folder refuses their removal, which keep their contents.
+// folders whose own folder refuses their removal, which keep their contents;
+// and a removal killed with its item aside, then the next one in its folder.
 // Mounts and the user nobody need root (this test keeps it): those cases are
 // skipped with the reason elsewhere.
 #include <fcntl.h>
 #include <grp.h>
 #include <linux/fs.h>
+#include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QtTest>
@@ -1102,6 +1105,74 @@ class TstSafetyRetrait : public QObject {
     } else {
       QCOMPARE(f.bips(), 2);  // the question's, and the failure's
       QCOMPARE(f.sons(), QStringList());
+    }
+  }
+
+  // A removal killed once its item is aside (the selected rows', and
+  // "Effacer un Fichier…"'s): nothing is lost, and the next removal in that
+  // folder removes the item aside where another name there holds it too;
+  // otherwise the item stays aside, and the command's box says where.
+  void arretPuisRetrait_data() {
+    QTest::addColumn<int>("systeme");
+    QTest::addColumn<QString>("commande");
+    QTest::addColumn<bool>("lie");  // the item has a second name in its folder
+    for (const int systeme : kSystemes) {
+      for (const char* c : {"FichierEffSelElts", "FichierEffFich"})
+        QTest::addRow("%s, %s, alone", nomSysteme(systeme), c) << systeme << QString::fromLatin1(c) << false;
+      QTest::addRow("%s, FichierEffSelElts, a second name", nomSysteme(systeme))
+          << systeme << QStringLiteral("FichierEffSelElts") << true;
+    }
+  }
+  void arretPuisRetrait() {
+    QFETCH(int, systeme);
+    QFETCH(QString, commande);
+    QFETCH(bool, lie);
+    if (systeme != kDossier) BM_MONTAGES_OU_SAUT();
+    platform::detail::forgetFileSystems();
+    Terrain t(systeme);
+    BM_MONTE_OU_SAUT(t.ok());
+    t.arbre().makeFile("d/fichier", "F");
+    t.arbre().makeFile("d/autre", "A");
+    if (lie) QCOMPARE(::link(QFile::encodeName(t.ici("fichier")), QFile::encodeName(t.ici("lien"))), 0);
+    const QString item = t.vue() + "/fichier";
+    const platform::ItemPlace place = platform::placeOf(item);
+    const pid_t enfant = ::fork();
+    if (enfant == 0) {
+      platform::detail::setStepHook(Pas::RemovalCheck, [](const auto&) { ::kill(::getpid(), SIGKILL); });
+      const platform::PlacedItem element(item, place);
+      if (commande == "FichierEffFich") {
+        platform::deleteTree(element);
+      } else {
+        platform::ChosenRemovals retraits;
+        retraits.remove(element);
+      }
+      ::_exit(0);
+    }
+    int statut = 0;
+    QCOMPARE(::waitpid(enfant, &statut, 0), enfant);
+    QVERIFY(WIFSIGNALED(statut) && WTERMSIG(statut) == SIGKILL);
+    QCOMPARE(misDeCote(t.etat()).size(), 1);
+
+    // The same command, for another item of the folder.
+    FenetreElements f;
+    const QString autre = t.vue() + "/autre";
+    if (commande == "FichierEffSelElts") f.selectionner({f.ajouter(autre)});
+    else Seams::pushFileAnswer(autre);
+    Seams::pushMessageAnswer(Localisation::Btn_Supp());
+    if (!lie) Seams::pushMessageAnswer(Localisation::Btn_Ok());  // the box that says where it stays
+    QVERIFY(f.commande(commande.toLatin1().constData()));
+    QVERIFY(f.attendreFin());
+    AD::Etat e = t.etat();
+    QVERIFY(!e.contains("autre"));
+    if (lie) QCOMPARE(e.take("lien").donnees, QByteArray("F"));
+    const QList<QByteArray> aside = misDeCote(e);
+    QCOMPARE(aside.size(), lie ? 0 : 1);
+    QCOMPARE(e.size(), aside.size());
+    QString dit;
+    for (const Seams::ShownMessage& m : f.messages()) dit += m.message + '\n' + m.explanation + '\n';
+    for (const QByteArray& n : aside) {
+      QCOMPARE(e.value(n).donnees, QByteArray("F"));
+      QVERIFY2(dit.contains("Laissé sous : " + t.vue() + '/' + QString::fromLatin1(n)), qPrintable(dit));
     }
   }
 

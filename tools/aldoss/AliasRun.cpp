@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/AliasRacine.h"
+#include "platform/Leftovers.h"
 #include "platform/NameCodec.h"
 #include "platform/PathText.h"
 #include "platform/RecreationLien.h"
@@ -17,14 +18,23 @@ void AliasRun::ligneListe(QStringView ligne) {
   if (!refus.isEmpty()) lignes_.append(refus);
 }
 
+bool AliasRun::reste(int dossierFd, const QString& dossier, const QByteArray& octets) {
+  if (memoriser_) return false;
+  const platform::Leftover r = platform::clearLeftoverAt(dossierFd, octets);
+  if (r == platform::Leftover::Stays) laisses_.append(platform::joinPath(dossier, platform::decodeName(octets)));
+  return r != platform::Leftover::NotOurs;
+}
+
 bool AliasRun::enfant(int dossierFd, const QString& dossier, const QString& nom, bool estLien, bool estDossierReel) {
   if (!AliasDecision::estAlias(nom, estLien)) return estDossierReel;
+  const QByteArray octets = platform::encodeName(nom);
+  // The old link a killed re-creation left beside its name is none of the user's.
+  if (reste(dossierFd, dossier, octets)) return false;
   AliasDecision::LienVu l;
   l.chemin = platform::joinPath(dossier, nom);
   l.nom = nom;
   l.estLien = estLien;
   l.estDossier = estDossierReel;
-  const QByteArray octets = platform::encodeName(nom);
   // The canonical target costs several calls: asked once, and only when needed.
   std::optional<std::optional<platform::CibleLien>> cible;
   l.cible = [&cible, &l, &octets, dossierFd, estLien]() -> std::optional<platform::CibleLien> {

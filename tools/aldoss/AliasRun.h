@@ -53,6 +53,11 @@ class AliasRun {
   bool enfant(int dossierFd, const QString& dossier, const QString& nom, bool estLien, bool estDossierReel);
   // A folder that could not be read: " • #M1" or " • #R1" TAB its display path.
   void dossierIllisible(const QString& dossier);
+  // Restore: the child `octets` of `dossier` (open at dossierFd), when a
+  // killed run left it (platform/Leftovers.h), is removed where it is proven
+  // the program's own, else said with the re-creations' places. True when
+  // it was such a leftover: not a link of the user's to restore.
+  bool reste(int dossierFd, const QString& dossier, const QByteArray& octets);
 
   bool arretDemande() const { return ops_.arretDemande && ops_.arretDemande(); }
   // Memorise: the list lines, in the order met (file form, without line end).

@@ -65,10 +65,13 @@ ResultatAlias executer(const EntreeAlias& e, ContexteTravail& ctx) {
         },
         [&run](const QString& dossier, int) { run.dossierIllisible(dossier); },
         [&run] { return run.arretDemande(); });
-    // Where links are re-created, those a killed run left half-way go.
+    // Where links are re-created, those a killed run left half-way go, and
+    // what else such a run left goes or is said.
     if (!e.memoriser)
-      marche.setTemporaryHook([](const platform::WalkEntry& en) {
-        platform::retirerLienAbandonne(en.folderFd, QByteArrayView(en.name.data(), qsizetype(en.name.size())));
+      marche.setTemporaryHook([&run](const platform::WalkEntry& en) {
+        const QByteArrayView nom(en.name.data(), qsizetype(en.name.size()));
+        if (!platform::retirerLienAbandonne(en.folderFd, nom))
+          run.reste(en.folderFd, platform::withoutFinalSlash(*en.folderPath), nom.toByteArray());
       });
     if (!run.arretDemande()) marche.walkAt(racine.fd(), ".", racine.chemin());
   }
