@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <utility>
 
 #include "platform/Fd.h"
 #include "platform/ItemIdentity.h"
@@ -77,12 +78,21 @@ namespace {
 // the item itself). What a killed move left under `to` (Leftovers.h): an
 // empty claim goes first; the item itself, linked there, stays there.
 int renameAt(int fromDir, const QByteArray& from, int toDir, const QByteArray& to, bool sameFolder, Moved* moved) {
-  QByteArray* const left = moved ? &moved->strayed : nullptr;
+  QByteArray left;
+  const auto said = [&](int folderFd) {
+    if (moved && !left.isEmpty()) moved->left.push_back({folderFd, std::exchange(left, {})});
+  };
   int err = moveNoReplaceAt(fromDir, from, toDir, to, MovedKind::Unknown, moved);
-  if (err == EEXIST && removeClaimAt(toDir, to, left))
-    err = moveNoReplaceAt(fromDir, from, toDir, to, MovedKind::Unknown, moved);
-  if (err == EEXIST && sameFolder && finishMoveAt(fromDir, from, to, moved ? moved->expected : ItemIdentity(), left))
-    return 0;
+  if (err == EEXIST) {
+    const bool claimGone = removeClaimAt(toDir, to, &left);
+    said(toDir);
+    if (claimGone) err = moveNoReplaceAt(fromDir, from, toDir, to, MovedKind::Unknown, moved);
+  }
+  if (err == EEXIST && sameFolder) {
+    const bool finished = finishMoveAt(fromDir, from, to, moved ? moved->expected : ItemIdentity(), &left);
+    said(fromDir);
+    if (finished) return 0;
+  }
   if (err == EEXIST && sameFolder && from != to &&
       decodeName(from).compare(decodeName(to), Qt::CaseInsensitive) == 0 && sameItemAt(fromDir, from, toDir, to))
     return detail::renameThroughTemporaryAt(fromDir, from, to, moved);

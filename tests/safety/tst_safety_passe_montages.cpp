@@ -513,8 +513,11 @@ void TstSafetyPasseMontages::arretPuisNouvellePasse() {
     });
     for (const QString& nom : noms) {
       const Disque::Info lu = Disque::LireInfoDans(fd, Disque::Encoder(nom));
-      platform::ItemIdentity sous;
-      Disque::RenommerDans(fd, b.chemin(nom), "x-" + nom, lu.identity(), &sous, &departs);
+      platform::Moved moved;
+      moved.expected = lu.identity();
+      moved.waiting = &departs;
+      moved.folder = platform::identityOfFd(fd);
+      Disque::RenommerDans(fd, b.chemin(nom), "x-" + nom, moved);
     }
     ::_exit(0);
   }
