@@ -19,6 +19,8 @@
 // The folder is told by its identity, never by a descriptor's number: the
 // caller's descriptor may be closed and its number given to the next folder
 // opened. The one waiting is reached through a descriptor of its own.
+//
+// Defined in FsWays.cpp: its put-back is the ways' no-replace move.
 
 #include <QByteArray>
 
