@@ -22,6 +22,7 @@
 #include "platform/Delete.h"
 #include "platform/FsWays.h"
 #include "platform/RegularFile.h"
+#include "platform/Rename.h"
 #include "platform/TemporaryNames.h"
 #include "platform/TestSteps.h"
 #include "platform/WaitingAside.h"
@@ -133,14 +134,25 @@ void preparer(const Terrain& t, Operation o, platform::WaitingAside& attente) {
            0);
 }
 
+// "item" moved to "neuf" as a pass moves a row's file: Linux renames by
+// name, so the new name is read back, and an item that is not the one seen
+// (a save that replaced it before a plain rename took the name) goes back.
+int deplacer(const Terrain& t, const struct stat& vu, platform::Moved& m) {
+  m.expected = platform::identityOfStat(vu);
+  const int err = platform::moveNoReplaceAt(t.fd(), "item", t.fd(), "neuf", platform::MovedKind::NotFolder, &m);
+  const platform::ItemIdentity sien = m.landed.known() ? m.landed : m.expected;
+  struct stat st;
+  if (err != 0 || ::fstatat(t.fd(), "neuf", &st, AT_SYMLINK_NOFOLLOW) != 0 || sien.matches(st)) return err;
+  return platform::putBackInFolder(t.fd(), "neuf", platform::identityOfStat(st), "item") ? ESTALE : EIO;
+}
+
 // The operation on the file "item" of the folder, read as `vu` (after
 // preparer). 0 when done.
 int operer(const Terrain& t, Operation o, const struct stat& vu, platform::WaitingAside& attente) {
   switch (o) {
     case Deplacer: {
       platform::Moved m;
-      m.expected = platform::identityOfStat(vu);
-      return platform::moveNoReplaceAt(t.fd(), "item", t.fd(), "neuf", platform::MovedKind::NotFolder, &m);
+      return deplacer(t, vu, m);
     }
     case Retirer:
       return platform::removeChosenAt(t.fd(), "item", t.vue() + "/item", vu) == platform::DeleteOutcome::Gone
@@ -150,10 +162,9 @@ int operer(const Terrain& t, Operation o, const struct stat& vu, platform::Waiti
       return platform::rewriteRegularFileAt(t.fd(), "item", platform::fileStateOf(vu), "nouveau");
     case DeplacerEnSuite: {
       platform::Moved m;
-      m.expected = platform::identityOfStat(vu);
       m.waiting = &attente;
       m.folder = platform::identityOfFd(t.fd());
-      const int err = platform::moveNoReplaceAt(t.fd(), "item", t.fd(), "neuf", platform::MovedKind::NotFolder, &m);
+      const int err = deplacer(t, vu, m);
       attente.release();
       return err;
     }
@@ -192,7 +203,8 @@ const char* nomDe(Step s) {
 // under "item" whatever the moment (over the old name, or under the name the
 // move or removal freed). A file moved is under its new name alone once the
 // move is done (`fait`, or its link checked): only a save that replaced it
-// before it was linked takes it away. A removal takes it, or the save had
+// before it was linked or renamed takes it away (the save the rename took
+// then goes back). A removal takes it, or the save had
 // replaced it; so does a rewrite, which then fails. Nothing of ours is left.
 AD::Etat attendu(Operation o, const QByteArray& premier, const QByteArray& sauve, bool fait) {
   AD::Etat e{{"item", {'f', sauve}}};
