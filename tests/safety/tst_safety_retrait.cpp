@@ -119,6 +119,14 @@ class Terrain {
   int fd_ = -1, fdDessous_ = -1;
 };
 
+// The test's Terrain `t` on `systeme`: through a mount, skipped with the
+// reason where mounts cannot be made (failed where they are required).
+#define TERRAIN(t, systeme)                             \
+  if ((systeme) != kDossier) BM_MONTAGES_OU_SAUT();     \
+  Terrain t(systeme);                                   \
+  if ((systeme) != kDossier) BM_MONTE_OU_SAUT(t.ok());  \
+  QVERIFY(t.ok())
+
 // A tree state less `nom` and everything below it.
 AD::Etat sans(AD::Etat e, const QByteArray& nom) {
   for (auto it = e.begin(); it != e.end();)
@@ -359,16 +367,13 @@ class TstSafetyRetrait : public QObject {
   }
   void etapes() {
     QFETCH(int, systeme);
-    const bool fuse = systeme != kDossier;
     QFETCH(QByteArray, nom);
     QFETCH(int, pas);
     QFETCH(QString, acte);
     QFETCH(QString, fin);
     QFETCH(QByteArray, dehors);
-    if (fuse) BM_MONTAGES_OU_SAUT();
-    Terrain t(systeme);
-    if (fuse) BM_MONTE_OU_SAUT(t.ok());
-    QVERIFY(t.ok());
+    const bool fuse = systeme != kDossier;
+    TERRAIN(t, systeme);
     peupler(t);
     const struct stat vu = t.vu(nom);
     QVERIFY(vu.st_ino != 0);
@@ -462,13 +467,9 @@ class TstSafetyRetrait : public QObject {
   }
   void concurrence() {
     QFETCH(int, systeme);
-    const bool fuse = systeme != kDossier;
     QFETCH(bool, dossier);
     QFETCH(bool, enSuite);
-    if (fuse) BM_MONTAGES_OU_SAUT();
-    Terrain t(systeme);
-    if (fuse) BM_MONTE_OU_SAUT(t.ok());
-    QVERIFY(t.ok());
+    TERRAIN(t, systeme);
     t.arbre().makeFile("d/temoin/dedans", "T");
     t.arbre().makeFile("d/temoin-f", "T2");
     const struct stat autreItem = t.vu(dossier ? "temoin" : "temoin-f");
@@ -637,12 +638,8 @@ class TstSafetyRetrait : public QObject {
   }
   void suite() {
     QFETCH(int, systeme);
-    const bool fuse = systeme != kDossier;
-    if (fuse) BM_MONTAGES_OU_SAUT();
     platform::detail::forgetFileSystems();
-    Terrain t(systeme);
-    if (fuse) BM_MONTE_OU_SAUT(t.ok());
-    QVERIFY(t.ok());
+    TERRAIN(t, systeme);
     TempTree& a = t.arbre();
     for (const char* n : {"r0", "r1", "r2", "r3", "l1", "garder"}) a.makeFile(QStringLiteral("d/") + n, n);
     QCOMPARE(::link(QFile::encodeName(t.ici("l1")).constData(), QFile::encodeName(t.ici("l2")).constData()), 0);
@@ -718,11 +715,7 @@ class TstSafetyRetrait : public QObject {
     QFETCH(QString, acte);
     QFETCH(QList<QByteArray>, restent);
     QFETCH(QByteArray, fin);
-    const bool fuse = systeme != kDossier;
-    if (fuse) BM_MONTAGES_OU_SAUT();
-    Terrain t(systeme);
-    if (fuse) BM_MONTE_OU_SAUT(t.ok());
-    QVERIFY(t.ok());
+    TERRAIN(t, systeme);
     for (const char* n : {"a", "b", "c"}) t.arbre().makeFile(QStringLiteral("d/") + n, QByteArray(n).toUpper());
     t.arbre().makeFile("d/dehors-f", "DF");
     t.arbre().makeFile("d/autre", "O");
@@ -775,12 +768,8 @@ class TstSafetyRetrait : public QObject {
     QFETCH(int, systeme);
     QFETCH(int, dossiers);
     QFETCH(int, refuse);
-    const bool fuse = systeme != kDossier;
-    if (fuse) BM_MONTAGES_OU_SAUT();
     platform::detail::forgetFileSystems();
-    Terrain t(systeme);
-    if (fuse) BM_MONTE_OU_SAUT(t.ok());
-    QVERIFY(t.ok());
+    TERRAIN(t, systeme);
     QList<QByteArray> rangees;
     AD::Etat attendu;
     const QList<QByteArray> tous{"X", "Y", "Z"};
