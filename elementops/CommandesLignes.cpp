@@ -284,7 +284,7 @@ void CommandesLignes::continuer(const std::shared_ptr<Passe>& p) {
     const QString e = liste_->element(r);
     const platform::ItemPlace place = liste_->place(r);
     // The element as the row added it: gone, or another in its place, is missing.
-    const platform::PlacedItem element(e, place);
+    const platform::PlacedItem element(e, place, platform::ItemUse::Read);
     if (!element.ok()) {
       bip();
       liste_->marquerManquante(r);
@@ -308,7 +308,7 @@ void CommandesLignes::continuer(const std::shared_ptr<Passe>& p) {
     // The file is reached again on the worker, as the row added it.
     TravailElement::lancer<std::optional<ChecksumsFichier>>(
         [e, place, essais = p->essais.essais](ContexteTravail&) -> std::optional<ChecksumsFichier> {
-          const platform::PlacedItem fichier(e, place);
+          const platform::PlacedItem fichier(e, place, platform::ItemUse::Read);
           if (!fichier.ok()) return std::nullopt;
           return checksumsFichier(fichier, essais, TravailElement::arret());
         },
@@ -403,7 +403,7 @@ void CommandesLignes::CreerFichTxtHash() {
         for (qsizetype i = 0; i < elements.size(); ++i) {
           // A folder is left out before the stop test: once stopped, only the
           // files left count as not done.
-          const platform::PlacedItem element(elements[i], places[i]);
+          const platform::PlacedItem element(elements[i], places[i], platform::ItemUse::Read);
           if (element.leadsToFolder()) continue;
           FichierTraite f{chemins[i], {}};
           if (ctx.arret())

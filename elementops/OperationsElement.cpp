@@ -18,7 +18,7 @@ QString nomLien(const QString& nomElement, bool raccourci) {
 
 int creerAlias(const QString& element, const platform::ItemPlace& place, const platform::HeldFolder& dossier,
                bool raccourci) {
-  const platform::PlacedItem e(element, place);
+  const platform::PlacedItem e(element, place, platform::ItemUse::Read);
   if (!e.ok()) return e.errorCode() > 1 ? e.errorCode() : ESTALE;
   const QString nom = Fncts::NomItem(element);
   if (nom.isEmpty()) return 1;

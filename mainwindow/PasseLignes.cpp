@@ -62,15 +62,16 @@ int PasseLignes::rangeesDuDossier(int p, int n) const {
   return q - p;
 }
 
-bool PasseLignes::estEnPlace(const platform::ItemPlace& place, const Disque::Info& info) const {
+bool PasseLignes::estEnPlace(const platform::ItemPlace& place, const Disque::Info& info, bool traitement) const {
   // Nothing known of what the row held, another folder at its folder's path,
   // another item under its name (where names own their numbers, one that
   // looks otherwise than the row's did): not the row's element.
-  return platform::placeHoldsNow(place, dossier_.identity(), info.identity(), info.look(), dossier_.fd());
+  return platform::placeHoldsNow(place, dossier_.identity(), info.identity(), info.look(), dossier_.fd(),
+                                 traitement ? platform::ItemUse::Change : platform::ItemUse::Read);
 }
 
 Disque::Info PasseLignes::lireEnPlace(const QString& elt, const platform::ItemPlace& place, bool& enPlace,
-                                      Disque::Tenu* tenu) {
+                                      bool traitement, Disque::Tenu* tenu) {
   // One path step in the open folder rather than the whole path.
   preparerDossier(platform::parentPath(elt));
   Disque::Info info;
@@ -85,7 +86,7 @@ Disque::Info PasseLignes::lireEnPlace(const QString& elt, const platform::ItemPl
     }
     vuParNom_ = !tenu && info.exists;
   }
-  enPlace = estEnPlace(place, info);
+  enPlace = estEnPlace(place, info, traitement);
   return info;
 }
 
@@ -119,9 +120,9 @@ bool PasseLignes::apercuNouvelle(const QString& elt, const QString& nom, bool do
   if (lu) {
     preparerDossier(platform::parentPath(elt));
     info = *lu;
-    enPlace = estEnPlace(place, info);
+    enPlace = estEnPlace(place, info, false);
   } else {
-    info = lireEnPlace(elt, place, enPlace);
+    info = lireEnPlace(elt, place, enPlace, false);
   }
   bool probleme = true;
   // An element that could not be read when it was added gets the preview of
@@ -193,8 +194,10 @@ bool PasseLignes::traiter(const QString& elt, bool doss, bool verrouille, int ro
   std::optional<OptionsRenommage> lues;
   const ReglagesTraitement& rt = options(lues, true).traitement;
   const QString W = lignes_.rangee(row).nomComplet;
+  // What killed runs left in the folder is met before its rows are renamed,
+  // where the ways around may have run (FUSE, network shares).
+  if (platform::flagsMayBeRefused(dossier_.fd(), dossier_.identity())) restes_.meet(dossier_);
   const ResultatTraitement res = TraiterFichDisque(elt, W, doss, verrouille, rt, lu);
-  if (platform::flagsKnownRefused(dossier_.identity())) restes_.meet(dossier_);
   if (!res.autreNonRemis.isEmpty()) nonRemis_.push_back({res.autreNonRemis, platform::itemName(elt)});
   laisses_ << res.laisses;
   if (res.renomme) {
@@ -210,11 +213,12 @@ bool PasseLignes::traiter(const QString& elt, bool doss, bool verrouille, int ro
       // rest of the pass still finds them.
       suivreDescendants(elt, res.chemin);
     }
-    // The rename changed its folder's date: a date this pass gave that folder is set again.
-    if (!datesDossiers_.isEmpty()) {
-      const QString parent = platform::parentPath(res.chemin);
-      if (datesDossiers_.contains(parent)) aRedater_.insert(parent);
-    }
+  }
+  // The row's folder changed (its rename, or what the ways around made and
+  // removed there): a date this pass gave that folder is set again.
+  if (!datesDossiers_.isEmpty()) {
+    const QString parent = platform::parentPath(res.renomme ? res.chemin : elt);
+    if (datesDossiers_.contains(parent)) aRedater_.insert(parent);
   }
   if (doss && res.dateFixee) datesDossiers_.insert(platform::withoutFinalSlash(res.chemin), {row, res.dateMs});
   // The date the pass gave is the one the row's item is seen with from now
@@ -251,7 +255,7 @@ bool PasseLignes::traiterPosition(int p, bool traitement) {
   // one descriptor, checked here, serves those steps.
   Disque::Tenu tenu;
   Disque::Tenu* tenir = traitement && tenir_ ? &tenu : nullptr;
-  const Disque::Info info = elt.isEmpty() ? Disque::Info() : lireEnPlace(elt, lignes_.place(p), enPlace, tenir);
+  const Disque::Info info = elt.isEmpty() ? Disque::Info() : lireEnPlace(elt, lignes_.place(p), enPlace, traitement, tenir);
   const bool probleme = traiterLue(p, traitement, elt, info, enPlace, tenu.ok() ? &tenu : nullptr);
   if (tenu.ok()) garderTenu(std::move(tenu));
   if (seule) {
@@ -374,7 +378,7 @@ bool PasseLignes::redaterDossiers() {
     const bool valide = rangee >= 0 && rangee < lignes_.nombre();
     // Reached as its own row is: in its folder checked, never through a link.
     const platform::ItemPlace place = valide ? lignes_.place(rangee) : platform::ItemPlace();
-    const platform::PlacedItem d(dossier, place);
+    const platform::PlacedItem d(dossier, place, platform::ItemUse::Read);  // its date alone changes
     if (d.ok() && RefixerDate(d.folderFd(), d.name(), place.item, it->dateMs)) continue;
     probleme = true;
     if (valide) lignes_.modifierRangee(rangee, [](FileListRow& r) { r.statut = StatutProbleme; });

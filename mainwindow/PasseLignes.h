@@ -81,10 +81,11 @@ class PasseLignes : public TravailPasse {
   void preparerDossier(const QString& parent);
   // The row's element read in its folder; `enPlace`: that folder and that item
   // are the ones the row was added with (`place`). With `tenu`, the element is
-  // held there and read through its descriptor.
-  Disque::Info lireEnPlace(const QString& elt, const platform::ItemPlace& place, bool& enPlace,
+  // held there and read through its descriptor. `traitement`: a processing
+  // pass, which changes the folder; a preview only reads and makes nothing there.
+  Disque::Info lireEnPlace(const QString& elt, const platform::ItemPlace& place, bool& enPlace, bool traitement,
                            Disque::Tenu* tenu = nullptr);
-  bool estEnPlace(const platform::ItemPlace& place, const Disque::Info& info) const;
+  bool estEnPlace(const platform::ItemPlace& place, const Disque::Info& info, bool traitement) const;
   void fermerDossier();
   // How many rows from list position p on, up to n, are items of the folder last prepared.
   int rangeesDuDossier(int p, int n) const;

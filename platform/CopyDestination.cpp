@@ -25,10 +25,6 @@
 
 namespace platform {
 
-namespace {
-constexpr QByteArrayView kCopyKind = "copy";
-}  // namespace
-
 CopyDestination::CopyDestination(const QString& folder, const ItemIdentity& chosen) {
   if (folder_.open(folder, chosen)) removeAbandoned();
 }

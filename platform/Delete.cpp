@@ -1,6 +1,8 @@
 #include "platform/Delete.h"
 
 #include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -116,10 +118,11 @@ using detail::Step;
 // `name` of `folderFd` moved aside under a new private name, `aside`, never
 // replacing: a name found taken is followed by another. 0 or errno. What
 // stands under the name is not taken for the item expected: it may be of
-// another kind, which the check then finds. A kind of its own, which no
-// clean-up takes for an abandoned temporary (TemporaryNames.h): what a
-// killed run leaves under it may be the user's, or another program's item
-// not yet put back.
+// another kind, which the check then finds. The removal kind: what a killed
+// run leaves under it may be the user's, or another program's item not yet
+// put back, so a later run removes it only as a proven second name of an
+// item a name of the user's holds, and otherwise says where it is
+// (Leftovers.h).
 int moveAside(int folderFd, const QByteArray& name, const struct stat& expected, Step step, QByteArray& aside) {
   return moveAsideAt(folderFd, name, kRemovalKind, &aside, identityOfStat(expected), kNameTries,
                      [&](const QByteArray& a) { atStep(step, folderFd, name, a); });
@@ -254,31 +257,42 @@ FolderWay proveRemovable(int folderFd, const QByteArray& name, const QString& pa
 
 // ---- A folder removed where it stands (Delete.h) --------------------------
 
-// The empty folder of ours made beside one that stays in place: a probe,
-// which holds nothing of the user's.
-constexpr char kProofKind[] = "essai";
+// The folder `folderFd` is append-only or immutable: nothing in it can be
+// removed. Asked of the file system's own flags before anything is made
+// there; where they cannot be read, the removal of a folder of ours tells.
+bool keepsWhatIsIn(int folderFd) {
+  Fd dir(::openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  int flags = 0;
+  return dir.ok() && ::ioctl(dir.get(), FS_IOC_GETFLAGS, &flags) == 0 &&
+         (flags & (FS_APPEND_FL | FS_IMMUTABLE_FL)) != 0;
+}
 
 // A folder of ours made in `folderFd` and removed at once: the file system
-// itself removes a folder there. 0 or errno.
-int ourFolderGoes(int folderFd) {
+// itself removes a folder there. 0 or errno; where ours could not go,
+// `*stays` names it.
+int ourFolderGoes(int folderFd, QByteArray* stays) {
+  if (keepsWhatIsIn(folderFd)) return EPERM;
   int err = 0;
   const QByteArray ours = makeUnderTemporaryName(
-      kProofKind, [&](const QByteArray& n) { return ::mkdirat(folderFd, n.constData(), 0700) == 0 ? 0 : errno; },
+      kProbeKind, [&](const QByteArray& n) { return ::mkdirat(folderFd, n.constData(), 0700) == 0 ? 0 : errno; },
       &err);
   if (ours.isEmpty()) return err;
-  return ::unlinkat(folderFd, ours.constData(), AT_REMOVEDIR) == 0 ? 0 : errno;
+  if (::unlinkat(folderFd, ours.constData(), AT_REMOVEDIR) == 0) return 0;
+  *stays = ours;
+  return errno;
 }
 
 // The folder `name` held (`held`, never through a link) and read (`st`):
 // 0 when it is the folder expected and may go, else errno (ESTALE: another
-// item under the name).
-int holdInPlace(int folderFd, const QByteArray& name, const struct stat& expected, Fd& held, struct stat& st) {
+// item under the name); `*stays` names a folder of ours that could not go.
+int holdInPlace(int folderFd, const QByteArray& name, const struct stat& expected, Fd& held, struct stat& st,
+                QByteArray* stays) {
   atStep(Step::RemovalHold, folderFd, name);
   held.reset(::openat(folderFd, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
   if (!held.ok()) return errno == ENOTDIR || errno == ELOOP ? ESTALE : errno;
   if (::fstat(held.get(), &st) != 0) return errno;
   if (!stillExpected(folderFd, st, expected, false)) return ESTALE;
-  return ourFolderGoes(folderFd);
+  return ourFolderGoes(folderFd, stays);
 }
 
 // The emptied folder `held` (read as `st`), found again under its name,
@@ -296,17 +310,20 @@ int removeEmptiedInPlace(int folderFd, const QByteArray& name, const struct stat
 // held while it is checked, emptied and removed, so that its number cannot
 // be given to another folder meanwhile.
 DeleteOutcome removeInPlace(int folderFd, const QByteArray& name, const QString& path, const struct stat& expected,
-                            const std::function<bool()>& stop, bool keepGoing, QString* error) {
+                            const std::function<bool()>& stop, bool keepGoing, const Report& report) {
   Fd held;
   struct stat st;
-  int e = holdInPlace(folderFd, name, expected, held, st);
+  QByteArray stays;
+  int e = holdInPlace(folderFd, name, expected, held, st, &stays);
+  if (!stays.isEmpty()) return failed(stays, path, e, e, report);
   if (e == 0) {
-    const DeleteOutcome vide = emptyFolder(folderFd, name, path, identityOfStat(st), true, keepGoing, stop, error);
+    const DeleteOutcome vide =
+        emptyFolder(folderFd, name, path, identityOfStat(st), true, keepGoing, stop, report.error);
     if (vide != DeleteOutcome::Gone) return vide;  // what stays, stays under its name
     e = removeEmptiedInPlace(folderFd, name, st);
   }
   if (e == 0) return DeleteOutcome::Gone;
-  posix::setError(error, e, path);
+  posix::setError(report.error, e, path);
   return DeleteOutcome::Failed;
 }
 }  // namespace
@@ -324,7 +341,7 @@ DeleteOutcome removeChosenAt(int folderFd, const QByteArray& name, const QString
   if (folder) {
     const FolderWay voie = proveRemovable(folderFd, name, path, expected, report);
     if (voie == FolderWay::Refused) return DeleteOutcome::Failed;
-    if (voie == FolderWay::InPlace) return removeInPlace(folderFd, name, path, expected, stop, keepGoing, error);
+    if (voie == FolderWay::InPlace) return removeInPlace(folderFd, name, path, expected, stop, keepGoing, report);
     const DeleteOutcome vide =
         emptyFolder(folderFd, name, path, identityOfStat(expected), true, keepGoing, stop, error);
     if (vide != DeleteOutcome::Gone) return vide;

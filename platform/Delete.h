@@ -119,9 +119,12 @@ DeleteOutcome deleteTreeAt(int folderFd, const QByteArray& name, const QString& 
 //     flags, a read-only mount, a mount point) before the file system gives
 //     its own answer;
 //  2. the folder is held (opened from folderFd, never through a link) and
-//     checked to be the one chosen, and an empty folder of ours is made
-//     beside it and removed, which shows that the file system itself
-//     removes a folder there (a kill leaves that empty `.bm-essai-…`);
+//     checked to be the one chosen; its folder's own flags are read (an
+//     append-only or immutable folder lets nothing go: refused, nothing
+//     made), and an empty folder of ours is made beside it and removed,
+//     which shows that the file system itself removes a folder there (a
+//     kill leaves that empty `.bm-essai-…`, which the next run removes; one
+//     that could not go is said, `*leftAside`);
 //  3. it is emptied by the walk, which opens it only while it is that folder;
 //  4. its name is found to hold the folder held still;
 //  5. it is removed by that name (unlinkat AT_REMOVEDIR), which removes only

@@ -1,16 +1,21 @@
 #include "platform/FsWays.h"
 
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <stdio.h>
+#include <sys/statfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <mutex>
 #include <utility>
 #include <vector>
 
+#include "platform/ClaimRecord.h"
 #include "platform/Fd.h"
+#include "platform/Looks.h"
 #include "platform/TemporaryNames.h"
 #include "platform/TestSteps.h"
 #include "platform/WaitingAside.h"
@@ -31,6 +36,11 @@ struct Facts {
   Known noReplace = Known::Unknown;   // renameat2(RENAME_NOREPLACE)
   Known exchange = Known::Unknown;    // renameat2(RENAME_EXCHANGE)
   Known linkNumber = Known::Unknown;  // a hard link has the number of the item it names
+  Known localDisk = Known::Unknown;   // its type is a local disk's (numbers follow, flags taken)
+  // The mounts where all this was learned: a device number is given again to
+  // the next file system mounted once one is unmounted (a FUSE file system's,
+  // say), and what one told must not weaken the checks on the other.
+  std::vector<quint64> mounts;
 };
 
 // One entry per file system met: a handful.
@@ -47,27 +57,67 @@ class FileSystems {
       if (f.fs == on.fileSystemKey()) return f;
     return {};
   }
-  void learn(const ItemIdentity& on, Known Facts::*fact, bool yes) {
+  template <class T>
+  void learn(const ItemIdentity& on, T Facts::*fact, T value) {
     if (!on.known()) return;
     const std::lock_guard<std::mutex> lock(m_);
     for (Facts& f : facts_)
       if (f.fs == on.fileSystemKey()) {
-        f.*fact = yes ? Known::Yes : Known::No;
+        f.*fact = value;
         return;
       }
     Facts f;
     f.fs = on.fileSystemKey();
-    f.*fact = yes ? Known::Yes : Known::No;
+    f.*fact = value;
     facts_.push_back(f);
+  }
+  // Folders where a probe could not be made (a folder the user may not
+  // write): not tried again there, and nothing learned of their file system.
+  bool probeRefusedIn(const ItemIdentity& folder) {
+    const std::lock_guard<std::mutex> lock(m_);
+    for (const ItemIdentity& f : probeRefused_)
+      if (f.matches(folder)) return true;
+    return false;
+  }
+  void refuseProbeIn(const ItemIdentity& folder) {
+    const std::lock_guard<std::mutex> lock(m_);
+    if (folder.known()) probeRefused_.push_back(folder);
+  }
+  // The facts learned on one mount hold for another of the same device only
+  // once learned there too: on a mount not met yet, they are forgotten.
+  void meetMount(const ItemIdentity& on, quint64 mount) {
+    if (!on.known()) return;
+    const std::lock_guard<std::mutex> lock(m_);
+    for (Facts& f : facts_)
+      if (f.fs == on.fileSystemKey()) {
+        if (std::find(f.mounts.begin(), f.mounts.end(), mount) != f.mounts.end()) return;
+        if (f.mounts.empty()) {
+          f.mounts.push_back(mount);
+          return;
+        }
+        f = Facts{};
+        f.fs = on.fileSystemKey();
+        f.mounts.assign(1, mount);
+        return;
+      }
+  }
+  // A mount where what was learned before holds as well.
+  void addMount(const ItemIdentity& on, quint64 mount) {
+    const std::lock_guard<std::mutex> lock(m_);
+    for (Facts& f : facts_)
+      if (f.fs == on.fileSystemKey() && std::find(f.mounts.begin(), f.mounts.end(), mount) == f.mounts.end())
+        f.mounts.push_back(mount);
   }
   void forget() {
     const std::lock_guard<std::mutex> lock(m_);
     facts_.clear();
+    probeRefused_.clear();
   }
 
  private:
   std::mutex m_;
   std::vector<Facts> facts_;
+  std::vector<ItemIdentity> probeRefused_;
 };
 
 bool knownRefused(const ItemIdentity& on, Known Facts::*fact) {
@@ -77,22 +127,8 @@ bool knownRefused(const ItemIdentity& on, Known Facts::*fact) {
 void learn(const ItemIdentity& on, Known Facts::*fact, bool yes) {
   // Read first: most calls confirm what is known, and need not write.
   FileSystems& all = FileSystems::instance();
-  if (on.known() && all.of(on).*fact != (yes ? Known::Yes : Known::No)) all.learn(on, fact, yes);
-}
-
-// ---- Small looks ----------------------------------------------------------
-
-int lookAt(int dir, const QByteArray& name, struct stat* st) {
-  return ::fstatat(dir, name.constData(), st, AT_SYMLINK_NOFOLLOW) == 0 ? 0 : errno;
-}
-
-bool sameKind(const struct stat& a, const struct stat& b) { return (a.st_mode & S_IFMT) == (b.st_mode & S_IFMT); }
-
-// Two names of one item, on a file system whose names own their numbers:
-// what it keeps of the item, not of the name, alike.
-bool alike(const struct stat& a, const struct stat& b) {
-  return a.st_mode == b.st_mode && a.st_size == b.st_size && a.st_uid == b.st_uid && a.st_gid == b.st_gid &&
-         a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
+  const Known value = yes ? Known::Yes : Known::No;
+  if (on.known() && all.of(on).*fact != value) all.learn(on, fact, value);
 }
 
 // A hard link refused for this item or on this file system, not for its name:
@@ -102,13 +138,34 @@ bool linkRefused(int err) { return err == EPERM || err == EOPNOTSUPP || err == E
 
 MovedKind kindOf(const struct stat& st) { return S_ISDIR(st.st_mode) ? MovedKind::Folder : MovedKind::NotFolder; }
 
-constexpr QByteArrayView kProbeKind = "essai";
+// ---- What the numbers of a file system do ---------------------------------
+
+// The local disks' own file systems keep one number for an item under all
+// its names and take renameat2's flags, which their type tells without a
+// probe.
+bool localDiskType(int dir) {
+  struct statfs s;
+  if (::fstatfs(dir, &s) != 0) return false;
+  switch (s.f_type) {
+    case EXT4_SUPER_MAGIC:  // ext2, ext3 too
+    case XFS_SUPER_MAGIC:
+    case BTRFS_SUPER_MAGIC:
+    case F2FS_SUPER_MAGIC:
+    case TMPFS_MAGIC:
+    case RAMFS_MAGIC:
+    case OVERLAYFS_SUPER_MAGIC:
+      return true;
+    default:
+      return false;
+  }
+}
 
 // Whether a hard link made in `dir` has the number of the item it names: a
 // new file of ours linked under a second private name, and the two compared.
-// Both go at once. False when it cannot tell: the weaker check then, which
-// refuses nothing where numbers do follow.
-bool probeLinkNumber(int dir) {
+// Both go at once. Unknown when either cannot be made (a folder the user may
+// not write, a file system without hard links): a probe that could not look
+// says nothing.
+Known probeLinkNumber(int dir) {
   int err = 0;
   Fd made;
   const QByteArray first = makeUnderTemporaryName(
@@ -118,7 +175,7 @@ bool probeLinkNumber(int dir) {
         return made.ok() ? 0 : errno;
       },
       &err);
-  if (first.isEmpty()) return false;
+  if (first.isEmpty()) return Known::Unknown;
   struct stat a;
   const bool read = ::fstat(made.get(), &a) == 0;
   made.reset();
@@ -129,26 +186,65 @@ bool probeLinkNumber(int dir) {
       },
       &err);
   struct stat b;
-  const bool follows = read && !second.isEmpty() && lookAt(dir, second, &b) == 0 && identityOfStat(a).matches(b);
+  const bool looked = read && !second.isEmpty() && lookAt(dir, second, &b) == 0;
   if (!second.isEmpty()) ::unlinkat(dir, second.constData(), 0);
   ::unlinkat(dir, first.constData(), 0);
-  return follows;
+  if (!looked) return Known::Unknown;
+  return identityOfStat(a).matches(b) ? Known::Yes : Known::No;
+}
+
+// The mount `dir` lies on, without asking a FUSE file system anything: a
+// number never given to another mount where the kernel has one (6.8 on),
+// else its mount id. 0 when none can be read.
+quint64 mountOf(int dir) {
+  constexpr unsigned kMountIdUnique = 0x4000U;  // STATX_MNT_ID_UNIQUE
+  struct statx sx;
+  if (dir < 0 || ::statx(dir, "", AT_EMPTY_PATH | AT_STATX_DONT_SYNC, kMountIdUnique, &sx) != 0) return 0;
+  if (sx.stx_mask & kMountIdUnique) return sx.stx_mnt_id;
+  if (::statx(dir, "", AT_EMPTY_PATH | AT_STATX_DONT_SYNC, STATX_MNT_ID, &sx) != 0) return 0;
+  return (sx.stx_mask & STATX_MNT_ID) ? sx.stx_mnt_id : 0;
+}
+
+// Whether the file system of `dir` (`onFs`: an item on it) is a local disk's,
+// its type read once per mount.
+bool localDisk(int dir, const ItemIdentity& onFs) {
+  if (dir < 0) return FileSystems::instance().of(onFs).localDisk == Known::Yes;
+  FileSystems::instance().meetMount(onFs, mountOf(dir));
+  const Known known = FileSystems::instance().of(onFs).localDisk;
+  if (known != Known::Unknown) return known == Known::Yes;
+  const bool local = localDiskType(dir);
+  learn(onFs, &Facts::localDisk, local);
+  FileSystems::instance().addMount(onFs, mountOf(dir));
+  return local;
+}
+
+Numbering numberingOfFs(int dir, const ItemIdentity& onFs, bool mayProbe) {
+  FileSystems& all = FileSystems::instance();
+  if (dir < 0 || !onFs.known()) return Numbering::Unknown;
+  if (localDisk(dir, onFs)) return Numbering::FollowItems;
+  const Known known = all.of(onFs).linkNumber;
+  if (known != Known::Unknown) return known == Known::Yes ? Numbering::FollowItems : Numbering::OwnedByNames;
+  if (!mayProbe) return Numbering::Unknown;
+  const ItemIdentity folder = identityOfFd(dir);
+  if (all.probeRefusedIn(folder)) return Numbering::Unknown;
+  const Known probed = probeLinkNumber(dir);
+  if (probed == Known::Unknown) {
+    all.refuseProbeIn(folder);
+    return Numbering::Unknown;
+  }
+  learn(onFs, &Facts::linkNumber, probed == Known::Yes);
+  return probed == Known::Yes ? Numbering::FollowItems : Numbering::OwnedByNames;
 }
 
 // Whether the new name `linked` (just linked in `dir`) and the item `item`
-// can be compared by their numbers on this file system. Where they match
-// they can; where they do not, either the file system gives each name its
-// own number (learned once by a probe), or the old name held another item.
+// can be compared by their numbers on this file system: a link that kept the
+// item's number shows that they can; otherwise either the file system gives
+// each name its own number, or the old name held another item.
 bool linkKeepsNumber(int dir, const ItemIdentity& item, const ItemIdentity& linked) {
-  if (item.matches(linked)) {
-    learn(item, &Facts::linkNumber, true);
-    return true;
-  }
-  if (knownRefused(item, &Facts::linkNumber)) return false;
-  const bool follows = probeLinkNumber(dir);
-  learn(item, &Facts::linkNumber, follows);
-  return follows;
+  return item.matches(linked) || numberingOfFs(dir, item, true) == Numbering::FollowItems;
 }
+
+// ---- Moves to a private name ------------------------------------------------
 
 // `name` renamed to the private name `p` of the same folder, never
 // replacing. `plain`: the file system refuses renameat2's flags (set here
@@ -189,22 +285,35 @@ void leave(Moved& m, int dir, const QByteArray& name) { m.left.push_back({dir, n
 
 // ---- The ways of a move where renameat2's flags are refused --------------
 
+// Our empty folder `claim` under `name`: rmdir takes an empty folder alone,
+// and only while it is still ours. True when it went.
+bool dropClaimFolder(int dir, const QByteArray& name, const struct stat& claim) {
+  struct stat now;
+  return lookAt(dir, name, &now) == 0 && sameItemAndKind(now, claim) &&
+         ::unlinkat(dir, name.constData(), AT_REMOVEDIR) == 0;
+}
+
 // A folder: the new name claimed by an empty folder of ours (mkdirat refuses
-// a name taken), then the folder renamed over that claim, which a plain
-// rename replaces only while it is an empty folder: an item put in its place
-// with anything inside (or not a folder) makes the rename fail. The claim is
-// taken back while it is still ours (rmdir takes an empty folder alone).
+// a name taken), recorded (ClaimRecord.h), then the folder renamed over that
+// claim, which a plain rename replaces only while it is an empty folder: an
+// item put in its place with anything inside (or not a folder) makes the
+// rename fail. The claim is taken back while it is still ours.
 int moveFolderByClaim(int fromDir, const QByteArray& from, int toDir, const QByteArray& to) {
+  RecordedClaim record;
+  if (const int err = record.begin(toDir, to)) return err;
   if (::mkdirat(toDir, to.constData(), 0700) != 0) return errno;
   struct stat claim;
   if (lookAt(toDir, to, &claim) != 0) return errno;
+  if (const int err = record.made(claim)) {
+    if (!dropClaimFolder(toDir, to, claim)) return EEXIST;
+    return err;
+  }
   atStep(Step::MoveClaimed, fromDir, from, to);
   if (::renameat(fromDir, from.constData(), toDir, to.constData()) == 0) return 0;
   const int err = errno;
   struct stat now;
   if (lookAt(toDir, to, &now) != 0) return err;
-  if (identityOfStat(claim).matches(now) && ::unlinkat(toDir, to.constData(), AT_REMOVEDIR) == 0) return err;
-  return EEXIST;
+  return dropClaimFolder(toDir, to, claim) ? err : EEXIST;
 }
 
 // What stands under our private name `aside` goes back under `name` of the
@@ -227,10 +336,10 @@ int putBackPrivate(int dir, const QByteArray& aside, const QByteArray& name, Mov
   return ::renameat(dir, aside.constData(), dir, name.constData()) == 0 ? 0 : errno;
 }
 
-// Our item `made` (a link or a claim of ours) under `name`, a name a user
-// may know: it leaves by a rename to a private name, is checked there and
-// unlinked; another item found there goes back under the name. What could
-// not go, or go back, is said.
+// Our item `made` (a claim of ours) under `name`, a name a user may know: it
+// leaves by a rename to a private name, is checked there and unlinked;
+// another item found there goes back under the name. What could not go, or
+// go back, is said.
 void dropOurs(int dir, const QByteArray& name, const struct stat& made, Moved& m) {
   const ItemIdentity ours = identityOfStat(made);
   QByteArray aside;
@@ -250,175 +359,166 @@ void dropOurs(int dir, const QByteArray& name, const struct stat& made, Moved& m
 }
 
 // A file that cannot be linked (a file system without hard links, or a file
-// of another user under fs.protected_hardlinks): the new name is claimed by
-// an empty file of ours (O_EXCL refuses a name taken), checked, and the file
-// renamed over it. Only an item renamed over our claim between that check
-// and the rename would be replaced: the one window of this way.
+// of another user under fs.protected_hardlinks), under our private name
+// `from`: the new name is claimed by an empty file of ours (O_EXCL refuses a
+// name taken), recorded, checked, and the file renamed over it. Only an item
+// renamed over our claim between that check and the rename would be
+// replaced: the one window of this way.
 int moveFileOverClaim(int fromDir, const QByteArray& from, int toDir, const QByteArray& to, Moved& m) {
+  RecordedClaim record;
+  if (const int err = record.begin(toDir, to)) return err;
   struct stat made;
   {
     Fd claim(::openat(toDir, to.constData(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, 0));
     if (!claim.ok()) return errno;
     if (::fstat(claim.get(), &made) != 0) return errno;
   }
-  atStep(Step::MoveClaimed, fromDir, from, to);
-  struct stat now;
-  if (lookAt(toDir, to, &now) != 0 || !sameItemAndKind(now, made) || now.st_size != 0) return EEXIST;
-  if (::renameat(fromDir, from.constData(), toDir, to.constData()) == 0) return 0;
-  const int err = errno;
+  int err = record.made(made);
+  if (err == 0) {
+    atStep(Step::MoveClaimed, fromDir, from, to);
+    struct stat now;
+    if (lookAt(toDir, to, &now) != 0 || !sameItemAndKind(now, made) || now.st_size != 0) return EEXIST;
+    if (::renameat(fromDir, from.constData(), toDir, to.constData()) == 0) return 0;
+    err = errno;
+  }
   dropOurs(toDir, to, made, m);
   return err;
 }
 
-// ---- A file's move by a link ----------------------------------------------
+// ---- A file's move ---------------------------------------------------------
 //
-// The file read as `seen` under `from` is linked under `to` (which refuses a
-// name taken) and the link checked; then the old name leaves by a rename to
-// a private name, is checked there and only then unlinked: never by its own
-// name, where another program's save may have landed meanwhile. Once the
-// link is checked the file is moved: a save found under the old name goes
-// back there. Each step below is one function, which fails by one return.
+// Its old name leaves first, for a private name: a rename takes the item
+// whole whatever the file system does with its numbers, and a save that lands
+// under the old name afterwards stands there, beside it, never taken for it.
+// Under the private name, looked at afresh (no cache answers for a name just
+// made), it is checked to be the item seen; then it is linked under its new
+// name (linkat refuses a name taken), so the new name holds what left the
+// old name: no look has to tell that. Then the private name goes. Each step
+// below is one function, which fails by one return.
 
-// A move by a link as it goes: the names, the item seen, what each step learns.
-struct LinkMove {
+// A move of a file as it goes: the names, the item seen, what each step learns.
+struct FileMove {
   int fromDir, toDir;
   const QByteArray &from, &to;
   const struct stat& seen;
   Moved& m;
-  ItemIdentity item;    // the item seen
-  struct stat atTo {};  // the new name, as linked
-  ItemIdentity linked{};  // its identity there
-  bool numbered = true;  // a link keeps the item's number on this file system
-  QByteArray departed{};  // the private name the old name left for
+  ItemIdentity item;       // the item seen
+  bool ownNumbers;         // names own their numbers here (or it cannot be told)
+  QByteArray departed{};   // the private name the old name left for
+  struct stat atDeparted{};  // what stands there, checked
 };
-
-// Whether `st` (another name, looked at) holds the item our link holds.
-bool holdsLinked(const LinkMove& l, const struct stat& st) {
-  return sameKind(st, l.atTo) && (l.numbered ? l.linked.matches(st) : alike(st, l.atTo));
-}
-
-// The new name, just linked, must hold the item seen. Otherwise either the
-// old name held another item when it was linked (it holds it still: our link
-// is a second name of it, and goes: ESTALE), or another program has already
-// put its own item in place of our link (it stays: EEXIST).
-int checkLink(LinkMove& l) {
-  if (lookAt(l.toDir, l.to, &l.atTo) != 0) {
-    // Taken away already; or it cannot be seen, and our link may stand there still.
-    if (errno != ENOENT) leave(l.m, l.toDir, l.to);
-    return ESTALE;
-  }
-  l.linked = identityOfStat(l.atTo);
-  l.numbered = linkKeepsNumber(l.toDir, l.item, l.linked);
-  if (sameKind(l.atTo, l.seen) && (l.numbered ? l.item.matches(l.linked) : alike(l.atTo, l.seen))) return 0;
-  struct stat atFrom;
-  if (lookAt(l.fromDir, l.from, &atFrom) != 0 || !holdsLinked(l, atFrom)) return EEXIST;
-  dropOurs(l.toDir, l.to, l.atTo, l.m);
-  return ESTALE;
-}
-
-// The private name our item stood under goes back under the old name; where
-// it cannot, it is said. True when it went back.
-bool putBackDeparted(LinkMove& l) {
-  if (putBackPrivate(l.fromDir, l.departed, l.from, MovedKind::NotFolder, l.m) == 0) return true;
-  leave(l.m, l.fromDir, l.departed);
-  return false;
-}
 
 // Where old names wait in this run of moves, for this file: one with no
 // other name, where links keep their numbers (two names of one item told).
-WaitingAside* waitingFor(const LinkMove& l) {
-  return l.numbered && l.seen.st_nlink == 1 && l.m.folder.known() ? l.m.waiting : nullptr;
+WaitingAside* waitingFor(const FileMove& f) {
+  return !f.ownNumbers && f.seen.st_nlink == 1 && f.m.folder.known() ? f.m.waiting : nullptr;
 }
 
-// The old name, checked under the private name, goes: it waits for the next
-// move of the run, or is unlinked. Else it goes back, and the move is undone.
-int dropDeparted(LinkMove& l, const struct stat& atNew) {
-  atStep(Step::MoveChecked, l.fromDir, l.from, l.departed);
-  WaitingAside* const w = waitingFor(l);
-  if ((w && w->hold(l.fromDir, l.m.folder, l.departed, l.from)) ||
-      ::unlinkat(l.fromDir, l.departed.constData(), 0) == 0) {
-    l.m.landed = l.linked;
-    l.m.atNew = atNew;
-    l.m.newLooked = true;
-    return 0;
-  }
-  const int err = errno;
-  if (putBackDeparted(l)) dropOurs(l.toDir, l.to, l.atTo, l.m);
-  return err;
+// The private name goes back under the old name; where it cannot, it is said.
+void putBackDeparted(FileMove& f) {
+  if (putBackPrivate(f.fromDir, f.departed, f.from, MovedKind::NotFolder, f.m) != 0)
+    leave(f.m, f.fromDir, f.departed);
 }
 
-// What left the old name, read as `st` under the private name, is the item
-// linked. Where names own their numbers, the private name kept the old
-// name's number, and the two names of one file on the server look alike
-// (`atNew`: the new name as it is now).
-bool departedIsItem(const LinkMove& l, const struct stat& st, const struct stat& atNew) {
-  if (!sameKind(st, l.seen)) return false;
-  return l.numbered ? l.linked.matches(st) : l.item.matches(st) && alike(st, atNew);
-}
-
-// The old name has left for the private name. What stands there is the item
-// linked: it goes, while the new name still holds our link (another program
-// that took it away leaves the item under its old name, never only under
-// theirs). Anything else is another program's, put under the old name since
-// the link (an editor's save): it goes back, never replacing, and the move is
-// done, as a rename that came just before that save would have left it.
-int settle(LinkMove& l) {
-  struct stat st, now;
-  const int look = lookAt(l.fromDir, l.departed, &st) == 0 ? 0 : errno;
-  const int lookNew = lookAt(l.toDir, l.to, &now) == 0 ? 0 : errno;
-  const bool newHolds = lookNew == 0 && sameKind(now, l.atTo) && l.linked.matches(now);
-  if (look == 0 && departedIsItem(l, st, newHolds ? now : l.atTo)) {
-    if (newHolds) return dropDeparted(l, now);
-    if (putBackDeparted(l) && lookNew != 0 && lookNew != ENOENT) leave(l.m, l.toDir, l.to);  // unseen: ours still?
-    return EEXIST;
-  }
-  if (look == 0 ? putBackPrivate(l.fromDir, l.departed, l.from, kindOf(st), l.m) != 0 : look != ENOENT)
-    leave(l.m, l.fromDir, l.departed);
-  l.m.landed = l.linked;
-  return 0;
-}
-
-// The old name leaves for a private name: by a rename over the old name
-// waiting in its folder in a run of moves, else to a new private name. When
-// it cannot (the old name gone meanwhile, moved or removed by another
-// program, or not ours to rename) the item did not move, and our link goes.
-int leaveOldName(LinkMove& l) {
-  WaitingAside* const w = waitingFor(l);
-  if (w && w->waitsIn(l.m.folder)) {
+// The old name leaves for a private name: by a rename over the old name of
+// the file moved before it in this folder, which waits there (and so goes),
+// else to a new private name. Gone meanwhile: the item did not move.
+int depart(FileMove& f) {
+  WaitingAside* const w = waitingFor(f);
+  if (w && w->waitsIn(f.m.folder)) {
     const QByteArray before = w->name();
-    if (w->renameOver(l.from, &l.departed) == 0) return 0;
+    if (w->renameOver(f.from, &f.departed) == 0) return 0;
     QByteArray left;
-    if (w->release(&left) != 0) leave(l.m, l.fromDir, left.isEmpty() ? before : left);
+    if (w->release(&left) != 0) leave(f.m, f.fromDir, left.isEmpty() ? before : left);
   }
-  const int err = moveAsideAt(l.fromDir, l.from, kRemovalKind, &l.departed, l.item);
-  if (err == 0) return 0;
-  dropOurs(l.toDir, l.to, l.atTo, l.m);
+  const int err = moveAsideAt(f.fromDir, f.from, kRemovalKind, &f.departed, f.item);
   return err == ENOENT ? ESTALE : err;
 }
 
-// The old name is a private name of ours: unlinked as it is. Where it cannot
-// go, our link goes, and the item stays under the private name.
-int unlinkPrivate(LinkMove& l) {
-  if (::unlinkat(l.fromDir, l.from.constData(), 0) == 0) {
-    l.m.landed = l.linked;
+// What left the old name is the item seen: its number (a rename keeps it on
+// every file system), its kind, and where names own their numbers what the
+// file system keeps of the item. Anything else goes back.
+int checkDeparted(FileMove& f) {
+  atStep(Step::MoveDeparted, f.fromDir, f.from, f.departed);
+  if (lookAt(f.fromDir, f.departed, &f.atDeparted) == 0 && sameKind(f.atDeparted, f.seen) &&
+      f.item.matches(f.atDeparted) && (!f.ownNumbers || alike(f.atDeparted, f.seen)))
     return 0;
+  putBackDeparted(f);
+  return ESTALE;
+}
+
+// The item, checked under its private name, is linked under its new name;
+// where it cannot be linked, renamed over a claim. Refused: it goes back.
+int linkNew(FileMove& f) {
+  atStep(Step::MoveChecked, f.fromDir, f.from, f.departed);
+  if (::linkat(f.fromDir, f.departed.constData(), f.toDir, f.to.constData(), 0) == 0) return 0;
+  int err = errno;
+  if (linkRefused(err)) {
+    err = moveFileOverClaim(f.fromDir, f.departed, f.toDir, f.to, f.m);
+    if (err == 0) {
+      f.departed.clear();  // renamed: the new name is its only one
+      return 0;
+    }
   }
-  const int err = errno;
-  dropOurs(l.toDir, l.to, l.atTo, l.m);
+  putBackDeparted(f);
   return err;
 }
 
-int moveFileByLink(int fromDir, const QByteArray& from, int toDir, const QByteArray& to, const struct stat& seen,
-                   bool fromPrivate, Moved& m) {
+// Where names own their numbers the new name has one of its own, read now
+// (the caller follows the item by it); unread, the caller reads it again. A
+// name taken from under our link already: that item stays there, and ours
+// goes back under its old name.
+int readLanded(FileMove& f) {
+  f.m.atNew = f.atDeparted;
+  f.m.newLooked = true;
+  if (!f.ownNumbers) return 0;
+  struct stat st;
+  const int look = lookAt(f.toDir, f.to, &st);
+  if (look == 0 && sameKind(st, f.atDeparted) && alike(st, f.atDeparted)) {
+    f.m.landed = identityOfStat(st);
+    f.m.atNew = st;
+    return 0;
+  }
+  f.m.newLooked = false;
+  if (look != 0 && look != ENOENT) return 0;  // linked, and not to be seen now
+  if (!f.departed.isEmpty()) putBackDeparted(f);
+  return EEXIST;
+}
+
+// The item stands under its new name; its private name, a second name now,
+// goes: it waits for the next move of the run, or is unlinked; where it
+// cannot go it is said.
+void dropDeparted(FileMove& f) {
+  if (f.departed.isEmpty()) return;
+  atStep(Step::MoveLinked, f.fromDir, f.from, f.departed);
+  WaitingAside* const w = waitingFor(f);
+  if (w && w->hold(f.fromDir, f.m.folder, f.departed, f.from)) return;
+  if (::unlinkat(f.fromDir, f.departed.constData(), 0) != 0) leave(f.m, f.fromDir, f.departed);
+}
+
+int moveFile(int fromDir, const QByteArray& from, int toDir, const QByteArray& to, const struct stat& seen,
+             Moved& m) {
+  const ItemIdentity item = identityOfStat(seen);
+  FileMove f{fromDir, toDir, from, to, seen, m, item, namesOwnNumbers(fromDir, item)};
+  if (const int err = depart(f)) return err;
+  if (const int err = checkDeparted(f)) return err;
+  if (const int err = linkNew(f)) return err;
+  if (const int err = readLanded(f)) return err;
+  dropDeparted(f);
+  return 0;
+}
+
+// A file of ours under the private name `from`: linked under its new name
+// (or renamed over a claim), and the private name unlinked; one that cannot
+// go is said.
+int movePrivateFile(int fromDir, const QByteArray& from, int toDir, const QByteArray& to, const struct stat& seen,
+                    Moved& m) {
   if (::linkat(fromDir, from.constData(), toDir, to.constData(), 0) != 0)
     return linkRefused(errno) ? moveFileOverClaim(fromDir, from, toDir, to, m) : errno;
-  LinkMove l{fromDir, toDir, from, to, seen, m, identityOfStat(seen)};
-  if (const int err = checkLink(l)) return err;
-  atStep(Step::MoveLinked, fromDir, from, to);
-  if (fromPrivate) return unlinkPrivate(l);
-  if (const int err = leaveOldName(l)) return err;
-  atStep(Step::MoveDeparted, fromDir, from, l.departed);
-  return settle(l);
+  struct stat st;
+  if (namesOwnNumbers(fromDir, identityOfStat(seen)) && lookAt(toDir, to, &st) == 0) m.landed = identityOfStat(st);
+  if (::unlinkat(fromDir, from.constData(), 0) != 0) leave(m, fromDir, from);
+  return 0;
 }
 
 // ---- A move -------------------------------------------------------------------
@@ -433,15 +533,17 @@ void resetOut(Moved& m) {
 int wayAround(int fromDir, const QByteArray& from, int toDir, const QByteArray& to, MovedKind kind, Moved& m,
               bool fromPrivate, bool refused) {
   if (kind == MovedKind::Folder && !m.expected.known()) return moveFolderByClaim(fromDir, from, toDir, to);
-  // The caller's look stands for ours for a file, whose link is checked; a
-  // folder's rename over the claim is not, so it is looked at now.
+  // The caller's look stands for ours for a file, which is checked again once
+  // its name has left; a folder's rename over the claim is not, so it is
+  // looked at now.
   const bool taken = m.seen && !S_ISDIR(m.seen->st_mode);
   struct stat looked;
   if (!taken && lookAt(fromDir, from, &looked) != 0) return errno;
   const struct stat& seen = taken ? *m.seen : looked;
   if (m.expected.known() && !m.expected.matches(seen)) return ESTALE;
   const int err = S_ISDIR(seen.st_mode) ? moveFolderByClaim(fromDir, from, toDir, to)
-                                        : moveFileByLink(fromDir, from, toDir, to, seen, fromPrivate, m);
+                  : fromPrivate         ? movePrivateFile(fromDir, from, toDir, to, seen, m)
+                                        : moveFile(fromDir, from, toDir, to, seen, m);
   // The way around worked: the refusal was the file system's, not the names'.
   if (err == 0 && refused) learn(identityOfStat(seen), &Facts::noReplace, false);
   return err;
@@ -522,6 +624,10 @@ int moveAsideAt(int folderFd, const QByteArray& name, QByteArrayView kind, QByte
 
 bool flagsKnownRefused(const ItemIdentity& onFs) { return knownRefused(onFs, &Facts::noReplace); }
 
+bool flagsMayBeRefused(int dir, const ItemIdentity& onFs) {
+  return FileSystems::instance().of(onFs).noReplace != Known::Yes && !localDisk(dir, onFs);
+}
+
 int moveBesideAt(int folderFd, const QByteArray& name, const QByteArray& besideOf, QByteArrayView kind,
                  QByteArray* aside, const ItemIdentity& onFs, int tries) {
   return moveToPrivateAt(
@@ -594,30 +700,10 @@ void removeOursAt(int folderFd, const QByteArray& name, const ItemIdentity& made
     ::unlinkat(folderFd, name.constData(), 0);
 }
 
-int writeAllTo(int fd, const QByteArray& bytes) {
-  const char* p = bytes.constData();
-  qsizetype left = bytes.size();
-  while (left > 0) {
-    const ssize_t n = ::write(fd, p, size_t(left));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return n < 0 ? errno : EIO;
-    p += n;
-    left -= n;
-  }
-  return 0;
-}
+Numbering numberingOf(int dir, const ItemIdentity& onFs, bool mayProbe) { return numberingOfFs(dir, onFs, mayProbe); }
 
 bool namesOwnNumbers(int dir, const ItemIdentity& onFs) {
-  const Known known = FileSystems::instance().of(onFs).linkNumber;
-  if (known != Known::Unknown) return known == Known::No;
-  const bool follows = probeLinkNumber(dir);
-  learn(onFs, &Facts::linkNumber, follows);
-  return !follows;
-}
-
-bool sameItemAt(int dirA, const QByteArray& a, int dirB, const QByteArray& b) {
-  struct stat x, y;
-  return lookAt(dirA, a, &x) == 0 && lookAt(dirB, b, &y) == 0 && identityOfStat(x).matches(y);
+  return numberingOfFs(dir, onFs, true) != Numbering::FollowItems;
 }
 
 namespace detail {
@@ -647,7 +733,7 @@ int takePlaceByLinkAt(int folderFd, const QByteArray& name, const QByteArray& ou
   // name taken): from then on, whatever happens, it stands whole somewhere.
   int err = 0;
   const QByteArray beside = firstFreeName(
-      [&] { return besideName(name, kFormerKind, oursMade); },
+      [&] { return besideName(name, kFormerKind); },
       [&](const QByteArray& b) {
         return ::linkat(folderFd, name.constData(), folderFd, b.constData(), 0) == 0 ? 0 : errno;
       },

@@ -5,9 +5,9 @@
 //
 // | operation                    | first call                  | "not here"                  | way around |
 // |------------------------------|-----------------------------|-----------------------------|------------|
-// | move, never replacing        | renameat2(RENAME_NOREPLACE) | EINVAL, ENOSYS, EOPNOTSUPP  | a file: linkat to the new name, checked, then the old name renamed to a private name, checked there, unlinked; a folder: the new name claimed by mkdirat, renamed over |
-// | a file that cannot be linked | linkat                      | EPERM, EOPNOTSUPP, ENOSYS, EMLINK | the new name claimed by an empty file of ours, checked, the file renamed over it |
-// | a file's move where names own their numbers (sshfs) | the link's number | another number than the item's | the link checked by what the file system keeps of the item (kind, mode, size, owner, time), the old name renamed to a private name (a rename keeps the number) and checked there by its number |
+// | move, never replacing        | renameat2(RENAME_NOREPLACE) | EINVAL, ENOSYS, EOPNOTSUPP  | a file: its old name renamed to a private name, checked there, linked under the new name, the private name unlinked; a folder: the new name claimed by mkdirat, recorded, renamed over |
+// | a file that cannot be linked | linkat                      | EPERM, EOPNOTSUPP, ENOSYS, EMLINK | the new name claimed by an empty file of ours, recorded, checked, the file renamed over it |
+// | a file's move where names own their numbers (sshfs) | the number | another number than the item's | the same way: under the private name (a rename keeps the number) the item is also checked by what the file system keeps of it (kind, mode, size, owner, time); the new name's own number is read |
 // | a folder moved within its own file system | renameat2, renameat | EXDEV (overlayfs: a folder of its lower layer, redirect_dir off) | none for a move: it fails, and a rename keeps its row marked "∆"; a removal deletes the folder where it stands (Delete.h) |
 // | move to a private name       | renameat2(RENAME_NOREPLACE) | as above                    | a look that the name is free, then renameat |
 // | a put-back of a private name | renameat2(RENAME_NOREPLACE) | as above                    | a file: linkat to its name, then the private name unlinked; a folder: over a claim; a file that cannot be linked: a look that the name is free, then renameat |
@@ -19,37 +19,43 @@
 // device) only once a way around has worked, so that a refused call is not
 // made again for every row: an EINVAL that meant something else is never
 // taken for the file system's refusal. What the numbers of a file system do
-// is learned by a probe, once per file system (below).
+// is told by its type (a local disk's), else learned by a probe (below).
 //
 // The promise on every file system: nothing with content is replaced, and
 // what leaves a name a user knows is the item checked. A user's name never
 // leaves by an unlink of that name: another program's save may land there at
 // any moment. A private name (TemporaryNames.h: the process id and 64 random
 // bits) is known to no other program, unless it watches the folder: what
-// stands under one is unlinked by that name once checked. A file linked
-// under its new name and checked there to hold the item seen is moved: what
-// another program puts under the old name afterwards (an editor's save) goes
-// back there, and the new name stays. Whatever had to stay under a name the
-// user did not give (an item that could not go back, a link of ours that
-// could not go) is named to the caller (Moved::left), who tells the user.
+// stands under one is unlinked by that name once checked. A file's old name
+// leaves first, for a private name: what a save puts under the old name
+// afterwards stays there, and what the new name is given is what left the
+// old name, linked from the private name: nothing has to be told by its
+// looks. A rename only renames: a new name found taken refuses the move,
+// whatever stands there (Leftovers.h meets what a killed run left, where a
+// folder is cleared). Whatever had to stay under a name the user did not
+// give (an item that could not go back, a private name that could not go) is
+// named to the caller (Moved::left), who tells the user.
 //
 // File systems whose names own their numbers. Most keep one inode number for
 // an item under all its names. sshfs with its default options gives every
 // name its own number: a hard link gets another number, a rename keeps it.
-// There the link's own number cannot say which item the new name holds; the
-// program relies on what such a file system does guarantee: a linkat
-// refuses a taken name and links what the old name held then; a rename
-// keeps the number, so the old name's item, renamed to a private name, is
-// checked there against the item seen (its number, kind, size and times
-// matching the new name's). Weaker there: an item taken away from the old
-// name and brought back between the look and the link would go unseen (the
-// new name would hold what stood there meanwhile). A file another program
+// There a file's move relies on what such a file system does guarantee: a
+// rename keeps the number and takes the item whole, a linkat refuses a taken
+// name and links what the private name holds. A file another program
 // replaces on the server keeps the name's number too: a row, a picked
 // element and a tool's chosen item also keep what was seen of the item
 // (ItemLook.h: kind, size, modification time in whole seconds), compared
-// before every command acts (PlacedItem.h). Unseen there: a save of the same
-// size within the same second, and a folder replaced by another folder (a
-// folder is seen by its kind: its size and times follow its contents).
+// before every command acts (PlacedItem.h), and the private name is compared
+// so too, looked at afresh (a name just made: no cache answers for it).
+// Unseen there: a save of the same size within the same second before the old
+// name left (it moves in the item's place: nothing is lost), and a folder
+// replaced by another folder (a folder is seen by its kind: its size and
+// times follow its contents).
+//
+// A probe: a new file of ours linked under a second private name in the
+// folder a command changes, both removed at once. Only where the type does
+// not tell, and never for a command that only reads (numberingOf). A probe
+// that cannot be made (a folder the user may not write) learns nothing.
 //
 // The windows left, where renameat2's flags are refused:
 //  - a file that cannot be linked (EPERM under fs.protected_hardlinks for a
@@ -62,7 +68,9 @@
 //    and the rename is replaced;
 //  - a new item in an old one's place: a save landing under the name after
 //    the name's last check is replaced by the new item (the last writer
-//    wins, as with any editor's save).
+//    wins, as with any editor's save); where names own their numbers, a save
+//    of the same size within the same second before the old item is linked
+//    beside its name is taken for it, and is replaced too.
 //
 // The waiting name of a run of moves or removals in one folder, a speed-up
 // and not a way around, has a header of its own: WaitingAside.h.
@@ -74,21 +82,18 @@
 // whole under one of its names, or under a private name that is said.
 //  - renameat2 with a flag, a plain rename, mkdirat, an unlink: one call,
 //    done or not: nothing.
-//  - a file moved by a link: after the link, the item under its old name
-//    and its new one: a run that moves it there again finishes the move
-//    (finishMoveAt); after the old name's rename to ".bm-retrait-…" (and while
-//    it is checked, unlinked, or waits there for the next one, WaitingAside)
-//    a second name of the item the new name holds: removed (the same number
-//    under the new name; where names own their numbers that cannot be told,
-//    and it is said). The probe of the numbers (".bm-essai-…", one or two
-//    names of an empty file): removed. A link of ours found wrong and moved
-//    aside (".bm-retrait-…"): a second name of the item under the old name,
-//    removed.
-//  - a file over a claim: after the claim, an empty file of mode 000 under
-//    the new name: removed when a run wants that name (removeClaimAt); moved
-//    aside to be dropped, an empty file under ".bm-retrait-…": removed.
-//  - a folder over a claim: after mkdirat, an empty folder of mode 0700
-//    under the new name: removed when a run wants that name.
+//  - a file's move: after its old name's rename to ".bm-retrait-…", the item
+//    there alone: said; once linked under its new name (and while that
+//    private name waits for the next one, WaitingAside), a second name of the
+//    item the new name holds: removed where numbers follow the items (the
+//    same number under a name of the user's), said where names own them.
+//  - a probe (".bm-essai-…", one or two names of an empty file; an empty
+//    folder, Delete.h): removed.
+//  - a claim: the record (".bm-prise-…", ClaimRecord.h) and the empty file
+//    of mode 000 or empty folder of mode 0700 under the new name: the claim
+//    removed where the record proves it, else said; the record removed once
+//    its claim is gone. A claim moved aside to be dropped
+//    (".bm-retrait-…"): said.
 //  - a move to a private name: after the look, nothing; after the rename,
 //    what the caller put aside (below).
 //  - a removal (Delete.h): the chosen item under ".bm-retrait-…", while it is
@@ -99,12 +104,10 @@
 //    name: the temporary goes with the temporaries of its kind (the rewrite's
 //    or the link's clean-up), as the run would have removed it.
 //  - the same by a link beside: after the link, "<name>.bm-ancien-…" a second
-//    name of the old item the name holds: removed; the probe: removed; after
-//    the rename over the name, the old item alone beside it, while the name
-//    holds the new one, whose number the beside name carries: removed, as
-//    the run would have; any other item there (the name replaced since, or
-//    renumbered by a remount of sshfs): said. Our temporary before the
-//    rename: it goes with its kind.
+//    name of the old item the name holds: removed (where names own their
+//    numbers: when the name it stands beside holds an item alike with the
+//    same bytes); after the rename over the name, the old item alone beside
+//    it: said. Our temporary before the rename: it goes with its kind.
 //  - a case-only rename through "<new>.bm-rename-…" and a put-back beside its
 //    name: the item alone there: said.
 
@@ -116,6 +119,7 @@
 #include <vector>
 
 #include "platform/ItemIdentity.h"
+#include "platform/TemporaryNames.h"
 
 namespace platform {
 
@@ -144,41 +148,42 @@ struct Moved {
   ItemIdentity expected;
   // In: the lstat the caller has just made of the old name (the item
   // expected), with nothing done to the item since: a file's way around
-  // takes it for its own first look (its link is checked). Null, or a
-  // folder: it looks.
+  // takes it for its own first look (the item is checked again once its
+  // name has left). Null, or a folder: it looks.
   const struct stat* seen = nullptr;
   // In: a run of moves in the folder `folder` (a pass; the identity of
-  // fromDir, which tells that folder): a file moved by a link whose old name
-  // is its only other name leaves that name by a rename over the old name
-  // waiting there, and its own waits in turn (WaitingAside.h). Nothing waits
-  // while `folder` is unknown, nor where one waits in another folder.
+  // fromDir, which tells that folder): a file with one name, moved by the
+  // way around, leaves that name by a rename over the old name waiting
+  // there, and its own waits in turn (WaitingAside.h). Nothing waits while
+  // `folder` is unknown, nor where one waits in another folder.
   WaitingAside* waiting = nullptr;
   ItemIdentity folder;
   // Out, after a file moved by a link: the item's identity under its new name
   // (on a file system whose names own their numbers, not the one it had).
   // Unknown when the item kept its number.
   ItemIdentity landed;
-  // Out, after a file moved by a link: the new name's lstat, the way around's
-  // last look, made once the old name had left; only the old name's private
-  // name may have gone since, which changes nothing the caller reads of the
-  // item but its count of names. Valid when `newLooked`.
+  // Out, after a file moved by the way around: the item's lstat, checked
+  // under its private name (where names own their numbers, read under the
+  // new name); the link made since changes nothing the caller reads of the
+  // item but its count of names and change time. Valid when `newLooked`.
   struct stat atNew {};
   bool newLooked = false;
-  // Out: where items had to stay under names the user did not give: another
-  // program's item found under the old name after the link that could not go
-  // back, a link of ours that could not go, an old name waiting that could
-  // neither go nor go back (on success too).
+  // Out: where items had to stay under names the user did not give: an item
+  // found under the private name that could not go back, a private name of
+  // the item that could not go, an old name waiting that could neither go
+  // nor go back (on success too).
   std::vector<LeftUnder> left;
 };
 
 // `from` of fromDir moved to `to` of toDir (one file system), never
-// replacing. 0 when done, else errno: EEXIST something holds `to`, ESTALE
-// another program changed the names meanwhile and the item did not move, or
-// the refusal of the step that failed (then `from` is as it was). After a
-// move by a link, another program's item put under the old name since stays
-// there: the move is done, and the old name holds that item. A way around
-// with another move of its own to make (a put-back, our link removed) makes
-// it by a step of its own: nothing here calls itself again.
+// replacing. 0 when done, else errno: EEXIST something holds `to` (whatever
+// it is: a rename never removes what it finds), ESTALE another program
+// changed the names meanwhile and the item did not move, or the refusal of
+// the step that failed (then the item stands under `from`, or under a
+// private name named in `left`). Another program's item put under the old
+// name once the item has left stays there. A way around with another move of
+// its own to make (a put-back) makes it by a step of its own: nothing here
+// calls itself again.
 int moveNoReplaceAt(int fromDir, const QByteArray& from, int toDir, const QByteArray& to,
                     MovedKind kind = MovedKind::Unknown, Moved* moved = nullptr);
 
@@ -202,6 +207,10 @@ int moveAsideAt(int folderFd, const QByteArray& name, QByteArrayView kind, QByte
 // Whether renameat2's flags are known to be refused on the file system of
 // the item `onFs` (a way around has worked there): false while unknown.
 bool flagsKnownRefused(const ItemIdentity& onFs);
+// Whether they may be, on the file system of the folder `dir` (`onFs`: an
+// item on it): neither known taken there nor a local disk's (which all take
+// them). Where they may be, the ways around may have left something there.
+bool flagsMayBeRefused(int dir, const ItemIdentity& onFs);
 
 
 // The same under a private name beside `besideOf` (TemporaryNames.h,
@@ -222,8 +231,9 @@ int moveBesideAt(int folderFd, const QByteArray& name, const QByteArray& besideO
 //    `<name>.bm-ancien-…`, the name is checked to hold it still, and the new
 //    one is renamed over the name; the beside name then goes. At every step
 //    the name holds a whole file, the old or the new: a kill leaves at most
-//    the old one beside its name, where the user finds it, and no clean-up
-//    takes that name for a leftover of ours.
+//    the old one beside its name, where the user finds it, and a later run
+//    removes it only as a second name of the item the name holds
+//    (Leftovers.h).
 // 0 when done, else errno: EAGAIN `name` held another item (left as it is),
 // ENOENT nothing there, or the refusal of the step that failed. On failure
 // the new item is removed (while it is still ours) and nothing at `name` has
@@ -236,10 +246,6 @@ int moveBesideAt(int folderFd, const QByteArray& name, const QByteArray& besideO
 // user where (util/LaisseSous.h).
 int takePlaceAt(int folderFd, const QByteArray& name, const QByteArray& ours, const ItemIdentity& oursMade,
                 const struct stat& seen, QByteArray* left = nullptr);
-
-// The kind of the names beside `name` that the old item of takePlaceAt stands
-// under meanwhile.
-inline constexpr char kFormerKind[] = "ancien";
 
 // A new file in the folder, open for writing with `mode` (less the umask):
 // unnamed where the file system can (nothing is left by a kill) and its name
@@ -259,18 +265,23 @@ int nameNewFileAt(int fd, int folderFd, const QByteArray& temporary, const QByte
 // a folder) only while it is `made`: whatever stands there otherwise stays.
 void removeOursAt(int folderFd, const QByteArray& name, const ItemIdentity& made);
 
-// Writes all of `bytes` at fd (retrying short writes and EINTR); 0 or errno.
-int writeAllTo(int fd, const QByteArray& bytes);
+// What the numbers of a file system do: follow the items (one number for an
+// item under all its names), or belong to the names (sshfs: there an item
+// changed on the other side keeps the number of its name, and the checks
+// also compare what the file system keeps of the item).
+enum class Numbering { Unknown, FollowItems, OwnedByNames };
 
-// Whether the file system of the folder `dir` gives each name its own inode
-// number (sshfs): learned once per file system (`onFs`: an item on it), by a
-// probe in `dir` where nothing was learned yet. There an item changed on the
-// other side (a server's own program) keeps the number of its name: the
-// checks also compare what the file system keeps of the item.
+// What the numbers of the file system of the folder `dir` (`onFs`: an item
+// on it) do: known from before, or told by its type; else, with `mayProbe`
+// (a command that changes `dir`), learned by a probe in `dir`. Unknown when
+// nothing tells: a command that only reads, or a probe that could not be
+// made, which is not tried again in that folder.
+Numbering numberingOf(int dir, const ItemIdentity& onFs, bool mayProbe);
+
+// For a command that changes `dir`: whether its checks must compare what the
+// file system keeps of an item, its numbers not known to follow the items
+// (numberingOf, probing).
 bool namesOwnNumbers(int dir, const ItemIdentity& onFs);
-
-// Two names of two folders hold one item (one lstat each).
-bool sameItemAt(int dirA, const QByteArray& a, int dirB, const QByteArray& b);
 
 namespace detail {
 // Tests: what was learned of the file systems is forgotten.

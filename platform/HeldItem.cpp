@@ -20,7 +20,7 @@ bool asSeen(const QString& path, const ItemLook& seen, const struct stat& st) {
   const ItemLook look = ItemLook::of(st);
   if (seen.matches(look)) return true;
   const Fd folder(::open(posix::itemPath(parentPath(path)).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-  return folder.ok() && stillAsSeen(seen, look, folder.get(), identityOfStat(st));
+  return folder.ok() && stillAsSeen(seen, look, folder.get(), identityOfStat(st), ItemUse::Change);
 }
 }  // namespace
 

@@ -212,7 +212,8 @@ QList<HiddenSwitch> switchHidden(const QStringList& paths, const QList<ItemPlace
     const auto exists = [&held, &places](const QByteArray& raw, qsizetype i) {
       struct stat st;
       if (!held.ok() || ::fstatat(held.fd(), raw.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) return false;
-      return placeHoldsNow(places.at(i), held.identity(), identityOfStat(st), ItemLook::of(st), held.fd());
+      return placeHoldsNow(places.at(i), held.identity(), identityOfStat(st), ItemLook::of(st), held.fd(),
+                           ItemUse::Change);
     };
     QList<QByteArray> added;
     QSet<QByteArray> removed;

@@ -10,10 +10,11 @@
 #include <optional>
 #include <vector>
 
+#include "platform/ClaimRecord.h"
 #include "platform/Fd.h"
 #include "platform/FsWays.h"
 #include "platform/HeldFolder.h"
-#include "platform/ItemIdentity.h"
+#include "platform/Looks.h"
 #include "platform/NameCodec.h"
 #include "platform/PathText.h"
 #include "platform/TemporaryNames.h"
@@ -22,16 +23,13 @@ namespace platform {
 
 namespace {
 
-// The kinds of the names a kill leaves that are proven here: FsWays.cpp's
-// probe, Rename.cpp's name beside the new one of a case-only rename, and
-// FsWays.h's removal and former kinds. The program's other temporaries
-// hold nothing of the user's and go by their own clean-ups.
-constexpr QByteArrayView kProbeKind = "essai";
-constexpr QByteArrayView kCaseKind = "rename";
-
+// The kinds of the names a kill leaves that are proven here (FsWays.h). The
+// program's other temporaries hold nothing of the user's and go by their own
+// clean-ups.
 bool handled(QByteArrayView kind) {
-  return kind == kProbeKind || kind == kCaseKind || kind == QByteArrayView(kRemovalKind) ||
-         kind == QByteArrayView(kFormerKind);
+  for (QByteArrayView k : {kProbeKind, kClaimKind, kRemovalKind, kFormerKind, kCaseKind})
+    if (kind == k) return true;
+  return false;
 }
 
 struct Entry {
@@ -56,30 +54,35 @@ std::vector<Entry> entriesOf(int folderFd, bool ofOursOnly) {
   return entries;
 }
 
-int look(int dir, const QByteArray& name, struct stat* st) {
-  return ::fstatat(dir, name.constData(), st, AT_SYMLINK_NOFOLLOW) == 0 ? 0 : errno;
-}
+// The folder being cleared: its whole listing and what its file system's
+// numbers do, each read at most once, when first needed.
+class FolderAtHand {
+ public:
+  explicit FolderAtHand(int dir) : dir_(dir) {}
+  int fd() const { return dir_; }
+  const std::vector<Entry>& entries() {
+    if (!read_) entries_ = entriesOf(dir_, false);
+    read_ = true;
+    return entries_;
+  }
+  // Whether numbers follow the items there: a probe, the first time, as for
+  // any command that changes the folder.
+  bool numbersFollow(const struct stat& onFs) {
+    if (!asked_) follow_ = numberingOf(dir_, identityOfStat(onFs), true) == Numbering::FollowItems;
+    asked_ = true;
+    return follow_;
+  }
 
-// An empty claim of the program: an empty file of mode 000 with one name, or
-// a folder of mode 0700 (its emptiness is for rmdir to prove), of the
-// running user.
-bool emptyClaim(const struct stat& st) {
-  if (st.st_uid != ::geteuid()) return false;
-  if (S_ISREG(st.st_mode)) return st.st_size == 0 && (st.st_mode & 07777) == 0 && st.st_nlink == 1;
-  return S_ISDIR(st.st_mode) && (st.st_mode & 07777) == 0700;
-}
+ private:
+  int dir_;
+  bool read_ = false, asked_ = false, follow_ = false;
+  std::vector<Entry> entries_;
+};
 
-// The name of the folder holds the item `st` (the same number, read there).
+// The name of the folder holds the item `st` now (the same number, read there).
 bool holdsSame(int dir, const QByteArray& name, const struct stat& st) {
   struct stat other;
-  return look(dir, name, &other) == 0 && sameItemAndKind(other, st);
-}
-
-// Two looks at items alike in all a file system keeps of an item, not of a
-// name: kind, mode, size, owner, modification time.
-bool lookAlike(const struct stat& a, const struct stat& b) {
-  return a.st_mode == b.st_mode && a.st_size == b.st_size && a.st_uid == b.st_uid && a.st_gid == b.st_gid &&
-         a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
+  return lookAt(dir, name, &other) == 0 && sameItemAndKind(other, st);
 }
 
 // The same bytes under two names of the folder, read as `st` (a file's
@@ -107,149 +110,140 @@ bool sameBytes(int dir, const QByteArray& a, const QByteArray& b, const struct s
   return ::read(fa.get(), &one, 1) == 0 && ::read(fb.get(), &one, 1) == 0;
 }
 
-// The whole listing of one folder, read at most once per clean-up, and
-// whether the numbers of its file system tell two names of one item
-// (FsWays.h: not where names own their numbers, sshfs), learned when asked.
-class Listing {
- public:
-  explicit Listing(int dir) : dir_(dir) {}
-  const std::vector<Entry>& entries() {
-    if (!read_) entries_ = entriesOf(dir_, false);
-    read_ = true;
-    return entries_;
-  }
-  bool numbersTell(const struct stat& onFs) {
-    if (!numbersAsked_) numbersTell_ = !namesOwnNumbers(dir_, identityOfStat(onFs));
-    numbersAsked_ = true;
-    return numbersTell_;
-  }
-
- private:
-  int dir_;
-  bool read_ = false, numbersAsked_ = false, numbersTell_ = true;
-  std::vector<Entry> entries_;
-};
-
-// `other` of the folder holds what the item `st` under `self` holds: the
-// same item (where numbers tell it), else an item alike with the same bytes.
-bool holdsWhatItHolds(int dir, Listing& listing, const QByteArray& self, const struct stat& st,
-                      const QByteArray& other) {
-  if (listing.numbersTell(st)) return st.st_nlink >= 2 && holdsSame(dir, other, st);
-  struct stat o;
-  return look(dir, other, &o) == 0 && lookAlike(o, st) && sameBytes(dir, self, other, st);
-}
-
-// Another name of the folder, not one of the program's, holds what the item
-// `st` found under `self` holds.
-bool anotherNameHolds(int dir, Listing& listing, const QByteArray& self, const struct stat& st) {
-  const bool numbers = listing.numbersTell(st);
-  if (numbers && st.st_nlink < 2) return false;
-  const std::vector<Entry>& entries = listing.entries();
+// Where numbers follow the items: a name of the user's in the folder (not
+// one of the program's) holds the item `st` found under `self` too.
+bool aUserNameHolds(FolderAtHand& folder, const QByteArray& self, const struct stat& st) {
+  const std::vector<Entry>& entries = folder.entries();
   // The listing's numbers sift the names only where they are the items' own
   // (a FUSE file system may give others): the entry of `self` tells.
   bool numbersListed = false;
   for (const Entry& e : entries)
-    if (e.name == self) numbersListed = numbers && e.number == st.st_ino;
+    if (e.name == self) numbersListed = e.number == st.st_ino;
   for (const Entry& e : entries) {
     if (e.name == self || (numbersListed && e.number != st.st_ino) || programNameOf(e.name)) continue;
-    if (holdsWhatItHolds(dir, listing, self, st, e.name)) return true;
+    if (holdsSame(folder.fd(), e.name, st)) return true;
   }
   return false;
 }
 
-// The name `beside` holds the very item a rewrite of ours put there in place
-// of the old one found under the former name: its number, its kind.
-bool replacedBy(int dir, const QByteArray& beside, const struct stat& old, quint64 number) {
-  struct stat now;
-  return look(dir, beside, &now) == 0 && quint64(now.st_ino) == number && now.st_dev == old.st_dev &&
-         (now.st_mode & S_IFMT) == (old.st_mode & S_IFMT);
-}
-
-// Whether the item `st` under the dead run's name `name` may go: it holds
-// nothing the user lacks.
-bool proven(int dir, const QByteArray& name, const ProgramName& p, const struct stat& st, Listing& listing) {
-  if (p.kind == kProbeKind) return S_ISREG(st.st_mode) && st.st_size == 0;
-  if (p.kind == QByteArrayView(kRemovalKind) && emptyClaim(st)) return true;
+// Whether the item `st` under the dead run's name `name` is a second name of
+// an item a name of the user's holds.
+bool secondName(FolderAtHand& folder, const QByteArray& name, const ProgramName& p, const struct stat& st) {
   if (S_ISDIR(st.st_mode)) return false;
   // The user's name it stands beside, whole: a cut one may be another's.
   const bool besideKnown = !p.beside.isEmpty() && !p.besideCut;
   const QByteArray beside = p.beside.toByteArray();
-  if (besideKnown && p.kind == QByteArrayView(kFormerKind) && p.replacement &&
-      replacedBy(dir, beside, st, *p.replacement))
-    return true;
-  if (besideKnown && holdsWhatItHolds(dir, listing, name, st, beside)) return true;
-  return anotherNameHolds(dir, listing, name, st);
+  const int dir = folder.fd();
+  if (folder.numbersFollow(st))
+    return st.st_nlink >= 2 && ((besideKnown && holdsSame(dir, beside, st)) || aUserNameHolds(folder, name, st));
+  // Numbers tell nothing here: only the very name it stands beside, holding
+  // an item alike with the same bytes, which is all the user could lack.
+  struct stat b;
+  return besideKnown && lookAt(dir, beside, &b) == 0 && sameKind(b, st) && alike(b, st) &&
+         sameBytes(dir, name, beside, st);
 }
 
-Leftover clearOne(int dir, const QByteArray& name, Listing& listing) {
+// A name of ours, known to no other program: unlinked by that name.
+bool unlinkOurs(int dir, const QByteArray& name, const struct stat& st) {
+  return ::unlinkat(dir, name.constData(), S_ISDIR(st.st_mode) ? AT_REMOVEDIR : 0) == 0;
+}
+
+// ---- Claims ------------------------------------------------------------------
+
+// A record's bytes: a regular file of ours, small.
+std::optional<QByteArray> readRecord(int dir, const QByteArray& name) {
+  Fd fd(::openat(dir, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  struct stat st;
+  if (!fd.ok() || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > 4 * NAME_MAX) return {};
+  QByteArray bytes(qsizetype(st.st_size), '\0');
+  return ::read(fd.get(), bytes.data(), size_t(bytes.size())) == bytes.size() ? std::optional(bytes) : std::nullopt;
+}
+
+// An empty item: what a claim is, and all a record without the claim's look
+// can point at.
+bool empty(const struct stat& st) {
+  return S_ISDIR(st.st_mode) || (S_ISREG(st.st_mode) && st.st_size == 0 && st.st_nlink == 1);
+}
+
+// The claim the record names is the one made: its number, kind and change
+// time to the nanosecond, on a file system whose numbers follow the items.
+bool claimProven(FolderAtHand& folder, const ClaimRecord& r, const struct stat& now) {
+  return r.made && sameItemAndKind(now, r.claim) && now.st_ctim.tv_sec == r.claim.st_ctim.tv_sec &&
+         now.st_ctim.tv_nsec == r.claim.st_ctim.tv_nsec && empty(now) && folder.numbersFollow(now);
+}
+
+// The proven claim `name` (read as `st`) goes: moved aside under a private
+// name, checked there to be that very item and empty, removed; anything else
+// goes back, and where it cannot, `*left` names where it stands.
+bool removeClaim(int dir, const QByteArray& name, const struct stat& st, QByteArray* left) {
+  const ItemIdentity claim = identityOfStat(st);
+  QByteArray aside;
+  if (moveAsideAt(dir, name, kRemovalKind, &aside, claim) != 0) return false;
+  struct stat now;
+  if (lookAt(dir, aside, &now) == 0 && sameItemAndKind(now, st) && empty(now) && unlinkOurs(dir, aside, now))
+    return true;
+  if (movePrivateNoReplaceAt(dir, aside, dir, name) != 0) *left = aside;
+  return false;
+}
+
+// A dead run's claim record `record`: its claim goes where it is proven, and
+// the record once the claim is gone; a claim that cannot be proven stays,
+// said under its name, and so does its record, to say it again.
+Leftover clearClaim(FolderAtHand& folder, const QByteArray& record, const struct stat& st, QByteArray* said) {
+  const int dir = folder.fd();
+  const std::optional<QByteArray> bytes = S_ISREG(st.st_mode) ? readRecord(dir, record) : std::nullopt;
+  const std::optional<ClaimRecord> r = bytes ? parseClaimRecord(*bytes) : std::nullopt;
+  const auto recordGoes = [&] { return unlinkOurs(dir, record, st) ? Leftover::Removed : Leftover::Stays; };
+  if (!r) return S_ISREG(st.st_mode) ? recordGoes() : Leftover::Stays;
+  struct stat now;
+  if (lookAt(dir, r->name, &now) != 0) return errno == ENOENT ? recordGoes() : Leftover::Stays;
+  // Renamed over, or replaced: the claim is gone. (Without the claim's look,
+  // only an empty item there may be it.)
+  if (r->made ? !sameItemAndKind(now, r->claim) : !empty(now)) return recordGoes();
+  QByteArray left;
+  if (claimProven(folder, *r, now) && removeClaim(dir, r->name, now, &left)) return recordGoes();
+  *said = left.isEmpty() ? r->name : left;
+  return Leftover::Stays;
+}
+
+// ---- One entry -------------------------------------------------------------------
+
+Leftover clearOne(FolderAtHand& folder, const QByteArray& name, QByteArray* said) {
   const std::optional<ProgramName> p = programNameOf(name);
   if (!p || !handled(p->kind) || !processGone(p->pid)) return Leftover::NotOurs;
+  const int dir = folder.fd();
   struct stat st;
-  if (look(dir, name, &st) != 0) return Leftover::NotOurs;  // gone meanwhile
-  // A name of ours, known to no other program: unlinked by that name once checked.
-  if (proven(dir, name, *p, st, listing) &&
-      ::unlinkat(dir, name.constData(), S_ISDIR(st.st_mode) ? AT_REMOVEDIR : 0) == 0)
-    return Leftover::Removed;
-  return Leftover::Stays;
+  if (lookAt(dir, name, &st) != 0) return Leftover::NotOurs;  // gone meanwhile
+  *said = name;
+  if (p->kind == QByteArrayView(kClaimKind)) return clearClaim(folder, name, st, said);
+  const bool proven = p->kind == QByteArrayView(kProbeKind)
+                          ? p->beside.isEmpty() && (S_ISDIR(st.st_mode) || (S_ISREG(st.st_mode) && st.st_size == 0))
+                          : secondName(folder, name, *p, st);
+  return proven && unlinkOurs(dir, name, st) ? Leftover::Removed : Leftover::Stays;
 }
 
 }  // namespace
 
-Leftover clearLeftoverAt(int folderFd, const QByteArray& name) {
-  Listing listing(folderFd);
-  return clearOne(folderFd, name, listing);
+Leftover clearLeftoverAt(int folderFd, const QByteArray& name, QByteArray* said) {
+  FolderAtHand folder(folderFd);
+  QByteArray mine;
+  const Leftover r = clearOne(folder, name, &mine);
+  if (said) *said = r == Leftover::Stays ? mine : QByteArray();
+  return r;
 }
 
 QStringList clearLeftoversAt(int folderFd, const QString& folderPath) {
   QStringList stay;
-  Listing listing(folderFd);
-  for (const Entry& e : entriesOf(folderFd, true))
-    if (clearOne(folderFd, e.name, listing) == Leftover::Stays) stay << joinPath(folderPath, decodeName(e.name));
+  FolderAtHand folder(folderFd);
+  for (const Entry& e : entriesOf(folderFd, true)) {
+    QByteArray said;
+    if (clearOne(folder, e.name, &said) == Leftover::Stays) stay << joinPath(folderPath, decodeName(said));
+  }
   return stay;
 }
 
 void FolderSweep::meet(const HeldFolder& folder) {
   if (folder.ok() && done_.insert(folder.identity()).second) stay_ << clearLeftoversAt(folder.fd(), folder.path());
-}
-
-namespace {
-// `name`, read as `st`, moved aside and removed there while `stillOurs` says
-// so of what is found there: the name a user knows never goes by an unlink
-// of that name. Only on a file system where renameat2's flags are refused
-// (the move aside went the plain way): there alone the ways leave such
-// items. Anything else goes back; where that fails, `*left` says where it is.
-template <class Check>
-bool removeAside(int dir, const QByteArray& name, const struct stat& st, Check stillOurs, QByteArray* left) {
-  if (left) left->clear();
-  const ItemIdentity item = identityOfStat(st);
-  QByteArray aside;
-  if (moveAsideAt(dir, name, kRemovalKind, &aside, item) != 0) return false;
-  struct stat now;
-  if (flagsKnownRefused(item) && look(dir, aside, &now) == 0 && sameItemAndKind(now, st) && stillOurs(now) &&
-      ::unlinkat(dir, aside.constData(), S_ISDIR(now.st_mode) ? AT_REMOVEDIR : 0) == 0)
-    return true;
-  if (movePrivateNoReplaceAt(dir, aside, dir, name) != 0 && left) *left = aside;
-  return false;
-}
-}  // namespace
-
-bool removeClaimAt(int folderFd, const QByteArray& name, QByteArray* left) {
-  if (left) left->clear();
-  struct stat st;
-  if (look(folderFd, name, &st) != 0 || !emptyClaim(st)) return false;
-  return removeAside(folderFd, name, st, emptyClaim, left);
-}
-
-bool finishMoveAt(int folderFd, const QByteArray& from, const QByteArray& to, const ItemIdentity& expected,
-                  QByteArray* left) {
-  if (left) left->clear();
-  struct stat st;
-  // Names that differ in case alone may be one entry (a case-folding folder).
-  if (from.compare(to, Qt::CaseInsensitive) == 0 || look(folderFd, from, &st) != 0 || S_ISDIR(st.st_mode) ||
-      st.st_nlink < 2 || (expected.known() && !expected.matches(st)) || !holdsSame(folderFd, to, st))
-    return false;
-  return removeAside(
-      folderFd, from, st, [&](const struct stat&) { return holdsSame(folderFd, to, st); }, left);
 }
 
 }  // namespace platform

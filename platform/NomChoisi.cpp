@@ -10,6 +10,7 @@
 #include "platform/NameCodec.h"
 #include "platform/FsWays.h"
 #include "platform/PathText.h"
+#include "platform/PosixSupport.h"
 #include "platform/TemporaryNames.h"
 #include "platform/TreeWalker.h"
 
@@ -61,7 +62,7 @@ int NomChoisi::ecrire(const QByteArray& octets, QByteArrayView genreTemp, QByteA
   const int fd = openNewFileAt(dfd_, 0666, genreTemp, &temp);
   if (fd < 0) return -fd;
   const ItemIdentity fait = identityOfFd(fd);
-  int err = writeAllTo(fd, octets);
+  int err = posix::writeAll(fd, octets);
   if (!err && genre_ == Genre::Fichier && ::fchmod(fd, vu_.st_mode & 07777) != 0) err = errno;
   if (!err && ::fsync(fd) != 0) err = errno;
   if (err) {

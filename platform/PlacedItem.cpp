@@ -11,17 +11,23 @@
 
 namespace platform {
 
-bool stillAsSeen(const ItemLook& seen, const ItemLook& look, int folderFd, const ItemIdentity& found) {
+bool stillAsSeen(const ItemLook& seen, const ItemLook& look, int folderFd, const ItemIdentity& found, ItemUse use) {
   // Asked only when they differ: an item unchanged needs no probe.
-  return seen.matches(look) || !namesOwnNumbers(folderFd, found);
+  if (seen.matches(look)) return true;
+  switch (numberingOf(folderFd, found, use == ItemUse::Change)) {
+    case Numbering::FollowItems: return true;
+    case Numbering::OwnedByNames: return false;
+    case Numbering::Unknown: return use == ItemUse::Read;
+  }
+  return false;
 }
 
 bool placeHoldsNow(const ItemPlace& place, const ItemIdentity& folderFound, const ItemIdentity& found,
-                   const ItemLook& look, int folderFd) {
-  return place.holds(folderFound, found) && stillAsSeen(place.seen, look, folderFd, found);
+                   const ItemLook& look, int folderFd, ItemUse use) {
+  return place.holds(folderFound, found) && stillAsSeen(place.seen, look, folderFd, found, use);
 }
 
-bool PlacedItem::open(const QString& path, const ItemPlace& place) {
+bool PlacedItem::open(const QString& path, const ItemPlace& place, ItemUse use) {
   ok_ = false;
   const QString item = withoutFinalSlash(path);
   name_ = encodeName(itemName(item));
@@ -47,7 +53,7 @@ bool PlacedItem::open(const QString& path, const ItemPlace& place) {
     errorCode_ = errno;
     return false;
   }
-  if (!placeHoldsNow(place, folder_.identity(), identityOfStat(st_), ItemLook::of(st_), folder_.fd())) {
+  if (!placeHoldsNow(place, folder_.identity(), identityOfStat(st_), ItemLook::of(st_), folder_.fd(), use)) {
     errorCode_ = ESTALE;
     return false;
   }

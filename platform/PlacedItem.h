@@ -15,29 +15,38 @@
 
 namespace platform {
 
+// What a command does with an item: only reads it, or changes it (or its
+// folder). Only a change may make anything in the item's folder: the probe
+// of what the file system's numbers do (FsWays.h, numberingOf).
+enum class ItemUse { Read, Change };
+
 // Whether the item found now under the place's name, `found` (its number)
 // and `look`, in the folder held as `folderFd` and found as `folderFound`,
 // is the item of `place`: the same numbers, and what was seen of it where
-// its number cannot tell (a look that differs asks the file system what its
-// numbers do, FsWays.h: a probe in that folder the first time). The one test
-// of every command given a row or a picked element.
+// its number cannot tell (stillAsSeen). The one test of every command given
+// a row or a picked element.
 bool placeHoldsNow(const ItemPlace& place, const ItemIdentity& folderFound, const ItemIdentity& found,
-                   const ItemLook& look, int folderFd);
+                   const ItemLook& look, int folderFd, ItemUse use);
 // What was `seen` of an item and what it looks like now, found in the folder
 // `folderFd` with the number it had: alike, or on a file system whose
 // numbers follow the items (the number told it, whatever changed in it).
-bool stillAsSeen(const ItemLook& seen, const ItemLook& look, int folderFd, const ItemIdentity& found);
+// Where nothing tells what the numbers do (a file system neither known by
+// its type nor probed yet, or a folder a probe could not be made in), a
+// read takes the number's word, and a change refuses.
+bool stillAsSeen(const ItemLook& seen, const ItemLook& look, int folderFd, const ItemIdentity& found, ItemUse use);
 
 class PlacedItem {
  public:
   PlacedItem() = default;
-  PlacedItem(const QString& path, const ItemPlace& place) { open(path, place); }
+  PlacedItem(const QString& path, const ItemPlace& place, ItemUse use = ItemUse::Change) { open(path, place, use); }
 
   // An unknown place is refused as well: nothing says what the row held; and
   // "/" and an item named "." or ".." (EPERM), whatever the place says.
   // Opened again for another item of the folder it holds (the same path, the
   // folder of that place), it keeps the folder: rows of one folder share it.
-  bool open(const QString& path, const ItemPlace& place);
+  // `use`: what the command does with it (a command that only reads makes
+  // nothing in its folder).
+  bool open(const QString& path, const ItemPlace& place, ItemUse use = ItemUse::Change);
 
   bool ok() const { return ok_; }
   int folderFd() const { return folder_.fd(); }  // O_PATH: for the *at calls

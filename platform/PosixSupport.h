@@ -15,4 +15,6 @@ QByteArray itemPath(const QString& path);
 // lstat, as bool.
 bool lstatPath(const QByteArray& path, struct stat& st);
 QDateTime fromTimespec(qint64 sec, qint64 nsec);
+// Writes all of `bytes` at fd (retrying short writes and EINTR); 0 or errno.
+int writeAll(int fd, const QByteArray& bytes);
 }  // namespace platform::posix

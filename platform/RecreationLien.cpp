@@ -38,7 +38,7 @@ int recreer(int dfd, const QByteArray& nom, const QByteArray& cible, const ItemI
   // A short name of ours, whatever the length of the link's name.
   int err = 0;
   const QByteArray temp = makeUnderTemporaryName(
-      "lien", [&](const QByteArray& n) { return ::symlinkat(cible.constData(), dfd, n.constData()) == 0 ? 0 : errno; },
+      kLinkKind, [&](const QByteArray& n) { return ::symlinkat(cible.constData(), dfd, n.constData()) == 0 ? 0 : errno; },
       &err);
   if (temp.isEmpty()) return err;
   struct stat st;
@@ -90,7 +90,7 @@ bool lienRelu(int dfd, const QByteArray& nom, QByteArrayView attendu) {
 }
 
 bool retirerLienAbandonne(int dfd, QByteArrayView nom) {
-  if (!isAbandonedTemporary(nom, "lien")) return false;
+  if (!isAbandonedTemporary(nom, kLinkKind)) return false;
   const QByteArray n = nom.toByteArray();
   struct stat st;
   return ::fstatat(dfd, n.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode) &&

@@ -20,8 +20,6 @@ namespace platform {
 
 namespace {
 
-constexpr QByteArrayView kRewriteKind = "ecrit";
-
 RegularFileRead failure(RegularFileRead::Status status, const QString& error, int code) {
   RegularFileRead r;
   r.status = status;
@@ -43,7 +41,7 @@ RegularFileRead systemFailure(int err) {
 
 // All of the content, flushed.
 int writeAll(int fd, const QByteArray& content) {
-  if (const int err = writeAllTo(fd, content)) return err;
+  if (const int err = posix::writeAll(fd, content)) return err;
   return ::fsync(fd) == 0 ? 0 : errno;
 }
 
@@ -190,7 +188,7 @@ QStringList removeAbandonedRewritesAt(int folderFd, const QString& folderPath) {
     ::close(fd);
     return {};
   }
-  const QByteArray prefix = ".bm-" + kRewriteKind.toByteArray() + '-';
+  const QByteArray prefix = QByteArray(".bm-") + kRewriteKind + '-';
   while (const dirent* e = ::readdir(dir)) {
     const QByteArrayView n(e->d_name);
     if (!n.startsWith(prefix) || !isAbandonedTemporary(n)) continue;

@@ -7,12 +7,11 @@
 
 #include <cerrno>
 #include <climits>
-#include <utility>
 
 #include "platform/Fd.h"
 #include "platform/ItemIdentity.h"
 #include "platform/FsWays.h"
-#include "platform/Leftovers.h"
+#include "platform/Looks.h"
 #include "platform/NameCodec.h"
 #include "platform/PathText.h"
 #include "platform/PosixSupport.h"
@@ -26,8 +25,6 @@ using detail::atStep;
 using detail::Step;
 
 namespace {
-constexpr QByteArrayView kRenameKind = "rename";
-
 bool validPlainName(const QString& name) {
   return !name.isEmpty() && !name.contains('/') && name != "." && name != ".." && !name.contains(QChar(0));
 }
@@ -47,13 +44,13 @@ bool presentAt(int dir, const QByteArray& name) {
 namespace detail {
 int renameThroughTemporaryAt(int dir, const QByteArray& from, const QByteArray& to, Moved* moved) {
   // Beside the new name: a kill between the steps leaves the item there,
-  // visible, under a name no clean-up takes.
+  // visible, where a later run says it stands.
   QByteArray tmp;
   int err = 0;
   Moved first;
   if (moved) first.expected = moved->expected;
   tmp = firstFreeName(
-      [&] { return besideName(to, kRenameKind); },
+      [&] { return besideName(to, kCaseKind); },
       [&](const QByteArray& t) { return moveNoReplaceAt(dir, from, dir, t, MovedKind::Unknown, &first); }, &err);
   if (tmp.isEmpty()) return err;
   atStep(Step::CaseBetween, dir, from, tmp);
@@ -72,27 +69,19 @@ int renameThroughTemporaryAt(int dir, const QByteArray& from, const QByteArray& 
 }  // namespace detail
 
 namespace {
+// Two names of two folders hold one item (one lstat each).
+bool sameItemAt(int dirA, const QByteArray& a, int dirB, const QByteArray& b) {
+  struct stat x, y;
+  return lookAt(dirA, a, &x) == 0 && lookAt(dirB, b, &y) == 0 && identityOfStat(x).matches(y);
+}
+
 // The rename of `from` of fromDir to `to` of toDir, never replacing (on a
 // file system without RENAME_NOREPLACE too: FsWays.h), and the way around a
 // case-only change on a case-folding file system (the destination found is
-// the item itself). What a killed move left under `to` (Leftovers.h): an
-// empty claim goes first; the item itself, linked there, stays there.
+// the item itself). A new name found holding anything else refuses the
+// rename: nothing found there is ever taken for the program's own.
 int renameAt(int fromDir, const QByteArray& from, int toDir, const QByteArray& to, bool sameFolder, Moved* moved) {
-  QByteArray left;
-  const auto said = [&](int folderFd) {
-    if (moved && !left.isEmpty()) moved->left.push_back({folderFd, std::exchange(left, {})});
-  };
-  int err = moveNoReplaceAt(fromDir, from, toDir, to, MovedKind::Unknown, moved);
-  if (err == EEXIST) {
-    const bool claimGone = removeClaimAt(toDir, to, &left);
-    said(toDir);
-    if (claimGone) err = moveNoReplaceAt(fromDir, from, toDir, to, MovedKind::Unknown, moved);
-  }
-  if (err == EEXIST && sameFolder) {
-    const bool finished = finishMoveAt(fromDir, from, to, moved ? moved->expected : ItemIdentity(), &left);
-    said(fromDir);
-    if (finished) return 0;
-  }
+  const int err = moveNoReplaceAt(fromDir, from, toDir, to, MovedKind::Unknown, moved);
   if (err == EEXIST && sameFolder && from != to &&
       decodeName(from).compare(decodeName(to), Qt::CaseInsensitive) == 0 && sameItemAt(fromDir, from, toDir, to))
     return detail::renameThroughTemporaryAt(fromDir, from, to, moved);
@@ -128,7 +117,7 @@ int putBackAt(int dir, const QByteArray& name, const ItemIdentity& expected, con
               QByteArray* stray) {
   beforeFinalStep(name);
   QByteArray aside;
-  if (const int err = moveBesideAt(dir, name, back, kRenameKind, &aside, expected)) return err;
+  if (const int err = moveBesideAt(dir, name, back, kCaseKind, &aside, expected)) return err;
   if (!holds(dir, aside, expected)) {
     returnTo(dir, aside, name, true, stray);
     return ESTALE;

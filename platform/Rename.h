@@ -1,18 +1,18 @@
 #pragma once
 // Renaming and moving. Never replaces anything: an existing file, folder or
-// link at the destination (a dangling link included) makes the rename fail.
-// A change of letter case only, which a case-folding file system refuses
-// because the destination is the item itself, goes through a temporary name
-// in two steps. On a file system without RENAME_NOREPLACE, the ways of
-// FsWays.h: a file moves by a hard link, a folder over a claim.
+// link at the destination (a dangling link and an empty folder included)
+// makes the rename fail, whatever it looks like. A change of letter case
+// only, which a case-folding file system refuses because the destination is
+// the item itself, goes through a temporary name in two steps. On a file
+// system without RENAME_NOREPLACE, the ways of FsWays.h.
 //
 // Each folder is looked up once: the steps of the two-step ways go through
 // its descriptor, so a folder swapped for a link between them changes
 // nothing. The temporary name of a case-only change is the new name followed
 // by ".bm-rename-<pid>-<random>" (a put-back's, the name it goes back to
-// followed by the same): should the program be killed between the two steps, the user's item
-// stands beside its name, visible, and no clean-up of the program's own
-// temporary items ever takes it.
+// followed by the same): should the program be killed between the two steps,
+// the user's item stands beside its name, visible, and a later run says
+// where (Leftovers.h).
 
 #include <QByteArray>
 #include <QString>

@@ -107,16 +107,6 @@ QByteArray besideName(const QByteArray& name, QByteArrayView kind) {
   return name.left(NAME_MAX - suffix.size()) + suffix;
 }
 
-QByteArray besideName(const QByteArray& name, QByteArrayView kind, const ItemIdentity& replacement) {
-  if (!replacement.known()) return besideName(name, kind);
-  // The number written out, for a later run to read against what it finds
-  // under `name` (Leftovers.h): the one use of it besides showing it.
-  char number[24];
-  const int n = digitsOf(replacement.inodeShown(), 36, number);
-  const QByteArray suffix = temporaryName(kind) + '-' + QByteArray(number, n);
-  return name.left(NAME_MAX - suffix.size()) + suffix;
-}
-
 bool isTemporaryName(QByteArrayView name) { return ownerOf(name) != 0; }
 
 namespace {
@@ -126,7 +116,8 @@ qsizetype endOf(QByteArrayView s, qsizetype i, bool digitsToo) {
   return i;
 }
 
-// `tail` (what follows ".bm-") as "<kind>-<pid>-<random>[-<number>]", all of it.
+// `tail` (what follows ".bm-") as "<kind>-<pid>-<random>[-<number>]", all of it
+// (the number: earlier versions' beside names).
 std::optional<ProgramName> tailOf(QByteArrayView tail) {
   ProgramName p;
   const qsizetype kindEnd = endOf(tail, 0, false);
@@ -143,10 +134,6 @@ std::optional<ProgramName> tailOf(QByteArrayView tail) {
   if (randomEnd == tail.size()) return p;
   const qsizetype numberEnd = endOf(tail, randomEnd + 1, true);
   if (tail[randomEnd] != '-' || numberEnd != tail.size() || numberEnd == randomEnd + 1) return {};
-  bool ok = false;
-  const quint64 number = tail.sliced(randomEnd + 1).toULongLong(&ok, 36);
-  if (!ok) return {};
-  p.replacement = number;
   return p;
 }
 }  // namespace
@@ -178,7 +165,9 @@ bool ofKind(QByteArrayView name, QByteArrayView kind) {
 }  // namespace
 
 bool isAbandonedTemporary(QByteArrayView name) {
-  return !ofKind(name, kRemovalKind) && processGone(ownerOf(name));
+  for (QByteArrayView usersMayStand : {kRemovalKind, kFormerKind, kCaseKind})
+    if (ofKind(name, usersMayStand)) return false;
+  return processGone(ownerOf(name));
 }
 
 bool isAbandonedTemporary(QByteArrayView name, QByteArrayView kind) {

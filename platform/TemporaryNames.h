@@ -7,11 +7,11 @@
 // only a program watching the folder could put an item of its own under it
 // between two of our steps.
 //
-// Only items that hold nothing of the user's may be named so (a partial copy,
-// a new link waiting to take its place, a file being written): removing a
-// leftover never loses a user's item. One kind is the exception, and no
-// clean-up ever removes it: kRemovalKind, an item put aside to be checked
-// before it is removed (Delete.h), which may be the user's.
+// Most kinds hold nothing of the user's (a partial copy, a new link waiting
+// to take its place, a file being written): their own clean-ups remove
+// them. The kinds a move, a removal or a rewrite puts a user's item under
+// (below: kRemovalKind, kFormerKind, kCaseKind) go only with the proof of
+// Leftovers.h, and are never taken for abandoned temporaries here.
 
 #include <sys/types.h>
 
@@ -19,8 +19,6 @@
 #include <QByteArrayView>
 #include <cerrno>
 #include <optional>
-
-#include "platform/ItemIdentity.h"
 
 namespace platform {
 
@@ -55,21 +53,17 @@ QByteArray makeUnderTemporaryName(QByteArrayView kind, Make make, int* err, int 
 // where the user finds it; a later run removes it only with the proof of
 // Leftovers.h, else tells the user where it is.
 QByteArray besideName(const QByteArray& name, QByteArrayView kind);
-// The same for the item that `replacement` (an item of ours) is to take the
-// place of: the name also carries the replacement's number, so that a later
-// run can tell that `name` holds the very item that replaced it.
-QByteArray besideName(const QByteArray& name, QByteArrayView kind, const ItemIdentity& replacement);
 
 // What a name of the program's own says: a temporary name
-// (".bm-<kind>-<pid>-<random>"), or one beside a user's name, with the
-// replacement's number ("-<number>") where it carries one. Nothing for any
-// other name.
+// (".bm-<kind>-<pid>-<random>"), or one beside a user's name. Nothing for
+// any other name. (Earlier versions ended some beside names with a number,
+// "-<number>": such a name is still the program's, and the number says
+// nothing.)
 struct ProgramName {
   QByteArrayView beside;  // the user's name it stands beside; empty for a temporary name
   bool besideCut = false;  // that name may have been cut to fit (NAME_MAX)
   QByteArrayView kind;
   pid_t pid = 0;
-  std::optional<quint64> replacement;  // the number of the item that took `beside`'s place
 };
 std::optional<ProgramName> programNameOf(QByteArrayView name);
 // Whether the process `pid` no longer runs on this machine (never for our own).
@@ -78,11 +72,21 @@ bool processGone(pid_t pid);
 // True when `name` has the form of a temporary name of any kind.
 bool isTemporaryName(QByteArrayView name);
 
-// The kind of an item put aside by a removal.
-inline constexpr char kRemovalKind[] = "retrait";
+// The kinds of the program's names.
+// Where a user's item may stand (Leftovers.h proves what goes):
+inline constexpr char kRemovalKind[] = "retrait";  // an item put aside: a removal's, a move's old name
+inline constexpr char kFormerKind[] = "ancien";    // beside a name: the old item a new one takes the place of
+inline constexpr char kCaseKind[] = "rename";      // beside a name: a case-only rename between its two steps
+// Holding nothing of the user's:
+inline constexpr char kProbeKind[] = "essai";  // what a file system gives, tried on items of ours
+inline constexpr char kClaimKind[] = "prise";  // the record of a name claimed by an empty item of ours
+inline constexpr char kCopyKind[] = "copy";    // a copy being made
+inline constexpr char kRewriteKind[] = "ecrit";  // a file's new content being written
+inline constexpr char kLinkKind[] = "lien";    // a link being re-created
 
 // True when `name` is a temporary name whose process no longer runs on this
-// machine: a leftover that a later run may remove. Never for kRemovalKind.
+// machine: a leftover that a later run may remove. Never for the kinds where
+// a user's item may stand.
 bool isAbandonedTemporary(QByteArrayView name);
 // The same for the temporary names of one `kind` only.
 bool isAbandonedTemporary(QByteArrayView name, QByteArrayView kind);

@@ -220,7 +220,8 @@ bool tientEncore(const platform::ItemPlace& rangee, const platform::ItemPlace& t
   if (rangee.seen.matches(trouvee.seen)) return true;
   // Its number may not tell (a file replaced on the server): the folder asked.
   const platform::HeldFolder dossier(platform::parentPath(chemin));
-  return !dossier.ok() || platform::stillAsSeen(rangee.seen, trouvee.seen, dossier.fd(), trouvee.item);
+  return !dossier.ok() ||
+         platform::stillAsSeen(rangee.seen, trouvee.seen, dossier.fd(), trouvee.item, platform::ItemUse::Read);
 }
 }  // namespace
 

@@ -196,36 +196,48 @@ class TstPlatformMoveMontages : public QObject {
     }
   }
 
-  // Another program acts between the two steps of a way around (after the
-  // link or the claim, before the unlink or the rename). Whatever it puts
-  // under either name keeps its contents, and no content is lost.
+  // Another program acts between the steps of a way around: a file's old name
+  // gone to a private name, checked there, linked under its new name; a
+  // folder's new name claimed. Whatever it puts under either name keeps its
+  // contents, and no content is lost.
   void betweenTheSteps_data() {
     colonneSysteme();
     QTest::addColumn<bool>("dossier");
+    QTest::addColumn<int>("pas");  // the step it acts at
     QTest::addColumn<QString>("action");
     QTest::addColumn<int>("attendu");  // what the move answers
     QTest::addColumn<QStringList>("apres");  // "name=contents" that must hold afterwards
+    using Pas = platform::detail::Step;
     for (auto [s, sys] : kSystemes) {
-      // The link was checked to hold the item before the old name left: it
-      // stays, where names own their numbers too, and the new file goes back.
-      QTest::addRow("%s, file: the old name given to a new file", sys)
-          << int(s) << false << "ancien-nouveau" << 0
-          << QStringList{"item=nouveau venu", "neuf=mien", "mis-de-cote=mien"};
+      // Once the old name has left, a save there stays: the item moves on.
+      QTest::addRow("%s, file: a save under the old name, once it left", sys)
+          << int(s) << false << int(Pas::MoveDeparted) << "ancien-nouveau" << 0
+          << QStringList{"item=nouveau venu", "neuf=mien"};
+      QTest::addRow("%s, file: a save under the old name, once linked", sys)
+          << int(s) << false << int(Pas::MoveLinked) << "ancien-nouveau" << 0
+          << QStringList{"item=nouveau venu", "neuf=mien"};
+      // The new name taken before the link: the item goes back.
       QTest::addRow("%s, file: the new name given to another file", sys)
-          << int(s) << false << "neuf-nouveau" << EEXIST << QStringList{"item=mien", "neuf=nouveau venu"};
+          << int(s) << false << int(Pas::MoveChecked) << "neuf-nouveau" << EEXIST
+          << QStringList{"item=mien", "neuf=nouveau venu"};
       QTest::addRow("%s, folder: a file in place of the claim", sys)
-          << int(s) << true << "neuf-nouveau" << EEXIST << QStringList{"item/f=mien", "neuf=nouveau venu"};
+          << int(s) << true << int(Pas::MoveClaimed) << "neuf-nouveau" << EEXIST
+          << QStringList{"item/f=mien", "neuf=nouveau venu"};
       QTest::addRow("%s, folder: a folder with contents in place of the claim", sys)
-          << int(s) << true << "neuf-plein" << EEXIST << QStringList{"item/f=mien", "neuf/g=nouveau venu"};
+          << int(s) << true << int(Pas::MoveClaimed) << "neuf-plein" << EEXIST
+          << QStringList{"item/f=mien", "neuf/g=nouveau venu"};
       QTest::addRow("%s, folder: a file put inside the claim", sys)
-          << int(s) << true << "dans-la-revendication" << EEXIST << QStringList{"item/f=mien", "neuf/g=nouveau venu"};
+          << int(s) << true << int(Pas::MoveClaimed) << "dans-la-revendication" << EEXIST
+          << QStringList{"item/f=mien", "neuf/g=nouveau venu"};
       QTest::addRow("%s, folder: a link to a folder outside in place of the claim", sys)
-          << int(s) << true << "neuf-lien" << EEXIST << QStringList{"item/f=mien", "dehors/g=dehors"};
+          << int(s) << true << int(Pas::MoveClaimed) << "neuf-lien" << EEXIST
+          << QStringList{"item/f=mien", "dehors/g=dehors"};
     }
   }
   void betweenTheSteps() {
     BM_MONTAGES_OU_SAUT();
     QFETCH(bool, dossier);
+    QFETCH(int, pas);
     QFETCH(QString, action);
     QFETCH(int, attendu);
     QFETCH(QStringList, apres);
@@ -244,17 +256,17 @@ class TstPlatformMoveMontages : public QObject {
                                        contenu));
     };
     int appels = 0;
-    platform::detail::setStepHook([&](const platform::detail::StepAt& at) {
-      using platform::detail::Step;
-      // The first step of the move: a put-back's own steps may follow.
-      if ((at.step != Step::MoveLinked && at.step != Step::MoveClaimed) || appels++ > 0) return;
+    // The first time: a put-back's own steps may follow.
+    platform::detail::setStepHook(platform::detail::Step(pas), [&](const platform::detail::StepAt&) {
+      if (appels++ > 0) return;
       if (action == "ancien-nouveau") {
-        QVERIFY(QFile::rename(ici + "/item", ici + "/mis-de-cote"));
         fichier("item", "nouveau venu");
       } else if (action == "dans-la-revendication") {
         fichier("neuf/g", "nouveau venu");
+      } else if (!dossier) {
+        fichier("neuf", "nouveau venu");
       } else {
-        // The claim, or the file's new link, goes away first.
+        // The claim goes away first.
         QVERIFY(QFile::rename(ici + "/neuf", ici + "/mis-de-cote"));
         if (action == "neuf-nouveau") fichier("neuf", "nouveau venu");
         else if (action == "neuf-plein") fichier("neuf/g", "nouveau venu");
@@ -264,37 +276,56 @@ class TstPlatformMoveMontages : public QObject {
     const QList<QByteArray> contenus = treeContents(b.source());
     QCOMPARE(platform::moveNoReplaceAt(b.fd, "item", b.fd, "neuf"), attendu);
     platform::detail::setStepHook({});
-    QVERIFY(appels >= 1);
+    QCOMPARE(appels, 1);
     for (const QString& a : apres) {
       const QString nom = a.section('=', 0, 0);
       QCOMPARE(TestSupport::readFile(b.dessous(nom)), a.section('=', 1).toUtf8());
     }
-    // Every content is still there (the program's own empty claim aside).
+    // Every content is still there (the program's own empty claim aside),
+    // and nothing of the program's is left.
     QList<QByteArray> maintenant = treeContents(b.source());
     for (const QByteArray& c : contenus) QVERIFY2(maintenant.removeOne(c), c.constData());
+    for (const QByteArray& n : treeState(b.source()).keys()) QVERIFY2(!n.contains(".bm-"), n.constData());
     if (action == "neuf-lien") QCOMPARE(treeState(b.dessous("dehors")), (QMap<QByteArray, QByteArray>{{"g", "dehors"}}));
   }
 
-  // The file system's server goes away just after the link (its FUSE process
-  // ends): the move fails, and the file, under both names now, is said to
-  // stand under the new one as well.
-  void serverGoneAfterTheLink_data() { parSysteme(); }
-  void serverGoneAfterTheLink() {
+  // The file system's server goes away at a step of a file's move (its FUSE
+  // process ends): the file stands whole under the name it had then, and
+  // the private name it could not leave is said.
+  void serverGone_data() {
+    colonneSysteme();
+    QTest::addColumn<int>("pas");
+    QTest::addColumn<bool>("lie");  // the link was made
+    using Pas = platform::detail::Step;
+    for (auto [s, sys] : kSystemes) {
+      QTest::addRow("%s, its old name gone aside", sys) << int(s) << int(Pas::MoveDeparted) << false;
+      QTest::addRow("%s, linked under its new name", sys) << int(s) << int(Pas::MoveLinked) << true;
+    }
+  }
+  void serverGone() {
     BM_MONTAGES_OU_SAUT();
     QFETCH(int, systeme);
+    QFETCH(int, pas);
+    QFETCH(bool, lie);
     SurFuse b{Montages::Fuse(systeme)};
     BM_MONTE_OU_SAUT(b.ok());
     b.fichier("item", "mien");
-    platform::detail::setStepHook(platform::detail::Step::MoveLinked,
-                                  [&](const platform::detail::StepAt&) { QVERIFY(Montages::couper(b.montage())); });
+    QByteArray prive;
+    platform::detail::setStepHook(platform::detail::Step(pas), [&](const platform::detail::StepAt& at) {
+      prive = at.other;
+      QVERIFY(Montages::couper(b.montage()));
+    });
     platform::Moved m;
     const int err = platform::moveNoReplaceAt(b.fd, "item", b.fd, "neuf", platform::MovedKind::NotFolder, &m);
     platform::detail::setStepHook({});
-    QVERIFY(err != 0);
+    QVERIFY(prive.startsWith(".bm-retrait-"));
+    if (!lie) QVERIFY(err != 0);
     QCOMPARE(m.left.size(), size_t(1));
     QCOMPARE(m.left.front().folderFd, b.fd);
-    QCOMPARE(m.left.front().name, QByteArray("neuf"));
-    QCOMPARE(treeState(b.source()), (QMap<QByteArray, QByteArray>{{"item", "mien"}, {"neuf", "mien"}}));
+    QCOMPARE(m.left.front().name, prive);
+    QMap<QByteArray, QByteArray> attendu{{prive, "mien"}};
+    if (lie) attendu.insert("neuf", "mien");
+    QCOMPARE(treeState(b.source()), attendu);
   }
 
   // The two-step ways of Rename.h on the mount: a case-only change through a

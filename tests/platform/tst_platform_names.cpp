@@ -5,6 +5,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QProcess>
+
 #include "platform/DisplayPath.h"
 #include "platform/ItemInfo.h"
 #include "platform/Leftovers.h"
@@ -110,53 +112,45 @@ class TstPlatformNames : public QObject {
     QCOMPARE(platform::isAbandonedTemporary(name), abandoned);
   }
   // The parts of the program's names, beside a user's name too; a user's name
-  // that only looks like one is none.
+  // that only looks like one is none. (A number after the random part: the
+  // beside names of earlier versions, still the program's.)
   void programNames_data() {
     QTest::addColumn<QByteArray>("name");
     QTest::addColumn<bool>("ours");
     QTest::addColumn<QByteArray>("beside");
     QTest::addColumn<QByteArray>("kind");
-    QTest::addColumn<qint64>("replacement");  // -1: none
-    QTest::newRow("temporary") << QByteArray(".bm-essai-12-a0") << true << QByteArray() << QByteArray("essai")
-                               << qint64(-1);
+    QTest::newRow("temporary") << QByteArray(".bm-essai-12-a0") << true << QByteArray() << QByteArray("essai");
     QTest::newRow("beside") << QByteArray("f.txt.bm-ancien-12-a0") << true << QByteArray("f.txt")
-                            << QByteArray("ancien") << qint64(-1);
-    QTest::newRow("beside, with its replacement") << QByteArray("f.bm-ancien-12-a0-2s") << true << QByteArray("f")
-                                                  << QByteArray("ancien") << qint64(100);
+                            << QByteArray("ancien");
+    QTest::newRow("beside, numbered") << QByteArray("f.bm-ancien-12-a0-2s") << true << QByteArray("f")
+                                      << QByteArray("ancien");
     QTest::newRow("a user's name before") << QByteArray("a.bm-x.bm-retrait-7-b") << true << QByteArray("a.bm-x")
-                                          << QByteArray("retrait") << qint64(-1);
+                                          << QByteArray("retrait");
     QTest::newRow("a user's name after") << QByteArray("f.bm-ancien-12-a0.txt") << false << QByteArray()
-                                         << QByteArray() << qint64(-1);
-    QTest::newRow("upper case") << QByteArray("f.bm-ancien-12-A0") << false << QByteArray() << QByteArray()
-                                << qint64(-1);
-    QTest::newRow("two numbers") << QByteArray("f.bm-ancien-12-a0-1-2") << false << QByteArray() << QByteArray()
-                                 << qint64(-1);
+                                         << QByteArray();
+    QTest::newRow("upper case") << QByteArray("f.bm-ancien-12-A0") << false << QByteArray() << QByteArray();
+    QTest::newRow("two numbers") << QByteArray("f.bm-ancien-12-a0-1-2") << false << QByteArray() << QByteArray();
   }
   void programNames() {
     QFETCH(QByteArray, name);
     QFETCH(bool, ours);
     QFETCH(QByteArray, beside);
     QFETCH(QByteArray, kind);
-    QFETCH(qint64, replacement);
     const std::optional<platform::ProgramName> p = platform::programNameOf(name);
     QCOMPARE(p.has_value(), ours);
     if (!p) return;
     QCOMPARE(p->beside.toByteArray(), beside);
     QCOMPARE(p->kind.toByteArray(), kind);
     QCOMPARE(p->pid, pid_t(kind == "retrait" ? 7 : 12));
-    QCOMPARE(p->replacement ? qint64(*p->replacement) : qint64(-1), replacement);
   }
-  void besideNameCarriesTheReplacement() {
-    TempTree t;
-    const QString f = t.makeFile("f", "x");
-    const platform::ItemIdentity id = platform::identityOf(f, false);
-    const QByteArray n = platform::besideName("nom", "ancien", id);
+  void besideNameIsCutToFit() {
+    const QByteArray n = platform::besideName("nom", "ancien");
     const std::optional<platform::ProgramName> p = platform::programNameOf(n);
-    QVERIFY(p && p->replacement);
-    QCOMPARE(quint64(*p->replacement), quint64(voir(f).st_ino));
+    QVERIFY(p);
+    QCOMPARE(p->beside.toByteArray(), QByteArray("nom"));
     QCOMPARE(p->pid, ::getpid());
-    // A long name is cut to fit, and says so.
-    const QByteArray longue = platform::besideName(QByteArray(NAME_MAX, 'n'), "ancien", id);
+    QVERIFY(!p->besideCut);
+    const QByteArray longue = platform::besideName(QByteArray(NAME_MAX, 'n'), "ancien");
     QCOMPARE(longue.size(), NAME_MAX);
     QVERIFY(platform::programNameOf(longue)->besideCut);
   }
@@ -164,27 +158,30 @@ class TstPlatformNames : public QObject {
   // What a killed run left under the program's names, in a folder: what is
   // proven its own and holds nothing the user lacks goes; what is not stays
   // and is named; a run still going, and the user's names, are not touched.
+  // Looks prove nothing: the user's look-alikes are made as a user makes
+  // them (a umask of 077, cp -p).
   void leftovers_data() {
     QTest::addColumn<QString>("cas");
     QTest::addColumn<bool>("gone");   // the leftover removed
     QTest::addColumn<bool>("named");  // said as staying
     QTest::newRow("probe") << "essai" << true << false;
     QTest::newRow("probe, two names") << "essai deux" << true << false;
+    QTest::newRow("probe folder") << "essai dossier" << true << false;
+    QTest::newRow("probe folder, filled") << "essai dossier plein" << false << true;
     QTest::newRow("probe with content") << "essai plein" << false << true;
     QTest::newRow("probe of a run going") << "essai vivant" << false << false;
     QTest::newRow("second name put aside") << "retrait lien" << true << false;
     QTest::newRow("second name of a run going") << "retrait vivant" << false << false;
     QTest::newRow("item put aside alone") << "retrait seul" << false << true;
+    QTest::newRow("item put aside, a copy beside") << "retrait copie" << false << true;
     QTest::newRow("two names put aside, no other") << "retrait deux" << false << true;
-    QTest::newRow("empty claim put aside") << "retrait prise" << true << false;
-    QTest::newRow("empty folder claim put aside") << "retrait dossier" << true << false;
-    QTest::newRow("folder claim, filled") << "retrait dossier plein" << false << true;
-    QTest::newRow("empty file of the user put aside") << "retrait vide 644" << false << true;
+    QTest::newRow("empty file of mode 000 put aside") << "retrait vide 000" << false << true;
+    QTest::newRow("empty folder of mode 0700 put aside") << "retrait dossier" << false << true;
     QTest::newRow("old item linked beside") << "ancien lien" << true << false;
-    QTest::newRow("old item, its replacement under the name") << "ancien remplace" << true << false;
+    QTest::newRow("old item, a numbered name, its number under the name") << "ancien numero" << false << true;
     QTest::newRow("old item, another under the name") << "ancien autre" << false << true;
     QTest::newRow("old item, nothing under the name") << "ancien seul" << false << true;
-    QTest::newRow("old item without a number") << "ancien sans numero" << false << true;
+    QTest::newRow("old item, a copy under the name") << "ancien copie" << false << true;
     QTest::newRow("a user's name") << "nom de l'utilisateur" << false << false;
   }
   void leftovers() {
@@ -198,10 +195,15 @@ class TstPlatformNames : public QObject {
     const QString aleatoire = "-" + mort + "-k3";
     QString reste;
     QStringList autres{"f"};  // what must stay as it is, besides
+    const auto copieP = [&](const QString& de, const QString& vers) {
+      QVERIFY(QProcess::execute("cp", {"-p", de, vers}) == 0);
+    };
     if (cas.startsWith("essai")) {
       reste = d + "/.bm-essai" + aleatoire;
-      if (cas == "essai plein") t.makeFile("d/.bm-essai" + aleatoire, "x");
-      else t.makeFile("d/.bm-essai" + aleatoire);
+      if (cas.startsWith("essai dossier")) t.makeDir("d/.bm-essai" + aleatoire);
+      if (cas == "essai dossier plein") t.makeFile("d/.bm-essai" + aleatoire + "/g", "g");
+      else if (cas == "essai plein") t.makeFile("d/.bm-essai" + aleatoire, "x");
+      else if (!cas.startsWith("essai dossier")) t.makeFile("d/.bm-essai" + aleatoire);
       if (cas == "essai deux") lier(reste, d + "/.bm-essai-" + mort + "-k4");
     } else if (cas.startsWith("retrait")) {
       reste = d + "/.bm-retrait" + aleatoire;
@@ -209,35 +211,43 @@ class TstPlatformNames : public QObject {
         lier(f, reste);
       } else if (cas == "retrait seul") {
         t.makeFile("d/.bm-retrait" + aleatoire, "le seul");
+      } else if (cas == "retrait copie") {
+        t.makeFile("d/.bm-retrait" + aleatoire, "contenu");
+        ::utimensat(AT_FDCWD, enc(reste).constData(), nullptr, 0);
+        copieP(reste, d + "/copie");  // the user's own copy, same bytes and times
+        autres << "copie";
       } else if (cas == "retrait deux") {
         t.makeFile("d/.bm-retrait" + aleatoire, "le seul");
         lier(reste, d + "/.bm-retrait-" + mort + "-k4");
-      } else if (cas == "retrait prise" || cas == "retrait vide 644") {
+      } else if (cas == "retrait vide 000") {
         t.makeFile("d/.bm-retrait" + aleatoire);
-        ::chmod(enc(reste).constData(), cas == "retrait prise" ? 0 : 0644);
+        ::chmod(enc(reste).constData(), 0);
       } else {
-        t.makeDir("d/.bm-retrait" + aleatoire);
-        ::chmod(enc(reste).constData(), 0700);
-        if (cas == "retrait dossier plein") t.makeFile("d/.bm-retrait" + aleatoire + "/g", "g");
+        const mode_t avant = ::umask(077);
+        QVERIFY(::mkdir(enc(reste).constData(), 0777) == 0);  // a user's mkdir under a umask of 077
+        ::umask(avant);
       }
     } else if (cas.startsWith("ancien")) {
-      const bool numero = cas != "ancien sans numero";
-      const QString remplacant = t.makeFile("remplacant", "nouveau");
-      reste = d + "/f.bm-ancien" + aleatoire + (numero ? "-" + QString::number(voir(remplacant).st_ino, 36) : "");
+      reste = d + "/f.bm-ancien" + aleatoire;
       if (cas == "ancien lien") {
         lier(f, reste);
+      } else if (cas == "ancien numero") {
+        // The only copy of an old file, under a name that carries the number
+        // its name's item has now: a number proves nothing.
+        reste += "-" + QString::number(voir(f).st_ino, 36);
+        t.makeFile("d/f.bm-ancien" + aleatoire + "-" + QString::number(voir(f).st_ino, 36), "l'ancien, seul");
+      } else if (cas == "ancien copie") {
+        QVERIFY(QFile::rename(f, reste));
+        copieP(reste, f);
       } else {
         QVERIFY(QFile::rename(f, reste));
-        if (cas == "ancien remplace" || cas == "ancien sans numero")
-          QVERIFY(QFile::rename(remplacant, f));
-        else if (cas == "ancien autre")
-          t.makeFile("d/f", "d'un autre");
-        else
-          autres.clear();
+        if (cas == "ancien autre") t.makeFile("d/f", "d'un autre");
+        else autres.clear();
       }
     } else {
       reste = t.makeFile("d/f.bm-ancien" + aleatoire + ".txt", "à moi");
     }
+    const QByteArray contenuReste = QFileInfo(reste).isFile() ? readFile(reste) : QByteArray();
     const QMap<QString, QByteArray> avant = [&] {
       QMap<QString, QByteArray> m;
       for (const QString& n : autres) m[n] = readFile(d + '/' + n);
@@ -247,11 +257,78 @@ class TstPlatformNames : public QObject {
     const QStringList restent = platform::clearLeftoversAt(fd, d);
     ::close(fd);
     QCOMPARE(!QFileInfo::exists(reste) && !QFileInfo(reste).isSymLink(), gone);
+    if (!gone && QFileInfo(reste).isFile()) QCOMPARE(readFile(reste), contenuReste);
     QCOMPARE(restent.contains(reste), named);
     for (const QString& n : restent) QVERIFY2(n == reste || n.startsWith(d + "/.bm-retrait-" + mort), qPrintable(n));
     for (auto it = avant.cbegin(); it != avant.cend(); ++it) QCOMPARE(readFile(d + '/' + it.key()), it.value());
     // The second probe name goes with the first.
     if (cas == "essai deux") QVERIFY(!entryNames(d).join(' ').contains(".bm-essai"));
+  }
+
+  // A claim a killed run left under a name it wanted, with its record: the
+  // claim goes only when the record proves it (its number and change time),
+  // and the record once its claim is gone; a claim touched since, or a
+  // user's item there, stays, and a claim that cannot be proven is named.
+  void claimsLeft_data() {
+    QTest::addColumn<QString>("cas");
+    QTest::addColumn<bool>("claimGone");
+    QTest::addColumn<bool>("recordGone");
+    QTest::addColumn<bool>("named");
+    QTest::newRow("folder, proven") << "dossier" << true << true << false;
+    QTest::newRow("file, proven") << "fichier" << true << true << false;
+    QTest::newRow("folder touched since") << "touche" << false << false << true;
+    QTest::newRow("folder filled since") << "rempli" << false << false << true;
+    QTest::newRow("a user's empty file in its place") << "remplace" << false << true << false;
+    QTest::newRow("nothing under the name") << "parti" << true << true << false;
+    QTest::newRow("recorded, not made: an empty folder there") << "non fait" << false << false << true;
+    QTest::newRow("a run going") << "vivant" << false << false << false;
+  }
+  void claimsLeft() {
+    QFETCH(QString, cas);
+    QFETCH(bool, claimGone);
+    QFETCH(bool, recordGone);
+    QFETCH(bool, named);
+    TempTree t;
+    const QString d = t.makeDir("d");
+    const QByteArray mort = cas == "vivant" ? QByteArray::number(::getpid()) : pidFini();
+    const QString record = d + "/.bm-prise-" + mort + "-k3";
+    const QString claim = d + "/x-dossier";
+    const mode_t avant = ::umask(077);
+    if (cas == "fichier") {
+      const int c = ::open(enc(claim).constData(), O_CREAT | O_EXCL | O_WRONLY, 0);
+      QVERIFY(c >= 0);
+      ::close(c);
+    } else if (cas != "parti") {
+      QVERIFY(::mkdir(enc(claim).constData(), 0700) == 0);
+    }
+    ::umask(avant);
+    QByteArray octets = "x-dossier";
+    octets += '\0';
+    if (cas != "non fait" && cas != "parti") {
+      const struct stat st = voir(claim);
+      octets += QByteArray::number(qulonglong(st.st_dev)) + ' ' + QByteArray::number(qulonglong(st.st_ino)) + ' ' +
+                QByteArray::number(uint(st.st_mode), 8) + ' ' + QByteArray::number(qlonglong(st.st_ctim.tv_sec)) +
+                ' ' + QByteArray::number(qlonglong(st.st_ctim.tv_nsec)) + '\n';
+    } else if (cas == "parti") {
+      octets += "1 2 40700 3 4\n";
+    }
+    QVERIFY(TestSupport::makeRawFile(d, ".bm-prise-" + mort + "-k3", octets));
+    if (cas == "touche") QVERIFY(::chmod(enc(claim).constData(), 0755) == 0);
+    if (cas == "rempli") t.makeFile("d/x-dossier/g", "g");
+    if (cas == "remplace") {
+      // The user's own empty file of mode 000 where the folder claim was.
+      QVERIFY(::rmdir(enc(claim).constData()) == 0);
+      const int c = ::open(enc(claim).constData(), O_CREAT | O_EXCL | O_WRONLY, 0);
+      QVERIFY(c >= 0);
+      ::close(c);
+    }
+    const int fd = ::open(enc(d).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    const QStringList restent = platform::clearLeftoversAt(fd, d);
+    ::close(fd);
+    QCOMPARE(!QFileInfo::exists(claim), claimGone || cas == "parti");
+    QCOMPARE(!QFileInfo::exists(record), recordGone);
+    QCOMPARE(restent, named ? QStringList{claim} : QStringList());
+    if (cas == "rempli") QCOMPARE(readFile(d + "/x-dossier/g"), QByteArray("g"));
   }
 
   void temporaryNamesDiffer() {

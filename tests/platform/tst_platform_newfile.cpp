@@ -205,8 +205,10 @@ class TstPlatformNewFile : public QObject {
 
   // A kill at each step leaves a whole file under the name, the old or the
   // new, and at most the old one beside it (or, after a swap, under the
-  // dead run's temporary name); the next rewrite in the folder removes that
-  // one and the dead run's temporary, as the run would have.
+  // dead run's temporary name). The next rewrite in the folder removes the
+  // dead run's temporary, and the old one where it is a second name of the
+  // item the name holds; the old one alone beside a name that holds another
+  // item stays, and is said: no number in a name proves what that item is.
   void unArretAChaqueEtape_data() {
     QTest::addColumn<int>("etape");
     QTest::addColumn<bool>("apres");  // killed once the new one came in, else before
@@ -241,10 +243,15 @@ class TstPlatformNewFile : public QObject {
     const QStringList ancien = entryNames(d.racine).filter(echange ? ".bm-ecrit-" : ".bm-ancien-");
     QCOMPARE(ancien.size(), 1);
     QCOMPARE(readFile(d.racine + '/' + ancien[0]), QByteArray("ancien"));
-    // The next run there: nothing of the dead run's is left, the name as it was.
-    QCOMPARE(platform::removeAbandonedRewritesAt(d.fd, d.racine), QStringList());
-    QCOMPARE(entryNames(d.racine), QStringList{"nom"});
+    // The next run there: nothing of the dead run's is left but the old item
+    // alone beside its name, said; the name as it was.
+    const bool seul = apres && !echange;
+    const QStringList dit = platform::removeAbandonedRewritesAt(d.fd, d.racine);
+    QCOMPARE(dit, seul ? QStringList{d.racine + '/' + ancien[0]} : QStringList());
+    const QStringList restent = seul ? QStringList{"nom", ancien[0]} : QStringList{"nom"};
+    QCOMPARE(entryNames(d.racine), restent);
     QCOMPARE(readFile(d.racine + "/nom"), laisse);
+    if (seul) QCOMPARE(readFile(d.racine + '/' + ancien[0]), QByteArray("ancien"));
   }
 };
 

@@ -384,8 +384,10 @@ class TstSafetyEcrituresBindfs : public QObject {
   // A kill at each step of a rewrite (the preferences, ".hidden", a link the
   // alias keeper re-creates) leaves a whole item under the name, the old or
   // the new, and at most the old one beside it; the next run works, and
-  // removes the dead run's temporary and that old one, as the run would
-  // have: nothing of the program's stays, and nothing is said.
+  // removes the dead run's temporary and the old one while it is a second
+  // name of the item the name holds, as the run would have. Once the new one
+  // took the name, the old one alone beside it stays, and is said: nothing
+  // but its name would tell it the program's.
   void arretDansUneReecriture_data() {
     QTest::addColumn<int>("systeme");
     QTest::addColumn<QString>("ecriture");
@@ -460,11 +462,17 @@ class TstSafetyEcrituresBindfs : public QObject {
       const QList<platform::HiddenSwitch> s = platform::switchHidden({b}, {platform::placeOf(b)}, &laisses);
       QVERIFY(s.value(0).ok());
     }
-    QCOMPARE(laisses, QStringList());
+    const QStringList ancienACote = apres ? nomsDuProgramme(d).filter(nom + ".bm-ancien-") : QStringList();
+    QCOMPARE(laisses.size(), ancienACote.size());
+    if (apres) {
+      QCOMPARE(ancienACote.size(), 1);
+      QVERIFY2(laisses.first().endsWith('/' + ancienACote.first()), qPrintable(laisses.join(", ")));
+      QCOMPARE(contenu(d + '/' + ancienACote.first()), ancien);
+    }
     const QByteArray apresTout = prefs ? QByteArray("encore") : alias ? (apres ? nouveau : ancien)
                                                                       : (apres ? nouveau : ancien) + "b.txt\n";
     QCOMPARE(contenu(cible), apresTout);
-    QCOMPARE(nomsDuProgramme(d), QStringList());
+    QCOMPARE(nomsDuProgramme(d), ancienACote);
   }
 
   // A kill of an older release could leave ".hidden" and a temporary of a

@@ -138,7 +138,7 @@ class TstSafetyPasseMontages : public QObject {
   void laisseSousUnAutreNom();
   void arretPuisNouvellePasse_data();
   void arretPuisNouvellePasse();
-  void prisesLaissees_data() { parSysteme(); }
+  void prisesLaissees_data();
   void prisesLaissees();
 };
 
@@ -412,16 +412,17 @@ void TstSafetyPasseMontages::laisseSousUnAutreNom_data() {
   QTest::addColumn<int>("systeme");
   QTest::addColumn<bool>("coupe");
   for (auto [s, sys] : kSystemes) {
-    QTest::addRow("%s, two saves around the put-back", sys) << int(s) << false;
+    QTest::addRow("%s, both names taken once it left", sys) << int(s) << false;
     QTest::addRow("%s, the server gone after the link", sys) << int(s) << true;
   }
 }
 
 // What a pass leaves under a name the user did not give is said in its
-// report, with that name: another program's save that could not go back
-// (a second save took the old name while the first one stood aside; the row
-// itself is renamed), and the row's file under both of its names when the
-// file system's server goes away after the link (the row fails).
+// report, with that name: the row's file, once its old name left for a
+// private name, when another program takes both its new name and its old
+// one before the link (it can neither go on nor go back: the row fails);
+// its private name, a second name of it, when the file system's server goes
+// away after the link.
 void TstSafetyPasseMontages::laisseSousUnAutreNom() {
   using platform::detail::Step;
   BM_MONTAGES_OU_SAUT();
@@ -434,63 +435,61 @@ void TstSafetyPasseMontages::laisseSousUnAutreNom() {
   preparer(w);
   w.fileList()->AddElt(b.chemin("a"), false, false);
   QVERIFY(attendreRepos(w));
-  // An editor's save: a new file renamed over the name (through the mount on
-  // sshfs, whose numbers belong to the names it shows).
+  // Another program's files: through the mount on sshfs, whose numbers
+  // belong to the names it shows.
   const QString ici = Montages::Fuse(systeme) == Montages::Fuse::Sshfs ? b.montage() : b.source();
-  const auto sauver = [&](const QByteArray& contenu) {
-    QVERIFY(TestSupport::makeRawFile(ici, "~a", contenu));
-    QCOMPARE(::rename(QFile::encodeName(ici + "/~a").constData(), QFile::encodeName(ici + "/a").constData()), 0);
-  };
-  QList<Step> pas;
+  QByteArray prive;
   platform::detail::setStepHook([&](const platform::detail::StepAt& at) {
-    if (at.name != "a" || (at.step != Step::MoveLinked && at.step != Step::MoveDeparted) || pas.contains(at.step)) return;
-    pas << at.step;
-    if (coupe) QVERIFY(Montages::couper(b.montage()));
-    else sauver(at.step == Step::MoveLinked ? "sauve 1" : "sauve 2");
+    if (at.name != "a" || !prive.isEmpty()) return;
+    if (coupe && at.step == Step::MoveLinked) {
+      prive = at.other;
+      QVERIFY(Montages::couper(b.montage()));
+    } else if (!coupe && at.step == Step::MoveChecked) {
+      prive = at.other;
+      QVERIFY(TestSupport::makeRawFile(ici, "a", "sauve"));
+      QVERIFY(TestSupport::makeRawFile(ici, "x-a", "autre"));
+    }
   });
   QVERIFY(traiter(w));
   platform::detail::setStepHook({});
-  QCOMPARE(pas.size(), coupe ? 1 : 2);
-  const Etat etat = treeState(b.source());
-  QByteArray laisse = "x-a";
+  QVERIFY2(prive.startsWith(".bm-retrait-"), prive.constData());
   if (coupe) {
-    QCOMPARE(etat, (Etat{{"a", "mien"}, {"x-a", "mien"}}));
-    QCOMPARE(rangeesEnProbleme(w).join(", "), b.chemin("a"));
+    QCOMPARE(treeState(b.source()), (Etat{{"x-a", "mien"}, {prive, "mien"}}));
   } else {
-    laisse = etat.firstKey();  // ".bm-…" sorts before the user's names
-    QVERIFY2(laisse.startsWith(".bm-retrait-"), laisse.constData());
-    QCOMPARE(etat, (Etat{{"a", "sauve 2"}, {"x-a", "mien"}, {laisse, "sauve 1"}}));
-    QVERIFY(rangeesEnProbleme(w).isEmpty());
+    QCOMPARE(treeState(b.source()), (Etat{{"a", "sauve"}, {"x-a", "autre"}, {prive, "mien"}}));
+    QCOMPARE(rangeesEnProbleme(w).join(", "), b.chemin("a"));
   }
   QStringList explications;
   for (const auto& m : Seams::shownMessages()) explications << m.explanation;
-  QVERIFY2(explications.join('\n').contains("Laissé sous : " + b.chemin(QString::fromUtf8(laisse))),
+  QVERIFY2(explications.join('\n').contains("Laissé sous : " + b.chemin(QString::fromUtf8(prive))),
            qPrintable(explications.join('\n')));
 }
 
-// A pass killed at a step of its moves (where the flags are refused: a file
-// linked under its new name, its old name renamed aside, checked there, and
-// left to wait for the next file's; a folder over an empty claim): the
-// user's items stand whole under their names. The next pass over the rows
-// whose items kept their old names finishes the work, and leaves nothing of
-// the program's. (A file left under its old name and its new one: on sshfs,
-// whose numbers belong to its names, the two cannot be told one item, and
-// its row fails as for a name taken, both kept.)
+// A pass killed at a step of its moves (where the flags are refused: a
+// file's old name renamed aside, checked there, linked under its new name,
+// and left to wait for the next file's; a folder over an empty claim): the
+// user's items stand whole under one of their names or under a private
+// name. The next pass over the rows whose items kept their old names
+// finishes the work; of what the dead run left it removes what it proves
+// its own and holds nothing the user lacks, and says the rest: a file under
+// a private name alone; where names own their numbers (sshfs), a second
+// name, and a claim, which nothing there proves.
 void TstSafetyPasseMontages::arretPuisNouvellePasse_data() {
   using Pas = platform::detail::Step;
   QTest::addColumn<int>("systeme");
   QTest::addColumn<int>("pas");
   QTest::addColumn<int>("fois");  // killed at the step's n-th call
   for (auto [s, sys] : kSystemes) {
-    QTest::addRow("%s, a linked", sys) << int(s) << int(Pas::MoveLinked) << 1;
     QTest::addRow("%s, a put aside", sys) << int(s) << int(Pas::MoveDeparted) << 1;
     QTest::addRow("%s, a checked aside", sys) << int(s) << int(Pas::MoveChecked) << 1;
+    QTest::addRow("%s, a linked", sys) << int(s) << int(Pas::MoveLinked) << 1;
     QTest::addRow("%s, a waiting, b linked", sys) << int(s) << int(Pas::MoveLinked) << 2;
     QTest::addRow("%s, folder claimed", sys) << int(s) << int(Pas::MoveClaimed) << 1;
   }
 }
 
 void TstSafetyPasseMontages::arretPuisNouvellePasse() {
+  using Pas = platform::detail::Step;
   BM_MONTAGES_OU_SAUT();
   QFETCH(int, systeme);
   QFETCH(int, pas);
@@ -524,6 +523,7 @@ void TstSafetyPasseMontages::arretPuisNouvellePasse() {
   int statut = 0;
   QCOMPARE(::waitpid(enfant, &statut, 0), enfant);
   QVERIFY(WIFSIGNALED(statut) && WTERMSIG(statut) == SIGKILL);
+  const Etat avant = treeState(b.source());
 
   WinMain w;
   preparer(w);
@@ -531,49 +531,100 @@ void TstSafetyPasseMontages::arretPuisNouvellePasse() {
     if (QFileInfo::exists(b.chemin(nom))) w.fileList()->AddElt(b.chemin(nom), nom == "dossier", false);
   QVERIFY(attendreRepos(w));
   QVERIFY(traiter(w));
+  const bool sshfs = Montages::Fuse(systeme) == Montages::Fuse::Sshfs;
+  const bool seul = Pas(pas) == Pas::MoveDeparted || Pas(pas) == Pas::MoveChecked;  // under a private name alone
+  const bool prise = Pas(pas) == Pas::MoveClaimed;
   Etat attendu{{"x-a.txt", "A"}, {"x-b.txt", "B"}, {"x-dossier", "<dir>"}, {"x-dossier/f", "F"}};
-  const bool deuxNoms =
-      Montages::Fuse(systeme) == Montages::Fuse::Sshfs && pas == int(platform::detail::Step::MoveLinked);
-  if (deuxNoms) attendu.insert(fois == 1 ? "a.txt" : "b.txt", fois == 1 ? "A" : "B");
+  QStringList dits;  // what the report must say stays
+  for (auto it = avant.cbegin(); it != avant.cend(); ++it) {
+    if (!it.key().startsWith(".bm-retrait-")) continue;
+    // A private name of a dead run: said where it cannot be proven a second name.
+    if (seul || sshfs) {
+      attendu.insert(it.key(), it.value());
+      if (seul) attendu.remove(it.value() == "A" ? "x-a.txt" : "x-b.txt");
+      dits << b.chemin(QString::fromUtf8(it.key()));
+    }
+  }
+  if (prise && sshfs) {
+    // The claim stays with its record, said; the folder's row fails.
+    attendu.remove("x-dossier/f");
+    attendu.insert("dossier", "<dir>");
+    attendu.insert("dossier/f", "F");
+    for (const QByteArray& n : treeState(b.source()).keys())
+      if (n.startsWith(".bm-prise-")) attendu.insert(n, readFile(b.dessous(QString::fromUtf8(n))));
+    dits << b.chemin("x-dossier");
+  }
   QCOMPARE(treeState(b.source()), attendu);
-  QCOMPARE(rapportProblemes(), deuxNoms);
+  QCOMPARE(rapportProblemes(), !dits.isEmpty());
+  QStringList explications;
+  for (const auto& m : Seams::shownMessages()) explications << m.explanation;
+  for (const QString& d : dits)
+    QVERIFY2(explications.join('\n').contains("Laissé sous : " + d), qPrintable(explications.join('\n')));
   QCOMPARE(rangeesPerdues(w), QStringList());
 }
 
-// Empty claims a killed run left under the names a pass wants (an empty file
-// of mode 000, an empty folder of mode 0700): the pass takes those names.
-// Under a name it does not want, or holding anything, such an item stays.
+void TstSafetyPasseMontages::prisesLaissees_data() {
+  QTest::addColumn<int>("systeme");
+  QTest::addColumn<bool>("avantApercu");
+  for (auto [s, sys] : kSystemes) {
+    QTest::addRow("%s, made before the preview", sys) << int(s) << true;
+    QTest::addRow("%s, made after the preview", sys) << int(s) << false;
+  }
+}
+
+// Under the names a pass wants, the user's own items that look exactly like
+// an empty claim of the program's: an empty file of mode 000, an empty
+// folder made under a umask of 077 (mode 0700), for a file row and a folder
+// row. Each row is refused as on a disk that takes renameat2's flags, and
+// every item keeps its name, kind and mode.
 void TstSafetyPasseMontages::prisesLaissees() {
   BM_MONTAGES_OU_SAUT();
   QFETCH(int, systeme);
+  QFETCH(bool, avantApercu);
   platform::detail::forgetFileSystems();
   MontageFuse b{Montages::Fuse(systeme)};
   BM_MONTE_OU_SAUT(b.ok());
   b.fichier("a.txt", "A");
   b.fichier("b.txt", "B");
   b.fichier("dossier/f", "F");
+  b.fichier("d2/f", "F2");
   b.fichier("c.txt", "C");
-  const auto mode = [&](const char* rel, mode_t m) {
-    return ::chmod(QFile::encodeName(b.dessous(rel)).constData(), m) == 0;
+  // The user's own, made where they stand (through the mount on sshfs).
+  const QString ici = Montages::Fuse(systeme) == Montages::Fuse::Sshfs ? b.montage() : b.source();
+  const auto sosies = [&] {
+    const mode_t umask = ::umask(077);
+    const QByteArray vide = QFile::encodeName(ici + "/x-a.txt");
+    const int f = ::open(vide.constData(), O_CREAT | O_EXCL | O_WRONLY, 0);
+    QVERIFY(f >= 0);
+    ::close(f);
+    const int g = ::open(QFile::encodeName(ici + "/x-b.txt").constData(), O_CREAT | O_EXCL | O_WRONLY, 0666);
+    QVERIFY(g >= 0);
+    ::close(g);
+    QVERIFY(::chmod(QFile::encodeName(ici + "/x-b.txt").constData(), 0) == 0);
+    QVERIFY(::mkdir(QFile::encodeName(ici + "/x-dossier").constData(), 0777) == 0);
+    QVERIFY(::mkdir(QFile::encodeName(ici + "/x-d2").constData(), 0700) == 0);
+    ::umask(umask);
   };
-  b.fichier("x-a.txt");
-  QVERIFY(mode("x-a.txt", 0));
-  b.dossier("x-dossier");
-  QVERIFY(mode("x-dossier", 0700));
-  b.fichier("x-b.txt", "pris");  // content: a user's
-  QVERIFY(mode("x-b.txt", 0));
-  b.fichier("x-autre");  // not wanted
-  QVERIFY(mode("x-autre", 0));
+  if (avantApercu) sosies();
   WinMain w;
   preparer(w);
-  for (const char* n : {"a.txt", "b.txt", "dossier"})
-    w.fileList()->AddElt(b.chemin(n), QByteArrayView(n) == "dossier", false);
+  for (const char* n : {"a.txt", "b.txt", "dossier", "d2", "c.txt"})
+    w.fileList()->AddElt(b.chemin(n), QByteArrayView(n).startsWith("d"), false);
   QVERIFY(attendreRepos(w));
+  if (!avantApercu) sosies();
+  const Etat etat = treeState(b.source());
   QVERIFY(traiter(w));
-  const Etat attendu{{"x-a.txt", "A"},    {"b.txt", "B"},       {"x-b.txt", "pris"},    {"c.txt", "C"},
-                     {"x-autre", ""},     {"x-dossier", "<dir>"}, {"x-dossier/f", "F"}};
+  Etat attendu = etat;
+  attendu.remove("c.txt");
+  attendu.insert("x-c.txt", "C");
   QCOMPARE(treeState(b.source()), attendu);
-  QVERIFY(rapportProblemes());  // b.txt's
+  for (const char* n : {"x-a.txt", "x-b.txt"}) QCOMPARE(lireStat(b.dessous(n)).st_mode & 07777, mode_t(0));
+  for (const char* n : {"x-dossier", "x-d2"}) {
+    const struct stat st = lireStat(b.dessous(n));
+    QVERIFY(S_ISDIR(st.st_mode) && (st.st_mode & 07777) == 0700);
+  }
+  QCOMPARE(rangeesEnProbleme(w).size(), 4);
+  QVERIFY(rapportProblemes());
   QCOMPARE(rangeesPerdues(w), QStringList());
 }
 

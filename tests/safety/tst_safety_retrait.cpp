@@ -1099,8 +1099,10 @@ class TstSafetyRetrait : public QObject {
 
   // A removal killed once its item is aside (the selected rows', and
   // "Effacer un Fichier…"'s): nothing is lost, and the next removal in that
-  // folder removes the item aside where another name there holds it too;
-  // otherwise the item stays aside, and the command's box says where.
+  // folder removes the item aside where another name there holds it too, the
+  // same number read under both (not where names own their numbers: there a
+  // look or equal bytes prove nothing); otherwise the item stays aside, and
+  // the command's box says where.
   void arretPuisRetrait_data() {
     QTest::addColumn<int>("systeme");
     QTest::addColumn<QString>("commande");
@@ -1147,15 +1149,16 @@ class TstSafetyRetrait : public QObject {
     const QString autre = t.vue() + "/autre";
     if (commande == "FichierEffSelElts") f.selectionner({f.ajouter(autre)});
     else Seams::pushFileAnswer(autre);
+    const bool prouve = lie && systeme != int(Montages::Fuse::Sshfs);
     Seams::pushMessageAnswer(Localisation::Btn_Supp());
-    if (!lie) Seams::pushMessageAnswer(Localisation::Btn_Ok());  // the box that says where it stays
+    if (!prouve) Seams::pushMessageAnswer(Localisation::Btn_Ok());  // the box that says where it stays
     QVERIFY(f.commande(commande.toLatin1().constData()));
     QVERIFY(f.attendreFin());
     AD::Etat e = t.etat();
     QVERIFY(!e.contains("autre"));
     if (lie) QCOMPARE(e.take("lien").donnees, QByteArray("F"));
     const QList<QByteArray> aside = misDeCote(e);
-    QCOMPARE(aside.size(), lie ? 0 : 1);
+    QCOMPARE(aside.size(), prouve ? 0 : 1);
     QCOMPARE(e.size(), aside.size());
     QString dit;
     for (const Seams::ShownMessage& m : f.messages()) dit += m.message + '\n' + m.explanation + '\n';

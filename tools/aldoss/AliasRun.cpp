@@ -20,8 +20,9 @@ void AliasRun::ligneListe(QStringView ligne) {
 
 bool AliasRun::reste(int dossierFd, const QString& dossier, const QByteArray& octets) {
   if (memoriser_) return false;
-  const platform::Leftover r = platform::clearLeftoverAt(dossierFd, octets);
-  if (r == platform::Leftover::Stays) laisses_.append(platform::joinPath(dossier, platform::decodeName(octets)));
+  QByteArray dit;
+  const platform::Leftover r = platform::clearLeftoverAt(dossierFd, octets, &dit);
+  if (r == platform::Leftover::Stays) laisses_.append(platform::joinPath(dossier, platform::decodeName(dit)));
   return r != platform::Leftover::NotOurs;
 }
 
