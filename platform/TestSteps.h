@@ -12,10 +12,10 @@ namespace platform::detail {
 
 enum class Step {
   // Moves where renameat2's flags are refused (FsWays.h). name: the old
-  // name, other: the new one (or the private one).
-  MoveLinked,     // a file linked under its new name, before its old name leaves
-  MoveDeparted,   // the old name renamed to a private one (other), before it is checked there
-  MoveChecked,    // checked there, before that private name is unlinked
+  // name, other: the private one (the new one for MoveClaimed).
+  MoveDeparted,   // a file's old name renamed to a private one, before it is checked there
+  MoveChecked,    // checked there, before it is linked under its new name
+  MoveLinked,     // linked under its new name, before the private name goes (or waits)
   MoveClaimed,    // the new name claimed by an empty item of ours, before the rename over it
   PrivateFree,    // a private name (other) found free where the flags are refused, before the plain rename to it
   // A new item in the place of an old one (takePlaceAt): ours, under other.

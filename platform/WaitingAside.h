@@ -4,13 +4,14 @@
 // change in a folder makes the kernel look at the folder again at the next
 // call. In a run of moves or removals in one folder (a pass's renames, the
 // selected rows' removal), an item of ours that is to go, checked under a
-// private name (the old name of a file moved by a link, an item chosen for
-// removal), waits there: the next one of the same folder is renamed over it,
-// which removes it and moves the next one aside with no look that a new
-// private name is free; that one is checked and waits in turn, and the last
-// one goes by its unlink (release). A plain rename over that name: only a
-// program watching the folder can know it (TemporaryNames.h), as for the
-// unlink by that name it stands for.
+// private name (a moved file's private name, a second name of it once it is
+// linked under its new name; an item chosen for removal), waits there: the
+// next one of the same folder is renamed over it, which removes it and
+// moves the next one aside with no look that a new private name is free;
+// that one is checked and waits in turn, and the last one goes by its unlink
+// (release). A plain rename over that name: only a program watching the
+// folder can know it (TemporaryNames.h), as for the unlink by that name it
+// stands for.
 //
 // Not for a folder, nor for an item with another name (a rename between two
 // names of one item does nothing), nor where names own their numbers (that
