@@ -52,7 +52,7 @@ void PasseLignes::preparerDossier(const QString& parent) {
   dernierDossier_ = parent;
   dernierDossierEnc_ = Disque::Encoder(parent);
   if (!dernierDossierEnc_.endsWith('/')) dernierDossierEnc_ += '/';
-  dossier_.open(parent);
+  restesPossibles_ = dossier_.open(parent) && platform::flagsMayBeRefused(dossier_.fd(), dossier_.identity());
 }
 
 int PasseLignes::rangeesDuDossier(int p, int n) const {
@@ -196,7 +196,7 @@ bool PasseLignes::traiter(const QString& elt, bool doss, bool verrouille, int ro
   const QString W = lignes_.rangee(row).nomComplet;
   // What killed runs left in the folder is met before its rows are renamed,
   // where the ways around may have run (FUSE, network shares).
-  if (platform::flagsMayBeRefused(dossier_.fd(), dossier_.identity())) restes_.meet(dossier_);
+  if (restesPossibles_) restes_.meet(dossier_);
   const ResultatTraitement res = TraiterFichDisque(elt, W, doss, verrouille, rt, lu);
   if (!res.autreNonRemis.isEmpty()) nonRemis_.push_back({res.autreNonRemis, platform::itemName(elt)});
   laisses_ << res.laisses;

@@ -145,6 +145,10 @@ class PasseLignes : public TravailPasse {
   // The last folder, held open with what it was when opened: a row acts only
   // when that is its folder.
   platform::HeldFolder dossier_;
+  // Where the ways around may have run (platform::flagsMayBeRefused): what
+  // killed runs left there is met before its rows are renamed. Read when
+  // the folder is opened.
+  bool restesPossibles_ = false;
   // Where renameat2's flags are refused, the old name of the file renamed
   // last in that folder waits for the next one's (platform/WaitingAside.h);
   // released with the folder, and what could not go is said.
