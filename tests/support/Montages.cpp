@@ -83,6 +83,15 @@ bool lier(const QString& source, const QString& cible) {
          ::mount(source.toLocal8Bit().constData(), cible.toLocal8Bit().constData(), nullptr, MS_BIND, nullptr) == 0;
 }
 
+bool lierLectureSeule(const QString& source, const QString& cible) {
+  if (!lier(source, cible)) return false;
+  // A bind mount takes its flags only from a remount of its own.
+  if (::mount(nullptr, cible.toLocal8Bit().constData(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) == 0)
+    return true;
+  ::umount2(cible.toLocal8Bit().constData(), MNT_DETACH);
+  return false;
+}
+
 bool tmpfs(const QString& cible) {
   if (!g_disponible) return false;
   if (::mount("bm-test", cible.toLocal8Bit().constData(), "tmpfs", 0, "size=16m") == 0) return true;

@@ -32,6 +32,9 @@ bool sautPermis();
 
 // `source` bound over `cible` (two folders, or two files); false when refused.
 bool lier(const QString& source, const QString& cible);
+// The same, read-only at `cible` (the source stays writable where it is):
+// a folder nobody may change there, root included; false when refused.
+bool lierLectureSeule(const QString& source, const QString& cible);
 // A new, empty tmpfs over the folder `cible`; false when refused.
 bool tmpfs(const QString& cible);
 // An overlay file system at `cible` whose layers lie in the folder `couches`
