@@ -31,6 +31,7 @@
 #include "platform/TestSteps.h"
 #include "tests/elementops/FenetreElements.h"
 #include "tests/safety/ArbreDisque.h"
+#include "tests/safety/Terrain.h"
 #include "tests/support/MontageOverlay.h"
 #include "tests/support/Montages.h"
 #include "tests/support/TestSupport.h"
@@ -52,81 +53,6 @@ bool pasDuRetrait(Pas p) {
          p == Pas::RemovalCheck || p == Pas::RemovalRemove;
 }
 
-// Where the removals run: a plain folder, or a FUSE file system
-// (int(Montages::Fuse)).
-constexpr int kDossier = -1;
-constexpr int kSystemes[] = {kDossier, int(Montages::Fuse::Bindfs), int(Montages::Fuse::Sshfs)};
-
-// A folder where removals run, seen as it is or through a FUSE mount. The
-// removal works in vue(); another program acts in the folder itself, where
-// an exchange of names works (FUSE refuses it). On sshfs, whose numbers
-// belong to the names it shows, a program on the same machine goes through
-// the mount: what it does below is not seen there (an exchange made by three
-// renames then), unless the mount is made without sshfs's caches (`aussitot`).
-class Terrain {
- public:
-  explicit Terrain(int systeme, bool aussitot = false) {
-    dessous_ = t_.makeDir("d");
-    const bool fuse = systeme != kDossier;
-    vue_ = fuse ? t_.makeDir("m") : dessous_;
-    ok_ = !fuse || (aussitot && systeme == int(Montages::Fuse::Sshfs)
-                        ? Montages::sshfs(dessous_, vue_, Montages::Caches::Coupes)
-                        : Montages::fuse(Montages::Fuse(systeme), dessous_, vue_));
-    fd_ = ::open(QFile::encodeName(vue_).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    parLaVue_ = systeme == int(Montages::Fuse::Sshfs);
-    fdDessous_ = ::open(QFile::encodeName(autre()).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-  }
-  ~Terrain() {
-    ::close(fd_);
-    ::close(fdDessous_);
-    if (ok_ && vue_ != dessous_) Montages::demonter(vue_);
-    AD::effacerBrut(dessous_);
-  }
-  Terrain(const Terrain&) = delete;
-  Terrain& operator=(const Terrain&) = delete;
-
-  bool ok() const { return ok_ && fd_ >= 0 && fdDessous_ >= 0; }
-  TempTree& arbre() { return t_; }
-  const QString& dessous() const { return dessous_; }
-  const QString& vue() const { return vue_; }
-  int fd() const { return fd_; }                // the folder as the removal reaches it
-  int fdDessous() const { return fdDessous_; }  // the folder as the other program reaches it
-  // `rel` inside, in the folder itself.
-  QString ici(const QString& rel) const { return dessous_ + '/' + rel; }
-  // `nom` inside, as the other program reaches it.
-  QByteArray iciBrut(const QByteArray& nom) const { return QFile::encodeName(autre()) + '/' + nom; }
-  // The other program exchanges two names.
-  bool echanger(const char* a, const char* b) const {
-    const int d = fdDessous_;
-    if (!parLaVue_) return ::renameat2(d, a, d, b, RENAME_EXCHANGE) == 0;
-    return ::renameat(d, a, d, "echange.tmp") == 0 && ::renameat(d, b, d, a) == 0 &&
-           ::renameat(d, "echange.tmp", d, b) == 0;
-  }
-  // An item as the removal sees it (through the mount).
-  struct stat vu(const QByteArray& nom) const {
-    struct stat st {};
-    ::fstatat(fd_, nom.constData(), &st, AT_SYMLINK_NOFOLLOW);
-    return st;
-  }
-  AD::Etat etat() const { return AD::lire(dessous_); }
-
- private:
-  TempTree t_;
-  QString dessous_, vue_;
-  const QString& autre() const { return parLaVue_ ? vue_ : dessous_; }
-
-  bool ok_ = false, parLaVue_ = false;
-  int fd_ = -1, fdDessous_ = -1;
-};
-
-// The test's Terrain `t` on `systeme`: through a mount, skipped with the
-// reason where mounts cannot be made (failed where they are required).
-#define TERRAIN(t, systeme)                             \
-  if ((systeme) != kDossier) BM_MONTAGES_OU_SAUT();     \
-  Terrain t(systeme);                                   \
-  if ((systeme) != kDossier) BM_MONTE_OU_SAUT(t.ok());  \
-  QVERIFY(t.ok())
-
 // A tree state less `nom` and everything below it.
 AD::Etat sans(AD::Etat e, const QByteArray& nom) {
   for (auto it = e.begin(); it != e.end();)
@@ -142,14 +68,6 @@ AD::Etat renomme(const AD::Etat& e, const QByteArray& de, const QByteArray& vers
     r.insert(k == de ? vers : k.startsWith(de + '/') ? vers + k.mid(de.size()) : k, *it);
   }
   return r;
-}
-
-// The names of a state that are private names of a removal (top level).
-QList<QByteArray> misDeCote(const AD::Etat& e) {
-  QList<QByteArray> l;
-  for (auto it = e.cbegin(); it != e.cend(); ++it)
-    if (it.key().startsWith(".bm-retrait-") && !it.key().contains('/')) l << it.key();
-  return l;
 }
 
 // One of each kind of item the removal meets, and the outside items another
@@ -272,9 +190,6 @@ int refusDeRenommer(const QString& chemin) {
   return 0;
 }
 
-const char* nomSysteme(int systeme) {
-  return systeme == kDossier ? "plain folder" : Montages::nom(Montages::Fuse(systeme));
-}
 }  // namespace
 
 class TstSafetyRetrait : public QObject {

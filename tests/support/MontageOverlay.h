@@ -35,6 +35,8 @@ class MontageOverlay {
   // Items made through the mount, in the upper layer (their folders too); the path.
   QString fichier(const QString& rel, const QByteArray& contenu = {});
   QString dossier(const QString& rel);
+  // `rel` in the upper layer itself, below the mount (empty: the layer).
+  QString dessus(const QString& rel = {}) const { return couches_ + "/haut" + (rel.isEmpty() ? QString() : '/' + rel); }
 
  private:
   TestSupport::TempTree t_;

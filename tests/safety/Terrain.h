@@ -1,0 +1,104 @@
+#pragma once
+// Where the removal tests run: a folder seen as it is, or through a FUSE
+// file system that refuses renameat2's flags (bindfs, sshfs), with another
+// program acting in the folder itself. The test must have entered the
+// private mount namespace (tests/support/Montages.h).
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QFile>
+#include <QtTest>
+
+#include "tests/safety/ArbreDisque.h"
+#include "tests/support/Montages.h"
+#include "tests/support/TestSupport.h"
+
+// Where the removals run: a plain folder, or a FUSE file system
+// (int(Montages::Fuse)).
+inline constexpr int kDossier = -1;
+inline constexpr int kSystemes[] = {kDossier, int(Montages::Fuse::Bindfs), int(Montages::Fuse::Sshfs)};
+
+// A folder where removals run, seen as it is or through a FUSE mount. The
+// removal works in vue(); another program acts in the folder itself, where
+// an exchange of names works (FUSE refuses it). On sshfs, whose numbers
+// belong to the names it shows, a program on the same machine goes through
+// the mount: what it does below is not seen there (an exchange made by three
+// renames then), unless the mount is made without sshfs's caches (`aussitot`).
+class Terrain {
+ public:
+  explicit Terrain(int systeme, bool aussitot = false) {
+    dessous_ = t_.makeDir("d");
+    const bool fuse = systeme != kDossier;
+    vue_ = fuse ? t_.makeDir("m") : dessous_;
+    ok_ = !fuse || (aussitot && systeme == int(Montages::Fuse::Sshfs)
+                        ? Montages::sshfs(dessous_, vue_, Montages::Caches::Coupes)
+                        : Montages::fuse(Montages::Fuse(systeme), dessous_, vue_));
+    fd_ = ::open(QFile::encodeName(vue_).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    parLaVue_ = systeme == int(Montages::Fuse::Sshfs);
+    fdDessous_ = ::open(QFile::encodeName(autre()).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  }
+  ~Terrain() {
+    ::close(fd_);
+    ::close(fdDessous_);
+    if (ok_ && vue_ != dessous_) Montages::demonter(vue_);
+    ArbreDisque::effacerBrut(dessous_);
+  }
+  Terrain(const Terrain&) = delete;
+  Terrain& operator=(const Terrain&) = delete;
+
+  bool ok() const { return ok_ && fd_ >= 0 && fdDessous_ >= 0; }
+  TestSupport::TempTree& arbre() { return t_; }
+  const QString& dessous() const { return dessous_; }
+  const QString& vue() const { return vue_; }
+  int fd() const { return fd_; }                // the folder as the removal reaches it
+  int fdDessous() const { return fdDessous_; }  // the folder as the other program reaches it
+  // `rel` inside, in the folder itself.
+  QString ici(const QString& rel) const { return dessous_ + '/' + rel; }
+  // `nom` inside, as the other program reaches it.
+  QByteArray iciBrut(const QByteArray& nom) const { return QFile::encodeName(autre()) + '/' + nom; }
+  // The other program exchanges two names.
+  bool echanger(const char* a, const char* b) const {
+    const int d = fdDessous_;
+    if (!parLaVue_) return ::renameat2(d, a, d, b, RENAME_EXCHANGE) == 0;
+    return ::renameat(d, a, d, "echange.tmp") == 0 && ::renameat(d, b, d, a) == 0 &&
+           ::renameat(d, "echange.tmp", d, b) == 0;
+  }
+  // An item as the removal sees it (through the mount).
+  struct stat vu(const QByteArray& nom) const {
+    struct stat st {};
+    ::fstatat(fd_, nom.constData(), &st, AT_SYMLINK_NOFOLLOW);
+    return st;
+  }
+  ArbreDisque::Etat etat() const { return ArbreDisque::lire(dessous_); }
+
+ private:
+  TestSupport::TempTree t_;
+  QString dessous_, vue_;
+  const QString& autre() const { return parLaVue_ ? vue_ : dessous_; }
+
+  bool ok_ = false, parLaVue_ = false;
+  int fd_ = -1, fdDessous_ = -1;
+};
+
+// The test's Terrain `t` on `systeme`: through a mount, skipped with the
+// reason where mounts cannot be made (failed where they are required).
+#define TERRAIN(t, systeme)                             \
+  if ((systeme) != kDossier) BM_MONTAGES_OU_SAUT();     \
+  Terrain t(systeme);                                   \
+  if ((systeme) != kDossier) BM_MONTE_OU_SAUT(t.ok());  \
+  QVERIFY(t.ok())
+
+// The names of a state that are private names of a removal (top level).
+inline QList<QByteArray> misDeCote(const ArbreDisque::Etat& e) {
+  QList<QByteArray> l;
+  for (auto it = e.cbegin(); it != e.cend(); ++it)
+    if (it.key().startsWith(".bm-retrait-") && !it.key().contains('/')) l << it.key();
+  return l;
+}
+
+inline const char* nomSysteme(int systeme) {
+  return systeme == kDossier ? "plain folder" : Montages::nom(Montages::Fuse(systeme));
+}

@@ -1,0 +1,459 @@
+// What a killed run left in a folder, met by the next command there through
+// the real commands: a row's delete and its hide, "Effacer un Dossier…" and
+// the cleaner's window. What cannot be proven the program's own stays and
+// the command's box says where; numbers written in names and equal bytes
+// beside another name prove nothing. On the disk, bindfs and sshfs (private
+// mount namespace), and on overlayfs, where a folder of the lower layer is
+// removed where it stands. Mounts and flags need root (this test keeps it):
+// those cases are skipped with the reason elsewhere.
+#include <fcntl.h>
+#include <linux/audit.h>
+#include <linux/filter.h>
+#include <linux/fs.h>
+#include <linux/seccomp.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QProcess>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QtTest>
+#include <cstddef>
+
+#include "platform/Delete.h"
+#include "platform/FsWays.h"
+#include "platform/PlacedItem.h"
+#include "platform/TestSteps.h"
+#include "tests/elementops/FenetreElements.h"
+#include "tests/safety/ArbreDisque.h"
+#include "tests/safety/Terrain.h"
+#include "tests/support/MontageOverlay.h"
+#include "tests/support/Montages.h"
+#include "tests/support/TestSupport.h"
+#include "texts/Localisation.h"
+#include "tools/ChoixOutil.h"
+#include "tools/WinClDoss.h"
+#include "util/FnctsFlags.h"
+
+namespace AD = ArbreDisque;
+using Pas = platform::detail::Step;
+
+static const bool g_espace = Montages::entrerEspacePrive();
+
+namespace {
+constexpr int kSshfs = int(Montages::Fuse::Sshfs);
+
+// The process id of a run that has ended: its names are a dead run's.
+QByteArray pidFini() {
+  const pid_t p = ::fork();
+  if (p == 0) ::_exit(0);
+  ::waitpid(p, nullptr, 0);
+  return QByteArray::number(p);
+}
+
+QByteArray enc(const QString& chemin) { return QFile::encodeName(chemin); }
+
+// Everything the command's boxes showed, one text.
+QString ditParLesBoites() {
+  QString dit;
+  for (const Seams::ShownMessage& m : FenetreElements::messages()) dit += m.message + '\n' + m.explanation + '\n';
+  return dit;
+}
+
+// The names of a state, at any depth, that are the program's own.
+QList<QByteArray> nomsDuProgramme(const AD::Etat& e) {
+  QList<QByteArray> l;
+  for (auto it = e.cbegin(); it != e.cend(); ++it)
+    if (it.key().contains(".bm-")) l << it.key();
+  return l;
+}
+
+// A row command on the item `chemin` of the list: the delete ("Supprimer"
+// answered) or the hide. The box that may follow is answered "Ok". True
+// once the command has ended.
+bool commandeSurRangee(FenetreElements& f, const QString& commande, const QString& chemin) {
+  f.selectionner({f.ajouter(chemin)});
+  if (commande == "FichierEffSelElts") Seams::pushMessageAnswer(Localisation::Btn_Supp());
+  Seams::pushMessageAnswer(Localisation::Btn_Ok());
+  return f.commande(commande.toLatin1().constData()) && f.attendreFin();
+}
+
+// A run in a child process, killed there by `signal`: `faire` runs, with
+// `avant` called at `pas`. The child's process id once it has ended so,
+// else 0.
+template <class Avant, class Faire>
+pid_t tuerA(Pas pas, Avant avant, Faire faire, int signal) {
+  const pid_t enfant = ::fork();
+  if (enfant == 0) {
+    ::prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);  // no core left by the kill
+    platform::detail::setStepHook(pas, [avant](const auto&) { avant(); });
+    faire();
+    ::_exit(0);
+  }
+  int statut = 0;
+  if (::waitpid(enfant, &statut, 0) != enfant) return 0;
+  return WIFSIGNALED(statut) && WTERMSIG(statut) == signal ? enfant : 0;
+}
+
+// The same killed with SIGKILL at `pas`.
+template <class Faire>
+pid_t tuerA(Pas pas, Faire faire) {
+  return tuerA(pas, [] { ::kill(::getpid(), SIGKILL); }, faire, SIGKILL);
+}
+
+// From now on the process is killed (SIGSYS) at its next removal of a
+// folder (unlinkat with AT_REMOVEDIR, or rmdir): a kill between two calls
+// that no step divides.
+bool tuerAuProchainRmdir() {
+#if defined(__x86_64__) || defined(__aarch64__)
+#if defined(__x86_64__)
+  constexpr __u32 arch = AUDIT_ARCH_X86_64;
+  constexpr __u32 rmdirNr = __NR_rmdir;
+#else
+  constexpr __u32 arch = AUDIT_ARCH_AARCH64;
+  constexpr __u32 rmdirNr = 0xffffffffu;  // no rmdir call there
+#endif
+  sock_filter f[] = {
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, arch, 1, 0),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, rmdirNr, 4, 0),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_unlinkat, 0, 4),
+      // The flags, the third argument (its low half: AT_REMOVEDIR lies there).
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args) + 2 * sizeof(__u64)),
+      BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, AT_REMOVEDIR, 1, 0),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_KILL_PROCESS),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+  };
+  sock_fprog prog{static_cast<unsigned short>(std::size(f)), f};
+  return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &prog) == 0;
+#else
+  return false;
+#endif
+}
+
+// A flag of a folder's own (FS_APPEND_FL), as chattr sets it: false where
+// the file system keeps no such flag.
+bool drapeau(const QString& dossier, int quel, bool oui) {
+  const int fd = ::open(enc(dossier).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  int flags = 0;
+  bool ok = fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+  flags = oui ? flags | quel : flags & ~quel;
+  ok = ok && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 &&
+       ((flags & quel) != 0) == oui;
+  if (fd >= 0) ::close(fd);
+  return ok;
+}
+
+// The errno of a rename of `chemin` to a free name beside it; 0 when it
+// moved (and went back).
+int refusDeRenommer(const QString& chemin) {
+  const QByteArray de = enc(chemin), vers = de + ".essai";
+  if (::rename(de.constData(), vers.constData()) != 0) return errno;
+  ::rename(vers.constData(), de.constData());
+  return 0;
+}
+
+// On overlayfs: "haut/.DS_Store", a folder of the lower layer with files
+// and a folder inside, "haut/garder" beside it; "haut" is in the upper layer
+// too (a file made there through the mount).
+bool monterHaut(MontageOverlay& o) {
+  for (const char* n : {"haut/.DS_Store/a", "haut/.DS_Store/s/b", "haut/garder"})
+    o.fichierBas(QLatin1String(n), QByteArray(n).right(1).toUpper());
+  if (!o.monter()) return false;
+  o.fichier("haut/f-haut", "H");
+  return true;
+}
+
+// The cleaner's window run on `dossier` for ".DS_Store", without its
+// question; its report answered "Ok". The window is gone afterwards. True
+// once the run has ended.
+bool nettoyerParLaFenetre(const QString& dossier) {
+  AppReglages& r = App::instance()->reglages();
+  r.DossAnett = dossier;
+  ChoixOutil::retenirDossier(r.DossAnettChoisi, dossier);
+  r.NomsAnettTxt = QStringList{QStringLiteral("Icon\r"), QStringLiteral(".DS_Store")};
+  r.NomsAnettDrp = QList<bool>{false, true};
+  r.WinClConfSupp = false;
+  WinClDoss* w = WinClDoss::instance();
+  const auto fermer = qScopeGuard([] { delete WinClDoss::instance(false); });
+  w->show();
+  QSignalSpy fin(w, &WinClDoss::nettoyageTermine);
+  Seams::pushMessageAnswer(Localisation::Btn_Ok());
+  QTest::mouseClick(TestSupport::ctl<QPushButton>(*w, "PushButtNettoyer"), Qt::LeftButton);
+  return fin.wait(TestSupport::kAttenteMs);
+}
+}  // namespace
+
+class TstSafetyRestes : public QObject {
+  Q_OBJECT
+ private slots:
+  void init() {
+    Fncts::ArretUrg = false;
+    platform::detail::setStepHook({});
+    platform::detail::forgetFileSystems();
+  }
+  void cleanup() {
+    platform::detail::setStepHook({});
+    Fncts::ArretUrg = false;
+    Seams::resetAll();
+  }
+
+  // The only copy of an old file beside its name, under a name of an
+  // earlier version that ends with a number: a dead run's
+  // "f.bm-ancien-<pid>-<random>-<number>", where the number (base 36) is
+  // the one "f" shows now, as the program reads it (through the mount). A
+  // row delete and a row hide of another file of that folder keep it whole
+  // and say where it is: a number in a name is no proof.
+  void ancienNumerote_data() {
+    QTest::addColumn<int>("systeme");
+    QTest::addColumn<QString>("commande");
+    for (const int systeme : kSystemes)
+      for (const char* c : {"FichierEffSelElts", "FichierInvVisSelElts"})
+        QTest::addRow("%s, %s", nomSysteme(systeme), c) << systeme << QString::fromLatin1(c);
+  }
+  void ancienNumerote() {
+    QFETCH(int, systeme);
+    QFETCH(QString, commande);
+    TERRAIN(t, systeme);
+    // Made where the user works: through the mount (sshfs gives its numbers there).
+    const auto faire = [&](const QByteArray& nom, const QByteArray& contenu) {
+      QVERIFY(AD::creerFichierBrut(enc(t.vue()) + '/' + nom, contenu));
+    };
+    faire("f", "le nouveau");
+    faire("autre", "A");
+    const ino_t numero = t.vu("f").st_ino;
+    QVERIFY(numero != 0);
+    const QByteArray ancien =
+        "f.bm-ancien-" + pidFini() + "-k3x9q2w7-" + QByteArray::number(qulonglong(numero), 36);
+    faire(ancien, "l'ancien, seul");
+    QCOMPARE(t.vu("f").st_ino, numero);  // still the number of the name now
+
+    FenetreElements f;
+    QVERIFY(commandeSurRangee(f, commande, t.vue() + "/autre"));
+    const AD::Etat e = t.etat();
+    QCOMPARE(e.value(ancien).donnees, QByteArray("l'ancien, seul"));
+    QCOMPARE(e.value("f").donnees, QByteArray("le nouveau"));
+    QList<QByteArray> noms{ancien, "f"};
+    if (commande == "FichierInvVisSelElts") {
+      noms << ".hidden" << "autre";
+      QVERIFY(e.value(".hidden").donnees.split('\n').contains("autre"));
+      QCOMPARE(f.sons(), QStringList{"Bop"});
+    } else {
+      QCOMPARE(f.sons(), QStringList{"Whit"});
+    }
+    std::sort(noms.begin(), noms.end());
+    QCOMPARE(e.keys(), noms);
+    const QString dit = ditParLesBoites();
+    QVERIFY2(dit.contains("Laissé sous : " + t.vue() + '/' + QString::fromLatin1(ancien)), qPrintable(dit));
+  }
+
+  // A removal killed with its file aside: ".bm-retrait-…" holds the user's
+  // only copy of it. The user then copies it with `cp -p` (same bytes, mode,
+  // owner and times) under a name of the folder: another name, or the very
+  // name the file had. The next row delete in that folder keeps the item
+  // aside and says where it is, and leaves the copy: equal bytes under
+  // another item prove nothing.
+  void retraitEtSaCopie_data() {
+    QTest::addColumn<int>("systeme");
+    QTest::addColumn<QByteArray>("copie");
+    for (const int systeme : kSystemes)
+      for (const char* c : {"copie", "fichier"})
+        QTest::addRow("%s, copied as %s", nomSysteme(systeme), c) << systeme << QByteArray(c);
+  }
+  void retraitEtSaCopie() {
+    QFETCH(int, systeme);
+    QFETCH(QByteArray, copie);
+    TERRAIN(t, systeme);
+    t.arbre().makeFile("d/fichier", "l'unique");
+    t.arbre().makeFile("d/autre", "A");
+    const QString item = t.vue() + "/fichier";
+    const platform::ItemPlace place = platform::placeOf(item);
+    QVERIFY(tuerA(Pas::RemovalCheck, [&] { platform::deleteTree(platform::PlacedItem(item, place)); }));
+    const QList<QByteArray> cote = misDeCote(t.etat());
+    QCOMPARE(cote.size(), 1);
+    const QString laisse = t.vue() + '/' + QString::fromLatin1(cote[0]);
+    QCOMPARE(QProcess::execute("cp", {"-p", laisse, t.vue() + '/' + QString::fromLatin1(copie)}), 0);
+
+    FenetreElements f;
+    QVERIFY(commandeSurRangee(f, "FichierEffSelElts", t.vue() + "/autre"));
+    const AD::Etat e = t.etat();
+    QCOMPARE(e.keys(), (QList<QByteArray>{cote[0], copie}));
+    QCOMPARE(e.value(cote[0]).donnees, QByteArray("l'unique"));
+    QCOMPARE(e.value(copie).donnees, QByteArray("l'unique"));
+    const QString dit = ditParLesBoites();
+    QVERIFY2(dit.contains("Laissé sous : " + laisse), qPrintable(dit));
+    QCOMPARE(f.sons(), QStringList{"Whit"});  // the row's own delete went
+  }
+
+  // A folder's move killed once its new name is claimed (where renameat2's
+  // flags are refused): an empty folder of mode 0700 under "x-dossier", its
+  // record beside. The next row delete in that folder, of another file,
+  // removes the claim and its record where the record proves it (bindfs,
+  // whose numbers follow the items), silently; a claim the user has since
+  // changed (chmod) or filled stays, said, and so does its record; on sshfs,
+  // where names own their numbers, the claim stays and is said.
+  void priseLaissee_data() {
+    QTest::addColumn<int>("systeme");
+    QTest::addColumn<QString>("cas");
+    QTest::addColumn<bool>("prouvee");
+    const int bindfs = int(Montages::Fuse::Bindfs);
+    QTest::newRow("bindfs, as it was made") << bindfs << "telle quelle" << true;
+    QTest::newRow("bindfs, chmod by the user") << bindfs << "chmod" << false;
+    QTest::newRow("bindfs, filled by the user") << bindfs << "remplie" << false;
+    QTest::newRow("sshfs, as it was made") << kSshfs << "telle quelle" << false;
+  }
+  void priseLaissee() {
+    QFETCH(int, systeme);
+    QFETCH(QString, cas);
+    QFETCH(bool, prouvee);
+    TERRAIN(t, systeme);
+    t.arbre().makeFile("d/dossier/f", "F");
+    t.arbre().makeFile("d/autre", "A");
+    QVERIFY(tuerA(Pas::MoveClaimed, [&] {
+      platform::moveNoReplaceAt(t.fd(), "dossier", t.fd(), "x-dossier", platform::MovedKind::Folder);
+    }));
+    AD::Etat e = t.etat();
+    QList<QByteArray> records;
+    for (const QByteArray& n : e.keys())
+      if (n.startsWith(".bm-prise-")) records << n;
+    QCOMPARE(records.size(), 1);
+    QCOMPARE(e.value("x-dossier").genre, 'd');
+    QVERIFY(!e.contains("x-dossier/note"));
+    const QString prise = t.vue() + "/x-dossier";
+    if (cas == "chmod") QCOMPARE(::chmod(enc(prise).constData(), 0755), 0);
+    if (cas == "remplie") QVERIFY(AD::creerFichierBrut(enc(prise) + "/note", "N"));
+
+    FenetreElements f;
+    QVERIFY(commandeSurRangee(f, "FichierEffSelElts", t.vue() + "/autre"));
+    e = t.etat();
+    QVERIFY(!e.contains("autre"));
+    QCOMPARE(e.value("dossier/f").donnees, QByteArray("F"));
+    QCOMPARE(f.sons(), QStringList{"Whit"});
+    const QString dit = ditParLesBoites();
+    if (prouvee) {
+      QCOMPARE(e.keys(), (QList<QByteArray>{"dossier", "dossier/f"}));
+      QCOMPARE(f.messages().size(), 1);  // the question alone
+      return;
+    }
+    QList<QByteArray> noms{"dossier", "dossier/f", "x-dossier", records[0]};
+    if (cas == "remplie") noms << "x-dossier/note";
+    std::sort(noms.begin(), noms.end());
+    QCOMPARE(e.keys(), noms);
+    QVERIFY2(dit.contains("Laissé sous : " + prise), qPrintable(dit));
+  }
+
+  // On overlayfs, a folder of the lower layer (which goes where it stands:
+  // its rename gives EXDEV) whose folder is append-only in the upper layer
+  // (chattr +a there, below the mount: the overlay still lets a rename try,
+  // and would let a folder be made there, never removed): the row delete,
+  // "Effacer un Dossier…" and the cleaner's window refuse it, and make
+  // nothing: the folder stays whole, and no ".bm-" item is left, through the
+  // mount nor in the upper layer. (Immutable there, the rename itself is
+  // refused: the ordinary proof, as tst_safety_retrait's dossierIndeplacable.)
+  void overlayDossierAjoutSeul_data() {
+    QTest::addColumn<QString>("commande");
+    for (const char* c : {"FichierEffSelElts", "FichierEffDoss", "nettoyeur"}) QTest::newRow(c) << QString::fromLatin1(c);
+  }
+  void overlayDossierAjoutSeul() {
+    QFETCH(QString, commande);
+    BM_MONTAGES_OU_SAUT();
+    MontageOverlay o;
+    BM_MONTE_OU_SAUT(monterHaut(o));
+    const QString haut = o.chemin("haut"), item = haut + "/.DS_Store";
+    FenetreElements f;
+    if (commande == "FichierEffSelElts") f.selectionner({f.ajouter(item)});
+    if (!drapeau(o.dessus("haut"), FS_APPEND_FL, true))
+      QSKIP("the tmpfs of the layers keeps no append-only flag on this kernel");
+    const auto enlever = qScopeGuard([&] { drapeau(o.dessus("haut"), FS_APPEND_FL, false); });
+    // The removal in place is the one asked: the rename still gives EXDEV.
+    QCOMPARE(refusDeRenommer(item), EXDEV);
+    const AD::Etat avant = AD::lire(o.montage()), avantDessus = AD::lire(o.dessus());
+
+    if (commande == "nettoyeur") {
+      QVERIFY(nettoyerParLaFenetre(haut));
+      const QList<Seams::ShownMessage> vus = Seams::shownMessages();
+      QCOMPARE(vus.size(), 1);
+      QCOMPARE(vus[0].explanation, " \u2022 #E2\t" + item + '/');
+    } else {
+      if (commande == "FichierEffDoss") Seams::pushFileAnswer(item);
+      Seams::pushMessageAnswer(Localisation::Btn_Supp());
+      Seams::pushMessageAnswer(Localisation::Btn_Ok());
+      QVERIFY(f.commande(commande.toLatin1().constData()));
+      QVERIFY(f.attendreFin());
+      if (commande == "FichierEffSelElts") {
+        QCOMPARE(f.messages().value(1).message, Localisation::Txt_CertainsEltSelPb());
+        QCOMPARE(f.modele().nbRangees(), 1);
+      } else {
+        QCOMPARE(f.bips(), 2);  // the question's, the failure's
+        QVERIFY(f.sons().isEmpty());
+      }
+    }
+    const AD::Etat apres = AD::lire(o.montage()), apresDessus = AD::lire(o.dessus());
+    QCOMPARE(nomsDuProgramme(apres), QList<QByteArray>());
+    QCOMPARE(nomsDuProgramme(apresDessus), QList<QByteArray>());
+    QVERIFY2(apres == avant, qPrintable(AD::decrire(apres)));
+    QVERIFY2(apresDessus == avantDessus, qPrintable(AD::decrire(apresDessus)));
+  }
+
+  // On overlayfs, the removal of a folder of the lower layer where it stands,
+  // killed just after it made its empty folder ".bm-essai-…" beside it (to
+  // learn that the file system removes a folder there), at that folder's
+  // removal: the probe stays, empty. The next removal in that folder, the
+  // row delete or "Effacer un Dossier…" of the same folder, removes the
+  // probe and the folder, and says nothing of it.
+  void overlayArretApresEssai_data() {
+    QTest::addColumn<QString>("commande");
+    for (const char* c : {"FichierEffSelElts", "FichierEffDoss"}) QTest::newRow(c) << QString::fromLatin1(c);
+  }
+  void overlayArretApresEssai() {
+    QFETCH(QString, commande);
+    BM_MONTAGES_OU_SAUT();
+    MontageOverlay o;
+    BM_MONTE_OU_SAUT(monterHaut(o));
+    const QString haut = o.chemin("haut"), item = haut + "/.DS_Store";
+    QCOMPARE(refusDeRenommer(item), EXDEV);
+    const AD::Etat avant = AD::lire(o.montage());
+    const platform::ItemPlace place = platform::placeOf(item);
+    // No step lies between the probe's mkdir and its rmdir: the kill comes
+    // at that rmdir, the first folder removal after the folder is held.
+    const pid_t enfant = tuerA(
+        Pas::RemovalHold, [] { if (!tuerAuProchainRmdir()) ::_exit(3); },
+        [&] { platform::deleteTree(platform::PlacedItem(item, place)); }, SIGSYS);
+    QVERIFY(enfant);
+    // The probe alone was made: an empty folder beside the folder, in the upper layer.
+    AD::Etat tue = AD::lire(o.montage());
+    const QList<QByteArray> essais = nomsDuProgramme(tue);
+    QCOMPARE(essais.size(), 1);
+    QVERIFY2(essais[0].startsWith("haut/.bm-essai-" + QByteArray::number(enfant) + '-'), essais[0].constData());
+    QCOMPARE(tue.take(essais[0]).genre, 'd');
+    QCOMPARE(tue, avant);
+    QCOMPARE(AD::lire(o.dessus()).value(essais[0]).genre, 'd');
+
+    FenetreElements f;
+    if (commande == "FichierEffSelElts") f.selectionner({f.ajouter(item)});
+    else Seams::pushFileAnswer(item);
+    Seams::pushMessageAnswer(Localisation::Btn_Supp());
+    Seams::pushMessageAnswer(Localisation::Btn_Ok());  // a box, should there be one
+    QVERIFY(f.commande(commande.toLatin1().constData()));
+    QVERIFY(f.attendreFin());
+    QCOMPARE(f.messages().size(), 1);  // the question alone
+    QCOMPARE(f.sons(), QStringList{"Whit"});
+    AD::Etat attendu;
+    for (auto it = avant.cbegin(); it != avant.cend(); ++it)
+      if (!it.key().startsWith("haut/.DS_Store")) attendu.insert(it.key(), *it);
+    const AD::Etat apres = AD::lire(o.montage());
+    QVERIFY2(apres == attendu, qPrintable(AD::decrire(apres)));
+    QCOMPARE(nomsDuProgramme(AD::lire(o.dessus())), QList<QByteArray>());
+  }
+};
+
+QTEST_MAIN(TstSafetyRestes)
+#include "tst_safety_restes.moc"
