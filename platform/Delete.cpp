@@ -277,6 +277,7 @@ int ourFolderGoes(int folderFd, QByteArray* stays) {
       kProbeKind, [&](const QByteArray& n) { return ::mkdirat(folderFd, n.constData(), 0700) == 0 ? 0 : errno; },
       &err);
   if (ours.isEmpty()) return err;
+  atStep(Step::RemovalProbed, folderFd, {}, ours);
   if (::unlinkat(folderFd, ours.constData(), AT_REMOVEDIR) == 0) return 0;
   *stays = ours;
   return errno;

@@ -32,6 +32,7 @@ enum class Step {
   RemovalProve,      // a folder, before it is moved aside to prove it may go
   RemovalProveBack,  // moved aside for the proof and checked, before it goes back
   RemovalHold,       // a folder its file system will not move (EXDEV), before it is held where it stands
+  RemovalProbed,     // there, an empty folder of ours made beside it (other), before it is removed
   RemovalMoveAside,  // before the item is moved aside (emptied, for a folder)
   RemovalCheck,      // moved aside (held in place: emptied), before it is checked
   RemovalRemove,     // checked, before the last call (unlink, rmdir)

@@ -7,15 +7,11 @@
 // removed where it stands. Mounts and flags need root (this test keeps it):
 // those cases are skipped with the reason elsewhere.
 #include <fcntl.h>
-#include <linux/audit.h>
-#include <linux/filter.h>
 #include <linux/fs.h>
-#include <linux/seccomp.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -104,39 +100,6 @@ pid_t tuerA(Pas pas, Avant avant, Faire faire, int signal) {
 template <class Faire>
 pid_t tuerA(Pas pas, Faire faire) {
   return tuerA(pas, [] { ::kill(::getpid(), SIGKILL); }, faire, SIGKILL);
-}
-
-// From now on the process is killed (SIGSYS) at its next removal of a
-// folder (unlinkat with AT_REMOVEDIR, or rmdir): a kill between two calls
-// that no step divides.
-bool tuerAuProchainRmdir() {
-#if defined(__x86_64__) || defined(__aarch64__)
-#if defined(__x86_64__)
-  constexpr __u32 arch = AUDIT_ARCH_X86_64;
-  constexpr __u32 rmdirNr = __NR_rmdir;
-#else
-  constexpr __u32 arch = AUDIT_ARCH_AARCH64;
-  constexpr __u32 rmdirNr = 0xffffffffu;  // no rmdir call there
-#endif
-  sock_filter f[] = {
-      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
-      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, arch, 1, 0),
-      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
-      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, rmdirNr, 4, 0),
-      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_unlinkat, 0, 4),
-      // The flags, the third argument (its low half: AT_REMOVEDIR lies there).
-      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args) + 2 * sizeof(__u64)),
-      BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, AT_REMOVEDIR, 1, 0),
-      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_KILL_PROCESS),
-      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-  };
-  sock_fprog prog{static_cast<unsigned short>(std::size(f)), f};
-  return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &prog) == 0;
-#else
-  return false;
-#endif
 }
 
 // A flag of a folder's own (FS_APPEND_FL), as chattr sets it: false where
@@ -422,11 +385,8 @@ class TstSafetyRestes : public QObject {
     QCOMPARE(refusDeRenommer(item), EXDEV);
     const AD::Etat avant = AD::lire(o.montage());
     const platform::ItemPlace place = platform::placeOf(item);
-    // No step lies between the probe's mkdir and its rmdir: the kill comes
-    // at that rmdir, the first folder removal after the folder is held.
-    const pid_t enfant = tuerA(
-        Pas::RemovalHold, [] { if (!tuerAuProchainRmdir()) ::_exit(3); },
-        [&] { platform::deleteTree(platform::PlacedItem(item, place)); }, SIGSYS);
+    const pid_t enfant =
+        tuerA(Pas::RemovalProbed, [&] { platform::deleteTree(platform::PlacedItem(item, place)); });
     QVERIFY(enfant);
     // The probe alone was made: an empty folder beside the folder, in the upper layer.
     AD::Etat tue = AD::lire(o.montage());
