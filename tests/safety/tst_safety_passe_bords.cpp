@@ -25,6 +25,7 @@
 #include "platform/FsWays.h"
 #include "platform/Seams.h"
 #include "platform/TestSteps.h"
+#include "tests/safety/PasseFenetre.h"
 #include "tests/support/MontageFuse.h"
 #include "tests/support/Montages.h"
 #include "tests/support/TestSupportGui.h"
@@ -33,75 +34,18 @@
 using TestSupport::ctl;
 using TestSupport::treeState;
 using Etat = QMap<QByteArray, QByteArray>;
+using namespace PasseFenetre;
 using Pas = platform::detail::Step;
 
 static const bool g_espace = Montages::entrerEspacePrive();
 
 namespace {
-bool attendreRepos(const WinMain& w) { return TestSupport::waitIdle(w, TestSupport::kAttenteMs); }
-
-// Rows kept after the pass, options kept, the prefix "x-" on every row.
-void preparer(WinMain& w) {
-  w.fileList()->setMemButDelList(0);
-  w.memoires().MemButResReg = 0;
-  ctl<QLineEdit>(w, "TextFieldPrefix")->setText("x-");
-  ctl<QCheckBox>(w, "CheckBoxPrefix")->setChecked(true);
-}
-
-// Runs "Traiter" on the previewed list; true once the pass has ended.
-bool traiter(WinMain& w) {
-  Seams::pushMessageAnswer("Ok");  // for the report, should there be one
-  QTest::mouseClick(ctl<QPushButton>(w, "PushButtTraiter"), Qt::LeftButton);
-  return attendreRepos(w);
-}
-
-bool rapportProblemes() {
-  for (const auto& m : Seams::shownMessages())
-    if (m.message.startsWith("Certains fichiers")) return true;
-  return false;
-}
-
-// Everything the boxes shown explained, one text.
-QString explications() {
-  QStringList l;
-  for (const auto& m : Seams::shownMessages()) l << m.explanation;
-  return l.join('\n');
-}
-
-// The rows with a problem, by their path (a list that shows whole where a comparison fails).
-QStringList rangeesEnProbleme(WinMain& w) {
-  QStringList out;
-  const FileListModel* m = w.fileList()->modele();
-  for (int i = 0; i < m->nbRangees(); ++i)
-    if (m->rangee(i).statut == StatutProbleme) out << m->rangee(i).chemin;
-  return out;
-}
-
-// Every row names its element where it stands now.
-QStringList rangeesPerdues(WinMain& w) {
-  QStringList out;
-  const FileListModel* m = w.fileList()->modele();
-  for (int i = 0; i < m->nbRangees(); ++i) {
-    const FileListRow& r = m->rangee(i);
-    const QString elt = w.fileList()->eltDeRangee(i);
-    const Disque::Info info = Disque::LireInfo(elt);
-    if (r.manquant || !info.exists || Disque::CheminAffiche(elt, info.isFolder) != r.chemin) out << r.chemin;
-  }
-  return out;
-}
-
 // The names the program made for itself that are still in the tree.
 QList<QByteArray> nomsDuProgramme(const Etat& e) {
   QList<QByteArray> l;
   for (auto it = e.cbegin(); it != e.cend(); ++it)
     if (it.key().contains(".bm-")) l << it.key();
   return l;
-}
-
-struct stat lireStat(const QString& chemin) {
-  struct stat st {};
-  ::lstat(QFile::encodeName(chemin).constData(), &st);
-  return st;
 }
 
 // Bytes added at the end of a file, in place, as an editor that appends does.

@@ -26,6 +26,7 @@
 #include "platform/FsWays.h"
 #include "platform/Seams.h"
 #include "platform/TestSteps.h"
+#include "tests/safety/PasseFenetre.h"
 #include "tests/support/MontageFuse.h"
 #include "tests/support/MontageOverlay.h"
 #include "tests/support/Montages.h"
@@ -36,20 +37,11 @@ using TestSupport::ctl;
 using TestSupport::readFile;
 using TestSupport::treeState;
 using Etat = QMap<QByteArray, QByteArray>;
+using namespace PasseFenetre;
 
 static const bool g_espace = Montages::entrerEspacePrive();
 
 namespace {
-bool attendreRepos(const WinMain& w) { return TestSupport::waitIdle(w, TestSupport::kAttenteMs); }
-
-// Rows kept after the pass, options kept, the prefix "x-" on every row.
-void preparer(WinMain& w) {
-  w.fileList()->setMemButDelList(0);
-  w.memoires().MemButResReg = 0;
-  ctl<QLineEdit>(w, "TextFieldPrefix")->setText("x-");
-  ctl<QCheckBox>(w, "CheckBoxPrefix")->setChecked(true);
-}
-
 // Folders added from now on bring their contents and sub-folders as rows.
 void listerSousDossiers(WinMain& w) {
   ctl<QCheckBox>(w, "CheckBoxContDoss")->setChecked(true);
@@ -64,41 +56,6 @@ bool ajouterDossier(WinMain& w, const QString& chemin) {
   return attendreRepos(w);
 }
 
-// Runs "Traiter" on the previewed list; true once the pass has ended.
-bool traiter(WinMain& w) {
-  Seams::pushMessageAnswer("Ok");  // for the report, should there be one
-  QTest::mouseClick(ctl<QPushButton>(w, "PushButtTraiter"), Qt::LeftButton);
-  return attendreRepos(w);
-}
-
-bool rapportProblemes() {
-  for (const auto& m : Seams::shownMessages())
-    if (m.message.startsWith("Certains fichiers")) return true;
-  return false;
-}
-
-// The rows with a problem, by their path (a list that shows whole where a comparison fails).
-QStringList rangeesEnProbleme(WinMain& w) {
-  QStringList out;
-  const FileListModel* m = w.fileList()->modele();
-  for (int i = 0; i < m->nbRangees(); ++i)
-    if (m->rangee(i).statut == StatutProbleme) out << m->rangee(i).chemin;
-  return out;
-}
-
-// Every row names its element where it stands now.
-QStringList rangeesPerdues(WinMain& w) {
-  QStringList out;
-  const FileListModel* m = w.fileList()->modele();
-  for (int i = 0; i < m->nbRangees(); ++i) {
-    const FileListRow& r = m->rangee(i);
-    const QString elt = w.fileList()->eltDeRangee(i);
-    const Disque::Info info = Disque::LireInfo(elt);
-    if (r.manquant || !info.exists || Disque::CheminAffiche(elt, info.isFolder) != r.chemin) out << r.chemin;
-  }
-  return out;
-}
-
 // The FUSE file systems every case runs on, named for the rows.
 constexpr std::pair<Montages::Fuse, const char*> kSystemes[] = {{Montages::Fuse::Bindfs, "bindfs"},
                                                                 {Montages::Fuse::Sshfs, "sshfs"}};
@@ -109,11 +66,6 @@ void parSysteme() {
   for (auto [s, nom] : kSystemes) QTest::newRow(nom) << int(s);
 }
 
-struct stat lireStat(const QString& chemin) {
-  struct stat st{};
-  ::lstat(QFile::encodeName(chemin).constData(), &st);
-  return st;
-}
 }  // namespace
 
 class TstSafetyPasseMontages : public QObject {
