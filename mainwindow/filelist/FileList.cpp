@@ -589,10 +589,10 @@ void FileList::OuvrirDocuments(const QStringList& chemins, std::optional<Session
   }
   if (collecte) session_.emplace(std::move(*collecte));
   rendreOccupe();
-  for (const QString& c : chemins) {
-    bool refuse = false;
-    EltsDrop.push_back(entreeDepuisChemin(c, &refuse));
-  }
+  // Queued as given: the run looks each one up once, in its folder, on the
+  // worker (a link replaced by its target there, as entreeDepuisChemin does),
+  // not once here on the interface thread and again there.
+  for (const QString& c : chemins) EltsDrop.push_back(platform::withoutFinalSlash(c));
   passerLaMain(true);
 }
 

@@ -102,22 +102,47 @@ class TstFileListRun : public QObject {
     QVERIFY(!f.fl->dropEnCours());
   }
 
-  void droppedLinkGivesItsTarget_data() {
+  // A link dropped or handed over (the system's documents are looked up on
+  // the worker, not before the run) gives its target, or itself when links
+  // are kept; one that leads nowhere gives no row and the run's report.
+  void linkGivesItsTarget_data() {
+    QTest::addColumn<bool>("remis");
     QTest::addColumn<bool>("aliasOrg");
-    QTest::newRow("target") << false;
-    QTest::newRow("the link itself") << true;
+    QTest::addColumn<bool>("casse");
+    for (bool remis : {false, true}) {
+      const char* voie = remis ? "handed over" : "dropped";
+      QTest::addRow("%s: target", voie) << remis << false << false;
+      QTest::addRow("%s: the link itself", voie) << remis << true << false;
+      QTest::addRow("%s: broken", voie) << remis << false << true;
+      QTest::addRow("%s: broken, kept", voie) << remis << true << true;
+    }
   }
-  void droppedLinkGivesItsTarget() {
+  void linkGivesItsTarget() {
+    QFETCH(bool, remis);
     QFETCH(bool, aliasOrg);
+    QFETCH(bool, casse);
     TempTree t;
     FenetreListe f;
     f.aliasOrg->setChecked(aliasOrg);
-    const QString cible = t.makeFile("cible.txt");
-    const QString lien = t.makeLink("lien.txt", cible);
+    const QString cible = t.makeFile("d/cible.txt");
+    const QString lien = t.makeLink("lien.txt", casse ? t.path("rien") : cible);
+    if (casse && !aliasOrg) Seams::pushMessageAnswer("Ok");
     QSignalSpy fin(f.fl, &FileList::dropRunTermine);
-    f.fl->ListBoxFich_DropObject(urls({lien}));
+    if (remis) f.fl->OuvrirDocuments({lien});
+    else f.fl->ListBoxFich_DropObject(urls({lien}));
     QVERIFY(fin.wait(TestSupport::kAttenteMs));
-    QCOMPARE(f.colonne(1), QStringList{aliasOrg ? lien : cible});
+    QCOMPARE(f.colonne(1), aliasOrg ? QStringList{lien} : casse ? QStringList() : QStringList{cible});
+    if (casse && !aliasOrg) {
+      QCOMPARE(Seams::shownMessages().size(), 1);
+      QVERIFY(estRapportPasTraites(Seams::shownMessages().first().message));
+    } else {
+      QVERIFY(Seams::shownMessages().isEmpty());
+    }
+    // The row holds the item it shows, in the folder that holds it.
+    if (!casse || aliasOrg) {
+      const platform::ItemPlace vu = platform::placeOf(f.colonne(1).first());
+      QVERIFY(f.fl->placeDeRangee(0).holds(vu.folder, vu.item));
+    }
   }
 
   void linkChosenInADialogIsResolved() {
