@@ -258,10 +258,16 @@ void FileList::ajouter(DropElement&& e) {
     }
   }
   const QString& elt = TabElts[no - 1];
+  // An element named by itself: how many of its folder's rows are still to come.
+  int aVenir = 0;
+  if (!e.noms && !nommesParDossier_.isEmpty()) {
+    const auto it = nommesParDossier_.find(platform::parentPath(elt));
+    if (it != nommesParDossier_.end() && (aVenir = (*it)--) <= 1) nommesParDossier_.erase(it);
+  }
   // A row that would fail is listed, and the run's report says so.
   if (hooks.TraiterLigne &&
       hooks.TraiterLigne(elt, nomElt(elt), e.doss, e.alias, e.invisible, idx, e.info.exists ? &e.info : nullptr,
-                         e.noms.get()))
+                         e.noms.get(), aVenir))
     ThErrGen = true;
 }
 
@@ -382,6 +388,9 @@ void FileList::L_ThreadDropElts() {
     ThTabFichs.clear();
   }
   ThErrDbl = ThErrAlias = ThErrGen = false;
+  nommesParDossier_.clear();
+  for (const QString& c : EltsDrop)
+    if (!c.isEmpty()) ++nommesParDossier_[platform::parentPath(c)];
   runActif_ = true;
   // The rows are added while the worker still walks: both go at the same time.
   baseThTabFichs_ = 0;
@@ -459,6 +468,7 @@ void FileList::finTravail() { fermerRun(); }
 
 void FileList::fermerRun() {
   std::vector<DropElement>().swap(ThTabFichs);
+  nommesParDossier_.clear();
   baseThTabFichs_ = 0;
   arrivage_.reset();
   if (Occupation::instance().arretDemande()) {
