@@ -127,7 +127,7 @@ namespace {
 class DossiersFile {
  public:
   struct Lu {
-    platform::QuickStat info;     // the item's lstat, or nothing there
+    platform::QuickStat info;        // the item's lstat, or nothing there
     platform::ItemIdentity dossier;  // the folder it was found in
     bool invisible = false;
   };

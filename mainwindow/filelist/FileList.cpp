@@ -225,6 +225,13 @@ bool tientEncore(const platform::ItemPlace& rangee, const platform::ItemPlace& t
 }  // namespace
 
 void FileList::ajouter(DropElement&& e) {
+  // An element named by itself: how many rows of its folder, its own
+  // included, are still to come (a duplicate counts as come).
+  int aVenir = 0;
+  if (!e.noms && !nommesParDossier_.isEmpty()) {
+    const auto it = nommesParDossier_.find(platform::parentPath(e.chemin));
+    if (it != nommesParDossier_.end() && (aVenir = (*it)--) <= 1) nommesParDossier_.erase(it);
+  }
   // What the row will act on: the item and its folder as they are now, read
   // here only when the walk did not read them already.
   const platform::ItemPlace place = e.info.exists && e.dossier.known()
@@ -258,12 +265,6 @@ void FileList::ajouter(DropElement&& e) {
     }
   }
   const QString& elt = TabElts[no - 1];
-  // An element named by itself: how many of its folder's rows are still to come.
-  int aVenir = 0;
-  if (!e.noms && !nommesParDossier_.isEmpty()) {
-    const auto it = nommesParDossier_.find(platform::parentPath(elt));
-    if (it != nommesParDossier_.end() && (aVenir = (*it)--) <= 1) nommesParDossier_.erase(it);
-  }
   // A row that would fail is listed, and the run's report says so.
   if (hooks.TraiterLigne &&
       hooks.TraiterLigne(elt, nomElt(elt), e.doss, e.alias, e.invisible, idx, e.info.exists ? &e.info : nullptr,
