@@ -54,7 +54,7 @@ struct Fenetre {
     fl->attacherVue(vue);
     // A stand-in for the engine's row preview: the columns it fills, with texts of typical length.
     fl->hooks.TraiterLigne = [this](const QString&, const QString& nom, bool, bool, bool, int row, const platform::QuickStat*,
-                                     const platform::FolderNames*) {
+                                     const platform::FolderNames*, int) {
       const int p = nom.lastIndexOf('.');
       fl->modele()->appliquerColonnes(row, {FileListRow::Genre::Fichier, FileListRow::Verrou::Ouvert, false, nom.left(p), nom.mid(p),
                                             QStringLiteral("13/03/2009 19:03:02"), QStringLiteral("•"), nom,

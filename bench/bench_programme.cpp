@@ -20,6 +20,12 @@
 //    renameat2 (bindfs with its default caches and without, sshfs), beside
 //    the same pass on the disk below and, with the numbering prefix, perl
 //    `rename` in one call on an identical tree on the same mount (root only);
+//  - launch with 10,000 files of one folder on sshfs named one by one on the
+//    command line (as a file manager's "Open with" hands them over) until the
+//    list holds them all, against `stat` over the same paths on the same
+//    mount, with no renaming option and with the numbering prefix; and the
+//    SFTP requests each makes per file, counted in sshfs's own log on a mount
+//    of their own (root only);
 //  - the longest time the interface did not answer (a 20 ms probe timer in
 //    the program) during the launch, the key's preview and the pass.
 // Each benchmark interleaves the program and the reference tools round by
@@ -31,8 +37,8 @@
 // The program is the one this build made (the benchmark build gives it a
 // control: app/ControleBanc.h), or BM_BANC_PROGRAMME_AUTRE. The reference
 // build, BM_BANC_PROGRAMME_REFERENCE (an older build made with the same
-// control), runs in the same rounds beside it: the passes then report its
-// ratio too (the dated pass needs it). The perl rename tool is Debian's
+// control), runs in the same rounds beside it: the launches and the passes
+// then report its ratio too (the dated pass needs it). The perl rename tool is Debian's
 // "rename" package. Trees go under BM_BANC_TMP (default: the system's
 // temporary folder).
 #include <benchmark/benchmark.h>
@@ -43,6 +49,8 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -53,6 +61,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <functional>
 #include <poll.h>
 #include <spawn.h>
 #include <string>
@@ -202,6 +211,15 @@ const QByteArray kReglagesDate = "Modifier Date modif Fichier :@: 1\n";
 
 // The reference build, or "" when none is given.
 std::string programmeReference() { return qgetenv("BM_BANC_PROGRAMME_REFERENCE").toStdString(); }
+
+// The reference build's mean time and ratio, when it ran, from the summed
+// times of the program and of the reference and the rounds' ratios.
+void compterReference(benchmark::State& state, double tProg, double tRef, const std::vector<double>& ratios) {
+  if (ratios.empty()) return;
+  state.counters["reference_s"] = tRef / double(state.iterations());
+  state.counters["ratio_reference"] = tProg / tRef;
+  banc::compterRatios(state, "ratio_reference", ratios);
+}
 
 // One run of the program, with its own settings, data and runtime folders.
 class Programme {
@@ -353,23 +371,35 @@ void BM_LancementListe(benchmark::State& state) {
   long rss = 0, rssSans = 0;
   int pause = -1, pauseSans = -1;
   int tour = 0;
-  std::vector<double> ratios;
+  std::vector<double> ratios, ratiosRef;
+  // The reference build, with the prefix, on a tree of its own, in the same rounds.
+  const std::string reference = programmeReference();
+  double tRef = 0;
   for (auto _ : state) {
     state.PauseTiming();
     QTemporaryDir dir(racineTemp() + "/arbres-XXXXXX");
-    const QString a = dir.path() + "/a/photos", b = dir.path() + "/b/photos";
+    const QString a = dir.path() + "/a/photos", b = dir.path() + "/b/photos", c = dir.path() + "/c/photos";
     construireArbre(a);
     construireArbre(b);
+    if (!reference.empty()) construireArbre(c);
     state.ResumeTiming();
-    // The program and find take turns at going first.
+    // The program and find (and the reference) take turns at going first.
     const bool findDabord = tour++ % 2 == 1;
+    double sr = 0;
+    const auto lancerReference = [&] {
+      if (reference.empty()) return;
+      Programme r({c}, kReglagesPrefixe, reference);
+      sr = r.lance() && r.attendreListe(kRangees) ? r.secondes() : -1;
+    };
+    if (findDabord) lancerReference();
     double f = findDabord ? find(a) : 0;
     const double s = lancer(a, true, &rss, &pause);
     if (!findDabord) f = find(a);
     double fb = findDabord ? find(b) : 0;
     const double sb = lancer(b, false, &rssSans, &pauseSans);
     if (!findDabord) fb = find(b);
-    if (s < 0 || sb < 0) {
+    if (!findDabord) lancerReference();
+    if (s < 0 || sb < 0 || sr < 0) {
       state.SkipWithError("the program did not report a complete list");
       return;
     }
@@ -378,9 +408,12 @@ void BM_LancementListe(benchmark::State& state) {
     tFind += f;
     tSans += sb;
     tFindSans += fb;
+    tRef += sr;
     ratios.push_back(s / f);
+    if (!reference.empty()) ratiosRef.push_back(s / sr);
   }
   banc::compterRatios(state, "ratio_find", ratios);
+  compterReference(state, tProg, tRef, ratiosRef);
   const double n = double(state.iterations());
   state.counters["programme_s"] = tProg / n;
   state.counters["find_s"] = tFind / n;
@@ -426,15 +459,6 @@ void BM_ApercuTouche(benchmark::State& state) {
   }
   state.counters["apercu_s"] = t / double(state.iterations());
   state.counters["pause_max_ms"] = pause;
-}
-
-// The reference build's mean time and ratio, when it ran, from the summed
-// times of the program and of the reference and the rounds' ratios.
-void compterReference(benchmark::State& state, double tProg, double tRef, const std::vector<double>& ratios) {
-  if (ratios.empty()) return;
-  state.counters["reference_s"] = tRef / double(state.iterations());
-  state.counters["ratio_reference"] = tProg / tRef;
-  banc::compterRatios(state, "ratio_reference", ratios);
 }
 
 // The reference build started on `racine` with `reglages`, its list complete;
@@ -661,12 +685,154 @@ void BM_TraitementMontage(benchmark::State& state) {
   banc::compterRatios(state, "ratio_perl", ratiosPerl);
 }
 
+// The files of a launch on a mount, named one by one: `n` small files made in
+// the folder `dossier`, and their paths as the program sees them under `vu`.
+QStringList fichiersNommes(const QString& dossier, const QString& vu, int n) {
+  QDir().mkpath(dossier);
+  QStringList chemins;
+  for (int f = 0; f < n; ++f) {
+    const QString nom = QString("photo_%1.jpg").arg(f, 5, 10, QChar('0'));
+    QFile fi(dossier + "/" + nom);
+    if (fi.open(QIODevice::WriteOnly)) fi.write("x");
+    chemins << vu + "/" + nom;
+  }
+  return chemins;
+}
+
+// `stat` over every path in one call, its output thrown away: seconds, or -1.
+double statSur(const QStringList& chemins) {
+  std::vector<std::string> args{"stat"};
+  for (const QString& c : chemins) args.push_back(c.toStdString());
+  return executer(args);
+}
+
+// The SFTP requests sshfs wrote to its log `journal` after the byte `*depuis`,
+// by kind ("LSTAT", "OPENDIR", "READDIR"...); `*depuis` moves to its end.
+QMap<QByteArray, int> requetesSftp(const QString& journal, qint64* depuis) {
+  QMap<QByteArray, int> n;
+  QFile f(journal);
+  if (!f.open(QIODevice::ReadOnly) || !f.seek(*depuis)) return n;
+  const QByteArray texte = f.readAll();
+  *depuis += texte.size();
+  // A request: "[00042] LSTAT"; a reply is indented ("  [00042]  ATTRS ...").
+  for (const QByteArray& l : texte.split('\n')) {
+    if (!l.startsWith('[')) continue;
+    const qsizetype fin = l.indexOf("] ");
+    if (fin < 0) continue;
+    const QByteArray genre = l.mid(fin + 2).trimmed().split(' ').value(0);
+    if (!genre.isEmpty() && genre == genre.toUpper()) ++n[genre];
+  }
+  return n;
+}
+
+int totalRequetes(const QMap<QByteArray, int>& n) {
+  int t = 0;
+  for (int v : n) t += v;
+  return t;
+}
+
+// 10,000 files of one folder on sshfs, named one by one on the command line
+// as a file manager's "Open with" hands them over: the launch until the list
+// holds them all, against `stat` over the same paths on the same mount (and
+// the reference build, when given, launched the same way), each on a tree of
+// its own made for the round, taking turns at going first. Then the SFTP
+// requests per file of each, one more launch and stat on a mount that logs
+// them (untimed: the log slows sshfs). Arg: 0 no renaming option, 1 the
+// numbering prefix (each new name's collision test). Root only.
+void BM_LancementMontageNommes(benchmark::State& state) {
+  if (!espaceMontages()) {
+    state.SkipWithError(qPrintable(Montages::raison()));
+    return;
+  }
+  constexpr int n = 10000;
+  const QByteArray reglages = state.range(0) == 1 ? kReglagesPrefixe : QByteArray();
+  const std::string reference = programmeReference();
+  QTemporaryDir dir(racineTemp() + "/montage-XXXXXX");
+  const QString source = dir.path() + "/source", montage = dir.path() + "/montage";
+  QDir().mkpath(source);
+  QDir().mkpath(montage);
+  if (!Montages::sshfs(source, montage)) {
+    state.SkipWithError(qPrintable(Montages::raison()));
+    return;
+  }
+  // The launch of `executable` (empty: the program measured) on `chemins` until its list is whole: seconds, or -1.
+  const auto lancement = [&](const QStringList& chemins, const std::string& executable) {
+    Programme p(chemins, reglages, executable);
+    return p.lance() && p.attendreListe(n) ? p.secondes() : -1.0;
+  };
+  double tProg = 0, tStat = 0, tRef = 0;
+  std::vector<double> ratios, ratiosRef;
+  int tour = 0;
+  bool echec = false;
+  for (auto _ : state) {
+    state.PauseTiming();
+    const QString t = QString("/tour%1").arg(tour);
+    const QStringList a = fichiersNommes(source + t + "/a", montage + t + "/a", n);
+    const QStringList b = fichiersNommes(source + t + "/b", montage + t + "/b", n);
+    const QStringList c = reference.empty() ? QStringList() : fichiersNommes(source + t + "/c", montage + t + "/c", n);
+    state.ResumeTiming();
+    double sp = 0, ss = 0, sr = 0;
+    // Each goes first in turn.
+    std::vector<std::function<void()>> mesures{[&] { sp = lancement(a, {}); }, [&] { ss = statSur(b); }};
+    if (!reference.empty()) mesures.push_back([&] { sr = lancement(c, reference); });
+    std::rotate(mesures.begin(), mesures.begin() + tour++ % int(mesures.size()), mesures.end());
+    for (const auto& m : mesures) m();
+    if (sp < 0 || ss < 0 || sr < 0) {
+      echec = true;
+      state.SkipWithError(sp < 0 || sr < 0 ? "the program did not report a complete list" : "stat failed");
+      break;
+    }
+    state.SetIterationTime(sp);
+    tProg += sp;
+    tStat += ss;
+    tRef += sr;
+    ratios.push_back(sp / ss);
+    if (!reference.empty()) ratiosRef.push_back(sp / sr);
+  }
+  Montages::demonter(montage);
+  if (echec) return;
+  const double iterations = double(state.iterations());
+  state.counters["programme_s"] = tProg / iterations;
+  state.counters["stat_s"] = tStat / iterations;
+  state.counters["ratio_stat"] = tProg / tStat;
+  banc::compterRatios(state, "ratio_stat", ratios);
+  compterReference(state, tProg, tRef, ratiosRef);
+  // The requests, on a mount whose sshfs logs them.
+  const QString compte = dir.path() + "/compte";
+  QDir().mkpath(compte);
+  QString journal;
+  if (!Montages::sshfsJournal(source, compte, &journal)) {
+    state.SkipWithError(qPrintable(Montages::raison()));
+    return;
+  }
+  qint64 depuis = QFileInfo(journal).size();
+  const auto parFichier = [&](const char* nom, const std::function<bool()>& mesure) {
+    requetesSftp(journal, &depuis);
+    // sshfs logs each request before it sends it: all are there once answered.
+    if (!mesure()) return false;
+    const QMap<QByteArray, int> r = requetesSftp(journal, &depuis);
+    state.counters[std::string("requetes_par_fichier_") + nom] = double(totalRequetes(r)) / n;
+    state.counters[std::string("lstat_par_fichier_") + nom] = double(r.value("LSTAT")) / n;
+    state.counters[std::string("readdir_") + nom] = r.value("READDIR");
+    return true;
+  };
+  const bool ok =
+      parFichier("programme", [&] { return lancement(fichiersNommes(source + "/c1", compte + "/c1", n), {}) >= 0; }) &&
+      parFichier("stat", [&] { return statSur(fichiersNommes(source + "/c2", compte + "/c2", n)) >= 0; }) &&
+      (reference.empty() ||
+       parFichier("reference",
+                  [&] { return lancement(fichiersNommes(source + "/c3", compte + "/c3", n), reference) >= 0; }));
+  Montages::demonter(compte);
+  if (!ok) state.SkipWithError("a counted launch or stat failed");
+}
+
 }  // namespace
 
 BENCHMARK(BM_LancementListe)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(banc::tours(5));
 BENCHMARK(BM_ApercuTouche)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(banc::tours(3));
 BENCHMARK(BM_TraitementPrefixe)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(banc::tours(3));
 BENCHMARK(BM_TraitementDate)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(banc::tours(3));
+BENCHMARK(BM_LancementMontageNommes)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(banc::tours(5));
 BENCHMARK(BM_TraitementMontage)->ArgsProduct({{0, 1}, benchmark::CreateDenseRange(0, banc::kNbMontages - 1, 1)})->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(banc::tours(3));
 
 BENCHMARK_MAIN();

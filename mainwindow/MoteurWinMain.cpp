@@ -20,14 +20,16 @@ MoteurWinMain::MoteurWinMain(FenetreMoteur fenetre)
       passe_(new PasseMoteur(this, &lignes_, fenetre_.timer, this)) {
   FileListHooks& h = liste_->hooks;
   h.TraiterLigne = [this](const QString& elt, const QString& nom, bool doss, bool alias, bool invis, int row,
-                          const Disque::Info* lu, const platform::FolderNames* noms) {
-    return lignes_.apercuNouvelle(elt, nom, doss, alias, invis, row, lu, noms);
+                          const Disque::Info* lu, const platform::FolderNames* noms, int aVenir) {
+    return lignes_.apercuNouvelle(elt, nom, doss, alias, invis, row, lu, noms, aVenir);
   };
   h.LotLignes = [this](bool debut) {
     if (debut) lignes_.debutLotNouvelles();
     else lignes_.finLotNouvelles();
   };
   h.ChangeReglage = [this] { ChangeReglage(); };
+  // The folders' names a run read are not kept past it, before a preview may follow.
+  connect(liste_, &FileList::dropRunTermine, this, [this] { lignes_.finNouvelles(); });
   connect(liste_, &FileList::dropRunTermine, passe_, &PasseMoteur::dropTermine);
 }
 

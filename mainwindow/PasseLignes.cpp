@@ -110,7 +110,7 @@ void PasseLignes::finLotNouvelles() {
 }
 
 bool PasseLignes::apercuNouvelle(const QString& elt, const QString& nom, bool doss, bool alias, bool invisible,
-                                 int row, const Disque::Info* lu, const platform::FolderNames* noms) {
+                                 int row, const Disque::Info* lu, const platform::FolderNames* noms, int aVenir) {
   // A new row's lock flag is the element's, read with the information its preview needs.
   // What the caller has just read serves once, for this preview only; every pass reads again.
   const bool seule = !dossierOuvert();
@@ -129,7 +129,7 @@ bool PasseLignes::apercuNouvelle(const QString& elt, const QString& nom, bool do
   // an element that cannot be read ("∆"); one whose folder or item changed
   // since is a vanished row.
   if (place.known() && !enPlace) marquerManquante(row);
-  else probleme = apercu(elt, nom, doss, alias, info.isLocked, invisible, row, info, noms);
+  else probleme = apercu(elt, nom, doss, alias, info.isLocked, invisible, row, info, noms, aVenir);
   if (seule) fermerDossier();
   return probleme;
 }
@@ -138,7 +138,8 @@ bool PasseLignes::apercuNouvelle(const QString& elt, const QString& nom, bool do
 // Preview and processing of one row
 
 bool PasseLignes::apercu(const QString& elt, const QString& nom, bool doss, bool alias, bool verrouille,
-                         bool invisible, int row, const Disque::Info& info, const platform::FolderNames* noms) {
+                         bool invisible, int row, const Disque::Info& info, const platform::FolderNames* noms,
+                         int aVenir) {
   if (row < 0 || row >= lignes_.nombre()) return true;
   const FileListRow& r = lignes_.rangee(row);
   EntreeLigne e;
@@ -160,9 +161,13 @@ bool PasseLignes::apercu(const QString& elt, const QString& nom, bool doss, bool
   const OptionsRenommage& o = options(lues);
   ColonnesLigne c = ApercuLigne(e, o.nom, o.apercu, [&](const QString& f, bool casseSeule) {
     const QByteArray nomF = Disque::Encoder(f);
-    // Within a preview pass, the folder's names read once answer for all its rows.
+    // Within a preview pass, the folder's names read once answer for all its
+    // rows; so they do for the rows the list still adds from its elements
+    // named one by one (as many as a file manager hands over).
     if (!noms && optionsPasse_ && dossierFd >= 0)
       noms = nomsDossiers_.pour(dernierDossier_, dossierFd, [&](int n) { return rangeesDuDossier(row, n); });
+    else if (!noms && aVenir > 1 && dossierFd >= 0)
+      noms = nomsDossiers_.pour(dernierDossier_, dossierFd, [aVenir](int n) { return std::min(n, aVenir); });
     // Not there when the folder was listed: no item bears that name. Otherwise
     // (or not listed) the disk says, as it is now.
     if (noms && !noms->mayHold(nomF)) return false;

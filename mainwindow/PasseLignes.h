@@ -55,8 +55,14 @@ class PasseLignes : public TravailPasse {
   void finLotNouvelles();
   // Preview of a new row; `lu` is what the caller has just read of its element
   // (null: read here), `noms` its folder's names as a walk listed them.
+  // `aVenir`: the rows of its folder, this one included, that the list still
+  // adds (elements named by themselves): where they outweigh the folder's
+  // size, its names are read once for their collision tests, as a preview
+  // pass does, instead of a look-up each.
   bool apercuNouvelle(const QString& elt, const QString& nom, bool doss, bool alias, bool invisible, int row,
-                      const Disque::Info* lu, const platform::FolderNames* noms);
+                      const Disque::Info* lu, const platform::FolderNames* noms, int aVenir = 0);
+  // The list has added what it was given: the folders' names read for it are not kept.
+  void finNouvelles() { nomsDossiers_.vider(); }
 
   // A row whose element vanished: path in italics, "?" and the missing marks.
   void marquerManquante(int p);
@@ -90,7 +96,7 @@ class PasseLignes : public TravailPasse {
   // How many rows from list position p on, up to n, are items of the folder last prepared.
   int rangeesDuDossier(int p, int n) const;
   bool apercu(const QString& elt, const QString& nom, bool doss, bool alias, bool verrouille, bool invisible,
-              int row, const Disque::Info& info, const platform::FolderNames* noms = nullptr);
+              int row, const Disque::Info& info, const platform::FolderNames* noms = nullptr, int aVenir = 0);
   bool traiterLue(int p, bool traitement, const QString& elt, const Disque::Info& info, bool enPlace,
                   Disque::Tenu* tenu = nullptr);
   bool traiter(const QString& elt, bool doss, bool verrouille, int row, const ElementLu& lu);
@@ -114,7 +120,7 @@ class PasseLignes : public TravailPasse {
   void libererTenus();
   // Likewise while the list adds a batch of rows.
   std::optional<OptionsRenommage> optionsLot_;
-  NomsDossiers nomsDossiers_;  // preview pass: the folders' names, where read
+  NomsDossiers nomsDossiers_;  // preview pass, or the list's adding: the folders' names, where read
   QHash<QString, QList<int>> enfants_;  // processing pass: folder -> rows of its items
   // Processing pass: the folders renamed whose rows are still to follow, as
   // "old path/" and "new path/", in the order of the renames.

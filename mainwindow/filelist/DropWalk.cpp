@@ -1,7 +1,12 @@
 #include "mainwindow/filelist/DropWalk.h"
 
+#include <QHash>
+#include <QSet>
 #include <algorithm>
+#include <memory>
+#include <optional>
 
+#include "platform/HeldFolder.h"
 #include "platform/ItemFlags.h"
 #include "platform/ItemIdentity.h"
 #include "platform/ItemInfo.h"
@@ -110,12 +115,78 @@ void ContentDoss(const QString& dir, int depth, const DropOptions& opts, const s
 
 bool EltInvisible(const QString& chemin) { return platform::isHidden(platform::withoutFinalSlash(chemin)); }
 
+namespace {
+
+// The folders of the queued elements, each found by its path once for the
+// run and held: an element is looked up inside the folder found, so that its
+// one look gives the item, its kind and what it looks like, paired with the
+// very folder it was found in; and a folder's ".hidden" is read once for all
+// of its elements, not once each (over sshfs every look is a round trip).
+// A folder swapped for another during the run leaves its elements paired
+// with the one held: their rows then read as vanished, never as the other's.
+class DossiersFile {
+ public:
+  struct Lu {
+    platform::QuickStat info;        // the item's lstat, or nothing there
+    platform::ItemIdentity dossier;  // the folder it was found in
+    bool invisible = false;
+  };
+
+  Lu lire(const QString& chemin) {
+    const QString nom = platform::itemName(chemin);
+    // The root and the names "." and ".." are read by their path, as a path says them.
+    if (nom == u'/' || nom == u'.' || nom == QLatin1String("..")) return parChemin(chemin);
+    Dossier& d = dossier(platform::parentPath(chemin));
+    Lu lu;
+    if (!d.tenu.ok()) return lu;  // its folder cannot be reached: nor can it
+    lu.info = platform::quickStatAt(d.tenu.fd(), platform::encodeName(nom));
+    lu.dossier = d.tenu.identity();
+    if (nom.startsWith(u'.')) {
+      lu.invisible = true;
+    } else if (lu.info.exists) {
+      if (!d.caches) d.caches = platform::hiddenNamesAt(d.tenu.fd());
+      lu.invisible = d.caches->contains(nom);
+    }
+    return lu;
+  }
+
+ private:
+  struct Dossier {
+    platform::HeldFolder tenu;
+    std::optional<QSet<QString>> caches;  // its ".hidden", read at its first element that needs it
+  };
+  // Few descriptors held at once, whatever the number of folders named.
+  static constexpr qsizetype MaxTenus = 64;
+
+  Dossier& dossier(const QString& chemin) {
+    auto it = dossiers_.find(chemin);
+    if (it != dossiers_.end()) return **it;
+    if (dossiers_.size() >= MaxTenus) dossiers_.clear();
+    auto d = std::make_shared<Dossier>();
+    d->tenu.open(chemin);
+    return **dossiers_.insert(chemin, std::move(d));
+  }
+
+  static Lu parChemin(const QString& chemin) {
+    Lu lu;
+    lu.info = platform::quickStat(platform::encodeName(chemin));
+    lu.dossier = platform::identityOf(platform::parentPath(chemin), true);
+    lu.invisible = EltInvisible(chemin);
+    return lu;
+  }
+
+  QHash<QString, std::shared_ptr<Dossier>> dossiers_;
+};
+
+}  // namespace
+
 DropRunResult ThreadDropElts_Run(const std::vector<QString>& queue, const DropOptions& opts,
                                  const std::function<bool()>& arret, const DropLivraison& livrer) {
   DropRunResult res;
   const auto livrerLot = [&] {
     if (livrer && res.elts.size() >= DropLot) livrer(res.elts);
   };
+  DossiersFile dossiers;
   for (const QString& entry : queue) {
     if (arret()) {
       res.arrete = true;
@@ -126,22 +197,29 @@ DropRunResult ThreadDropElts_Run(const std::vector<QString>& queue, const DropOp
       res.errGen = true;
       continue;
     }
-    const QString path = platform::withoutFinalSlash(entry);
-    const platform::QuickStat st = platform::quickStat(platform::encodeName(path));
-    if (!st.exists) {
+    QString path = platform::withoutFinalSlash(entry);
+    DossiersFile::Lu lu = dossiers.lire(path);
+    if (lu.info.exists && lu.info.isLink && !opts.aliasOrg) {
+      // A link queued as it was given is replaced by its target; one whose
+      // target is missing or loops is an element that could not be taken.
+      path = platform::resolveLink(path);
+      lu = path.isEmpty() ? DossiersFile::Lu() : dossiers.lire(path);
+    }
+    if (!lu.info.exists) {
       // Gone since it was queued: counted like an empty entry.
       ++res.beeps;
       res.errGen = true;
       continue;
     }
+    const platform::QuickStat& st = lu.info;
     res.derEltSelect = path;
     DropElement e;
     e.chemin = path;
     e.alias = st.isLink;
     e.doss = st.isFolder;
-    e.invisible = EltInvisible(path);
+    e.invisible = lu.invisible;
     e.info = st;
-    e.dossier = platform::identityOf(platform::parentPath(path), true);
+    e.dossier = lu.dossier;
     res.elts.push_back(e);
     livrerLot();
     if (e.doss && opts.contDoss) ContentDoss(path, std::clamp(opts.depth, 0, 9999), opts, arret, res, livrerLot);

@@ -55,8 +55,12 @@ inline constexpr size_t DropLot = 256;
 using DropLivraison = std::function<void(std::vector<DropElement>&)>;
 
 // Expands the queue (an empty entry stands for an element that could not be taken).
-// Checks `arret` before every element and every child. With `livrer`, the elements go to it
-// in batches as they are found; those left at the end stay in the result.
+// Each queued element is looked up once, in its folder held for the run (its
+// lstat and that folder's identity, seen together; the folder's ".hidden"
+// read once); unless opts.aliasOrg, a queued link is replaced by its target,
+// and one that leads nowhere counts as an empty entry. Checks `arret` before
+// every element and every child. With `livrer`, the elements go to it in
+// batches as they are found; those left at the end stay in the result.
 DropRunResult ThreadDropElts_Run(const std::vector<QString>& queue, const DropOptions& opts,
                                  const std::function<bool()>& arret, const DropLivraison& livrer = {});
 inline DropRunResult ThreadDropElts_Run(const std::vector<QString>& queue, const DropOptions& opts,

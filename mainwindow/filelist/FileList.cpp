@@ -226,6 +226,13 @@ bool tientEncore(const platform::ItemPlace& rangee, const platform::ItemPlace& t
 }  // namespace
 
 void FileList::ajouter(DropElement&& e) {
+  // An element named by itself: how many rows of its folder, its own
+  // included, are still to come (a duplicate counts as come).
+  int aVenir = 0;
+  if (!e.noms && !nommesParDossier_.isEmpty()) {
+    const auto it = nommesParDossier_.find(platform::parentPath(e.chemin));
+    if (it != nommesParDossier_.end() && (aVenir = (*it)--) <= 1) nommesParDossier_.erase(it);
+  }
   // What the row will act on: the item and its folder as they are now, read
   // here only when the walk did not read them already.
   const platform::ItemPlace place = e.info.exists && e.dossier.known()
@@ -262,7 +269,7 @@ void FileList::ajouter(DropElement&& e) {
   // A row that would fail is listed, and the run's report says so.
   if (hooks.TraiterLigne &&
       hooks.TraiterLigne(elt, nomElt(elt), e.doss, e.alias, e.invisible, idx, e.info.exists ? &e.info : nullptr,
-                         e.noms.get()))
+                         e.noms.get(), aVenir))
     ThErrGen = true;
 }
 
@@ -383,6 +390,9 @@ void FileList::L_ThreadDropElts() {
     ThTabFichs.clear();
   }
   ThErrDbl = ThErrAlias = ThErrGen = false;
+  nommesParDossier_.clear();
+  for (const QString& c : EltsDrop)
+    if (!c.isEmpty()) ++nommesParDossier_[platform::parentPath(c)];
   runActif_ = true;
   // The rows are added while the worker still walks: both go at the same time.
   baseThTabFichs_ = 0;
@@ -460,6 +470,7 @@ void FileList::finTravail() { fermerRun(); }
 
 void FileList::fermerRun() {
   std::vector<DropElement>().swap(ThTabFichs);
+  nommesParDossier_.clear();
   baseThTabFichs_ = 0;
   arrivage_.reset();
   if (Occupation::instance().arretDemande()) {
@@ -590,10 +601,10 @@ void FileList::OuvrirDocuments(const QStringList& chemins, std::optional<Session
   }
   if (collecte) session_.emplace(std::move(*collecte));
   rendreOccupe();
-  for (const QString& c : chemins) {
-    bool refuse = false;
-    EltsDrop.push_back(entreeDepuisChemin(c, &refuse));
-  }
+  // Queued as given: the run looks each one up once, in its folder, on the
+  // worker (a link replaced by its target there, as entreeDepuisChemin does),
+  // not once here on the interface thread and again there.
+  for (const QString& c : chemins) EltsDrop.push_back(platform::withoutFinalSlash(c));
   passerLaMain(true);
 }
 

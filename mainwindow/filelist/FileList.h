@@ -10,6 +10,7 @@
 // PushButtPressPapList, PushButtDelElt, PushButtDelList, LabPopArwDelList),
 // ProgWheelTt and CanvDrag are found under `winMain` by objectName.
 
+#include <QHash>
 #include <QSet>
 #include <QObject>
 #include <QPointer>
@@ -183,6 +184,9 @@ class FileList : public QObject, private TravailEnTranches {
   bool DrapTraitFich = false;
   qint16 MemButDelList = 0;
   std::vector<QString> EltsDrop;      // the queue of the next drop run
+  // The run's queued elements by folder: the rows of each folder still to come
+  // from elements named by themselves (a file manager hands over thousands).
+  QHash<QString, int> nommesParDossier_;
   bool ThErrGen = false, ThErrDbl = false, ThErrAlias = false;
 
   // What the drop worker is given; it hands its elements over as it finds them.

@@ -18,8 +18,11 @@ struct FileListHooks {
   // The element's lock state is read by the preview with the rest of its information;
   // `lu`, when not null, is that information as the drop walk read it moments before,
   // and `noms` the names of the element's folder as the walk listed them.
+  // `aVenir`: for an element named by itself, the rows of its folder, this one
+  // included, that the run still adds from the elements it was given (0: none
+  // counted), against which the preview may read that folder's names once.
   std::function<bool(const QString& elt, const QString& nom, bool doss, bool alias, bool invisible, int row,
-                     const platform::QuickStat* lu, const platform::FolderNames* noms)>
+                     const platform::QuickStat* lu, const platform::FolderNames* noms, int aVenir)>
       TraiterLigne;
   // A batch of new rows begins (true) or ends (false). Nothing can change the
   // options in between, so the preview may read them once per batch.

@@ -22,7 +22,7 @@ bool memeLieu(const platform::ItemPlace& a, const platform::ItemPlace& b) { retu
 // A stand-in row preview: base name and extension, "ƒ" for folders, a date from the file.
 void previewSimple(FenetreListe& f) {
   f.fl->hooks.TraiterLigne = [&f](const QString& elt, const QString& nom, bool doss, bool alias, bool, int row,
-                                   const platform::QuickStat*, const platform::FolderNames*) {
+                                   const platform::QuickStat*, const platform::FolderNames*, int) {
     f.m()->modifierRangee(row, [&](FileListRow& r) {
       const int p = nom.lastIndexOf('.');
       r.nom = doss || alias || p <= 0 ? nom : nom.left(p);

@@ -102,22 +102,47 @@ class TstFileListRun : public QObject {
     QVERIFY(!f.fl->dropEnCours());
   }
 
-  void droppedLinkGivesItsTarget_data() {
+  // A link dropped or handed over (the system's documents are looked up on
+  // the worker, not before the run) gives its target, or itself when links
+  // are kept; one that leads nowhere gives no row and the run's report.
+  void linkGivesItsTarget_data() {
+    QTest::addColumn<bool>("remis");
     QTest::addColumn<bool>("aliasOrg");
-    QTest::newRow("target") << false;
-    QTest::newRow("the link itself") << true;
+    QTest::addColumn<bool>("casse");
+    for (bool remis : {false, true}) {
+      const char* voie = remis ? "handed over" : "dropped";
+      QTest::addRow("%s: target", voie) << remis << false << false;
+      QTest::addRow("%s: the link itself", voie) << remis << true << false;
+      QTest::addRow("%s: broken", voie) << remis << false << true;
+      QTest::addRow("%s: broken, kept", voie) << remis << true << true;
+    }
   }
-  void droppedLinkGivesItsTarget() {
+  void linkGivesItsTarget() {
+    QFETCH(bool, remis);
     QFETCH(bool, aliasOrg);
+    QFETCH(bool, casse);
     TempTree t;
     FenetreListe f;
     f.aliasOrg->setChecked(aliasOrg);
-    const QString cible = t.makeFile("cible.txt");
-    const QString lien = t.makeLink("lien.txt", cible);
+    const QString cible = t.makeFile("d/cible.txt");
+    const QString lien = t.makeLink("lien.txt", casse ? t.path("rien") : cible);
+    if (casse && !aliasOrg) Seams::pushMessageAnswer("Ok");
     QSignalSpy fin(f.fl, &FileList::dropRunTermine);
-    f.fl->ListBoxFich_DropObject(urls({lien}));
+    if (remis) f.fl->OuvrirDocuments({lien});
+    else f.fl->ListBoxFich_DropObject(urls({lien}));
     QVERIFY(fin.wait(TestSupport::kAttenteMs));
-    QCOMPARE(f.colonne(1), QStringList{aliasOrg ? lien : cible});
+    QCOMPARE(f.colonne(1), aliasOrg ? QStringList{lien} : casse ? QStringList() : QStringList{cible});
+    if (casse && !aliasOrg) {
+      QCOMPARE(Seams::shownMessages().size(), 1);
+      QVERIFY(estRapportPasTraites(Seams::shownMessages().first().message));
+    } else {
+      QVERIFY(Seams::shownMessages().isEmpty());
+    }
+    // The row holds the item it shows, in the folder that holds it.
+    if (!casse || aliasOrg) {
+      const platform::ItemPlace vu = platform::placeOf(f.colonne(1).first());
+      QVERIFY(f.fl->placeDeRangee(0).holds(vu.folder, vu.item));
+    }
   }
 
   void linkChosenInADialogIsResolved() {
@@ -189,7 +214,7 @@ class TstFileListRun : public QObject {
     FenetreListe f;
     int apercus = 0;
     f.fl->hooks.TraiterLigne = [&](const QString&, const QString& nom, bool, bool, bool, int, const platform::QuickStat*,
-                                   const platform::FolderNames*) {
+                                   const platform::FolderNames*, int) {
       ++apercus;
       return nom == "mauvais";
     };
@@ -343,7 +368,7 @@ class TstFileListRun : public QObject {
     std::vector<int> apercus;
     int sansLaMarche = 0;
     f.fl->hooks.TraiterLigne = [&](const QString&, const QString&, bool, bool, bool, int row,
-                                   const platform::QuickStat* lu, const platform::FolderNames* noms) {
+                                   const platform::QuickStat* lu, const platform::FolderNames* noms, int) {
       if (size_t(row) >= apercus.size()) apercus.resize(size_t(row) + 1);
       ++apercus[size_t(row)];
       // The walk's information reached every new row, and its listing of the
@@ -358,6 +383,28 @@ class TstFileListRun : public QObject {
     QCOMPARE(sansLaMarche, 0);
     QVERIFY(Seams::shownMessages().isEmpty());
     QVERIFY(Fncts::DrapMenu);
+  }
+
+  // Files handed over one by one: each row's preview is told how many rows of
+  // its folder the run still adds (its own included), against which it may
+  // read the folder's names once; a walked folder's rows carry its listing.
+  void namedElementsTellTheirFolderCount() {
+    TempTree t;
+    const QString a1 = t.makeFile("a/1"), a2 = t.makeFile("a/2"), b1 = t.makeFile("b/1"), a3 = t.makeFile("a/3");
+    t.makeFile("d/x");
+    FenetreListe f;
+    QStringList vus;
+    f.fl->hooks.TraiterLigne = [&](const QString& elt, const QString&, bool, bool, bool, int,
+                                   const platform::QuickStat*, const platform::FolderNames* noms, int aVenir) {
+      vus << QString("%1 %2%3").arg(elt.mid(t.root().size() + 1)).arg(aVenir).arg(noms ? " listed" : "");
+      return false;
+    };
+    QVERIFY(f.lancerEtAttendre({a1, a2, b1, a3, t.path("d")}));
+    QCOMPARE(vus, (QStringList{"a/1 3", "a/2 2", "b/1 1", "a/3 1", "d 1", "d/x 0 listed"}));
+    // The next run counts afresh.
+    vus.clear();
+    QVERIFY(f.lancerEtAttendre({t.makeFile("a/4"), t.makeFile("a/5")}));
+    QCOMPARE(vus, (QStringList{"a/4 2", "a/5 1"}));
   }
 
   // A stop once rows have come: the whole list goes, and nothing of the stopped run reaches the next.

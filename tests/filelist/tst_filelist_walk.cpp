@@ -7,6 +7,7 @@
 
 #include "mainwindow/filelist/DropWalk.h"
 #include "platform/NameCodec.h"
+#include "platform/TestSteps.h"
 #include "tests/support/TestSupport.h"
 
 using TestSupport::TempTree;
@@ -121,8 +122,9 @@ class TstFileListWalk : public QObject {
     DropOptions o;
     o.depth = 1;
     std::atomic<bool> arret{false};
-    const DropRunResult r = ThreadDropElts_Run({t.path("a")}, o, arret);
-    QCOMPARE(relatifs(r, t.root()), (QStringList{"a/", "a/f1", "a/s/f2"}));
+    // Walked, and named: a named element reads its folder's list too.
+    const DropRunResult r = ThreadDropElts_Run({t.path("a"), t.path("a/f1")}, o, arret);
+    QCOMPARE(relatifs(r, t.root()), (QStringList{"a/", "a/f1", "a/s/f2", "a/f1"}));
     for (const DropElement& e : r.elts) QVERIFY(!e.invisible);
     QVERIFY(!EltInvisible(t.path("a/f1")));
   }
@@ -134,6 +136,67 @@ class TstFileListWalk : public QObject {
     const DropRunResult r = ThreadDropElts_Run({f}, DropOptions{}, arret);
     QCOMPARE(r.elts.size(), size_t(1));
     QVERIFY(r.elts[0].invisible);
+  }
+
+  // Elements named one by one (a file manager's "Open with"): each is looked
+  // up in its folder, found once and held for the run, whose ".hidden" is read
+  // once for all of them, whatever order the folders come in; each carries its
+  // own lstat, the folder it was found in and its hidden state.
+  void namedElementsShareTheirFolder() {
+    TempTree t;
+    QStringList queue;
+    for (int i = 0; i < 20; ++i) queue << t.makeFile(QString("a/f%1").arg(i)) << t.makeFile(QString("b/h%1").arg(i));
+    queue << t.makeFile("a/g") << t.makeFile("a/.point") << t.makeFile("b/g");
+    t.makeFile("a/.hidden", "g\nf3\n");
+    t.makeFile("b/.hidden", "h7\n");
+    queue << t.path("a/absent") << t.path("c/absent");
+    QHash<QString, int> tenus, listes;
+    platform::detail::setStepHook([&](const platform::detail::StepAt& at) {
+      if (at.step == platform::detail::Step::FolderHold) ++tenus[QFile::decodeName(at.name)];
+      if (at.step == platform::detail::Step::RegularFileOpen && at.name == ".hidden") ++listes[QString()];
+    });
+    const auto sansCrochet = qScopeGuard([] { platform::detail::setStepHook({}); });
+    std::atomic<bool> arret{false};
+    const DropRunResult r = ThreadDropElts_Run(std::vector<QString>(queue.begin(), queue.end()), DropOptions{}, arret);
+    QCOMPARE(tenus.value(t.path("a")), 1);
+    QCOMPARE(tenus.value(t.path("b")), 1);
+    QCOMPARE(listes.value(QString()), 2);
+    QCOMPARE(r.elts.size(), size_t(queue.size() - 2));
+    QCOMPARE(r.beeps, 2);
+    QVERIFY(r.errGen);
+    const QSet<QString> caches{t.path("a/g"), t.path("a/.point"), t.path("a/f3"), t.path("b/h7")};
+    for (const DropElement& e : r.elts) {
+      const platform::ItemPlace vu = platform::placeOf(e.chemin);
+      QVERIFY2(e.info.exists && e.info.isFile && !e.doss && !e.alias, qPrintable(e.chemin));
+      QVERIFY(e.info.identity().matches(vu.item));
+      QVERIFY(e.dossier.matches(vu.folder));
+      QCOMPARE(e.invisible, caches.contains(e.chemin));
+    }
+  }
+
+  // A folder swapped for another while its elements are read: those read
+  // after the swap stay paired with the folder held and its own items, never
+  // the new folder with an item of the old (their rows then read as vanished).
+  void namedElementsKeepTheFolderHeld() {
+    TempTree t;
+    const QString f = t.makeFile("a/f"), g = t.makeFile("a/g");
+    int appels = 0;
+    bool echange = false;
+    // Asked before each element: the folder goes after the first.
+    const DropRunResult r = ThreadDropElts_Run({f, g}, DropOptions{}, [&] {
+      if (++appels == 2) {
+        echange = QDir().rename(t.path("a"), t.path("a-ancien"));
+        t.makeFile("a/g", "autre");
+      }
+      return false;
+    });
+    QVERIFY(echange);
+    QCOMPARE(r.elts.size(), size_t(2));
+    const platform::ItemPlace ancien = platform::placeOf(t.path("a-ancien/g"));
+    const platform::ItemPlace nouveau = platform::placeOf(g);
+    QVERIFY(r.elts[1].dossier.matches(ancien.folder));
+    QVERIFY(r.elts[1].info.identity().matches(ancien.item));
+    QVERIFY(!r.elts[1].dossier.matches(nouveau.folder));
   }
 
   void folderWithoutContents() {

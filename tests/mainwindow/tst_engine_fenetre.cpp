@@ -497,7 +497,9 @@ void TstEngineFenetre::collisionApercu() {
 // by one, too few for a listing): the same marks, and a name that appears on
 // disk between two previews is seen by the second.
 void TstEngineFenetre::collisionsNomsDossier_data() {
-  QTest::addColumn<bool>("parDossier");       // the folder added with its contents, else each file
+  // 0: the folder added with its contents; 1: each file added alone; 2: all
+  // its files handed over at once, as a file manager's "Open with" does.
+  QTest::addColumn<int>("mode");
   QTest::addColumn<QByteArrayList>("noms");   // files of the folder d (bytes)
   QTest::addColumn<QString>("recherche");
   QTest::addColumn<QString>("rempl");
@@ -505,34 +507,34 @@ void TstEngineFenetre::collisionsNomsDossier_data() {
   QTest::addColumn<QByteArray>("nouveau");    // a file made before the next preview ("" none)
   QTest::addColumn<QStringList>("ensuite");   // the marks after that preview
   const QString P = StatutProbleme, C = StatutChange, I = StatutInchange;
-  for (const bool parDossier : {true, false}) {
-    const char* mode = parDossier ? "folder run" : "one by one";
-    QTest::addRow("%s: a name that appears between two previews", mode)
-        << parDossier << QByteArrayList{"a.txt"} << "a" << "b" << QStringList{C} << QByteArray("b.txt")
+  for (const int voie : {0, 1, 2}) {
+    const char* nomVoie = voie == 0 ? "folder run" : voie == 1 ? "one by one" : "handed over";
+    QTest::addRow("%s: a name that appears between two previews", nomVoie)
+        << voie << QByteArrayList{"a.txt"} << "a" << "b" << QStringList{C} << QByteArray("b.txt")
         << QStringList{P};
-    QTest::addRow("%s: a name already there", mode)
-        << parDossier << QByteArrayList{"a.txt", "b.txt"} << "a" << "b" << QStringList{P, I} << QByteArray()
+    QTest::addRow("%s: a name already there", nomVoie)
+        << voie << QByteArrayList{"a.txt", "b.txt"} << "a" << "b" << QStringList{P, I} << QByteArray()
         << QStringList{P, I};
     // The disk alone decides: two rows proposing one free name are both fine here
     // (the processing pass refuses the second).
-    QTest::addRow("%s: two rows, one new name", mode)
-        << parDossier << QByteArrayList{"ab.txt", "aab.txt"} << ":a" << "" << QStringList{C, C} << QByteArray()
+    QTest::addRow("%s: two rows, one new name", nomVoie)
+        << voie << QByteArrayList{"ab.txt", "aab.txt"} << ":a" << "" << QStringList{C, C} << QByteArray()
         << QStringList{C, C};
-    QTest::addRow("%s: letter case only", mode)
-        << parDossier << QByteArrayList{"Photo.jpg"} << "P" << "p" << QStringList{C} << QByteArray("photo.jpg")
+    QTest::addRow("%s: letter case only", nomVoie)
+        << voie << QByteArrayList{"Photo.jpg"} << "P" << "p" << QStringList{C} << QByteArray("photo.jpg")
         << QStringList{P};
-    QTest::addRow("%s: letter case only, onto another item", mode)
-        << parDossier << QByteArrayList{"Photo.jpg", "photo.jpg"} << "P" << "p" << QStringList{P, I} << QByteArray()
+    QTest::addRow("%s: letter case only, onto another item", nomVoie)
+        << voie << QByteArrayList{"Photo.jpg", "photo.jpg"} << "P" << "p" << QStringList{P, I} << QByteArray()
         << QStringList{P, I};
     // Names are bytes: "\xff" is found, and Latin-1 "\xe9" is not the UTF-8 "é".
-    QTest::addRow("%s: names that are not UTF-8", mode)
-        << parDossier << QByteArrayList{"\xff" "a.txt", "\xff.txt", "\xe9" "a.txt", "\xc3\xa9.txt"} << "a" << ""
+    QTest::addRow("%s: names that are not UTF-8", nomVoie)
+        << voie << QByteArrayList{"\xff" "a.txt", "\xff.txt", "\xe9" "a.txt", "\xc3\xa9.txt"} << "a" << ""
         << QStringList{P, I, C, I} << QByteArray("\xe9.txt") << QStringList{P, I, P, I};
   }
 }
 
 void TstEngineFenetre::collisionsNomsDossier() {
-  QFETCH(bool, parDossier);
+  QFETCH(int, mode);
   QFETCH(QByteArrayList, noms);
   QFETCH(QString, recherche);
   QFETCH(QString, rempl);
@@ -543,21 +545,27 @@ void TstEngineFenetre::collisionsNomsDossier() {
   const QString d = t.makeDir("d");
   for (const QByteArray& n : noms) QVERIFY(TestSupport::makeRawFile(d, n, "x"));
   // Enough other rows of the folder, with new names of their own, that a
-  // preview pass reads its names once.
-  if (parDossier)
-    for (int i = 0; i < 20; ++i) t.makeFile(QString("d/%1zz%2").arg(QString(recherche).remove(':')).arg(i, 2, 10, QChar('0')));
+  // preview pass, or the adding of the files handed over, reads its names once.
+  QStringList remis;
+  for (const QByteArray& n : noms) remis << platform::decodeName(QFile::encodeName(d) + "/" + n);
+  if (mode != 1)
+    for (int i = 0; i < 20; ++i)
+      remis << t.makeFile(QString("d/%1zz%2").arg(QString(recherche).remove(':')).arg(i, 2, 10, QChar('0')));
   WinMain w;
   ctl<QCheckBox>(w, "CheckBoxContDoss")->setChecked(true);
   ctl<QLineEdit>(w, "TextFieldRechTxt")->setText(recherche);
   ctl<QLineEdit>(w, "TextFieldRemplTxt")->setText(rempl);
   ctl<QCheckBox>(w, "CheckBoxRemplTxt")->setChecked(true);
   QVERIFY(attendreRepos(w));
-  if (parDossier) {
-    // A row with a problem is reported at the end of the run.
-    if (marques.contains(StatutProbleme)) Seams::pushMessageAnswer("Ok");
+  // A row with a problem is reported at the end of a run.
+  if (mode != 1 && marques.contains(StatutProbleme)) Seams::pushMessageAnswer("Ok");
+  if (mode == 0) {
     QVERIFY(ajouterDossier(w, d));
+  } else if (mode == 1) {
+    for (qsizetype i = 0; i < noms.size(); ++i) w.fileList()->AddElt(remis[i], false, false);
   } else {
-    for (const QByteArray& n : noms) w.fileList()->AddElt(platform::decodeName(QFile::encodeName(d) + "/" + n), false, false);
+    w.fileList()->OuvrirDocuments(remis);
+    QVERIFY(attendreRepos(w));
   }
   const FileListModel* m = w.fileList()->modele();
   const auto verifier = [&](const QStringList& attendues, const char* quand) {

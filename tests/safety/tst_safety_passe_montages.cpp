@@ -77,6 +77,8 @@ class TstSafetyPasseMontages : public QObject {
   void fichiersEtDossiers();
   void nomsPris_data() { parSysteme(); }
   void nomsPris();
+  void remisUnParUn_data() { parSysteme(); }
+  void remisUnParUn();
   void casseSeule_data() { parSysteme(); }
   void casseSeule();
   void dateEtVerrou_data() { parSysteme(); }
@@ -154,6 +156,43 @@ void TstSafetyPasseMontages::nomsPris() {
   QCOMPARE(treeState(b.source()), avant);
   QCOMPARE(rangeesEnProbleme(w).size(), 5);
   QVERIFY(rapportProblemes());
+  QCOMPARE(rangeesPerdues(w), QStringList());
+}
+
+// Files handed over one by one, as a file manager's "Open with" passes them:
+// each is looked up in its folder held for the run, through the mount, and
+// its row holds that item and that folder; the new names' collision tests
+// (the folder's names read once, its rows outnumbering its size) mark the one
+// name taken, and the pass renames every other file and leaves both items of
+// the taken name as they were.
+void TstSafetyPasseMontages::remisUnParUn() {
+  BM_MONTAGES_OU_SAUT();
+  QFETCH(int, systeme);
+  MontageFuse b{Montages::Fuse(systeme)};
+  BM_MONTE_OU_SAUT(b.ok());
+  QStringList remis;
+  Etat attendu{{"d", "<dir>"}};
+  for (int i = 0; i < 24; ++i) {
+    const QString n = QString("f%1").arg(i, 2, 10, QChar('0'));
+    remis << b.fichier("d/" + n, n.toUtf8());
+    attendu.insert(("d/x-" + n).toUtf8(), n.toUtf8());
+  }
+  b.fichier("d/x-f07", "pris");
+  attendu.insert("d/f07", "f07");
+  attendu.insert("d/x-f07", "pris");
+  WinMain w;
+  preparer(w);
+  Seams::pushMessageAnswer("Ok");  // the run's report: a row would fail
+  w.fileList()->OuvrirDocuments(remis);
+  QVERIFY(attendreRepos(w));
+  QCOMPARE(w.fileList()->modele()->nbRangees(), 24);
+  QCOMPARE(rangeesEnProbleme(w), QStringList{b.chemin("d/f07")});
+  for (int i = 0; i < 24; ++i) {
+    const platform::ItemPlace vu = platform::placeOf(w.fileList()->eltDeRangee(i));
+    QVERIFY2(w.fileList()->placeDeRangee(i).holds(vu.folder, vu.item), qPrintable(w.fileList()->eltDeRangee(i)));
+  }
+  QVERIFY(traiter(w));
+  QCOMPARE(treeState(b.source()), attendu);
   QCOMPARE(rangeesPerdues(w), QStringList());
 }
 

@@ -371,7 +371,8 @@ bool demarrerServeur() {
 }
 }  // namespace
 
-bool sshfs(const QString& source, const QString& cible, Caches caches) {
+namespace {
+bool monterSshfs(const QString& source, const QString& cible, Caches caches, QString* journalRequetes) {
   if (!essai()) return false;
   if (fuseManquant("/usr/bin/sshfs")) return false;
   if (::access(kSshd, X_OK) != 0 || ::access(kSshKeygen, X_OK) != 0)
@@ -386,10 +387,24 @@ bool sshfs(const QString& source, const QString& cible, Caches caches) {
                        ",StrictHostKeyChecking=no,UserKnownHostsFile=/dev/null,BatchMode=yes,port=" +
                        QByteArray::number(s.port);
   if (caches == Caches::Coupes) options += ",dir_cache=no,attr_timeout=0,entry_timeout=0,negative_timeout=0";
+  // Each request sshfs sends, on a line of its log.
+  if (journalRequetes) {
+    options += ",sshfs_debug";
+    *journalRequetes = journal;
+  }
   return monterPar({{"/usr/bin/sshfs", "-f", "-F", "/dev/null", "-o", options,
                      "root@127.0.0.1:" + QFile::encodeName(source), QFile::encodeName(cible)},
                     journal},
                    cible, "sshfs");
+}
+}  // namespace
+
+bool sshfs(const QString& source, const QString& cible, Caches caches) {
+  return monterSshfs(source, cible, caches, nullptr);
+}
+
+bool sshfsJournal(const QString& source, const QString& cible, QString* journal) {
+  return monterSshfs(source, cible, Caches::Defaut, journal);
 }
 
 bool couper(const QString& cible) {

@@ -67,6 +67,10 @@ bool bindfs(const QString& source, const QString& cible, Caches caches = Caches:
 // starts at the first call (its keys in a temporary folder) and ends at exit.
 // sshd sees the test's mounts as they were then.
 bool sshfs(const QString& source, const QString& cible, Caches caches = Caches::Defaut);
+// The same with sshfs's defaults, sshfs writing each SFTP request it sends
+// on a line of its log ("[id] LSTAT"), whose path `*journal` gets: for
+// counting requests, not for timing (the writing slows it).
+bool sshfsJournal(const QString& source, const QString& cible, QString* journal);
 // The FUSE process of the mount on `cible` killed at once, as when its
 // server goes away: every call on the mount then fails (ENOTCONN) until
 // demonter(). False when no FUSE process of ours serves `cible`.
