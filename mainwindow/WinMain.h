@@ -138,8 +138,10 @@ class WinMain : public QMainWindow {
   // The quit command of the application: goes through the closing protocol.
   void demandeQuitter();
   // The window manager's close request, which never reaches Qt
-  // (platform/DemandeFermeture.h): the closing protocol answers it as any
-  // close; during this window's own close, with one beep.
+  // (platform/DemandeFermeture.h), and a quit a person asks (App::quitter):
+  // the closing protocol answers it as any close; during this window's own
+  // close (a box of the protocol open), with one beep, where Qt's close()
+  // would do nothing.
   void fermetureDemandee();
 
   // The preferences kept in this window's controls and in WinIcDoss.

@@ -369,7 +369,7 @@ void WinMain::TimerQuit_Action() {
     if (crochets.Quitter) crochets.Quitter();
     else QCoreApplication::quit();
   } else {
-    close();
+    fermetureDemandee();
   }
 }
 
@@ -482,6 +482,11 @@ void WinMain::enregistrerCommandes() {
   c.enregistrer(QStringLiteral("FichierTraiter"), [this] { ActButtTraiter(); }, this);
   c.enregistrer(QStringLiteral("FichierStop"), [this] { ActButtTraiter(); }, this);
   c.enregistrer(QStringLiteral("AppleVMaJ"), [this] { LancerVerMaJ(); }, this);
+  // "Quitter" and the quit keys come to the closing protocol as the window
+  // manager's close does, never to a close() that a close under way ignores.
+  App::instance()->DemandeFermeture = [moi = QPointer<WinMain>(this)] {
+    if (moi) moi->fermetureDemandee();
+  };
 }
 
 void WinMain::SegButtWinIcDoss_Pressed(int) {
