@@ -110,6 +110,7 @@ void App::resetInstance() {
 }
 
 App::~App() {
+  Fncts::setDemandeQuitter({});
   // A gathering cut short frees the interface while the menu is still ours.
   d->collecte.reset();
   delete d;
@@ -133,14 +134,19 @@ void App::suivreMenu() {
     MajEtatCommandes();
     RunMenuHandler(entree);
   });
-  connect(barre, &MenuBar1::quitterDemande, this, [this] {
-    if (QWidget* w = fenetre(QStringLiteral("WinMain"))) {
-      w->close();
-    } else {
-      const SortieProgramme::Portee quitte;  // these closes are the quit's own
-      QApplication::closeAllWindows();
-    }
-  });
+  connect(barre, &MenuBar1::quitterDemande, this, &App::quitter);
+  Fncts::setDemandeQuitter([this] { quitter(); });
+}
+
+void App::quitter() {
+  if (DemandeFermeture) {
+    DemandeFermeture();
+  } else if (QWidget* w = fenetre(QStringLiteral("WinMain"))) {
+    w->close();
+  } else {
+    const SortieProgramme::Portee quitte;  // these closes are the quit's own
+    QApplication::closeAllWindows();
+  }
 }
 
 // ---------------------------------------------------------------- events

@@ -139,6 +139,13 @@ class App : public QObject {
   // A tool window asked to close by the application's quit before the quit
   // was accepted: the main window's quit protocol starts (its quit timer).
   std::function<void()> DemandeQuitter;
+  // A quit a person asks ("Quitter", a quit key in any window, a box's or a
+  // modal window's included): the main window's closing protocol answers it
+  // as the window manager's close of that window (the main window sets it).
+  // Empty: the main window is closed, or without one every window.
+  std::function<void()> DemandeFermeture;
+  // That quit: "Quitter" and Fncts::DemanderQuitter come here.
+  void quitter();
   QStringList PendingOpenDocs;
 
   // True when the command of this entry can act at all on this build (its

@@ -101,6 +101,11 @@ void commande(const QByteArray& ligne) {
   if (!w) return;
   if (ligne == "traiter") {
     if (auto* b = w->findChild<QAbstractButton*>(QStringLiteral("PushButtTraiter"))) b->click();
+  } else if (ligne.startsWith("cliquer ")) {
+    // From the event loop: what it opens may wait in a loop of its own, which
+    // must not run inside this reading of the socket.
+    if (auto* b = w->findChild<QAbstractButton*>(QString::fromUtf8(ligne.mid(8))))
+      QMetaObject::invokeMethod(b, &QAbstractButton::click, Qt::QueuedConnection);
   } else if (ligne.startsWith("taper ")) {
     auto* champ = w->findChild<QLineEdit*>(QStringLiteral("TextFieldPrefix"));
     const QString texte = QString::fromUtf8(ligne.mid(6));

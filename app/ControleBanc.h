@@ -5,7 +5,8 @@
 // (BM_BANC_FD, an inherited descriptor of a socket pair whose other end only
 // the benchmark that started the program holds). It clicks nothing but
 // "Traiter" on the list the program was started with, the button a test
-// names in the box that waits for an answer, and a menu entry.
+// names in the box that waits for an answer or in the main window, and a
+// menu entry.
 //
 // What it says, one line each:  "repos <rows> <gap> <at>"  the interface
 // became idle with no job running (list complete and previewed, or a pass
@@ -16,6 +17,8 @@
 // What it does:  "traiter"  clicks PushButtTraiter as a user would;
 // "taper <c>"  types the character c at the end of the "Préfixer" field;
 // "bouton <caption>"  clicks the button of that caption in the open box;
+// "cliquer <name>"  clicks the main window's button of that objectName (a
+// toggle that opens a modal window: "SegButtListExt", "SegButtCalend");
 // "menu <entry>"  chooses that entry of the menu bar (as "FichierQuitter").
 
 namespace ControleBanc {

@@ -18,6 +18,7 @@
 #include "windows/WinInfos.h"
 #include "windows/WinPrefs.h"
 #include "widgets/SessionTravail.h"
+#include "widgets/WindowHelpers.h"
 #include "windows/WinCalend.h"
 #include "windows/WinExt.h"
 
@@ -76,6 +77,8 @@ Programme demarrer(const QStringList& documents) {
                               [m](QWindow*) {
                                 if (m) m->fermetureDemandee();
                               });
+  // So does a quit key typed in a window that a modal window blocks.
+  platform::prendreToucheQuitter(Fncts::ToucheQuitter(), [] { Fncts::DemanderQuitter(); });
   p.winMain->Event_Opening();
   return p;
 }

@@ -22,6 +22,7 @@
 #include "mainwindow/MemoiresOptions.h"
 #include "mainwindow/OptionsRenommage.h"
 #include "prefs/PrefsFenetres.h"
+#include "util/DialogFlags.h"
 #include "util/OccupationDiscrete.h"
 
 class QCheckBox;
@@ -132,14 +133,17 @@ class WinMain : public QMainWindow {
   void TimerVerMaJ_Action();
   // The closing question: true refuses the close. While a job of the list
   // runs it asks whether to stop it, from the event loop once the close has
-  // returned; every close until the answer is refused with one beep.
+  // returned, the job waiting meanwhile as under the box; every close until
+  // the answer is refused with one beep.
   bool Event_CancelClosing(bool appQuitting);
   void TimerQuit_Action();
   // The quit command of the application: goes through the closing protocol.
   void demandeQuitter();
   // The window manager's close request, which never reaches Qt
-  // (platform/DemandeFermeture.h): the closing protocol answers it as any
-  // close; during this window's own close, with one beep.
+  // (platform/DemandeFermeture.h), and a quit a person asks (App::quitter):
+  // the closing protocol answers it as any close; during this window's own
+  // close (a box of the protocol open), with one beep, where Qt's close()
+  // would do nothing.
   void fermetureDemandee();
 
   // The preferences kept in this window's controls and in WinIcDoss.
@@ -228,7 +232,10 @@ class WinMain : public QMainWindow {
   GroupeRadio* RadGrpVerrouil = nullptr;
   QTimer* TimerQuit = nullptr;
   bool dansFermeture_ = false;  // closeEvent runs (a box of its protocol may wait in a loop of its own)
-  bool questionArret_ = false;  // the question about the running job is asked, or about to be
+  // The question about the running job is asked, or about to be: held as its
+  // box is, from the close that asks it, so that the job waits for the answer
+  // (its slices do no work) and cannot end before the question shows.
+  std::optional<Fncts::DialogGuard> questionArret_;
   QList<QLabel*> LabBlockUI;  // member 0 made by the form, member 1 at opening
   QPushButton* PushButtHash = nullptr;
   QPushButton* PushButtInfo = nullptr;

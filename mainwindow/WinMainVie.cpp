@@ -324,8 +324,9 @@ bool WinMain::Event_CancelClosing(bool appQuitting) {
   if (Occupation::instance().enCours(Occupation::Travail::Liste)) {
     Fncts::BeepNbT(1);
     // Asked from the event loop, never inside the close that asks it: Qt
-    // takes a close that comes during a close as granted.
-    questionArret_ = true;
+    // takes a close that comes during a close as granted. Until then the job
+    // waits as under the box, so that the answer is about a job that runs.
+    questionArret_.emplace();
     QMetaObject::invokeMethod(this, &WinMain::questionArret, Qt::QueuedConnection);
     return true;
   }
@@ -356,12 +357,12 @@ bool WinMain::Event_CancelClosing(bool appQuitting) {
 void WinMain::questionArret() {
   const Fncts::Reponse r = Fncts::MyDialogBox(Localisation::Txt_TraitEnCours(), "", Localisation::Btn_Cont(),
                                               Localisation::Btn_Arreter(), "", Fncts::DlgInfo, this, true);
-  // "Arrêter" stops the job that runs when it is pressed, if one still does.
+  // "Arrêter" stops the job, which has waited for the answer.
   if (r == Fncts::Reponse::Annuler) {
     if (Occupation::instance().enCours(Occupation::Travail::Liste)) Occupation::instance().arreterTravail();
     jouer("Zoum");
   }
-  questionArret_ = false;
+  questionArret_.reset();
 }
 
 void WinMain::TimerQuit_Action() {
@@ -369,7 +370,7 @@ void WinMain::TimerQuit_Action() {
     if (crochets.Quitter) crochets.Quitter();
     else QCoreApplication::quit();
   } else {
-    close();
+    fermetureDemandee();
   }
 }
 
@@ -482,6 +483,11 @@ void WinMain::enregistrerCommandes() {
   c.enregistrer(QStringLiteral("FichierTraiter"), [this] { ActButtTraiter(); }, this);
   c.enregistrer(QStringLiteral("FichierStop"), [this] { ActButtTraiter(); }, this);
   c.enregistrer(QStringLiteral("AppleVMaJ"), [this] { LancerVerMaJ(); }, this);
+  // "Quitter" and the quit keys come to the closing protocol as the window
+  // manager's close does, never to a close() that a close under way ignores.
+  App::instance()->DemandeFermeture = [moi = QPointer<WinMain>(this)] {
+    if (moi) moi->fermetureDemandee();
+  };
 }
 
 void WinMain::SegButtWinIcDoss_Pressed(int) {

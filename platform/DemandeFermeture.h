@@ -7,7 +7,14 @@
 // never asking it. A request taken is handed to `demande` on the interface
 // thread, from the event loop, in the order the requests came. X11 only:
 // elsewhere every request stays Qt's.
+//
+// Likewise a quit key typed in a window a modal window blocks (the main
+// window before the window manager has given a box that has just opened the
+// keyboard): Qt drops it without a word, and matches no shortcut for it
+// while it hands that window's activation to the modal window.
 
+#include <QKeySequence>
+#include <QList>
 #include <functional>
 
 class QWindow;
@@ -18,5 +25,10 @@ namespace platform {
 // requests of that window. Installs the watcher once for the process; a
 // later call replaces both.
 void prendreFermetures(std::function<bool(const QWindow*)> prise, std::function<void(QWindow*)> demande);
+
+// The keys of `touches` (single combinations of a letter, a digit or a sign
+// with modifiers) typed in a window a modal window blocks are taken and
+// handed to `demande`, from the event loop. A later call replaces both.
+void prendreToucheQuitter(QList<QKeySequence> touches, std::function<void()> demande);
 
 }  // namespace platform

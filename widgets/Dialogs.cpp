@@ -28,8 +28,9 @@ namespace {
 // with no button), and a person's close in the title bar with no button,
 // whatever its buttons: either is remembered as a person's dismissal. Any
 // other close (the program's quit closing it, its loop left) is nobody's
-// answer: no button, not dismissed. The quit key, which the box keeps from
-// every window, is refused as a quit is while a box waits: one beep.
+// answer: no button, not dismissed. The quit key, typed in it or in any
+// window it blocks, asks the quit, which the protocol refuses while a box
+// waits: one beep.
 class BoiteMessage : public QMessageBox {
  public:
   using QMessageBox::QMessageBox;
@@ -39,7 +40,7 @@ class BoiteMessage : public QMessageBox {
  protected:
   void keyPressEvent(QKeyEvent* e) override {
     if (ToucheQuitter().contains(QKeySequence(e->keyCombination()))) {
-      BeepNbT(1);
+      DemanderQuitter();
       return;
     }
     if (e->key() == Qt::Key_Escape) {
@@ -79,6 +80,7 @@ void plainBox(const QString& text) {
   if (SortieProgramme::sansTemoin()) return;  // nobody would read it
   QMessageBox box(QMessageBox::NoIcon, QString(), text, QMessageBox::Ok);
   box.setWindowModality(Qt::ApplicationModal);
+  GarderToucheQuitter(&box);
   platform::TemoinTest::dire("attente");
   box.exec();
 }
@@ -111,6 +113,7 @@ QString fileDialog(const QString& kind, const QString& startItem, const QString&
   }
   QFileDialog dlg(parent, title, start.folder);
   dlg.setWindowModality(Qt::ApplicationModal);
+  GarderToucheQuitter(&dlg);
   dlg.setLabelText(QFileDialog::LookIn, QString());
   // The item picked is the one acted on: a link is never swapped for its target.
   dlg.setOption(QFileDialog::DontResolveSymlinks, true);
@@ -222,6 +225,7 @@ DialogAnswer MyDialogBoxEx(const QString& message, const QString& explanation,
   box.setDefaultButton(act);
   box.cancel = can;
   box.setEscapeButton(can);
+  GarderToucheQuitter(&box);
   platform::TemoinTest::dire("attente");
   box.exec();
   const QAbstractButton* clicked = box.clickedButton();

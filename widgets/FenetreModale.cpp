@@ -24,6 +24,7 @@ FenetreModale::FenetreModale(const QString& nom, Options options, QWidget* paren
   Fncts::PreparerLabBlockUI(this, LabBlockUI);
 
   connect(this, &QDialog::finished, this, &FenetreModale::finir);
+  Fncts::GarderToucheQuitter(this);
   SortieProgramme::suivre();
 }
 

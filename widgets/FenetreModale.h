@@ -20,6 +20,8 @@
 //  - EchapFerme: Escape closes it as its cancel button would (rejected).
 // Every such window carries the hidden blocking label set "LabBlockUI", and
 // its activation asks Fncts::CmLabBlockUI (kind 2) and ignores the answer.
+// While it is open, the quit keys, typed in it or in a window it blocks, ask
+// the application's quit (Fncts::GarderToucheQuitter).
 
 #include <QDialog>
 #include <QList>

@@ -3,12 +3,14 @@
 #include <QApplication>
 #include <QPointer>
 #include <QProgressBar>
+#include <QShortcut>
 #include <QSlider>
 #include <QWidget>
 #include <QWindow>
 
 #include "platform/KeyState.h"
 #include "util/DevMessage.h"
+#include "util/Sounds.h"
 
 namespace Fncts {
 namespace {
@@ -30,6 +32,11 @@ bool isToggle(QWidget* w, QWidget* window) {
   for (QWidget* p = w; p && p != window; p = p->parentWidget())
     if (p->objectName().startsWith(QLatin1String("SegButt"))) return true;
   return false;
+}
+
+std::function<void()>& demandeQuitter() {
+  static std::function<void()> demande;
+  return demande;
 }
 
 bool isProgramWindow(QWidget* w) {
@@ -115,6 +122,23 @@ QList<QKeySequence> ToucheQuitter() {
   QList<QKeySequence> touches = QKeySequence::keyBindings(QKeySequence::Quit);
   if (touches.isEmpty()) touches.append(QKeySequence(Qt::CTRL | Qt::Key_Q));
   return touches;
+}
+
+void setDemandeQuitter(std::function<void()> demande) { demandeQuitter() = std::move(demande); }
+
+void DemanderQuitter() {
+  if (const std::function<void()> demande = demandeQuitter()) demande();
+  else BeepNbT(1);
+}
+
+void GarderToucheQuitter(QWidget* modale) {
+  // Application-wide: matched whichever window the key reaches, as long as
+  // no later modal window blocks this one (then that one answers).
+  auto* raccourci = new QShortcut(modale);
+  raccourci->setObjectName(QStringLiteral("RaccourciQuitter"));
+  raccourci->setKeys(ToucheQuitter());
+  raccourci->setContext(Qt::ApplicationShortcut);
+  QObject::connect(raccourci, &QShortcut::activated, modale, &DemanderQuitter);
 }
 
 }  // namespace Fncts

@@ -3,6 +3,7 @@
 
 #include <QKeySequence>
 #include <QList>
+#include <functional>
 
 class QWidget;
 
@@ -39,5 +40,16 @@ bool KbAsyncShCutKey();
 // The platform's quit keys: Ctrl+Q on the Linux desktops, and where the
 // platform names none (offscreen).
 QList<QKeySequence> ToucheQuitter();
+
+// A quit a person asks (a quit key, "Quitter"): handed to the route the
+// application installs, the main window's closing protocol, which refuses it
+// with one beep while the interface is held. Without a route, refused so.
+void setDemandeQuitter(std::function<void()> demande);
+void DemanderQuitter();
+// While `modale` (a box, a chooser, a modal window) is open, a quit key typed
+// in any window of the program asks the quit: the window that has the menu
+// bar is blocked, and Qt drops without a word a key typed there, as in the
+// moment between a box's showing and its taking the keyboard.
+void GarderToucheQuitter(QWidget* modale);
 
 }  // namespace Fncts

@@ -1,12 +1,14 @@
 // The extension table editor and the date chooser opened from the running
 // program's toggles: a date chosen in the chooser is the date a processing
 // pass writes; the built-in table's two identical rows are reported once
-// through the editor, and the table written back has 84 rows.
+// through the editor, and the table written back has 84 rows. While a modal
+// window is open, every route to a quit is refused with one beep.
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QTableWidget>
+#include <array>
 
 #include "Programme.h"
 #include "texts/Localisation.h"
@@ -97,6 +99,55 @@ class TstIntegFenetres : public QObject {
     r.TabExt = ext;
     r.TabType = type;
     r.TabCreat = creat;
+  }
+
+  // At rest, a modal window open (the preferences, the extension table
+  // editor, the date chooser): each route to a quit, taken twice, is refused
+  // with one beep each time, as the window manager's close of the main window
+  // is: the quit key typed in the modal window (it has no menu bar) or in
+  // the main window it blocks (Qt drops a key typed there), "Fichier →
+  // Quitter". The windows stay, the quit is not accepted, and the modal
+  // window then closes by its cancel button as usual.
+  void quitterSousFenetreModale_data() {
+    QTest::addColumn<QString>("fenetre");
+    QTest::addColumn<QString>("annuler");  // its cancel button
+    QTest::addColumn<QString>("voie");
+    const QList<std::array<const char*, 2>> fenetres = {
+        {"WinPrefs", "PushButtAnnuler"}, {"WinExt", "PushButtAnnuler"}, {"WinCalend", "PushBtnAnnul"}};
+    for (const auto& [fenetre, annuler] : fenetres)
+      for (const char* voie : {"Ctrl+Q in it", "Ctrl+Q in the main window", "Quitter", "title bar"})
+        QTest::addRow("%s, %s", fenetre, voie) << fenetre << annuler << voie;
+  }
+  void quitterSousFenetreModale() {
+    QFETCH(QString, fenetre);
+    QFETCH(QString, annuler);
+    QFETCH(QString, voie);
+    WinMain& principale = prog.win();
+    bool vue = false, active = false, ouverte = false, quitteAcceptee = true;
+    int bips = -1;
+    TestSupport::pendantModale(fenetre, [&](QWidget& w) {
+      vue = true;
+      active = QTest::qWaitForWindowActive(&w);
+      for (int fois = 0; fois < 2; ++fois) {
+        if (voie == "Ctrl+Q in it") QTest::keyClick(&w, Qt::Key_Q, Qt::ControlModifier);
+        else if (voie == "Ctrl+Q in the main window") QTest::keyClick(&principale, Qt::Key_Q, Qt::ControlModifier);
+        else if (voie == "Quitter") App::instance()->MenuAction("FichierQuitter")->trigger();
+        else principale.fermetureDemandee();  // what the window manager's close comes to
+      }
+      bips = Seams::soundSink()->beeps;
+      ouverte = w.isVisible() && principale.isVisible();
+      quitteAcceptee = App::instance()->DrapOkQuit;
+      QTest::mouseClick(ctl<QPushButton>(w, annuler.toLatin1().constData()), Qt::LeftButton);
+    });
+    if (fenetre == "WinPrefs") QVERIFY(prog.commande("ApplePrefs"));
+    else prog.cliquer(fenetre == "WinExt" ? "SegButtListExt" : "SegButtCalend");
+    QTRY_VERIFY_WITH_TIMEOUT(vue, TestSupport::kAttenteMs);
+    QVERIFY(prog.attendreRepos());
+    QVERIFY(active);
+    QCOMPARE(bips, 2);
+    QVERIFY(ouverte);
+    QVERIFY(!quitteAcceptee);
+    QVERIFY(principale.isVisible());
   }
 };
 

@@ -13,8 +13,10 @@
 // follow with a kill. Every route to a quit while a pass runs (a close of
 // the main window, the quit key in it, in its question or in the cleaner,
 // "Fichier → Quitter"), in any order, keeps the window: one question, one
-// beep for each refused close, the answer applied, and the program still
-// quits by a signal.
+// beep for each refused close (a quit key typed as the question opens,
+// before it has the keyboard, included), the answer applied, and the
+// program still quits by a signal. At rest with a modal window open, each
+// route is refused with one beep too.
 //
 // The program tells where it stands on a socket the test hands it
 // (platform/TemoinTest.h) and waits there for the test's go: each signal is
@@ -538,6 +540,16 @@ class TstIntegSignaux : public QObject {
     ligne("close, SIGTERM", V::Fermeture, V::Aucune, Q::Montree, "SIGTERM");
     ligne("cleaner's Ctrl+Q, title bar, Continuer", V::CtrlQNettoyeur, V::TitreFenetre, Q::Montree, cont);
     ligne("cleaner's Ctrl+Q, WM_DELETE_WINDOW, SIGTERM", V::CtrlQNettoyeur, V::Fermeture, Q::Montree, "SIGTERM");
+    // The quit key typed in a window the box blocks before the box has the
+    // keyboard: Qt drops such a key, the program must not.
+    ligne("Ctrl+Q twice in a row, Continuer", V::CtrlQ, V::CtrlQ, Q::Aussitot, cont);
+    ligne("Ctrl+Q, Ctrl+Q as the box opens, Continuer", V::CtrlQ, V::CtrlQ, Q::AOuverture, cont);
+    ligne("Ctrl+Q, Ctrl+Q as the box opens, Escape", V::CtrlQ, V::CtrlQ, Q::AOuverture, "Échap");
+    ligne("Quitter, Ctrl+Q as the box opens, Arrêter", V::MenuQuitter, V::CtrlQ, Q::AOuverture, arreter);
+    ligne("close, Ctrl+Q as the box opens, SIGTERM", V::Fermeture, V::CtrlQ, Q::AOuverture, "SIGTERM");
+    ligne("Ctrl+Q, the cleaner's Ctrl+Q as the box opens, Continuer", V::CtrlQ, V::CtrlQNettoyeur, Q::AOuverture,
+          cont);
+    ligne("Ctrl+Q, Quitter as the box opens, Continuer", V::CtrlQ, V::MenuQuitter, Q::AOuverture, cont);
   }
   void voiesDeQuitter() {
     QFETCH(int, premiere);
@@ -545,7 +557,7 @@ class TstIntegSignaux : public QObject {
     QFETCH(int, quand);
     QFETCH(QString, reponse);
     if (qEnvironmentVariableIsEmpty("BM_TEST_X11")) QSKIP("needs a real display with a window manager");
-    const bool nettoyeur = Voie(premiere) == Voie::CtrlQNettoyeur;
+    const bool nettoyeur = Voie(premiere) == Voie::CtrlQNettoyeur || Voie(seconde) == Voie::CtrlQNettoyeur;
     TestSupport::TempTree t;
     Lancement l{prefsDePasse() + (nettoyeur ? "Aff F WinClDoss :@: True\n" : "")};
     amener(t, l, nullptr, Moment::Passe);
@@ -602,6 +614,64 @@ class TstIntegSignaux : public QObject {
     QCOMPARE(bipsEtBoites(l), attendus);
     QVERIFY(l.signaler(SIGTERM));
     finiCommeQuitter(l);
+  }
+
+  // At rest, a modal window open (the preferences, the extension table
+  // editor, the date chooser): a route to a quit is refused with one beep,
+  // the windows stay, and a SIGTERM then ends the program as "Quitter" does.
+  // The quit key typed in the modal window, or in the main window as the
+  // modal window opens (before it has the keyboard: Qt drops a key typed in
+  // a window a modal window blocks), is refused so as the main window's
+  // close in its title bar and "Fichier → Quitter" are.
+  void voiesDeQuitterSousModale_data() {
+    QTest::addColumn<QByteArray>("ouvrir");  // the benchmark control's command that opens it
+    QTest::addColumn<int>("voie");
+    QTest::addColumn<int>("quand");
+    const QList<std::pair<const char*, QByteArray>> modales = {{"preferences", "menu ApplePrefs"},
+                                                               {"extension editor", "cliquer SegButtListExt"},
+                                                               {"date chooser", "cliquer SegButtCalend"}};
+    for (const auto& [nom, ouvrir] : modales) {
+      QTest::addRow("%s, Ctrl+Q in it", nom) << ouvrir << int(Voie::CtrlQBoite) << int(Quand::Montree);
+      QTest::addRow("%s, Ctrl+Q in the main window as it opens", nom)
+          << ouvrir << int(Voie::CtrlQ) << int(Quand::AOuverture);
+      QTest::addRow("%s, title bar", nom) << ouvrir << int(Voie::TitreFenetre) << int(Quand::Montree);
+      QTest::addRow("%s, Quitter", nom) << ouvrir << int(Voie::MenuQuitter) << int(Quand::Montree);
+    }
+  }
+  void voiesDeQuitterSousModale() {
+    QFETCH(QByteArray, ouvrir);
+    QFETCH(int, voie);
+    QFETCH(int, quand);
+    if (qEnvironmentVariableIsEmpty("BM_TEST_X11")) QSKIP("needs a real display with a window manager");
+    Lancement l(kPrefsSansAccueil);
+    l.pilote = true;
+    QVERIFY(l.demarrer());
+    QVERIFY2(l.attendreRepos(), l.dernierRepos().constData());
+    const Fenetres f = fenetres(l, 1);
+    QVERIFY(f.principale);
+    QVERIFY(l.commander(ouvrir));
+    QVERIFY(l.attendre("attente"));  // the modal window, about to show
+    if (Quand(quand) == Quand::AOuverture) prendre(l, f, Voie(voie));
+    if (QTest::currentTestFailed()) return;
+    QVERIFY(l.repondre());
+    QList<std::uint32_t> modales;
+    QVERIFY(l.attendreQue([&] { return (modales = BureauX::dialogues(l.pid())).size() == 1; }));
+    if (Quand(quand) == Quand::Montree) prendre(l, f, Voie(voie), modales.first());
+    if (QTest::currentTestFailed()) return;
+    // The beeps said once the modal window waits.
+    const auto bips = [&l] {
+      const QList<QByteArray>& d = l.dits();
+      return d.mid(d.lastIndexOf("attente")).count("bip");
+    };
+    QVERIFY(l.attendreQue([&] { return bips() == 1; }));
+    QCOMPARE(BureauX::dialogues(l.pid()), modales);
+    QVERIFY(BureauX::geree(f.principale));
+    QVERIFY(l.signaler(SIGTERM));
+    QVERIFY(l.finir());
+    QCOMPARE(l.processus().exitStatus(), QProcess::NormalExit);
+    QCOMPARE(l.processus().exitCode(), 0);
+    QCOMPARE(lignes(l.fichierPrefs()).size(), 77);
+    QCOMPARE(bips(), 1);
   }
 
   // A session save that is not the session's end ("save the session" in a

@@ -103,7 +103,58 @@ class TstEngineFenetre : public QObject {
   void rapportUneFois_data();
   void rapportUneFois();
   void depotRapporteUneFois();
+  void fermeturePendantLaPasse_data();
+  void fermeturePendantLaPasse();
 };
+
+void TstEngineFenetre::fermeturePendantLaPasse_data() {
+  QTest::addColumn<QString>("reponse");
+  QTest::addColumn<bool>("arret");
+  QTest::newRow("Arrêter") << Localisation::Btn_Arreter() << true;
+  QTest::newRow("Continuer") << Localisation::Btn_Cont() << false;
+}
+
+// A close refused while a pass runs asks, once the close has returned,
+// whether to stop it. The pass waits from that close to the answer, as under
+// the box: a turn of its timer that comes before the question shows does no
+// work. So the answer is about a pass that runs: "Arrêter" stops it, nothing
+// renamed, and the box that ends a stopped pass follows; "Continuer" lets it
+// end.
+void TstEngineFenetre::fermeturePendantLaPasse() {
+  QFETCH(QString, reponse);
+  QFETCH(bool, arret);
+  TempTree t;
+  const QString a = t.makeFile("d/a.txt", "A");
+  const QString b = t.makeFile("d/b.txt", "B");
+  WinMain w;
+  w.fileList()->setMemButDelList(0);
+  w.memoires().MemButResReg = 0;
+  ctl<QLineEdit>(w, "TextFieldPrefix")->setText("p-");
+  ctl<QCheckBox>(w, "CheckBoxPrefix")->setChecked(true);
+  w.fileList()->AddElt(a, false, false);
+  w.fileList()->AddElt(b, false, false);
+  QVERIFY(attendreRepos(w));
+  TestSupport::answerBox(reponse);
+  if (arret) TestSupport::answerBox(TestSupport::kTitleBar);  // the box that ends it: no button
+  QTest::mouseClick(ctl<QPushButton>(w, "PushButtTraiter"), Qt::LeftButton);
+  PasseMoteur* passe = w.moteur()->passe();
+  QVERIFY(passe->enCours());
+  QVERIFY(!w.close());
+  QCOMPARE(Seams::soundSink()->beeps, 1);
+  QVERIFY(Seams::shownMessages().isEmpty());
+  passe->TimerTrait_Action();  // its timer, come before the question
+  QVERIFY(passe->enCours());
+  QCOMPARE(entryNames(t.path("d")), QStringList({"a.txt", "b.txt"}));
+  QVERIFY(attendreRepos(w));
+  QStringList boites;
+  for (const Seams::ShownMessage& m : Seams::shownMessages()) boites << m.message;
+  QCOMPARE(boites, arret ? QStringList({Localisation::Txt_TraitEnCours(), Localisation::Txt_Process_annule()})
+                         : QStringList{Localisation::Txt_TraitEnCours()});
+  QCOMPARE(entryNames(t.path("d")), arret ? QStringList({"a.txt", "b.txt"}) : QStringList({"p-a.txt", "p-b.txt"}));
+  QVERIFY(!Fncts::ArretUrg);
+  QVERIFY(!Fncts::DrapDiagBox);
+  QVERIFY(Fncts::DrapMenu);
+}
 
 void TstEngineFenetre::rapportUneFois_data() {
   QTest::addColumn<bool>("rapportAjout");  // the box open: the addition's report, or the processing pass's

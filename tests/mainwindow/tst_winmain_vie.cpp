@@ -1,5 +1,6 @@
 // The main window's start-up, update-check answers, quit protocol, Escape key
 // and side-window toggles.
+#include <QApplication>
 #include <QCloseEvent>
 #include <QLineEdit>
 #include <QSlider>
@@ -8,6 +9,7 @@
 #include <QTimer>
 
 #include "app/App.h"
+#include "app/MenuBar1.h"
 #include "app/OutilFenetre.h"
 #include "app/UpdateCheck.h"
 #include "mainwindow/WinMain.h"
@@ -23,6 +25,7 @@
 #include "util/Occupation.h"
 #include "widgets/BoutonSegment.h"
 #include "widgets/GroupeRadio.h"
+#include "widgets/WindowHelpers.h"
 
 namespace {
 // A side window that records its closing.
@@ -436,6 +439,45 @@ class TstWinMainVie : public QObject {
     QVERIFY(ecritures.isEmpty());
     QVERIFY(!App::instance()->DrapOkQuit);
     Fncts::setDialogObserver({});
+  }
+
+  // A quit asked again while the closing protocol runs (inside the window's
+  // own close, where a box of the protocol may wait and Qt's close() does
+  // nothing) is refused with one beep each time, whatever its route: the
+  // window manager's close, "Fichier → Quitter", the quit key, the quit key
+  // in a box or modal window (the application's quit route).
+  void quitAskedDuringItsOwnClose_data() {
+    QTest::addColumn<QString>("voie");
+    QTest::newRow("window manager's close") << "fenetre";
+    QTest::newRow("Quitter") << "menu";
+    QTest::newRow("quit key") << "touche";
+    QTest::newRow("quit key in a box") << "boite";
+  }
+  void quitAskedDuringItsOwnClose() {
+    QFETCH(QString, voie);
+    WinMain w;
+    brancher(w);
+    w.setMenuBar(MenuBar1::instance()->creerPour(&w));
+    Seams::pushMessageAnswer("Ok");
+    w.Event_Opening();
+    QApplication::setActiveWindow(&w);
+    QVERIFY(QTest::qWaitForWindowActive(&w, TestSupport::kAttenteMs));
+    int bips = -1;
+    w.crochets.PrefsSauver = [&](const QList<const OutilFenetre*>&) {
+      const int avant = Seams::soundSink()->beeps;
+      for (int fois = 0; fois < 2; ++fois) {
+        if (voie == "fenetre") w.fermetureDemandee();
+        else if (voie == "menu") MenuBar1::instance()->action("FichierQuitter")->trigger();
+        else if (voie == "touche") QTest::keyClick(&w, Qt::Key_Q, Qt::ControlModifier);
+        else Fncts::DemanderQuitter();
+      }
+      bips = Seams::soundSink()->beeps - avant;
+      ecritures.append(QList<bool>{});
+    };
+    QVERIFY(!w.close());
+    QCOMPARE(bips, 2);
+    QCOMPARE(ecritures.size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(nbQuitter, 1, TestSupport::kAttenteMs);
   }
 
   void busyInterfaceRefusesWithABeep() {

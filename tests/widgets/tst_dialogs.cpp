@@ -16,6 +16,7 @@
 #include "util/FnctsFlags.h"
 #include "util/SortieProgramme.h"
 #include "widgets/Dialogs.h"
+#include "widgets/WindowHelpers.h"
 
 using namespace Fncts;
 
@@ -445,25 +446,53 @@ class TstDialogs : public QObject {
     QVERIFY(!DrapDiagBox);
   }
 
-  // The quit key typed in the real box is refused as a quit is while a box
-  // waits: one beep, and the box stays for its answer.
-  void quitKeyInTheBox() {
+  // The quit key typed in the real box, or in a window the box blocks (where
+  // Qt would drop it without a word, as in the moment before the box takes
+  // the keyboard), asks the application's quit each time; without a route
+  // it is refused as a quit is while a box waits: one beep each. The box
+  // stays for its answer, and once it has gone the key is no longer its.
+  void quitKeyWhileTheBoxWaits_data() {
+    QTest::addColumn<bool>("dansBloquee");
+    QTest::addColumn<bool>("route");
+    QTest::newRow("in the box") << false << false;
+    QTest::newRow("in the window it blocks") << true << false;
+    QTest::newRow("in the box, the application's route") << false << true;
+    QTest::newRow("in the window it blocks, the application's route") << true << true;
+  }
+  void quitKeyWhileTheBoxWaits() {
+    QFETCH(bool, dansBloquee);
+    QFETCH(bool, route);
     Seams::installSoundSink();
-    int bips = -1;
-    bool ouverte = false;
+    QWidget principale;
+    principale.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&principale));
+    int demandes = 0;
+    if (route) setDemandeQuitter([&] { ++demandes; });
+    const auto sansRoute = qScopeGuard([] { setDemandeQuitter({}); });
+    int bips = -1, demandesPendant = -1;
+    bool vue = false, active = false, ouverte = false;
     const QString reponse = piloter([] {
       return QString::number(int(MyDialogBox("Arrêter ?", "", "Continuer", "Arrêter", "", DlgInfo)));
     }, [&](QWidget& boite) {
-      if (bips >= 0) return;
-      QTest::keyClick(&boite, Qt::Key_Q, Qt::ControlModifier);
+      if (std::exchange(vue, true)) return;
+      active = QTest::qWaitForWindowActive(&boite);
+      QWidget* cible = dansBloquee ? &principale : &boite;
+      QTest::keyClick(cible, Qt::Key_Q, Qt::ControlModifier);
+      QTest::keyClick(cible, Qt::Key_Q, Qt::ControlModifier);
       bips = Seams::soundSink()->beeps;
+      demandesPendant = demandes;
       ouverte = boite.isVisible();
       for (QAbstractButton* b : static_cast<QMessageBox&>(boite).buttons())
         if (b->text() == "Continuer") b->click();
     });
-    QCOMPARE(bips, 1);
+    QVERIFY(active);
+    QCOMPARE(bips, route ? 0 : 2);
+    QCOMPARE(demandesPendant, route ? 2 : 0);
     QVERIFY(ouverte);
     QCOMPARE(reponse, QString::number(int(Reponse::Action)));
+    QTest::keyClick(&principale, Qt::Key_Q, Qt::ControlModifier);
+    QCOMPARE(Seams::soundSink()->beeps, bips);
+    QCOMPARE(demandes, demandesPendant);
   }
 
   // Last: once asked, a quit nobody answers (a signal, the session's end)

@@ -12,6 +12,7 @@
 #include "util/FnctsFlags.h"
 #include "util/SortieProgramme.h"
 #include "widgets/FenetreModale.h"
+#include "widgets/WindowHelpers.h"
 
 namespace {
 
@@ -123,6 +124,51 @@ class TstFenetreModale : public QObject {
     QCOMPARE(bips(), 0);
     QVERIFY(Fncts::DrapMenu);
     QTRY_VERIFY_WITH_TIMEOUT(!p, TestSupport::kAttenteMs);
+  }
+
+  // While it is open, the quit key typed in it (it has no menu bar) or in a
+  // window it blocks (where Qt drops a key without a word) asks the
+  // application's quit each time; without a route, each is refused with one
+  // beep. The window stays open; once it has closed, the key is no longer
+  // its.
+  void toucheQuitter_data() {
+    QTest::addColumn<bool>("dansBloquee");
+    QTest::addColumn<bool>("route");
+    QTest::newRow("in it") << false << true;
+    QTest::newRow("in the window it blocks") << true << true;
+    QTest::newRow("in it, no route") << false << false;
+    QTest::newRow("in the window it blocks, no route") << true << false;
+  }
+  void toucheQuitter() {
+    QFETCH(bool, dansBloquee);
+    QFETCH(bool, route);
+    QWidget principale;
+    principale.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&principale));
+    int demandes = 0;
+    if (route) Fncts::setDemandeQuitter([&] { ++demandes; });
+    const auto sansRoute = qScopeGuard([] { Fncts::setDemandeQuitter({}); });
+    Essai w;
+    bool active = false, ouverte = false;
+    int demandesPendant = -1, bipsPendant = -1;
+    TestSupport::pendantModale("Essai", [&](QWidget&) {
+      active = QTest::qWaitForWindowActive(&w);
+      QWidget* cible = dansBloquee ? &principale : static_cast<QWidget*>(&w);
+      QTest::keyClick(cible, Qt::Key_Q, Qt::ControlModifier);
+      QTest::keyClick(cible, Qt::Key_Q, Qt::ControlModifier);
+      demandesPendant = demandes;
+      bipsPendant = bips();
+      ouverte = w.isVisible();
+      w.fermer(QDialog::Rejected);
+    });
+    w.executer();
+    QVERIFY(active);
+    QVERIFY(ouverte);
+    QCOMPARE(demandesPendant, route ? 2 : 0);
+    QCOMPARE(bipsPendant, route ? 0 : 2);
+    QTest::keyClick(&principale, Qt::Key_Q, Qt::ControlModifier);
+    QCOMPARE(demandes, demandesPendant);
+    QCOMPARE(bips(), bipsPendant);
   }
 };
 
