@@ -4,6 +4,7 @@
 #include <linux/magic.h>
 #include <stdio.h>
 #include <sys/statfs.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -206,15 +207,17 @@ quint64 mountOf(int dir) {
 }
 
 // Whether the file system of `dir` (`onFs`: an item on it) is a local disk's,
-// its type read once per mount.
+// its type read once per mount. A block device's number names that device
+// for as long as it is there: only the numbers the kernel hands out to file
+// systems without one (major 0: FUSE, tmpfs, overlayfs) are given again.
 bool localDisk(int dir, const ItemIdentity& onFs) {
   if (dir < 0) return FileSystems::instance().of(onFs).localDisk == Known::Yes;
-  FileSystems::instance().meetMount(onFs, mountOf(dir));
+  if (::major(dev_t(onFs.fileSystemKey())) == 0) FileSystems::instance().meetMount(onFs, mountOf(dir));
   const Known known = FileSystems::instance().of(onFs).localDisk;
   if (known != Known::Unknown) return known == Known::Yes;
   const bool local = localDiskType(dir);
   learn(onFs, &Facts::localDisk, local);
-  FileSystems::instance().addMount(onFs, mountOf(dir));
+  if (::major(dev_t(onFs.fileSystemKey())) == 0) FileSystems::instance().addMount(onFs, mountOf(dir));
   return local;
 }
 
