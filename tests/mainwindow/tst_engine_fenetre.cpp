@@ -47,6 +47,14 @@ bool ajouterParBouton(WinMain& w, const char* bouton, const QString& chemin) {
 bool ajouterDossier(WinMain& w, const QString& dossier) { return ajouterParBouton(w, "PushButtAddDoss", dossier); }
 bool ajouterFichier(WinMain& w, const QString& fichier) { return ajouterParBouton(w, "PushButtAddFich", fichier); }
 
+// Switches the "p-" prefix on, the list and the settings kept after a pass.
+void prefixerSansRetour(WinMain& w) {
+  w.fileList()->setMemButDelList(0);
+  w.memoires().MemButResReg = 0;
+  ctl<QLineEdit>(w, "TextFieldPrefix")->setText("p-");
+  ctl<QCheckBox>(w, "CheckBoxPrefix")->setChecked(true);
+}
+
 // The row of the item whose name, as bytes, is `nom`.
 int rangeeBrute(WinMain& w, const QByteArray& nom) {
   for (int i = 0; i < w.fileList()->modele()->nbRangees(); ++i)
@@ -127,10 +135,7 @@ void TstEngineFenetre::fermeturePendantLaPasse() {
   const QString a = t.makeFile("d/a.txt", "A");
   const QString b = t.makeFile("d/b.txt", "B");
   WinMain w;
-  w.fileList()->setMemButDelList(0);
-  w.memoires().MemButResReg = 0;
-  ctl<QLineEdit>(w, "TextFieldPrefix")->setText("p-");
-  ctl<QCheckBox>(w, "CheckBoxPrefix")->setChecked(true);
+  prefixerSansRetour(w);
   w.fileList()->AddElt(a, false, false);
   w.fileList()->AddElt(b, false, false);
   QVERIFY(attendreRepos(w));
@@ -883,10 +888,7 @@ void TstEngineFenetre::arretAvantLaPasse() {
   const QString a = t.makeFile("a.txt", "A");
   t.makeFile("d/b.txt", "B");
   WinMain w;
-  w.fileList()->setMemButDelList(0);
-  w.memoires().MemButResReg = 0;
-  ctl<QLineEdit>(w, "TextFieldPrefix")->setText("p-");
-  ctl<QCheckBox>(w, "CheckBoxPrefix")->setChecked(true);
+  prefixerSansRetour(w);
   w.fileList()->AddElt(a, false, false);
   QVERIFY(attendreRepos(w));
   QTest::mouseClick(ctl<QPushButton>(w, "PushButtTraiter"), Qt::LeftButton);
