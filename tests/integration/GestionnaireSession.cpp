@@ -3,6 +3,7 @@
 #include <X11/ICE/ICElib.h>
 #include <X11/SM/SMlib.h>
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -147,11 +148,12 @@ bool GestionnaireSession::mourir() { return demander({Type::LesDeux, true, 0, fa
 
 bool GestionnaireSession::demander(const Demande& d) {
   if (inscrits() == 0) return false;
-  {
-    const std::lock_guard garde(verrou_);
-    demande_ = d;
-  }
-  return ::write(reveil_[1], "x", 1) == 1;
+  std::unique_lock garde(verrou_);
+  demande_ = d;
+  const int avant = envoyees_;
+  if (::write(reveil_[1], "x", 1) != 1) return false;
+  // The bound only keeps a broken serving thread from hanging the test.
+  return envoyee_.wait_for(garde, std::chrono::minutes(2), [&] { return envoyees_ > avant; });
 }
 
 void GestionnaireSession::servir() {
@@ -184,6 +186,11 @@ void GestionnaireSession::servir() {
           SmsSaveYourself(c, type, d->fin ? True : False, SmInteractStyleAny, False);
           IceFlush(SmsGetIceConnection(c));
         }
+      }
+      if (d) {
+        const std::lock_guard garde(verrou_);
+        ++envoyees_;
+        envoyee_.notify_all();
       }
     }
     for (int i = 0; i < e.nbEcoutes; ++i)

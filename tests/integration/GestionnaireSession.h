@@ -5,13 +5,16 @@
 // itself while the session goes on, as a desktop's "save the session" does,
 // and finDeSession() asks it to save itself for the end of the session, then,
 // once it has answered, tells it to die (or kills it), as a logout does;
-// mourir() tells it to die without a save. Only
+// mourir() tells it to die without a save. Each returns once the request is
+// written to every client, so that a client the test holds still finds it
+// waiting when it goes on. Only
 // this machine's local transport is offered and accepted (a connection from
 // another host is refused). It serves its clients on a thread of its own
 // from construction to destruction.
 
 #include <QByteArray>
 #include <atomic>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -72,6 +75,8 @@ class GestionnaireSession {
   int reveil_[2] = {-1, -1};
   std::mutex verrou_;
   std::optional<Demande> demande_;  // under verrou_
+  int envoyees_ = 0;                 // requests written to the clients, under verrou_
+  std::condition_variable envoyee_;  // envoyees_ has grown
   std::atomic<bool> arret_{false};
   std::thread fil_;
 };
