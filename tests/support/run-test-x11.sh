@@ -44,8 +44,12 @@ attendre() {
 }
 
 # -displayfd: the server picks a free display and writes its number when ready.
+# -noreset: by default the server resets when its last client leaves, and a
+# client whose connection it has taken but not yet set up is dropped by that
+# reset; our own looks for the window manager (xprop) come and go while
+# openbox connects, so openbox could be dropped and never start.
 exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -ac >"$work/xvfb.log" 2>&1 &
+Xvfb -displayfd 3 -noreset -screen 0 1920x1080x24 -nolisten tcp -ac >"$work/xvfb.log" 2>&1 &
 xpid=$!
 exec 3>&-
 attendre "$xpid" '[ -s "$work/display" ]'
