@@ -32,11 +32,17 @@ namespace {
 const QSet<QString> kDonnees{QStringLiteral("PopMenuFont"), QStringLiteral("PopMenuUser"),
                              QStringLiteral("PopMenuGroup")};
 
+// What a change queued (layouts, polish, the change events themselves), delivered.
+void livrerCeQuiEstEnFile() {
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::processEvents();
+}
+
 // Shown on the display. The measures grab the window (a paint of its own):
 // the window manager's frame is not needed, only what the showing queued.
 void attendreAffichee(QWidget* w) {
   QVERIFY(QTest::qWaitForWindowExposed(w, TestSupport::kAttenteMs));
-  QTest::qWait(50);
+  livrerCeQuiEstEnFile();
 }
 
 }  // namespace
@@ -133,7 +139,7 @@ class TstIntegFormes : public QObject {
     // The desktop turns dark while the program runs.
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QApplication::setPalette(MesureFormes::paletteSombre());
-    QTest::qWait(50);
+    livrerCeQuiEstEnFile();
   }
 
   void formes_data() {
@@ -153,7 +159,7 @@ class TstIntegFormes : public QObject {
     police.setPointSize(points);
     if (QApplication::font() != police) {
       QApplication::setFont(police);
-      QTest::qWait(50);
+      livrerCeQuiEstEnFile();
     }
     QStringList defauts;
     avecFenetre(fenetre, [&](QWidget& w) {
