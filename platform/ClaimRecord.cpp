@@ -12,12 +12,22 @@ namespace platform {
 
 // The record: the name claimed and a NUL; once made, one line of numbers:
 // "<device> <inode> <mode> <ctime seconds> <ctime nanoseconds>\n".
+QByteArray claimRecordName(const QByteArray& name) { return name + '\0'; }
+
+QByteArray claimRecordLine(const struct stat& claim) {
+  char line[128];
+  const int n = std::snprintf(line, sizeof line, "%llu %llu %llo %lld %lld\n", (unsigned long long)claim.st_dev,
+                              (unsigned long long)claim.st_ino, (unsigned long long)claim.st_mode,
+                              (long long)claim.st_ctim.tv_sec, (long long)claim.st_ctim.tv_nsec);
+  return QByteArray(line, n);
+}
+
 std::optional<ClaimRecord> parseClaimRecord(const QByteArray& bytes) {
   const qsizetype end = bytes.indexOf('\0');
   if (end <= 0) return {};
   ClaimRecord r;
   r.name = bytes.left(end);
-  if (r.name.contains('/')) return {};
+  if (r.name.contains('/') || r.name == "." || r.name == "..") return {};
   const QByteArray rest = bytes.mid(end + 1);
   if (rest.isEmpty()) return r;
   unsigned long long dev = 0, ino = 0, mode = 0;
@@ -37,25 +47,15 @@ std::optional<ClaimRecord> parseClaimRecord(const QByteArray& bytes) {
 }
 
 int RecordedClaim::begin(int dir, const QByteArray& name) {
-  int err = 0;
-  record_ = makeUnderTemporaryName(
-      kClaimKind,
-      [&](const QByteArray& n) {
-        fd_.reset(::openat(dir, n.constData(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, 0600));
-        return fd_.ok() ? 0 : errno;
-      },
-      &err);
-  if (record_.isEmpty()) return err;
+  const int fd = createTemporaryFileAt(dir, kClaimKind, 0600, &record_);
+  if (fd < 0) return -fd;
+  fd_.reset(fd);
   dir_ = dir;
-  return posix::writeAll(fd_.get(), name + '\0');
+  return posix::writeAll(fd_.get(), claimRecordName(name));
 }
 
 int RecordedClaim::made(const struct stat& claim) {
-  char line[128];
-  const int n = std::snprintf(line, sizeof line, "%llu %llu %llo %lld %lld\n", (unsigned long long)claim.st_dev,
-                              (unsigned long long)claim.st_ino, (unsigned long long)claim.st_mode,
-                              (long long)claim.st_ctim.tv_sec, (long long)claim.st_ctim.tv_nsec);
-  if (const int err = posix::writeAll(fd_.get(), QByteArray(line, n))) return err;
+  if (const int err = posix::writeAll(fd_.get(), claimRecordLine(claim))) return err;
   // Closed now: a close is where a network file system says the write failed.
   return fd_.close();
 }

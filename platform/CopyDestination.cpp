@@ -13,6 +13,7 @@
 
 #include "platform/Delete.h"
 #include "platform/Fd.h"
+#include "platform/FolderEntries.h"
 #include "platform/NameCodec.h"
 #include "platform/FsWays.h"
 #include "platform/OpenWithin.h"
@@ -30,19 +31,11 @@ CopyDestination::CopyDestination(const QString& folder, const ItemIdentity& chos
 }
 
 void CopyDestination::removeAbandoned() {
-  Fd list(::openat(folder_.fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  DIR* dir = list.ok() ? ::fdopendir(list.get()) : nullptr;
-  if (!dir) return;  // a folder we may write to but not read: nothing found
-  list.release();
-  std::vector<QByteArray> leftovers;
-  while (const struct dirent* e = ::readdir(dir)) {
-    const QByteArrayView name(e->d_name);
-    if (isAbandonedTemporary(name, kCopyKind)) leftovers.emplace_back(e->d_name);
-  }
-  ::closedir(dir);
-  for (const QByteArray& name : leftovers)
-    if (onSameMount(folder_.fd(), name.constData()))
-      deleteTreeAt(folder_.fd(), name, joinPath(folder_.path(), decodeName(name)));
+  // A folder we may write to but not read: nothing found.
+  const auto abandoned = [](QByteArrayView n) { return isAbandonedTemporary(n, kCopyKind); };
+  for (const FolderEntry& e : folderEntries(folder_.fd(), abandoned))
+    if (onSameMount(folder_.fd(), e.name.constData()))
+      deleteTreeAt(folder_.fd(), e.name, joinPath(folder_.path(), decodeName(e.name)));
 }
 
 bool CopyDestination::isInside(const ItemIdentity& folder) const {

@@ -15,6 +15,7 @@
 #include "platform/PathText.h"
 #include "platform/PlacedItem.h"
 #include "platform/PosixSupport.h"
+#include "platform/PutAside.h"
 #include "platform/TemporaryNames.h"
 #include "platform/TestSteps.h"
 #include "platform/TreeWalker.h"
@@ -166,25 +167,23 @@ DeleteOutcome failed(const QByteArray& aside, const QString& path, int err, int 
   return DeleteOutcome::Failed;
 }
 
-// What was moved aside goes back under its name, never replacing, and the
-// removal fails with `err`.
-DeleteOutcome putBack(int folderFd, const QByteArray& aside, const QByteArray& name, const QString& path, int err,
-                      const Report& report) {
-  return failed(aside, path, err, movePrivateNoReplaceAt(folderFd, aside, folderFd, name), report);
+// What stands under `aside`, moved there from `name`, checked (PutAside.h):
+// true when it is the item expected (`emptied`: a folder the removal
+// emptied); anything else goes back under the name, and the removal fails.
+bool provenAside(int folderFd, const QByteArray& name, const QString& path, const struct stat& expected,
+                 bool emptied, const QByteArray& aside, const Report& report) {
+  const AsideEnd end = checkAsideAt(
+      folderFd, aside, [&](const struct stat& st) { return stillExpected(folderFd, st, expected, emptied); },
+      putBackUnder(folderFd, aside, name));
+  if (end.err == 0) return true;
+  failed(aside, path, ESTALE, end.backErr, report);
+  return false;
 }
 
-// What stands under `aside`, moved there from `name`, checked: true when it
-// is the item expected (`emptied`: a folder the removal emptied); anything
-// else goes back under the name, and the removal fails.
 bool checkedAside(int folderFd, const QByteArray& name, const QString& path, const struct stat& expected,
                   bool emptied, const QByteArray& aside, const Report& report) {
   atStep(Step::RemovalCheck, folderFd, name, aside);
-  struct stat st;
-  if (::fstatat(folderFd, aside.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
-      stillExpected(folderFd, st, expected, emptied))
-    return true;
-  putBack(folderFd, aside, name, path, ESTALE, report);
-  return false;
+  return provenAside(folderFd, name, path, expected, emptied, aside, report);
 }
 
 // `name` moved aside under a new private name, `aside`, and checked there.
@@ -202,9 +201,8 @@ bool setAside(int folderFd, const QByteArray& name, const QString& path, const s
 DeleteOutcome removeAside(int folderFd, const QByteArray& name, const QString& path, bool folder,
                           const QByteArray& aside, const Report& report, bool stepTaken = false) {
   if (!stepTaken) atStep(Step::RemovalRemove, folderFd, name, aside);
-  if (::unlinkat(folderFd, aside.constData(), folder ? AT_REMOVEDIR : 0) != 0)
-    return putBack(folderFd, aside, name, path, errno, report);
-  return DeleteOutcome::Gone;
+  const AsideEnd end = removeAsideAt(folderFd, aside, folder, putBackUnder(folderFd, aside, name));
+  return end.err == 0 ? DeleteOutcome::Gone : failed(aside, path, end.err, end.backErr, report);
 }
 
 // Whether an item read as `st` may wait aside for the next one, and be
@@ -241,12 +239,7 @@ FolderWay proveRemovable(int folderFd, const QByteArray& name, const QString& pa
     posix::setError(report.error, e, path);
     return FolderWay::Refused;
   }
-  struct stat st;
-  if (::fstatat(folderFd, aside.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
-      !stillExpected(folderFd, st, expected, false)) {
-    putBack(folderFd, aside, name, path, ESTALE, report);
-    return FolderWay::Refused;
-  }
+  if (!provenAside(folderFd, name, path, expected, false, aside, report)) return FolderWay::Refused;
   atStep(Step::RemovalProveBack, folderFd, name, aside);
   if (const int retour = movePrivateNoReplaceAt(folderFd, aside, folderFd, name, MovedKind::Folder); retour != 0) {
     failed(aside, path, retour, retour, report);  // its name taken meanwhile: whole, aside

@@ -17,6 +17,7 @@
 #include "platform/ClaimRecord.h"
 #include "platform/Fd.h"
 #include "platform/Looks.h"
+#include "platform/PutAside.h"
 #include "platform/TemporaryNames.h"
 #include "platform/TestSteps.h"
 #include "platform/WaitingAside.h"
@@ -167,19 +168,13 @@ bool localDiskType(int dir) {
 // not write, a file system without hard links): a probe that could not look
 // says nothing.
 Known probeLinkNumber(int dir) {
-  int err = 0;
-  Fd made;
-  const QByteArray first = makeUnderTemporaryName(
-      kProbeKind,
-      [&](const QByteArray& n) {
-        made.reset(::openat(dir, n.constData(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, 0600));
-        return made.ok() ? 0 : errno;
-      },
-      &err);
-  if (first.isEmpty()) return Known::Unknown;
+  QByteArray first;
+  Fd made(createTemporaryFileAt(dir, kProbeKind, 0600, &first));
+  if (!made.ok()) return Known::Unknown;
   struct stat a;
   const bool read = ::fstat(made.get(), &a) == 0;
   made.reset();
+  int err = 0;
   const QByteArray second = makeUnderTemporaryName(
       kProbeKind,
       [&](const QByteArray& n) {
@@ -288,77 +283,86 @@ void leave(Moved& m, int dir, const QByteArray& name) { m.left.push_back({dir, n
 
 // ---- The ways of a move where renameat2's flags are refused --------------
 
-// Our empty folder `claim` under `name`: rmdir takes an empty folder alone,
-// and only while it is still ours. True when it went.
-bool dropClaimFolder(int dir, const QByteArray& name, const struct stat& claim) {
-  struct stat now;
-  return lookAt(dir, name, &now) == 0 && sameItemAndKind(now, claim) &&
-         ::unlinkat(dir, name.constData(), AT_REMOVEDIR) == 0;
-}
-
-// A folder: the new name claimed by an empty folder of ours (mkdirat refuses
-// a name taken), recorded (ClaimRecord.h), then the folder renamed over that
-// claim, which a plain rename replaces only while it is an empty folder: an
-// item put in its place with anything inside (or not a folder) makes the
-// rename fail. The claim is taken back while it is still ours.
-int moveFolderByClaim(int fromDir, const QByteArray& from, int toDir, const QByteArray& to) {
-  RecordedClaim record;
-  if (const int err = record.begin(toDir, to)) return err;
-  if (::mkdirat(toDir, to.constData(), 0700) != 0) return errno;
-  struct stat claim;
-  if (lookAt(toDir, to, &claim) != 0) return errno;
-  if (const int err = record.made(claim)) {
-    if (!dropClaimFolder(toDir, to, claim)) return EEXIST;
-    return err;
-  }
-  atStep(Step::MoveClaimed, fromDir, from, to);
-  if (::renameat(fromDir, from.constData(), toDir, to.constData()) == 0) return 0;
-  const int err = errno;
-  struct stat now;
-  if (lookAt(toDir, to, &now) != 0) return err;
-  return dropClaimFolder(toDir, to, claim) ? err : EEXIST;
-}
-
 // What stands under our private name `aside` goes back under `name` of the
 // same folder, never replacing: a step of its own, made where renameat2's
 // flags were just refused, which makes no other move. A file by a link
 // (which refuses a taken name) and the private name's unlink (where that
-// fails it stands under both, and the private name is said); a folder over a
-// claim; a file that cannot be linked after a look that the name is free
-// (the window of the table). 0, or errno and it stays under `aside`.
+// fails it stands under both, and the private name is said); a folder, or a
+// file that cannot be linked, after a look that the name is free (the window
+// of the table). 0, or errno and it stays under `aside`.
 int putBackPrivate(int dir, const QByteArray& aside, const QByteArray& name, MovedKind kind, Moved& m) {
-  if (kind == MovedKind::Folder) return moveFolderByClaim(dir, aside, dir, name);
-  if (::linkat(dir, aside.constData(), dir, name.constData(), 0) == 0) {
-    if (::unlinkat(dir, aside.constData(), 0) != 0) leave(m, dir, aside);
-    return 0;
+  if (kind != MovedKind::Folder) {
+    if (::linkat(dir, aside.constData(), dir, name.constData(), 0) == 0) {
+      if (::unlinkat(dir, aside.constData(), 0) != 0) leave(m, dir, aside);
+      return 0;
+    }
+    if (!linkRefused(errno)) return errno;
   }
-  if (!linkRefused(errno)) return errno;
   struct stat st;
   if (lookAt(dir, name, &st) == 0) return EEXIST;
   if (errno != ENOENT) return errno;
   return ::renameat(dir, aside.constData(), dir, name.constData()) == 0 ? 0 : errno;
 }
 
-// Our item `made` (a claim of ours) under `name`, a name a user may know: it
-// leaves by a rename to a private name, is checked there and unlinked;
-// another item found there goes back under the name. What could not go, or
-// go back, is said.
-void dropOurs(int dir, const QByteArray& name, const struct stat& made, Moved& m) {
+// Our claim `made` under `name`, a name a user may know, goes the one way
+// (PutAside.h): to a private name, proven ours there (the same number and
+// kind, still bare, and where names own their numbers alike in all the file
+// system keeps: a number proves nothing there), removed. Another item found
+// there goes back under the name: our claim is gone. So does our folder
+// with another's item put inside: it is theirs now. Where ours had to stay
+// under the name, it is said and its record kept, for a later run; where
+// anything had to stay under the private name, that name is said. True when
+// the name is free again.
+bool dropOurs(int dir, const QByteArray& name, const struct stat& made, Moved& m, RecordedClaim& record) {
   const ItemIdentity ours = identityOfStat(made);
+  const auto stays = [&] {
+    leave(m, dir, name);
+    record.keep();
+    return false;
+  };
   QByteArray aside;
-  if (const int err = moveAsideAt(dir, name, kRemovalKind, &aside, ours)) {
-    if (err != ENOENT) leave(m, dir, name);  // ours may stand there still
-    return;
+  if (const int err = moveAsideAt(dir, name, kRemovalKind, &aside, ours)) return err == ENOENT || stays();
+  const bool ownNumbers = namesOwnNumbers(dir, ours);
+  bool proven = false;
+  const AsideEnd end = removeProvenAsideAt(
+      dir, aside,
+      [&](const struct stat& st) {
+        proven = ours.matches(st) && sameKind(st, made) &&
+                 (S_ISDIR(st.st_mode) || (st.st_size == 0 && st.st_nlink == 1)) && (!ownNumbers || alike(st, made));
+        return proven;
+      },
+      [&](const struct stat* st) {
+        return putBackPrivate(dir, aside, name, st ? kindOf(*st) : MovedKind::Unknown, m);
+      });
+  if (end.err == 0) return true;
+  if (end.stays()) leave(m, dir, aside);
+  else if (proven && end.err != ENOTEMPTY && end.err != EEXIST) stays();
+  return false;
+}
+
+// A folder: the new name claimed by an empty folder of ours (mkdirat refuses
+// a name taken), recorded (ClaimRecord.h), then the folder renamed over that
+// claim, which a plain rename replaces only while it is an empty folder: an
+// item put in its place with anything inside (or not a folder) makes the
+// rename fail. The claim is taken back while it is still ours; one that
+// could not be, or not even looked at, is said, and its record kept.
+int moveFolderByClaim(int fromDir, const QByteArray& from, int toDir, const QByteArray& to, Moved& m) {
+  RecordedClaim record;
+  if (const int err = record.begin(toDir, to)) return err;
+  if (::mkdirat(toDir, to.constData(), 0700) != 0) return errno;
+  struct stat claim;
+  if (const int err = lookAt(toDir, to, &claim)) {
+    leave(m, toDir, to);
+    record.keep();
+    return err;
   }
-  struct stat st;
-  if (lookAt(dir, aside, &st) != 0) {
-    if (errno != ENOENT) leave(m, dir, aside);
-    return;
+  int err = record.made(claim);
+  if (err == 0) {
+    atStep(Step::MoveClaimed, fromDir, from, to);
+    if (::renameat(fromDir, from.constData(), toDir, to.constData()) == 0) return 0;
+    err = errno;
   }
-  const bool isOurs = ours.matches(st) && sameKind(st, made);
-  if (isOurs && ::unlinkat(dir, aside.constData(), S_ISDIR(made.st_mode) ? AT_REMOVEDIR : 0) == 0) return;
-  const bool back = putBackPrivate(dir, aside, name, kindOf(st), m) == 0;
-  if (isOurs || !back) leave(m, dir, back ? name : aside);
+  return dropOurs(toDir, to, claim, m, record) ? err : EEXIST;
 }
 
 // A file that cannot be linked (a file system without hard links, or a file
@@ -374,18 +378,26 @@ int moveFileOverClaim(int fromDir, const QByteArray& from, int toDir, const QByt
   {
     Fd claim(::openat(toDir, to.constData(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, 0));
     if (!claim.ok()) return errno;
-    if (::fstat(claim.get(), &made) != 0) return errno;
+    if (::fstat(claim.get(), &made) != 0) {
+      const int err = errno;
+      leave(m, toDir, to);
+      record.keep();
+      return err;
+    }
   }
   int err = record.made(made);
   if (err == 0) {
     atStep(Step::MoveClaimed, fromDir, from, to);
     struct stat now;
-    if (lookAt(toDir, to, &now) != 0 || !sameItemAndKind(now, made) || now.st_size != 0) return EEXIST;
-    if (::renameat(fromDir, from.constData(), toDir, to.constData()) == 0) return 0;
-    err = errno;
+    err = lookAt(toDir, to, &now);
+    // Another item renamed over the claim: ours is gone, and the name is taken.
+    if (err == 0 && (!sameItemAndKind(now, made) || now.st_size != 0)) return EEXIST;
+    if (err == 0) {
+      if (::renameat(fromDir, from.constData(), toDir, to.constData()) == 0) return 0;
+      err = errno;
+    }
   }
-  dropOurs(toDir, to, made, m);
-  return err;
+  return dropOurs(toDir, to, made, m, record) ? err : EEXIST;
 }
 
 // ---- A file's move ---------------------------------------------------------
@@ -468,13 +480,17 @@ int linkNew(FileMove& f) {
 }
 
 // Where names own their numbers the new name has one of its own, read now
-// (the caller follows the item by it); unread, the caller reads it again. A
-// name taken from under our link already: that item stays there, and ours
-// goes back under its old name.
+// (the caller follows the item by it); unread, the caller reads it again.
+// Renamed over the claim, the item took the new name whole: moved, whatever
+// is seen there now. Linked, the item's private name is the one sure to hold
+// it: a new name found otherwise (taken from under our link, or a cache's
+// stale answer for it) sends it back under its old name, and that new name,
+// which may still hold our link, is said.
 int readLanded(FileMove& f) {
   f.m.atNew = f.atDeparted;
   f.m.newLooked = true;
   if (!f.ownNumbers) return 0;
+  atStep(Step::MoveLanding, f.toDir, f.to, f.departed);
   struct stat st;
   const int look = lookAt(f.toDir, f.to, &st);
   if (look == 0 && sameKind(st, f.atDeparted) && alike(st, f.atDeparted)) {
@@ -483,8 +499,9 @@ int readLanded(FileMove& f) {
     return 0;
   }
   f.m.newLooked = false;
-  if (look != 0 && look != ENOENT) return 0;  // linked, and not to be seen now
-  if (!f.departed.isEmpty()) putBackDeparted(f);
+  if ((look != 0 && look != ENOENT) || f.departed.isEmpty()) return 0;  // moved, and not to be seen now
+  putBackDeparted(f);
+  if (look == 0) leave(f.m, f.toDir, f.to);
   return EEXIST;
 }
 
@@ -535,7 +552,7 @@ void resetOut(Moved& m) {
 // `refused`: renameat2 has just answered that it may not take its flag here.
 int wayAround(int fromDir, const QByteArray& from, int toDir, const QByteArray& to, MovedKind kind, Moved& m,
               bool fromPrivate, bool refused) {
-  if (kind == MovedKind::Folder && !m.expected.known()) return moveFolderByClaim(fromDir, from, toDir, to);
+  if (kind == MovedKind::Folder && !m.expected.known()) return moveFolderByClaim(fromDir, from, toDir, to, m);
   // The caller's look stands for ours for a file, which is checked again once
   // its name has left; a folder's rename over the claim is not, so it is
   // looked at now.
@@ -544,7 +561,7 @@ int wayAround(int fromDir, const QByteArray& from, int toDir, const QByteArray& 
   if (!taken && lookAt(fromDir, from, &looked) != 0) return errno;
   const struct stat& seen = taken ? *m.seen : looked;
   if (m.expected.known() && !m.expected.matches(seen)) return ESTALE;
-  const int err = S_ISDIR(seen.st_mode) ? moveFolderByClaim(fromDir, from, toDir, to)
+  const int err = S_ISDIR(seen.st_mode) ? moveFolderByClaim(fromDir, from, toDir, to, m)
                   : fromPrivate         ? movePrivateFile(fromDir, from, toDir, to, seen, m)
                                         : moveFile(fromDir, from, toDir, to, seen, m);
   // The way around worked: the refusal was the file system's, not the names'.
@@ -625,6 +642,13 @@ int moveAsideAt(int folderFd, const QByteArray& name, QByteArrayView kind, QByte
       folderFd, name, [kind] { return temporaryName(kind); }, aside, onFs, tries, beforeTry);
 }
 
+AsideBack putBackUnder(int folderFd, const QByteArray& aside, const QByteArray& name) {
+  return [=](const struct stat* st) {
+    const MovedKind kind = !st ? MovedKind::Unknown : kindOf(*st);
+    return movePrivateNoReplaceAt(folderFd, aside, folderFd, name, kind);
+  };
+}
+
 bool flagsKnownRefused(const ItemIdentity& onFs) { return knownRefused(onFs, &Facts::noReplace); }
 
 bool flagsMayBeRefused(int dir, const ItemIdentity& onFs) {
@@ -668,16 +692,7 @@ int openNewFileAt(int folderFd, mode_t mode, QByteArrayView kind, QByteArray* te
     if (fd >= 0) return fd;
     if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return -errno;
   }
-  int fd = -1;
-  int err = 0;
-  *temporary = makeUnderTemporaryName(
-      kind,
-      [&](const QByteArray& n) {
-        fd = ::openat(folderFd, n.constData(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, mode);
-        return fd < 0 ? errno : 0;
-      },
-      &err);
-  return temporary->isEmpty() ? -err : fd;
+  return createTemporaryFileAt(folderFd, kind, mode, temporary);
 }
 
 int linkUnnamedAt(int fd, int folderFd, const QByteArray& name) {

@@ -119,6 +119,7 @@
 #include <vector>
 
 #include "platform/ItemIdentity.h"
+#include "platform/PutAside.h"
 #include "platform/TemporaryNames.h"
 
 namespace platform {
@@ -203,6 +204,10 @@ int movePrivateNoReplaceAt(int fromDir, const QByteArray& from, int toDir, const
 int moveAsideAt(int folderFd, const QByteArray& name, QByteArrayView kind, QByteArray* aside,
                 const ItemIdentity& onFs = {}, int tries = 20,
                 const std::function<void(const QByteArray&)>& beforeTry = {});
+
+// The way back (PutAside.h) of an item of ours put aside under `aside` from
+// `name`, in the folder `folderFd`: a no-replace move of that private name.
+AsideBack putBackUnder(int folderFd, const QByteArray& aside, const QByteArray& name);
 
 // Whether renameat2's flags are known to be refused on the file system of
 // the item `onFs` (a way around has worked there): false while unknown.

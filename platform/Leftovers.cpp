@@ -1,6 +1,5 @@
 #include "platform/Leftovers.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,11 +11,13 @@
 
 #include "platform/ClaimRecord.h"
 #include "platform/Fd.h"
+#include "platform/FolderEntries.h"
 #include "platform/FsWays.h"
 #include "platform/HeldFolder.h"
 #include "platform/Looks.h"
 #include "platform/NameCodec.h"
 #include "platform/PathText.h"
+#include "platform/PutAside.h"
 #include "platform/TemporaryNames.h"
 
 namespace platform {
@@ -32,38 +33,23 @@ bool handled(QByteArrayView kind) {
   return false;
 }
 
-struct Entry {
-  QByteArray name;
-  ino_t number;
-};
-
-// The folder's entries, read once; with `ofOursOnly`, those whose names may
-// be the program's (most folders hold none).
-std::vector<Entry> entriesOf(int folderFd, bool ofOursOnly) {
-  std::vector<Entry> entries;
-  Fd list(::openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  DIR* dir = list.ok() ? ::fdopendir(list.get()) : nullptr;
-  if (!dir) return entries;
-  list.release();
-  while (const dirent* e = ::readdir(dir)) {
-    const QByteArrayView n(e->d_name);
-    if (n == "." || n == ".." || (ofOursOnly && !n.contains(".bm-"))) continue;
-    entries.push_back({QByteArray(e->d_name), e->d_ino});
-  }
-  ::closedir(dir);
-  return entries;
-}
-
 // The folder being cleared: its whole listing and what its file system's
 // numbers do, each read at most once, when first needed.
 class FolderAtHand {
  public:
   explicit FolderAtHand(int dir) : dir_(dir) {}
   int fd() const { return dir_; }
-  const std::vector<Entry>& entries() {
-    if (!read_) entries_ = entriesOf(dir_, false);
+  // The listing, read afresh from the file system the first time.
+  const std::vector<FolderEntry>& entries() {
+    if (!read_) entries_ = folderEntries(dir_);
     read_ = true;
     return entries_;
+  }
+  // Whether the file system lists `name` now.
+  bool listed(const QByteArray& name) {
+    for (const FolderEntry& e : entries())
+      if (e.name == name) return true;
+    return false;
   }
   // Whether numbers follow the items there: a probe, the first time, as for
   // any command that changes the folder.
@@ -76,13 +62,15 @@ class FolderAtHand {
  private:
   int dir_;
   bool read_ = false, asked_ = false, follow_ = false;
-  std::vector<Entry> entries_;
+  std::vector<FolderEntry> entries_;
 };
 
-// The name of the folder holds the item `st` now (the same number, read there).
-bool holdsSame(int dir, const QByteArray& name, const struct stat& st) {
+// The name holds the item `st` now, as the file system says afresh: listed,
+// and its look no cache answers (a name another program removed behind a
+// mount a moment ago may still show in the kernel's cache).
+bool holdsNow(FolderAtHand& folder, const QByteArray& name, const struct stat& st) {
   struct stat other;
-  return lookAt(dir, name, &other) == 0 && sameItemAndKind(other, st);
+  return folder.listed(name) && freshLookAt(folder.fd(), name, &other) == 0 && sameItemAndKind(other, st);
 }
 
 // The same bytes under two names of the folder, read as `st` (a file's
@@ -113,33 +101,36 @@ bool sameBytes(int dir, const QByteArray& a, const QByteArray& b, const struct s
 // Where numbers follow the items: a name of the user's in the folder (not
 // one of the program's) holds the item `st` found under `self` too.
 bool aUserNameHolds(FolderAtHand& folder, const QByteArray& self, const struct stat& st) {
-  const std::vector<Entry>& entries = folder.entries();
+  const std::vector<FolderEntry>& entries = folder.entries();
   // The listing's numbers sift the names only where they are the items' own
   // (a FUSE file system may give others): the entry of `self` tells.
   bool numbersListed = false;
-  for (const Entry& e : entries)
+  for (const FolderEntry& e : entries)
     if (e.name == self) numbersListed = e.number == st.st_ino;
-  for (const Entry& e : entries) {
+  for (const FolderEntry& e : entries) {
     if (e.name == self || (numbersListed && e.number != st.st_ino) || programNameOf(e.name)) continue;
-    if (holdsSame(folder.fd(), e.name, st)) return true;
+    if (holdsNow(folder, e.name, st)) return true;
   }
   return false;
 }
 
 // Whether the item `st` under the dead run's name `name` is a second name of
-// an item a name of the user's holds.
+// an item a name of the user's holds. Every look it rests on is a fresh one.
 bool secondName(FolderAtHand& folder, const QByteArray& name, const ProgramName& p, const struct stat& st) {
   if (S_ISDIR(st.st_mode)) return false;
   // The user's name it stands beside, whole: a cut one may be another's.
   const bool besideKnown = !p.beside.isEmpty() && !p.besideCut;
   const QByteArray beside = p.beside.toByteArray();
   const int dir = folder.fd();
-  if (folder.numbersFollow(st))
-    return st.st_nlink >= 2 && ((besideKnown && holdsSame(dir, beside, st)) || aUserNameHolds(folder, name, st));
+  if (folder.numbersFollow(st)) {
+    struct stat now;
+    return freshLookAt(dir, name, &now) == 0 && sameItemAndKind(now, st) && now.st_nlink >= 2 &&
+           ((besideKnown && holdsNow(folder, beside, now)) || aUserNameHolds(folder, name, now));
+  }
   // Numbers tell nothing here: only the very name it stands beside, holding
   // an item alike with the same bytes, which is all the user could lack.
   struct stat b;
-  return besideKnown && lookAt(dir, beside, &b) == 0 && sameKind(b, st) && alike(b, st) &&
+  return besideKnown && folder.listed(beside) && lookAt(dir, beside, &b) == 0 && sameKind(b, st) && alike(b, st) &&
          sameBytes(dir, name, beside, st);
 }
 
@@ -150,58 +141,88 @@ bool unlinkOurs(int dir, const QByteArray& name, const struct stat& st) {
 
 // ---- Claims ------------------------------------------------------------------
 
-// A record's bytes: a regular file of ours, small.
-std::optional<QByteArray> readRecord(int dir, const QByteArray& name) {
+// A record's bytes, or the errno of a read that failed (a short one: EIO).
+struct RecordRead {
+  QByteArray bytes;
+  int err = 0;
+};
+RecordRead readRecord(int dir, const QByteArray& name) {
   Fd fd(::openat(dir, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
   struct stat st;
-  if (!fd.ok() || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > 4 * NAME_MAX) return {};
+  if (!fd.ok() || ::fstat(fd.get(), &st) != 0) return {{}, errno};
+  if (!S_ISREG(st.st_mode) || st.st_size > 4 * NAME_MAX) return {{}, EINVAL};
   QByteArray bytes(qsizetype(st.st_size), '\0');
-  return ::read(fd.get(), bytes.data(), size_t(bytes.size())) == bytes.size() ? std::optional(bytes) : std::nullopt;
+  const ssize_t n = ::read(fd.get(), bytes.data(), size_t(bytes.size()));
+  if (n < 0) return {{}, errno};
+  return n == bytes.size() ? RecordRead{bytes, 0} : RecordRead{{}, EIO};
 }
 
-// An empty item: what a claim is, and all a record without the claim's look
-// can point at.
-bool empty(const struct stat& st) {
-  return S_ISDIR(st.st_mode) || (S_ISREG(st.st_mode) && st.st_size == 0 && st.st_nlink == 1);
+// An item with nothing in it: a file with one name and no bytes, or a folder
+// that lists nothing (itself, `st`, opened under `name`). What a claim is.
+bool bare(int dir, const QByteArray& name, const struct stat& st) {
+  if (S_ISREG(st.st_mode)) return st.st_size == 0 && st.st_nlink == 1;
+  if (!S_ISDIR(st.st_mode)) return false;
+  Fd held(::openat(dir, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  struct stat now;
+  bool readable = false;
+  return held.ok() && ::fstat(held.get(), &now) == 0 && sameItemAndKind(now, st) &&
+         folderEntries(held.get(), {}, &readable).empty() && readable;
 }
 
-// The claim the record names is the one made: its number, kind and change
-// time to the nanosecond, on a file system whose numbers follow the items.
+// The claim the record names is the one made: its device, number, kind, mode
+// and change time to the nanosecond, still bare, on a file system whose
+// numbers follow the items.
 bool claimProven(FolderAtHand& folder, const ClaimRecord& r, const struct stat& now) {
-  return r.made && sameItemAndKind(now, r.claim) && now.st_ctim.tv_sec == r.claim.st_ctim.tv_sec &&
-         now.st_ctim.tv_nsec == r.claim.st_ctim.tv_nsec && empty(now) && folder.numbersFollow(now);
+  return r.made && sameItemAndKind(now, r.claim) && now.st_mode == r.claim.st_mode &&
+         now.st_ctim.tv_sec == r.claim.st_ctim.tv_sec && now.st_ctim.tv_nsec == r.claim.st_ctim.tv_nsec &&
+         bare(folder.fd(), r.name, now) && folder.numbersFollow(now);
 }
 
 // The proven claim `name` (read as `st`) goes: moved aside under a private
-// name, checked there to be that very item and empty, removed; anything else
-// goes back, and where it cannot, `*left` names where it stands.
+// name, checked there to be that very item and bare, removed (a folder by
+// rmdir, which takes an empty one only); anything else goes back, and where
+// it cannot, `*left` names where it stands.
 bool removeClaim(int dir, const QByteArray& name, const struct stat& st, QByteArray* left) {
-  const ItemIdentity claim = identityOfStat(st);
   QByteArray aside;
-  if (moveAsideAt(dir, name, kRemovalKind, &aside, claim) != 0) return false;
-  struct stat now;
-  if (lookAt(dir, aside, &now) == 0 && sameItemAndKind(now, st) && empty(now) && unlinkOurs(dir, aside, now))
-    return true;
-  if (movePrivateNoReplaceAt(dir, aside, dir, name) != 0) *left = aside;
-  return false;
+  if (moveAsideAt(dir, name, kRemovalKind, &aside, identityOfStat(st)) != 0) return false;
+  const AsideEnd end = removeProvenAsideAt(
+      dir, aside,
+      [&](const struct stat& there) {
+        return sameItemAndKind(there, st) && (S_ISDIR(there.st_mode) || (there.st_size == 0 && there.st_nlink == 1));
+      },
+      putBackUnder(dir, aside, name));
+  if (end.stays()) *left = aside;
+  return end.err == 0;
 }
 
-// A dead run's claim record `record`: its claim goes where it is proven, and
-// the record once the claim is gone; a claim that cannot be proven stays,
-// said under its name, and so does its record, to say it again.
+// A dead run's claim record `record` (read as `st`): its claim goes where it
+// is proven, and the record once the claim is gone. A claim that cannot be
+// proven stays, said under its name, and so does its record, to say it again
+// while the claim is there and bare. A record that cannot be read, or does
+// not read as one, stays and is said: only an empty one (a kill before its
+// first write) goes, as a probe does.
 Leftover clearClaim(FolderAtHand& folder, const QByteArray& record, const struct stat& st, QByteArray* said) {
   const int dir = folder.fd();
-  const std::optional<QByteArray> bytes = S_ISREG(st.st_mode) ? readRecord(dir, record) : std::nullopt;
-  const std::optional<ClaimRecord> r = bytes ? parseClaimRecord(*bytes) : std::nullopt;
   const auto recordGoes = [&] { return unlinkOurs(dir, record, st) ? Leftover::Removed : Leftover::Stays; };
-  if (!r) return S_ISREG(st.st_mode) ? recordGoes() : Leftover::Stays;
+  if (!S_ISREG(st.st_mode)) return Leftover::Stays;
+  if (st.st_size == 0 && st.st_nlink == 1) return recordGoes();
+  const RecordRead read = readRecord(dir, record);
+  const std::optional<ClaimRecord> r = read.err == 0 ? parseClaimRecord(read.bytes) : std::nullopt;
+  if (!r) return Leftover::Stays;
   struct stat now;
-  if (lookAt(dir, r->name, &now) != 0) return errno == ENOENT ? recordGoes() : Leftover::Stays;
-  // Renamed over, or replaced: the claim is gone. (Without the claim's look,
-  // only an empty item there may be it.)
-  if (r->made ? !sameItemAndKind(now, r->claim) : !empty(now)) return recordGoes();
+  if (const int err = lookAt(dir, r->name, &now)) {
+    if (err == ENOENT) return recordGoes();
+    *said = r->name;
+    return Leftover::Stays;
+  }
+  // What the claim was is known only on its device: a remount gives
+  // another number, and the numbers then prove nothing.
+  const bool known = r->made && now.st_dev == r->claim.st_dev;
+  // Renamed over, or replaced: the claim is gone. Filled since, it is the
+  // user's now, who knows it is there.
+  if ((known && !sameItemAndKind(now, r->claim)) || !bare(dir, r->name, now)) return recordGoes();
   QByteArray left;
-  if (claimProven(folder, *r, now) && removeClaim(dir, r->name, now, &left)) return recordGoes();
+  if (known && claimProven(folder, *r, now) && removeClaim(dir, r->name, now, &left)) return recordGoes();
   *said = left.isEmpty() ? r->name : left;
   return Leftover::Stays;
 }
@@ -210,14 +231,14 @@ Leftover clearClaim(FolderAtHand& folder, const QByteArray& record, const struct
 
 Leftover clearOne(FolderAtHand& folder, const QByteArray& name, QByteArray* said) {
   const std::optional<ProgramName> p = programNameOf(name);
-  if (!p || !handled(p->kind) || !processGone(p->pid)) return Leftover::NotOurs;
+  if (!p || !handled(p->kind) || !runOver(*p)) return Leftover::NotOurs;
   const int dir = folder.fd();
   struct stat st;
   if (lookAt(dir, name, &st) != 0) return Leftover::NotOurs;  // gone meanwhile
   *said = name;
   if (p->kind == QByteArrayView(kClaimKind)) return clearClaim(folder, name, st, said);
   const bool proven = p->kind == QByteArrayView(kProbeKind)
-                          ? p->beside.isEmpty() && (S_ISDIR(st.st_mode) || (S_ISREG(st.st_mode) && st.st_size == 0))
+                          ? S_ISDIR(st.st_mode) || (S_ISREG(st.st_mode) && st.st_size == 0)
                           : secondName(folder, name, *p, st);
   return proven && unlinkOurs(dir, name, st) ? Leftover::Removed : Leftover::Stays;
 }
@@ -235,7 +256,8 @@ Leftover clearLeftoverAt(int folderFd, const QByteArray& name, QByteArray* said)
 QStringList clearLeftoversAt(int folderFd, const QString& folderPath) {
   QStringList stay;
   FolderAtHand folder(folderFd);
-  for (const Entry& e : entriesOf(folderFd, true)) {
+  const auto maybeOurs = [](QByteArrayView n) { return n.contains(".bm-"); };
+  for (const FolderEntry& e : folderEntries(folderFd, maybeOurs)) {
     QByteArray said;
     if (clearOne(folder, e.name, &said) == Leftover::Stays) stay << joinPath(folderPath, decodeName(said));
   }

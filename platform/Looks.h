@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include <QByteArray>
 #include <cerrno>
@@ -13,6 +14,27 @@ namespace platform {
 // The lstat of `name` in the folder `dir` (never through a link): 0 or errno.
 inline int lookAt(int dir, const QByteArray& name, struct stat* st) {
   return ::fstatat(dir, name.constData(), st, AT_SYMLINK_NOFOLLOW) == 0 ? 0 : errno;
+}
+
+// The same, asked of the file system itself, never answered by a cache (the
+// kernel's, a FUSE server's kept attributes, NFS's): a name another program
+// removed or replaced behind a mount shows as it is now. For a removal that
+// rests on another name being there. 0 or errno.
+inline int freshLookAt(int dir, const QByteArray& name, struct stat* st) {
+  struct statx sx;
+  *st = {};
+  if (::statx(dir, name.constData(), AT_SYMLINK_NOFOLLOW | AT_STATX_FORCE_SYNC, STATX_BASIC_STATS, &sx) != 0)
+    return errno;
+  st->st_dev = makedev(sx.stx_dev_major, sx.stx_dev_minor);
+  st->st_ino = ino_t(sx.stx_ino);
+  st->st_mode = mode_t(sx.stx_mode);
+  st->st_nlink = nlink_t(sx.stx_nlink);
+  st->st_uid = sx.stx_uid;
+  st->st_gid = sx.stx_gid;
+  st->st_size = off_t(sx.stx_size);
+  st->st_mtim = {time_t(sx.stx_mtime.tv_sec), long(sx.stx_mtime.tv_nsec)};
+  st->st_ctim = {time_t(sx.stx_ctime.tv_sec), long(sx.stx_ctime.tv_nsec)};
+  return 0;
 }
 
 inline bool sameKind(const struct stat& a, const struct stat& b) {

@@ -8,6 +8,7 @@
 #include <cerrno>
 
 #include "platform/Fd.h"
+#include "platform/FolderEntries.h"
 #include "platform/NameCodec.h"
 #include "platform/FsWays.h"
 #include "platform/Leftovers.h"
@@ -181,22 +182,12 @@ int rewriteRegularFileAt(int folderFd, const QByteArray& name, const FileState& 
 }
 
 QStringList removeAbandonedRewritesAt(int folderFd, const QString& folderPath) {
-  const int fd = ::openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return {};
-  DIR* dir = ::fdopendir(fd);
-  if (!dir) {
-    ::close(fd);
-    return {};
-  }
-  const QByteArray prefix = QByteArray(".bm-") + kRewriteKind + '-';
-  while (const dirent* e = ::readdir(dir)) {
-    const QByteArrayView n(e->d_name);
-    if (!n.startsWith(prefix) || !isAbandonedTemporary(n)) continue;
+  const auto abandoned = [](QByteArrayView n) { return isAbandonedTemporary(n, kRewriteKind); };
+  for (const FolderEntry& e : folderEntries(folderFd, abandoned)) {
     struct stat st;
-    if (::fstatat(fd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
-      ::unlinkat(fd, e->d_name, 0);
+    if (::fstatat(folderFd, e.name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
+      ::unlinkat(folderFd, e.name.constData(), 0);
   }
-  ::closedir(dir);
   return clearLeftoversAt(folderFd, folderPath);
 }
 

@@ -1,11 +1,19 @@
 #pragma once
-// Names of the program's own temporary items: ".bm-<kind>-<pid>-<random>".
-// The process id lets a later run tell the leftovers of a killed run (whose
-// process is gone) from the items of a run still going, and lets every walk
-// pass them over instead of taking them for the user's items. The rest is 64
-// random bits from the system's generator: nobody can tell the next name, so
-// only a program watching the folder could put an item of its own under it
-// between two of our steps.
+// Names of the program's own temporary items: ".bm-<kind>-<pid>-<run><random>".
+// <pid> is the process; <run>, 8 base-36 digits, tells this run of that
+// process from any other: it is drawn from the machine's boot and the
+// process's start (/proc), so a process number that a reboot or a wrap has
+// given to another program, or to a later run, is not taken for the run that
+// made the name. <random>, 13 base-36 digits, is 64 bits from the system's
+// generator: nobody can tell the next name, so only a program watching the
+// folder could put an item of its own under it between two of our steps.
+//
+// A kind is made in one shape only, and recognised in that shape alone: bare
+// (the whole name), or beside a user's name ("<name>.bm-…", kFormerKind and
+// kCaseKind), so that an item a kill leaves stands where the user finds it.
+// Earlier versions drew <random> alone (1 to 13 digits) and ended some beside
+// names with "-<number>": such names are still the program's, of a run that
+// is over.
 //
 // Most kinds hold nothing of the user's (a partial copy, a new link waiting
 // to take its place, a file being written): their own clean-ups remove
@@ -47,34 +55,43 @@ QByteArray makeUnderTemporaryName(QByteArrayView kind, Make make, int* err, int 
   return firstFreeName([kind] { return temporaryName(kind); }, make, err, tries);
 }
 
+// A new file of ours, open for writing, made under a new temporary name of
+// `kind` in the folder `dir` (O_EXCL: never an item found there): its
+// descriptor and *name, or -errno.
+int createTemporaryFileAt(int dir, QByteArrayView kind, mode_t mode, QByteArray* name);
+
 // A private name beside `name`: `name` followed by a temporary name of
 // `kind` (at most NAME_MAX bytes, `name` cut to fit). It begins with the
 // user's own name, so an item a kill leaves under it stands beside its name,
 // where the user finds it; a later run removes it only with the proof of
-// Leftovers.h, else tells the user where it is.
+// Leftovers.h, else tells the user where it is. Only for the kinds made
+// beside a name (kFormerKind, kCaseKind).
 QByteArray besideName(const QByteArray& name, QByteArrayView kind);
 
-// What a name of the program's own says: a temporary name
-// (".bm-<kind>-<pid>-<random>"), or one beside a user's name. Nothing for
-// any other name. (Earlier versions ended some beside names with a number,
-// "-<number>": such a name is still the program's, and the number says
-// nothing.)
+// What a name of the program's own says, in the shape its kind is made in.
+// Nothing for any other name.
 struct ProgramName {
-  QByteArrayView beside;  // the user's name it stands beside; empty for a temporary name
+  QByteArrayView beside;  // the user's name it stands beside; empty for a bare name
   bool besideCut = false;  // that name may have been cut to fit (NAME_MAX)
   QByteArrayView kind;
   pid_t pid = 0;
+  QByteArrayView run;  // the run's digits; empty in an earlier version's name
 };
 std::optional<ProgramName> programNameOf(QByteArrayView name);
-// Whether the process `pid` no longer runs on this machine (never for our own).
-bool processGone(pid_t pid);
 
-// True when `name` has the form of a temporary name of any kind.
+// Whether the run that made the name is over: its process is gone, is a
+// zombie, or is another run than the name's (another program or a later run
+// under a reused number: its start or the machine's boot differ), or the
+// name is an earlier version's. Never for a name this run made.
+bool runOver(const ProgramName& p);
+
+// True when `name` is a temporary name: the bare shape, of a kind made bare.
 bool isTemporaryName(QByteArrayView name);
 
 // The kinds of the program's names.
 // Where a user's item may stand (Leftovers.h proves what goes):
-inline constexpr char kRemovalKind[] = "retrait";  // an item put aside: a removal's, a move's old name
+// an item put aside: a removal's, or a move's old name while the item moves
+inline constexpr char kRemovalKind[] = "retrait";
 inline constexpr char kFormerKind[] = "ancien";    // beside a name: the old item a new one takes the place of
 inline constexpr char kCaseKind[] = "rename";      // beside a name: a case-only rename between its two steps
 // Holding nothing of the user's:
@@ -84,11 +101,16 @@ inline constexpr char kCopyKind[] = "copy";    // a copy being made
 inline constexpr char kRewriteKind[] = "ecrit";  // a file's new content being written
 inline constexpr char kLinkKind[] = "lien";    // a link being re-created
 
-// True when `name` is a temporary name whose process no longer runs on this
-// machine: a leftover that a later run may remove. Never for the kinds where
-// a user's item may stand.
+// True when `name` is a temporary name whose run is over: a leftover that a
+// later run may remove. Never for the kinds where a user's item may stand.
 bool isAbandonedTemporary(QByteArrayView name);
 // The same for the temporary names of one `kind` only.
 bool isAbandonedTemporary(QByteArrayView name, QByteArrayView kind);
+
+namespace detail {
+// Tests: the run digits of the process `pid` as its names carry them, or
+// nothing when /proc does not say (gone, or not to be read).
+std::optional<QByteArray> runDigitsOf(pid_t pid);
+}  // namespace detail
 
 }  // namespace platform

@@ -204,7 +204,6 @@ class TstPlatformCopy : public QObject {
   void restesRetires() {
     TempTree t;
     const QByteArray mort = QByteArray::number(pidDisparu());
-    const QByteArray vivant = QByteArray::number(::getpid());
     t.makeFile("dehors/garder", "dehors");
     t.makeFile("source.txt", "s");
     const QString dest = t.makeDir("dest");
@@ -216,7 +215,8 @@ class TstPlatformCopy : public QObject {
     t.makeLink("dest/.bm-copy-" + mort + "-2", t.path("dehors"));
     // Not leftovers: a copy still running, another kind, a name without a
     // process id, the user's own items.
-    const QStringList gardes{".bm-copy-" + vivant + "-z", ".bm-copy-x1y2", ".bm-lien-" + mort + "-0", "garder"};
+    const QStringList gardes{QString::fromLatin1(platform::temporaryName(platform::kCopyKind)), ".bm-copy-x1y2",
+                             ".bm-lien-" + mort + "-0", "garder"};
     for (const QString& n : gardes) t.makeFile("dest/" + n, "k");
     QVERIFY(parChemin::copy(platform::CopyDestination(dest), t.path("source.txt")));
     QStringList attendus = gardes;

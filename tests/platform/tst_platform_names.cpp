@@ -7,6 +7,7 @@
 
 #include <QProcess>
 
+#include "platform/ClaimRecord.h"
 #include "platform/DisplayPath.h"
 #include "platform/ItemInfo.h"
 #include "platform/Leftovers.h"
@@ -93,9 +94,13 @@ class TstPlatformNames : public QObject {
     QTest::addColumn<bool>("temporary");
     QTest::addColumn<bool>("abandoned");
     QTest::newRow("ours, alive") << platform::temporaryName("copy") << true << false;
-    QTest::newRow("pid 1 runs") << QByteArray(".bm-lien-1-0") << true << false;
+    // Another program's process under the number: its start is not the run's.
+    QTest::newRow("pid 1, its run") << QByteArray(".bm-lien-1-" + platform::detail::runDigitsOf(1).value_or("?") +
+                                                  "0000000000001")
+                                    << true << false;
+    QTest::newRow("pid 1, another run") << QByteArray(".bm-lien-1-zzzzzzzz0000000000001") << true << true;
+    QTest::newRow("pid 1, an earlier version's name") << QByteArray(".bm-lien-1-0") << true << true;
     QTest::newRow("gone") << QByteArray(".bm-copy-2147483646-7") << true << true;
-    // An item put aside to be removed may be the user's: never a leftover to remove.
     QTest::newRow("removal, gone") << QByteArray(".bm-retrait-2147483646-7") << true << false;
     QTest::newRow("removal-like kind, gone") << QByteArray(".bm-retraits-2147483646-7") << true << true;
     QTest::newRow("no unique part") << QByteArray(".bm-copy-2147483646-") << false << false;
@@ -124,12 +129,22 @@ class TstPlatformNames : public QObject {
                             << QByteArray("ancien");
     QTest::newRow("beside, numbered") << QByteArray("f.bm-ancien-12-a0-2s") << true << QByteArray("f")
                                       << QByteArray("ancien");
-    QTest::newRow("a user's name before") << QByteArray("a.bm-x.bm-retrait-7-b") << true << QByteArray("a.bm-x")
-                                          << QByteArray("retrait");
+    QTest::newRow("a user's name before") << QByteArray("a.bm-x.bm-ancien-7-b") << true << QByteArray("a.bm-x")
+                                          << QByteArray("ancien");
     QTest::newRow("a user's name after") << QByteArray("f.bm-ancien-12-a0.txt") << false << QByteArray()
                                          << QByteArray();
     QTest::newRow("upper case") << QByteArray("f.bm-ancien-12-A0") << false << QByteArray() << QByteArray();
     QTest::newRow("two numbers") << QByteArray("f.bm-ancien-12-a0-1-2") << false << QByteArray() << QByteArray();
+    // Each kind only in the shape it is made in: a record is only ever bare,
+    // an old item only beside its name.
+    QTest::newRow("record beside a name") << QByteArray("Photos.bm-prise-12-ete") << false << QByteArray()
+                                          << QByteArray();
+    QTest::newRow("record, bare") << QByteArray(".bm-prise-12-ete") << true << QByteArray() << QByteArray("prise");
+    QTest::newRow("old item, bare") << QByteArray(".bm-ancien-12-a0") << false << QByteArray() << QByteArray();
+    QTest::newRow("this version's") << QByteArray(".bm-essai-12-0123456789abcdefghijk") << true << QByteArray()
+                                    << QByteArray("essai");
+    QTest::newRow("this version's, a number after") << QByteArray("f.bm-ancien-12-0123456789abcdefghijk-1") << false
+                                                    << QByteArray() << QByteArray();
   }
   void programNames() {
     QFETCH(QByteArray, name);
@@ -141,7 +156,7 @@ class TstPlatformNames : public QObject {
     if (!p) return;
     QCOMPARE(p->beside.toByteArray(), beside);
     QCOMPARE(p->kind.toByteArray(), kind);
-    QCOMPARE(p->pid, pid_t(kind == "retrait" ? 7 : 12));
+    QCOMPARE(p->pid, pid_t(beside == "a.bm-x" ? 7 : 12));
   }
   void besideNameIsCutToFit() {
     const QByteArray n = platform::besideName("nom", "ancien");
@@ -170,9 +185,12 @@ class TstPlatformNames : public QObject {
     QTest::newRow("probe folder, filled") << "essai dossier plein" << false << true;
     QTest::newRow("probe with content") << "essai plein" << false << true;
     QTest::newRow("probe of a run going") << "essai vivant" << false << false;
+    QTest::newRow("probe, its number now another program's") << "essai autre programme" << true << false;
     QTest::newRow("second name put aside") << "retrait lien" << true << false;
     QTest::newRow("second name of a run going") << "retrait vivant" << false << false;
     QTest::newRow("item put aside alone") << "retrait seul" << false << true;
+    QTest::newRow("item put aside alone, its number now another program's") << "retrait seul autre programme"
+                                                                            << false << true;
     QTest::newRow("item put aside, a copy beside") << "retrait copie" << false << true;
     QTest::newRow("two names put aside, no other") << "retrait deux" << false << true;
     QTest::newRow("empty file of mode 000 put aside") << "retrait vide 000" << false << true;
@@ -183,6 +201,7 @@ class TstPlatformNames : public QObject {
     QTest::newRow("old item, nothing under the name") << "ancien seul" << false << true;
     QTest::newRow("old item, a copy under the name") << "ancien copie" << false << true;
     QTest::newRow("a user's name") << "nom de l'utilisateur" << false << false;
+    QTest::newRow("a user's name with a record's look") << "prise de l'utilisateur" << false << false;
   }
   void leftovers() {
     QFETCH(QString, cas);
@@ -191,8 +210,18 @@ class TstPlatformNames : public QObject {
     TempTree t;
     const QString d = t.makeDir("d");
     const QString f = t.makeFile("d/f", "contenu");
-    const QByteArray mort = cas.contains("vivant") ? QByteArray("1") : pidFini();
-    const QString aleatoire = "-" + mort + "-k3";
+    // A run going (this one), another program now under the number of a
+    // run that is over, or a number that runs nothing.
+    QProcess autre;
+    if (cas.contains("autre programme")) {
+      autre.start("sleep", {"600"});
+      QVERIFY(autre.waitForStarted());
+    }
+    const QByteArray mort = cas.contains("vivant")            ? QByteArray::number(::getpid())
+                            : cas.contains("autre programme") ? QByteArray::number(autre.processId())
+                                                              : pidFini();
+    const QString aleatoire = cas.contains("vivant") ? QString::fromLatin1(platform::temporaryName("x").mid(5))
+                                                     : "-" + mort + "-0000000000000000000k3";
     QString reste;
     QStringList autres{"f"};  // what must stay as it is, besides
     const auto copieP = [&](const QString& de, const QString& vers) {
@@ -204,12 +233,12 @@ class TstPlatformNames : public QObject {
       if (cas == "essai dossier plein") t.makeFile("d/.bm-essai" + aleatoire + "/g", "g");
       else if (cas == "essai plein") t.makeFile("d/.bm-essai" + aleatoire, "x");
       else if (!cas.startsWith("essai dossier")) t.makeFile("d/.bm-essai" + aleatoire);
-      if (cas == "essai deux") lier(reste, d + "/.bm-essai-" + mort + "-k4");
+      if (cas == "essai deux") lier(reste, d + "/.bm-essai-" + mort + "-0000000000000000000k4");
     } else if (cas.startsWith("retrait")) {
       reste = d + "/.bm-retrait" + aleatoire;
       if (cas == "retrait lien" || cas == "retrait vivant") {
         lier(f, reste);
-      } else if (cas == "retrait seul") {
+      } else if (cas.startsWith("retrait seul")) {
         t.makeFile("d/.bm-retrait" + aleatoire, "le seul");
       } else if (cas == "retrait copie") {
         t.makeFile("d/.bm-retrait" + aleatoire, "contenu");
@@ -218,7 +247,7 @@ class TstPlatformNames : public QObject {
         autres << "copie";
       } else if (cas == "retrait deux") {
         t.makeFile("d/.bm-retrait" + aleatoire, "le seul");
-        lier(reste, d + "/.bm-retrait-" + mort + "-k4");
+        lier(reste, d + "/.bm-retrait-" + mort + "-0000000000000000000k4");
       } else if (cas == "retrait vide 000") {
         t.makeFile("d/.bm-retrait" + aleatoire);
         ::chmod(enc(reste).constData(), 0);
@@ -232,10 +261,11 @@ class TstPlatformNames : public QObject {
       if (cas == "ancien lien") {
         lier(f, reste);
       } else if (cas == "ancien numero") {
-        // The only copy of an old file, under a name that carries the number
-        // its name's item has now: a number proves nothing.
-        reste += "-" + QString::number(voir(f).st_ino, 36);
-        t.makeFile("d/f.bm-ancien" + aleatoire + "-" + QString::number(voir(f).st_ino, 36), "l'ancien, seul");
+        // The only copy of an old file, under a name an earlier version made,
+        // which carries the number its name's item has now: a number proves
+        // nothing.
+        reste = d + "/f.bm-ancien-" + mort + "-k3-" + QString::number(voir(f).st_ino, 36);
+        t.makeFile(reste.mid(t.root().size() + 1), "l'ancien, seul");
       } else if (cas == "ancien copie") {
         QVERIFY(QFile::rename(f, reste));
         copieP(reste, f);
@@ -244,6 +274,9 @@ class TstPlatformNames : public QObject {
         if (cas == "ancien autre") t.makeFile("d/f", "d'un autre");
         else autres.clear();
       }
+    } else if (cas.startsWith("prise")) {
+      // A user's photos, 1 MB, under a name holding a record's name.
+      reste = t.makeFile("d/Photos.bm-prise" + aleatoire + "-ete", QByteArray(1 << 20, 'p'));
     } else {
       reste = t.makeFile("d/f.bm-ancien" + aleatoire + ".txt", "à moi");
     }
@@ -267,31 +300,41 @@ class TstPlatformNames : public QObject {
 
   // A claim a killed run left under a name it wanted, with its record: the
   // claim goes only when the record proves it (its number and change time),
-  // and the record once its claim is gone; a claim touched since, or a
-  // user's item there, stays, and a claim that cannot be proven is named.
+  // and the record once its claim is gone or filled; a claim touched since,
+  // or one its record cannot prove, stays and is named. A record that cannot
+  // be read, or does not read as one, stays and is named.
   void claimsLeft_data() {
     QTest::addColumn<QString>("cas");
     QTest::addColumn<bool>("claimGone");
     QTest::addColumn<bool>("recordGone");
-    QTest::addColumn<bool>("named");
-    QTest::newRow("folder, proven") << "dossier" << true << true << false;
-    QTest::newRow("file, proven") << "fichier" << true << true << false;
-    QTest::newRow("folder touched since") << "touche" << false << false << true;
-    QTest::newRow("folder filled since") << "rempli" << false << false << true;
-    QTest::newRow("a user's empty file in its place") << "remplace" << false << true << false;
-    QTest::newRow("nothing under the name") << "parti" << true << true << false;
-    QTest::newRow("recorded, not made: an empty folder there") << "non fait" << false << false << true;
-    QTest::newRow("a run going") << "vivant" << false << false << false;
+    QTest::addColumn<QString>("named");  // "claim", "record" or nothing
+    QTest::newRow("folder, proven") << "dossier" << true << true << "";
+    QTest::newRow("file, proven") << "fichier" << true << true << "";
+    QTest::newRow("folder touched since") << "touche" << false << false << "claim";
+    QTest::newRow("folder filled since") << "rempli" << false << true << "";
+    QTest::newRow("a user's empty file in its place") << "remplace" << false << true << "";
+    QTest::newRow("nothing under the name") << "parti" << true << true << "";
+    QTest::newRow("recorded, not made: an empty folder there") << "non fait" << false << false << "claim";
+    QTest::newRow("recorded, not made: a folder filled there") << "non fait rempli" << false << true << "";
+    // A remount gives the file system another device number: the numbers
+    // recorded prove nothing there.
+    QTest::newRow("folder, remounted since") << "remonte" << false << false << "claim";
+    QTest::newRow("a run going") << "vivant" << false << false << "";
+    QTest::newRow("a record that does not read as one") << "illisible" << false << false << "record";
+    QTest::newRow("a record that cannot be read") << "refuse" << false << false << "record";
+    QTest::newRow("an empty record: killed before its first write") << "vide" << false << true << "";
   }
   void claimsLeft() {
     QFETCH(QString, cas);
     QFETCH(bool, claimGone);
     QFETCH(bool, recordGone);
-    QFETCH(bool, named);
+    QFETCH(QString, named);
+    if (cas == "refuse" && ::geteuid() == 0) QSKIP("root reads a file of mode 000");
     TempTree t;
     const QString d = t.makeDir("d");
-    const QByteArray mort = cas == "vivant" ? QByteArray::number(::getpid()) : pidFini();
-    const QString record = d + "/.bm-prise-" + mort + "-k3";
+    const QByteArray nomRecord = cas == "vivant" ? platform::temporaryName(platform::kClaimKind)
+                                                 : ".bm-prise-" + pidFini() + "-0000000000000000000k3";
+    const QString record = d + '/' + QString::fromLatin1(nomRecord);
     const QString claim = d + "/x-dossier";
     const mode_t avant = ::umask(077);
     if (cas == "fichier") {
@@ -302,19 +345,22 @@ class TstPlatformNames : public QObject {
       QVERIFY(::mkdir(enc(claim).constData(), 0700) == 0);
     }
     ::umask(avant);
-    QByteArray octets = "x-dossier";
-    octets += '\0';
-    if (cas != "non fait" && cas != "parti") {
-      const struct stat st = voir(claim);
-      octets += QByteArray::number(qulonglong(st.st_dev)) + ' ' + QByteArray::number(qulonglong(st.st_ino)) + ' ' +
-                QByteArray::number(uint(st.st_mode), 8) + ' ' + QByteArray::number(qlonglong(st.st_ctim.tv_sec)) +
-                ' ' + QByteArray::number(qlonglong(st.st_ctim.tv_nsec)) + '\n';
-    } else if (cas == "parti") {
-      octets += "1 2 40700 3 4\n";
+    QByteArray octets = platform::claimRecordName("x-dossier");
+    if (cas == "parti") {
+      struct stat ailleurs = voir(d);
+      ailleurs.st_ino += 1;
+      octets += platform::claimRecordLine(ailleurs);
+    } else if (!cas.startsWith("non fait")) {
+      struct stat st = voir(claim);
+      if (cas == "remonte") st.st_dev += 1;
+      octets += platform::claimRecordLine(st);
     }
-    QVERIFY(TestSupport::makeRawFile(d, ".bm-prise-" + mort + "-k3", octets));
+    if (cas == "illisible") octets = "des notes de l'utilisateur\n";
+    if (cas == "vide") octets.clear();
+    QVERIFY(TestSupport::makeRawFile(d, nomRecord, octets));
+    if (cas == "refuse") QVERIFY(::chmod(enc(record).constData(), 0) == 0);
     if (cas == "touche") QVERIFY(::chmod(enc(claim).constData(), 0755) == 0);
-    if (cas == "rempli") t.makeFile("d/x-dossier/g", "g");
+    if (cas == "rempli" || cas == "non fait rempli") t.makeFile("d/x-dossier/g", "g");
     if (cas == "remplace") {
       // The user's own empty file of mode 000 where the folder claim was.
       QVERIFY(::rmdir(enc(claim).constData()) == 0);
@@ -327,8 +373,11 @@ class TstPlatformNames : public QObject {
     ::close(fd);
     QCOMPARE(!QFileInfo::exists(claim), claimGone || cas == "parti");
     QCOMPARE(!QFileInfo::exists(record), recordGone);
-    QCOMPARE(restent, named ? QStringList{claim} : QStringList());
-    if (cas == "rempli") QCOMPARE(readFile(d + "/x-dossier/g"), QByteArray("g"));
+    QCOMPARE(restent, named == "claim"    ? QStringList{claim}
+                      : named == "record" ? QStringList{record}
+                                          : QStringList());
+    if (cas.endsWith("rempli")) QCOMPARE(readFile(d + "/x-dossier/g"), QByteArray("g"));
+    if (cas == "illisible") QCOMPARE(readFile(record), octets);
   }
 
   void temporaryNamesDiffer() {

@@ -261,7 +261,8 @@ class TstSafetyRestes : public QObject {
   // record beside. The next row delete in that folder, of another file,
   // removes the claim and its record where the record proves it (bindfs,
   // whose numbers follow the items), silently; a claim the user has since
-  // changed (chmod) or filled stays, said, and so does its record; on sshfs,
+  // changed (chmod) stays, said, and so does its record; one the user has
+  // filled is theirs now: it stays, unsaid, and its record goes. On sshfs,
   // where names own their numbers, the claim stays and is said.
   void priseLaissee_data() {
     QTest::addColumn<int>("systeme");
@@ -306,11 +307,12 @@ class TstSafetyRestes : public QObject {
       QCOMPARE(f.messages().size(), 1);  // the question alone
       return;
     }
-    QList<QByteArray> noms{"dossier", "dossier/f", "x-dossier", records[0]};
+    QList<QByteArray> noms{"dossier", "dossier/f", "x-dossier"};
     if (cas == "remplie") noms << "x-dossier/note";
+    else noms << records[0];
     std::sort(noms.begin(), noms.end());
     QCOMPARE(e.keys(), noms);
-    QVERIFY2(dit.contains("Laissé sous : " + prise), qPrintable(dit));
+    QVERIFY2(dit.contains("Laissé sous : " + prise) == (cas != "remplie"), qPrintable(dit));
   }
 
   // On overlayfs, a folder of the lower layer (which goes where it stands:
