@@ -350,6 +350,7 @@ int moveFolderByClaim(int fromDir, const QByteArray& from, int toDir, const QByt
   RecordedClaim record;
   if (const int err = record.begin(toDir, to)) return err;
   if (::mkdirat(toDir, to.constData(), 0700) != 0) return errno;
+  atStep(Step::ClaimMade, toDir, to);
   struct stat claim;
   if (const int err = lookAt(toDir, to, &claim)) {
     leave(m, toDir, to);

@@ -18,6 +18,8 @@ enum class Step {
   MoveLinked,     // linked under its new name, before the private name goes (or waits)
   MoveLanding,    // where names own their numbers: moved (linked, or renamed over a claim), before the
                   // new name (name, in folderFd) is read; other: the private name, empty after a claim
+  ClaimMade,      // a folder's new name (name, in folderFd) claimed by an empty folder of ours, before it is
+                  // looked at and recorded
   MoveClaimed,    // the new name claimed by an empty item of ours, before the rename over it
   PrivateFree,    // a private name (other) found free where the flags are refused, before the plain rename to it
   // A new item in the place of an old one (takePlaceAt): ours, under other.
