@@ -1,7 +1,15 @@
 #pragma once
 // What each file system gives, and what the program does where it does not:
 // the one home of the ways around (internal to platform/). Every move, new
-// file and rewrite of the program goes through here.
+// file and rewrite of the program goes through here. One unit a concern,
+// each header saying its rule:
+//  - FileSystemFacts.h: what each file system gives, its mounts, the probe;
+//  - PrivateMoves.h: moves to a private name and back;
+//  - Claims.h: a move over a claim of the new name; Moves.cpp: a move, and
+//    a file's move step by step;
+//  - NewItems.cpp: a new item in an old one's place, new files;
+//  - PutAside.h: the one way an item leaves a name to be removed;
+//  - WaitingAside.h: the old name waiting in a run of moves.
 //
 // | operation                    | first call                  | "not here"                  | way around |
 // |------------------------------|-----------------------------|-----------------------------|------------|

@@ -9,6 +9,8 @@
 #include <QByteArray>
 #include <cerrno>
 
+#include "platform/ItemIdentity.h"
+
 namespace platform {
 
 // The lstat of `name` in the folder `dir` (never through a link): 0 or errno.
@@ -35,6 +37,14 @@ inline int freshLookAt(int dir, const QByteArray& name, struct stat* st) {
   st->st_mtim = {time_t(sx.stx_mtime.tv_sec), long(sx.stx_mtime.tv_nsec)};
   st->st_ctim = {time_t(sx.stx_ctime.tv_sec), long(sx.stx_ctime.tv_nsec)};
   return 0;
+}
+
+// Whether `name` of `dir` holds the item `expected` now; its lstat in *now.
+inline bool holdsAt(int dir, const QByteArray& name, const ItemIdentity& expected, struct stat* now = nullptr) {
+  struct stat st;
+  if (lookAt(dir, name, &st) != 0) return false;
+  if (now) *now = st;
+  return expected.matches(st);
 }
 
 inline bool sameKind(const struct stat& a, const struct stat& b) {

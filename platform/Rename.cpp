@@ -71,8 +71,8 @@ int renameThroughTemporaryAt(int dir, const QByteArray& from, const QByteArray& 
 namespace {
 // Two names of two folders hold one item (one lstat each).
 bool sameItemAt(int dirA, const QByteArray& a, int dirB, const QByteArray& b) {
-  struct stat x, y;
-  return lookAt(dirA, a, &x) == 0 && lookAt(dirB, b, &y) == 0 && identityOfStat(x).matches(y);
+  struct stat x;
+  return lookAt(dirA, a, &x) == 0 && holdsAt(dirB, b, identityOfStat(x));
 }
 
 // The rename of `from` of fromDir to `to` of toDir, never replacing (on a
@@ -86,11 +86,6 @@ int renameAt(int fromDir, const QByteArray& from, int toDir, const QByteArray& t
       decodeName(from).compare(decodeName(to), Qt::CaseInsensitive) == 0 && sameItemAt(fromDir, from, toDir, to))
     return detail::renameThroughTemporaryAt(fromDir, from, to, moved);
   return err;
-}
-
-bool holds(int dir, const QByteArray& name, const ItemIdentity& expected) {
-  struct stat st;
-  return ::fstatat(dir, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && expected.matches(st);
 }
 
 void beforeFinalStep(const QByteArray& name) {
@@ -118,7 +113,7 @@ int putBackAt(int dir, const QByteArray& name, const ItemIdentity& expected, con
   beforeFinalStep(name);
   QByteArray aside;
   if (const int err = moveBesideAt(dir, name, back, kCaseKind, &aside, expected)) return err;
-  if (!holds(dir, aside, expected)) {
+  if (!holdsAt(dir, aside, expected)) {
     returnTo(dir, aside, name, true, stray);
     return ESTALE;
   }
@@ -132,7 +127,7 @@ int putBackAt(int dir, const QByteArray& name, const ItemIdentity& expected, con
     returnTo(dir, aside, name, true, stray);
     return err;
   }
-  if (!holds(dir, back, m.landed.known() ? m.landed : expected)) {
+  if (!holdsAt(dir, back, m.landed.known() ? m.landed : expected)) {
     returnTo(dir, back, aside, false, stray);
     return ESTALE;
   }
