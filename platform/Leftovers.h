@@ -1,9 +1,11 @@
 #pragma once
 // What a killed run of the program left in a folder, and what the next run
 // there does with it (FsWays.h lists what a kill leaves at each step). Only
-// the names of runs whose process is gone from this machine are looked at
-// (TemporaryNames.h): a run still going keeps its items there by design,
-// its old names waiting aside included. Met where a folder is cleared: the
+// the names of runs that are over are looked at (TemporaryNames.h: the
+// process gone, or its number now another program's or a later run's), in
+// the shape their kind is made in: a run still going keeps its items there
+// by design, its old names waiting aside included, and a user's name that
+// holds a piece of ours is the user's. Met where a folder is cleared: the
 // commands that change a folder clear it first (FolderSweep), never a
 // rename on its way.
 //
@@ -20,13 +22,18 @@
 //    same number read under both names at once; where names own their
 //    numbers, only for a name beside the user's name that names it: an item
 //    alike (kind, mode, size, owner, modification time) under that very name,
-//    with the same bytes;
+//    with the same bytes. The other name must be listed by the folder and
+//    read with a look no cache answers: a name another program removed
+//    behind a mount a moment ago may still show in the kernel's cache;
 //  - a claim under a name the user gave: by its record (ClaimRecord.h), where
-//    numbers follow the items: the number and the change time recorded, and
-//    still empty. The record goes once its claim is gone.
+//    numbers follow the items: the device, number, mode and change time
+//    recorded, and still empty. The record goes once its claim is gone, or
+//    filled (the user's now); an empty record (killed before its first
+//    write) goes as a probe does.
 // Whatever else stays: the user's item a removal or a move put aside, the
-// only copy of an old file, a claim that cannot be proven. Its path is given
-// back for the command to tell (util/LaisseSous.h), at every run.
+// only copy of an old file, a claim that cannot be proven (after a remount
+// too), a record that cannot be read or does not read as one. Its path is
+// given back for the command to tell (util/LaisseSous.h), at every run.
 
 #include <QByteArray>
 #include <QString>
