@@ -130,8 +130,8 @@ bool secondName(FolderAtHand& folder, const QByteArray& name, const ProgramName&
   // Numbers tell nothing here: only the very name it stands beside, holding
   // an item alike with the same bytes, which is all the user could lack.
   struct stat b;
-  return besideKnown && folder.listed(beside) && lookAt(dir, beside, &b) == 0 && sameKind(b, st) && alike(b, st) &&
-         sameBytes(dir, name, beside, st);
+  return besideKnown && folder.listed(beside) && freshLookAt(dir, beside, &b) == 0 && sameKind(b, st) &&
+         alike(b, st) && sameBytes(dir, name, beside, st);
 }
 
 // A name of ours, known to no other program: unlinked by that name.

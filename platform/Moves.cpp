@@ -105,9 +105,10 @@ int linkNew(FileMove& f) {
 // (the caller follows the item by it); unread, the caller reads it again.
 // Renamed over the claim, the item took the new name whole: moved, whatever
 // is seen there now. Linked, the item's private name is the one sure to hold
-// it: a new name found otherwise (taken from under our link, or a cache's
+// it: a new name found otherwise (changed since our link, or a cache's
 // stale answer for it) sends it back under its old name, and that new name,
-// which may still hold our link, is said.
+// which may still hold our link, is said (EEXIST); found empty, our link was
+// taken from it, and the item did not move (ESTALE).
 int readLanded(FileMove& f) {
   f.m.atNew = f.atDeparted;
   f.m.newLooked = true;
@@ -123,7 +124,8 @@ int readLanded(FileMove& f) {
   f.m.newLooked = false;
   if ((look != 0 && look != ENOENT) || f.departed.isEmpty()) return 0;  // moved, and not to be seen now
   putBackDeparted(f);
-  if (look == 0) leave(f.m, f.toDir, f.to);
+  if (look != 0) return ESTALE;  // our link taken from the new name: the item did not move
+  leave(f.m, f.toDir, f.to);
   return EEXIST;
 }
 
