@@ -7,6 +7,7 @@
 // the put-back) go through the same moves.
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/fsuid.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -466,7 +467,9 @@ class TstPlatformMoveMontages : public QObject {
   }
 
   // A folder's move over a claim of ours that fails once the claim is made:
-  // the look at the claim fails (the file system's server gone), the
+  // the look at the claim fails (the file system's server gone; or, on
+  // bindfs, which lets every user in, the folder closed meanwhile to the
+  // user nobody, who moves the folder), the
   // record's line cannot be written (a full disk: RLIMIT_FSIZE) and the
   // claim then goes, or cannot go (the folder below made immutable), or the
   // rename over the claim fails and the claim cannot go. The move answers an
@@ -481,6 +484,7 @@ class TstPlatformMoveMontages : public QObject {
       for (const char* cas :
            {"server gone", "record full", "record full, folder immutable", "rename refused, folder immutable"})
         QTest::addRow("%s, %s", sys, cas) << int(s) << QString::fromLatin1(cas);
+    QTest::newRow("bindfs, look refused") << int(Montages::Fuse::Bindfs) << "look refused";
   }
   void folderClaimFails() {
     using Pas = platform::detail::Step;
@@ -491,15 +495,25 @@ class TstPlatformMoveMontages : public QObject {
     BM_MONTE_OU_SAUT(b.ok());
     b.fichier("item/f", "mien");
     const bool coupe = cas == "server gone", plein = cas.startsWith("record full");
-    const bool fige = cas.endsWith("immutable");
+    const bool fige = cas.endsWith("immutable"), ferme = cas == "look refused";
     if (fige && !ArbreDisque::DossierFige(b.source()).ok()) QSKIP("no immutable folders here");
+    constexpr uid_t kPersonne = 65534;
+    // Held open: nobody cannot reach it by its path.
+    const int source = ::open(QFile::encodeName(b.source()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const auto fermer = qScopeGuard([&] { ::close(source); });
+    if (ferme) QCOMPARE(::fchown(source, kPersonne, kPersonne), 0);
     const Pas pas = cas.startsWith("rename") ? Pas::MoveClaimed : Pas::ClaimMade;
     const FaitAilleurs r = dansUnEnfant([&](platform::Moved& m) {
       std::optional<TestSupport::LimiteTailleFichiers> limite;
       std::optional<ArbreDisque::DossierFige> immuable;
       bool fait = true;
+      if (ferme) {
+        ::setfsgid(kPersonne);
+        ::setfsuid(kPersonne);
+      }
       platform::detail::setStepHook(pas, [&](const platform::detail::StepAt&) {
         if (coupe) fait = Montages::couper(b.montage());
+        if (ferme) fait = ::fchmod(source, 0) == 0;
         if (plein) fait = limite.emplace(1).active();
         if (fige) fait = fait && immuable.emplace(b.source()).ok();
       });
@@ -508,6 +522,7 @@ class TstPlatformMoveMontages : public QObject {
     });
     QVERIFY2(r.err > 0, qPrintable(QString::number(r.err)));
     if (plein && !fige) QCOMPARE(r.err, EFBIG);
+    if (ferme) QCOMPARE(r.err, EACCES);
     QVERIFY(sansFichierCache(b.source()));
     const QMap<QByteArray, QByteArray> etat = treeState(b.source());
     const QList<QByteArray> records = nomsDuProgramme(etat);
