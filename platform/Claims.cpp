@@ -110,8 +110,10 @@ int moveFileOverClaim(int fromDir, const QByteArray& from, int toDir, const QByt
     atStep(Step::MoveClaimed, fromDir, from, to);
     struct stat now;
     err = lookAt(toDir, to, &now);
-    // Another item renamed over the claim: ours is gone, and the name is taken.
-    if (err == 0 && (!sameItemAndKind(now, made) || now.st_size != 0)) return EEXIST;
+    // Another item renamed over the claim: ours is gone, and the name is
+    // taken. Where names own their numbers another program's item keeps the
+    // claim's number: it must also be all ours was made (alike: empty too).
+    if (err == 0 && (!sameItemAndKind(now, made) || !alike(now, made))) return EEXIST;
     if (err == 0) {
       if (::renameat(fromDir, from.constData(), toDir, to.constData()) == 0) return 0;
       err = errno;

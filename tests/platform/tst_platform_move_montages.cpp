@@ -7,16 +7,23 @@
 // the put-back) go through the same moves.
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/fsuid.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QtTest>
 #include <functional>
+#include <optional>
 
 #include "platform/ItemIdentity.h"
 #include "platform/FsWays.h"
+#include "platform/Leftovers.h"
 #include "platform/Rename.h"
 #include "platform/TestSteps.h"
+#include "tests/safety/ArbreDisque.h"
+#include "tests/support/FileSizeLimit.h"
+#include "tests/support/ItemBits.h"
 #include "tests/support/MontageFuse.h"
 #include "tests/support/Montages.h"
 #include "tests/support/TestSupport.h"
@@ -33,7 +40,9 @@ namespace {
 struct SurFuse : MontageFuse {
   int fd = -1;
 
-  explicit SurFuse(Montages::Fuse systeme) : MontageFuse(systeme) {
+  explicit SurFuse(Montages::Fuse systeme, std::optional<Montages::Caches> caches = {},
+                   Montages::Liens liens = Montages::Liens::Permis)
+      : MontageFuse(systeme, caches, liens) {
     if (MontageFuse::ok()) fd = ::open(QFile::encodeName(montage()).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
   }
   ~SurFuse() {
@@ -84,6 +93,69 @@ void parSysteme() {
 platform::MovedKind genreDeplace(Genre g, bool indique) {
   if (!indique) return platform::MovedKind::Unknown;
   return g == DossierVide || g == DossierPlein ? platform::MovedKind::Folder : platform::MovedKind::NotFolder;
+}
+
+// A move made in a child process, whose run is over once it has ended (a
+// later clear-up takes what it left for a dead run's): what `faire` answered
+// (-1: nothing came back), and the names the move said it left (Moved::left).
+struct FaitAilleurs {
+  int err = -1;
+  QList<QByteArray> laisses;
+};
+template <class Faire>
+FaitAilleurs dansUnEnfant(Faire faire) {
+  int tuyau[2];
+  if (::pipe2(tuyau, O_CLOEXEC) != 0) return {};
+  const pid_t enfant = ::fork();
+  if (enfant == 0) {
+    platform::Moved m;
+    QByteArray dit = QByteArray::number(faire(m));
+    for (const platform::LeftUnder& l : m.left) dit += '\n' + l.name;
+    const bool ecrit = ::write(tuyau[1], dit.constData(), size_t(dit.size())) == dit.size();
+    ::_exit(ecrit ? 0 : 1);
+  }
+  ::close(tuyau[1]);
+  QByteArray lu;
+  char morceau[512];
+  for (ssize_t n; enfant > 0 && (n = ::read(tuyau[0], morceau, sizeof morceau)) > 0;) lu.append(morceau, n);
+  ::close(tuyau[0]);
+  if (enfant > 0) ::waitpid(enfant, nullptr, 0);
+  if (lu.isEmpty()) return {};
+  QList<QByteArray> lignes = lu.split('\n');
+  return {lignes.takeFirst().toInt(), lignes};
+}
+
+// sshfs keeps a file removed before the last close of it has reached it
+// under ".fuse_hidden…", and removes it once that close has come: waited
+// for, in the folder below the mount.
+bool sansFichierCache(const QString& source) {
+  return QTest::qWaitFor(
+      [&] {
+        for (const QByteArray& n : treeState(source).keys())
+          if (n.startsWith(".fuse_hidden")) return false;
+        return true;
+      },
+      TestSupport::kAttenteMs);
+}
+
+// The names of a tree that are the program's own.
+QList<QByteArray> nomsDuProgramme(const QMap<QByteArray, QByteArray>& etat) {
+  QList<QByteArray> l;
+  for (const QByteArray& n : etat.keys())
+    if (n.contains(".bm-")) l << n;
+  return l;
+}
+
+// Another program on the server replaces `nom` (in the folder `dossier`
+// below the mount) as an editor saves: a new file, of mode `mode`, renamed
+// over it.
+bool remplacerDessous(const QString& dossier, const QByteArray& nom, const QByteArray& contenu, mode_t mode) {
+  const QByteArray d = QFile::encodeName(dossier), sauve = d + '/' + nom + ".sauve";
+  const int fd = ::open(sauve.constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, mode);
+  if (fd < 0) return false;
+  const bool ecrit = ::write(fd, contenu.constData(), size_t(contenu.size())) == contenu.size();
+  return ::close(fd) == 0 && ecrit && ::fchmodat(AT_FDCWD, sauve.constData(), mode, 0) == 0 &&
+         ::rename(sauve.constData(), (d + '/' + nom).constData()) == 0;
 }
 
 // treeState with the entries below `de` shown below `vers` instead.
@@ -394,6 +466,191 @@ class TstPlatformMoveMontages : public QObject {
     if (Montages::Fuse(systeme) != Montages::Fuse::Sshfs) QVERIFY(b.identite("Rapport").matches(item2));
   }
 
+  // A folder's move over a claim of ours that fails once the claim is made:
+  // the look at the claim fails (the file system's server gone; or, on
+  // bindfs, which lets every user in, the folder closed meanwhile to the
+  // user nobody, who moves the folder), the
+  // record's line cannot be written (a full disk: RLIMIT_FSIZE) and the
+  // claim then goes, or cannot go (the folder below made immutable), or the
+  // rename over the claim fails and the claim cannot go. The move answers an
+  // error and the folder stands whole under its name. A claim that had to
+  // stay is said (Moved::left) and its record kept: the next run in that
+  // folder says it again, or removes it where the record proves it (bindfs,
+  // the line written). The move runs in a child, whose run is then over.
+  void folderClaimFails_data() {
+    colonneSysteme();
+    QTest::addColumn<QString>("cas");
+    for (auto [s, sys] : kSystemes)
+      for (const char* cas :
+           {"server gone", "record full", "record full, folder immutable", "rename refused, folder immutable"})
+        QTest::addRow("%s, %s", sys, cas) << int(s) << QString::fromLatin1(cas);
+    QTest::newRow("bindfs, look refused") << int(Montages::Fuse::Bindfs) << "look refused";
+  }
+  void folderClaimFails() {
+    using Pas = platform::detail::Step;
+    BM_MONTAGES_OU_SAUT();
+    QFETCH(int, systeme);
+    QFETCH(QString, cas);
+    SurFuse b{Montages::Fuse(systeme)};
+    BM_MONTE_OU_SAUT(b.ok());
+    b.fichier("item/f", "mien");
+    const bool coupe = cas == "server gone", plein = cas.startsWith("record full");
+    const bool fige = cas.endsWith("immutable"), ferme = cas == "look refused";
+    if (fige && !ArbreDisque::DossierFige(b.source()).ok()) QSKIP("no immutable folders here");
+    constexpr uid_t kPersonne = 65534;
+    // Held open: nobody cannot reach it by its path.
+    const int source = ::open(QFile::encodeName(b.source()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const auto fermer = qScopeGuard([&] { ::close(source); });
+    if (ferme) QCOMPARE(::fchown(source, kPersonne, kPersonne), 0);
+    const Pas pas = cas.startsWith("rename") ? Pas::MoveClaimed : Pas::ClaimMade;
+    const FaitAilleurs r = dansUnEnfant([&](platform::Moved& m) {
+      std::optional<TestSupport::LimiteTailleFichiers> limite;
+      std::optional<ArbreDisque::DossierFige> immuable;
+      bool fait = true;
+      if (ferme) {
+        ::setfsgid(kPersonne);
+        ::setfsuid(kPersonne);
+      }
+      platform::detail::setStepHook(pas, [&](const platform::detail::StepAt&) {
+        if (coupe) fait = Montages::couper(b.montage());
+        if (ferme) fait = ::fchmod(source, 0) == 0;
+        if (plein) fait = limite.emplace(1).active();
+        if (fige) fait = fait && immuable.emplace(b.source()).ok();
+      });
+      const int err = platform::moveNoReplaceAt(b.fd, "item", b.fd, "neuf", platform::MovedKind::Folder, &m);
+      return fait ? err : -2;
+    });
+    QVERIFY2(r.err > 0, qPrintable(QString::number(r.err)));
+    if (plein && !fige) QCOMPARE(r.err, EFBIG);
+    if (ferme) QCOMPARE(r.err, EACCES);
+    QVERIFY(sansFichierCache(b.source()));
+    const QMap<QByteArray, QByteArray> etat = treeState(b.source());
+    const QList<QByteArray> records = nomsDuProgramme(etat);
+    QMap<QByteArray, QByteArray> attendu{{"item", "<dir>"}, {"item/f", "mien"}};
+    if (plein && !fige) {
+      QCOMPARE(r.laisses, QList<QByteArray>());
+      QCOMPARE(etat, attendu);
+      return;
+    }
+    QCOMPARE(r.laisses, QList<QByteArray>{"neuf"});
+    QCOMPARE(records.size(), 1);
+    QVERIFY2(records[0].startsWith(".bm-prise-"), records[0].constData());
+    attendu.insert("neuf", "<dir>");
+    attendu.insert(records[0], etat.value(records[0]));
+    QCOMPARE(etat, attendu);
+
+    // The next run there: through the mount, or the folder itself once the
+    // server has gone.
+    const QString dossier = coupe ? b.source() : b.montage();
+    const int fd = ::open(QFile::encodeName(dossier).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    QVERIFY(fd >= 0);
+    const QStringList dits = platform::clearLeftoversAt(fd, dossier);
+    ::close(fd);
+    const bool prouvee = pas == Pas::MoveClaimed && Montages::Fuse(systeme) == Montages::Fuse::Bindfs;
+    if (prouvee) {
+      QCOMPARE(dits, QStringList());
+      QCOMPARE(treeState(b.source()), (QMap<QByteArray, QByteArray>{{"item", "<dir>"}, {"item/f", "mien"}}));
+    } else {
+      QCOMPARE(dits, QStringList{dossier + "/neuf"});
+      QCOMPARE(treeState(b.source()), attendu);
+    }
+  }
+
+  // On sshfs, whose names own their numbers, without hard links: a file
+  // moves over an empty file of ours that claims the new name. Another
+  // program on the server replaces that claim (keeping the name's number)
+  // with a file of its own, with content or empty and of another mode:
+  // before the claim is looked at, or, the record's line not written (a
+  // full disk), as the claim is moved aside to be dropped. Their file stays
+  // under the name, whole, the move answers EEXIST and the file moved
+  // stands under its old name.
+  void claimReplacedOnTheServer_data() {
+    QTest::addColumn<bool>("aLaReprise");  // replaced as the claim is dropped
+    QTest::addColumn<QByteArray>("contenu");
+    for (bool reprise : {false, true}) {
+      const char* quand = reprise ? "as it is dropped" : "before its look";
+      QTest::addRow("%s, a file with content", quand) << reprise << QByteArray("le sien");
+      QTest::addRow("%s, an empty file of mode 0644", quand) << reprise << QByteArray();
+    }
+  }
+  void claimReplacedOnTheServer() {
+    using Pas = platform::detail::Step;
+    BM_MONTAGES_OU_SAUT();
+    QFETCH(bool, aLaReprise);
+    QFETCH(QByteArray, contenu);
+    platform::detail::forgetFileSystems();
+    SurFuse b{Montages::Fuse::Sshfs, Montages::Caches::Coupes, Montages::Liens::Refuses};
+    BM_MONTE_OU_SAUT(b.ok());
+    b.fichier("item", "mien");
+    std::optional<TestSupport::LimiteTailleFichiers> limite;
+    int remplacements = 0;
+    platform::detail::setStepHook([&](const platform::detail::StepAt& at) {
+      // The record's name is written whole, its line no more.
+      if (aLaReprise && at.step == Pas::MoveChecked) QVERIFY(limite.emplace(qsizetype(sizeof "neuf")).active());
+      const bool ici = aLaReprise ? at.step == Pas::PrivateFree && at.name == "neuf" : at.step == Pas::MoveClaimed;
+      if (!ici || remplacements++ > 0) return;
+      limite.reset();
+      QVERIFY(remplacerDessous(b.source(), "neuf", contenu, 0644));
+    });
+    platform::Moved m;
+    const int err = platform::moveNoReplaceAt(b.fd, "item", b.fd, "neuf", platform::MovedKind::NotFolder, &m);
+    platform::detail::setStepHook({});
+    limite.reset();
+    QCOMPARE(remplacements, 1);
+    QCOMPARE(err, EEXIST);
+    QCOMPARE(treeState(b.source()), (QMap<QByteArray, QByteArray>{{"item", "mien"}, {"neuf", contenu}}));
+    QCOMPARE(TestSupport::modeOf(b.dessous("neuf")), mode_t(0644));
+    QCOMPARE(m.left.size(), size_t(0));
+  }
+
+  // On sshfs, whose names own their numbers: a file's move has made its new
+  // name (a link, or a rename over a claim where links are refused), and
+  // another program on the server replaces what stands there before the
+  // move reads it, as an editor saves. Linked: the file still has its
+  // private name; it goes back under its old name, the move answers EEXIST
+  // and says the new name, where our link may have stood. Renamed over the
+  // claim: the file took the new name whole, the move answers success with
+  // nothing read of the new name. Either way nothing is lost.
+  void landedReplacedOnTheServer_data() {
+    QTest::addColumn<bool>("liens");
+    QTest::newRow("linked") << true;
+    QTest::newRow("renamed over a claim") << false;
+  }
+  void landedReplacedOnTheServer() {
+    BM_MONTAGES_OU_SAUT();
+    QFETCH(bool, liens);
+    platform::detail::forgetFileSystems();
+    SurFuse b{Montages::Fuse::Sshfs, Montages::Caches::Coupes,
+              liens ? Montages::Liens::Permis : Montages::Liens::Refuses};
+    BM_MONTE_OU_SAUT(b.ok());
+    b.fichier("item", "mien");
+    int appels = 0;
+    platform::detail::setStepHook(platform::detail::Step::MoveLanding, [&](const platform::detail::StepAt& at) {
+      QCOMPARE(at.name, QByteArray("neuf"));
+      QCOMPARE(at.other.isEmpty(), !liens);
+      if (appels++ > 0) return;
+      // Their program keeps the file it replaces, as a backup.
+      if (!liens) QVERIFY(QFile::rename(b.dessous("neuf"), b.dessous("neuf~")));
+      QVERIFY(remplacerDessous(b.source(), "neuf", "le sien", 0644));
+    });
+    platform::Moved m;
+    const int err = platform::moveNoReplaceAt(b.fd, "item", b.fd, "neuf", platform::MovedKind::NotFolder, &m);
+    platform::detail::setStepHook({});
+    QCOMPARE(appels, 1);
+    QVERIFY(!m.newLooked);
+    QVERIFY(!m.landed.known());
+    if (liens) {
+      QCOMPARE(err, EEXIST);
+      QCOMPARE(treeState(b.source()), (QMap<QByteArray, QByteArray>{{"item", "mien"}, {"neuf", "le sien"}}));
+      QCOMPARE(m.left.size(), size_t(1));
+      QCOMPARE(m.left.front().folderFd, b.fd);
+      QCOMPARE(m.left.front().name, QByteArray("neuf"));
+    } else {
+      QCOMPARE(err, 0);
+      QCOMPARE(treeState(b.source()), (QMap<QByteArray, QByteArray>{{"neuf", "le sien"}, {"neuf~", "mien"}}));
+      QCOMPARE(m.left.size(), size_t(0));
+    }
+  }
 };
 
 QTEST_GUILESS_MAIN(TstPlatformMoveMontages)

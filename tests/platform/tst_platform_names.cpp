@@ -14,22 +14,16 @@
 #include "platform/Listing.h"
 #include "platform/NameCodec.h"
 #include "platform/TemporaryNames.h"
-#include "tests/support/TestSupport.h"
 #include "tests/support/ParChemin.h"
+#include "tests/support/ProcessusFini.h"
+#include "tests/support/TestSupport.h"
 
 using TestSupport::TempTree;
 using TestSupport::entryNames;
+using TestSupport::pidFini;
 using TestSupport::readFile;
 
 namespace {
-// The process id of a run that has ended: its names are a dead run's.
-QByteArray pidFini() {
-  const pid_t p = ::fork();
-  if (p == 0) ::_exit(0);
-  ::waitpid(p, nullptr, 0);
-  return QByteArray::number(p);
-}
-
 QByteArray enc(const QString& s) { return QFile::encodeName(s); }
 
 struct stat voir(const QString& chemin) {

@@ -11,6 +11,7 @@
 
 #include <QFile>
 #include <QtTest>
+#include <optional>
 
 #include "tests/safety/ArbreDisque.h"
 #include "tests/support/Montages.h"
@@ -26,19 +27,17 @@ inline constexpr int kSystemes[] = {kDossier, int(Montages::Fuse::Bindfs), int(M
 // an exchange of names works (FUSE refuses it). On sshfs, whose numbers
 // belong to the names it shows, a program on the same machine goes through
 // the mount: what it does below is not seen there (an exchange made by three
-// renames then), unless the mount is made without sshfs's caches (`aussitot`).
+// renames then), unless the mount is made without sshfs's caches (`caches`:
+// the mount's, as Montages::fuse has them unless said).
 class Terrain {
  public:
-  explicit Terrain(int systeme, bool aussitot = false) {
+  explicit Terrain(int systeme, std::optional<Montages::Caches> caches = {}) : systeme_(systeme), caches_(caches) {
     dessous_ = t_.makeDir("d");
     const bool fuse = systeme != kDossier;
     vue_ = fuse ? t_.makeDir("m") : dessous_;
-    ok_ = !fuse || (aussitot && systeme == int(Montages::Fuse::Sshfs)
-                        ? Montages::sshfs(dessous_, vue_, Montages::Caches::Coupes)
-                        : Montages::fuse(Montages::Fuse(systeme), dessous_, vue_));
-    fd_ = ::open(QFile::encodeName(vue_).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    ok_ = !fuse || monter(vue_);
     parLaVue_ = systeme == int(Montages::Fuse::Sshfs);
-    fdDessous_ = ::open(QFile::encodeName(autre()).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    ouvrir();
   }
   ~Terrain() {
     ::close(fd_);
@@ -50,6 +49,20 @@ class Terrain {
   Terrain& operator=(const Terrain&) = delete;
 
   bool ok() const { return ok_ && fd_ >= 0 && fdDessous_ >= 0; }
+  // The folder mounted again, at a new place: mounted while the old mount
+  // stands, so with a device number of its own (as after a remount, which
+  // gives a FUSE or NFS mount another), then the old mount gone. False when
+  // refused.
+  bool remonter() {
+    const QString nouvelle = t_.makeDir("m" + QString::number(++remontages_));
+    if (systeme_ == kDossier || !monter(nouvelle)) return false;
+    ::close(fd_);
+    ::close(fdDessous_);
+    Montages::demonter(vue_);
+    vue_ = nouvelle;
+    ouvrir();
+    return ok();
+  }
   TestSupport::TempTree& arbre() { return t_; }
   const QString& dessous() const { return dessous_; }
   const QString& vue() const { return vue_; }
@@ -78,17 +91,30 @@ class Terrain {
   TestSupport::TempTree t_;
   QString dessous_, vue_;
   const QString& autre() const { return parLaVue_ ? vue_ : dessous_; }
+  bool monter(const QString& cible) const {
+    if (!caches_) return Montages::fuse(Montages::Fuse(systeme_), dessous_, cible);
+    return systeme_ == int(Montages::Fuse::Sshfs) ? Montages::sshfs(dessous_, cible, *caches_)
+                                                  : Montages::bindfs(dessous_, cible, *caches_);
+  }
+  void ouvrir() {
+    fd_ = ::open(QFile::encodeName(vue_).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    fdDessous_ = ::open(QFile::encodeName(autre()).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  }
 
+  int systeme_;
+  std::optional<Montages::Caches> caches_;
+  int remontages_ = 0;
   bool ok_ = false, parLaVue_ = false;
   int fd_ = -1, fdDessous_ = -1;
 };
 
 // The test's Terrain `t` on `systeme`: through a mount, skipped with the
 // reason where mounts cannot be made (failed where they are required).
-#define TERRAIN(t, systeme)                             \
-  if ((systeme) != kDossier) BM_MONTAGES_OU_SAUT();     \
-  Terrain t(systeme);                                   \
-  if ((systeme) != kDossier) BM_MONTE_OU_SAUT(t.ok());  \
+// Further arguments: the mount's caches.
+#define TERRAIN(t, systeme, ...)                       \
+  if ((systeme) != kDossier) BM_MONTAGES_OU_SAUT();    \
+  Terrain t(systeme __VA_OPT__(, ) __VA_ARGS__);       \
+  if ((systeme) != kDossier) BM_MONTE_OU_SAUT(t.ok()); \
   QVERIFY(t.ok())
 
 // The names of a state that are private names of a removal (top level).

@@ -27,6 +27,7 @@
 #include "platform/Seams.h"
 #include "platform/TestSteps.h"
 #include "tests/safety/PasseFenetre.h"
+#include "tests/safety/PrisesDansLeNom.h"
 #include "tests/support/MontageFuse.h"
 #include "tests/support/MontageOverlay.h"
 #include "tests/support/Montages.h"
@@ -94,6 +95,8 @@ class TstSafetyPasseMontages : public QObject {
   void arretPuisNouvellePasse();
   void prisesLaissees_data();
   void prisesLaissees();
+  void prisesDansLeNom_data() { parSysteme(); }
+  void prisesDansLeNom();
 };
 
 // Files and folders, nested, all renamed: no row fails, every row follows
@@ -617,6 +620,34 @@ void TstSafetyPasseMontages::prisesLaissees() {
   QCOMPARE(rangeesEnProbleme(w).size(), 4);
   QVERIFY(rapportProblemes());
   QCOMPARE(rangeesPerdues(w), QStringList());
+}
+
+// A user's files named "<their text>.bm-prise-<number>-<word>"
+// (PrisesDansLeNom.h) beside a row's file: the pass, which clears the
+// folder here first, renames the row and keeps them byte for byte, and its
+// report says nothing.
+void TstSafetyPasseMontages::prisesDansLeNom() {
+  BM_MONTAGES_OU_SAUT();
+  QFETCH(int, systeme);
+  platform::detail::forgetFileSystems();
+  MontageFuse b{Montages::Fuse(systeme)};
+  BM_MONTE_OU_SAUT(b.ok());
+  const Etat siens = fichiersNommesPrise();
+  for (auto it = siens.cbegin(); it != siens.cend(); ++it) b.fichier(QString::fromUtf8(it.key()), it.value());
+  b.fichier("a.txt", "A");
+  WinMain w;
+  preparer(w);
+  w.fileList()->AddElt(b.chemin("a.txt"), false, false);
+  QVERIFY(attendreRepos(w));
+  QVERIFY(traiter(w));
+  Etat attendu = siens;
+  attendu.insert("x-a.txt", "A");
+  const Etat e = treeState(b.source());
+  QCOMPARE(e.keys(), attendu.keys());
+  QVERIFY(e == attendu);
+  QCOMPARE(rangeesEnProbleme(w), QStringList());
+  QVERIFY(!rapportProblemes());
+  QVERIFY2(!explications().contains(".bm-prise-"), qPrintable(explications()));
 }
 
 QTEST_MAIN(TstSafetyPasseMontages)

@@ -24,12 +24,16 @@
 #include "platform/Delete.h"
 #include "platform/FsWays.h"
 #include "platform/PlacedItem.h"
+#include "platform/RegularFile.h"
+#include "platform/TemporaryNames.h"
 #include "platform/TestSteps.h"
 #include "tests/elementops/FenetreElements.h"
 #include "tests/safety/ArbreDisque.h"
+#include "tests/safety/PrisesDansLeNom.h"
 #include "tests/safety/Terrain.h"
 #include "tests/support/MontageOverlay.h"
 #include "tests/support/Montages.h"
+#include "tests/support/ProcessusFini.h"
 #include "tests/support/TestSupport.h"
 #include "texts/Localisation.h"
 #include "tools/ChoixOutil.h"
@@ -38,18 +42,26 @@
 
 namespace AD = ArbreDisque;
 using Pas = platform::detail::Step;
+using TestSupport::pidFini;
 
 static const bool g_espace = Montages::entrerEspacePrive();
 
 namespace {
+constexpr int kBindfs = int(Montages::Fuse::Bindfs);
 constexpr int kSshfs = int(Montages::Fuse::Sshfs);
 
-// The process id of a run that has ended: its names are a dead run's.
-QByteArray pidFini() {
-  const pid_t p = ::fork();
-  if (p == 0) ::_exit(0);
-  ::waitpid(p, nullptr, 0);
-  return QByteArray::number(p);
+// One row for each place the removals run.
+void parSysteme() {
+  QTest::addColumn<int>("systeme");
+  for (const int systeme : kSystemes) QTest::newRow(nomSysteme(systeme)) << systeme;
+}
+
+// The names of a state that begin with `debut` (top level).
+QList<QByteArray> nomsEnDebut(const AD::Etat& e, const QByteArray& debut) {
+  QList<QByteArray> l;
+  for (const QByteArray& n : e.keys())
+    if (n.startsWith(debut) && !n.contains('/')) l << n;
+  return l;
 }
 
 QByteArray enc(const QString& chemin) { return QFile::encodeName(chemin); }
@@ -268,10 +280,9 @@ class TstSafetyRestes : public QObject {
     QTest::addColumn<int>("systeme");
     QTest::addColumn<QString>("cas");
     QTest::addColumn<bool>("prouvee");
-    const int bindfs = int(Montages::Fuse::Bindfs);
-    QTest::newRow("bindfs, as it was made") << bindfs << "telle quelle" << true;
-    QTest::newRow("bindfs, chmod by the user") << bindfs << "chmod" << false;
-    QTest::newRow("bindfs, filled by the user") << bindfs << "remplie" << false;
+    QTest::newRow("bindfs, as it was made") << kBindfs << "telle quelle" << true;
+    QTest::newRow("bindfs, chmod by the user") << kBindfs << "chmod" << false;
+    QTest::newRow("bindfs, filled by the user") << kBindfs << "remplie" << false;
     QTest::newRow("sshfs, as it was made") << kSshfs << "telle quelle" << false;
   }
   void priseLaissee() {
@@ -285,9 +296,7 @@ class TstSafetyRestes : public QObject {
       platform::moveNoReplaceAt(t.fd(), "dossier", t.fd(), "x-dossier", platform::MovedKind::Folder);
     }));
     AD::Etat e = t.etat();
-    QList<QByteArray> records;
-    for (const QByteArray& n : e.keys())
-      if (n.startsWith(".bm-prise-")) records << n;
+    const QList<QByteArray> records = nomsEnDebut(e, ".bm-prise-");
     QCOMPARE(records.size(), 1);
     QCOMPARE(e.value("x-dossier").genre, 'd');
     QVERIFY(!e.contains("x-dossier/note"));
@@ -313,6 +322,144 @@ class TstSafetyRestes : public QObject {
     std::sort(noms.begin(), noms.end());
     QCOMPARE(e.keys(), noms);
     QVERIFY2(dit.contains("Laissé sous : " + prise) == (cas != "remplie"), qPrintable(dit));
+  }
+
+  // The same claim, its folder then mounted again (Terrain::remonter: a new
+  // device number, as a remount of a share gives): the numbers recorded
+  // prove nothing on another device. The next row delete in that folder
+  // keeps the empty claim and says it, and keeps its record, to say it
+  // again at the next command.
+  void priseApresRemontage() {
+    TERRAIN(t, kBindfs);
+    t.arbre().makeFile("d/dossier/f", "F");
+    QVERIFY(tuerA(Pas::MoveClaimed, [&] {
+      platform::moveNoReplaceAt(t.fd(), "dossier", t.fd(), "x-dossier", platform::MovedKind::Folder);
+    }));
+    const QList<QByteArray> records = nomsEnDebut(t.etat(), ".bm-prise-");
+    QCOMPARE(records.size(), 1);
+    const dev_t avant = t.vu("x-dossier").st_dev;
+    QVERIFY(t.remonter());
+    QVERIFY(t.vu("x-dossier").st_dev != avant);
+
+    for (const char* autre : {"autre", "encore"}) {
+      t.arbre().makeFile(QStringLiteral("d/") + QLatin1String(autre), "A");
+      FenetreElements f;
+      QVERIFY(commandeSurRangee(f, "FichierEffSelElts", t.vue() + '/' + QLatin1String(autre)));
+      const AD::Etat e = t.etat();
+      QList<QByteArray> noms{"dossier", "dossier/f", "x-dossier", records[0]};
+      std::sort(noms.begin(), noms.end());
+      QCOMPARE(e.keys(), noms);
+      QCOMPARE(f.sons(), QStringList{"Whit"});
+      const QString dit = ditParLesBoites();
+      QVERIFY2(dit.contains("Laissé sous : " + t.vue() + "/x-dossier"), qPrintable(dit));
+    }
+  }
+
+  // A user's files named "<their text>.bm-prise-<number>-<word>"
+  // (PrisesDansLeNom.h) beside a listed file: the row delete of that file
+  // keeps them byte for byte, and says nothing of them.
+  void prisesDansLeNom_data() { parSysteme(); }
+  void prisesDansLeNom() {
+    QFETCH(int, systeme);
+    TERRAIN(t, systeme);
+    const QMap<QByteArray, QByteArray> siens = fichiersNommesPrise();
+    // Made where the user works: through the mount.
+    for (auto it = siens.cbegin(); it != siens.cend(); ++it)
+      QVERIFY(AD::creerFichierBrut(enc(t.vue()) + '/' + it.key(), it.value()));
+    QVERIFY(AD::creerFichierBrut(enc(t.vue()) + "/liste.txt", "L"));
+
+    FenetreElements f;
+    QVERIFY(commandeSurRangee(f, "FichierEffSelElts", t.vue() + "/liste.txt"));
+    const AD::Etat e = t.etat();
+    QCOMPARE(e.keys(), siens.keys());
+    for (auto it = siens.cbegin(); it != siens.cend(); ++it)
+      QVERIFY2(e.value(it.key()).donnees == it.value(), it.key().constData());
+    QCOMPARE(f.messages().size(), 1);  // the question alone
+    QCOMPARE(f.sons(), QStringList{"Whit"});
+  }
+
+  // A rewrite killed on bindfs once the old file is linked beside its name:
+  // one file under "a.txt" and "a.txt.bm-ancien-…". The kernel keeps what it
+  // was told of names and attributes (10 minutes on this mount). The user
+  // looks at "a.txt" through the mount; another program then removes it
+  // behind the mount, in the folder itself. The next row delete in that
+  // folder, of another file, does not take the kernel's kept look of "a.txt"
+  // for a second name: the beside name, now the only name of the data,
+  // stays and is said.
+  void ancienDerriereLeCache() {
+    TERRAIN(t, kBindfs, Montages::Caches::Longues);
+    t.arbre().makeFile("d/a.txt", "l'ancien");
+    t.arbre().makeFile("d/autre", "A");
+    QVERIFY(tuerA(Pas::PlaceLinked, [&] {
+      const platform::RegularFileRead lu = platform::readRegularFileAt(t.fd(), "a.txt", 1024);
+      platform::rewriteRegularFileAt(t.fd(), "a.txt", lu.state, "le nouveau");
+    }));
+    const QList<QByteArray> anciens = nomsEnDebut(t.etat(), "a.txt.bm-ancien-");
+    QCOMPARE(anciens.size(), 1);
+    // The user's look at both names, through the mount: two names of one file.
+    const ino_t numero = t.vu("a.txt").st_ino;
+    QVERIFY(numero != 0);
+    QCOMPARE(t.vu(anciens[0]).st_ino, numero);
+    QCOMPARE(t.vu(anciens[0]).st_nlink, nlink_t(2));
+    QCOMPARE(::unlink(enc(t.ici("a.txt")).constData()), 0);
+    // What the kernel kept says so still.
+    QCOMPARE(t.vu("a.txt").st_ino, numero);
+    QCOMPARE(t.vu(anciens[0]).st_nlink, nlink_t(2));
+
+    FenetreElements f;
+    QVERIFY(commandeSurRangee(f, "FichierEffSelElts", t.vue() + "/autre"));
+    const AD::Etat e = t.etat();
+    QCOMPARE(e.value(anciens[0]).donnees, QByteArray("l'ancien"));
+    // The rewrite's own temporary waits for the rewrites' clean-up.
+    const QList<QByteArray> ecrits = nomsEnDebut(e, ".bm-ecrit-");
+    QCOMPARE(ecrits.size(), 1);
+    QCOMPARE(e.keys(), (QList<QByteArray>{ecrits[0], anciens[0]}));
+    QCOMPARE(f.sons(), QStringList{"Whit"});
+    const QString dit = ditParLesBoites();
+    QVERIFY2(dit.contains("Laissé sous : " + t.vue() + '/' + QString::fromLatin1(anciens[0])), qPrintable(dit));
+  }
+
+  // A removal's ".bm-retrait-<P>-…" holding the user's only copy, where P
+  // now runs another program (a `sleep`: after a reboot, or once the numbers
+  // wrapped): in this version's shape, with run digits that are not that
+  // process's, and in an earlier version's, without them. The next row
+  // delete in that folder, of another file, keeps it and says where.
+  void retraitSousUnNumeroVivant_data() {
+    QTest::addColumn<int>("systeme");
+    QTest::addColumn<QByteArray>("fin");  // what follows the number
+    for (const int systeme : kSystemes) {
+      QTest::addRow("%s, run digits", nomSysteme(systeme)) << systeme << QByteArray("-0000000000000000000k3");
+      QTest::addRow("%s, earlier version", nomSysteme(systeme)) << systeme << QByteArray("-k3");
+    }
+  }
+  void retraitSousUnNumeroVivant() {
+    QFETCH(int, systeme);
+    QFETCH(QByteArray, fin);
+    TERRAIN(t, systeme);
+    QProcess sommeil;
+    sommeil.start("sleep", {"600"});
+    QVERIFY(sommeil.waitForStarted());
+    const auto arreter = qScopeGuard([&] {
+      sommeil.kill();
+      sommeil.waitForFinished();
+    });
+    const pid_t p = pid_t(sommeil.processId());
+    QVERIFY(p > 0 && ::kill(p, 0) == 0);
+    const std::optional<QByteArray> sesChiffres = platform::detail::runDigitsOf(p);
+    QVERIFY(sesChiffres && !fin.startsWith('-' + *sesChiffres));
+    const QByteArray laisse = ".bm-retrait-" + QByteArray::number(p) + fin;
+    QVERIFY(AD::creerFichierBrut(enc(t.vue()) + '/' + laisse, "la seule copie"));
+    QVERIFY(AD::creerFichierBrut(enc(t.vue()) + "/autre", "A"));
+
+    FenetreElements f;
+    QVERIFY(commandeSurRangee(f, "FichierEffSelElts", t.vue() + "/autre"));
+    QCOMPARE(::kill(p, 0), 0);  // it ran all along
+    const AD::Etat e = t.etat();
+    QCOMPARE(e.keys(), QList<QByteArray>{laisse});
+    QCOMPARE(e.value(laisse).donnees, QByteArray("la seule copie"));
+    QCOMPARE(f.sons(), QStringList{"Whit"});
+    const QString dit = ditParLesBoites();
+    QVERIFY2(dit.contains("Laissé sous : " + t.vue() + '/' + QString::fromLatin1(laisse)), qPrintable(dit));
   }
 
   // On overlayfs, a folder of the lower layer (which goes where it stands:

@@ -963,7 +963,7 @@ class TstSafetyRetrait : public QObject {
     QFETCH(bool, vu);
     BM_MONTAGES_OU_SAUT();
     platform::detail::forgetFileSystems();  // learned by device number, another mount's maybe
-    Terrain t(int(Montages::Fuse::Sshfs), true);
+    Terrain t(int(Montages::Fuse::Sshfs), Montages::Caches::Coupes);
     BM_MONTE_OU_SAUT(t.ok());
     constexpr time_t kDate = 1'600'000'000;
     const auto dater = [](const QString& chemin, time_t s, long ns) {

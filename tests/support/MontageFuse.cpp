@@ -1,11 +1,13 @@
 #include "tests/support/MontageFuse.h"
 
-MontageFuse::MontageFuse(Montages::Fuse genre, std::optional<Montages::Caches> caches) : genre_(genre) {
+MontageFuse::MontageFuse(Montages::Fuse genre, std::optional<Montages::Caches> caches, Montages::Liens liens)
+    : genre_(genre) {
   source_ = t_.makeDir("src");
   montage_ = t_.makeDir("mnt");
-  ok_ = !caches ? Montages::fuse(genre, source_, montage_)
-        : genre == Montages::Fuse::Sshfs ? Montages::sshfs(source_, montage_, *caches)
-                                         : Montages::bindfs(source_, montage_, *caches);
+  if (genre == Montages::Fuse::Sshfs)
+    ok_ = Montages::sshfs(source_, montage_, caches.value_or(Montages::Caches::Defaut), liens);
+  else
+    ok_ = caches ? Montages::bindfs(source_, montage_, *caches) : Montages::fuse(genre, source_, montage_);
 }
 
 MontageFuse::~MontageFuse() {

@@ -15,8 +15,9 @@
 class MontageFuse {
  public:
   // `caches`: as Montages::fuse has them unless said (bindfs's off, sshfs's
-  // defaults).
-  explicit MontageFuse(Montages::Fuse genre, std::optional<Montages::Caches> caches = {});
+  // defaults). `liens`: sshfs's hard links.
+  explicit MontageFuse(Montages::Fuse genre, std::optional<Montages::Caches> caches = {},
+                       Montages::Liens liens = Montages::Liens::Permis);
   ~MontageFuse();
   MontageFuse(const MontageFuse&) = delete;
   MontageFuse& operator=(const MontageFuse&) = delete;

@@ -257,12 +257,17 @@ bool fuse(Fuse genre, const QString& source, const QString& cible, Caches caches
   return genre == Fuse::Sshfs ? sshfs(source, cible) : bindfs(source, cible, caches);
 }
 
+namespace {
+constexpr const char* kCachesLongues = "attr_timeout=600,entry_timeout=600";
+}  // namespace
+
 bool bindfs(const QString& source, const QString& cible, Caches caches) {
   if (!essai()) return false;
   if (fuseManquant("/usr/bin/bindfs")) return false;
   // -f: stays in the foreground, a child of the test.
   QList<QByteArray> arguments{"/usr/bin/bindfs", "-f"};
   if (caches == Caches::Coupes) arguments << "-o" << "attr_timeout=0,entry_timeout=0,negative_timeout=0";
+  if (caches == Caches::Longues) arguments << "-o" << kCachesLongues;
   arguments << QFile::encodeName(source) << QFile::encodeName(cible);
   return monterPar({arguments, {}}, cible, "bindfs");
 }
@@ -372,7 +377,7 @@ bool demarrerServeur() {
 }  // namespace
 
 namespace {
-bool monterSshfs(const QString& source, const QString& cible, Caches caches, QString* journalRequetes) {
+bool monterSshfs(const QString& source, const QString& cible, Caches caches, Liens liens, QString* journalRequetes) {
   if (!essai()) return false;
   if (fuseManquant("/usr/bin/sshfs")) return false;
   if (::access(kSshd, X_OK) != 0 || ::access(kSshKeygen, X_OK) != 0)
@@ -387,6 +392,8 @@ bool monterSshfs(const QString& source, const QString& cible, Caches caches, QSt
                        ",StrictHostKeyChecking=no,UserKnownHostsFile=/dev/null,BatchMode=yes,port=" +
                        QByteArray::number(s.port);
   if (caches == Caches::Coupes) options += ",dir_cache=no,attr_timeout=0,entry_timeout=0,negative_timeout=0";
+  if (caches == Caches::Longues) options += QByteArray(",") + kCachesLongues;
+  if (liens == Liens::Refuses) options += ",disable_hardlink";
   // Each request sshfs sends, on a line of its log.
   if (journalRequetes) {
     options += ",sshfs_debug";
@@ -399,12 +406,12 @@ bool monterSshfs(const QString& source, const QString& cible, Caches caches, QSt
 }
 }  // namespace
 
-bool sshfs(const QString& source, const QString& cible, Caches caches) {
-  return monterSshfs(source, cible, caches, nullptr);
+bool sshfs(const QString& source, const QString& cible, Caches caches, Liens liens) {
+  return monterSshfs(source, cible, caches, liens, nullptr);
 }
 
 bool sshfsJournal(const QString& source, const QString& cible, QString* journal) {
-  return monterSshfs(source, cible, Caches::Defaut, journal);
+  return monterSshfs(source, cible, Caches::Defaut, Liens::Permis, journal);
 }
 
 bool couper(const QString& cible) {

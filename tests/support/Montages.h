@@ -56,8 +56,13 @@ const char* nom(Fuse genre);
 // a user mounts it (the benchmarks). sshfs has its defaults unless sshfs()
 // is asked otherwise: its own cache of what the server holds (20 s) and the
 // kernel's off, what a program on the server does shows through the mount at
-// once, as it does past those 20 s.
-enum class Caches { Coupes, Defaut };
+// once, as it does past those 20 s. Longues: the kernel keeps what it was
+// told of names and attributes for 10 minutes, as NFS keeps attributes up to
+// 60 s: a look it answers may be that old, whatever changed behind the mount.
+enum class Caches { Coupes, Defaut, Longues };
+// Whether sshfs makes hard links (its default), or refuses them (ENOSYS), as
+// a server without the extension does.
+enum class Liens { Permis, Refuses };
 // The folder `source` shown at the folder `cible` through that file system;
 // its process ends with the test's. False when refused or not there (the
 // reason in raison()); demonter() ends it.
@@ -66,7 +71,7 @@ bool bindfs(const QString& source, const QString& cible, Caches caches = Caches:
 // Through sshfs connected as root to an sshd on 127.0.0.1 that the test
 // starts at the first call (its keys in a temporary folder) and ends at exit.
 // sshd sees the test's mounts as they were then.
-bool sshfs(const QString& source, const QString& cible, Caches caches = Caches::Defaut);
+bool sshfs(const QString& source, const QString& cible, Caches caches = Caches::Defaut, Liens liens = Liens::Permis);
 // The same with sshfs's defaults, sshfs writing each SFTP request it sends
 // on a line of its log ("[id] LSTAT"), whose path `*journal` gets: for
 // counting requests, not for timing (the writing slows it).
