@@ -2,7 +2,6 @@
 // them, and the display path with its inverse.
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QProcess>
@@ -14,22 +13,16 @@
 #include "platform/Listing.h"
 #include "platform/NameCodec.h"
 #include "platform/TemporaryNames.h"
+#include "tests/support/NomsDuProgramme.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/ParChemin.h"
 
 using TestSupport::TempTree;
 using TestSupport::entryNames;
+using TestSupport::pidFini;
 using TestSupport::readFile;
 
 namespace {
-// The process id of a run that has ended: its names are a dead run's.
-QByteArray pidFini() {
-  const pid_t p = ::fork();
-  if (p == 0) ::_exit(0);
-  ::waitpid(p, nullptr, 0);
-  return QByteArray::number(p);
-}
-
 QByteArray enc(const QString& s) { return QFile::encodeName(s); }
 
 struct stat voir(const QString& chemin) {

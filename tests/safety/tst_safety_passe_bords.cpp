@@ -28,10 +28,12 @@
 #include "tests/safety/PasseFenetre.h"
 #include "tests/support/MontageFuse.h"
 #include "tests/support/Montages.h"
+#include "tests/support/NomsDuProgramme.h"
 #include "tests/support/TestSupportGui.h"
 #include "widgets/GroupeRadio.h"
 
 using TestSupport::ctl;
+using TestSupport::nomsDuProgramme;
 using TestSupport::treeState;
 using Etat = QMap<QByteArray, QByteArray>;
 using namespace PasseFenetre;
@@ -40,14 +42,6 @@ using Pas = platform::detail::Step;
 static const bool g_espace = Montages::entrerEspacePrive();
 
 namespace {
-// The names the program made for itself that are still in the tree.
-QList<QByteArray> nomsDuProgramme(const Etat& e) {
-  QList<QByteArray> l;
-  for (auto it = e.cbegin(); it != e.cend(); ++it)
-    if (it.key().contains(".bm-")) l << it.key();
-  return l;
-}
-
 // Bytes added at the end of a file, in place, as an editor that appends does.
 bool allonger(const QString& chemin, const QByteArray& ajout) {
   const int fd = ::open(QFile::encodeName(chemin).constData(), O_WRONLY | O_APPEND | O_CLOEXEC);

@@ -7,9 +7,7 @@
 // removed where it stands. Mounts and flags need root (this test keeps it):
 // those cases are skipped with the reason elsewhere.
 #include <fcntl.h>
-#include <linux/fs.h>
 #include <signal.h>
-#include <sys/ioctl.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -30,6 +28,8 @@
 #include "tests/safety/Terrain.h"
 #include "tests/support/MontageOverlay.h"
 #include "tests/support/Montages.h"
+#include "tests/support/NomsDuProgramme.h"
+#include "tests/support/Refus.h"
 #include "tests/support/TestSupport.h"
 #include "texts/Localisation.h"
 #include "tools/ChoixOutil.h"
@@ -37,20 +37,16 @@
 #include "util/FnctsFlags.h"
 
 namespace AD = ArbreDisque;
+using TestSupport::drapeau;
+using TestSupport::nomsDuProgramme;
+using TestSupport::pidFini;
+using TestSupport::refusDeRenommer;
 using Pas = platform::detail::Step;
 
 static const bool g_espace = Montages::entrerEspacePrive();
 
 namespace {
 constexpr int kSshfs = int(Montages::Fuse::Sshfs);
-
-// The process id of a run that has ended: its names are a dead run's.
-QByteArray pidFini() {
-  const pid_t p = ::fork();
-  if (p == 0) ::_exit(0);
-  ::waitpid(p, nullptr, 0);
-  return QByteArray::number(p);
-}
 
 QByteArray enc(const QString& chemin) { return QFile::encodeName(chemin); }
 
@@ -59,14 +55,6 @@ QString ditParLesBoites() {
   QString dit;
   for (const Seams::ShownMessage& m : FenetreElements::messages()) dit += m.message + '\n' + m.explanation + '\n';
   return dit;
-}
-
-// The names of a state, at any depth, that are the program's own.
-QList<QByteArray> nomsDuProgramme(const AD::Etat& e) {
-  QList<QByteArray> l;
-  for (auto it = e.cbegin(); it != e.cend(); ++it)
-    if (it.key().contains(".bm-")) l << it.key();
-  return l;
 }
 
 // A row command on the item `chemin` of the list: the delete ("Supprimer"
@@ -100,28 +88,6 @@ pid_t tuerA(Pas pas, Avant avant, Faire faire, int signal) {
 template <class Faire>
 pid_t tuerA(Pas pas, Faire faire) {
   return tuerA(pas, [] { ::kill(::getpid(), SIGKILL); }, faire, SIGKILL);
-}
-
-// A flag of a folder's own (FS_APPEND_FL), as chattr sets it: false where
-// the file system keeps no such flag.
-bool drapeau(const QString& dossier, int quel, bool oui) {
-  const int fd = ::open(enc(dossier).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  int flags = 0;
-  bool ok = fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-  flags = oui ? flags | quel : flags & ~quel;
-  ok = ok && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 &&
-       ((flags & quel) != 0) == oui;
-  if (fd >= 0) ::close(fd);
-  return ok;
-}
-
-// The errno of a rename of `chemin` to a free name beside it; 0 when it
-// moved (and went back).
-int refusDeRenommer(const QString& chemin) {
-  const QByteArray de = enc(chemin), vers = de + ".essai";
-  if (::rename(de.constData(), vers.constData()) != 0) return errno;
-  ::rename(vers.constData(), de.constData());
-  return 0;
 }
 
 // On overlayfs: "haut/.DS_Store", a folder of the lower layer with files
