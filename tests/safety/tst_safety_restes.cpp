@@ -184,41 +184,68 @@ class TstSafetyRestes : public QObject {
     QVERIFY2(dit.contains("Laissé sous : " + t.vue() + '/' + QString::fromLatin1(ancien)), qPrintable(dit));
   }
 
-  // A removal killed with its file aside: ".bm-retrait-…" holds the user's
-  // only copy of it. The user then copies it with `cp -p` (same bytes, mode,
-  // owner and times) under a name of the folder: another name, or the very
-  // name the file had. The next row delete in that folder keeps the item
-  // aside and says where it is, and leaves the copy: equal bytes under
-  // another item prove nothing.
-  void retraitEtSaCopie_data() {
+  // What a dead run left holds the user's only copy of a file: a removal
+  // killed with the file aside (".bm-retrait-…"), or an old item beside its
+  // name ("fichier.bm-ancien-…", named by hand as a dead run names it). The
+  // user then copies it with `cp -p` (same bytes, mode, owner and times)
+  // under a name of the folder: another name, or the very name the file had.
+  // The next row delete in that folder leaves the copy as it was, keeps the
+  // leftover and says where it is: equal bytes and looks under another item
+  // prove nothing, nor, on sshfs, do numbers. Except on sshfs for the old
+  // item beside the name its copy holds: where names own their numbers, that
+  // copy looks as a second name of it would, and the old item goes, holding
+  // nothing the name lacks (the same bytes, alike).
+  void resteEtSaCopie_data() {
     QTest::addColumn<int>("systeme");
+    QTest::addColumn<QByteArray>("reste");
     QTest::addColumn<QByteArray>("copie");
-    for (const int systeme : kSystemes)
+    QTest::addColumn<bool>("garde");
+    for (const int systeme : kSystemes) {
       for (const char* c : {"copie", "fichier"})
-        QTest::addRow("%s, copied as %s", nomSysteme(systeme), c) << systeme << QByteArray(c);
+        QTest::addRow("%s, put aside, copied as %s", nomSysteme(systeme), c)
+            << systeme << QByteArray("retrait") << QByteArray(c) << true;
+      QTest::addRow("%s, old item beside its name, copied as that name", nomSysteme(systeme))
+          << systeme << QByteArray("ancien") << QByteArray("fichier") << (systeme != kSshfs);
+    }
   }
-  void retraitEtSaCopie() {
+  void resteEtSaCopie() {
     QFETCH(int, systeme);
+    QFETCH(QByteArray, reste);
     QFETCH(QByteArray, copie);
+    QFETCH(bool, garde);
     TERRAIN(t, systeme);
     t.arbre().makeFile("d/fichier", "l'unique");
     t.arbre().makeFile("d/autre", "A");
     const QString item = t.vue() + "/fichier";
-    const platform::ItemPlace place = platform::placeOf(item);
-    QVERIFY(tuerA(Pas::RemovalCheck, [&] { platform::deleteTree(platform::PlacedItem(item, place)); }));
-    const QList<QByteArray> cote = misDeCote(t.etat());
-    QCOMPARE(cote.size(), 1);
-    const QString laisse = t.vue() + '/' + QString::fromLatin1(cote[0]);
-    QCOMPARE(QProcess::execute("cp", {"-p", laisse, t.vue() + '/' + QString::fromLatin1(copie)}), 0);
+    QByteArray laisse;
+    if (reste == "retrait") {
+      const platform::ItemPlace place = platform::placeOf(item);
+      QVERIFY(tuerA(Pas::RemovalCheck, [&] { platform::deleteTree(platform::PlacedItem(item, place)); }));
+      const QList<QByteArray> cote = misDeCote(t.etat());
+      QCOMPARE(cote.size(), 1);
+      laisse = cote[0];
+    } else {
+      laisse = "fichier.bm-ancien-" + pidFini() + "-0000000000000000000k3";
+      QCOMPARE(::rename(enc(item).constData(), (enc(t.vue()) + '/' + laisse).constData()), 0);
+    }
+    const auto chemin = [&](const QByteArray& nom) { return t.vue() + '/' + QString::fromLatin1(nom); };
+    QCOMPARE(QProcess::execute("cp", {"-p", chemin(laisse), chemin(copie)}), 0);
+    const struct stat copieAvant = t.vu(copie);
 
     FenetreElements f;
     QVERIFY(commandeSurRangee(f, "FichierEffSelElts", t.vue() + "/autre"));
     const AD::Etat e = t.etat();
-    QCOMPARE(e.keys(), (QList<QByteArray>{cote[0], copie}));
-    QCOMPARE(e.value(cote[0]).donnees, QByteArray("l'unique"));
-    QCOMPARE(e.value(copie).donnees, QByteArray("l'unique"));
+    QList<QByteArray> noms{copie};
+    if (garde) noms << laisse;
+    std::sort(noms.begin(), noms.end());
+    QVERIFY2(e.keys() == noms, qPrintable(AD::decrire(e)));
+    for (const QByteArray& n : noms) QCOMPARE(e.value(n).donnees, QByteArray("l'unique"));
+    const struct stat copieApres = t.vu(copie);
+    QCOMPARE(copieApres.st_mode, copieAvant.st_mode);
+    QCOMPARE(copieApres.st_mtim.tv_sec, copieAvant.st_mtim.tv_sec);
+    QCOMPARE(copieApres.st_mtim.tv_nsec, copieAvant.st_mtim.tv_nsec);
     const QString dit = ditParLesBoites();
-    QVERIFY2(dit.contains("Laissé sous : " + laisse), qPrintable(dit));
+    QVERIFY2(dit.contains("Laissé sous : " + chemin(laisse)) == garde, qPrintable(dit));
     QCOMPARE(f.sons(), QStringList{"Whit"});  // the row's own delete went
   }
 
