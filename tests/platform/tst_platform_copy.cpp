@@ -17,10 +17,12 @@
 #include "platform/TestSteps.h"
 #include "platform/TreeCopier.h"
 #include "tests/support/Echange.h"
+#include "tests/support/NomsDuProgramme.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/ParChemin.h"
 
 using TestSupport::entryNames;
+using TestSupport::pidFini;
 using TestSupport::TempTree;
 using TestSupport::treeState;
 using platform::detail::Step;
@@ -34,14 +36,6 @@ struct Reglages {
     platform::detail::setWithoutUnnamedFiles(false);
   }
 };
-
-// The process id of a process that ran and is gone.
-pid_t pidDisparu() {
-  const pid_t p = ::fork();
-  if (p == 0) ::_exit(0);
-  ::waitpid(p, nullptr, 0);
-  return p;
-}
 
 // `rel` of the tree renamed `rel.old` and replaced by a link to `cible`.
 void remplacerParLien(const TempTree& t, const QString& rel, const QString& cible) {
@@ -203,7 +197,7 @@ class TstPlatformCopy : public QObject {
 
   void restesRetires() {
     TempTree t;
-    const QByteArray mort = QByteArray::number(pidDisparu());
+    const QByteArray mort = pidFini();
     t.makeFile("dehors/garder", "dehors");
     t.makeFile("source.txt", "s");
     const QString dest = t.makeDir("dest");

@@ -4,7 +4,6 @@
 // system. Needs root and a private mount namespace (skipped with the reason
 // otherwise).
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QtTest>
@@ -12,10 +11,12 @@
 #include "platform/CopyDestination.h"
 #include "platform/OpenWithin.h"
 #include "tests/support/Montages.h"
+#include "tests/support/NomsDuProgramme.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/ParChemin.h"
 
 using TestSupport::entryNames;
+using TestSupport::pidFini;
 using TestSupport::TempTree;
 using TestSupport::treeState;
 
@@ -38,13 +39,6 @@ struct SansOpenat2 {
 // The FUSE file system a row names.
 Montages::Fuse fuseNomme(const QString& nom) {
   return nom == "sshfs" ? Montages::Fuse::Sshfs : Montages::Fuse::Bindfs;
-}
-
-pid_t pidDisparu() {
-  const pid_t p = ::fork();
-  if (p == 0) ::_exit(0);
-  ::waitpid(p, nullptr, 0);
-  return p;
 }
 }  // namespace
 
@@ -124,7 +118,7 @@ class TstPlatformCopyMontages : public QObject {
     BM_MONTAGES_OU_SAUT();
     QFETCH(QString, montage);
     TempTree t;
-    const QByteArray mort = QByteArray::number(pidDisparu());
+    const QByteArray mort = pidFini();
     t.makeFile("source.txt", "s");
     t.makeFile("ailleurs/secret", "garder");
     t.makeFile("dest/.bm-copy-" + mort + "-1/f", "reste");

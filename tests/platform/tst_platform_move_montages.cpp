@@ -21,7 +21,7 @@
 #include "platform/Leftovers.h"
 #include "platform/Rename.h"
 #include "platform/TestSteps.h"
-#include "tests/safety/ArbreDisque.h"
+#include "tests/support/DossierFige.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/ItemBits.h"
 #include "tests/support/MontageFuse.h"
@@ -496,7 +496,7 @@ class TstPlatformMoveMontages : public QObject {
     b.fichier("item/f", "mien");
     const bool coupe = cas == "server gone", plein = cas.startsWith("record full");
     const bool fige = cas.endsWith("immutable"), ferme = cas == "look refused";
-    if (fige && !ArbreDisque::DossierFige(b.source()).ok()) QSKIP("no immutable folders here");
+    if (fige && !DossierFige(b.source()).ok()) QSKIP("no immutable folders here");
     constexpr uid_t kPersonne = 65534;
     // Held open: nobody cannot reach it by its path.
     const int source = ::open(QFile::encodeName(b.source()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -505,7 +505,7 @@ class TstPlatformMoveMontages : public QObject {
     const Pas pas = cas.startsWith("rename") ? Pas::MoveClaimed : Pas::ClaimMade;
     const FaitAilleurs r = dansUnEnfant([&](platform::Moved& m) {
       std::optional<TestSupport::LimiteTailleFichiers> limite;
-      std::optional<ArbreDisque::DossierFige> immuable;
+      std::optional<DossierFige> immuable;
       bool fait = true;
       if (ferme) {
         ::setfsgid(kPersonne);

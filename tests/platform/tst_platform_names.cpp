@@ -2,7 +2,6 @@
 // them, and the display path with its inverse.
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QProcess>
@@ -14,8 +13,8 @@
 #include "platform/Listing.h"
 #include "platform/NameCodec.h"
 #include "platform/TemporaryNames.h"
+#include "tests/support/NomsDuProgramme.h"
 #include "tests/support/ParChemin.h"
-#include "tests/support/ProcessusFini.h"
 #include "tests/support/TestSupport.h"
 
 using TestSupport::TempTree;
@@ -168,7 +167,8 @@ class TstPlatformNames : public QObject {
   // proven its own and holds nothing the user lacks goes; what is not stays
   // and is named; a run still going, and the user's names, are not touched.
   // Looks prove nothing: the user's look-alikes are made as a user makes
-  // them (a umask of 077, cp -p).
+  // them (a umask of 077; their copies with cp -p, through the real
+  // commands and on FUSE file systems too, in tst_safety_restes).
   void leftovers_data() {
     QTest::addColumn<QString>("cas");
     QTest::addColumn<bool>("gone");   // the leftover removed
@@ -185,7 +185,6 @@ class TstPlatformNames : public QObject {
     QTest::newRow("item put aside alone") << "retrait seul" << false << true;
     QTest::newRow("item put aside alone, its number now another program's") << "retrait seul autre programme"
                                                                             << false << true;
-    QTest::newRow("item put aside, a copy beside") << "retrait copie" << false << true;
     QTest::newRow("two names put aside, no other") << "retrait deux" << false << true;
     QTest::newRow("empty file of mode 000 put aside") << "retrait vide 000" << false << true;
     QTest::newRow("empty folder of mode 0700 put aside") << "retrait dossier" << false << true;
@@ -193,7 +192,6 @@ class TstPlatformNames : public QObject {
     QTest::newRow("old item, a numbered name, its number under the name") << "ancien numero" << false << true;
     QTest::newRow("old item, another under the name") << "ancien autre" << false << true;
     QTest::newRow("old item, nothing under the name") << "ancien seul" << false << true;
-    QTest::newRow("old item, a copy under the name") << "ancien copie" << false << true;
     QTest::newRow("a user's name") << "nom de l'utilisateur" << false << false;
     QTest::newRow("a user's name with a record's look") << "prise de l'utilisateur" << false << false;
   }
@@ -218,9 +216,6 @@ class TstPlatformNames : public QObject {
                                                      : "-" + mort + "-0000000000000000000k3";
     QString reste;
     QStringList autres{"f"};  // what must stay as it is, besides
-    const auto copieP = [&](const QString& de, const QString& vers) {
-      QVERIFY(QProcess::execute("cp", {"-p", de, vers}) == 0);
-    };
     if (cas.startsWith("essai")) {
       reste = d + "/.bm-essai" + aleatoire;
       if (cas.startsWith("essai dossier")) t.makeDir("d/.bm-essai" + aleatoire);
@@ -234,11 +229,6 @@ class TstPlatformNames : public QObject {
         lier(f, reste);
       } else if (cas.startsWith("retrait seul")) {
         t.makeFile("d/.bm-retrait" + aleatoire, "le seul");
-      } else if (cas == "retrait copie") {
-        t.makeFile("d/.bm-retrait" + aleatoire, "contenu");
-        ::utimensat(AT_FDCWD, enc(reste).constData(), nullptr, 0);
-        copieP(reste, d + "/copie");  // the user's own copy, same bytes and times
-        autres << "copie";
       } else if (cas == "retrait deux") {
         t.makeFile("d/.bm-retrait" + aleatoire, "le seul");
         lier(reste, d + "/.bm-retrait-" + mort + "-0000000000000000000k4");
@@ -260,9 +250,6 @@ class TstPlatformNames : public QObject {
         // nothing.
         reste = d + "/f.bm-ancien-" + mort + "-k3-" + QString::number(voir(f).st_ino, 36);
         t.makeFile(reste.mid(t.root().size() + 1), "l'ancien, seul");
-      } else if (cas == "ancien copie") {
-        QVERIFY(QFile::rename(f, reste));
-        copieP(reste, f);
       } else {
         QVERIFY(QFile::rename(f, reste));
         if (cas == "ancien autre") t.makeFile("d/f", "d'un autre");

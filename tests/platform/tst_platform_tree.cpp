@@ -2,8 +2,6 @@
 // unreadable passes for empty, nothing left behind passes for success.
 #include <fcntl.h>
 #include <stdio.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,44 +14,12 @@
 #include "platform/NameCodec.h"
 #include "platform/PlacedItem.h"
 #include "platform/TestSteps.h"
+#include "tests/support/DossierFige.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/ParChemin.h"
 
 using TestSupport::TempTree;
 using TestSupport::listedNames;
-
-namespace {
-// A folder whose entries cannot be removed: read-only for a user, immutable
-// for root (who ignores permissions). Undone when it goes out of scope.
-struct FrozenFolder {
-  QByteArray path;
-  bool ok = false;
-  bool immutable = false;
-  explicit FrozenFolder(const QString& folder) : path(QFile::encodeName(folder)) {
-    if (!TestSupport::runningAsRoot()) {
-      ok = ::chmod(path.constData(), 0555) == 0;
-      return;
-    }
-    immutable = ok = setImmutable(true);
-  }
-  ~FrozenFolder() {
-    if (immutable) setImmutable(false);
-    ::chmod(path.constData(), 0755);
-  }
-  bool setImmutable(bool on) {
-    const int fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY);
-    if (fd < 0) return false;
-    int flags = 0;
-    bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-    if (done) {
-      flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-      done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-    }
-    ::close(fd);
-    return done;
-  }
-};
-}  // namespace
 
 class TstPlatformTree : public QObject {
   Q_OBJECT
@@ -195,8 +161,8 @@ class TstPlatformTree : public QObject {
     TempTree t;
     t.makeFile("top/a.txt");
     t.makeLink("top/stuck/broken", t.path("gone"));
-    FrozenFolder frozen(t.path("top/stuck"));
-    if (!frozen.ok) QSKIP("cannot make a folder refuse deletions here (root without the immutable attribute)");
+    DossierFige frozen(t.path("top/stuck"));
+    if (!frozen.ok()) QSKIP("cannot make a folder refuse deletions here (root without the immutable attribute)");
     QVERIFY(!parChemin::deleteTree(t.path("top")));
     QVERIFY(platform::isBrokenLink(t.path("top/stuck/broken")));
     QVERIFY(!platform::exists(t.path("top/a.txt")));  // what could go is gone
@@ -259,8 +225,8 @@ class TstPlatformTree : public QObject {
     TempTree t;
     t.makeFile("top/m/a/x");
     t.makeFile("top/m/b/y");
-    FrozenFolder frozen(t.path("top/m/a"));
-    if (!frozen.ok) QSKIP("cannot make a folder refuse deletions here (root without the immutable attribute)");
+    DossierFige frozen(t.path("top/m/a"));
+    if (!frozen.ok()) QSKIP("cannot make a folder refuse deletions here (root without the immutable attribute)");
     const int fd = ::open(QFile::encodeName(t.path("top")).constData(), O_RDONLY | O_DIRECTORY);
     QString error;
     QCOMPARE(platform::deleteTreeAt(fd, "m", t.path("top/m"), {}, &error), platform::DeleteOutcome::Failed);

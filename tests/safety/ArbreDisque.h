@@ -5,8 +5,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -121,46 +119,5 @@ inline void effacerBrut(const QString& racine) {
     else ::unlink(c.constData());
   }
 }
-
-// A folder in which nothing can be created, renamed or removed, for the
-// duration of the guard: write bits cleared, or, for root (whom permissions
-// do not stop), the immutable attribute. ok() is false where neither works.
-class DossierFige {
- public:
-  explicit DossierFige(const QString& dossier) : chemin_(QFile::encodeName(dossier)) {
-    if (::geteuid() == 0) {
-      const int fd = ::open(chemin_.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-      if (fd < 0) return;
-      int flags = 0;
-      if (::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
-        flags |= FS_IMMUTABLE_FL;
-        immuable_ = ok_ = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-      }
-      ::close(fd);
-    } else {
-      ok_ = ::chmod(chemin_.constData(), 0555) == 0;
-    }
-  }
-  ~DossierFige() {
-    if (!ok_) return;
-    if (immuable_) {
-      const int fd = ::open(chemin_.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-      int flags = 0;
-      if (fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
-        flags &= ~FS_IMMUTABLE_FL;
-        ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
-      }
-      if (fd >= 0) ::close(fd);
-    } else {
-      ::chmod(chemin_.constData(), 0755);
-    }
-  }
-  bool ok() const { return ok_; }
-
- private:
-  QByteArray chemin_;
-  bool ok_ = false;
-  bool immuable_ = false;
-};
 
 }  // namespace ArbreDisque

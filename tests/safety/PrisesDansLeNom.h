@@ -9,7 +9,7 @@
 #include <QMap>
 #include <QRandomGenerator>
 
-#include "tests/support/ProcessusFini.h"
+#include "tests/support/NomsDuProgramme.h"
 
 // Their names and contents.
 inline QMap<QByteArray, QByteArray> fichiersNommesPrise() {

@@ -1,15 +1,18 @@
 #pragma once
-// Where the removal tests run: a folder seen as it is, or through a FUSE
-// file system that refuses renameat2's flags (bindfs, sshfs), with another
-// program acting in the folder itself. The test must have entered the
-// private mount namespace (tests/support/Montages.h).
+// Where the tests of removals and passes run: a folder seen as it is, a
+// tmpfs, or a FUSE file system that refuses renameat2's flags (bindfs,
+// sshfs), with another program acting in the folder itself. The test must
+// have entered the private mount namespace (tests/support/Montages.h).
 
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QStringList>
 #include <QtTest>
 #include <optional>
 
@@ -18,13 +21,15 @@
 #include "tests/support/TestSupport.h"
 
 // Where the removals run: a plain folder, or a FUSE file system
-// (int(Montages::Fuse)).
+// (int(Montages::Fuse)); a pass also on a new tmpfs.
 inline constexpr int kDossier = -1;
+inline constexpr int kTmpfs = -2;
 inline constexpr int kSystemes[] = {kDossier, int(Montages::Fuse::Bindfs), int(Montages::Fuse::Sshfs)};
 
-// A folder where removals run, seen as it is or through a FUSE mount. The
-// removal works in vue(); another program acts in the folder itself, where
-// an exchange of names works (FUSE refuses it). On sshfs, whose numbers
+// A folder where removals run, seen as it is (a new tmpfs there, when asked)
+// or through a FUSE mount. The removal works in vue(); another program acts
+// in the folder itself, where an exchange of names works (FUSE refuses it).
+// On sshfs, whose numbers
 // belong to the names it shows, a program on the same machine goes through
 // the mount: what it does below is not seen there (an exchange made by three
 // renames then), unless the mount is made without sshfs's caches (`caches`:
@@ -33,13 +38,20 @@ class Terrain {
  public:
   explicit Terrain(int systeme, std::optional<Montages::Caches> caches = {}) : systeme_(systeme), caches_(caches) {
     dessous_ = t_.makeDir("d");
-    const bool fuse = systeme != kDossier;
+    const bool fuse = systeme != kDossier && systeme != kTmpfs;
     vue_ = fuse ? t_.makeDir("m") : dessous_;
-    ok_ = !fuse || monter(vue_);
+    if (systeme == kTmpfs) {
+      ok_ = Montages::tmpfs(dessous_);
+      if (ok_) montes_ << dessous_;
+    } else {
+      ok_ = !fuse || monter(vue_);
+    }
     parLaVue_ = systeme == int(Montages::Fuse::Sshfs);
     ouvrir();
   }
   ~Terrain() {
+    // The mounts made inside first.
+    for (auto it = montes_.crbegin(); it != montes_.crend(); ++it) Montages::demonter(*it);
     ::close(fd_);
     ::close(fdDessous_);
     if (ok_ && vue_ != dessous_) Montages::demonter(vue_);
@@ -55,7 +67,7 @@ class Terrain {
   // refused.
   bool remonter() {
     const QString nouvelle = t_.makeDir("m" + QString::number(++remontages_));
-    if (systeme_ == kDossier || !monter(nouvelle)) return false;
+    if (systeme_ == kDossier || systeme_ == kTmpfs || !monter(nouvelle)) return false;
     ::close(fd_);
     ::close(fdDessous_);
     Montages::demonter(vue_);
@@ -70,6 +82,26 @@ class Terrain {
   int fdDessous() const { return fdDessous_; }  // the folder as the other program reaches it
   // `rel` inside, in the folder itself.
   QString ici(const QString& rel) const { return dessous_ + '/' + rel; }
+  // `rel` inside, as the program reaches it (through the mount).
+  QString chemin(const QString& rel) const { return vue_ + '/' + rel; }
+  // `rel` inside, as the other program reaches it.
+  QString autrui(const QString& rel) const { return autre() + '/' + rel; }
+  // A new file made in the folder itself, its folders too; its path through
+  // the mount, {} when it could not be made.
+  QString fichier(const QString& rel, const QByteArray& contenu) const {
+    const QString p = ici(rel);
+    if (!QDir().mkpath(QFileInfo(p).path())) return {};
+    QFile f(p);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly) || f.write(contenu) != contenu.size()) return {};
+    return chemin(rel);
+  }
+  // The folder `rel` shown read-only at the folder `cible` (made), both
+  // inside, on the same file system.
+  bool lectureSeule(const QString& rel, const QString& cible) {
+    if (!QDir().mkpath(ici(cible)) || !Montages::lierLectureSeule(ici(rel), ici(cible))) return false;
+    montes_ << ici(cible);
+    return true;
+  }
   // `nom` inside, as the other program reaches it.
   QByteArray iciBrut(const QByteArray& nom) const { return QFile::encodeName(autre()) + '/' + nom; }
   // The other program exchanges two names.
@@ -104,6 +136,7 @@ class Terrain {
   int systeme_;
   std::optional<Montages::Caches> caches_;
   int remontages_ = 0;
+  QStringList montes_;
   bool ok_ = false, parLaVue_ = false;
   int fd_ = -1, fdDessous_ = -1;
 };
@@ -126,5 +159,5 @@ inline QList<QByteArray> misDeCote(const ArbreDisque::Etat& e) {
 }
 
 inline const char* nomSysteme(int systeme) {
-  return systeme == kDossier ? "plain folder" : Montages::nom(Montages::Fuse(systeme));
+  return systeme == kDossier ? "plain folder" : systeme == kTmpfs ? "tmpfs" : Montages::nom(Montages::Fuse(systeme));
 }

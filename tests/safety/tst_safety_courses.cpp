@@ -28,9 +28,11 @@
 #include "platform/WaitingAside.h"
 #include "tests/safety/ArbreDisque.h"
 #include "tests/support/Montages.h"
+#include "tests/support/NomsDuProgramme.h"
 #include "tests/support/TestSupport.h"
 
 using TestSupport::TempTree;
+using TestSupport::nomsDuProgramme;
 using platform::detail::Step;
 using platform::detail::StepAt;
 namespace AD = ArbreDisque;
@@ -102,14 +104,6 @@ class Terrain {
   bool ok_ = false;
   int fd_ = -1;
 };
-
-// The names the program made for itself that are still there.
-QList<QByteArray> restesDuProgramme(const AD::Etat& e) {
-  QList<QByteArray> l;
-  for (auto it = e.cbegin(); it != e.cend(); ++it)
-    if (it.key().contains(".bm-")) l << it.key();
-  return l;
-}
 
 // The operations raced: a move of a file, its removal, its rewrite, and a
 // move that follows another one in the same folder, as in a pass (the old
@@ -404,7 +398,7 @@ class TstSafetyCourses : public QObject {
     QCOMPARE(issue, platform::DeleteOutcome::Failed);
     for (const QByteArray& c : {QByteArray("f:le mien"), "f:" + sien})
       QVERIFY2(AD::contenus(e).contains(c), qPrintable(AD::decrire(e)));
-    QVERIFY2(restesDuProgramme(e).isEmpty(), qPrintable(AD::decrire(e)));
+    QVERIFY2(nomsDuProgramme(e).isEmpty(), qPrintable(AD::decrire(e)));
   }
 
   // A file the user does not own and may not write, in a folder they may
@@ -474,7 +468,7 @@ class TstSafetyCourses : public QObject {
     }
     for (const QByteArray& n : std::as_const(siens))
       QVERIFY2(e.value("neuf" + n) == (AD::Element{'f', "le leur " + n}), qPrintable(AD::decrire(e)));
-    QVERIFY2(restesDuProgramme(e).isEmpty(), qPrintable(AD::decrire(e)));
+    QVERIFY2(nomsDuProgramme(e).isEmpty(), qPrintable(AD::decrire(e)));
     qInfo("%d moved, %d refused (their name taken), %lld files of the other program", deplaces, tours - deplaces,
           qint64(siens.size()));
     QVERIFY(deplaces > 0);

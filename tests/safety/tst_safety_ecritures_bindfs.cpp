@@ -37,6 +37,7 @@
 #include "tests/elementops/FenetreElements.h"
 #include "tests/support/LiensTest.h"
 #include "tests/support/Montages.h"
+#include "tests/support/NomsDuProgramme.h"
 #include "tests/support/ParChemin.h"
 #include "tests/support/TestSupport.h"
 #include "tools/aldoss/SauvegardeListe.h"
@@ -47,6 +48,8 @@
 
 using TestSupport::TempTree;
 using TestSupport::entryNames;
+using TestSupport::nomsDuProgramme;
+using TestSupport::pidFini;
 using TestSupport::readFile;
 
 static const bool g_espace = Montages::entrerEspacePrive();
@@ -99,15 +102,6 @@ struct Monture {
   Monture m{Montages::Fuse(systeme)};                              \
   BM_MONTE_OU_SAUT(m.ok);                                          \
   QVERIFY(m.refuseLesDrapeaux())
-
-// The names of a folder that the program made for itself: its temporaries
-// (".bm-…") and the old items it linked aside ("<name>.bm-ancien-…").
-QStringList nomsDuProgramme(const QString& dossier) {
-  QStringList n;
-  for (const QString& e : entryNames(dossier))
-    if (e.contains(QLatin1String(".bm-"))) n << e;
-  return n;
-}
 
 platform::PlacedItem place(const QString& element) { return platform::PlacedItem(element, platform::placeOf(element)); }
 
@@ -484,11 +478,7 @@ class TstSafetyEcrituresBindfs : public QObject {
     const QString d = m.dossier("d");
     m.fichier("d/.hidden", "x\n");
     const QString a = m.fichier("d/a.txt", "a");
-    // A process that has ended: its temporaries are a dead run's.
-    const pid_t fini = ::fork();
-    if (fini == 0) ::_exit(0);
-    QCOMPARE(::waitpid(fini, nullptr, 0), fini);
-    const QString reste = d + "/.bm-ecrit-" + QString::number(fini) + "-zz";
+    const QString reste = d + "/.bm-ecrit-" + QString::fromLatin1(pidFini()) + "-zz";
     QCOMPARE(::link(QFile::encodeName(d + "/.hidden").constData(), QFile::encodeName(reste).constData()), 0);
     QVERIFY(parChemin::setHidden(a, true));
     QCOMPARE(readFile(d + "/.hidden"), QByteArray("x\na.txt\n"));

@@ -23,6 +23,7 @@
 #include "platform/PathText.h"
 #include "platform/Seams.h"
 #include "tests/safety/ArbreDisque.h"
+#include "tests/support/DossierFige.h"
 #include "tests/support/TestSupportGui.h"
 #include "util/FnctsFlags.h"
 #include "widgets/GroupeRadio.h"
@@ -448,7 +449,7 @@ void TstSafetyPasse::dossierFige() {
   t.makeFile("d/b", "B");
   WinMain w;
   QVERIFY(listerAvecPrefixe(w, t, {"d/a", "d/b"}, 1));
-  AD::DossierFige fige(t.path("d"));
+  DossierFige fige(t.path("d"));
   if (!fige.ok()) QSKIP("no way to make a folder read-only here");
   PASSE_SANS_EFFET(w, t.root());
   QCOMPARE(w.fileList()->modele()->nbRangees(), 2);

@@ -16,7 +16,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
-#include <optional>
 
 #include "engine/Apercu.h"
 #include "engine/Disque.h"
@@ -26,12 +25,15 @@
 #include "platform/Seams.h"
 #include "platform/TestSteps.h"
 #include "tests/safety/PasseFenetre.h"
+#include "tests/safety/Terrain.h"
 #include "tests/support/MontageFuse.h"
 #include "tests/support/Montages.h"
+#include "tests/support/NomsDuProgramme.h"
 #include "tests/support/TestSupportGui.h"
 #include "widgets/GroupeRadio.h"
 
 using TestSupport::ctl;
+using TestSupport::nomsDuProgramme;
 using TestSupport::treeState;
 using Etat = QMap<QByteArray, QByteArray>;
 using namespace PasseFenetre;
@@ -40,14 +42,6 @@ using Pas = platform::detail::Step;
 static const bool g_espace = Montages::entrerEspacePrive();
 
 namespace {
-// The names the program made for itself that are still in the tree.
-QList<QByteArray> nomsDuProgramme(const Etat& e) {
-  QList<QByteArray> l;
-  for (auto it = e.cbegin(); it != e.cend(); ++it)
-    if (it.key().contains(".bm-")) l << it.key();
-  return l;
-}
-
 // Bytes added at the end of a file, in place, as an editor that appends does.
 bool allonger(const QString& chemin, const QByteArray& ajout) {
   const int fd = ::open(QFile::encodeName(chemin).constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
@@ -79,78 +73,6 @@ bool sauvegarder(const QString& dossier, const QByteArray& nom, const QByteArray
 bool memeAllure(const struct stat& a, const struct stat& b) {
   return a.st_mode == b.st_mode && a.st_size == b.st_size && a.st_mtim.tv_sec == b.st_mtim.tv_sec;
 }
-
-// Where the pass works: the disk itself, a tmpfs, or a FUSE mount.
-enum Systeme { SurDisque, SurTmpfs, SurBindfs, SurSshfs };
-
-const char* nomDe(Systeme s) {
-  return s == SurDisque ? "disk" : s == SurTmpfs ? "tmpfs" : s == SurBindfs ? "bindfs" : "sshfs";
-}
-
-// A temporary tree the pass works in: its folder "src" as it is (the disk,
-// or a tmpfs mounted there), or shown through a FUSE mount. The program works
-// through chemin(); the test builds and reads the tree below it (dessous()),
-// and another program acts through autrui(): through the mount on sshfs,
-// whose numbers belong to the names it shows (a program on the same machine
-// goes through the mount), below it elsewhere.
-// The mounts the test makes inside go first at the end.
-class Lieu {
- public:
-  explicit Lieu(Systeme s) : s_(s) {
-    if (s == SurBindfs || s == SurSshfs) {
-      fuse_.emplace(s == SurBindfs ? Montages::Fuse::Bindfs : Montages::Fuse::Sshfs);
-      ok_ = fuse_->ok();
-      source_ = fuse_->source();
-      vue_ = fuse_->montage();
-      return;
-    }
-    source_ = vue_ = t_.makeDir("src");
-    ok_ = s == SurDisque || Montages::tmpfs(source_);
-    if (ok_ && s == SurTmpfs) montes_ << source_;
-  }
-  ~Lieu() {
-    for (auto it = montes_.crbegin(); it != montes_.crend(); ++it) Montages::demonter(*it);
-  }
-  Lieu(const Lieu&) = delete;
-  Lieu& operator=(const Lieu&) = delete;
-
-  bool ok() const { return ok_; }
-  Systeme systeme() const { return s_; }
-  const QString& source() const { return source_; }
-  QString chemin(const QString& rel) const { return vue_ + '/' + rel; }
-  QString dessous(const QString& rel) const { return source_ + '/' + rel; }
-  QString autrui(const QString& rel) const { return s_ == SurSshfs ? chemin(rel) : dessous(rel); }
-  // A file made below, its folders too; its path through the mount.
-  QString fichier(const QString& rel, const QByteArray& contenu) {
-    const QString p = dessous(rel);
-    if (!QDir().mkpath(QFileInfo(p).path())) return {};
-    QFile f(p);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly) || f.write(contenu) != contenu.size()) return {};
-    return chemin(rel);
-  }
-  // The folder `rel` of the source, shown read-only at `cible` (made), on
-  // the same file system.
-  bool lectureSeule(const QString& rel, const QString& cible) {
-    if (!QDir().mkpath(dessous(cible)) || !Montages::lierLectureSeule(dessous(rel), dessous(cible))) return false;
-    montes_ << dessous(cible);
-    return true;
-  }
-
- private:
-  Systeme s_;
-  TestSupport::TempTree t_;
-  std::optional<MontageFuse> fuse_;
-  QString source_, vue_;
-  QStringList montes_;
-  bool ok_ = false;
-};
-
-// Skips or fails the test as a refused mount asks, for every system.
-#define LIEU_OU_SAUT(l)                                                                                \
-  do {                                                                                                 \
-    if ((l).systeme() != SurDisque) BM_MONTAGES_OU_SAUT();                                             \
-    BM_MONTE_OU_SAUT((l).ok());                                                                        \
-  } while (0)
 }  // namespace
 
 class TstSafetyPasseBords : public QObject {
@@ -186,11 +108,11 @@ void TstSafetyPasseBords::sauvegardePendantLeDeplacement_data() {
                                              {Pas::MoveDeparted, "left"},
                                              {Pas::MoveChecked, "checked aside"},
                                              {Pas::MoveLinked, "linked"}};
-  for (Systeme s : {SurBindfs, SurSshfs})
+  for (int s : {int(Montages::Fuse::Bindfs), int(Montages::Fuse::Sshfs)})
     for (bool copie : {true, false})
       for (auto [p, quand] : pas)
-        QTest::addRow("%s, %s, %s", nomDe(s), copie ? "copy renamed over" : "rewritten in place", quand)
-            << int(s) << copie << int(p);
+        QTest::addRow("%s, %s, %s", nomSysteme(s), copie ? "copy renamed over" : "rewritten in place", quand)
+            << s << copie << int(p);
 }
 
 // Another program saves a row's file while the pass moves it, keeping what
@@ -210,21 +132,20 @@ void TstSafetyPasseBords::sauvegardePendantLeDeplacement() {
   QFETCH(int, systeme);
   QFETCH(bool, copie);
   QFETCH(int, pas);
-  Lieu l{Systeme(systeme)};
-  LIEU_OU_SAUT(l);
-  l.fichier("a", "le mien");
-  l.fichier("b", "B");
+  TERRAIN(t, systeme);
+  t.fichier("a", "le mien");
+  t.fichier("b", "B");
   // What the other program saw when it read the file.
-  const struct stat vu = lireStat(l.autrui("a"));
+  const struct stat vu = lireStat(t.autrui("a"));
   WinMain w;
   preparer(w);
-  w.fileList()->AddElt(l.chemin("a"), false, false);
-  w.fileList()->AddElt(l.chemin("b"), false, false);
+  w.fileList()->AddElt(t.chemin("a"), false, false);
+  w.fileList()->AddElt(t.chemin("b"), false, false);
   QVERIFY(attendreRepos(w));
   int fois = 0;
   platform::detail::setStepHook(Pas(pas), [&](const platform::detail::StepAt& at) {
     if (at.name != "a" || fois++) return;
-    QVERIFY(sauvegarder(l.autrui(""), "a", "le sien", vu, copie));
+    QVERIFY(sauvegarder(t.autrui(""), "a", "le sien", vu, copie));
   });
   QVERIFY(traiter(w));
   platform::detail::setStepHook({});
@@ -234,13 +155,13 @@ void TstSafetyPasseBords::sauvegardePendantLeDeplacement() {
   if (!avantDepart) {
     attendu.insert("x-a", "le mien");
     attendu.insert("a", "le sien");
-    QVERIFY(memeAllure(lireStat(l.autrui("a")), vu));
+    QVERIFY(memeAllure(lireStat(t.autrui("a")), vu));
   } else {
     attendu.insert(copie ? "a" : "x-a", "le sien");
   }
-  QCOMPARE(treeState(l.source()), attendu);
+  QCOMPARE(treeState(t.dessous()), attendu);
   const bool refusee = avantDepart && copie;
-  QCOMPARE(rangeesEnProbleme(w), refusee ? QStringList{l.chemin("a")} : QStringList());
+  QCOMPARE(rangeesEnProbleme(w), refusee ? QStringList{t.chemin("a")} : QStringList());
   QCOMPARE(rapportProblemes(), refusee);
   if (!refusee) QCOMPARE(rangeesPerdues(w), QStringList());
 }
@@ -249,11 +170,11 @@ void TstSafetyPasseBords::deuxNomsDUnFichier_data() {
   QTest::addColumn<int>("systeme");
   QTest::addColumn<bool>("casse");
   QTest::addColumn<bool>("avantApercu");
-  for (Systeme s : {SurDisque, SurBindfs, SurSshfs})
+  for (int s : kSystemes)
     for (bool casse : {false, true}) {
       const char* noms = casse ? "A and a, to lower case" : "a and x-a, prefixed";
-      QTest::addRow("%s, %s, linked before the preview", nomDe(s), noms) << int(s) << casse << true;
-      QTest::addRow("%s, %s, linked after the preview", nomDe(s), noms) << int(s) << casse << false;
+      QTest::addRow("%s, %s, linked before the preview", nomSysteme(s), noms) << s << casse << true;
+      QTest::addRow("%s, %s, linked after the preview", nomSysteme(s), noms) << s << casse << false;
     }
 }
 
@@ -268,13 +189,12 @@ void TstSafetyPasseBords::deuxNomsDUnFichier() {
   QFETCH(int, systeme);
   QFETCH(bool, casse);
   QFETCH(bool, avantApercu);
-  Lieu l{Systeme(systeme)};
-  LIEU_OU_SAUT(l);
+  TERRAIN(t, systeme);
   const QString nom = casse ? "A" : "a", autre = casse ? "a" : "x-a";
-  l.fichier(nom, "le mien");
-  l.fichier("b", "B");
+  t.fichier(nom, "le mien");
+  t.fichier("b", "B");
   const auto lier = [&] {
-    QCOMPARE(::link(QFile::encodeName(l.autrui(nom)).constData(), QFile::encodeName(l.autrui(autre)).constData()), 0);
+    QCOMPARE(::link(QFile::encodeName(t.autrui(nom)).constData(), QFile::encodeName(t.autrui(autre)).constData()), 0);
   };
   if (avantApercu) lier();
   WinMain w;
@@ -283,18 +203,18 @@ void TstSafetyPasseBords::deuxNomsDUnFichier() {
     ctl<QCheckBox>(w, "CheckBoxPrefix")->setChecked(false);
     ctl<GroupeRadio>(w, "RadGrpCasseNom")->setSelectedIndex(1);
   }
-  w.fileList()->AddElt(l.chemin(nom), false, false);
-  w.fileList()->AddElt(l.chemin("b"), false, false);
+  w.fileList()->AddElt(t.chemin(nom), false, false);
+  w.fileList()->AddElt(t.chemin("b"), false, false);
   QVERIFY(attendreRepos(w));
   if (!avantApercu) lier();
   QVERIFY(traiter(w));
   const QByteArray b = casse ? "b" : "x-b";
-  QCOMPARE(treeState(l.source()), (Etat{{nom.toUtf8(), "le mien"}, {autre.toUtf8(), "le mien"}, {b, "B"}}));
+  QCOMPARE(treeState(t.dessous()), (Etat{{nom.toUtf8(), "le mien"}, {autre.toUtf8(), "le mien"}, {b, "B"}}));
   // Still one file: a change through one name shows through the other.
-  QVERIFY(allonger(l.dessous(nom), "+"));
-  QCOMPARE(TestSupport::readFile(l.dessous(autre)), QByteArray("le mien+"));
-  QCOMPARE(lireStat(l.dessous(nom)).st_nlink, nlink_t(2));
-  QCOMPARE(rangeesEnProbleme(w), QStringList{l.chemin(nom)});
+  QVERIFY(allonger(t.ici(nom), "+"));
+  QCOMPARE(TestSupport::readFile(t.ici(autre)), QByteArray("le mien+"));
+  QCOMPARE(lireStat(t.ici(nom)).st_nlink, nlink_t(2));
+  QCOMPARE(rangeesEnProbleme(w), QStringList{t.chemin(nom)});
   QVERIFY(rapportProblemes());
   QCOMPARE(rangeesPerdues(w), QStringList());
 }
@@ -302,9 +222,9 @@ void TstSafetyPasseBords::deuxNomsDUnFichier() {
 void TstSafetyPasseBords::refuseePuisRenommee_data() {
   QTest::addColumn<int>("systeme");
   QTest::addColumn<bool>("lien");
-  for (Systeme s : {SurDisque, SurBindfs, SurSshfs}) {
-    QTest::addRow("%s, taken by another file", nomDe(s)) << int(s) << false;
-    QTest::addRow("%s, taken by a second name of the file", nomDe(s)) << int(s) << true;
+  for (int s : kSystemes) {
+    QTest::addRow("%s, taken by another file", nomSysteme(s)) << s << false;
+    QTest::addRow("%s, taken by a second name of the file", nomSysteme(s)) << s << true;
   }
 }
 
@@ -315,20 +235,19 @@ void TstSafetyPasseBords::refuseePuisRenommee_data() {
 void TstSafetyPasseBords::refuseePuisRenommee() {
   QFETCH(int, systeme);
   QFETCH(bool, lien);
-  Lieu l{Systeme(systeme)};
-  LIEU_OU_SAUT(l);
-  l.fichier("a", "le mien");
+  TERRAIN(t, systeme);
+  t.fichier("a", "le mien");
   if (lien)
-    QCOMPARE(::link(QFile::encodeName(l.autrui("a")).constData(), QFile::encodeName(l.autrui("x-a")).constData()), 0);
+    QCOMPARE(::link(QFile::encodeName(t.autrui("a")).constData(), QFile::encodeName(t.autrui("x-a")).constData()), 0);
   else
-    l.fichier("x-a", "autre");
+    t.fichier("x-a", "autre");
   WinMain w;
   preparer(w);
-  w.fileList()->AddElt(l.chemin("a"), false, false);
+  w.fileList()->AddElt(t.chemin("a"), false, false);
   QVERIFY(attendreRepos(w));
   QVERIFY(traiter(w));
-  QCOMPARE(rangeesEnProbleme(w), QStringList{l.chemin("a")});
-  QVERIFY(QFile::remove(l.autrui("x-a")));
+  QCOMPARE(rangeesEnProbleme(w), QStringList{t.chemin("a")});
+  QVERIFY(QFile::remove(t.autrui("x-a")));
   // Previewed again, as a change of option does: the name is free.
   ctl<QCheckBox>(w, "CheckBoxPrefix")->setChecked(false);
   QVERIFY(attendreRepos(w));
@@ -337,7 +256,7 @@ void TstSafetyPasseBords::refuseePuisRenommee() {
   QCOMPARE(rangeesPerdues(w), QStringList());
   QCOMPARE(rangeesEnProbleme(w), QStringList());
   QVERIFY(traiter(w));
-  QCOMPARE(treeState(l.source()), (Etat{{"x-a", "le mien"}}));
+  QCOMPARE(treeState(t.dessous()), (Etat{{"x-a", "le mien"}}));
   QCOMPARE(rangeesEnProbleme(w), QStringList());
   QCOMPARE(rangeesPerdues(w), QStringList());
 }
@@ -345,9 +264,9 @@ void TstSafetyPasseBords::refuseePuisRenommee() {
 void TstSafetyPasseBords::dossierEnLectureSeule_data() {
   QTest::addColumn<int>("systeme");
   QTest::addColumn<bool>("lectureSeuleDAbord");
-  for (Systeme s : {SurDisque, SurTmpfs, SurBindfs}) {
-    QTest::addRow("%s, read-only row first", nomDe(s)) << int(s) << true;
-    QTest::addRow("%s, writable row first", nomDe(s)) << int(s) << false;
+  for (int s : {kDossier, kTmpfs, int(Montages::Fuse::Bindfs)}) {
+    QTest::addRow("%s, read-only row first", nomSysteme(s)) << s << true;
+    QTest::addRow("%s, writable row first", nomSysteme(s)) << s << false;
   }
 }
 
@@ -362,26 +281,25 @@ void TstSafetyPasseBords::dossierEnLectureSeule() {
   BM_MONTAGES_OU_SAUT();
   QFETCH(int, systeme);
   QFETCH(bool, lectureSeuleDAbord);
-  Lieu l{Systeme(systeme)};
-  LIEU_OU_SAUT(l);
-  l.fichier("vrai/R.txt", "R");
-  l.fichier("w/W.txt", "W");
-  QVERIFY2(l.lectureSeule("vrai", "r"), qPrintable(Montages::raison()));
-  QCOMPARE(lireStat(l.dessous("r")).st_dev, lireStat(l.dessous("w")).st_dev);
+  TERRAIN(t, systeme);
+  t.fichier("vrai/R.txt", "R");
+  t.fichier("w/W.txt", "W");
+  QVERIFY2(t.lectureSeule("vrai", "r"), qPrintable(Montages::raison()));
+  QCOMPARE(lireStat(t.ici("r")).st_dev, lireStat(t.ici("w")).st_dev);
   // What the tests stand on: nothing can be made there.
-  QVERIFY(!QDir(l.chemin("r")).mkdir("essai"));
+  QVERIFY(!QDir(t.chemin("r")).mkdir("essai"));
   WinMain w;
   preparer(w);
-  const QString r = l.chemin("r/R.txt"), ww = l.chemin("w/W.txt");
+  const QString r = t.chemin("r/R.txt"), ww = t.chemin("w/W.txt");
   for (const QString& p : lectureSeuleDAbord ? QStringList{r, ww} : QStringList{ww, r})
     w.fileList()->AddElt(p, false, false);
   QVERIFY(attendreRepos(w));
-  QVERIFY(allonger(l.dessous("vrai/R.txt"), " changé"));
-  QVERIFY(allonger(l.dessous("w/W.txt"), " changé"));
+  QVERIFY(allonger(t.ici("vrai/R.txt"), " changé"));
+  QVERIFY(allonger(t.ici("w/W.txt"), " changé"));
   QVERIFY(traiter(w));
   const Etat attendu{{"r", "<dir>"}, {"r/R.txt", "R changé"}, {"vrai", "<dir>"},
                      {"vrai/R.txt", "R changé"}, {"w", "<dir>"}, {"w/x-W.txt", "W changé"}};
-  QCOMPARE(treeState(l.source()), attendu);
+  QCOMPARE(treeState(t.dessous()), attendu);
   QCOMPARE(rangeesEnProbleme(w), QStringList{r});
   QVERIFY(rapportProblemes());
 }

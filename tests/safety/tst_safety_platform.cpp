@@ -18,6 +18,7 @@
 #include "platform/Rename.h"
 #include "tests/safety/ArbreDisque.h"
 #include "tests/safety/ArbresSuppression.h"
+#include "tests/support/DossierFige.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/ParChemin.h"
 
@@ -295,7 +296,7 @@ void TstSafetyPlatform::suppressionPartielle() {
   TempTree t;
   AS::jeterAvecFige(t);
   t.makeFile("jeter/z", "Z");
-  AD::DossierFige fige(t.path("jeter/fige"));
+  DossierFige fige(t.path("jeter/fige"));
   if (!fige.ok()) QSKIP("no way to make a folder read-only here");
   QVERIFY(!parChemin::deleteTree(t.path("jeter")));
   AS::figeEtGarderRestent(t);
@@ -317,7 +318,7 @@ void TstSafetyPlatform::retraitArreteManquantOuPartiel() {
   QCOMPARE(platform::removeChosenAt(fd, "absent", t.path("absent"), vu, {}, &erreur), platform::DeleteOutcome::Failed);
   QVERIFY2(erreur.startsWith(t.path("absent") + ": "), qPrintable(erreur));
   {
-    AD::DossierFige fige(t.path("jeter/fige"));
+    DossierFige fige(t.path("jeter/fige"));
     if (!fige.ok()) QSKIP("no way to make a folder read-only here");
     for (const bool continuer : {false, true})
       QCOMPARE(platform::removeChosenAt(fd, "jeter", t.path("jeter"), vu, {}, nullptr, continuer),
@@ -341,7 +342,7 @@ void TstSafetyPlatform::retraitDansUnDossierFige() {
   struct stat vu;
   QCOMPARE(::fstatat(fd, "jeter", &vu, AT_SYMLINK_NOFOLLOW), 0);
   {
-    AD::DossierFige fige(t.path("haut"));
+    DossierFige fige(t.path("haut"));
     if (!fige.ok()) QSKIP("no way to make a folder read-only here");
     for (const bool continuer : {false, true}) {
       QString erreur;

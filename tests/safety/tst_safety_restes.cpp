@@ -7,9 +7,7 @@
 // removed where it stands. Mounts and flags need root (this test keeps it):
 // those cases are skipped with the reason elsewhere.
 #include <fcntl.h>
-#include <linux/fs.h>
 #include <signal.h>
-#include <sys/ioctl.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -33,7 +31,8 @@
 #include "tests/safety/Terrain.h"
 #include "tests/support/MontageOverlay.h"
 #include "tests/support/Montages.h"
-#include "tests/support/ProcessusFini.h"
+#include "tests/support/NomsDuProgramme.h"
+#include "tests/support/Refus.h"
 #include "tests/support/TestSupport.h"
 #include "texts/Localisation.h"
 #include "tools/ChoixOutil.h"
@@ -41,8 +40,11 @@
 #include "util/FnctsFlags.h"
 
 namespace AD = ArbreDisque;
-using Pas = platform::detail::Step;
+using TestSupport::drapeau;
+using TestSupport::nomsDuProgramme;
 using TestSupport::pidFini;
+using TestSupport::refusDeRenommer;
+using Pas = platform::detail::Step;
 
 static const bool g_espace = Montages::entrerEspacePrive();
 
@@ -71,14 +73,6 @@ QString ditParLesBoites() {
   QString dit;
   for (const Seams::ShownMessage& m : FenetreElements::messages()) dit += m.message + '\n' + m.explanation + '\n';
   return dit;
-}
-
-// The names of a state, at any depth, that are the program's own.
-QList<QByteArray> nomsDuProgramme(const AD::Etat& e) {
-  QList<QByteArray> l;
-  for (auto it = e.cbegin(); it != e.cend(); ++it)
-    if (it.key().contains(".bm-")) l << it.key();
-  return l;
 }
 
 // A row command on the item `chemin` of the list: the delete ("Supprimer"
@@ -112,28 +106,6 @@ pid_t tuerA(Pas pas, Avant avant, Faire faire, int signal) {
 template <class Faire>
 pid_t tuerA(Pas pas, Faire faire) {
   return tuerA(pas, [] { ::kill(::getpid(), SIGKILL); }, faire, SIGKILL);
-}
-
-// A flag of a folder's own (FS_APPEND_FL), as chattr sets it: false where
-// the file system keeps no such flag.
-bool drapeau(const QString& dossier, int quel, bool oui) {
-  const int fd = ::open(enc(dossier).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  int flags = 0;
-  bool ok = fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-  flags = oui ? flags | quel : flags & ~quel;
-  ok = ok && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 &&
-       ((flags & quel) != 0) == oui;
-  if (fd >= 0) ::close(fd);
-  return ok;
-}
-
-// The errno of a rename of `chemin` to a free name beside it; 0 when it
-// moved (and went back).
-int refusDeRenommer(const QString& chemin) {
-  const QByteArray de = enc(chemin), vers = de + ".essai";
-  if (::rename(de.constData(), vers.constData()) != 0) return errno;
-  ::rename(vers.constData(), de.constData());
-  return 0;
 }
 
 // On overlayfs: "haut/.DS_Store", a folder of the lower layer with files
@@ -230,41 +202,68 @@ class TstSafetyRestes : public QObject {
     QVERIFY2(dit.contains("Laissé sous : " + t.vue() + '/' + QString::fromLatin1(ancien)), qPrintable(dit));
   }
 
-  // A removal killed with its file aside: ".bm-retrait-…" holds the user's
-  // only copy of it. The user then copies it with `cp -p` (same bytes, mode,
-  // owner and times) under a name of the folder: another name, or the very
-  // name the file had. The next row delete in that folder keeps the item
-  // aside and says where it is, and leaves the copy: equal bytes under
-  // another item prove nothing.
-  void retraitEtSaCopie_data() {
+  // What a dead run left holds the user's only copy of a file: a removal
+  // killed with the file aside (".bm-retrait-…"), or an old item beside its
+  // name ("fichier.bm-ancien-…", named by hand as a dead run names it). The
+  // user then copies it with `cp -p` (same bytes, mode, owner and times)
+  // under a name of the folder: another name, or the very name the file had.
+  // The next row delete in that folder leaves the copy as it was, keeps the
+  // leftover and says where it is: equal bytes and looks under another item
+  // prove nothing, nor, on sshfs, do numbers. Except on sshfs for the old
+  // item beside the name its copy holds: where names own their numbers, that
+  // copy looks as a second name of it would, and the old item goes, holding
+  // nothing the name lacks (the same bytes, alike).
+  void resteEtSaCopie_data() {
     QTest::addColumn<int>("systeme");
+    QTest::addColumn<QByteArray>("reste");
     QTest::addColumn<QByteArray>("copie");
-    for (const int systeme : kSystemes)
+    QTest::addColumn<bool>("garde");
+    for (const int systeme : kSystemes) {
       for (const char* c : {"copie", "fichier"})
-        QTest::addRow("%s, copied as %s", nomSysteme(systeme), c) << systeme << QByteArray(c);
+        QTest::addRow("%s, put aside, copied as %s", nomSysteme(systeme), c)
+            << systeme << QByteArray("retrait") << QByteArray(c) << true;
+      QTest::addRow("%s, old item beside its name, copied as that name", nomSysteme(systeme))
+          << systeme << QByteArray("ancien") << QByteArray("fichier") << (systeme != kSshfs);
+    }
   }
-  void retraitEtSaCopie() {
+  void resteEtSaCopie() {
     QFETCH(int, systeme);
+    QFETCH(QByteArray, reste);
     QFETCH(QByteArray, copie);
+    QFETCH(bool, garde);
     TERRAIN(t, systeme);
     t.arbre().makeFile("d/fichier", "l'unique");
     t.arbre().makeFile("d/autre", "A");
     const QString item = t.vue() + "/fichier";
-    const platform::ItemPlace place = platform::placeOf(item);
-    QVERIFY(tuerA(Pas::RemovalCheck, [&] { platform::deleteTree(platform::PlacedItem(item, place)); }));
-    const QList<QByteArray> cote = misDeCote(t.etat());
-    QCOMPARE(cote.size(), 1);
-    const QString laisse = t.vue() + '/' + QString::fromLatin1(cote[0]);
-    QCOMPARE(QProcess::execute("cp", {"-p", laisse, t.vue() + '/' + QString::fromLatin1(copie)}), 0);
+    QByteArray laisse;
+    if (reste == "retrait") {
+      const platform::ItemPlace place = platform::placeOf(item);
+      QVERIFY(tuerA(Pas::RemovalCheck, [&] { platform::deleteTree(platform::PlacedItem(item, place)); }));
+      const QList<QByteArray> cote = misDeCote(t.etat());
+      QCOMPARE(cote.size(), 1);
+      laisse = cote[0];
+    } else {
+      laisse = "fichier.bm-ancien-" + pidFini() + "-0000000000000000000k3";
+      QCOMPARE(::rename(enc(item).constData(), (enc(t.vue()) + '/' + laisse).constData()), 0);
+    }
+    const auto chemin = [&](const QByteArray& nom) { return t.vue() + '/' + QString::fromLatin1(nom); };
+    QCOMPARE(QProcess::execute("cp", {"-p", chemin(laisse), chemin(copie)}), 0);
+    const struct stat copieAvant = t.vu(copie);
 
     FenetreElements f;
     QVERIFY(commandeSurRangee(f, "FichierEffSelElts", t.vue() + "/autre"));
     const AD::Etat e = t.etat();
-    QCOMPARE(e.keys(), (QList<QByteArray>{cote[0], copie}));
-    QCOMPARE(e.value(cote[0]).donnees, QByteArray("l'unique"));
-    QCOMPARE(e.value(copie).donnees, QByteArray("l'unique"));
+    QList<QByteArray> noms{copie};
+    if (garde) noms << laisse;
+    std::sort(noms.begin(), noms.end());
+    QVERIFY2(e.keys() == noms, qPrintable(AD::decrire(e)));
+    for (const QByteArray& n : noms) QCOMPARE(e.value(n).donnees, QByteArray("l'unique"));
+    const struct stat copieApres = t.vu(copie);
+    QCOMPARE(copieApres.st_mode, copieAvant.st_mode);
+    QCOMPARE(copieApres.st_mtim.tv_sec, copieAvant.st_mtim.tv_sec);
+    QCOMPARE(copieApres.st_mtim.tv_nsec, copieAvant.st_mtim.tv_nsec);
     const QString dit = ditParLesBoites();
-    QVERIFY2(dit.contains("Laissé sous : " + laisse), qPrintable(dit));
+    QVERIFY2(dit.contains("Laissé sous : " + chemin(laisse)) == garde, qPrintable(dit));
     QCOMPARE(f.sons(), QStringList{"Whit"});  // the row's own delete went
   }
 

@@ -8,9 +8,7 @@
 // skipped with the reason elsewhere.
 #include <fcntl.h>
 #include <grp.h>
-#include <linux/fs.h>
 #include <signal.h>
-#include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -32,8 +30,10 @@
 #include "tests/elementops/FenetreElements.h"
 #include "tests/safety/ArbreDisque.h"
 #include "tests/safety/Terrain.h"
+#include "tests/support/DossierFige.h"
 #include "tests/support/MontageOverlay.h"
 #include "tests/support/Montages.h"
+#include "tests/support/Refus.h"
 #include "tests/support/TestSupport.h"
 #include "texts/Localisation.h"
 #include "tools/cldoss/NettoiRun.h"
@@ -41,6 +41,8 @@
 #include "util/FnctsFlags.h"
 
 using TestSupport::TempTree;
+using TestSupport::drapeau;
+using TestSupport::refusDeRenommer;
 namespace AD = ArbreDisque;
 using Pas = platform::detail::Step;
 
@@ -113,17 +115,6 @@ class CommeNobody {
 bool posseder(const QString& p, uid_t id) { return ::lchown(QFile::encodeName(p).constData(), id, id) == 0; }
 bool mode(const QString& p, mode_t m) { return ::chmod(QFile::encodeName(p).constData(), m) == 0; }
 
-// The immutable flag of a folder (root, a file system that keeps it).
-bool immuable(const QString& dossier, bool oui) {
-  const int fd = ::open(QFile::encodeName(dossier).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  int flags = 0;
-  bool ok = fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-  flags = oui ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
-  ok = ok && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-  if (fd >= 0) ::close(fd);
-  return ok;
-}
-
 // The folders from the tree's root up to the sandbox opened to everyone's
 // search, so that the user nobody reaches the tree.
 void ouvrirLeChemin(const QString& racine) {
@@ -179,15 +170,6 @@ bool monterOverlay(MontageOverlay& o) {
   for (const char* n : {"f-haut", ".DS_Store/ajout", ".DS_Store/s/ajout", ".DS_Store/neuf/x"})
     o.fichier(QLatin1String(n), QByteArray(n).toUpper());
   return true;
-}
-
-// The errno of a rename of `chemin` to a free name beside it; 0 when it
-// moved (and went back).
-int refusDeRenommer(const QString& chemin) {
-  const QByteArray de = QFile::encodeName(chemin), vers = de + ".essai";
-  if (::rename(de.constData(), vers.constData()) != 0) return errno;
-  ::rename(vers.constData(), de.constData());
-  return 0;
 }
 
 }  // namespace
@@ -913,7 +895,7 @@ class TstSafetyRetrait : public QObject {
     peuplerOverlay(o);
     BM_MONTE_OU_SAUT(monterOverlay(o));
     const QString item = o.chemin(".DS_Store");
-    const AD::DossierFige fige(item + "/s");
+    const DossierFige fige(item + "/s");
     if (!fige.ok()) QSKIP("no immutable flag here");
     const AD::Etat avant = AD::lire(o.montage());
     FenetreElements f;
@@ -1140,7 +1122,7 @@ class TstSafetyRetrait : public QObject {
       for (const QString& p : {item, item + "/s"}) QVERIFY(mode(p, 0777));
       QVERIFY(mode(racine, 0755));
     } else if (cas == "immuable") {
-      if (!immuable(haut, true)) QSKIP("this file system keeps no immutable flag");
+      if (!drapeau(haut, FS_IMMUTABLE_FL, true)) QSKIP("this file system keeps no immutable flag");
     } else if (cas == "lecture seule") {
       BM_MONTAGES_OU_SAUT();
       vue = t.makeDir("vue");
@@ -1151,7 +1133,7 @@ class TstSafetyRetrait : public QObject {
     }
     // Whatever happens, the tree can be removed at the end.
     const auto remettre = qScopeGuard([&] {
-      if (cas == "immuable") immuable(haut, false);
+      if (cas == "immuable") drapeau(haut, FS_IMMUTABLE_FL, false);
       if (demonter) Montages::demonter(vue);
       mode(haut, 0755);
     });

@@ -6,6 +6,7 @@
 #include "platform/Seams.h"
 #include "prefs/PrefsFichier.h"
 #include "tests/safety/ArbreDisque.h"
+#include "tests/support/DossierFige.h"
 #include "tests/support/TestSupport.h"
 #include "util/DataFolder.h"
 #include "util/FnctsFlags.h"
@@ -75,7 +76,7 @@ void TstSafetyUtil::preferencesEcrites() {
   // A folder where nothing can be written: the old file stays whole.
   t.makeFile("c/" + PrefsFichier::NomFichier, "anciens");
   {
-    AD::DossierFige fige(t.path("c"));
+    DossierFige fige(t.path("c"));
     if (fige.ok()) {
       QVERIFY(!PrefsFichier::ecrire(t.path("c"), d));
       QCOMPARE(TestSupport::rawNames(t.path("c")), QList<QByteArray>({nom}));
