@@ -177,8 +177,10 @@ std::optional<ProgramName> tailOf(QByteArrayView tail, bool beside) {
 
 // A bare temporary name of `kind` (any kind made bare when empty).
 std::optional<ProgramName> bareName(QByteArrayView name, QByteArrayView kind = {}) {
-  std::optional<ProgramName> p = programNameOf(name);
-  if (!p || !p->beside.isEmpty() || (!kind.isEmpty() && p->kind != kind)) return {};
+  // Asked of every entry a walk meets: most names fail on their first bytes.
+  if (!name.startsWith(kPrefix)) return {};
+  std::optional<ProgramName> p = tailOf(name.sliced(kPrefix.size()), false);
+  if (!p || (!kind.isEmpty() && p->kind != kind)) return {};
   return p;
 }
 }  // namespace
