@@ -371,7 +371,7 @@ bool PasseLignes::finTranche() {
   fermerDossier();
   const bool probleme = redaterDossiers() || laisses_.size() > laisses;
   lignes_.finLot();
-  return probleme || !restes_.stay().isEmpty();
+  return probleme;
 }
 
 bool PasseLignes::redaterDossiers() {
@@ -416,7 +416,7 @@ QString PasseLignes::explicationProblemes() const {
                                  "leur.\n") +
                   RapportFin::montreLignes(lignes);
   }
-  return LaisseSous::avecLignes(explication, laisses_ + restes_.stay());
+  return LaisseSous::avecLignes(explication, laisses());
 }
 
 void PasseLignes::libererDeparts() {

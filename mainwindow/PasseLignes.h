@@ -70,14 +70,14 @@ class PasseLignes : public TravailPasse {
   // --- The report of a processing pass ----------------------------------------------
   // What the report of the last processing pass with problems explains: the
   // items a rename reached instead of a row's and that could not go back to
-  // their names, each where it stands, and a line for each place where
-  // something had to stay under a name the user did not give (laisses();
-  // util/LaisseSous.h) or a killed run left what could not be proven the
-  // program's own. Empty when there was none.
+  // their names, each where it stands, and a line for each place of laisses()
+  // (util/LaisseSous.h). Empty when there was none.
   QString explicationProblemes() const;
-  // Where the last processing pass left items under names the user did not
-  // give (a row that did so counts as a problem of the pass).
-  const QStringList& laisses() const { return laisses_; }
+  // Every place the last processing pass has to say: where it left items
+  // under names the user did not give (a row that did so counts as a problem
+  // of the pass), then what killed runs left in its folders that could not be
+  // proven the program's own (no problem of the pass: said all the same).
+  QStringList laisses() const { return laisses_ + restes_.stay(); }
 
  private:
   // Within a pass or a batch of new rows, the folder stays open for the rows
