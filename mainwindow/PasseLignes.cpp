@@ -52,7 +52,7 @@ void PasseLignes::preparerDossier(const QString& parent) {
   dernierDossier_ = parent;
   dernierDossierEnc_ = Disque::Encoder(parent);
   if (!dernierDossierEnc_.endsWith('/')) dernierDossierEnc_ += '/';
-  restesPossibles_ = dossier_.open(parent) && platform::flagsMayBeRefused(dossier_.fd(), dossier_.identity());
+  aBalayer_ = dossier_.open(parent);
 }
 
 int PasseLignes::rangeesDuDossier(int p, int n) const {
@@ -199,9 +199,12 @@ bool PasseLignes::traiter(const QString& elt, bool doss, bool verrouille, int ro
   std::optional<OptionsRenommage> lues;
   const ReglagesTraitement& rt = options(lues, true).traitement;
   const QString W = lignes_.rangee(row).nomComplet;
-  // What killed runs left in the folder is met before its rows are renamed,
-  // where the ways around may have run (FUSE, network shares).
-  if (restesPossibles_) restes_.meet(dossier_);
+  // What killed runs left in the folder is met before its rows are renamed:
+  // a row delete or a probe leaves it on any file system.
+  if (aBalayer_) {
+    restes_.meet(dossier_);
+    aBalayer_ = false;
+  }
   const ResultatTraitement res = TraiterFichDisque(elt, W, doss, verrouille, rt, lu);
   if (!res.autreNonRemis.isEmpty()) nonRemis_.push_back({res.autreNonRemis, platform::itemName(elt)});
   laisses_ << res.laisses;

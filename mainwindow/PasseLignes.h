@@ -27,7 +27,6 @@
 #include "mainwindow/OptionsRenommage.h"
 #include "mainwindow/TravailPasse.h"
 #include "platform/FolderNames.h"
-#include "platform/FsWays.h"
 #include "platform/HeldFolder.h"
 #include "platform/WaitingAside.h"
 #include "platform/Leftovers.h"
@@ -151,10 +150,9 @@ class PasseLignes : public TravailPasse {
   // The last folder, held open with what it was when opened: a row acts only
   // when that is its folder.
   platform::HeldFolder dossier_;
-  // Where the ways around may have run (platform::flagsMayBeRefused): what
-  // killed runs left there is met before its rows are renamed. Read when
-  // the folder is opened.
-  bool restesPossibles_ = false;
+  // The folder just opened is still to be met by restes_ (before its first
+  // row of a processing pass).
+  bool aBalayer_ = false;
   // Where renameat2's flags are refused, the old name of the file renamed
   // last in that folder waits for the next one's (platform/WaitingAside.h);
   // released with the folder, and what could not go is said.
@@ -164,8 +162,8 @@ class PasseLignes : public TravailPasse {
   // The whole lstat of the last row read, when it was read by name (ElementLu::vu).
   struct stat vu_ {};
   bool vuParNom_ = false;
-  // Processing pass: what killed runs left in its folders, cleared once per
-  // folder where renameat2's flags are refused (elsewhere a pass leaves
-  // nothing), and what stays.
+  // Processing pass: what killed runs left in the folders it changes (a row
+  // delete's item put aside, a probe, a move's steps), each folder cleared
+  // once before its first row there, whatever its file system, and what stays.
   platform::FolderSweep restes_;
 };
