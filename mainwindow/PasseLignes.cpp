@@ -52,7 +52,7 @@ void PasseLignes::preparerDossier(const QString& parent) {
   dernierDossier_ = parent;
   dernierDossierEnc_ = Disque::Encoder(parent);
   if (!dernierDossierEnc_.endsWith('/')) dernierDossierEnc_ += '/';
-  aBalayer_ = dossier_.open(parent);
+  dossier_.open(parent);
 }
 
 int PasseLignes::rangeesDuDossier(int p, int n) const {
@@ -199,12 +199,10 @@ bool PasseLignes::traiter(const QString& elt, bool doss, bool verrouille, int ro
   std::optional<OptionsRenommage> lues;
   const ReglagesTraitement& rt = options(lues, true).traitement;
   const QString W = lignes_.rangee(row).nomComplet;
-  // What killed runs left in the folder is met before its rows are renamed:
-  // a row delete or a probe leaves it on any file system.
-  if (aBalayer_) {
-    restes_.meet(dossier_);
-    aBalayer_ = false;
-  }
+  // What killed runs left in the folder is met before its rows are renamed
+  // (once: a look-up for the rows after the first): a row delete or a probe
+  // leaves it on any file system.
+  restes_.meet(dossier_);
   const ResultatTraitement res = TraiterFichDisque(elt, W, doss, verrouille, rt, lu);
   if (!res.autreNonRemis.isEmpty()) nonRemis_.push_back({res.autreNonRemis, platform::itemName(elt)});
   laisses_ << res.laisses;

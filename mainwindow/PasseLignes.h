@@ -150,9 +150,6 @@ class PasseLignes : public TravailPasse {
   // The last folder, held open with what it was when opened: a row acts only
   // when that is its folder.
   platform::HeldFolder dossier_;
-  // The folder just opened is still to be met by restes_ (before its first
-  // row of a processing pass).
-  bool aBalayer_ = false;
   // Where renameat2's flags are refused, the old name of the file renamed
   // last in that folder waits for the next one's (platform/WaitingAside.h);
   // released with the folder, and what could not go is said.

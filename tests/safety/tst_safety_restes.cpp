@@ -109,6 +109,16 @@ pid_t tuerA(Pas pas, Faire faire) {
   return tuerA(pas, [] { ::kill(::getpid(), SIGKILL); }, faire, SIGKILL);
 }
 
+// A removal of `item` killed with the item aside and checked there: the
+// user's only copy of it under ".bm-retrait-…" in `t`, whose name is given
+// (empty when the kill left anything else).
+QByteArray retraitTue(const Terrain& t, const QString& item) {
+  const platform::ItemPlace place = platform::placeOf(item);
+  if (!tuerA(Pas::RemovalCheck, [&] { platform::deleteTree(platform::PlacedItem(item, place)); })) return {};
+  const QList<QByteArray> cote = misDeCote(t.etat());
+  return cote.size() == 1 ? cote[0] : QByteArray();
+}
+
 // A processing pass over the items `chemins` (each renamed "x-<name>"),
 // their preview done first; what was shown and sounded is then the pass's
 // alone. True once the pass has ended.
@@ -250,11 +260,8 @@ class TstSafetyRestes : public QObject {
     const QString item = t.vue() + "/fichier";
     QByteArray laisse;
     if (reste == "retrait") {
-      const platform::ItemPlace place = platform::placeOf(item);
-      QVERIFY(tuerA(Pas::RemovalCheck, [&] { platform::deleteTree(platform::PlacedItem(item, place)); }));
-      const QList<QByteArray> cote = misDeCote(t.etat());
-      QCOMPARE(cote.size(), 1);
-      laisse = cote[0];
+      laisse = retraitTue(t, item);
+      QVERIFY(!laisse.isEmpty());
     } else {
       laisse = "fichier.bm-ancien-" + pidFini() + "-0000000000000000000k3";
       QCOMPARE(::rename(enc(item).constData(), (enc(t.vue()) + '/' + laisse).constData()), 0);
@@ -309,11 +316,8 @@ class TstSafetyRestes : public QObject {
     const QString item = t.vue() + "/fichier";
     QByteArray reste;
     if (tue) {
-      const platform::ItemPlace place = platform::placeOf(item);
-      QVERIFY(tuerA(Pas::RemovalCheck, [&] { platform::deleteTree(platform::PlacedItem(item, place)); }));
-      const QList<QByteArray> cote = misDeCote(t.etat());
-      QCOMPARE(cote.size(), 1);
-      reste = cote[0];
+      reste = retraitTue(t, item);
+      QVERIFY(!reste.isEmpty());
     } else {
       reste = ".bm-retrait-" + pidFini() + "-k3";
       QCOMPARE(::rename(enc(item).constData(), enc(t.vue() + '/' + QString::fromLatin1(reste)).constData()), 0);
