@@ -65,9 +65,10 @@ void MoteurWinMain::jouer(const QString& son) {
 }
 bool MoteurWinMain::dialogueArret() {
   // What the pass left under names the user did not give is said there too.
-  LaisseSous::direSansTemoin(lignes_.laisses());
-  return Fncts::MyDialogBox(Localisation::Txt_Process_annule(), LaisseSous::lignes(lignes_.laisses()),
-                            Localisation::Btn_Ok(), Localisation::Btn_ResetReg_HT(), QString(), Fncts::DlgInfo,
+  const QStringList laisses = lignes_.laisses();
+  LaisseSous::direSansTemoin(laisses);
+  return Fncts::MyDialogBox(Localisation::Txt_Process_annule(), LaisseSous::lignes(laisses), Localisation::Btn_Ok(),
+                            Localisation::Btn_ResetReg_HT(), QString(), Fncts::DlgInfo,
                             fenetre_.fenetre) == Fncts::Reponse::Annuler;
 }
 void MoteurWinMain::dialogueProblemes() {
@@ -75,6 +76,14 @@ void MoteurWinMain::dialogueProblemes() {
   LaisseSous::direSansTemoin(lignes_.laisses());
   Fncts::MyDialogBox(Localisation::Txt_CertainsFichPasTraites(), lignes_.explicationProblemes(),
                      Localisation::Btn_Ok(), QString(), QString(), Fncts::DlgInfo, fenetre_.fenetre);
+}
+void MoteurWinMain::dialogueLaisses() {
+  // Every row went well: only what stays, and where, as the row commands say it.
+  const QStringList laisses = lignes_.laisses();
+  if (laisses.isEmpty()) return;
+  LaisseSous::direSansTemoin(laisses);
+  Fncts::MyDialogBox(LaisseSous::lignes(laisses), QString(), Localisation::Btn_Ok(), QString(), QString(),
+                     Fncts::DlgInfo, fenetre_.fenetre);
 }
 void MoteurWinMain::resetListe() { liste_->ResetListe(true); }
 void MoteurWinMain::resetReglages() { fenetre_.resetReglages(); }

@@ -47,6 +47,7 @@ class MoteurWinMain : public QObject, public HotePasse {
   void jouer(const QString& son) override;
   bool dialogueArret() override;
   void dialogueProblemes() override;
+  void dialogueLaisses() override;
   void resetListe() override;
   void resetReglages() override;
   void trierListe() override;

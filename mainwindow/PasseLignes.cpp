@@ -52,7 +52,7 @@ void PasseLignes::preparerDossier(const QString& parent) {
   dernierDossier_ = parent;
   dernierDossierEnc_ = Disque::Encoder(parent);
   if (!dernierDossierEnc_.endsWith('/')) dernierDossierEnc_ += '/';
-  restesPossibles_ = dossier_.open(parent) && platform::flagsMayBeRefused(dossier_.fd(), dossier_.identity());
+  dossier_.open(parent);
 }
 
 int PasseLignes::rangeesDuDossier(int p, int n) const {
@@ -199,9 +199,10 @@ bool PasseLignes::traiter(const QString& elt, bool doss, bool verrouille, int ro
   std::optional<OptionsRenommage> lues;
   const ReglagesTraitement& rt = options(lues, true).traitement;
   const QString W = lignes_.rangee(row).nomComplet;
-  // What killed runs left in the folder is met before its rows are renamed,
-  // where the ways around may have run (FUSE, network shares).
-  if (restesPossibles_) restes_.meet(dossier_);
+  // What killed runs left in the folder is met before its rows are renamed
+  // (once: a look-up for the rows after the first): a row delete or a probe
+  // leaves it on any file system.
+  restes_.meet(dossier_);
   const ResultatTraitement res = TraiterFichDisque(elt, W, doss, verrouille, rt, lu);
   if (!res.autreNonRemis.isEmpty()) nonRemis_.push_back({res.autreNonRemis, platform::itemName(elt)});
   laisses_ << res.laisses;
@@ -371,7 +372,7 @@ bool PasseLignes::finTranche() {
   fermerDossier();
   const bool probleme = redaterDossiers() || laisses_.size() > laisses;
   lignes_.finLot();
-  return probleme || !restes_.stay().isEmpty();
+  return probleme;
 }
 
 bool PasseLignes::redaterDossiers() {
@@ -416,7 +417,7 @@ QString PasseLignes::explicationProblemes() const {
                                  "leur.\n") +
                   RapportFin::montreLignes(lignes);
   }
-  return LaisseSous::avecLignes(explication, laisses_ + restes_.stay());
+  return LaisseSous::avecLignes(explication, laisses());
 }
 
 void PasseLignes::libererDeparts() {

@@ -27,7 +27,6 @@
 #include "mainwindow/OptionsRenommage.h"
 #include "mainwindow/TravailPasse.h"
 #include "platform/FolderNames.h"
-#include "platform/FsWays.h"
 #include "platform/HeldFolder.h"
 #include "platform/WaitingAside.h"
 #include "platform/Leftovers.h"
@@ -70,14 +69,14 @@ class PasseLignes : public TravailPasse {
   // --- The report of a processing pass ----------------------------------------------
   // What the report of the last processing pass with problems explains: the
   // items a rename reached instead of a row's and that could not go back to
-  // their names, each where it stands, and a line for each place where
-  // something had to stay under a name the user did not give (laisses();
-  // util/LaisseSous.h) or a killed run left what could not be proven the
-  // program's own. Empty when there was none.
+  // their names, each where it stands, and a line for each place of laisses()
+  // (util/LaisseSous.h). Empty when there was none.
   QString explicationProblemes() const;
-  // Where the last processing pass left items under names the user did not
-  // give (a row that did so counts as a problem of the pass).
-  const QStringList& laisses() const { return laisses_; }
+  // Every place the last processing pass has to say: where it left items
+  // under names the user did not give (a row that did so counts as a problem
+  // of the pass), then what killed runs left in its folders that could not be
+  // proven the program's own (no problem of the pass: said all the same).
+  QStringList laisses() const { return laisses_ + restes_.stay(); }
 
  private:
   // Within a pass or a batch of new rows, the folder stays open for the rows
@@ -151,10 +150,6 @@ class PasseLignes : public TravailPasse {
   // The last folder, held open with what it was when opened: a row acts only
   // when that is its folder.
   platform::HeldFolder dossier_;
-  // Where the ways around may have run (platform::flagsMayBeRefused): what
-  // killed runs left there is met before its rows are renamed. Read when
-  // the folder is opened.
-  bool restesPossibles_ = false;
   // Where renameat2's flags are refused, the old name of the file renamed
   // last in that folder waits for the next one's (platform/WaitingAside.h);
   // released with the folder, and what could not go is said.
@@ -164,8 +159,8 @@ class PasseLignes : public TravailPasse {
   // The whole lstat of the last row read, when it was read by name (ElementLu::vu).
   struct stat vu_ {};
   bool vuParNom_ = false;
-  // Processing pass: what killed runs left in its folders, cleared once per
-  // folder where renameat2's flags are refused (elsewhere a pass leaves
-  // nothing), and what stays.
+  // Processing pass: what killed runs left in the folders it changes (a row
+  // delete's item put aside, a probe, a move's steps), each folder cleared
+  // once before its first row there, whatever its file system, and what stays.
   platform::FolderSweep restes_;
 };

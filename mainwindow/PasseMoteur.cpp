@@ -183,6 +183,7 @@ void PasseMoteur::finTravail() {
   } else {
     hote_->jouer(QStringLiteral("Bop"));
     if (traitFich_) {
+      hote_->dialogueLaisses();
       if (videListeFin_) hote_->resetListe();
       reset = reInitReg_;
     }

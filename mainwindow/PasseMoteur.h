@@ -40,6 +40,10 @@ class HotePasse {
   virtual bool dialogueArret() = 0;
   // End dialog of a processing pass with problems.
   virtual void dialogueProblemes() = 0;
+  // End of a processing pass without problems: what stays under names the
+  // user did not give (what killed runs left in its folders), in a box of
+  // its own; nothing when nothing stays.
+  virtual void dialogueLaisses() {}
   virtual void resetListe() = 0;
   virtual void resetReglages() = 0;
   // The list in the order an idle list shows (the pass has ended).

@@ -210,10 +210,6 @@ Numbering numberingOf(int dir, const ItemIdentity& onFs, bool mayProbe) {
 
 bool flagsKnownRefused(const ItemIdentity& onFs) { return knownRefused(onFs, &Facts::noReplace); }
 
-bool flagsMayBeRefused(int dir, const ItemIdentity& onFs) {
-  return FileSystems::instance().of(onFs).noReplace != Known::Yes && !localDisk(dir, onFs);
-}
-
 bool namesOwnNumbers(int dir, const ItemIdentity& onFs) {
   return numberingOf(dir, onFs, true) != Numbering::FollowItems;
 }

@@ -220,10 +220,6 @@ AsideBack putBackUnder(int folderFd, const QByteArray& aside, const QByteArray& 
 // Whether renameat2's flags are known to be refused on the file system of
 // the item `onFs` (a way around has worked there): false while unknown.
 bool flagsKnownRefused(const ItemIdentity& onFs);
-// Whether they may be, on the file system of the folder `dir` (`onFs`: an
-// item on it): neither known taken there nor a local disk's (which all take
-// them). Where they may be, the ways around may have left something there.
-bool flagsMayBeRefused(int dir, const ItemIdentity& onFs);
 
 
 // The same under a private name beside `besideOf` (TemporaryNames.h,

@@ -5,9 +5,10 @@
 // process gone, or its number now another program's or a later run's), in
 // the shape their kind is made in: a run still going keeps its items there
 // by design, its old names waiting aside included, and a user's name that
-// holds a piece of ours is the user's. Met where a folder is cleared: the
-// commands that change a folder clear it first (FolderSweep), never a
-// rename on its way.
+// holds a piece of ours is the user's. Met where a folder is cleared: a
+// command clears each folder it changes before its first change there
+// (FolderSweep: a pass's folders, a row command's), on every file system,
+// since a removal or a probe leaves them on any; never a rename on its way.
 //
 // The next run removes what it can prove is its own and holds nothing the
 // user lacks. Looks are no proof: an empty folder of mode 0700, an empty file

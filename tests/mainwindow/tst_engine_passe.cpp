@@ -50,6 +50,7 @@ struct Hote : HotePasse, TravailPasse {
   void jouer(const QString& s) override { sons << s; }
   bool dialogueArret() override { journal << "dlgArret"; return repArret; }
   void dialogueProblemes() override { journal << "dlgProblemes"; }
+  void dialogueLaisses() override { journal << "dlgLaisses"; }
   void resetListe() override { journal << "resetListe"; lignes = 0; traitFich = false; }
   void resetReglages() override { journal << QString("resetReglages ainit=%1").arg(Fncts::AinitProg); }
   void trierListe() override { journal << "tri"; }
@@ -159,6 +160,7 @@ void TstEnginePasse::apercuSucces() {
   QVERIFY(!listeEnCours() && !h.roue);
   QVERIFY(h.journal.contains("tri"));
   QVERIFY(!h.journal.contains("resetListe"));
+  QVERIFY(!h.journal.contains("dlgLaisses"));  // a preview leaves nothing
   QVERIFY(internes().isEmpty());
 }
 
@@ -206,6 +208,9 @@ void TstEnginePasse::traitementModes() {
   finir(p);
   QVERIFY(h.journal.contains("T19"));
   QCOMPARE(h.sons, QStringList({"Bop"}));
+  // What stays is said after the sound, while the list still shows the pass.
+  QVERIFY(h.journal.contains("dlgLaisses"));
+  if (vide) QVERIFY(h.journal.indexOf("dlgLaisses") < h.journal.indexOf("resetListe"));
   QCOMPARE(h.journal.contains("resetListe"), vide);
   QCOMPARE(h.journal.contains("resetReglages ainit=0"), reset);
   QVERIFY(Fncts::AinitProg);
@@ -223,6 +228,7 @@ void TstEnginePasse::traitementProblemes() {
   finir(p);
   QCOMPARE(bips(), 1);
   QVERIFY(h.journal.contains("dlgProblemes"));
+  QVERIFY(!h.journal.contains("dlgLaisses"));  // what stays is in the problems' box
   QVERIFY(!h.journal.contains("resetListe"));
   QVERIFY(!h.journal.filter("resetReglages").size());
   QVERIFY(h.sons.isEmpty());

@@ -41,10 +41,11 @@ inline bool rapportProblemes() {
   return false;
 }
 
-// Everything the boxes shown explained, one text.
+// Everything the boxes shown said, their messages and explanations, one
+// text (what stays after a pass that went well is a box's message).
 inline QString explications() {
   QStringList l;
-  for (const auto& m : Seams::shownMessages()) l << m.explanation;
+  for (const auto& m : Seams::shownMessages()) l << m.message << m.explanation;
   return l.join('\n');
 }
 

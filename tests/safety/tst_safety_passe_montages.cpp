@@ -549,11 +549,9 @@ void TstSafetyPasseMontages::arretPuisNouvellePasse() {
     dits << b.chemin("x-dossier");
   }
   QCOMPARE(treeState(b.source()), attendu);
-  QCOMPARE(rapportProblemes(), !dits.isEmpty());
-  QStringList explications;
-  for (const auto& m : Seams::shownMessages()) explications << m.explanation;
-  for (const QString& d : dits)
-    QVERIFY2(explications.join('\n').contains("Laissé sous : " + d), qPrintable(explications.join('\n')));
+  // Only a row refused is a problem of the pass: what the dead run left is said all the same.
+  QCOMPARE(rapportProblemes(), prise && sshfs);
+  for (const QString& d : dits) QVERIFY2(explications().contains("Laissé sous : " + d), qPrintable(explications()));
   QCOMPARE(rangeesPerdues(w), QStringList());
 }
 

@@ -1,8 +1,8 @@
 // What a killed run left in a folder, met by the next command there through
-// the real commands: a row's delete and its hide, "Effacer un Dossier…" and
-// the cleaner's window. What cannot be proven the program's own stays and
-// the command's box says where; numbers written in names and equal bytes
-// beside another name prove nothing. On the disk, bindfs and sshfs (private
+// the real commands: a row's delete and its hide, "Effacer un Dossier…", the
+// cleaner's window and a processing pass. What cannot be proven the program's
+// own stays and the command's box says where; numbers written in names and
+// equal bytes beside another name prove nothing. On the disk, bindfs and sshfs (private
 // mount namespace), and on overlayfs, where a folder of the lower layer is
 // removed where it stands. Mounts and flags need root (this test keeps it):
 // those cases are skipped with the reason elsewhere.
@@ -27,6 +27,7 @@
 #include "platform/TestSteps.h"
 #include "tests/elementops/FenetreElements.h"
 #include "tests/safety/ArbreDisque.h"
+#include "tests/safety/PasseFenetre.h"
 #include "tests/safety/PrisesDansLeNom.h"
 #include "tests/safety/Terrain.h"
 #include "tests/support/MontageOverlay.h"
@@ -106,6 +107,28 @@ pid_t tuerA(Pas pas, Avant avant, Faire faire, int signal) {
 template <class Faire>
 pid_t tuerA(Pas pas, Faire faire) {
   return tuerA(pas, [] { ::kill(::getpid(), SIGKILL); }, faire, SIGKILL);
+}
+
+// A removal of `item` killed with the item aside and checked there: the
+// user's only copy of it under ".bm-retrait-…" in `t`, whose name is given
+// (empty when the kill left anything else).
+QByteArray retraitTue(const Terrain& t, const QString& item) {
+  const platform::ItemPlace place = platform::placeOf(item);
+  if (!tuerA(Pas::RemovalCheck, [&] { platform::deleteTree(platform::PlacedItem(item, place)); })) return {};
+  const QList<QByteArray> cote = misDeCote(t.etat());
+  return cote.size() == 1 ? cote[0] : QByteArray();
+}
+
+// A processing pass over the items `chemins` (each renamed "x-<name>"),
+// their preview done first; what was shown and sounded is then the pass's
+// alone. True once the pass has ended.
+bool traiterLesRangees(FenetreElements& f, const QStringList& chemins) {
+  PasseFenetre::preparer(f.win());
+  for (const QString& c : chemins) f.ajouter(c);
+  if (!PasseFenetre::attendreRepos(f.win())) return false;
+  Seams::installSoundSink();
+  Seams::shownMessages().clear();
+  return PasseFenetre::traiter(f.win());
 }
 
 // On overlayfs: "haut/.DS_Store", a folder of the lower layer with files
@@ -237,11 +260,8 @@ class TstSafetyRestes : public QObject {
     const QString item = t.vue() + "/fichier";
     QByteArray laisse;
     if (reste == "retrait") {
-      const platform::ItemPlace place = platform::placeOf(item);
-      QVERIFY(tuerA(Pas::RemovalCheck, [&] { platform::deleteTree(platform::PlacedItem(item, place)); }));
-      const QList<QByteArray> cote = misDeCote(t.etat());
-      QCOMPARE(cote.size(), 1);
-      laisse = cote[0];
+      laisse = retraitTue(t, item);
+      QVERIFY(!laisse.isEmpty());
     } else {
       laisse = "fichier.bm-ancien-" + pidFini() + "-0000000000000000000k3";
       QCOMPARE(::rename(enc(item).constData(), (enc(t.vue()) + '/' + laisse).constData()), 0);
@@ -265,6 +285,58 @@ class TstSafetyRestes : public QObject {
     const QString dit = ditParLesBoites();
     QVERIFY2(dit.contains("Laissé sous : " + chemin(laisse)) == garde, qPrintable(dit));
     QCOMPARE(f.sons(), QStringList{"Whit"});  // the row's own delete went
+  }
+
+  // A removal killed with its file aside (".bm-retrait-…", the user's only
+  // copy of it), or that file under an earlier version's name of that kind
+  // with the number of a process that has ended; then a pass over the other
+  // files of that folder. The pass keeps it whole and says where it is. With
+  // every row renamed, that is all it says: the sound of success, no beep,
+  // no box of problems. A row refused besides (its new name is a file of the
+  // user's) keeps the box of problems, which says the leftover too.
+  void passeApresUnRetrait_data() {
+    QTest::addColumn<int>("systeme");
+    QTest::addColumn<bool>("tue");  // else named as an earlier version named it
+    QTest::addColumn<bool>("refusee");
+    for (const int systeme : kSystemes)
+      for (const bool refusee : {false, true})
+        QTest::addRow("%s, killed removal%s", nomSysteme(systeme), refusee ? ", a row refused" : "")
+            << systeme << true << refusee;
+    QTest::newRow("plain folder, an earlier version's name") << kDossier << false << false;
+  }
+  void passeApresUnRetrait() {
+    QFETCH(int, systeme);
+    QFETCH(bool, tue);
+    QFETCH(bool, refusee);
+    TERRAIN(t, systeme);
+    t.arbre().makeFile("d/fichier", "l'unique");
+    t.arbre().makeFile("d/a", "A");
+    t.arbre().makeFile("d/b", "B");
+    if (refusee) t.arbre().makeFile("d/x-b", "le x-b de l'utilisateur");
+    const QString item = t.vue() + "/fichier";
+    QByteArray reste;
+    if (tue) {
+      reste = retraitTue(t, item);
+      QVERIFY(!reste.isEmpty());
+    } else {
+      reste = ".bm-retrait-" + pidFini() + "-k3";
+      QCOMPARE(::rename(enc(item).constData(), enc(t.vue() + '/' + QString::fromLatin1(reste)).constData()), 0);
+    }
+
+    FenetreElements f;
+    QVERIFY(traiterLesRangees(f, {t.vue() + "/a", t.vue() + "/b"}));
+    const AD::Etat e = t.etat();
+    QList<QByteArray> noms{reste, "x-a", "x-b"};
+    if (refusee) noms << "b";
+    std::sort(noms.begin(), noms.end());
+    QCOMPARE(e.keys(), noms);
+    QCOMPARE(e.value(reste).donnees, QByteArray("l'unique"));
+    const QString dit = ditParLesBoites();
+    QVERIFY2(dit.contains("Laissé sous : " + t.vue() + '/' + QString::fromLatin1(reste)), qPrintable(dit));
+    QCOMPARE(PasseFenetre::rapportProblemes(), refusee);
+    QCOMPARE(f.messages().size(), 1);  // the leftover said with the problems, or alone
+    QCOMPARE(f.bips(), refusee ? 1 : 0);
+    QCOMPARE(f.sons(), refusee ? QStringList() : QStringList{"Bop"});
   }
 
   // A folder's move killed once its new name is claimed (where renameat2's
@@ -517,12 +589,13 @@ class TstSafetyRestes : public QObject {
   // On overlayfs, the removal of a folder of the lower layer where it stands,
   // killed just after it made its empty folder ".bm-essai-…" beside it (to
   // learn that the file system removes a folder there), at that folder's
-  // removal: the probe stays, empty. The next removal in that folder, the
-  // row delete or "Effacer un Dossier…" of the same folder, removes the
-  // probe and the folder, and says nothing of it.
+  // removal: the probe stays, empty. The next command that changes that
+  // folder removes the probe, and says nothing of it: the row delete or
+  // "Effacer un Dossier…" of the same folder, which goes too, or a pass
+  // over the other items there, which reports a pass that went well.
   void overlayArretApresEssai_data() {
     QTest::addColumn<QString>("commande");
-    for (const char* c : {"FichierEffSelElts", "FichierEffDoss"}) QTest::newRow(c) << QString::fromLatin1(c);
+    for (const char* c : {"FichierEffSelElts", "FichierEffDoss", "Traiter"}) QTest::newRow(c) << QString::fromLatin1(c);
   }
   void overlayArretApresEssai() {
     QFETCH(QString, commande);
@@ -546,17 +619,28 @@ class TstSafetyRestes : public QObject {
     QCOMPARE(AD::lire(o.dessus()).value(essais[0]).genre, 'd');
 
     FenetreElements f;
-    if (commande == "FichierEffSelElts") f.selectionner({f.ajouter(item)});
-    else Seams::pushFileAnswer(item);
-    Seams::pushMessageAnswer(Localisation::Btn_Supp());
-    Seams::pushMessageAnswer(Localisation::Btn_Ok());  // a box, should there be one
-    QVERIFY(f.commande(commande.toLatin1().constData()));
-    QVERIFY(f.attendreFin());
-    QCOMPARE(f.messages().size(), 1);  // the question alone
-    QCOMPARE(f.sons(), QStringList{"Whit"});
     AD::Etat attendu;
-    for (auto it = avant.cbegin(); it != avant.cend(); ++it)
-      if (!it.key().startsWith("haut/.DS_Store")) attendu.insert(it.key(), *it);
+    if (commande == "Traiter") {
+      QVERIFY(traiterLesRangees(f, {haut + "/garder", haut + "/f-haut"}));
+      QCOMPARE(f.messages().size(), 0);
+      QCOMPARE(f.bips(), 0);
+      QCOMPARE(f.sons(), QStringList{"Bop"});
+      for (auto it = avant.cbegin(); it != avant.cend(); ++it) {
+        const QByteArray n = it.key();
+        attendu.insert(n == "haut/garder" || n == "haut/f-haut" ? "haut/x-" + n.mid(5) : n, *it);
+      }
+    } else {
+      if (commande == "FichierEffSelElts") f.selectionner({f.ajouter(item)});
+      else Seams::pushFileAnswer(item);
+      Seams::pushMessageAnswer(Localisation::Btn_Supp());
+      Seams::pushMessageAnswer(Localisation::Btn_Ok());  // a box, should there be one
+      QVERIFY(f.commande(commande.toLatin1().constData()));
+      QVERIFY(f.attendreFin());
+      QCOMPARE(f.messages().size(), 1);  // the question alone
+      QCOMPARE(f.sons(), QStringList{"Whit"});
+      for (auto it = avant.cbegin(); it != avant.cend(); ++it)
+        if (!it.key().startsWith("haut/.DS_Store")) attendu.insert(it.key(), *it);
+    }
     const AD::Etat apres = AD::lire(o.montage());
     QVERIFY2(apres == attendu, qPrintable(AD::decrire(apres)));
     QCOMPARE(nomsDuProgramme(AD::lire(o.dessus())), QList<QByteArray>());
