@@ -45,7 +45,7 @@ bool dropOurs(int dir, const QByteArray& name, const struct stat& made, Moved& m
       dir, aside,
       [&](const struct stat& st) {
         proven = ours.matches(st) && sameKind(st, made) &&
-                 (S_ISDIR(st.st_mode) || (st.st_size == 0 && st.st_nlink == 1)) && (!ownNumbers || alike(st, made));
+                 (S_ISDIR(st.st_mode) || emptyFile(st)) && (!ownNumbers || alike(st, made));
         return proven;
       },
       [&](const struct stat* st) {

@@ -127,7 +127,6 @@
 #include <vector>
 
 #include "platform/ItemIdentity.h"
-#include "platform/PutAside.h"
 #include "platform/TemporaryNames.h"
 
 namespace platform {
@@ -214,8 +213,18 @@ int moveAsideAt(int folderFd, const QByteArray& name, QByteArrayView kind, QByte
                 const std::function<void(const QByteArray&)>& beforeTry = {});
 
 // The way back (PutAside.h) of an item of ours put aside under `aside` from
-// `name`, in the folder `folderFd`: a no-replace move of that private name.
-AsideBack putBackUnder(int folderFd, const QByteArray& aside, const QByteArray& name);
+// `name`, in the folder `folderFd`: a no-replace move of that private name,
+// 0 or errno (`st`: its lstat there, or null). It holds the names by
+// reference, for the step at hand.
+struct PutBackUnder {
+  int folderFd;
+  const QByteArray& aside;
+  const QByteArray& name;
+  int operator()(const struct stat* st) const;
+};
+inline PutBackUnder putBackUnder(int folderFd, const QByteArray& aside, const QByteArray& name) {
+  return {folderFd, aside, name};
+}
 
 // Whether renameat2's flags are known to be refused on the file system of
 // the item `onFs` (a way around has worked there): false while unknown.

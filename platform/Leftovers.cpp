@@ -65,12 +65,12 @@ class FolderAtHand {
   std::vector<FolderEntry> entries_;
 };
 
-// The name holds the item `st` now, as the file system says afresh: listed,
-// and its look no cache answers (a name another program removed behind a
-// mount a moment ago may still show in the kernel's cache).
-bool holdsNow(FolderAtHand& folder, const QByteArray& name, const struct stat& st) {
+// The name holds the item `st` now, by a look no cache answers (a name
+// another program removed behind a mount a moment ago may still show in the
+// kernel's cache).
+bool holdsNow(int dir, const QByteArray& name, const struct stat& st) {
   struct stat other;
-  return folder.listed(name) && freshLookAt(folder.fd(), name, &other) == 0 && sameItemAndKind(other, st);
+  return freshLookAt(dir, name, &other) == 0 && sameItemAndKind(other, st);
 }
 
 // The same bytes under two names of the folder, read as `st` (a file's
@@ -109,7 +109,7 @@ bool aUserNameHolds(FolderAtHand& folder, const QByteArray& self, const struct s
     if (e.name == self) numbersListed = e.number == st.st_ino;
   for (const FolderEntry& e : entries) {
     if (e.name == self || (numbersListed && e.number != st.st_ino) || programNameOf(e.name)) continue;
-    if (holdsNow(folder, e.name, st)) return true;
+    if (holdsNow(folder.fd(), e.name, st)) return true;  // listed just now
   }
   return false;
 }
@@ -124,8 +124,8 @@ bool secondName(FolderAtHand& folder, const QByteArray& name, const ProgramName&
   const int dir = folder.fd();
   if (folder.numbersFollow(st)) {
     struct stat now;
-    return freshLookAt(dir, name, &now) == 0 && sameItemAndKind(now, st) && now.st_nlink >= 2 &&
-           ((besideKnown && holdsNow(folder, beside, now)) || aUserNameHolds(folder, name, now));
+    if (freshLookAt(dir, name, &now) != 0 || !sameItemAndKind(now, st) || now.st_nlink < 2) return false;
+    return (besideKnown && folder.listed(beside) && holdsNow(dir, beside, now)) || aUserNameHolds(folder, name, now);
   }
   // Numbers tell nothing here: only the very name it stands beside, holding
   // an item alike with the same bytes, which is all the user could lack.
@@ -160,7 +160,7 @@ RecordRead readRecord(int dir, const QByteArray& name) {
 // An item with nothing in it: a file with one name and no bytes, or a folder
 // that lists nothing (itself, `st`, opened under `name`). What a claim is.
 bool bare(int dir, const QByteArray& name, const struct stat& st) {
-  if (S_ISREG(st.st_mode)) return st.st_size == 0 && st.st_nlink == 1;
+  if (S_ISREG(st.st_mode)) return emptyFile(st);
   if (!S_ISDIR(st.st_mode)) return false;
   Fd held(::openat(dir, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
   struct stat now;
@@ -169,13 +169,12 @@ bool bare(int dir, const QByteArray& name, const struct stat& st) {
          folderEntries(held.get(), {}, &readable).empty() && readable;
 }
 
-// The claim the record names is the one made: its device, number, kind, mode
-// and change time to the nanosecond, still bare, on a file system whose
-// numbers follow the items.
+// The claim the record names, found bare under that name with the number it
+// recorded on its device, is the one made: its mode and change time to the
+// nanosecond too, on a file system whose numbers follow the items.
 bool claimProven(FolderAtHand& folder, const ClaimRecord& r, const struct stat& now) {
-  return r.made && sameItemAndKind(now, r.claim) && now.st_mode == r.claim.st_mode &&
-         now.st_ctim.tv_sec == r.claim.st_ctim.tv_sec && now.st_ctim.tv_nsec == r.claim.st_ctim.tv_nsec &&
-         bare(folder.fd(), r.name, now) && folder.numbersFollow(now);
+  return now.st_mode == r.claim.st_mode && now.st_ctim.tv_sec == r.claim.st_ctim.tv_sec &&
+         now.st_ctim.tv_nsec == r.claim.st_ctim.tv_nsec && folder.numbersFollow(now);
 }
 
 // The proven claim `name` (read as `st`) goes: moved aside under a private
@@ -188,7 +187,7 @@ bool removeClaim(int dir, const QByteArray& name, const struct stat& st, QByteAr
   const AsideEnd end = removeProvenAsideAt(
       dir, aside,
       [&](const struct stat& there) {
-        return sameItemAndKind(there, st) && (S_ISDIR(there.st_mode) || (there.st_size == 0 && there.st_nlink == 1));
+        return sameItemAndKind(there, st) && (S_ISDIR(there.st_mode) || emptyFile(there));
       },
       putBackUnder(dir, aside, name));
   if (end.stays()) *left = aside;
@@ -205,7 +204,7 @@ Leftover clearClaim(FolderAtHand& folder, const QByteArray& record, const struct
   const int dir = folder.fd();
   const auto recordGoes = [&] { return unlinkOurs(dir, record, st) ? Leftover::Removed : Leftover::Stays; };
   if (!S_ISREG(st.st_mode)) return Leftover::Stays;
-  if (st.st_size == 0 && st.st_nlink == 1) return recordGoes();
+  if (emptyFile(st)) return recordGoes();
   const RecordRead read = readRecord(dir, record);
   const std::optional<ClaimRecord> r = read.err == 0 ? parseClaimRecord(read.bytes) : std::nullopt;
   if (!r) return Leftover::Stays;

@@ -47,6 +47,9 @@ inline bool holdsAt(int dir, const QByteArray& name, const ItemIdentity& expecte
   return expected.matches(st);
 }
 
+// A regular file with no bytes and one name: what an empty file of ours is.
+inline bool emptyFile(const struct stat& st) { return S_ISREG(st.st_mode) && st.st_size == 0 && st.st_nlink == 1; }
+
 inline bool sameKind(const struct stat& a, const struct stat& b) {
   return (a.st_mode & S_IFMT) == (b.st_mode & S_IFMT);
 }

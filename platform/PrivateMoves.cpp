@@ -77,11 +77,8 @@ int moveAsideAt(int folderFd, const QByteArray& name, QByteArrayView kind, QByte
       folderFd, name, [kind] { return temporaryName(kind); }, aside, onFs, tries, beforeTry);
 }
 
-AsideBack putBackUnder(int folderFd, const QByteArray& aside, const QByteArray& name) {
-  return [=](const struct stat* st) {
-    const MovedKind kind = !st ? MovedKind::Unknown : kindOf(*st);
-    return movePrivateNoReplaceAt(folderFd, aside, folderFd, name, kind);
-  };
+int PutBackUnder::operator()(const struct stat* st) const {
+  return movePrivateNoReplaceAt(folderFd, aside, folderFd, name, st ? kindOf(*st) : MovedKind::Unknown);
 }
 
 int moveBesideAt(int folderFd, const QByteArray& name, const QByteArray& besideOf, QByteArrayView kind,

@@ -8,19 +8,23 @@
 // Whatever fails the proof, or will not go, goes back under its name, never
 // replacing, by the caller's way back; what cannot go back stays under the
 // private name, for the caller to say where.
+//
+// The proof: bool(const struct stat& aside), true when the item aside (its
+// lstat there) is the one to remove. The way back: int(const struct stat*
+// aside), 0 or errno, with the item's lstat or null when it could not be
+// looked at (FsWays.h, putBackUnder). Both are called in the step, never
+// kept: a removal runs this for every row, so they are taken as they are.
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QByteArray>
-#include <functional>
+#include <cerrno>
+
+#include "platform/Looks.h"
 
 namespace platform {
-
-// True when the item aside (its lstat there) is the one to remove.
-using AsideProof = std::function<bool(const struct stat& aside)>;
-// What stands aside goes back under its name, never replacing: 0 or errno.
-// `aside`: its lstat, or null when it could not be looked at.
-using AsideBack = std::function<int(const struct stat* aside)>;
 
 // How a step ended.
 struct AsideEnd {
@@ -32,12 +36,33 @@ struct AsideEnd {
 // What stands under `aside` in `dir`, against `proof`; its lstat in *st. Not
 // proven, it goes back. (Gone from the private name: ENOENT, nothing to put
 // back.)
-AsideEnd checkAsideAt(int dir, const QByteArray& aside, const AsideProof& proof, const AsideBack& back,
-                      struct stat* st = nullptr);
+template <class Proof, class Back>
+AsideEnd checkAsideAt(int dir, const QByteArray& aside, const Proof& proof, const Back& back,
+                      struct stat* st = nullptr) {
+  struct stat look;
+  if (const int err = lookAt(dir, aside, &look)) return {err, err == ENOENT ? 0 : back(nullptr)};
+  if (st) *st = look;
+  if (proof(look)) return {};
+  return {ESTALE, back(&look)};
+}
+
 // The item checked under `aside` removed by that name (`folder`: an empty
 // folder). Refused, it goes back.
-AsideEnd removeAsideAt(int dir, const QByteArray& aside, bool folder, const AsideBack& back);
+template <class Back>
+AsideEnd removeAsideAt(int dir, const QByteArray& aside, bool folder, const Back& back) {
+  if (::unlinkat(dir, aside.constData(), folder ? AT_REMOVEDIR : 0) == 0) return {};
+  const int err = errno;
+  struct stat look;
+  if (lookAt(dir, aside, &look) != 0) return {err, errno == ENOENT ? 0 : back(nullptr)};
+  return {err, back(&look)};
+}
+
 // Both at once.
-AsideEnd removeProvenAsideAt(int dir, const QByteArray& aside, const AsideProof& proof, const AsideBack& back);
+template <class Proof, class Back>
+AsideEnd removeProvenAsideAt(int dir, const QByteArray& aside, const Proof& proof, const Back& back) {
+  struct stat st;
+  const AsideEnd checked = checkAsideAt(dir, aside, proof, back, &st);
+  return checked.err != 0 ? checked : removeAsideAt(dir, aside, S_ISDIR(st.st_mode), back);
+}
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <QCryptographicHash>
+#include <algorithm>
 #include <atomic>
 #include <climits>
 #include <cerrno>
@@ -188,7 +189,9 @@ std::optional<ProgramName> bareName(QByteArrayView name, QByteArrayView kind = {
 QByteArray temporaryName(QByteArrayView kind) {
   // Made in one piece: a removal names one for each row it removes.
   char pid[16], run[kRunDigits], random[kRandomDigits];
-  const int nPid = std::snprintf(pid, sizeof pid, "%d", int(ownPid()));
+  int nPid = 0;
+  for (pid_t p = ownPid(); p > 0 || nPid == 0; p /= 10) pid[nPid++] = char('0' + p % 10);
+  std::reverse(pid, pid + nPid);
   digitsOf(ownRun(), kRunDigits, run);
   digitsOf(randomBits(), kRandomDigits, random);
   QByteArray name;
