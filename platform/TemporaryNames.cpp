@@ -10,6 +10,7 @@
 #include <atomic>
 #include <climits>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 
@@ -19,7 +20,6 @@ namespace {
 constexpr QByteArrayView kPrefix = ".bm-";
 constexpr int kRunDigits = 8;      // 40 bits
 constexpr int kRandomDigits = 13;  // 64 bits
-constexpr int kEarlierRandomDigits = 13;  // earlier versions: 1 to 13 digits, no run
 
 // The process id, read once and again in a forked child: a removal names an
 // item for each row, and getpid is a system call.
@@ -98,26 +98,31 @@ QByteArray readProc(const char* path) {
   return bytes;
 }
 
-// The run of the process `pid`: 40 bits of a hash of the machine's boot, the
-// number and the process's start (clock ticks after the boot). Nothing when
-// it is gone, a zombie, or /proc does not say.
-std::optional<quint64> runOf(pid_t pid) {
+// What /proc says of the process `pid`: its run, or that it is over (gone,
+// a zombie). Where /proc does not say (not mounted, or hiding other
+// accounts' processes: hidepid), a signal that may not be sent still tells
+// a process is there; its run cannot be told, and it counts as going on.
+struct RunOf {
+  std::optional<quint64> run;
+  bool over = false;
+};
+RunOf runOf(pid_t pid) {
   static const QByteArray boot = readProc("/proc/sys/kernel/random/boot_id").trimmed();
   char path[40];
   std::snprintf(path, sizeof path, "/proc/%d/stat", int(pid));
   const QByteArray stat = readProc(path);
   // "<pid> (<name>) <state> <ppid> ...": the name may hold anything, ")" too.
   const qsizetype close = stat.lastIndexOf(')');
-  if (boot.isEmpty() || close < 0) return {};
-  const QList<QByteArray> fields = stat.mid(close + 2).split(' ');
+  const QList<QByteArray> fields = close < 0 ? QList<QByteArray>() : stat.mid(close + 2).split(' ');
   constexpr int kState = 0, kStart = 19;  // the 3rd and 22nd fields of the line
-  if (fields.size() <= kStart || fields[kState] == "Z" || fields[kState] == "X") return {};
+  if (boot.isEmpty() || fields.size() <= kStart) return {{}, ::kill(pid, 0) != 0 && errno == ESRCH};
+  if (fields[kState] == "Z" || fields[kState] == "X") return {{}, true};
   QCryptographicHash hash(QCryptographicHash::Sha1);
   hash.addData(boot + ' ' + QByteArray::number(pid) + ' ' + fields[kStart]);
   const QByteArray h = hash.result();
   quint64 bits = 0;
   for (int i = 0; i < 5; ++i) bits = (bits << 8) | quint8(h[i]);
-  return bits;
+  return {bits, false};
 }
 
 // This run's, read once per process (0 where /proc does not say: a name of
@@ -125,7 +130,7 @@ std::optional<quint64> runOf(pid_t pid) {
 quint64 ownRun() {
   const pid_t pid = ownPid();
   if (g_runPid.load(std::memory_order_acquire) != pid) {
-    g_run.store(runOf(pid).value_or(0), std::memory_order_relaxed);
+    g_run.store(runOf(pid).run.value_or(0), std::memory_order_relaxed);
     g_runPid.store(pid, std::memory_order_release);
   }
   return g_run.load(std::memory_order_relaxed);
@@ -137,42 +142,52 @@ QByteArray runDigits(quint64 run) {
   return digits;
 }
 
-// The kinds made beside a user's name; every other kind is made bare.
-bool madeBeside(QByteArrayView kind) { return kind == kFormerKind || kind == kCaseKind; }
+// Every kind this version makes, and whether it is made beside a user's
+// name (every other kind is made bare).
+struct KindShape {
+  QByteArrayView kind;
+  bool beside;
+};
+constexpr KindShape kKinds[] = {{kRemovalKind, false}, {kFormerKind, true}, {kCaseKind, true},
+                                {kProbeKind, false},   {kClaimKind, false}, {kCopyKind, false},
+                                {kRewriteKind, false}, {kLinkKind, false},  {kListKind, false}};
 
-// Lower-case letters, or base-36 digits, from `i` on: where they end.
-qsizetype endOf(QByteArrayView s, qsizetype i, bool digitsToo) {
-  while (i < s.size() && ((s[i] >= 'a' && s[i] <= 'z') || (digitsToo && s[i] >= '0' && s[i] <= '9'))) ++i;
-  return i;
+const KindShape* shapeOf(QByteArrayView kind) {
+  for (const KindShape& k : kKinds)
+    if (k.kind == kind) return &k;
+  return nullptr;
 }
 
+bool base36(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z'); }
+
 // `tail` (what follows ".bm-") as "<kind>-<pid>-<run><random>", all of it,
-// `beside` a user's name or not, in the shape its kind is made in; or an
-// earlier version's "<kind>-<pid>-<random>[-<number>]" (a number beside a
-// name only).
+// exactly as this version makes it: a kind of its own, `beside` a user's
+// name or not as that kind is made, a process number as the system writes
+// it (no leading zero), and the run and random digits at their fixed
+// lengths. Any other name, an earlier version's shape included, is one a
+// person can give ("bm" initials, a date, a word): the user's.
 std::optional<ProgramName> tailOf(QByteArrayView tail, bool beside) {
-  ProgramName p;
-  const qsizetype kindEnd = endOf(tail, 0, false);
-  if (kindEnd == 0 || kindEnd >= tail.size() || tail[kindEnd] != '-') return {};
-  p.kind = tail.first(kindEnd);
-  if (madeBeside(p.kind) != beside) return {};
-  qsizetype i = kindEnd + 1;
-  const qsizetype pidStart = i;
-  qint64 pid = 0;
-  while (i < tail.size() && tail[i] >= '0' && tail[i] <= '9' && i - pidStart < 10) pid = pid * 10 + (tail[i++] - '0');
-  if (i == pidStart || i >= tail.size() || tail[i] != '-' || pid <= 0 || pid > 0x7fffffff) return {};
-  p.pid = pid_t(pid);
-  const qsizetype randomStart = ++i;
-  const qsizetype randomEnd = endOf(tail, randomStart, true);
-  const qsizetype length = randomEnd - randomStart;
-  if (length == kRunDigits + kRandomDigits && randomEnd == tail.size()) {
-    p.run = tail.sliced(randomStart, kRunDigits);
-    return p;
+  constexpr qsizetype kDigits = kRunDigits + kRandomDigits;
+  const qsizetype kindEnd = tail.indexOf('-');
+  const qsizetype pidEnd = kindEnd < 0 ? -1 : tail.indexOf('-', kindEnd + 1);
+  if (pidEnd < 0 || tail.size() - pidEnd - 1 != kDigits) return {};
+  const KindShape* shape = shapeOf(tail.first(kindEnd));
+  if (!shape || shape->beside != beside) return {};
+  const QByteArrayView pid = tail.sliced(kindEnd + 1, pidEnd - kindEnd - 1);
+  if (pid.isEmpty() || pid.size() > 10 || pid[0] == '0') return {};
+  qint64 number = 0;
+  for (char c : pid) {
+    if (c < '0' || c > '9') return {};
+    number = number * 10 + (c - '0');
   }
-  if (length == 0 || length > kEarlierRandomDigits) return {};
-  if (randomEnd == tail.size()) return p;
-  const qsizetype numberEnd = endOf(tail, randomEnd + 1, true);
-  if (!beside || tail[randomEnd] != '-' || numberEnd != tail.size() || numberEnd == randomEnd + 1) return {};
+  if (number > 0x7fffffff) return {};
+  const QByteArrayView digits = tail.sliced(pidEnd + 1);
+  for (char c : digits)
+    if (!base36(c)) return {};
+  ProgramName p;
+  p.kind = shape->kind;
+  p.pid = pid_t(number);
+  p.run = digits.first(kRunDigits);
   return p;
 }
 
@@ -187,6 +202,7 @@ std::optional<ProgramName> bareName(QByteArrayView name, QByteArrayView kind = {
 }  // namespace
 
 QByteArray temporaryName(QByteArrayView kind) {
+  Q_ASSERT(shapeOf(kind));
   // Made in one piece: a removal names one for each row it removes.
   char pid[16], run[kRunDigits], random[kRandomDigits];
   int nPid = 0;
@@ -231,10 +247,9 @@ std::optional<ProgramName> programNameOf(QByteArrayView name) {
 }
 
 bool runOver(const ProgramName& p) {
-  if (p.run.isEmpty()) return true;  // an earlier version's
   if (p.pid == ownPid()) return p.run != runDigits(ownRun());
-  const std::optional<quint64> run = runOf(p.pid);
-  return !run || p.run != runDigits(*run);
+  const RunOf now = runOf(p.pid);
+  return now.run ? p.run != runDigits(*now.run) : now.over;
 }
 
 bool isTemporaryName(QByteArrayView name) { return bareName(name).has_value(); }
@@ -250,7 +265,7 @@ bool isAbandonedTemporary(QByteArrayView name, QByteArrayView kind) {
 
 namespace detail {
 std::optional<QByteArray> runDigitsOf(pid_t pid) {
-  const std::optional<quint64> run = runOf(pid);
+  const std::optional<quint64> run = runOf(pid).run;
   return run ? std::optional(runDigits(*run)) : std::nullopt;
 }
 }  // namespace detail

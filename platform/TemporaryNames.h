@@ -11,9 +11,11 @@
 // A kind is made in one shape only, and recognised in that shape alone: bare
 // (the whole name), or beside a user's name ("<name>.bm-…", kFormerKind and
 // kCaseKind), so that an item a kill leaves stands where the user finds it.
-// Earlier versions drew <random> alone (1 to 13 digits) and ended some beside
-// names with "-<number>": such names are still the program's, of a run that
-// is over.
+// Only the exact shape this version makes is the program's: one of its
+// kinds, the process number as the system writes it, the run and random
+// digits at their full lengths. A name a person can give (".bm-copy-2019-juin",
+// "rapport.odt.bm-ancien-2023-v2"), and the looser shapes of earlier
+// versions, are the user's: never removed, never said.
 //
 // Most kinds hold nothing of the user's (a partial copy, a new link waiting
 // to take its place, a file being written): their own clean-ups remove
@@ -75,14 +77,16 @@ struct ProgramName {
   bool besideCut = false;  // that name may have been cut to fit (NAME_MAX)
   QByteArrayView kind;
   pid_t pid = 0;
-  QByteArrayView run;  // the run's digits; empty in an earlier version's name
+  QByteArrayView run;  // the run's digits
 };
 std::optional<ProgramName> programNameOf(QByteArrayView name);
 
 // Whether the run that made the name is over: its process is gone, is a
 // zombie, or is another run than the name's (another program or a later run
-// under a reused number: its start or the machine's boot differ), or the
-// name is an earlier version's. Never for a name this run made.
+// under a reused number: its start or the machine's boot differ). Where
+// /proc does not say (hidepid hides another account's processes), a process
+// still there under the number counts as the run going on. Never for a name
+// this run made.
 bool runOver(const ProgramName& p);
 
 // True when `name` is a temporary name: the bare shape, of a kind made bare.
@@ -100,6 +104,7 @@ inline constexpr char kClaimKind[] = "prise";  // the record of a name claimed b
 inline constexpr char kCopyKind[] = "copy";    // a copy being made
 inline constexpr char kRewriteKind[] = "ecrit";  // a file's new content being written
 inline constexpr char kLinkKind[] = "lien";    // a link being re-created
+inline constexpr char kListKind[] = "liste";   // a list file being saved at a chosen name
 
 // True when `name` is a temporary name whose run is over: a leftover that a
 // later run may remove. Never for the kinds where a user's item may stand.

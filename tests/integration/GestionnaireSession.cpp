@@ -54,8 +54,9 @@ void demandeSauvegarde(SmsConn, SmPointer, int, Bool, int, Bool, Bool) {}
 void phase2(SmsConn c, SmPointer) { SmsSaveYourselfPhase2(c); }
 void sauvegardeFaite(SmsConn, SmPointer p, Bool) {
   Etat& e = *etatDe(p);
-  // The end follows the last answer before the answer is counted: a test that
-  // sees the count knows the kill or the die is on its way.
+  // Counted before the end that follows the last answer: a test that has
+  // seen the program end reads the count that ended it.
+  ++e.compteurs->sauvegardes;
   if (e.reponsesAttendues > 0 && --e.reponsesAttendues == 0 && e.fin) {
     e.fin = false;
     if (e.tuer > 0) {
@@ -67,7 +68,6 @@ void sauvegardeFaite(SmsConn, SmPointer p, Bool) {
       }
     }
   }
-  ++e.compteurs->sauvegardes;
 }
 void fermeture(SmsConn c, SmPointer p, int n, char** raisons) {
   SmFreeReasons(n, raisons);

@@ -203,14 +203,16 @@ class TstPlatformCopy : public QObject {
     const QString dest = t.makeDir("dest");
     // Leftovers of a process that is gone: a folder (with a link out), a
     // file, a link to a folder outside.
-    t.makeFile("dest/.bm-copy-" + mort + "-0/a/b", "x");
-    t.makeLink("dest/.bm-copy-" + mort + "-0/a/vers-dehors", t.path("dehors"));
-    t.makeFile("dest/.bm-copy-" + mort + "-1", "y");
-    t.makeLink("dest/.bm-copy-" + mort + "-2", t.path("dehors"));
+    const auto copie = [&](int n) { return "dest/" + QString::fromLatin1(TestSupport::nomMort("copy", mort, n)); };
+    t.makeFile(copie(0) + "/a/b", "x");
+    t.makeLink(copie(0) + "/a/vers-dehors", t.path("dehors"));
+    t.makeFile(copie(1), "y");
+    t.makeLink(copie(2), t.path("dehors"));
     // Not leftovers: a copy still running, another kind, a name without a
-    // process id, the user's own items.
+    // process id, the user's own items (one named as a person names a copy).
     const QStringList gardes{QString::fromLatin1(platform::temporaryName(platform::kCopyKind)), ".bm-copy-x1y2",
-                             ".bm-lien-" + mort + "-0", "garder"};
+                             ".bm-copy-2019-juin", QString::fromLatin1(TestSupport::nomMort("lien", mort, 0)),
+                             "garder"};
     for (const QString& n : gardes) t.makeFile("dest/" + n, "k");
     QVERIFY(parChemin::copy(platform::CopyDestination(dest), t.path("source.txt")));
     QStringList attendus = gardes;

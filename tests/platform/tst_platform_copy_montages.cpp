@@ -121,8 +121,9 @@ class TstPlatformCopyMontages : public QObject {
     const QByteArray mort = pidFini();
     t.makeFile("source.txt", "s");
     t.makeFile("ailleurs/secret", "garder");
-    t.makeFile("dest/.bm-copy-" + mort + "-1/f", "reste");
-    Montage dessus{t.makeDir("dest/.bm-copy-" + mort + "-0")};
+    const QString monte = QString::fromLatin1(TestSupport::nomMort("copy", mort, 0));
+    t.makeFile("dest/" + QString::fromLatin1(TestSupport::nomMort("copy", mort, 1)) + "/f", "reste");
+    Montage dessus{t.makeDir("dest/" + monte)};
     if (montage == "bind") {
       QVERIFY(Montages::lier(t.path("ailleurs"), dessus.cible));
     } else {
@@ -130,7 +131,7 @@ class TstPlatformCopyMontages : public QObject {
     }
     QVERIFY(parChemin::copy(platform::CopyDestination(t.path("dest")), t.path("source.txt")));
     QCOMPARE(TestSupport::readFile(t.path("ailleurs/secret")), QByteArray("garder"));
-    QCOMPARE(entryNames(t.path("dest")), (QStringList{".bm-copy-" + mort + "-0", "source.txt"}));
+    QCOMPARE(entryNames(t.path("dest")), (QStringList{monte, "source.txt"}));
   }
 };
 

@@ -20,6 +20,7 @@
 #include "platform/TestSteps.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/ParChemin.h"
+#include "tests/support/NomsDuProgramme.h"
 
 using TestSupport::TempTree;
 using TestSupport::readFile;
@@ -332,7 +333,7 @@ class TstPlatformItems : public QObject {
   void newListAndLeftovers() {
     TempTree t;
     const QString a = t.makeFile("a.txt");
-    const QString gone = t.makeFile(".bm-ecrit-2147483646-1", "old list\n");
+    const QString gone = t.makeFile(QString::fromLatin1(TestSupport::nomMort("ecrit", "2147483646", 1)), "old list\n");
     const QString live = t.makeFile(QString::fromLatin1(platform::temporaryName("ecrit")), "being written\n");
     QVERIFY(parChemin::setHidden(a, true));
     QCOMPARE(readFile(t.path(".hidden")), QByteArray("a.txt\n"));

@@ -73,7 +73,7 @@ class TstPlatformMontagesFuse : public QObject {
     const int e = erreur(anonyme);
     if (anonyme >= 0) ::close(anonyme);
     QCOMPARE(e, EOPNOTSUPP);
-    QCOMPARE(TestSupport::treeState(m.source()), (QMap<QByteArray, QByteArray>{{"a", "A"}, {"b", "B"}}));
+    QCOMPARE(m.etat(), (QMap<QByteArray, QByteArray>{{"a", "A"}, {"b", "B"}}));
   }
 
   // A hard link: on sshfs another number and a count of 1, on bindfs the
@@ -100,7 +100,7 @@ class TstPlatformMontagesFuse : public QObject {
     QCOMPARE(::renameat(r.fd, "a", r.fd, "d"), 0);
     QCOMPARE(r.lire("d").st_ino, a.st_ino);
     // The same item below, under both names.
-    QCOMPARE(TestSupport::treeState(m.source()), (QMap<QByteArray, QByteArray>{{"c", "A"}, {"d", "A"}}));
+    QCOMPARE(m.etat(), (QMap<QByteArray, QByteArray>{{"c", "A"}, {"d", "A"}}));
   }
 
   // A file changed below the mount after it was added as a row (PlacedItem)
@@ -156,7 +156,7 @@ class TstPlatformMontagesFuse : public QObject {
     if (!atteint) QCOMPARE(rangee.errorCode(), ESTALE);
     const platform::HeldItem outil(choisi.path, choisi.identity, choisi.look);
     QCOMPARE(outil.isHeld(), atteint);
-    QCOMPARE(TestSupport::treeState(m.source()).keys(), QList<QByteArray>{"f"});
+    QCOMPARE(m.etat().keys(), QList<QByteArray>{"f"});
   }
 
   // A taken name, by a file or a folder: a link and a mkdir refuse it, a
@@ -176,10 +176,10 @@ class TstPlatformMontagesFuse : public QObject {
       QCOMPARE(erreur(::linkat(r.fd, "a", r.fd, pris, 0)), EEXIST);
       QCOMPARE(erreur(::mkdirat(r.fd, pris, 0700)), EEXIST);
     }
-    QCOMPARE(TestSupport::treeState(m.source()),
+    QCOMPARE(m.etat(),
              (QMap<QByteArray, QByteArray>{{"a", "A"}, {"pris", "P"}, {"dossier", "<dir>"}, {"dossier/dedans", "D"}}));
     QCOMPARE(::renameat(r.fd, "a", r.fd, "pris"), 0);
-    QCOMPARE(TestSupport::treeState(m.source()),
+    QCOMPARE(m.etat(),
              (QMap<QByteArray, QByteArray>{{"pris", "A"}, {"dossier", "<dir>"}, {"dossier/dedans", "D"}}));
   }
 };

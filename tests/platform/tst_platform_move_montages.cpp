@@ -125,19 +125,6 @@ FaitAilleurs dansUnEnfant(Faire faire) {
   return {lignes.takeFirst().toInt(), lignes};
 }
 
-// sshfs keeps a file removed before the last close of it has reached it
-// under ".fuse_hidden…", and removes it once that close has come: waited
-// for, in the folder below the mount.
-bool sansFichierCache(const QString& source) {
-  return QTest::qWaitFor(
-      [&] {
-        for (const QByteArray& n : treeState(source).keys())
-          if (n.startsWith(".fuse_hidden")) return false;
-        return true;
-      },
-      TestSupport::kAttenteMs);
-}
-
 // The names of a tree that are the program's own.
 QList<QByteArray> nomsDuProgramme(const QMap<QByteArray, QByteArray>& etat) {
   QList<QByteArray> l;
@@ -222,14 +209,14 @@ class TstPlatformMoveMontages : public QObject {
     creer(b, Genre(genre), "item", "x");
     if (QTest::currentTestFailed()) return;
     const platform::ItemIdentity avant = b.identite("item");
-    const QMap<QByteArray, QByteArray> etat = treeState(b.source());
+    const QMap<QByteArray, QByteArray> etat = b.etat();
     const int vers = ailleurs ? b.ouvrir("autre") : b.fd;
     platform::Moved m;
     const int err = platform::moveNoReplaceAt(b.fd, "item", vers, "neuf", genreDeplace(Genre(genre), indique), &m);
     if (ailleurs) ::close(vers);
     QCOMPARE(err, 0);
     const QByteArray dest = ailleurs ? "autre/neuf" : "neuf";
-    QCOMPARE(treeState(b.source()), deplace(etat, "item", dest));
+    QCOMPARE(b.etat(), deplace(etat, "item", dest));
     // The item keeps its number, but where a link moved it on a file system
     // whose names own their numbers: the move says which.
     const bool lie = Montages::Fuse(systeme) == Montages::Fuse::Sshfs && genre != DossierVide && genre != DossierPlein;
@@ -261,10 +248,10 @@ class TstPlatformMoveMontages : public QObject {
     creer(b, Genre(deplace), "item", "mien");
     creer(b, Genre(occupant), "pris", "autre");
     if (QTest::currentTestFailed()) return;
-    const QMap<QByteArray, QByteArray> etat = treeState(b.source());
+    const QMap<QByteArray, QByteArray> etat = b.etat();
     for (bool indique : {false, true}) {
       QCOMPARE(platform::moveNoReplaceAt(b.fd, "item", b.fd, "pris", genreDeplace(Genre(deplace), indique)), EEXIST);
-      QCOMPARE(treeState(b.source()), etat);
+      QCOMPARE(b.etat(), etat);
     }
   }
 
@@ -357,7 +344,7 @@ class TstPlatformMoveMontages : public QObject {
     // and nothing of the program's is left.
     QList<QByteArray> maintenant = treeContents(b.source());
     for (const QByteArray& c : contenus) QVERIFY2(maintenant.removeOne(c), c.constData());
-    for (const QByteArray& n : treeState(b.source()).keys()) QVERIFY2(!n.contains(".bm-"), n.constData());
+    for (const QByteArray& n : b.etat().keys()) QVERIFY2(!n.contains(".bm-"), n.constData());
     if (action == "neuf-lien") QCOMPARE(treeState(b.dessous("dehors")), (QMap<QByteArray, QByteArray>{{"g", "dehors"}}));
   }
 
@@ -397,7 +384,7 @@ class TstPlatformMoveMontages : public QObject {
     QCOMPARE(m.left.front().name, prive);
     QMap<QByteArray, QByteArray> attendu{{prive, "mien"}};
     if (lie) attendu.insert("neuf", "mien");
-    QCOMPARE(treeState(b.source()), attendu);
+    QCOMPARE(b.etat(), attendu);
   }
 
   // The two-step ways of Rename.h on the mount: a case-only change through a
@@ -434,17 +421,17 @@ class TstPlatformMoveMontages : public QObject {
     platform::Moved m;
     m.expected = item;
     QCOMPARE(platform::detail::renameThroughTemporaryAt(b.fd, "Rapport", "RAPPORT", &m), 0);
-    QCOMPARE(treeState(b.source()), seul("RAPPORT"));
+    QCOMPARE(b.etat(), seul("RAPPORT"));
     // A case-only change as the pass asks it.
     m.expected = m.landed.known() ? m.landed : item;
     QVERIFY(platform::renameInFolder(b.fd, b.chemin("RAPPORT"), "rapport", nullptr, &m));
-    QCOMPARE(treeState(b.source()), seul("rapport"));
+    QCOMPARE(b.etat(), seul("rapport"));
     platform::ItemIdentity item2 = m.landed.known() ? m.landed : m.expected;
     QVERIFY(b.identite("rapport").matches(item2));
     // A taken name: refused, both kept.
     QVERIFY(!platform::renameInFolder(b.fd, b.chemin("rapport"), "pris"));
     QCOMPARE(platform::detail::renameThroughTemporaryAt(b.fd, "rapport", "pris"), EEXIST);
-    QCOMPARE(treeState(b.source()), seul("rapport"));
+    QCOMPARE(b.etat(), seul("rapport"));
     // A failed move went there and back by links: on sshfs the item then has
     // the number of its name made again.
     const auto relire = [&] {
@@ -459,9 +446,9 @@ class TstPlatformMoveMontages : public QObject {
     relire();
     QVERIFY(!platform::putBackInFolder(b.fd, "pris", item2, "libre", &egare));  // not the item expected
     QVERIFY(egare.isEmpty());
-    QCOMPARE(treeState(b.source()), seul("rapport"));
+    QCOMPARE(b.etat(), seul("rapport"));
     QVERIFY(platform::putBackInFolder(b.fd, "rapport", item2, "Rapport", &egare));
-    QCOMPARE(treeState(b.source()), seul("Rapport"));
+    QCOMPARE(b.etat(), seul("Rapport"));
     // (On sshfs the put-back's link gives it the new name's own number.)
     if (Montages::Fuse(systeme) != Montages::Fuse::Sshfs) QVERIFY(b.identite("Rapport").matches(item2));
   }
@@ -523,8 +510,8 @@ class TstPlatformMoveMontages : public QObject {
     QVERIFY2(r.err > 0, qPrintable(QString::number(r.err)));
     if (plein && !fige) QCOMPARE(r.err, EFBIG);
     if (ferme) QCOMPARE(r.err, EACCES);
-    QVERIFY(sansFichierCache(b.source()));
-    const QMap<QByteArray, QByteArray> etat = treeState(b.source());
+    QVERIFY(Montages::fermeturesArrivees(b.source()));
+    const QMap<QByteArray, QByteArray> etat = b.etat();
     const QList<QByteArray> records = nomsDuProgramme(etat);
     QMap<QByteArray, QByteArray> attendu{{"item", "<dir>"}, {"item/f", "mien"}};
     if (plein && !fige) {
@@ -549,10 +536,10 @@ class TstPlatformMoveMontages : public QObject {
     const bool prouvee = pas == Pas::MoveClaimed && Montages::Fuse(systeme) == Montages::Fuse::Bindfs;
     if (prouvee) {
       QCOMPARE(dits, QStringList());
-      QCOMPARE(treeState(b.source()), (QMap<QByteArray, QByteArray>{{"item", "<dir>"}, {"item/f", "mien"}}));
+      QCOMPARE(b.etat(), (QMap<QByteArray, QByteArray>{{"item", "<dir>"}, {"item/f", "mien"}}));
     } else {
       QCOMPARE(dits, QStringList{dossier + "/neuf"});
-      QCOMPARE(treeState(b.source()), attendu);
+      QCOMPARE(b.etat(), attendu);
     }
   }
 
@@ -598,7 +585,7 @@ class TstPlatformMoveMontages : public QObject {
     limite.reset();
     QCOMPARE(remplacements, 1);
     QCOMPARE(err, EEXIST);
-    QCOMPARE(treeState(b.source()), (QMap<QByteArray, QByteArray>{{"item", "mien"}, {"neuf", contenu}}));
+    QCOMPARE(b.etat(), (QMap<QByteArray, QByteArray>{{"item", "mien"}, {"neuf", contenu}}));
     QCOMPARE(TestSupport::modeOf(b.dessous("neuf")), mode_t(0644));
     QCOMPARE(m.left.size(), size_t(0));
   }
@@ -641,13 +628,13 @@ class TstPlatformMoveMontages : public QObject {
     QVERIFY(!m.landed.known());
     if (liens) {
       QCOMPARE(err, EEXIST);
-      QCOMPARE(treeState(b.source()), (QMap<QByteArray, QByteArray>{{"item", "mien"}, {"neuf", "le sien"}}));
+      QCOMPARE(b.etat(), (QMap<QByteArray, QByteArray>{{"item", "mien"}, {"neuf", "le sien"}}));
       QCOMPARE(m.left.size(), size_t(1));
       QCOMPARE(m.left.front().folderFd, b.fd);
       QCOMPARE(m.left.front().name, QByteArray("neuf"));
     } else {
       QCOMPARE(err, 0);
-      QCOMPARE(treeState(b.source()), (QMap<QByteArray, QByteArray>{{"neuf", "le sien"}, {"neuf~", "mien"}}));
+      QCOMPARE(b.etat(), (QMap<QByteArray, QByteArray>{{"neuf", "le sien"}, {"neuf~", "mien"}}));
       QCOMPARE(m.left.size(), size_t(0));
     }
   }

@@ -18,7 +18,10 @@
 #include "tests/support/TestSupport.h"
 
 using TestSupport::TempTree;
+using TestSupport::chiffresDeNom;
 using TestSupport::entryNames;
+using TestSupport::nomMort;
+using TestSupport::nomMortACote;
 using TestSupport::pidFini;
 using TestSupport::readFile;
 
@@ -82,25 +85,39 @@ class TstPlatformNames : public QObject {
   }
 
   // Leftovers of a killed run are told from live items and from user names.
+  // Only the exact shape the program makes is its own: a name a person can
+  // give, an earlier version's looser shape among them, is the user's.
   void temporaryNames_data() {
     QTest::addColumn<QByteArray>("name");
     QTest::addColumn<bool>("temporary");
     QTest::addColumn<bool>("abandoned");
+    const QByteArray fini = "2147483646";
     QTest::newRow("ours, alive") << platform::temporaryName("copy") << true << false;
     // Another program's process under the number: its start is not the run's.
     QTest::newRow("pid 1, its run") << QByteArray(".bm-lien-1-" + platform::detail::runDigitsOf(1).value_or("?") +
                                                   "0000000000001")
                                     << true << false;
     QTest::newRow("pid 1, another run") << QByteArray(".bm-lien-1-zzzzzzzz0000000000001") << true << true;
-    QTest::newRow("pid 1, an earlier version's name") << QByteArray(".bm-lien-1-0") << true << true;
-    QTest::newRow("gone") << QByteArray(".bm-copy-2147483646-7") << true << true;
-    QTest::newRow("removal, gone") << QByteArray(".bm-retrait-2147483646-7") << true << false;
-    QTest::newRow("removal-like kind, gone") << QByteArray(".bm-retraits-2147483646-7") << true << true;
+    QTest::newRow("gone") << nomMort("copy", fini, 7) << true << true;
+    QTest::newRow("removal, gone") << nomMort("retrait", fini, 7) << true << false;
+    QTest::newRow("every bare kind") << nomMort("liste", fini) << true << true;
+    QTest::newRow("a kind of no version") << nomMort("retraits", fini, 7) << false << false;
+    QTest::newRow("a beside kind, bare") << nomMort("ancien", fini, 7) << false << false;
+    // Names a person gives: "bm" initials, a date, a word.
+    QTest::newRow("a user's copy folder") << QByteArray(".bm-copy-2019-juin") << false << false;
+    QTest::newRow("a user's note") << QByteArray(".bm-ecrit-1-a") << false << false;
+    QTest::newRow("a user's backup") << QByteArray(".bm-essai-20240101-backup") << false << false;
+    QTest::newRow("an earlier version's shape") << QByteArray(".bm-lien-1-0") << false << false;
+    QTest::newRow("an earlier version's, 13 digits") << QByteArray(".bm-copy-" + fini + "-0000000000007") << false
+                                                     << false;
+    QTest::newRow("one digit short") << nomMort("copy", fini, 7).chopped(1) << false << false;
+    QTest::newRow("one digit more") << QByteArray(nomMort("copy", fini, 7) + "0") << false << false;
+    QTest::newRow("upper case digits") << QByteArray(".bm-copy-" + fini + "-0000000000000000000K3") << false << false;
+    QTest::newRow("a number with a leading zero") << nomMort("copy", "0" + fini.mid(1), 7) << false << false;
     QTest::newRow("no unique part") << QByteArray(".bm-copy-2147483646-") << false << false;
-    QTest::newRow("no pid") << QByteArray(".bm-copy--1") << false << false;
-    QTest::newRow("kind not letters") << QByteArray(".bm-c0py-2147483646-1") << false << false;
+    QTest::newRow("no pid") << QByteArray(".bm-copy--" + chiffresDeNom(1)) << false << false;
     QTest::newRow("user name") << QByteArray(".bm-notes.txt") << false << false;
-    QTest::newRow("pid too long") << QByteArray(".bm-copy-99999999999-1") << false << false;
+    QTest::newRow("pid too long") << nomMort("copy", "99999999999", 1) << false << false;
   }
   void temporaryNames() {
     QFETCH(QByteArray, name);
@@ -110,34 +127,33 @@ class TstPlatformNames : public QObject {
     QCOMPARE(platform::isAbandonedTemporary(name), abandoned);
   }
   // The parts of the program's names, beside a user's name too; a user's name
-  // that only looks like one is none. (A number after the random part: the
-  // beside names of earlier versions, still the program's.)
+  // that only looks like one is none.
   void programNames_data() {
     QTest::addColumn<QByteArray>("name");
     QTest::addColumn<bool>("ours");
     QTest::addColumn<QByteArray>("beside");
     QTest::addColumn<QByteArray>("kind");
-    QTest::newRow("temporary") << QByteArray(".bm-essai-12-a0") << true << QByteArray() << QByteArray("essai");
-    QTest::newRow("beside") << QByteArray("f.txt.bm-ancien-12-a0") << true << QByteArray("f.txt")
+    const QByteArray n = "12";
+    QTest::newRow("temporary") << nomMort("essai", n) << true << QByteArray() << QByteArray("essai");
+    QTest::newRow("beside") << nomMortACote("f.txt", "ancien", n) << true << QByteArray("f.txt")
                             << QByteArray("ancien");
-    QTest::newRow("beside, numbered") << QByteArray("f.bm-ancien-12-a0-2s") << true << QByteArray("f")
-                                      << QByteArray("ancien");
-    QTest::newRow("a user's name before") << QByteArray("a.bm-x.bm-ancien-7-b") << true << QByteArray("a.bm-x")
+    QTest::newRow("a user's name before") << nomMortACote("a.bm-x", "ancien", n) << true << QByteArray("a.bm-x")
                                           << QByteArray("ancien");
-    QTest::newRow("a user's name after") << QByteArray("f.bm-ancien-12-a0.txt") << false << QByteArray()
-                                         << QByteArray();
-    QTest::newRow("upper case") << QByteArray("f.bm-ancien-12-A0") << false << QByteArray() << QByteArray();
-    QTest::newRow("two numbers") << QByteArray("f.bm-ancien-12-a0-1-2") << false << QByteArray() << QByteArray();
+    QTest::newRow("a user's name after") << QByteArray(nomMortACote("f", "ancien", n) + ".txt") << false
+                                         << QByteArray() << QByteArray();
+    QTest::newRow("a number after") << QByteArray(nomMortACote("f", "ancien", n) + "-1") << false << QByteArray()
+                                    << QByteArray();
+    QTest::newRow("an earlier version's, numbered") << QByteArray("f.bm-ancien-12-a0-2s") << false << QByteArray()
+                                                    << QByteArray();
+    // The user's backup, named by hand.
+    QTest::newRow("a user's backup beside") << QByteArray("rapport.odt.bm-ancien-2023-v2") << false << QByteArray()
+                                            << QByteArray();
     // Each kind only in the shape it is made in: a record is only ever bare,
     // an old item only beside its name.
-    QTest::newRow("record beside a name") << QByteArray("Photos.bm-prise-12-ete") << false << QByteArray()
+    QTest::newRow("record beside a name") << nomMortACote("Photos", "prise", n) << false << QByteArray()
                                           << QByteArray();
-    QTest::newRow("record, bare") << QByteArray(".bm-prise-12-ete") << true << QByteArray() << QByteArray("prise");
-    QTest::newRow("old item, bare") << QByteArray(".bm-ancien-12-a0") << false << QByteArray() << QByteArray();
-    QTest::newRow("this version's") << QByteArray(".bm-essai-12-0123456789abcdefghijk") << true << QByteArray()
-                                    << QByteArray("essai");
-    QTest::newRow("this version's, a number after") << QByteArray("f.bm-ancien-12-0123456789abcdefghijk-1") << false
-                                                    << QByteArray() << QByteArray();
+    QTest::newRow("record, bare") << nomMort("prise", n) << true << QByteArray() << QByteArray("prise");
+    QTest::newRow("old item, bare") << nomMort("ancien", n) << false << QByteArray() << QByteArray();
   }
   void programNames() {
     QFETCH(QByteArray, name);
@@ -149,7 +165,7 @@ class TstPlatformNames : public QObject {
     if (!p) return;
     QCOMPARE(p->beside.toByteArray(), beside);
     QCOMPARE(p->kind.toByteArray(), kind);
-    QCOMPARE(p->pid, pid_t(beside == "a.bm-x" ? 7 : 12));
+    QCOMPARE(p->pid, pid_t(12));
   }
   void besideNameIsCutToFit() {
     const QByteArray n = platform::besideName("nom", "ancien");
@@ -189,7 +205,8 @@ class TstPlatformNames : public QObject {
     QTest::newRow("empty file of mode 000 put aside") << "retrait vide 000" << false << true;
     QTest::newRow("empty folder of mode 0700 put aside") << "retrait dossier" << false << true;
     QTest::newRow("old item linked beside") << "ancien lien" << true << false;
-    QTest::newRow("old item, a numbered name, its number under the name") << "ancien numero" << false << true;
+    // An earlier version's shape, which a person can give too: the user's.
+    QTest::newRow("old item under an earlier version's name") << "ancien numero" << false << false;
     QTest::newRow("old item, another under the name") << "ancien autre" << false << true;
     QTest::newRow("old item, nothing under the name") << "ancien seul" << false << true;
     QTest::newRow("a user's name") << "nom de l'utilisateur" << false << false;
@@ -212,7 +229,7 @@ class TstPlatformNames : public QObject {
     const QByteArray mort = cas.contains("vivant")            ? QByteArray::number(::getpid())
                             : cas.contains("autre programme") ? QByteArray::number(autre.processId())
                                                               : pidFini();
-    const QString aleatoire = cas.contains("vivant") ? QString::fromLatin1(platform::temporaryName("x").mid(5))
+    const QString aleatoire = cas.contains("vivant") ? QString::fromLatin1(platform::temporaryName(platform::kProbeKind).mid(9))
                                                      : "-" + mort + "-0000000000000000000k3";
     QString reste;
     QStringList autres{"f"};  // what must stay as it is, besides
@@ -222,7 +239,7 @@ class TstPlatformNames : public QObject {
       if (cas == "essai dossier plein") t.makeFile("d/.bm-essai" + aleatoire + "/g", "g");
       else if (cas == "essai plein") t.makeFile("d/.bm-essai" + aleatoire, "x");
       else if (!cas.startsWith("essai dossier")) t.makeFile("d/.bm-essai" + aleatoire);
-      if (cas == "essai deux") lier(reste, d + "/.bm-essai-" + mort + "-0000000000000000000k4");
+      if (cas == "essai deux") lier(reste, d + '/' + nomMort("essai", mort, 4));
     } else if (cas.startsWith("retrait")) {
       reste = d + "/.bm-retrait" + aleatoire;
       if (cas == "retrait lien" || cas == "retrait vivant") {
@@ -231,7 +248,7 @@ class TstPlatformNames : public QObject {
         t.makeFile("d/.bm-retrait" + aleatoire, "le seul");
       } else if (cas == "retrait deux") {
         t.makeFile("d/.bm-retrait" + aleatoire, "le seul");
-        lier(reste, d + "/.bm-retrait-" + mort + "-0000000000000000000k4");
+        lier(reste, d + '/' + nomMort("retrait", mort, 4));
       } else if (cas == "retrait vide 000") {
         t.makeFile("d/.bm-retrait" + aleatoire);
         ::chmod(enc(reste).constData(), 0);
@@ -245,9 +262,9 @@ class TstPlatformNames : public QObject {
       if (cas == "ancien lien") {
         lier(f, reste);
       } else if (cas == "ancien numero") {
-        // The only copy of an old file, under a name an earlier version made,
-        // which carries the number its name's item has now: a number proves
-        // nothing.
+        // The only copy of an old file, under a name an earlier version made
+        // (a person can type it), which carries the number its name's item
+        // has now.
         reste = d + "/f.bm-ancien-" + mort + "-k3-" + QString::number(voir(f).st_ino, 36);
         t.makeFile(reste.mid(t.root().size() + 1), "l'ancien, seul");
       } else {
@@ -314,7 +331,7 @@ class TstPlatformNames : public QObject {
     TempTree t;
     const QString d = t.makeDir("d");
     const QByteArray nomRecord = cas == "vivant" ? platform::temporaryName(platform::kClaimKind)
-                                                 : ".bm-prise-" + pidFini() + "-0000000000000000000k3";
+                                                 : nomMort("prise", pidFini(), 3);
     const QString record = d + '/' + QString::fromLatin1(nomRecord);
     const QString claim = d + "/x-dossier";
     const mode_t avant = ::umask(077);

@@ -2,18 +2,26 @@
 // written at a chosen name goes through a temporary name of ours instead of
 // an unnamed file (as on a file system without unnamed files), and the alias
 // keeper's chosen folder and link targets are found name by name. The
-// results are those of the ordinary ways.
+// results are those of the ordinary ways. With a /proc that hides other
+// accounts' processes (hidepid), a run of another account still counts as
+// going on.
 #include <fcntl.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <QFileInfo>
+#include <QProcess>
+#include <QScopeGuard>
 #include <cerrno>
 
 #include "platform/AliasRacine.h"
 #include "platform/NomChoisi.h"
+#include "platform/TemporaryNames.h"
 #include "tests/support/LiensTest.h"
 #include "tests/support/Montages.h"
+#include "tests/support/NomsDuProgramme.h"
 #include "tests/support/TestSupport.h"
 
 using LiensTest::reel;
@@ -89,6 +97,35 @@ class TstPlatformSansProc : public QObject {
     QVERIFY(c && c->estDossier);
     QCOMPARE(c->chemin, r.chemin() + "/Albums");
     QVERIFY(!platform::AliasRacine::cibleLien(r.fd(), "casse", r.chemin() + "/casse"));
+  }
+
+  // Under hidepid=2 an account sees only its own processes in /proc. A run
+  // of another account (root's, seen by "nobody") is still there: a signal
+  // it may not send says so, and that run's temporaries are not taken for a
+  // dead run's. A number that runs nothing is a dead run's still.
+  void processusCaches() {
+    QVERIFY(::mount("proc", "/proc", "proc", 0, "hidepid=2") == 0);
+    const auto demonter = qScopeGuard([] { ::umount2("/proc", MNT_DETACH); });
+    QProcess sommeil;
+    sommeil.start("sleep", {"600"});
+    QVERIFY(sommeil.waitForStarted());
+    const auto arreter = qScopeGuard([&] {
+      sommeil.kill();
+      sommeil.waitForFinished();
+    });
+    const QByteArray pid = QByteArray::number(sommeil.processId());
+    const QByteArray vivant = TestSupport::nomMort("copy", pid, 5);
+    const QByteArray fini = TestSupport::nomMort("copy", TestSupport::pidFini(), 5);
+    const pid_t enfant = ::fork();
+    if (enfant == 0) {
+      if (::setresgid(65534, 65534, 65534) != 0 || ::setresuid(65534, 65534, 65534) != 0) ::_exit(9);
+      if (::access("/proc/" + pid, F_OK) == 0) ::_exit(8);  // not hidden: the test proves nothing
+      ::_exit((platform::isAbandonedTemporary(vivant) ? 1 : 0) | (platform::isAbandonedTemporary(fini) ? 0 : 2));
+    }
+    int statut = 0;
+    QCOMPARE(::waitpid(enfant, &statut, 0), enfant);
+    QVERIFY(WIFEXITED(statut));
+    QCOMPARE(WEXITSTATUS(statut), 0);
   }
 };
 

@@ -12,6 +12,7 @@
 #include "platform/TemporaryNames.h"
 #include "platform/TreeWalker.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/NomsDuProgramme.h"
 
 using platform::EntryKind;
 using platform::TreeWalker;
@@ -250,11 +251,14 @@ class TstPlatformWalk : public QObject {
     TempTree t;
     const QByteArray vivant = platform::temporaryName("lien");
     t.makeFile("a");
-    t.makeLink(".bm-lien-2147483646-7", "a");
+    const auto mort = [](const char* genre, int n) {
+      return QString::fromLatin1(TestSupport::nomMort(genre, "2147483646", n));
+    };
+    t.makeLink(mort("lien", 7), "a");
     t.makeLink(QString::fromLatin1(vivant), "a");
-    t.makeFile(".bm-copy-2147483646-1/dedans");
+    t.makeFile(mort("copy", 1) + "/dedans");
     t.makeFile(".bm-notes.txt");
-    t.makeFile("d/.bm-liste-2147483646-2");
+    t.makeFile("d/" + mort("liste", 2));
     platform::WalkOptions o;
     o.sorted = true;
     o.skipTemporaries = true;
@@ -270,8 +274,7 @@ class TstPlatformWalk : public QObject {
     });
     QVERIFY(w.walk(t.root()));
     QCOMPARE(vus, QStringList({".bm-notes.txt", "a", "d"}));
-    QStringList attendus{".bm-copy-2147483646-1", ".bm-lien-2147483646-7", QString::fromLatin1(vivant),
-                         "d/.bm-liste-2147483646-2"};
+    QStringList attendus{mort("copy", 1), mort("lien", 7), QString::fromLatin1(vivant), "d/" + mort("liste", 2)};
     std::sort(attendus.begin(), attendus.begin() + 3);
     QCOMPARE(temporaires, attendus);
     Marche tout;

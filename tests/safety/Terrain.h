@@ -117,7 +117,13 @@ class Terrain {
     ::fstatat(fd_, nom.constData(), &st, AT_SYMLINK_NOFOLLOW);
     return st;
   }
-  ArbreDisque::Etat etat() const { return ArbreDisque::lire(dessous_); }
+  // What the folder holds, below the mount: once a FUSE server has had the
+  // last close of every file removed through it (Montages::fermeturesArrivees).
+  ArbreDisque::Etat etat() const {
+    if (vue_ != dessous_ && !Montages::fermeturesArrivees(dessous_))
+      qWarning("a file removed through the mount is still kept open");
+    return ArbreDisque::lire(dessous_);
+  }
 
  private:
   TestSupport::TempTree t_;

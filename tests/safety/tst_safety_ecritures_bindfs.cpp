@@ -478,7 +478,7 @@ class TstSafetyEcrituresBindfs : public QObject {
     const QString d = m.dossier("d");
     m.fichier("d/.hidden", "x\n");
     const QString a = m.fichier("d/a.txt", "a");
-    const QString reste = d + "/.bm-ecrit-" + QString::fromLatin1(pidFini()) + "-zz";
+    const QString reste = d + '/' + QString::fromLatin1(TestSupport::nomMort("ecrit", pidFini()));
     QCOMPARE(::link(QFile::encodeName(d + "/.hidden").constData(), QFile::encodeName(reste).constData()), 0);
     QVERIFY(parChemin::setHidden(a, true));
     QCOMPARE(readFile(d + "/.hidden"), QByteArray("x\na.txt\n"));

@@ -315,7 +315,7 @@ void TstSafetyPasseBords::apercuSansTrace() {
   MontageFuse b{Montages::Fuse::Bindfs};
   BM_MONTE_OU_SAUT(b.ok());
   b.fichier("d/f", "court");
-  const Etat avant = treeState(b.source());
+  const Etat avant = b.etat();
   const struct stat dossier = lireStat(b.dessous("d"));
   WinMain w;
   preparer(w);
@@ -326,7 +326,7 @@ void TstSafetyPasseBords::apercuSansTrace() {
   QVERIFY(attendreRepos(w));
   Etat attendu = avant;
   attendu["d/f"] = "court et plus long";
-  QCOMPARE(treeState(b.source()), attendu);
+  QCOMPARE(b.etat(), attendu);
   const struct stat apres = lireStat(b.dessous("d"));
   QCOMPARE(apres.st_mtim.tv_sec, dossier.st_mtim.tv_sec);
   QCOMPARE(apres.st_mtim.tv_nsec, dossier.st_mtim.tv_nsec);
@@ -361,7 +361,7 @@ void TstSafetyPasseBords::apercuGardeLaDateDuDossier() {
   ctl<GroupeRadio>(w, "RadGrpModifDate")->setSelectedIndex(0);
   QVERIFY(attendreRepos(w));
   QCOMPARE(qint64(lireStat(b.dessous("D")).st_mtim.tv_sec), voulu);
-  QCOMPARE(treeState(b.source()), (Etat{{"D", "<dir>"}, {"D/f", "court et plus long"}}));
+  QCOMPARE(b.etat(), (Etat{{"D", "<dir>"}, {"D/f", "court et plus long"}}));
 }
 
 // A listed file replaced on the sshfs server (a file of another size renamed
@@ -388,7 +388,7 @@ void TstSafetyPasseBords::remplaceSousLeCacheSshfs() {
   // What the test stands on: the mount still shows the old file.
   QCOMPARE(lireStat(b.chemin("f")).st_size, vu.st_size);
   QVERIFY(traiter(w));
-  Etat etat = treeState(b.source());
+  Etat etat = b.etat();
   for (const QByteArray& n : nomsDuProgramme(etat)) {
     QVERIFY2(explications().contains("Laissé sous : " + b.chemin(QString::fromUtf8(n))), n.constData());
     etat.remove(n);

@@ -26,8 +26,9 @@
 #include "platform/FsWays.h"
 #include "platform/Seams.h"
 #include "platform/TestSteps.h"
+#include "tests/safety/ArbreDisque.h"
 #include "tests/safety/PasseFenetre.h"
-#include "tests/safety/PrisesDansLeNom.h"
+#include "tests/safety/SosiesDuProgramme.h"
 #include "tests/support/MontageFuse.h"
 #include "tests/support/MontageOverlay.h"
 #include "tests/support/Montages.h"
@@ -95,8 +96,11 @@ class TstSafetyPasseMontages : public QObject {
   void arretPuisNouvellePasse();
   void prisesLaissees_data();
   void prisesLaissees();
-  void prisesDansLeNom_data() { parSysteme(); }
-  void prisesDansLeNom();
+  void sosies_data() {
+    parSysteme();
+    QTest::newRow("disk") << -1;
+  }
+  void sosies();
 };
 
 // Files and folders, nested, all renamed: no row fails, every row follows
@@ -125,7 +129,7 @@ void TstSafetyPasseMontages::fichiersEtDossiers() {
                      {"x-d/x-sous/x-plus", "<dir>"},
                      {"x-d/x-sous/x-plus/x-c.txt", "C"},
                      {"x-d/x-vide", "<dir>"}};
-  QCOMPARE(treeState(b.source()), attendu);
+  QCOMPARE(b.etat(), attendu);
   QCOMPARE(rangeesPerdues(w), QStringList());
 }
 
@@ -154,9 +158,9 @@ void TstSafetyPasseMontages::nomsPris() {
   // After the preview.
   b.lien("x-g", b.dessous("nulle-part"));
   b.dossier("x-h");
-  const Etat avant = treeState(b.source());
+  const Etat avant = b.etat();
   QVERIFY(traiter(w));
-  QCOMPARE(treeState(b.source()), avant);
+  QCOMPARE(b.etat(), avant);
   QCOMPARE(rangeesEnProbleme(w).size(), 5);
   QVERIFY(rapportProblemes());
   QCOMPARE(rangeesPerdues(w), QStringList());
@@ -195,7 +199,7 @@ void TstSafetyPasseMontages::remisUnParUn() {
     QVERIFY2(w.fileList()->placeDeRangee(i).holds(vu.folder, vu.item), qPrintable(w.fileList()->eltDeRangee(i)));
   }
   QVERIFY(traiter(w));
-  QCOMPARE(treeState(b.source()), attendu);
+  QCOMPARE(b.etat(), attendu);
   QCOMPARE(rangeesPerdues(w), QStringList());
 }
 
@@ -216,7 +220,7 @@ void TstSafetyPasseMontages::casseSeule() {
   QVERIFY(attendreRepos(w));
   QVERIFY(traiter(w));
   QCOMPARE(rangeesEnProbleme(w).join(", "), QString());
-  QCOMPARE(treeState(b.source()), (Etat{{"rapport.txt", "R"}, {"dossier", "<dir>"}, {"dossier/f", "F"}}));
+  QCOMPARE(b.etat(), (Etat{{"rapport.txt", "R"}, {"dossier", "<dir>"}, {"dossier/f", "F"}}));
   QCOMPARE(rangeesPerdues(w), QStringList());
 }
 
@@ -312,7 +316,7 @@ void TstSafetyPasseMontages::autreElementSousLAncienNom() {
   Etat attendu{{"x-b", "B"}};
   if (dossier) attendu.insert({{"a", "<dir>"}, {"a/g", "nouveau venu"}, {"mis-de-cote", "<dir>"}, {"mis-de-cote/f", "mien"}});
   else attendu.insert({{"a", "nouveau venu"}, {"mis-de-cote", "mien"}});
-  QCOMPARE(treeState(b.source()), attendu);
+  QCOMPARE(b.etat(), attendu);
   QCOMPARE(rangeesEnProbleme(w).join(", "), b.chemin(dossier ? "a/" : "a"));
   QVERIFY(rapportProblemes());
   QCOMPARE(w.fileList()->eltDeRangee(0), b.chemin("a"));
@@ -386,11 +390,11 @@ void TstSafetyPasseMontages::remplaceSurLeServeur() {
            0);
   QVERIFY(traiter(w));
   if (!vu) {
-    const Etat e = treeState(b.source());
+    const Etat e = b.etat();
     QVERIFY(e.value("f") == remplacant || e.value("x-f") == remplacant);
     return;
   }
-  QCOMPARE(treeState(b.source()), (Etat{{"f", remplacant}, {"x-g", "G"}}));
+  QCOMPARE(b.etat(), (Etat{{"f", remplacant}, {"x-g", "G"}}));
   QCOMPARE(rangeesEnProbleme(w), QStringList{b.chemin("f")});
   QVERIFY(rapportProblemes());
   // Added again: the row takes the file now there, and is renamed.
@@ -399,7 +403,7 @@ void TstSafetyPasseMontages::remplaceSurLeServeur() {
   QCOMPARE(w.fileList()->modele()->nbRangees(), 2);
   QVERIFY(!w.fileList()->erreurDoublon());
   QVERIFY(traiter(w));
-  QCOMPARE(treeState(b.source()), (Etat{{"x-f", remplacant}, {"x-g", "G"}}));
+  QCOMPARE(b.etat(), (Etat{{"x-f", remplacant}, {"x-g", "G"}}));
 }
 
 void TstSafetyPasseMontages::laisseSousUnAutreNom_data() {
@@ -448,9 +452,9 @@ void TstSafetyPasseMontages::laisseSousUnAutreNom() {
   platform::detail::setStepHook({});
   QVERIFY2(prive.startsWith(".bm-retrait-"), prive.constData());
   if (coupe) {
-    QCOMPARE(treeState(b.source()), (Etat{{"x-a", "mien"}, {prive, "mien"}}));
+    QCOMPARE(b.etat(), (Etat{{"x-a", "mien"}, {prive, "mien"}}));
   } else {
-    QCOMPARE(treeState(b.source()), (Etat{{"a", "sauve"}, {"x-a", "autre"}, {prive, "mien"}}));
+    QCOMPARE(b.etat(), (Etat{{"a", "sauve"}, {"x-a", "autre"}, {prive, "mien"}}));
     QCOMPARE(rangeesEnProbleme(w).join(", "), b.chemin("a"));
   }
   QStringList explications;
@@ -517,7 +521,7 @@ void TstSafetyPasseMontages::arretPuisNouvellePasse() {
   int statut = 0;
   QCOMPARE(::waitpid(enfant, &statut, 0), enfant);
   QVERIFY(WIFSIGNALED(statut) && WTERMSIG(statut) == SIGKILL);
-  const Etat avant = treeState(b.source());
+  const Etat avant = b.etat();
 
   WinMain w;
   preparer(w);
@@ -544,11 +548,11 @@ void TstSafetyPasseMontages::arretPuisNouvellePasse() {
     attendu.remove("x-dossier/f");
     attendu.insert("dossier", "<dir>");
     attendu.insert("dossier/f", "F");
-    for (const QByteArray& n : treeState(b.source()).keys())
+    for (const QByteArray& n : b.etat().keys())
       if (n.startsWith(".bm-prise-")) attendu.insert(n, readFile(b.dessous(QString::fromUtf8(n))));
     dits << b.chemin("x-dossier");
   }
-  QCOMPARE(treeState(b.source()), attendu);
+  QCOMPARE(b.etat(), attendu);
   // Only a row refused is a problem of the pass: what the dead run left is said all the same.
   QCOMPARE(rapportProblemes(), prise && sshfs);
   for (const QString& d : dits) QVERIFY2(explications().contains("Laissé sous : " + d), qPrintable(explications()));
@@ -604,12 +608,12 @@ void TstSafetyPasseMontages::prisesLaissees() {
     w.fileList()->AddElt(b.chemin(n), QByteArrayView(n).startsWith("d"), false);
   QVERIFY(attendreRepos(w));
   if (!avantApercu) sosies();
-  const Etat etat = treeState(b.source());
+  const Etat etat = b.etat();
   QVERIFY(traiter(w));
   Etat attendu = etat;
   attendu.remove("c.txt");
   attendu.insert("x-c.txt", "C");
-  QCOMPARE(treeState(b.source()), attendu);
+  QCOMPARE(b.etat(), attendu);
   for (const char* n : {"x-a.txt", "x-b.txt"}) QCOMPARE(lireStat(b.dessous(n)).st_mode & 07777, mode_t(0));
   for (const char* n : {"x-dossier", "x-d2"}) {
     const struct stat st = lireStat(b.dessous(n));
@@ -620,32 +624,36 @@ void TstSafetyPasseMontages::prisesLaissees() {
   QCOMPARE(rangeesPerdues(w), QStringList());
 }
 
-// A user's files named "<their text>.bm-prise-<number>-<word>"
-// (PrisesDansLeNom.h) beside a row's file: the pass, which clears the
+// A user's items whose names look like the program's
+// (SosiesDuProgramme.h) beside a row's file: the pass, which clears the
 // folder here first, renames the row and keeps them byte for byte, and its
 // report says nothing.
-void TstSafetyPasseMontages::prisesDansLeNom() {
-  BM_MONTAGES_OU_SAUT();
+void TstSafetyPasseMontages::sosies() {
   QFETCH(int, systeme);
-  platform::detail::forgetFileSystems();
-  MontageFuse b{Montages::Fuse(systeme)};
-  BM_MONTE_OU_SAUT(b.ok());
-  const Etat siens = fichiersNommesPrise();
-  for (auto it = siens.cbegin(); it != siens.cend(); ++it) b.fichier(QString::fromUtf8(it.key()), it.value());
-  b.fichier("a.txt", "A");
+  std::optional<MontageFuse> b;
+  TestSupport::TempTree disque;
+  QString vue = disque.makeDir("d"), dessous = vue;
+  if (systeme >= 0) {
+    BM_MONTAGES_OU_SAUT();
+    platform::detail::forgetFileSystems();
+    b.emplace(Montages::Fuse(systeme));
+    BM_MONTE_OU_SAUT(b->ok());
+    vue = b->montage();
+    dessous = b->source();
+  }
+  QVERIFY(SosiesDuProgramme::creer(vue));
+  QVERIFY(ArbreDisque::creerFichierBrut(QFile::encodeName(vue) + "/a.txt", "A"));
   WinMain w;
   preparer(w);
-  w.fileList()->AddElt(b.chemin("a.txt"), false, false);
+  w.fileList()->AddElt(vue + "/a.txt", false, false);
   QVERIFY(attendreRepos(w));
   QVERIFY(traiter(w));
-  Etat attendu = siens;
-  attendu.insert("x-a.txt", "A");
-  const Etat e = treeState(b.source());
-  QCOMPARE(e.keys(), attendu.keys());
-  QVERIFY(e == attendu);
+  const Etat e = b ? b->etat() : treeState(dessous);
+  QCOMPARE(SosiesDuProgramme::abimes(e), QList<QByteArray>());
+  QCOMPARE(e.value("x-a.txt"), QByteArray("A"));
   QCOMPARE(rangeesEnProbleme(w), QStringList());
   QVERIFY(!rapportProblemes());
-  QVERIFY2(!explications().contains(".bm-prise-"), qPrintable(explications()));
+  QVERIFY2(!explications().contains(".bm-"), qPrintable(explications()));
 }
 
 QTEST_MAIN(TstSafetyPasseMontages)

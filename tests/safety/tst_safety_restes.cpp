@@ -28,7 +28,7 @@
 #include "tests/elementops/FenetreElements.h"
 #include "tests/safety/ArbreDisque.h"
 #include "tests/safety/PasseFenetre.h"
-#include "tests/safety/PrisesDansLeNom.h"
+#include "tests/safety/SosiesDuProgramme.h"
 #include "tests/safety/Terrain.h"
 #include "tests/support/MontageOverlay.h"
 #include "tests/support/Montages.h"
@@ -176,53 +176,42 @@ class TstSafetyRestes : public QObject {
     Seams::resetAll();
   }
 
-  // The only copy of an old file beside its name, under a name of an
-  // earlier version that ends with a number: a dead run's
-  // "f.bm-ancien-<pid>-<random>-<number>", where the number (base 36) is
-  // the one "f" shows now, as the program reads it (through the mount). A
-  // row delete and a row hide of another file of that folder keep it whole
-  // and say where it is: a number in a name is no proof.
-  void ancienNumerote_data() {
+  // A user's items whose names look like the program's (SosiesDuProgramme.h:
+  // a hidden folder of photos ".bm-copy-2019-juin", a backup
+  // "rapport.odt.bm-ancien-2023-v2" made by cp -p, an earlier version's
+  // shape, empty ones), in the folder of a row command: the delete or the
+  // hide of another file there, or the copy of a file into it. Each stays
+  // byte for byte, and no box names it.
+  void sosies_data() {
     QTest::addColumn<int>("systeme");
     QTest::addColumn<QString>("commande");
     for (const int systeme : kSystemes)
-      for (const char* c : {"FichierEffSelElts", "FichierInvVisSelElts"})
+      for (const char* c : {"FichierEffSelElts", "FichierInvVisSelElts", "FichierCopiSelElts"})
         QTest::addRow("%s, %s", nomSysteme(systeme), c) << systeme << QString::fromLatin1(c);
   }
-  void ancienNumerote() {
+  void sosies() {
     QFETCH(int, systeme);
     QFETCH(QString, commande);
     TERRAIN(t, systeme);
-    // Made where the user works: through the mount (sshfs gives its numbers there).
-    const auto faire = [&](const QByteArray& nom, const QByteArray& contenu) {
-      QVERIFY(AD::creerFichierBrut(enc(t.vue()) + '/' + nom, contenu));
-    };
-    faire("f", "le nouveau");
-    faire("autre", "A");
-    const ino_t numero = t.vu("f").st_ino;
-    QVERIFY(numero != 0);
-    const QByteArray ancien =
-        "f.bm-ancien-" + pidFini() + "-k3x9q2w7-" + QByteArray::number(qulonglong(numero), 36);
-    faire(ancien, "l'ancien, seul");
-    QCOMPARE(t.vu("f").st_ino, numero);  // still the number of the name now
-
+    QVERIFY(SosiesDuProgramme::creer(t.vue()));
+    QVERIFY(AD::creerFichierBrut(enc(t.vue()) + "/liste.txt", "L"));
     FenetreElements f;
-    QVERIFY(commandeSurRangee(f, commande, t.vue() + "/autre"));
-    const AD::Etat e = t.etat();
-    QCOMPARE(e.value(ancien).donnees, QByteArray("l'ancien, seul"));
-    QCOMPARE(e.value("f").donnees, QByteArray("le nouveau"));
-    QList<QByteArray> noms{ancien, "f"};
-    if (commande == "FichierInvVisSelElts") {
-      noms << ".hidden" << "autre";
-      QVERIFY(e.value(".hidden").donnees.split('\n').contains("autre"));
-      QCOMPARE(f.sons(), QStringList{"Bop"});
+    if (commande == "FichierCopiSelElts") {
+      const QString ailleurs = t.arbre().makeFile("ailleurs/copie.txt", "C");
+      f.selectionner({f.ajouter(ailleurs)});
+      Seams::pushFileAnswer(t.vue());
+      Seams::pushMessageAnswer(Localisation::Btn_Ok());
+      QVERIFY(f.commande("FichierCopiSelElts") && f.attendreFin());
     } else {
-      QCOMPARE(f.sons(), QStringList{"Whit"});
+      QVERIFY(commandeSurRangee(f, commande, t.vue() + "/liste.txt"));
     }
-    std::sort(noms.begin(), noms.end());
-    QCOMPARE(e.keys(), noms);
+    QVERIFY(Montages::fermeturesArrivees(t.dessous()));
+    const QMap<QByteArray, QByteArray> e = TestSupport::treeState(t.dessous());
+    QCOMPARE(SosiesDuProgramme::abimes(e), QList<QByteArray>());
+    QCOMPARE(e.contains("liste.txt"), commande != "FichierEffSelElts");
+    if (commande == "FichierCopiSelElts") QCOMPARE(e.value("copie.txt"), QByteArray("C"));
     const QString dit = ditParLesBoites();
-    QVERIFY2(dit.contains("Laissé sous : " + t.vue() + '/' + QString::fromLatin1(ancien)), qPrintable(dit));
+    QVERIFY2(!dit.contains(".bm-"), qPrintable(dit));
   }
 
   // What a dead run left holds the user's only copy of a file: a removal
@@ -319,7 +308,7 @@ class TstSafetyRestes : public QObject {
       reste = retraitTue(t, item);
       QVERIFY(!reste.isEmpty());
     } else {
-      reste = ".bm-retrait-" + pidFini() + "-k3";
+      reste = TestSupport::nomMort("retrait", pidFini(), 3);
       QCOMPARE(::rename(enc(item).constData(), enc(t.vue() + '/' + QString::fromLatin1(reste)).constData()), 0);
     }
 
@@ -426,29 +415,6 @@ class TstSafetyRestes : public QObject {
     }
   }
 
-  // A user's files named "<their text>.bm-prise-<number>-<word>"
-  // (PrisesDansLeNom.h) beside a listed file: the row delete of that file
-  // keeps them byte for byte, and says nothing of them.
-  void prisesDansLeNom_data() { parSysteme(); }
-  void prisesDansLeNom() {
-    QFETCH(int, systeme);
-    TERRAIN(t, systeme);
-    const QMap<QByteArray, QByteArray> siens = fichiersNommesPrise();
-    // Made where the user works: through the mount.
-    for (auto it = siens.cbegin(); it != siens.cend(); ++it)
-      QVERIFY(AD::creerFichierBrut(enc(t.vue()) + '/' + it.key(), it.value()));
-    QVERIFY(AD::creerFichierBrut(enc(t.vue()) + "/liste.txt", "L"));
-
-    FenetreElements f;
-    QVERIFY(commandeSurRangee(f, "FichierEffSelElts", t.vue() + "/liste.txt"));
-    const AD::Etat e = t.etat();
-    QCOMPARE(e.keys(), siens.keys());
-    for (auto it = siens.cbegin(); it != siens.cend(); ++it)
-      QVERIFY2(e.value(it.key()).donnees == it.value(), it.key().constData());
-    QCOMPARE(f.messages().size(), 1);  // the question alone
-    QCOMPARE(f.sons(), QStringList{"Whit"});
-  }
-
   // A rewrite killed on bindfs once the old file is linked beside its name:
   // one file under "a.txt" and "a.txt.bm-ancien-…". The kernel keeps what it
   // was told of names and attributes (10 minutes on this mount). The user
@@ -493,19 +459,22 @@ class TstSafetyRestes : public QObject {
   // A removal's ".bm-retrait-<P>-…" holding the user's only copy, where P
   // now runs another program (a `sleep`: after a reboot, or once the numbers
   // wrapped): in this version's shape, with run digits that are not that
-  // process's, and in an earlier version's, without them. The next row
-  // delete in that folder, of another file, keeps it and says where.
+  // process's, it is a dead run's; in an earlier version's, without them, a
+  // name a person can give, the user's. The next row delete in that folder,
+  // of another file, keeps it, and says where only the dead run's.
   void retraitSousUnNumeroVivant_data() {
     QTest::addColumn<int>("systeme");
     QTest::addColumn<QByteArray>("fin");  // what follows the number
+    QTest::addColumn<bool>("dit");
     for (const int systeme : kSystemes) {
-      QTest::addRow("%s, run digits", nomSysteme(systeme)) << systeme << QByteArray("-0000000000000000000k3");
-      QTest::addRow("%s, earlier version", nomSysteme(systeme)) << systeme << QByteArray("-k3");
+      QTest::addRow("%s, run digits", nomSysteme(systeme)) << systeme << QByteArray("-0000000000000000000k3") << true;
+      QTest::addRow("%s, earlier version", nomSysteme(systeme)) << systeme << QByteArray("-k3") << false;
     }
   }
   void retraitSousUnNumeroVivant() {
     QFETCH(int, systeme);
     QFETCH(QByteArray, fin);
+    QFETCH(bool, dit);
     TERRAIN(t, systeme);
     QProcess sommeil;
     sommeil.start("sleep", {"600"});
@@ -529,8 +498,8 @@ class TstSafetyRestes : public QObject {
     QCOMPARE(e.keys(), QList<QByteArray>{laisse});
     QCOMPARE(e.value(laisse).donnees, QByteArray("la seule copie"));
     QCOMPARE(f.sons(), QStringList{"Whit"});
-    const QString dit = ditParLesBoites();
-    QVERIFY2(dit.contains("Laissé sous : " + t.vue() + '/' + QString::fromLatin1(laisse)), qPrintable(dit));
+    const QString boites = ditParLesBoites();
+    QVERIFY2(boites.contains("Laissé sous : " + t.vue() + '/' + QString::fromLatin1(laisse)) == dit, qPrintable(boites));
   }
 
   // On overlayfs, a folder of the lower layer (which goes where it stands:

@@ -28,3 +28,8 @@ QString MontageFuse::lien(const QString& rel, const QString& cible) {
   t_.makeLink("src/" + rel, cible);
   return chemin(rel);
 }
+
+QMap<QByteArray, QByteArray> MontageFuse::etat() const {
+  if (ok_ && !Montages::fermeturesArrivees(source_)) qWarning("a file removed through the mount is still kept open");
+  return TestSupport::treeState(source_);
+}

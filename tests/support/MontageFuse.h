@@ -34,6 +34,10 @@ class MontageFuse {
   QString fichier(const QString& rel, const QByteArray& contenu = {});
   QString dossier(const QString& rel);
   QString lien(const QString& rel, const QString& cible);
+  // What the folder below holds (TestSupport::treeState), once the server
+  // has had the last close of every file removed through the mount
+  // (Montages::fermeturesArrivees).
+  QMap<QByteArray, QByteArray> etat() const;
 
  private:
   Montages::Fuse genre_;

@@ -1,6 +1,7 @@
 #include "Montages.h"
 
 #include <arpa/inet.h>
+#include <dirent.h>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <sched.h>
@@ -24,6 +25,8 @@
 #include <cstring>
 #include <optional>
 #include <vector>
+
+#include "tests/support/TestSupport.h"
 
 namespace Montages {
 
@@ -427,6 +430,32 @@ bool demonter(const QString& cible) {
   // A FUSE process ends once its file system is unmounted; one bound, then killed.
   if (const pid_t pid = processusFuse().take(cible)) terminer(pid, 0, 30000);
   return fait;
+}
+
+namespace {
+bool cacheFuseDans(const QByteArray& dossier) {
+  DIR* d = ::opendir(dossier.constData());
+  if (!d) return false;
+  bool trouve = false;
+  while (const dirent* e = ::readdir(d)) {
+    const QByteArray n(e->d_name);
+    if (n == "." || n == "..") continue;
+    if (n.startsWith(".fuse_hidden")) trouve = true;
+    else if (e->d_type == DT_DIR) trouve = cacheFuseDans(dossier + '/' + n);
+    if (trouve) break;
+  }
+  ::closedir(d);
+  return trouve;
+}
+}  // namespace
+
+bool fermeturesArrivees(const QString& dessous) {
+  const QDeadlineTimer limite(TestSupport::kAttenteMs);
+  while (cacheFuseDans(QFile::encodeName(dessous))) {
+    if (limite.hasExpired()) return false;
+    QThread::msleep(5);
+  }
+  return true;
 }
 
 }  // namespace Montages

@@ -83,6 +83,12 @@ bool couper(const QString& cible);
 // Lazily unmounts what is mounted on `cible` (a test's tree can then be
 // removed); a FUSE process is awaited.
 bool demonter(const QString& cible);
+// A FUSE server keeps a file removed through the mount before the last close
+// of it has reached the server under ".fuse_hidden…", and removes it once
+// that close comes, which may be after the close has returned: waited for in
+// the tree `dessous` below the mount. False when one is still there at the
+// bound.
+bool fermeturesArrivees(const QString& dessous);
 
 }  // namespace Montages
 

@@ -25,6 +25,22 @@ inline QByteArray pidFini() {
   return QByteArray::number(p);
 }
 
+// The digits that end a name of the program's own (its run's and its random
+// ones, 21 base-36 characters), drawn from `n`: a dead run's names a test
+// makes by hand, in the exact shape the program makes.
+inline QByteArray chiffresDeNom(quint64 n) {
+  const QByteArray d = QByteArray::number(n, 36);
+  return QByteArray(21 - d.size(), '0') + d;
+}
+// A dead run's bare name of `genre` (".bm-<genre>-<pid>-<digits>").
+inline QByteArray nomMort(const QByteArray& genre, const QByteArray& pid, quint64 n = 0) {
+  return ".bm-" + genre + '-' + pid + '-' + chiffresDeNom(n);
+}
+// The same beside the user's name `nom` ("<nom>.bm-<genre>-…").
+inline QByteArray nomMortACote(const QByteArray& nom, const QByteArray& genre, const QByteArray& pid, quint64 n = 0) {
+  return nom + nomMort(genre, pid, n);
+}
+
 // Every name holding ".bm-" is counted, a user's look-alike too: a test that
 // expects none wants to see it.
 inline bool nomDuProgramme(const QByteArray& nom) { return nom.contains(".bm-"); }

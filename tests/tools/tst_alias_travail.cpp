@@ -15,6 +15,7 @@
 #include "platform/TemporaryNames.h"
 #include "tests/support/Echange.h"
 #include "tests/support/LiensTest.h"
+#include "tests/support/NomsDuProgramme.h"
 #include "tests/support/TestSupport.h"
 #include "tools/aldoss/SauvegardeListe.h"
 #include "tools/aldoss/TravailAlias.h"
@@ -224,10 +225,14 @@ class TstAliasTravail : public QObject {
     t.makeDir("P/cible");
     t.makeLink("P/lien", "cible");
     const QByteArray vivant = platform::temporaryName("lien");
-    const QStringList restes{"P/sub/.bm-lien-2147483646-3", "P/" + QString::fromLatin1(vivant)};
+    const auto mort = [](const char* genre, int n) {
+      return QString::fromLatin1(TestSupport::nomMort(genre, "2147483646", n));
+    };
+    const QString reste = "sub/" + mort("lien", 3);
+    const QStringList restes{"P/" + reste, "P/" + QString::fromLatin1(vivant)};
     for (const QString& r : restes) t.makeLink(r, t.path("P/cible"));
-    t.makeFile("P/sub/.bm-lien-2147483646-4", "pas un lien");
-    t.makeLink("P/.bm-copy-2147483646-1/l", "../cible");
+    t.makeFile("P/sub/" + mort("lien", 4), "pas un lien");
+    t.makeLink("P/" + mort("copy", 1) + "/l", "../cible");
     const QString P = reel(t.path("P"));
     Job j;
     const ResultatAlias m = j.lancer(memorisation(P));
@@ -238,8 +243,8 @@ class TstAliasTravail : public QObject {
     const ResultatAlias r = j.lancer(restauration(P, {":lien\t:cible:"}, false));
     QCOMPARE(r.rapport, QStringList());
     auto apres = TestSupport::treeState(P);
-    QVERIFY(!apres.contains("sub/.bm-lien-2147483646-3"));
-    apres.insert("sub/.bm-lien-2147483646-3", avant.value("sub/.bm-lien-2147483646-3"));
+    QVERIFY(!apres.contains(reste.toUtf8()));
+    apres.insert(reste.toUtf8(), avant.value(reste.toUtf8()));
     QCOMPARE(apres, avant);
   }
 
@@ -381,16 +386,21 @@ class TstAliasTravail : public QObject {
   }
 
   // A save removes the partial lists that killed saves left in its folder,
-  // and nothing else: a live run's, another kind, a folder of that form.
+  // and nothing else: a live run's, another kind, a folder of that form, a
+  // user's file named alike.
   void sauvegardeRetireLesRestes() {
     TempTree t;
     const QString vivant = QString::fromLatin1(platform::temporaryName("liste"));
-    for (const QString& f : {QString(".bm-liste-2147483646-1"), vivant, QString(".bm-copy-2147483646-2")})
-      t.makeFile("L/" + f, "partiel");
-    t.makeFile("L/.bm-liste-2147483646-3/dedans");
-    t.makeLink("L/.bm-liste-2147483646-4", "x");
+    const auto mort = [](const char* genre, int n) {
+      return QString::fromLatin1(TestSupport::nomMort(genre, "2147483646", n));
+    };
+    // The user's own, named as a person names a list.
+    const QString sienne = ".bm-liste-2019-juin";
+    for (const QString& f : {mort("liste", 1), vivant, mort("copy", 2), sienne}) t.makeFile("L/" + f, "partiel");
+    t.makeFile("L/" + mort("liste", 3) + "/dedans");
+    t.makeLink("L/" + mort("liste", 4), "x");
     QCOMPARE(int(SauvegardeListe::sauver(t.path("L/liste.txt"), {":a\t:b"}).issue), int(SauvegardeListe::Issue::Ecrit));
-    QStringList attendus{vivant, ".bm-copy-2147483646-2", ".bm-liste-2147483646-3", ".bm-liste-2147483646-4", "liste.txt"};
+    QStringList attendus{vivant, mort("copy", 2), mort("liste", 3), mort("liste", 4), sienne, "liste.txt"};
     attendus.sort();
     QCOMPARE(TestSupport::entryNames(t.path("L")), attendus);
   }
