@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -73,29 +75,53 @@ bool holdsNow(int dir, const QByteArray& name, const struct stat& st) {
   return freshLookAt(dir, name, &other) == 0 && sameItemAndKind(other, st);
 }
 
-// The same bytes under two names of the folder, read as `st` (a file's
-// content, a link's target): only regular files and links are read.
-bool sameBytes(int dir, const QByteArray& a, const QByteArray& b, const struct stat& st) {
-  if (S_ISLNK(st.st_mode)) {
-    char x[PATH_MAX], y[PATH_MAX];
-    const ssize_t n = ::readlinkat(dir, a.constData(), x, sizeof x);
-    return n >= 0 && ::readlinkat(dir, b.constData(), y, sizeof y) == n && std::memcmp(x, y, size_t(n)) == 0;
+// The size of the open file `fd`, asked of the file system afresh; -1 when
+// it is not a regular file or cannot be asked.
+off_t freshSize(int fd) {
+  struct statx sx;
+  if (::statx(fd, "", AT_EMPTY_PATH | AT_STATX_FORCE_SYNC, STATX_TYPE | STATX_SIZE, &sx) != 0 || !S_ISREG(sx.stx_mode))
+    return -1;
+  return off_t(sx.stx_size);
+}
+
+// Up to `n` bytes at `out`, as many reads as it takes: how many, or -1.
+ssize_t readUpTo(int fd, char* out, size_t n) {
+  size_t got = 0;
+  while (got < n) {
+    const ssize_t r = ::read(fd, out + got, n - got);
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0) return -1;
+    if (r == 0) break;
+    got += size_t(r);
   }
-  if (!S_ISREG(st.st_mode)) return false;
-  const int flags = O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+  return ssize_t(got);
+}
+
+// The same bytes, `size` of them, in the regular files under two names of
+// the folder, read past every cache: each file's size asked of the file
+// system once it is open, its bytes read directly (O_DIRECT), never from
+// the kernel's page cache, which a FUSE mount with kernel_cache keeps across
+// opens whatever the server holds now. A file system that refuses such a
+// read proves nothing.
+bool sameBytes(int dir, const QByteArray& a, const QByteArray& b, off_t size) {
+  const int flags = O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_DIRECT;
   Fd fa(::openat(dir, a.constData(), flags)), fb(::openat(dir, b.constData(), flags));
-  struct stat sa, sb;
-  if (!fa.ok() || !fb.ok() || ::fstat(fa.get(), &sa) != 0 || ::fstat(fb.get(), &sb) != 0 || !S_ISREG(sa.st_mode) ||
-      !S_ISREG(sb.st_mode) || sa.st_size != st.st_size || sb.st_size != st.st_size)
-    return false;
-  char x[65536], y[65536];
-  for (off_t left = st.st_size; left > 0;) {
-    const ssize_t n = ::read(fa.get(), x, sizeof x);
-    if (n <= 0 || ::read(fb.get(), y, size_t(n)) != n || std::memcmp(x, y, size_t(n)) != 0) return false;
+  if (!fa.ok() || !fb.ok() || freshSize(fa.get()) != size || freshSize(fb.get()) != size) return false;
+  // Whole aligned blocks, as a direct read may ask.
+  constexpr size_t kBlock = 1 << 16;
+  struct Free {
+    void operator()(char* p) const { std::free(p); }
+  };
+  const std::unique_ptr<char, Free> x(static_cast<char*>(std::aligned_alloc(4096, kBlock)));
+  const std::unique_ptr<char, Free> y(static_cast<char*>(std::aligned_alloc(4096, kBlock)));
+  if (!x || !y) return false;
+  for (off_t left = size;;) {
+    const ssize_t n = readUpTo(fa.get(), x.get(), kBlock);
+    if (n < 0 || readUpTo(fb.get(), y.get(), kBlock) != n || std::memcmp(x.get(), y.get(), size_t(n)) != 0)
+      return false;
     left -= n;
+    if (n < ssize_t(kBlock)) return left == 0;  // both at their end, together
   }
-  char one;
-  return ::read(fa.get(), &one, 1) == 0 && ::read(fb.get(), &one, 1) == 0;
 }
 
 // Where numbers follow the items: a name of the user's in the folder (not
@@ -128,10 +154,12 @@ bool secondName(FolderAtHand& folder, const QByteArray& name, const ProgramName&
     return (besideKnown && folder.listed(beside) && holdsNow(dir, beside, now)) || aUserNameHolds(folder, name, now);
   }
   // Numbers tell nothing here: only the very name it stands beside, holding
-  // an item alike with the same bytes, which is all the user could lack.
+  // a file alike with the same bytes, which is all the user could lack. A
+  // link is never proven so: such a file system answers its target, as its
+  // listings and looks, from a cache of its own that no look reaches.
   struct stat b;
-  return besideKnown && folder.listed(beside) && freshLookAt(dir, beside, &b) == 0 && sameKind(b, st) &&
-         alike(b, st) && sameBytes(dir, name, beside, st);
+  return S_ISREG(st.st_mode) && besideKnown && folder.listed(beside) && freshLookAt(dir, beside, &b) == 0 &&
+         sameKind(b, st) && alike(b, st) && sameBytes(dir, name, beside, st.st_size);
 }
 
 // A name of ours, known to no other program: unlinked by that name.

@@ -21,11 +21,14 @@
 //    "<name>.bm-rename-…", any item but a folder) of an item that a name of
 //    the user's in the folder holds too: where numbers follow the items, the
 //    same number read under both names at once; where names own their
-//    numbers, only for a name beside the user's name that names it: an item
-//    alike (kind, mode, size, owner, modification time) under that very name,
-//    with the same bytes. The other name must be listed by the folder and
-//    read with a look no cache answers: a name another program removed
-//    behind a mount a moment ago may still show in the kernel's cache;
+//    numbers, only for a file beside the user's name that names it: a file
+//    alike (mode, size, owner, modification time) under that very name, with
+//    the same bytes, read past every cache (O_DIRECT: a mount with
+//    kernel_cache serves old bytes). A link is never proven there: such a
+//    file system answers its target from a cache of its own that no look
+//    reaches. The other name must be listed by the folder and read with a
+//    look no cache answers: a name another program removed behind a mount a
+//    moment ago may still show in the kernel's cache;
 //  - a claim under a name the user gave: by its record (ClaimRecord.h), where
 //    numbers follow the items: the device, number, mode and change time
 //    recorded, and still empty. The record goes once its claim is gone, or

@@ -276,22 +276,98 @@ class TstSafetyRestes : public QObject {
     QCOMPARE(f.sons(), QStringList{"Whit"});  // the row's own delete went
   }
 
+  // On sshfs a dead run's old link beside the user's link "l", with the same
+  // target, after the user listed the folder through the mount: sshfs keeps
+  // the link targets it read in a cache of its own, which no look reaches.
+  // On the server the user then removes "l", or points it at another target
+  // of the same length. The next row delete there (after one in another
+  // folder) keeps the old link and says where it is: no link is proven where names own their
+  // numbers. With kernel_cache, the same for a file whose bytes the server
+  // changed (same size and time) after the kernel read them: the old file
+  // stays, said, the only copy of its bytes.
+  void cachesSshfs_data() {
+    QTest::addColumn<QString>("cas");
+    QTest::newRow("link removed on the server") << "lien retire";
+    QTest::newRow("link pointed elsewhere on the server") << "lien ailleurs";
+    QTest::newRow("kernel_cache, bytes changed on the server") << "octets";
+  }
+  void cachesSshfs() {
+    QFETCH(QString, cas);
+    const bool lien = cas.startsWith("lien");
+    TERRAIN(t, kSshfs, lien ? Montages::Caches::Defaut : Montages::Caches::Noyau);
+    const QByteArray nom = lien ? "l" : "rapport.odt";
+    const QByteArray ancien = TestSupport::nomMortACote(nom, "ancien", pidFini(), 3);
+    const QByteArray vieux = "PK le rapport d'avant " + QByteArray(5000, 'a');
+    if (lien) {
+      t.arbre().makeFile("d/cible-1", "1");
+      t.arbre().makeFile("d/cible-2", "2");
+      for (const QByteArray& n : {nom, ancien}) QCOMPARE(::symlink("cible-1", t.iciBrut(n).constData()), 0);
+    } else {
+      QVERIFY(AD::creerFichierBrut(enc(t.ici(QString::fromLatin1(nom))), vieux));
+      QCOMPARE(QProcess::execute("cp", {"-p", t.ici(QString::fromLatin1(nom)), t.ici(QString::fromLatin1(ancien))}), 0);
+    }
+    t.arbre().makeFile("d/autre", "A");
+    t.arbre().makeFile("d/sous/x", "X");
+    // The user lists the folder and reads what it shows, through the mount.
+    for (const QString& n : TestSupport::entryNames(t.vue())) {
+      struct stat st;
+      QCOMPARE(::lstat(enc(t.chemin(n)).constData(), &st), 0);
+      if (S_ISLNK(st.st_mode)) QVERIFY(!QFileInfo(t.chemin(n)).symLinkTarget().isEmpty());
+      else QVERIFY(!TestSupport::readFile(t.chemin(n)).isEmpty());
+    }
+    const QString ici = t.ici(QString::fromLatin1(nom));
+    if (cas == "lien retire") {
+      QCOMPARE(::unlink(enc(ici).constData()), 0);
+    } else if (cas == "lien ailleurs") {
+      QCOMPARE(::unlink(enc(ici).constData()), 0);
+      QCOMPARE(::symlink("cible-2", enc(ici).constData()), 0);
+    } else {
+      // Rewritten in place, same size, its time given back: a sync tool's copy.
+      struct stat avant;
+      QCOMPARE(::lstat(enc(ici).constData(), &avant), 0);
+      QByteArray nouveau = vieux;
+      nouveau.replace("d'avant", "d'apres");
+      QFile f(ici);
+      QVERIFY(f.open(QIODevice::ReadWrite) && f.write(nouveau) == nouveau.size());
+      f.close();
+      const struct timespec dates[2] = {avant.st_atim, avant.st_mtim};
+      QCOMPARE(::utimensat(AT_FDCWD, enc(ici).constData(), dates, 0), 0);
+      // What the test stands on: the kernel still serves the old bytes.
+      QCOMPARE(TestSupport::readFile(t.chemin(QString::fromLatin1(nom))), vieux);
+    }
+
+    // A file of another folder first: what the file system gives is learned
+    // there, and nothing the command does in this folder before it looks
+    // there empties sshfs's cache of it.
+    FenetreElements f;
+    f.selectionner({f.ajouter(t.vue() + "/sous/x"), f.ajouter(t.vue() + "/autre")});
+    Seams::pushMessageAnswer(Localisation::Btn_Supp());
+    Seams::pushMessageAnswer(Localisation::Btn_Ok());
+    QVERIFY(f.commande("FichierEffSelElts") && f.attendreFin());
+    const AD::Etat e = t.etat();
+    QVERIFY2(e.contains(ancien), qPrintable(AD::decrire(e)));
+    QVERIFY2(!e.contains("autre") && !e.contains("sous/x"), qPrintable(AD::decrire(e)));
+    QCOMPARE(e.value(ancien).donnees, lien ? QByteArray("cible-1") : vieux);
+    const QString dit = ditParLesBoites();
+    QVERIFY2(dit.contains("Laissé sous : " + t.chemin(QString::fromLatin1(ancien))), qPrintable(dit));
+  }
+
   // A removal killed with its file aside (".bm-retrait-…", the user's only
-  // copy of it), or that file under an earlier version's name of that kind
-  // with the number of a process that has ended; then a pass over the other
+  // copy of it), or that file under such a name made by hand with the number
+  // of a process that has ended; then a pass over the other
   // files of that folder. The pass keeps it whole and says where it is. With
   // every row renamed, that is all it says: the sound of success, no beep,
   // no box of problems. A row refused besides (its new name is a file of the
   // user's) keeps the box of problems, which says the leftover too.
   void passeApresUnRetrait_data() {
     QTest::addColumn<int>("systeme");
-    QTest::addColumn<bool>("tue");  // else named as an earlier version named it
+    QTest::addColumn<bool>("tue");  // else named by hand as a dead run names it
     QTest::addColumn<bool>("refusee");
     for (const int systeme : kSystemes)
       for (const bool refusee : {false, true})
         QTest::addRow("%s, killed removal%s", nomSysteme(systeme), refusee ? ", a row refused" : "")
             << systeme << true << refusee;
-    QTest::newRow("plain folder, an earlier version's name") << kDossier << false << false;
+    QTest::newRow("plain folder, named by hand") << kDossier << false << false;
   }
   void passeApresUnRetrait() {
     QFETCH(int, systeme);

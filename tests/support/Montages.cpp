@@ -271,6 +271,7 @@ bool bindfs(const QString& source, const QString& cible, Caches caches) {
   QList<QByteArray> arguments{"/usr/bin/bindfs", "-f"};
   if (caches == Caches::Coupes) arguments << "-o" << "attr_timeout=0,entry_timeout=0,negative_timeout=0";
   if (caches == Caches::Longues) arguments << "-o" << kCachesLongues;
+  if (caches == Caches::Noyau) arguments << "-o" << "kernel_cache";
   arguments << QFile::encodeName(source) << QFile::encodeName(cible);
   return monterPar({arguments, {}}, cible, "bindfs");
 }
@@ -396,6 +397,7 @@ bool monterSshfs(const QString& source, const QString& cible, Caches caches, Lie
                        QByteArray::number(s.port);
   if (caches == Caches::Coupes) options += ",dir_cache=no,attr_timeout=0,entry_timeout=0,negative_timeout=0";
   if (caches == Caches::Longues) options += QByteArray(",") + kCachesLongues;
+  if (caches == Caches::Noyau) options += ",kernel_cache";
   if (liens == Liens::Refuses) options += ",disable_hardlink";
   // Each request sshfs sends, on a line of its log.
   if (journalRequetes) {

@@ -59,7 +59,10 @@ const char* nom(Fuse genre);
 // once, as it does past those 20 s. Longues: the kernel keeps what it was
 // told of names and attributes for 10 minutes, as NFS keeps attributes up to
 // 60 s: a look it answers may be that old, whatever changed behind the mount.
-enum class Caches { Coupes, Defaut, Longues };
+// Noyau: the defaults with kernel_cache, which users choose for speed: the
+// kernel keeps a file's bytes from one open to the next, whatever the server
+// holds since.
+enum class Caches { Coupes, Defaut, Longues, Noyau };
 // Whether sshfs makes hard links (its default), or refuses them (ENOSYS), as
 // a server without the extension does.
 enum class Liens { Permis, Refuses };
