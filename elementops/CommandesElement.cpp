@@ -12,6 +12,7 @@
 #include "platform/HeldFolder.h"
 #include "platform/ItemFlags.h"
 #include "platform/KeyState.h"
+#include "platform/Leftovers.h"
 #include "platform/Listing.h"
 #include "platform/NameCodec.h"
 #include "platform/PlacedItem.h"
@@ -100,15 +101,19 @@ void CopyFichDoss(const QString& item, const platform::ItemPlace& place) {
   if (dossier.isEmpty()) return;
   // The folder as chosen: another put at its path before the copy starts is refused.
   const platform::ItemIdentity cible = platform::identityOf(dossier, true);
+  // Whether it was copied, and what stays in the folder under names the user did not give.
+  using Fin = std::pair<bool, QStringList>;
   TravailElement::occuper();
-  TravailElement::lancer<bool>(
+  TravailElement::lancer<Fin>(
       [item, place, dossier, cible](ContexteTravail&) {
         platform::CopyDestination destination(dossier, cible);
-        return destination.copy(platform::PlacedItem(item, place), {}, nullptr, TravailElement::arret());
+        const bool copie = destination.copy(platform::PlacedItem(item, place), {}, nullptr, TravailElement::arret());
+        return Fin{copie, destination.leftUnder()};
       },
-      [item](bool copie) {
+      [item](Fin fin) {
         TravailElement::liberer();
-        issue(copie, "Bop");
+        issue(fin.first, "Bop");
+        direLaisses(fin.second);
         retenir(item);
       });
 }
@@ -146,7 +151,11 @@ void CreerAlias(const QString& item, const platform::ItemPlace& place, bool racc
   if (dossier.isEmpty()) return;
   // The link is made only while the item's path still leads to the item picked.
   const platform::HeldFolder destination(dossier);
+  // What killed runs left in the folder goes first, or is said.
+  platform::FolderSweep restes;
+  restes.meet(destination);
   issue(destination.ok() && ElementOps::creerAlias(item, place, destination, raccourci) == 0, "Bop");
+  direLaisses(restes.stay());
   retenir(item);
 }
 

@@ -128,18 +128,25 @@ void CommandesLignes::versDossier(bool copie, bool raccourci) {
   const Cibles c = cibles(selection);
   const bool absentes = !c.absentes.isEmpty();
   QPointer<CommandesLignes> self(this);
+  // How many were not made, and what stays in the folder under names the user did not give.
+  struct VersDossier {
+    int nonFaits = 0;
+    QStringList laisses;
+  };
   TravailElement::occuper();
-  TravailElement::lancer<int>(
+  TravailElement::lancer<VersDossier>(
       [elements = c.elements, places = c.places, dossier, choisi, copie, raccourci](ContexteTravail& ctx) {
-        int nonFaits = 0;
+        VersDossier v;
         std::optional<platform::CopyDestination> copies;
         platform::HeldFolder liens;
+        // What killed runs left in the folder goes first, or is said.
+        platform::FolderSweep restes;
         if (copie) copies.emplace(dossier, choisi);
-        else liens.open(dossier, choisi);
+        else if (liens.open(dossier, choisi)) restes.meet(liens);
         for (qsizetype i = 0; i < elements.size(); ++i) {
           // Once stopped, what is left is not done.
           if (ctx.arret()) {
-            ++nonFaits;
+            ++v.nonFaits;
             continue;
           }
           // The element as the row added it, or nothing: copied from its
@@ -147,13 +154,14 @@ void CommandesLignes::versDossier(bool copie, bool raccourci) {
           const bool fait =
               copie ? copies->copy(platform::PlacedItem(elements[i], places[i]), {}, nullptr, TravailElement::arret())
                     : liens.ok() && creerAlias(elements[i], places[i], liens, raccourci) == 0;
-          if (!fait) ++nonFaits;
+          if (!fait) ++v.nonFaits;
         }
-        return nonFaits;
+        v.laisses = copie ? copies->leftUnder() : restes.stay();
+        return v;
       },
-      [self, absentes](int nonFaits) {
+      [self, absentes](VersDossier v) {
         TravailElement::liberer();
-        if (self) self->conclure(absentes || nonFaits > 0, "Bop");
+        if (self) self->conclure(absentes || v.nonFaits > 0, "Bop", v.laisses);
       });
 }
 

@@ -26,34 +26,37 @@ namespace {
 // kind, still bare, and where names own their numbers alike in all the file
 // system keeps: a number proves nothing there), removed. Another item found
 // there goes back under the name: our claim is gone. So does our folder
-// with another's item put inside: it is theirs now. Where ours had to stay
-// under the name, it is said and its record kept, for a later run; where
-// anything had to stay under the private name, that name is said. True when
+// with another's item put inside: it is theirs now. Wherever ours may still
+// stand (back under the name, or under the private name that could not go
+// back), that name is said and the record kept, for a later run. True when
 // the name is free again.
 bool dropOurs(int dir, const QByteArray& name, const struct stat& made, Moved& m, RecordedClaim& record) {
   const ItemIdentity ours = identityOfStat(made);
-  const auto stays = [&] {
+  QByteArray aside;
+  if (const int err = moveAsideAt(dir, name, kRemovalKind, &aside, ours)) {
+    if (err == ENOENT) return true;
     leave(m, dir, name);
     record.keep();
     return false;
-  };
-  QByteArray aside;
-  if (const int err = moveAsideAt(dir, name, kRemovalKind, &aside, ours)) return err == ENOENT || stays();
+  }
+  atStep(Step::ClaimAside, dir, name, aside);
   const bool ownNumbers = namesOwnNumbers(dir, ours);
-  bool proven = false;
   const AsideEnd end = removeProvenAsideAt(
       dir, aside,
       [&](const struct stat& st) {
-        proven = ours.matches(st) && sameKind(st, made) &&
-                 (S_ISDIR(st.st_mode) || emptyFile(st)) && (!ownNumbers || alike(st, made));
-        return proven;
+        return ours.matches(st) && sameKind(st, made) && (S_ISDIR(st.st_mode) || emptyFile(st)) &&
+               (!ownNumbers || alike(st, made));
       },
       [&](const struct stat* st) {
+        atStep(Step::ClaimBack, dir, aside, name);
         return putBackPrivate(dir, aside, name, st ? kindOf(*st) : MovedKind::Unknown, m);
       });
-  if (end.err == 0) return true;
+  if (end.err == 0 || end.err == ENOENT) return true;  // gone, or gone meanwhile
+  // Theirs: another item, or ours with their item inside.
+  const bool theirs = end.err == ESTALE || end.err == ENOTEMPTY || end.err == EEXIST;
   if (end.stays()) leave(m, dir, aside);
-  else if (proven && end.err != ENOTEMPTY && end.err != EEXIST) stays();
+  else if (!theirs) leave(m, dir, name);
+  if (!theirs) record.keep();
   return false;
 }
 

@@ -16,6 +16,7 @@
 #include "platform/FolderEntries.h"
 #include "platform/NameCodec.h"
 #include "platform/FsWays.h"
+#include "platform/Leftovers.h"
 #include "platform/OpenWithin.h"
 #include "platform/PathText.h"
 #include "platform/PlacedItem.h"
@@ -27,7 +28,13 @@
 namespace platform {
 
 CopyDestination::CopyDestination(const QString& folder, const ItemIdentity& chosen) {
-  if (folder_.open(folder, chosen)) removeAbandoned();
+  if (!folder_.open(folder, chosen)) return;
+  removeAbandoned();
+  left_ = clearLeftoversAt(folder_.fd(), folder_.path());
+}
+
+void CopyDestination::leave(const std::vector<LeftUnder>& left) {
+  for (const LeftUnder& l : left) left_ << joinPath(folder_.path(), decodeName(l.name));
 }
 
 void CopyDestination::removeAbandoned() {
@@ -147,6 +154,7 @@ bool CopyDestination::copyFile(int srcDir, const QByteArray& srcName, const Item
     const int err = tmp.isEmpty() ? linkUnnamedAt(out.get(), folder_.fd(), name)
                                   : movePrivateNoReplaceAt(folder_.fd(), tmp, folder_.fd(), name,
                                                            MovedKind::NotFolder, &m);
+    leave(m.left);
     if (err == 0) {
       const int closed = out.close();
       if (closed == 0) return true;
@@ -178,7 +186,9 @@ bool CopyDestination::copyFolder(int srcDir, const QByteArray& srcName, const It
   if (ok) ok = copier.copyFolder(in.release(), top.get(), {});
   if (ok && !copier.stopped()) {
     detail::atStep(detail::Step::CopyFinal, folder_.fd(), name, tmp);
-    err = movePrivateNoReplaceAt(folder_.fd(), tmp, folder_.fd(), name, MovedKind::Folder);
+    Moved m;
+    err = movePrivateNoReplaceAt(folder_.fd(), tmp, folder_.fd(), name, MovedKind::Folder, &m);
+    leave(m.left);
     if (err == 0) {
       copier.finishFolders(top.get());
       ::fchmod(top.get(), st.st_mode & 07777);

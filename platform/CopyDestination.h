@@ -18,10 +18,13 @@
 // refuses the flags of renameat2, over an empty folder of ours that claims
 // the name first). A copy that fails or is stopped leaves nothing.
 
+#include <sys/stat.h>
+
 #include <QByteArray>
 #include <QString>
-#include <sys/stat.h>
+#include <QStringList>
 #include <atomic>
+#include <vector>
 
 #include "platform/HeldFolder.h"
 #include "platform/ItemIdentity.h"
@@ -30,6 +33,7 @@ namespace platform {
 
 class PlacedItem;
 class TreeCopier;
+struct LeftUnder;
 
 class CopyDestination {
  public:
@@ -49,6 +53,12 @@ class CopyDestination {
   bool copy(const PlacedItem& item, const QString& name = {}, QString* error = nullptr,
             const std::atomic<bool>* stop = nullptr);
 
+  // The paths of what stays in the folder under names the user did not
+  // give, to be said: what killed runs left there that could not be proven
+  // their own (Leftovers.h: met when the folder is opened), and what a
+  // copy's last step had to leave (FsWays.h, Moved::left).
+  const QStringList& leftUnder() const { return left_; }
+
  private:
   // The copy's name (empty: the item's own) is one free name of the folder.
   bool checkNames(const QString& item, const QString& name, QByteArray* target, QString* error) const;
@@ -62,7 +72,10 @@ class CopyDestination {
                   TreeCopier& copier);
   void removeOurs(const QByteArray& name, const ItemIdentity& made) const;
 
+  void leave(const std::vector<LeftUnder>& left);
+
   HeldFolder folder_;
+  QStringList left_;
 };
 
 }  // namespace platform

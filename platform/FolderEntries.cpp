@@ -3,7 +3,10 @@
 #include <dirent.h>
 #include <fcntl.h>
 
+#include <cerrno>
+
 #include "platform/Fd.h"
+#include "platform/TestSteps.h"
 
 namespace platform {
 
@@ -15,12 +18,20 @@ std::vector<FolderEntry> folderEntries(int dir, const std::function<bool(QByteAr
   if (readable) *readable = d != nullptr;
   if (!d) return entries;
   list.release();
-  while (const dirent* e = ::readdir(d)) {
+  for (;;) {
+    errno = 0;
+    const dirent* e = ::readdir(d);
+    if (!e) break;
     const QByteArrayView n(e->d_name);
     if (n == "." || n == ".." || (keep && !keep(n))) continue;
     entries.push_back({QByteArray(e->d_name), e->d_ino});
+    detail::atStep(detail::Step::FolderListing, dir, entries.back().name);
   }
+  // A listing cut short (the server gone, an I/O error) is not the folder's.
+  const bool whole = errno == 0;
   ::closedir(d);
+  if (!whole) entries.clear();
+  if (readable) *readable = whole;
   return entries;
 }
 

@@ -20,7 +20,8 @@ struct FolderEntry {
 
 // The entries of the folder `dir` ("." and ".." left out) for which `keep`
 // (when given) is true. Empty, with *readable false (when given), when the
-// folder cannot be read.
+// folder cannot be read, or its listing fails part way: a part is never
+// taken for the whole.
 std::vector<FolderEntry> folderEntries(int dir, const std::function<bool(QByteArrayView name)>& keep = {},
                                        bool* readable = nullptr);
 

@@ -236,8 +236,10 @@ Leftover clearClaim(FolderAtHand& folder, const QByteArray& record, const struct
   const RecordRead read = readRecord(dir, record);
   const std::optional<ClaimRecord> r = read.err == 0 ? parseClaimRecord(read.bytes) : std::nullopt;
   if (!r) return Leftover::Stays;
+  // Looked at afresh: a claim the user filled behind a mount a moment ago
+  // may still show empty in the kernel's cache.
   struct stat now;
-  if (const int err = lookAt(dir, r->name, &now)) {
+  if (const int err = freshLookAt(dir, r->name, &now)) {
     if (err == ENOENT) return recordGoes();
     *said = r->name;
     return Leftover::Stays;

@@ -3,11 +3,12 @@
 // there does with it (FsWays.h lists what a kill leaves at each step). Only
 // the names of runs that are over are looked at (TemporaryNames.h: the
 // process gone, or its number now another program's or a later run's), in
-// the shape their kind is made in: a run still going keeps its items there
+// the exact shape this version makes for their kind: a run still going keeps its items there
 // by design, its old names waiting aside included, and a user's name that
 // holds a piece of ours is the user's. Met where a folder is cleared: a
 // command clears each folder it changes before its first change there
-// (FolderSweep: a pass's folders, a row command's), on every file system,
+// (FolderSweep: a pass's folders, a removal's, a copy's or a link's
+// destination, a rewritten list's folder), on every file system,
 // since a removal or a probe leaves them on any; never a rename on its way.
 //
 // The next run removes what it can prove is its own and holds nothing the

@@ -22,6 +22,8 @@ enum class Step {
                   // looked at and recorded
   MoveClaimed,    // the new name claimed by an empty item of ours, before the rename over it
   PrivateFree,    // a private name (other) found free where the flags are refused, before the plain rename to it
+  ClaimAside,     // a claim of ours given up (name) moved aside (other), before it is checked there
+  ClaimBack,      // that item (name: the private name) not removed, before it goes back under its name (other)
   // A new item in the place of an old one (takePlaceAt): ours, under other.
   PlaceExchange,   // before the two names are swapped (RENAME_EXCHANGE)
   PlaceExchanged,  // swapped, before what came under ours is checked (and goes, or goes back)
@@ -57,6 +59,9 @@ enum class Step {
   // An entry of a folder being copied (TreeCopier) listed and looked at,
   // before it is opened. other: its path below the top of the copy.
   CopyListed,
+  // A folder's listing for the clean-ups (FolderEntries.h): an entry read
+  // (name), before the next one is.
+  FolderListing,
   // A link re-created (RecreationLien.h): the new one made under a temporary
   // name (other), before it takes the old one's place.
   LinkRecreated,

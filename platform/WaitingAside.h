@@ -21,7 +21,8 @@
 // caller's descriptor may be closed and its number given to the next folder
 // opened. The one waiting is reached through a descriptor of its own.
 //
-// Defined in FsWays.cpp: its put-back is the ways' no-replace move.
+// Its put-back is the ways' no-replace move of a private name
+// (FsWays.h, movePrivateNoReplaceAt).
 
 #include <QByteArray>
 

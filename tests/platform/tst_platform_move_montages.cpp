@@ -17,6 +17,7 @@
 #include <optional>
 
 #include "platform/ItemIdentity.h"
+#include "platform/FolderEntries.h"
 #include "platform/FsWays.h"
 #include "platform/Leftovers.h"
 #include "platform/Rename.h"
@@ -541,6 +542,77 @@ class TstPlatformMoveMontages : public QObject {
       QCOMPARE(dits, QStringList{dossier + "/neuf"});
       QCOMPARE(b.etat(), attendu);
     }
+  }
+
+  // A folder's listing for the clean-ups that fails part way (the server
+  // gone between two reads of a long listing) is no listing: a part of it
+  // would let a name be taken for absent, or a folder for empty.
+  void listingCutShort() {
+    BM_MONTAGES_OU_SAUT();
+    SurFuse b{Montages::Fuse::Bindfs};
+    BM_MONTE_OU_SAUT(b.ok());
+    for (int i = 0; i < 3000; ++i) b.fichier(QStringLiteral("un-nom-de-fichier-assez-long-%1").arg(i));
+    int lus = 0;
+    platform::detail::setStepHook(platform::detail::Step::FolderListing, [&](const platform::detail::StepAt&) {
+      if (++lus == 1) QVERIFY(Montages::couper(b.montage()));
+    });
+    bool lisible = true;
+    const std::vector<platform::FolderEntry> entrees = platform::folderEntries(b.fd, {}, &lisible);
+    QVERIFY2(lus > 1 && lus < 3000, qPrintable(QString::number(lus)));  // what the test stands on
+    QVERIFY(!lisible);
+    QVERIFY(entrees.empty());
+  }
+
+  // A folder's move over a claim of ours whose rename fails (the folder
+  // moved is immutable below bindfs): the claim is given up, moved aside
+  // and looked at there, where the look is refused (the folder closed
+  // meanwhile to nobody, who moves). Opened again, the claim goes back under
+  // the name; still closed, it stays under the private name. Either way the
+  // name it stands under is said and its record kept, for the next run.
+  void claimGivenUpUnseen_data() {
+    QTest::addColumn<bool>("rouvert");
+    QTest::newRow("opened again: back under the name") << true;
+    QTest::newRow("still closed: left aside") << false;
+  }
+  void claimGivenUpUnseen() {
+    using Pas = platform::detail::Step;
+    BM_MONTAGES_OU_SAUT();
+    QFETCH(bool, rouvert);
+    SurFuse b{Montages::Fuse::Bindfs};
+    BM_MONTE_OU_SAUT(b.ok());
+    b.fichier("item/f", "mien");
+    const DossierFige immuable(b.dessous("item"));
+    QVERIFY(immuable.ok());
+    constexpr uid_t kPersonne = 65534;
+    // Held open: nobody cannot reach it by its path.
+    const int source = ::open(QFile::encodeName(b.source()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const auto fermer = qScopeGuard([&] {
+      ::fchmod(source, 0755);
+      ::close(source);
+    });
+    QCOMPARE(::fchown(source, kPersonne, kPersonne), 0);
+    const FaitAilleurs r = dansUnEnfant([&](platform::Moved& m) {
+      ::setfsgid(kPersonne);
+      ::setfsuid(kPersonne);
+      bool fait = true;
+      platform::detail::setStepHook([&](const platform::detail::StepAt& at) {
+        if (at.step == Pas::ClaimAside) fait = fait && ::fchmod(source, 0) == 0;
+        if (at.step == Pas::ClaimBack && rouvert) fait = fait && ::fchmod(source, 0700) == 0;
+      });
+      const int err = platform::moveNoReplaceAt(b.fd, "item", b.fd, "neuf", platform::MovedKind::Folder, &m);
+      return fait ? err : -2;
+    });
+    QCOMPARE(::fchmod(source, 0755), 0);
+    QCOMPARE(r.err, EEXIST);
+    const QMap<QByteArray, QByteArray> etat = b.etat();
+    const QList<QByteArray> noms = nomsDuProgramme(etat);
+    QList<QByteArray> records, aside;
+    for (const QByteArray& n : noms) (n.startsWith(".bm-prise-") ? records : aside) << n;
+    QCOMPARE(records.size(), 1);
+    QCOMPARE(aside.size(), rouvert ? 0 : 1);
+    QCOMPARE(r.laisses, rouvert ? QList<QByteArray>{"neuf"} : aside);
+    QCOMPARE(etat.value(rouvert ? "neuf" : aside.value(0)), QByteArray("<dir>"));
+    QCOMPARE(etat.value("item/f"), QByteArray("mien"));
   }
 
   // On sshfs, whose names own their numbers, without hard links: a file

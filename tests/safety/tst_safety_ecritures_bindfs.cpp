@@ -381,7 +381,7 @@ class TstSafetyEcrituresBindfs : public QObject {
   // removes the dead run's temporary and the old one while it is a second
   // name of the item the name holds, as the run would have. Once the new one
   // took the name, the old one alone beside it stays, and is said: nothing
-  // but its name would tell it the program's.
+  // but its name would tell it the program's. (So does an old link on sshfs.)
   void arretDansUneReecriture_data() {
     QTest::addColumn<int>("systeme");
     QTest::addColumn<QString>("ecriture");
@@ -456,9 +456,13 @@ class TstSafetyEcrituresBindfs : public QObject {
       const QList<platform::HiddenSwitch> s = platform::switchHidden({b}, {platform::placeOf(b)}, &laisses);
       QVERIFY(s.value(0).ok());
     }
-    const QStringList ancienACote = apres ? nomsDuProgramme(d).filter(nom + ".bm-ancien-") : QStringList();
+    // The old item beside its name stays once the new one took the name; on
+    // sshfs an old link stays too, its target known only from sshfs's own
+    // cache: where names own their numbers no link is proven a second name.
+    const bool reste = apres || (alias && Montages::Fuse(systeme) == Montages::Fuse::Sshfs);
+    const QStringList ancienACote = reste ? nomsDuProgramme(d).filter(nom + ".bm-ancien-") : QStringList();
     QCOMPARE(laisses.size(), ancienACote.size());
-    if (apres) {
+    if (reste) {
       QCOMPARE(ancienACote.size(), 1);
       QVERIFY2(laisses.first().endsWith('/' + ancienACote.first()), qPrintable(laisses.join(", ")));
       QCOMPARE(contenu(d + '/' + ancienACote.first()), ancien);

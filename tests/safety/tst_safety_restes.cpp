@@ -19,6 +19,7 @@
 #include <QtTest>
 #include <cstddef>
 
+#include "platform/ClaimRecord.h"
 #include "platform/Delete.h"
 #include "platform/FsWays.h"
 #include "platform/PlacedItem.h"
@@ -212,6 +213,38 @@ class TstSafetyRestes : public QObject {
     if (commande == "FichierCopiSelElts") QCOMPARE(e.value("copie.txt"), QByteArray("C"));
     const QString dit = ditParLesBoites();
     QVERIFY2(!dit.contains(".bm-"), qPrintable(dit));
+  }
+
+  // A removal killed with the user's only copy of a file aside in a folder;
+  // then a copy or a link into that folder, of a row or of an element
+  // picked in a chooser. The command meets what killed runs left there
+  // first: the file stays whole and its place is said.
+  void versUnDossierAvecUnReste_data() {
+    QTest::addColumn<int>("systeme");
+    QTest::addColumn<QString>("commande");
+    for (const int systeme : kSystemes)
+      for (const char* c : {"FichierCopiSelElts", "FichierAliasSelElts", "FichierCopiFile", "FichierS_LinkFich"})
+        QTest::addRow("%s, %s", nomSysteme(systeme), c) << systeme << QString::fromLatin1(c);
+  }
+  void versUnDossierAvecUnReste() {
+    QFETCH(int, systeme);
+    QFETCH(QString, commande);
+    TERRAIN(t, systeme);
+    t.arbre().makeFile("d/fichier", "l'unique");
+    const QByteArray reste = retraitTue(t, t.vue() + "/fichier");
+    QVERIFY(!reste.isEmpty());
+    const QString ailleurs = t.arbre().makeFile("ailleurs/a.txt", "A");
+    FenetreElements f;
+    if (commande.endsWith("SelElts")) f.selectionner({f.ajouter(ailleurs)});
+    else Seams::pushFileAnswer(ailleurs);
+    Seams::pushFileAnswer(t.vue());
+    Seams::pushMessageAnswer(Localisation::Btn_Ok());
+    QVERIFY(f.commande(commande.toLatin1().constData()) && f.attendreFin());
+    const AD::Etat e = t.etat();
+    QCOMPARE(e.value(reste).donnees, QByteArray("l'unique"));
+    QVERIFY2(e.size() == 2, qPrintable(AD::decrire(e)));  // and the copy or link made
+    const QString dit = ditParLesBoites();
+    QVERIFY2(dit.contains("Laissé sous : " + t.vue() + '/' + QString::fromLatin1(reste)), qPrintable(dit));
   }
 
   // What a dead run left holds the user's only copy of a file: a removal
@@ -458,6 +491,49 @@ class TstSafetyRestes : public QObject {
     std::sort(noms.begin(), noms.end());
     QCOMPARE(e.keys(), noms);
     QVERIFY2(dit.contains("Laissé sous : " + prise) == (cas != "remplie"), qPrintable(dit));
+  }
+
+  // A dead run's claim of a file's new name (an empty file of mode 000,
+  // recorded, as a move makes it where a file cannot be linked), which the
+  // user has since filled, behind a bindfs that keeps what the kernel was
+  // told for 10 minutes, after a look through it: the kernel still shows it
+  // empty. As without that look, it is the user's now: the next row delete
+  // there keeps it, says nothing of it, and its record goes.
+  void priseRemplieSousLeCache_data() {
+    QTest::addColumn<bool>("regardee");
+    QTest::newRow("looked at through the mount before") << true;
+    QTest::newRow("not looked at") << false;
+  }
+  void priseRemplieSousLeCache() {
+    QFETCH(bool, regardee);
+    TERRAIN(t, kBindfs, Montages::Caches::Longues);
+    t.arbre().makeFile("d/autre", "A");
+    const mode_t masque = ::umask(0);
+    const int c = ::open(enc(t.ici("x-fichier")).constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0);
+    ::umask(masque);
+    QVERIFY(c >= 0);
+    ::close(c);
+    // Its record, as the move wrote it: the claim as the mount shows it.
+    struct stat claim;
+    QCOMPARE(::lstat(enc(t.ici("x-fichier")).constData(), &claim), 0);
+    claim.st_dev = t.vu(".").st_dev;
+    if (regardee) claim = t.vu("x-fichier");
+    const QByteArray record = TestSupport::nomMort("prise", pidFini(), 3);
+    QVERIFY(TestSupport::makeRawFile(t.vue(), record,
+                                     platform::claimRecordName("x-fichier") + platform::claimRecordLine(claim)));
+    // The user writes in it behind the mount (root: its mode lets nobody else).
+    const int fd = ::open(enc(t.ici("x-fichier")).constData(), O_WRONLY | O_CLOEXEC);
+    QVERIFY(fd >= 0);
+    QCOMPARE(::write(fd, "N", 1), ssize_t(1));
+    ::close(fd);
+    if (regardee) QCOMPARE(t.vu("x-fichier").st_size, off_t(0));  // what the test stands on
+
+    FenetreElements f;
+    QVERIFY(commandeSurRangee(f, "FichierEffSelElts", t.vue() + "/autre"));
+    const AD::Etat e = t.etat();
+    QCOMPARE(e.keys(), QList<QByteArray>{"x-fichier"});
+    QCOMPARE(e.value("x-fichier").donnees, QByteArray("N"));
+    QCOMPARE(f.messages().size(), 1);  // the question alone
   }
 
   // The same claim, its folder then mounted again (Terrain::remonter: a new
