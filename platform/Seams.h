@@ -25,6 +25,9 @@ struct ShownMessage {
   QString explanation;
   QStringList buttons;
   int icon = 0;
+  // The whole text, where the box shows only its first lines
+  // (util/TexteBoite.h); empty when it shows all.
+  QString details;
 };
 struct ScriptedMessageAnswer {
   enum class How { Button, Escape, TitleBar, Nobody };

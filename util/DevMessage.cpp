@@ -5,6 +5,7 @@
 #include <QtGlobal>
 
 #include "platform/Seams.h"
+#include "util/TexteBoite.h"
 
 namespace Fncts {
 namespace {
@@ -28,7 +29,7 @@ void MsgBoxDev(const QString& text) {
   // Recorded, never shown, in tests; a scripted answer is left for the dialog
   // it was meant for.
   if (Seams::hasMessageAnswer() || InTestSandbox() || !shower()) {
-    Seams::shownMessages().append({text, QString(), {QStringLiteral("OK")}, -1});
+    Seams::shownMessages().append({text, QString(), {QStringLiteral("OK")}, -1, CouperTexteBoite(text).details});
     if (!shower() && !InTestSandbox()) qWarning("%s", qPrintable(text));
     return;
   }

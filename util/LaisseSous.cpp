@@ -13,8 +13,7 @@ QString texte() { return QStringLiteral("Laissé sous : "); }
 QString lignes(const QStringList& lieux) {
   QStringList l;
   const QString debut = texte();
-  for (const QString& chemin : lieux.mid(0, LignesMontrees)) l << debut + chemin;
-  if (lieux.size() > LignesMontrees) l << QStringLiteral("…");
+  for (const QString& chemin : lieux) l << debut + chemin;
   return l.join(u'\n');
 }
 

@@ -4,19 +4,17 @@
 // item a rewrite, platform/FsWays.h's takePlaceAt, could neither remove nor
 // put back; what a killed run left that the next run in its folder could not
 // prove its own, platform/Leftovers.h) is told to the user with that name: a
-// line of its own on the box the command shows, or on standard error at a
-// quit nobody answers.
+// line of its own on the box the command shows, every place (a box too short
+// for them all has the rest in its details, util/TexteBoite.h), or on
+// standard error at a quit nobody answers.
 
 #include <QString>
 #include <QStringList>
 
 namespace LaisseSous {
 
-// A box shows this many places at most; "…" stands for the others.
-inline constexpr qsizetype LignesMontrees = 10;
-
-// Each place on a line of its own ("Laissé sous : " and its path), the first
-// LignesMontrees of them, then "…" when some are left out; empty for none.
+// Each place on a line of its own ("Laissé sous : " and its path), every
+// one of them; empty for none.
 QString lignes(const QStringList& lieux);
 
 // A box's explanation followed by those lines.

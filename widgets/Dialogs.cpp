@@ -19,6 +19,7 @@
 #include "util/DialogFlags.h"
 #include "util/SortieProgramme.h"
 #include "util/Sounds.h"
+#include "util/TexteBoite.h"
 #include "widgets/WindowHelpers.h"
 
 namespace Fncts {
@@ -76,9 +77,16 @@ void showParent(QWidget* parent) {
   qFatal("A dialog opened in a test without a scripted answer: %s", qPrintable(what));
 }
 
+// The box's text cut to what fits on the screen, the whole in its details.
+void poserTexte(QMessageBox& box, const TexteBoite& texte) {
+  box.setText(platform::keySymbolsShown(texte.montre));
+  if (!texte.details.isEmpty()) box.setDetailedText(platform::keySymbolsShown(texte.details));
+}
+
 void plainBox(const QString& text) {
   if (SortieProgramme::sansTemoin()) return;  // nobody would read it
-  QMessageBox box(QMessageBox::NoIcon, QString(), text, QMessageBox::Ok);
+  QMessageBox box(QMessageBox::NoIcon, QString(), QString(), QMessageBox::Ok);
+  poserTexte(box, CouperTexteBoite(text));
   box.setWindowModality(Qt::ApplicationModal);
   GarderToucheQuitter(&box);
   platform::TemoinTest::dire("attente");
@@ -170,12 +178,13 @@ DialogAnswer MyDialogBoxEx(const QString& message, const QString& explanation,
     action = QStringLiteral("OK");
   }
   const QString text = TexteDialogue(message, explanation);
+  const TexteBoite texte = CouperTexteBoite(text);
 
   if (Seams::hasMessageAnswer() || InTestSandbox()) {
     QStringList buttons{action};
     if (!cancelCaption.isEmpty()) buttons << cancelCaption;
     if (!alternateCaption.isEmpty()) buttons << alternateCaption;
-    Seams::shownMessages().append({message, explanation, buttons, kind});
+    Seams::shownMessages().append({message, explanation, buttons, kind, texte.details});
     notifyDialogObserver();
     if (!Seams::hasMessageAnswer()) noScriptedAnswer(text);
     const Seams::ScriptedMessageAnswer scripted = Seams::takeMessageAnswer();
@@ -214,7 +223,7 @@ DialogAnswer MyDialogBoxEx(const QString& message, const QString& explanation,
   box.setWindowTitle(QString());
   box.setWindowModality(Qt::ApplicationModal);
   box.setTextFormat(Qt::PlainText);
-  box.setText(platform::keySymbolsShown(text));
+  poserTexte(box, texte);
   QPushButton* act = box.addButton(action, QMessageBox::AcceptRole);
   QPushButton* can = cancelCaption.isEmpty()
                          ? nullptr

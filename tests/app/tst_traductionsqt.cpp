@@ -1,7 +1,9 @@
-// Qt's own texts in French: standard buttons and the edit menu of a text field.
+// Qt's own texts in French: standard buttons, the edit menu of a text field
+// and a message box's details button.
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QtTest>
 
@@ -22,6 +24,13 @@ class TstTraductionsQt : public QObject {
     QStringList textes;
     for (QAction* a : menu->actions()) textes << a->text().remove('&').section('\t', 0, 0);
     QVERIFY2(textes.contains("Annuler") && textes.contains("Coller"), qPrintable(textes.join('|')));
+    // The button that opens a long box's details (widgets/Dialogs.cpp).
+    QMessageBox boite;
+    boite.setDetailedText("tout");
+    QStringList details;
+    for (QAbstractButton* b : boite.buttons())
+      if (boite.buttonRole(b) == QMessageBox::ActionRole) details << b->text().remove('&');
+    QVERIFY2(details.size() == 1 && details[0].contains("détails"), qPrintable(details.join('|')));
   }
 };
 

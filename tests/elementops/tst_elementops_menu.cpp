@@ -316,7 +316,7 @@ class TstElementopsMenu : public QObject {
   // Another program exchanges what was moved aside for an outside item of
   // its kind and takes the element's name: what was aside cannot go back and
   // stays under its private name, which the failure's box names, a line for
-  // each (the first ten, then "…").
+  // each, every one (those the box has no room for in its details).
   void suppressionLaisseSousUnNomPrive_data() {
     QTest::addColumn<QString>("entree");
     QTest::addColumn<bool>("dossier");
@@ -369,11 +369,10 @@ class TstElementopsMenu : public QObject {
     platform::detail::setStepHook({});
     QCOMPARE(laisses.size(), elements);
     QStringList attendues;
-    for (const QString& l : laisses.mid(0, 10)) {
+    for (const QString& l : laisses) {
       QVERIFY2(QFileInfo::exists(l), qPrintable(l));  // the outside item, whole, under that name
       attendues << "Laissé sous : " + l;
     }
-    if (elements > 10) attendues << "…";
     QCOMPARE(f.messages().size(), 2);
     const Seams::ShownMessage m = f.messages().last();
     if (lignes) {
@@ -383,6 +382,7 @@ class TstElementopsMenu : public QObject {
     } else {
       QCOMPARE(m.message, attendues.join('\n'));
     }
+    if (!m.details.isEmpty()) QCOMPARE(m.details, Fncts::TexteDialogue(m.message, m.explanation));
     QCOMPARE(m.buttons, QStringList{Localisation::Btn_Ok()});
     QCOMPARE(f.bips(), 2);  // the question's, then the failure's
     QVERIFY(f.sons().isEmpty());

@@ -437,6 +437,39 @@ class TstSafetyRestes : public QObject {
     QCOMPARE(f.sons(), refusee ? QStringList() : QStringList{"Bop"});
   }
 
+  // Thirteen removals killed in one folder, each with its file aside under
+  // this version's name, of runs that are over; then a pass over the other
+  // files there. Every one stays whole, and every place reaches the box: in
+  // its text, or past what it shows, in its details.
+  void passeTreizeRestes() {
+    TERRAIN(t, kDossier);
+    t.arbre().makeFile("d/a", "A");
+    t.arbre().makeFile("d/b", "B");
+    const QByteArray pid = pidFini();
+    QMap<QByteArray, QByteArray> restes;
+    for (int i = 0; i < 13; ++i) {
+      // "<run><random>": 8 and 13 base-36 digits.
+      const QByteArray nom = ".bm-retrait-" + pid + "-0000k3x9" + QByteArray::number(i, 36).rightJustified(13, '0');
+      restes.insert(nom, "la seule copie " + QByteArray::number(i));
+      QVERIFY(AD::creerFichierBrut(enc(t.vue()) + '/' + nom, restes[nom]));
+    }
+
+    FenetreElements f;
+    QVERIFY(traiterLesRangees(f, {t.vue() + "/a", t.vue() + "/b"}));
+    const AD::Etat e = t.etat();
+    QList<QByteArray> noms = restes.keys();
+    noms << "x-a" << "x-b";
+    std::sort(noms.begin(), noms.end());
+    QCOMPARE(e.keys(), noms);
+    for (auto it = restes.cbegin(); it != restes.cend(); ++it) QCOMPARE(e.value(it.key()).donnees, it.value());
+    QCOMPARE(f.messages().size(), 1);
+    const Seams::ShownMessage& m = f.messages()[0];
+    const QString atteint = m.details.isEmpty() ? m.message + '\n' + m.explanation : m.details;
+    const QStringList lignes = atteint.split('\n');
+    for (const QByteArray& n : restes.keys())
+      QVERIFY2(lignes.contains("Laissé sous : " + t.vue() + '/' + QString::fromLatin1(n)), qPrintable(atteint));
+  }
+
   // A folder's move killed once its new name is claimed (where renameat2's
   // flags are refused): an empty folder of mode 0700 under "x-dossier", its
   // record beside. The next row delete in that folder, of another file,

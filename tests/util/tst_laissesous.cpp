@@ -41,7 +41,7 @@ QStringList lieux(int n) {
   return l;
 }
 
-// The lines of the first `n` places of lieux().
+// The lines of the places of lieux(n).
 QString lignesDe(int n) {
   QStringList l;
   for (const QString& lieu : lieux(n)) l << QStringLiteral("Laissé sous : ") + lieu;
@@ -128,8 +128,9 @@ class TstLaisseSous : public QObject {
     QTest::addColumn<QString>("attendu");
     QTest::newRow("none") << 0 << QString();
     QTest::newRow("one") << 1 << QStringLiteral("Laissé sous : /d/.bm-retrait-1-0");
-    QTest::newRow("as many as shown") << 10 << lignesDe(10);
-    QTest::newRow("more") << 11 << lignesDe(10) + QStringLiteral("\n…");
+    // Every place, however many: a box too short for them has them all in its details.
+    QTest::newRow("thirteen") << 13 << lignesDe(13);
+    QTest::newRow("hundreds") << 300 << lignesDe(300);
   }
   void lignes() {
     QFETCH(int, nombre);

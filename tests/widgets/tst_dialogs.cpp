@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <QtTest/qtestspontaneevent.h>
 #include <QWidget>
@@ -15,6 +16,7 @@
 #include "util/DialogFlags.h"
 #include "util/FnctsFlags.h"
 #include "util/SortieProgramme.h"
+#include "util/TexteBoite.h"
 #include "widgets/Dialogs.h"
 #include "widgets/WindowHelpers.h"
 
@@ -257,6 +259,57 @@ class TstDialogs : public QObject {
     QCOMPARE(a.reponse, reponse);
     QCOMPARE(a.dismissed, dismissed);
     QVERIFY(!DrapDiagBox);
+  }
+
+  // A text longer than the screen holds (every place a run left): the real
+  // box, and the internal checks' plain box, show its first lines then "…",
+  // and hold the whole text in their details; they stay within the screen,
+  // their details opened too. A short text is shown whole, with no details.
+  void realBoxKeepsToTheScreen_data() {
+    QTest::addColumn<bool>("simple");  // the internal checks' box
+    QTest::addColumn<int>("lignes");
+    QTest::newRow("box, 300 lines") << false << 300;
+    QTest::newRow("box, 3 lines") << false << 3;
+    QTest::newRow("internal check's box, 300 lines") << true << 300;
+  }
+  void realBoxKeepsToTheScreen() {
+    QFETCH(bool, simple);
+    QFETCH(int, lignes);
+    QStringList l;
+    for (int i = 0; i < lignes; ++i) l << QStringLiteral("Laissé sous : /d/.bm-retrait-1-%1").arg(i);
+    const QString explication = l.join('\n');
+    const QString texte = simple ? explication : TexteDialogue("Fin.", explication);
+    bool vue = false, dansLEcran = false;
+    QString montre, details;
+    piloter([&] {
+      if (simple) MsgBoxDev(explication);
+      else MyDialogBox("Fin.", explication, "Ok", "", "", DlgInfo);
+      return QString();
+    }, [&](QWidget& w) {
+      if (std::exchange(vue, true)) return;
+      auto& boite = static_cast<QMessageBox&>(w);
+      QVERIFY(QTest::qWaitForWindowExposed(&boite));
+      montre = boite.text();
+      details = boite.detailedText();
+      const int ecran = boite.screen()->availableGeometry().height();
+      dansLEcran = boite.frameGeometry().height() <= ecran;
+      for (QAbstractButton* b : boite.buttons())
+        if (boite.buttonRole(b) == QMessageBox::ActionRole) b->click();  // the details button
+      dansLEcran = dansLEcran && boite.frameGeometry().height() <= ecran;
+      for (QAbstractButton* b : boite.buttons())
+        if (boite.buttonRole(b) == QMessageBox::AcceptRole) b->click();
+    });
+    QVERIFY(vue);
+    QVERIFY(dansLEcran);
+    if (lignes <= 3) {
+      QCOMPARE(montre, texte);
+      QVERIFY(details.isEmpty());
+      return;
+    }
+    QVERIFY2(montre.count('\n') < LignesBoite, qPrintable(montre));
+    QVERIFY(montre.endsWith("\n…"));
+    QVERIFY(texte.startsWith(montre.chopped(1)));
+    QCOMPARE(details, texte);
   }
 
   void fileDialogStart_data() {
