@@ -307,7 +307,7 @@ class TstSafetyCourses : public QObject {
     // About the time an operation takes on the mount: the save lands before,
     // during or after it.
     std::uniform_int_distribution<int> delai(0, systeme == Disque ? 60 : 1500);
-    int perdues = 0, reussies = 0;
+    int perdues = 0, reussies = 0, calmesEchouees = 0;
     const int tours = systeme == Sshfs ? 300 : 600;
     // Whether the round's file was linked under its new name and checked
     // there (a move by a way around): from then on it is moved.
@@ -323,11 +323,15 @@ class TstSafetyCourses : public QObject {
       preparer(t, Operation(operation), avant);
       if (QTest::currentTestFailed()) return;
       const struct stat vu = t.vu("item");
-      std::atomic<bool> partir{false};
+      std::atomic<bool> partir{false}, fini{false};
       bool sauvee = false;
       const int attente = delai(hasard);
+      // One round in eight the save waits for the operation's end: with
+      // nothing in its way, the operation must be done, however the
+      // threads are run.
+      const bool calme = r % 8 == 0;
       std::thread editeur([&] {
-        while (!partir.load()) {
+        while (!(calme ? fini : partir).load()) {
         }
         const auto fin = std::chrono::steady_clock::now() + std::chrono::microseconds(attente);
         while (std::chrono::steady_clock::now() < fin) {
@@ -337,7 +341,9 @@ class TstSafetyCourses : public QObject {
       lie = false;
       partir = true;
       const int err = operer(t, Operation(operation), vu, avant);
+      fini = true;
       if (err == 0) ++reussies;
+      else if (calme) ++calmesEchouees;
       editeur.join();
       QVERIFY(sauvee);
       const AD::Etat e = t.etat();
@@ -357,8 +363,7 @@ class TstSafetyCourses : public QObject {
     qInfo("%d rounds, %d operations done, %d saves replaced", tours, reussies, perdues);
     // Where names can be swapped, a rewrite checks what it replaced and steps back.
     if (systeme == Disque) QCOMPARE(perdues, 0);
-    // A save that lands first makes a rewrite refuse (its file changed since it was read).
-    if (operation != Reecrire) QVERIFY(reussies > 0);
+    QCOMPARE(calmesEchouees, 0);
   }
 
   // On sshfs a name keeps its number whatever the server puts under it: a
@@ -435,7 +440,11 @@ class TstSafetyCourses : public QObject {
         const QByteArray n = QByteArray::number(r);
         std::atomic<bool> partir{false};
         const int attente = delai(hasard);
+        // One round in eight the other program makes nothing: with nothing
+        // in its way, the move must be done, however the threads are run.
+        const bool calme = r % 8 == 0;
         std::thread createur([&] {
+          if (calme) return;
           while (!partir.load()) {
           }
           const auto fin = std::chrono::steady_clock::now() + std::chrono::microseconds(attente);
@@ -471,7 +480,7 @@ class TstSafetyCourses : public QObject {
     QVERIFY2(nomsDuProgramme(e).isEmpty(), qPrintable(AD::decrire(e)));
     qInfo("%d moved, %d refused (their name taken), %lld files of the other program", deplaces, tours - deplaces,
           qint64(siens.size()));
-    QVERIFY(deplaces > 0);
+    for (int r = 0; r < tours; r += 8) QCOMPARE(reponses[size_t(r)], 0);
   }
 };
 
