@@ -148,9 +148,9 @@ struct KindShape {
   QByteArrayView kind;
   bool beside;
 };
-constexpr KindShape kKinds[] = {{kRemovalKind, false}, {kFormerKind, true}, {kCaseKind, true},
-                                {kProbeKind, false},   {kClaimKind, false}, {kCopyKind, false},
-                                {kRewriteKind, false}, {kLinkKind, false},  {kListKind, false}};
+const KindShape kKinds[] = {{kRemovalKind, false}, {kFormerKind, true}, {kCaseKind, true},
+                          {kProbeKind, false},   {kClaimKind, false}, {kCopyKind, false},
+                          {kRewriteKind, false}, {kLinkKind, false},  {kListKind, false}};
 
 const KindShape* shapeOf(QByteArrayView kind) {
   for (const KindShape& k : kKinds)

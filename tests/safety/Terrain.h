@@ -24,7 +24,9 @@
 // (int(Montages::Fuse)); a pass also on a new tmpfs.
 inline constexpr int kDossier = -1;
 inline constexpr int kTmpfs = -2;
-inline constexpr int kSystemes[] = {kDossier, int(Montages::Fuse::Bindfs), int(Montages::Fuse::Sshfs)};
+inline constexpr int kBindfs = int(Montages::Fuse::Bindfs);
+inline constexpr int kSshfs = int(Montages::Fuse::Sshfs);
+inline constexpr int kSystemes[] = {kDossier, kBindfs, kSshfs};
 
 // A folder where removals run, seen as it is (a new tmpfs there, when asked)
 // or through a FUSE mount. The removal works in vue(); another program acts
@@ -104,6 +106,32 @@ class Terrain {
   }
   // `nom` inside, as the other program reaches it.
   QByteArray iciBrut(const QByteArray& nom) const { return QFile::encodeName(autre()) + '/' + nom; }
+  // A file made through the mount, as the program's user makes it.
+  bool fichierParLaVue(const QByteArray& nom, const QByteArray& contenu) const {
+    return ArbreDisque::creerFichierBrut(QFile::encodeName(vue_) + '/' + nom, contenu);
+  }
+  // An editor's save of `nom` through the mount: a new file, renamed over
+  // the name.
+  bool sauvegarder(const QByteArray& nom, const QByteArray& contenu) const {
+    const QByteArray tmp = "~" + nom + ".sauve";
+    return fichierParLaVue(tmp, contenu) && ::renameat(fd_, tmp.constData(), fd_, nom.constData()) == 0;
+  }
+  // A file made in the folder itself, with its mode, owner (and group) and
+  // modification time, as a program on the server makes it.
+  bool fichierDessous(const char* nom, const QByteArray& contenu, mode_t mode, uid_t proprietaire,
+                      time_t mtime) const {
+    const QByteArray p = QFile::encodeName(dessous_) + '/' + nom;
+    const struct timespec dates[2] = {{UTIME_OMIT, UTIME_OMIT}, {mtime, 0}};
+    return ArbreDisque::creerFichierBrut(p, contenu) && ::chmod(p.constData(), mode) == 0 &&
+           ::lchown(p.constData(), proprietaire, proprietaire) == 0 &&
+           ::utimensat(AT_FDCWD, p.constData(), dates, AT_SYMLINK_NOFOLLOW) == 0;
+  }
+  // Two names exchanged in the folder itself, as a program on the server does.
+  bool echangerDessous(const char* a, const char* b) const {
+    const QByteArray d = QFile::encodeName(dessous_);
+    return ::renameat2(AT_FDCWD, (d + '/' + a).constData(), AT_FDCWD, (d + '/' + b).constData(), RENAME_EXCHANGE) ==
+           0;
+  }
   // The other program exchanges two names.
   bool echanger(const char* a, const char* b) const {
     const int d = fdDessous_;

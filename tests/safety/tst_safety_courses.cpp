@@ -27,6 +27,7 @@
 #include "platform/TestSteps.h"
 #include "platform/WaitingAside.h"
 #include "tests/safety/ArbreDisque.h"
+#include "tests/safety/Terrain.h"
 #include "tests/support/Montages.h"
 #include "tests/support/NomsDuProgramme.h"
 #include "tests/support/TestSupport.h"
@@ -40,70 +41,6 @@ namespace AD = ArbreDisque;
 static const bool g_espace = Montages::entrerEspacePrive();
 
 namespace {
-enum Systeme { Disque, Bindfs, Sshfs };
-
-const char* nomDe(Systeme s) { return s == Disque ? "disk" : s == Bindfs ? "bindfs" : "sshfs"; }
-
-// A folder where the program works, seen as it is or through a FUSE mount.
-// The other program acts in the folder itself (dessous), as a program on
-// the other side of a network share does, or through the mount.
-class Terrain {
- public:
-  explicit Terrain(Systeme s) {
-    dessous_ = t_.makeDir("d");
-    vue_ = s == Disque ? dessous_ : t_.makeDir("m");
-    ok_ = s == Disque || (s == Bindfs ? Montages::bindfs(dessous_, vue_) : Montages::sshfs(dessous_, vue_));
-    fd_ = ::open(QFile::encodeName(vue_).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-  }
-  ~Terrain() {
-    ::close(fd_);
-    if (ok_ && vue_ != dessous_) Montages::demonter(vue_);
-  }
-  Terrain(const Terrain&) = delete;
-  Terrain& operator=(const Terrain&) = delete;
-
-  bool ok() const { return ok_ && fd_ >= 0; }
-  int fd() const { return fd_; }
-  const QString& vue() const { return vue_; }
-  // `nom` in the folder, through the mount.
-  QByteArray chemin(const QByteArray& nom) const { return QFile::encodeName(vue_) + '/' + nom; }
-  struct stat vu(const QByteArray& nom) const {
-    struct stat st {};
-    ::fstatat(fd_, nom.constData(), &st, AT_SYMLINK_NOFOLLOW);
-    return st;
-  }
-  void fichier(const QByteArray& nom, const QByteArray& contenu) const {
-    QVERIFY(AD::creerFichierBrut(chemin(nom), contenu));
-  }
-  // An editor's save of `nom`: a new file, renamed over the name.
-  bool sauvegarder(const QByteArray& nom, const QByteArray& contenu) const {
-    const QByteArray tmp = "~" + nom + ".sauve";
-    return AD::creerFichierBrut(chemin(tmp), contenu) &&
-           ::renameat(fd_, tmp.constData(), fd_, nom.constData()) == 0;
-  }
-  AD::Etat etat() const { return AD::lire(dessous_); }
-  // A file made below the mount, with its mode, owner (and group) and
-  // modification time, as a program on the server makes it.
-  bool fichierDessous(const char* nom, const QByteArray& contenu, mode_t mode, uid_t proprietaire,
-                      time_t mtime) const {
-    const QByteArray p = QFile::encodeName(dessous_) + '/' + nom;
-    const struct timespec dates[2] = {{UTIME_OMIT, UTIME_OMIT}, {mtime, 0}};
-    return AD::creerFichierBrut(p, contenu) && ::chmod(p.constData(), mode) == 0 &&
-           ::lchown(p.constData(), proprietaire, proprietaire) == 0 &&
-           ::utimensat(AT_FDCWD, p.constData(), dates, AT_SYMLINK_NOFOLLOW) == 0;
-  }
-  // Two names exchanged below the mount, as a program on the server does.
-  bool echangerDessous(const char* a, const char* b) const {
-    const QByteArray d = QFile::encodeName(dessous_);
-    return ::renameat2(AT_FDCWD, (d + '/' + a).constData(), AT_FDCWD, (d + '/' + b).constData(), RENAME_EXCHANGE) == 0;
-  }
-
- private:
-  TempTree t_;
-  QString dessous_, vue_;
-  bool ok_ = false;
-  int fd_ = -1;
-};
 
 // The operations raced: a move of a file, its removal, its rewrite, and a
 // move that follows another one in the same folder, as in a pass (the old
@@ -119,7 +56,7 @@ const char* nomDe(Operation o) {
 void preparer(const Terrain& t, Operation o, platform::WaitingAside& attente) {
   if (o != DeplacerEnSuite) return;
   ::unlinkat(t.fd(), "avant-neuf", 0);
-  t.fichier("avant", "A");
+  QVERIFY(t.fichierParLaVue("avant", "A"));
   platform::Moved avant;
   avant.expected = platform::identityOfStat(t.vu("avant"));
   avant.waiting = &attente;
@@ -254,19 +191,17 @@ class TstSafetyCourses : public QObject {
     QTest::addColumn<int>("systeme");
     QTest::addColumn<int>("operation");
     QTest::addColumn<int>("etape");
-    for (Systeme s : {Bindfs, Sshfs})
+    for (int s : {kBindfs, kSshfs})
       for (Operation o : {Deplacer, Retirer, Reecrire, DeplacerEnSuite})
         for (Step e : etapesDe(o))
-          QTest::addRow("%s, %s, %s", nomDe(s), nomDe(o), nomDe(e)) << int(s) << int(o) << int(e);
+          QTest::addRow("%s, %s, %s", nomSysteme(s), nomDe(o), nomDe(e)) << int(s) << int(o) << int(e);
   }
   void sauvegardeAChaqueEtape() {
     QFETCH(int, systeme);
     QFETCH(int, operation);
     QFETCH(int, etape);
-    BM_MONTAGES_OU_SAUT();
-    Terrain t{Systeme(systeme)};
-    BM_MONTE_OU_SAUT(t.ok());
-    t.fichier("item", "premier");
+    TERRAIN(t, systeme);
+    QVERIFY(t.fichierParLaVue("item", "premier"));
     platform::WaitingAside attente;
     preparer(t, Operation(operation), attente);
     const struct stat vu = t.vu("item");
@@ -293,22 +228,20 @@ class TstSafetyCourses : public QObject {
   void sauvegardeAuHasard_data() {
     QTest::addColumn<int>("systeme");
     QTest::addColumn<int>("operation");
-    for (Systeme s : {Disque, Bindfs, Sshfs})
+    for (int s : kSystemes)
       for (Operation o : {Deplacer, Retirer, Reecrire, DeplacerEnSuite})
-        QTest::addRow("%s, %s", nomDe(s), nomDe(o)) << int(s) << int(o);
+        QTest::addRow("%s, %s", nomSysteme(s), nomDe(o)) << int(s) << int(o);
   }
   void sauvegardeAuHasard() {
     QFETCH(int, systeme);
     QFETCH(int, operation);
-    if (systeme != Disque) BM_MONTAGES_OU_SAUT();
-    Terrain t{Systeme(systeme)};
-    BM_MONTE_OU_SAUT(t.ok());
+    TERRAIN(t, systeme);
     std::mt19937 hasard(12345);
     // About the time an operation takes on the mount: the save lands before,
     // during or after it.
-    std::uniform_int_distribution<int> delai(0, systeme == Disque ? 60 : 1500);
+    std::uniform_int_distribution<int> delai(0, systeme == kDossier ? 60 : 1500);
     int perdues = 0, reussies = 0, calmesEchouees = 0;
-    const int tours = systeme == Sshfs ? 300 : 600;
+    const int tours = systeme == kSshfs ? 300 : 600;
     // Whether the round's file was linked under its new name and checked
     // there (a move by a way around): from then on it is moved.
     bool lie = false;
@@ -318,7 +251,7 @@ class TstSafetyCourses : public QObject {
       const QByteArray sauve = "sauve " + QByteArray::number(r);
       ::unlinkat(t.fd(), "neuf", 0);
       ::unlinkat(t.fd(), "item", 0);
-      t.fichier("item", premier);
+      QVERIFY(t.fichierParLaVue("item", premier));
       platform::WaitingAside avant;
       preparer(t, Operation(operation), avant);
       if (QTest::currentTestFailed()) return;
@@ -362,7 +295,7 @@ class TstSafetyCourses : public QObject {
     }
     qInfo("%d rounds, %d operations done, %d saves replaced", tours, reussies, perdues);
     // Where names can be swapped, a rewrite checks what it replaced and steps back.
-    if (systeme == Disque) QCOMPARE(perdues, 0);
+    if (systeme == kDossier) QCOMPARE(perdues, 0);
     QCOMPARE(calmesEchouees, 0);
   }
 
@@ -380,9 +313,7 @@ class TstSafetyCourses : public QObject {
   void sshfsEchangeSurLeServeur() {
     QFETCH(int, etape);
     QFETCH(QByteArray, difference);
-    BM_MONTAGES_OU_SAUT();
-    Terrain t{Sshfs};
-    BM_MONTE_OU_SAUT(t.ok());
+    TERRAIN(t, kSshfs);
     const QByteArray sien = difference == "size" ? "celui du serveur, plus long" : "le sien";
     // Alike but for the difference.
     QVERIFY(t.fichierDessous("item", "le mien", 0644, 0, 1'600'000'000));
@@ -419,12 +350,12 @@ class TstSafetyCourses : public QObject {
       if (Montages::exiges()) QFAIL("BM_MONTAGES_EXIGES: fs.protected_hardlinks is off and cannot be turned on");
       QSKIP("fs.protected_hardlinks is off here, and cannot be turned on");
     }
-    Terrain t{Bindfs};
-    BM_MONTE_OU_SAUT(t.ok());
+    TERRAIN(t, kBindfs);
     QCOMPARE(::chmod(QFile::encodeName(t.vue()).constData(), 0777), 0);
     const int tours = 200;
     // Root's files, 0644: not the user's, not writable by them.
-    for (int r = 0; r < tours; ++r) t.fichier("item" + QByteArray::number(r), "mien " + QByteArray::number(r));
+    for (int r = 0; r < tours; ++r)
+      QVERIFY(t.fichierParLaVue("item" + QByteArray::number(r), "mien " + QByteArray::number(r)));
     // The moves, as the user nobody (that thread only); the other program
     // creates a file of its own under each new name at a random moment.
     QList<QByteArray> siens;

@@ -51,8 +51,6 @@ using Pas = platform::detail::Step;
 static const bool g_espace = Montages::entrerEspacePrive();
 
 namespace {
-constexpr int kBindfs = int(Montages::Fuse::Bindfs);
-constexpr int kSshfs = int(Montages::Fuse::Sshfs);
 
 // One row for each place the removals run.
 void parSysteme() {
