@@ -52,12 +52,6 @@ static const bool g_espace = Montages::entrerEspacePrive();
 
 namespace {
 
-// One row for each place the removals run.
-void parSysteme() {
-  QTest::addColumn<int>("systeme");
-  for (const int systeme : kSystemes) QTest::newRow(nomSysteme(systeme)) << systeme;
-}
-
 // The names of a state that begin with `debut` (top level).
 QList<QByteArray> nomsEnDebut(const AD::Etat& e, const QByteArray& debut) {
   QList<QByteArray> l;
