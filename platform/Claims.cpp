@@ -47,15 +47,15 @@ bool dropOurs(int dir, const QByteArray& name, const struct stat& made, Moved& m
         return ours.matches(st) && sameKind(st, made) && (S_ISDIR(st.st_mode) || emptyFile(st)) &&
                (!ownNumbers || alike(st, made));
       },
-      [&](const struct stat* st) {
+      [&](const struct stat* st, QByteArray* left) {
         atStep(Step::ClaimBack, dir, aside, name);
-        return putBackPrivate(dir, aside, name, st ? kindOf(*st) : MovedKind::Unknown, m);
+        return putBackUnder(dir, aside, name)(st, left);
       });
   if (end.err == 0 || end.err == ENOENT) return true;  // gone, or gone meanwhile
   // Theirs: another item, or ours with their item inside.
   const bool theirs = end.err == ESTALE || end.err == ENOTEMPTY || end.err == EEXIST;
-  if (end.stays()) leave(m, dir, aside);
-  else if (!theirs) leave(m, dir, name);
+  if (!end.left.isEmpty()) leave(m, dir, end.left);
+  if (!end.stays() && !theirs) leave(m, dir, name);
   if (!theirs) record.keep();
   return false;
 }

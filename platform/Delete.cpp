@@ -153,15 +153,17 @@ struct Report {
   QByteArray* leftAside;
 };
 
-// The removal fails with `err`; `retour`, when not 0, is why what was moved
-// aside could not go back: the report then says where it is.
-DeleteOutcome failed(const QByteArray& aside, const QString& path, int err, int retour, const Report& report) {
+// The removal fails with `err`. `left`, when not empty, is the private name
+// where anything of what was moved aside stays (the item, or a second name
+// of it gone back), which the report names; `retour`, when not 0, is why the
+// item itself could not go back: the error then says where it is.
+DeleteOutcome failed(const QByteArray& left, const QString& path, int err, int retour, const Report& report) {
   QString* error = report.error;
   posix::setError(error, err, path);
-  if (retour != 0 && report.leftAside) *report.leftAside = aside;
+  if (!left.isEmpty() && report.leftAside) *report.leftAside = left;
   if (retour != 0 && error) {
     QString ou;
-    posix::setError(&ou, retour, joinPath(parentPath(path), decodeName(aside)));
+    posix::setError(&ou, retour, joinPath(parentPath(path), decodeName(left)));
     *error += QStringLiteral("; left under ") + ou;
   }
   return DeleteOutcome::Failed;
@@ -176,7 +178,7 @@ bool provenAside(int folderFd, const QByteArray& name, const QString& path, cons
       folderFd, aside, [&](const struct stat& st) { return stillExpected(folderFd, st, expected, emptied); },
       putBackUnder(folderFd, aside, name));
   if (end.err == 0) return true;
-  failed(aside, path, ESTALE, end.backErr, report);
+  failed(end.left, path, ESTALE, end.backErr, report);
   return false;
 }
 
@@ -202,7 +204,7 @@ DeleteOutcome removeAside(int folderFd, const QByteArray& name, const QString& p
                           const QByteArray& aside, const Report& report, bool stepTaken = false) {
   if (!stepTaken) atStep(Step::RemovalRemove, folderFd, name, aside);
   const AsideEnd end = removeAsideAt(folderFd, aside, folder, putBackUnder(folderFd, aside, name));
-  return end.err == 0 ? DeleteOutcome::Gone : failed(aside, path, end.err, end.backErr, report);
+  return end.err == 0 ? DeleteOutcome::Gone : failed(end.left, path, end.err, end.backErr, report);
 }
 
 // Whether an item read as `st` may wait aside for the next one, and be
@@ -241,8 +243,9 @@ FolderWay proveRemovable(int folderFd, const QByteArray& name, const QString& pa
   }
   if (!provenAside(folderFd, name, path, expected, false, aside, report)) return FolderWay::Refused;
   atStep(Step::RemovalProveBack, folderFd, name, aside);
-  if (const int retour = movePrivateNoReplaceAt(folderFd, aside, folderFd, name, MovedKind::Folder); retour != 0) {
-    failed(aside, path, retour, retour, report);  // its name taken meanwhile: whole, aside
+  QByteArray left;
+  if (const int retour = putBackAt(folderFd, aside, name, MovedKind::Folder, identityOfStat(expected), &left)) {
+    failed(left, path, retour, retour, report);  // its name taken meanwhile: whole, aside
     return FolderWay::Refused;
   }
   return FolderWay::Aside;

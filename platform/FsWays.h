@@ -18,7 +18,7 @@
 // | a file's move where names own their numbers (sshfs) | the number | another number than the item's | the same way: under the private name (a rename keeps the number) the item is also checked by what the file system keeps of it (kind, mode, size, owner, time); the new name's own number is read |
 // | a folder moved within its own file system | renameat2, renameat | EXDEV (overlayfs: a folder of its lower layer, redirect_dir off) | none for a move: it fails, and a rename keeps its row marked "∆"; a removal deletes the folder where it stands (Delete.h) |
 // | move to a private name       | renameat2(RENAME_NOREPLACE) | as above                    | a look that the name is free, then renameat |
-// | a put-back of a private name | renameat2(RENAME_NOREPLACE) | as above                    | a file: linkat to its name, then the private name unlinked; a folder, or a file that cannot be linked: over a claim (a removal's put-back, PutBackUnder), or a look that the name is free, then renameat (within a move that has just met the refusal, putBackPrivate) |
+// | a put-back of a private name | renameat2(RENAME_NOREPLACE) | as above                    | never a claim: a file: linkat to its name, then the private name unlinked (refused: that name said); a folder, or a file that cannot be linked: a look that the name is free, then renameat (putBackAt) |
 // | new item in an old one's place | renameat2(RENAME_EXCHANGE) | as above                   | the old item linked beside its name, the name checked, the new one renamed over it, the beside name unlinked |
 // | new file, unnamed until whole | O_TMPFILE                  | EOPNOTSUPP, EISDIR, EINVAL  | O_EXCL under a private name of ours |
 // | an unnamed file named        | linkat(AT_EMPTY_PATH)       | ENOENT, EPERM               | linkat through /proc/self/fd |
@@ -73,7 +73,8 @@
 //  - a move to a private name looks that the name is free, then renames: only
 //    a program watching the folder could put an item under that name between;
 //  - a put-back of such a file: an item put under its name between the look
-//    and the rename is replaced;
+//    and the rename is replaced; of a folder, only an empty folder put there
+//    can be (a rename replaces no other);
 //  - a new item in an old one's place: a save landing under the name after
 //    the name's last check is replaced by the new item (the last writer
 //    wins, as with any editor's save); where names own their numbers, a save
@@ -212,15 +213,27 @@ int moveAsideAt(int folderFd, const QByteArray& name, QByteArrayView kind, QByte
                 const ItemIdentity& onFs = {}, int tries = 20,
                 const std::function<void(const QByteArray&)>& beforeTry = {});
 
-// The way back (PutAside.h) of an item of ours put aside under `aside` from
-// `name`, in the folder `folderFd`: a no-replace move of that private name,
-// 0 or errno (`st`: its lstat there, or null). It holds the names by
-// reference, for the step at hand.
+// What stands under our private name `aside` goes back under `name` of the
+// same folder, never replacing, by a step of its own that starts no other
+// move (no claim): renameat2(RENAME_NOREPLACE), unless the file system of
+// `onFs` is known to refuse its flags; there a file (`kind` not a folder)
+// by a link, which refuses a taken name, then the private name's unlink; a
+// folder, or a file that cannot be linked, after a look that the name is
+// free (a plain rename replaces only an empty folder). 0, or errno and the
+// item stays under `aside`. `*left` (when given) is `aside` whenever
+// anything stays there, the item or a second name of it whose unlink was
+// refused; empty otherwise.
+int putBackAt(int dir, const QByteArray& aside, const QByteArray& name, MovedKind kind, const ItemIdentity& onFs,
+              QByteArray* left = nullptr);
+
+// putBackAt as the way back (PutAside.h) of an item put aside under `aside`
+// from `name`, in the folder `folderFd` (`st`: its lstat there, or null). It
+// holds the names by reference, for the step at hand.
 struct PutBackUnder {
   int folderFd;
   const QByteArray& aside;
   const QByteArray& name;
-  int operator()(const struct stat* st) const;
+  int operator()(const struct stat* st, QByteArray* left) const;
 };
 inline PutBackUnder putBackUnder(int folderFd, const QByteArray& aside, const QByteArray& name) {
   return {folderFd, aside, name};

@@ -207,8 +207,8 @@ bool claimProven(FolderAtHand& folder, const ClaimRecord& r, const struct stat& 
 
 // The proven claim `name` (read as `st`) goes: moved aside under a private
 // name, checked there to be that very item and bare, removed (a folder by
-// rmdir, which takes an empty one only); anything else goes back, and where
-// it cannot, `*left` names where it stands.
+// rmdir, which takes an empty one only); anything else goes back, and
+// `*left` names the private name where anything stays.
 bool removeClaim(int dir, const QByteArray& name, const struct stat& st, QByteArray* left) {
   QByteArray aside;
   if (moveAsideAt(dir, name, kRemovalKind, &aside, identityOfStat(st)) != 0) return false;
@@ -218,7 +218,7 @@ bool removeClaim(int dir, const QByteArray& name, const struct stat& st, QByteAr
         return sameItemAndKind(there, st) && (S_ISDIR(there.st_mode) || emptyFile(there));
       },
       putBackUnder(dir, aside, name));
-  if (end.stays()) *left = aside;
+  *left = end.left;
   return end.err == 0;
 }
 

@@ -51,10 +51,12 @@ WaitingAside* waitingFor(const FileMove& f) {
   return !f.ownNumbers && f.seen.st_nlink == 1 && f.m.folder.known() ? f.m.waiting : nullptr;
 }
 
-// The private name goes back under the old name; where it cannot, it is said.
+// The private name goes back under the old name; where anything stays under
+// it, it is said.
 void putBackDeparted(FileMove& f) {
-  if (putBackPrivate(f.fromDir, f.departed, f.from, MovedKind::NotFolder, f.m) != 0)
-    leave(f.m, f.fromDir, f.departed);
+  QByteArray left;
+  putBackAt(f.fromDir, f.departed, f.from, MovedKind::NotFolder, f.item, &left);
+  if (!left.isEmpty()) leave(f.m, f.fromDir, left);
 }
 
 // The old name leaves for a private name: by a rename over the old name of

@@ -57,12 +57,13 @@ int renameThroughTemporaryAt(int dir, const QByteArray& from, const QByteArray& 
   Moved second;
   second.expected = first.landed.known() ? first.landed : first.expected;
   err = movePrivateNoReplaceAt(dir, tmp, dir, to, MovedKind::Unknown, &second);
-  Moved back;
-  if (err != 0) movePrivateNoReplaceAt(dir, tmp, dir, from, MovedKind::Unknown, &back);  // back under its own name
+  QByteArray back;  // back under its own name; what stays under the temporary is said
+  if (err != 0) putBackAt(dir, tmp, from, MovedKind::Unknown, second.expected, &back);
   if (!moved) return err;
   // What any of the moves left under a name the user did not give.
-  for (const Moved* part : {&first, &second, &back})
+  for (const Moved* part : {&first, &second})
     moved->left.insert(moved->left.end(), part->left.begin(), part->left.end());
+  if (!back.isEmpty()) moved->left.push_back({dir, back});
   if (err == 0) moved->landed = second.landed.known() ? second.landed : first.landed;
   return err;
 }
@@ -92,11 +93,13 @@ void beforeFinalStep(const QByteArray& name) {
   if (const Seams::FinalStepHook& hook = Seams::finalStepHook()) hook(name);
 }
 
-// An item this put-back moved goes back to where it was found (a private
-// name of ours gives way as such); if even that fails it is said where it stands.
-void returnTo(int dir, const QByteArray& from, const QByteArray& to, bool fromPrivate, QByteArray* stray) {
-  const int err = fromPrivate ? movePrivateNoReplaceAt(dir, from, dir, to) : moveNoReplaceAt(dir, from, dir, to);
-  if (err != 0 && stray) *stray = from;
+// What this return moved to the private name `aside` goes back under `name`,
+// where it was found; where anything stays under `aside`, it is said.
+void putBackFound(int dir, const QByteArray& aside, const QByteArray& name, const ItemIdentity& onFs,
+                  QByteArray* stray) {
+  QByteArray left;
+  putBackAt(dir, aside, name, MovedKind::Unknown, onFs, &left);
+  if (!left.isEmpty() && stray) *stray = left;
 }
 
 // Linux has no rename that checks what it moves: between a check and the
@@ -108,13 +111,13 @@ void returnTo(int dir, const QByteArray& from, const QByteArray& to, bool fromPr
 // taken goes back to the private name it was taken from. Each step moves one
 // item, never replacing, so nothing is ever lost: at worst an item stands
 // under a name it was not given by its owner, which is said.
-int putBackAt(int dir, const QByteArray& name, const ItemIdentity& expected, const QByteArray& back,
-              QByteArray* stray) {
+int returnTakenAt(int dir, const QByteArray& name, const ItemIdentity& expected, const QByteArray& back,
+                  QByteArray* stray) {
   beforeFinalStep(name);
   QByteArray aside;
   if (const int err = moveBesideAt(dir, name, back, kCaseKind, &aside, expected)) return err;
   if (!holdsAt(dir, aside, expected)) {
-    returnTo(dir, aside, name, true, stray);
+    putBackFound(dir, aside, name, expected, stray);
     return ESTALE;
   }
   beforeFinalStep(aside);
@@ -124,11 +127,13 @@ int putBackAt(int dir, const QByteArray& name, const ItemIdentity& expected, con
   // A name of ours that could not go (a second name of the item) is said.
   if (stray && !m.left.empty()) *stray = m.left.front().name;
   if (err != 0) {
-    returnTo(dir, aside, name, true, stray);
+    putBackFound(dir, aside, name, expected, stray);
     return err;
   }
+  // Another item under `back` (a second exchange): back to the private name
+  // it was taken from.
   if (!holdsAt(dir, back, m.landed.known() ? m.landed : expected)) {
-    returnTo(dir, back, aside, false, stray);
+    if (moveNoReplaceAt(dir, back, dir, aside) != 0 && stray) *stray = back;
     return ESTALE;
   }
   return 0;
@@ -169,7 +174,7 @@ bool putBackInFolder(int folderFd, const QByteArray& name, const ItemIdentity& e
     posix::setError(error, EINVAL);
     return false;
   }
-  return done(putBackAt(folderFd, name, expected, back, stray), error);
+  return done(returnTakenAt(folderFd, name, expected, back, stray), error);
 }
 
 }  // namespace platform
