@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/FsWays.h"
+#include "platform/Moved.h"
 #include "platform/HeldEntry.h"
 #include "platform/ItemIdentity.h"
 #include "platform/QuickStat.h"
@@ -53,7 +53,7 @@ bool NomAcceptable(const QString& name);
 // (a case-only change on a case-folding disk goes through a temporary name).
 // Refuses a name that NomAcceptable refuses. Linux renames by name: the
 // caller reads the new name back to know which item it reached
-// (LireApresRenommage). `moved` (platform/FsWays.h) says the row's item
+// (LireApresRenommage). `moved` (platform/Moved.h) says the row's item
 // (expected: the only one a way around moves), what the caller has just read
 // of it (seen), where the old names of a pass wait (waiting, folder); and
 // takes its identity under its new name where a way around gave it another

@@ -14,7 +14,7 @@
 // existing item of the name, a dangling link included, is a failure. A folder
 // is never copied into itself or below itself. A file is written unnamed and
 // linked into place when whole; a folder is made under a temporary name and
-// renamed into place, never replacing (FsWays.h: where the file system
+// renamed into place, never replacing (Moves.h: where the file system
 // refuses the flags of renameat2, over an empty folder of ours that claims
 // the name first). A copy that fails or is stopped leaves nothing.
 
@@ -56,7 +56,7 @@ class CopyDestination {
   // The paths of what stays in the folder under names the user did not
   // give, to be said: what killed runs left there that could not be proven
   // their own (Leftovers.h: met when the folder is opened), and what a
-  // copy's last step had to leave (FsWays.h, Moved::left).
+  // copy's last step had to leave (Moved.h, Moved::left).
   const QStringList& leftUnder() const { return left_; }
 
  private:

@@ -9,12 +9,13 @@
 #include <cerrno>
 
 #include "platform/Fd.h"
-#include "platform/FsWays.h"
+#include "platform/FileSystemFacts.h"
 #include "platform/ItemIdentity.h"
 #include "platform/NameCodec.h"
 #include "platform/PathText.h"
 #include "platform/PlacedItem.h"
 #include "platform/PosixSupport.h"
+#include "platform/PrivateMoves.h"
 #include "platform/PutAside.h"
 #include "platform/TemporaryNames.h"
 #include "platform/TestSteps.h"

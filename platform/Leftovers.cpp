@@ -14,11 +14,12 @@
 #include "platform/ClaimRecord.h"
 #include "platform/Fd.h"
 #include "platform/FolderEntries.h"
-#include "platform/FsWays.h"
+#include "platform/FileSystemFacts.h"
 #include "platform/HeldFolder.h"
 #include "platform/Looks.h"
 #include "platform/NameCodec.h"
 #include "platform/PathText.h"
+#include "platform/PrivateMoves.h"
 #include "platform/PutAside.h"
 #include "platform/TemporaryNames.h"
 

@@ -1,5 +1,5 @@
-// A new item in an old one's place (takePlaceAt), and new files named once
-// whole (FsWays.h).
+#include "platform/NewItems.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -8,8 +8,9 @@
 #include <cstdio>
 
 #include "platform/FileSystemFacts.h"
-#include "platform/FsWays.h"
 #include "platform/Looks.h"
+#include "platform/Moves.h"
+#include "platform/PrivateMoves.h"
 #include "platform/TemporaryNames.h"
 #include "platform/TestSteps.h"
 

@@ -7,8 +7,9 @@
 #include <cerrno>
 
 #include "platform/ItemIdentity.h"
+#include "platform/Moves.h"
 #include "platform/NameCodec.h"
-#include "platform/FsWays.h"
+#include "platform/NewItems.h"
 #include "platform/PathText.h"
 #include "platform/PosixSupport.h"
 #include "platform/TemporaryNames.h"
@@ -57,7 +58,7 @@ int NomChoisi::ecrire(const QByteArray& octets, QByteArrayView genreTemp, QByteA
     default: break;
   }
   retirerRestes(genreTemp);
-  // Unnamed where the file system allows it (FsWays.h).
+  // Unnamed where the file system allows it (NewItems.h).
   QByteArray temp;
   const int fd = openNewFileAt(dfd_, 0666, genreTemp, &temp);
   if (fd < 0) return -fd;

@@ -1,7 +1,7 @@
 #pragma once
 // The one way an item leaves a name a user may know to be removed (a chosen
 // item, a dead run's claim, a claim of ours a move gives up): the caller has
-// moved it to a private name of ours in the same folder (FsWays.h,
+// moved it to a private name of ours in the same folder (PrivateMoves.h,
 // moveAsideAt: never replacing); there it is looked at afresh (a name just
 // made: no cache answers for it) and must pass the caller's proof; only then
 // is it removed, by that private name, which no other program knows.
@@ -13,7 +13,7 @@
 // lstat there) is the one to remove. The way back: int(const struct stat*
 // aside, QByteArray* left), 0 or errno, with the item's lstat or null when
 // it could not be looked at, and where to say the private name when anything
-// stays under it (FsWays.h, putBackAt; putBackUnder). Both are called in the
+// stays under it (PrivateMoves.h, putBackAt; putBackUnder). Both are called in the
 // step, never kept: a removal runs this for every row, so they are taken as
 // they are.
 

@@ -10,11 +10,12 @@
 
 #include "platform/Fd.h"
 #include "platform/ItemIdentity.h"
-#include "platform/FsWays.h"
 #include "platform/Looks.h"
+#include "platform/Moves.h"
 #include "platform/NameCodec.h"
 #include "platform/PathText.h"
 #include "platform/PosixSupport.h"
+#include "platform/PrivateMoves.h"
 #include "platform/Seams.h"
 #include "platform/TemporaryNames.h"
 #include "platform/TestSteps.h"

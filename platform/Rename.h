@@ -17,7 +17,7 @@
 #include <QByteArray>
 #include <QString>
 
-#include "platform/FsWays.h"
+#include "platform/Moved.h"
 #include "platform/ItemIdentity.h"
 
 namespace platform {
@@ -30,7 +30,7 @@ bool renameInPlace(const QString& path, const QString& newName, QString* error =
 
 // The same through the item's folder kept open (a descriptor from
 // openFolderForLookups, on the folder of `path`; -1: the folder of `path`):
-// one name looked up instead of two whole paths. `moved` (FsWays.h): the
+// one name looked up instead of two whole paths. `moved` (Moved.h): the
 // item expected under the old name, and its identity under the new one
 // where a way around gave it another number.
 bool renameInFolder(int folderFd, const QString& path, const QString& newName, QString* error = nullptr,

@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <utility>
 
-#include "platform/FsWays.h"
+#include "platform/PrivateMoves.h"
 
 namespace platform {
 

@@ -15,13 +15,13 @@
 //
 // Not for a folder, nor for an item with another name (a rename between two
 // names of one item does nothing), nor where names own their numbers (that
-// could not be told there): the callers choose (FsWays.h, Delete.h).
+// could not be told there): the callers choose (Moves.h, Delete.h).
 //
 // The folder is told by its identity, never by a descriptor's number: the
 // caller's descriptor may be closed and its number given to the next folder
 // opened. The one waiting is reached through a descriptor of its own.
 //
-// Its put-back is the ways' one put-back of a private name (FsWays.h,
+// Its put-back is the ways' one put-back of a private name (PrivateMoves.h,
 // putBackAt).
 
 #include <QByteArray>

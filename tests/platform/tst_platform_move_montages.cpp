@@ -18,7 +18,8 @@
 
 #include "platform/ItemIdentity.h"
 #include "platform/FolderEntries.h"
-#include "platform/FsWays.h"
+#include "platform/FileSystemFacts.h"
+#include "platform/Moves.h"
 #include "platform/Leftovers.h"
 #include "platform/Rename.h"
 #include "platform/TestSteps.h"

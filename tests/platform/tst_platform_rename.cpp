@@ -14,7 +14,6 @@
 #include "platform/NameCodec.h"
 #include "platform/PathText.h"
 #include "platform/QuickStat.h"
-#include "platform/FsWays.h"
 #include "platform/TestSteps.h"
 #include "platform/Rename.h"
 #include "platform/Seams.h"

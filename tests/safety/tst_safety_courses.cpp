@@ -20,7 +20,8 @@
 #include <thread>
 
 #include "platform/Delete.h"
-#include "platform/FsWays.h"
+#include "platform/FileSystemFacts.h"
+#include "platform/Moves.h"
 #include "platform/RegularFile.h"
 #include "platform/Rename.h"
 #include "platform/TemporaryNames.h"

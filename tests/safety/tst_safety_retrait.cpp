@@ -23,7 +23,7 @@
 #include <thread>
 
 #include "platform/Delete.h"
-#include "platform/FsWays.h"
+#include "platform/FileSystemFacts.h"
 #include "platform/NameCodec.h"
 #include "platform/PlacedItem.h"
 #include "platform/TestSteps.h"
