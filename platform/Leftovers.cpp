@@ -68,14 +68,6 @@ class FolderAtHand {
   std::vector<FolderEntry> entries_;
 };
 
-// The name holds the item `st` now, by a look no cache answers (a name
-// another program removed behind a mount a moment ago may still show in the
-// kernel's cache).
-bool holdsNow(int dir, const QByteArray& name, const struct stat& st) {
-  struct stat other;
-  return freshLookAt(dir, name, &other) == 0 && sameItemAndKind(other, st);
-}
-
 // The size of the open file `fd`, asked of the file system afresh; -1 when
 // it is not a regular file or cannot be asked.
 off_t freshSize(int fd) {
@@ -136,7 +128,7 @@ bool aUserNameHolds(FolderAtHand& folder, const QByteArray& self, const struct s
     if (e.name == self) numbersListed = e.number == st.st_ino;
   for (const FolderEntry& e : entries) {
     if (e.name == self || (numbersListed && e.number != st.st_ino) || programNameOf(e.name)) continue;
-    if (holdsNow(folder.fd(), e.name, st)) return true;  // listed just now
+    if (freshlyHoldsSeenAt(folder.fd(), e.name, st) == 0) return true;  // listed just now
   }
   return false;
 }
@@ -151,8 +143,9 @@ bool secondName(FolderAtHand& folder, const QByteArray& name, const ProgramName&
   const int dir = folder.fd();
   if (folder.numbersFollow(st)) {
     struct stat now;
-    if (freshLookAt(dir, name, &now) != 0 || !sameItemAndKind(now, st) || now.st_nlink < 2) return false;
-    return (besideKnown && folder.listed(beside) && holdsNow(dir, beside, now)) || aUserNameHolds(folder, name, now);
+    if (freshlyHoldsSeenAt(dir, name, st, &now) != 0 || now.st_nlink < 2) return false;
+    return (besideKnown && folder.listed(beside) && freshlyHoldsSeenAt(dir, beside, now) == 0) ||
+           aUserNameHolds(folder, name, now);
   }
   // Numbers tell nothing here: only the very name it stands beside, holding
   // a file alike with the same bytes, which is all the user could lack. A

@@ -23,21 +23,12 @@ namespace {
 using detail::atStep;
 using detail::Step;
 
-// What `name` holds now against the item `seen`: 0 that item (its lstat in
-// *now), EAGAIN another, or why nothing could be looked at (ENOENT: nothing).
-int lookAgain(int folderFd, const QByteArray& name, const struct stat& seen, struct stat* now = nullptr) {
-  struct stat st;
-  if (lookAt(folderFd, name, &st) != 0) return errno;
-  if (now) *now = st;
-  return sameItemAndKind(st, seen) ? 0 : EAGAIN;
-}
-
 // After an exchange: our name holds what stood under `name`, which must be
 // the item seen; it goes. Anything else goes back.
 int afterExchange(int folderFd, const QByteArray& name, const QByteArray& ours, const ItemIdentity& oursMade,
                   const struct stat& seen, QByteArray* left) {
   atStep(Step::PlaceExchanged, folderFd, name, ours);
-  int err = lookAgain(folderFd, ours, seen);
+  int err = holdsSeenAt(folderFd, ours, seen);
   if (err == 0) {
     if (::unlinkat(folderFd, ours.constData(), 0) == 0) return 0;
     err = errno;
@@ -129,7 +120,7 @@ int takePlaceByLinkAt(int folderFd, const QByteArray& name, const QByteArray& ou
   };
   if (S_ISDIR(seen.st_mode)) return failed(EISDIR);
   struct stat now;
-  if (const int err = lookAgain(folderFd, name, seen, &now)) return failed(err);
+  if (const int err = holdsSeenAt(folderFd, name, seen, &now)) return failed(err);
   // The old item first gets a second name beside its own (a link refuses a
   // name taken): from then on, whatever happens, it stands whole somewhere.
   int err = 0;
@@ -162,7 +153,7 @@ int takePlaceByLinkAt(int folderFd, const QByteArray& name, const QByteArray& ou
   }
   atStep(Step::PlaceLinked, folderFd, name, beside);
   // Another program's save under the name since is not replaced.
-  if (lookAgain(folderFd, name, seen) != 0) {
+  if (holdsSeenAt(folderFd, name, seen) != 0) {
     dropBeside();
     return failed(EAGAIN);
   }

@@ -71,12 +71,6 @@ int renameThroughTemporaryAt(int dir, const QByteArray& from, const QByteArray& 
 }  // namespace detail
 
 namespace {
-// Two names of two folders hold one item (one lstat each).
-bool sameItemAt(int dirA, const QByteArray& a, int dirB, const QByteArray& b) {
-  struct stat x;
-  return lookAt(dirA, a, &x) == 0 && holdsAt(dirB, b, identityOfStat(x));
-}
-
 // The rename of `from` of fromDir to `to` of toDir, never replacing (on a
 // file system without RENAME_NOREPLACE too: FsWays.h), and the way around a
 // case-only change on a case-folding file system (the destination found is
@@ -84,10 +78,13 @@ bool sameItemAt(int dirA, const QByteArray& a, int dirB, const QByteArray& b) {
 // rename: nothing found there is ever taken for the program's own.
 int renameAt(int fromDir, const QByteArray& from, int toDir, const QByteArray& to, bool sameFolder, Moved* moved) {
   const int err = moveNoReplaceAt(fromDir, from, toDir, to, MovedKind::Unknown, moved);
-  if (err == EEXIST && sameFolder && from != to &&
-      decodeName(from).compare(decodeName(to), Qt::CaseInsensitive) == 0 && sameItemAt(fromDir, from, toDir, to))
-    return detail::renameThroughTemporaryAt(fromDir, from, to, moved);
-  return err;
+  if (err != EEXIST || !sameFolder || from == to ||
+      decodeName(from).compare(decodeName(to), Qt::CaseInsensitive) != 0)
+    return err;
+  // The new name found holding the item itself (one lstat each).
+  struct stat x;
+  if (lookAt(fromDir, from, &x) != 0 || !holdsAt(toDir, to, identityOfStat(x))) return err;
+  return detail::renameThroughTemporaryAt(fromDir, from, to, moved);
 }
 
 void beforeFinalStep(const QByteArray& name) {
