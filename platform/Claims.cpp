@@ -30,7 +30,7 @@ namespace {
 // stand (back under the name, or under the private name that could not go
 // back), that name is said and the record kept, for a later run. True when
 // the name is free again.
-bool dropOurs(int dir, const QByteArray& name, const struct stat& made, Moved& m, RecordedClaim& record) {
+bool giveUpClaim(int dir, const QByteArray& name, const struct stat& made, Moved& m, RecordedClaim& record) {
   const ItemIdentity ours = identityOfStat(made);
   QByteArray aside;
   if (const int err = moveAsideAt(dir, name, kRemovalKind, &aside, ours)) {
@@ -85,7 +85,7 @@ int moveFolderByClaim(int fromDir, const QByteArray& from, int toDir, const QByt
     if (::renameat(fromDir, from.constData(), toDir, to.constData()) == 0) return 0;
     err = errno;
   }
-  return dropOurs(toDir, to, claim, m, record) ? err : EEXIST;
+  return giveUpClaim(toDir, to, claim, m, record) ? err : EEXIST;
 }
 
 // A file that cannot be linked (a file system without hard links, or a file
@@ -122,7 +122,7 @@ int moveFileOverClaim(int fromDir, const QByteArray& from, int toDir, const QByt
       err = errno;
     }
   }
-  return dropOurs(toDir, to, made, m, record) ? err : EEXIST;
+  return giveUpClaim(toDir, to, made, m, record) ? err : EEXIST;
 }
 
 }  // namespace platform::ways

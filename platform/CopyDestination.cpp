@@ -60,15 +60,18 @@ bool CopyDestination::isInside(const ItemIdentity& folder) const {
   return true;  // cannot tell: refused
 }
 
-void CopyDestination::removeOurs(const QByteArray& name, const ItemIdentity& made) const {
+void CopyDestination::removeMadeChecked(const QByteArray& name, const ItemIdentity& made) {
   // Only the item this copy made, still under its name: nothing else of the folder.
   struct stat st;
   if (name.isEmpty() || ::fstatat(folder_.fd(), name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
       !made.matches(st))
     return;
   // Through the checked removal: the last call reaches the item made, never
-  // one put under its name since the look above.
-  removeChosenAt(folder_.fd(), name, joinPath(folder_.path(), decodeName(name)), st, {}, nullptr, true);
+  // one put under its name since the look above. What it had to leave aside
+  // is said.
+  QByteArray left;
+  removeChosenAt(folder_.fd(), name, joinPath(folder_.path(), decodeName(name)), st, {}, nullptr, true, &left);
+  if (!left.isEmpty()) left_ << joinPath(folder_.path(), decodeName(left));
 }
 
 bool CopyDestination::copy(const PlacedItem& item, const QString& name, QString* error,
@@ -160,12 +163,12 @@ bool CopyDestination::copyFile(int srcDir, const QByteArray& srcName, const Item
       const int closed = out.close();
       if (closed == 0) return true;
       // A delayed write error: what is there is not whole.
-      removeOurs(name, m.landed.known() ? m.landed : made);
+      removeMadeChecked(name, m.landed.known() ? m.landed : made);
       return copier.fail(closed, {});
     }
     copier.fail(err, {});
   }
-  removeOurs(tmp, made);
+  removeMadeChecked(tmp, made);
   return false;
 }
 
@@ -199,7 +202,7 @@ bool CopyDestination::copyFolder(int srcDir, const QByteArray& srcName, const It
     }
     copier.fail(err, {});
   }
-  removeOurs(tmp, made);
+  removeMadeChecked(tmp, made);
   return false;
 }
 

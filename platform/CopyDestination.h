@@ -70,7 +70,11 @@ class CopyDestination {
                 TreeCopier& copier);
   bool copyFolder(int srcDir, const QByteArray& srcName, const ItemIdentity& source, const QByteArray& name,
                   TreeCopier& copier);
-  void removeOurs(const QByteArray& name, const ItemIdentity& made) const;
+  // The item this copy made (`made`: a file or a whole tree), under its
+  // temporary name or the one it was given, removed by the checked removal
+  // (Delete.h) while that name holds it: never another item put there. What
+  // the removal had to leave aside is said (leftUnder).
+  void removeMadeChecked(const QByteArray& name, const ItemIdentity& made);
 
   void leave(const std::vector<LeftUnder>& left);
 

@@ -156,8 +156,9 @@ bool secondName(FolderAtHand& folder, const QByteArray& name, const ProgramName&
          sameKind(b, st) && alike(b, st) && sameBytes(dir, name, beside, st.st_size);
 }
 
-// A name of ours, known to no other program: unlinked by that name.
-bool unlinkOurs(int dir, const QByteArray& name, const struct stat& st) {
+// A dead run's private name, proven by the caller and known to no other
+// program: unlinked by that name, with no look of its own.
+bool unlinkPrivate(int dir, const QByteArray& name, const struct stat& st) {
   return ::unlinkat(dir, name.constData(), S_ISDIR(st.st_mode) ? AT_REMOVEDIR : 0) == 0;
 }
 
@@ -224,7 +225,7 @@ bool removeClaim(int dir, const QByteArray& name, const struct stat& st, QByteAr
 // first write) goes, as a probe does.
 Leftover clearClaim(FolderAtHand& folder, const QByteArray& record, const struct stat& st, QByteArray* said) {
   const int dir = folder.fd();
-  const auto recordGoes = [&] { return unlinkOurs(dir, record, st) ? Leftover::Removed : Leftover::Stays; };
+  const auto recordGoes = [&] { return unlinkPrivate(dir, record, st) ? Leftover::Removed : Leftover::Stays; };
   if (!S_ISREG(st.st_mode)) return Leftover::Stays;
   if (emptyFile(st)) return recordGoes();
   const RecordRead read = readRecord(dir, record);
@@ -263,7 +264,7 @@ Leftover clearOne(FolderAtHand& folder, const QByteArray& name, QByteArray* said
   const bool proven = p->kind == QByteArrayView(kProbeKind)
                           ? S_ISDIR(st.st_mode) || (S_ISREG(st.st_mode) && st.st_size == 0)
                           : secondName(folder, name, *p, st);
-  return proven && unlinkOurs(dir, name, st) ? Leftover::Removed : Leftover::Stays;
+  return proven && unlinkPrivate(dir, name, st) ? Leftover::Removed : Leftover::Stays;
 }
 
 }  // namespace

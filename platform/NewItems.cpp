@@ -34,7 +34,7 @@ int afterExchange(int folderFd, const QByteArray& name, const QByteArray& ours, 
     err = errno;
   }
   if (::renameat2(folderFd, ours.constData(), folderFd, name.constData(), RENAME_EXCHANGE) == 0) {
-    removeOursAt(folderFd, ours, oursMade);
+    unlinkIfMadeAt(folderFd, ours, oursMade);
     return err;
   }
   // Not ours, and under a name a later clean-up would take for a leftover:
@@ -63,7 +63,7 @@ int takePlaceAt(int folderFd, const QByteArray& name, const QByteArray& ours, co
     }
     const int err = errno;
     if (!flagsRefused(err)) {
-      removeOursAt(folderFd, ours, oursMade);
+      unlinkIfMadeAt(folderFd, ours, oursMade);
       return err;
     }
   }
@@ -97,11 +97,11 @@ int nameNewFileAt(int fd, int folderFd, const QByteArray& temporary, const QByte
   Moved m;
   m.expected = identityOfFd(fd);
   const int err = movePrivateNoReplaceAt(folderFd, temporary, folderFd, name, MovedKind::NotFolder, &m);
-  if (err != 0) removeOursAt(folderFd, temporary, m.expected);
+  if (err != 0) unlinkIfMadeAt(folderFd, temporary, m.expected);
   return err;
 }
 
-void removeOursAt(int folderFd, const QByteArray& name, const ItemIdentity& made) {
+void unlinkIfMadeAt(int folderFd, const QByteArray& name, const ItemIdentity& made) {
   struct stat st;
   if (!name.isEmpty() && lookAt(folderFd, name, &st) == 0 && made.matches(st) && !S_ISDIR(st.st_mode))
     ::unlinkat(folderFd, name.constData(), 0);
@@ -115,7 +115,7 @@ int takePlaceByLinkAt(int folderFd, const QByteArray& name, const QByteArray& ou
                       const struct stat& seen, QByteArray* left) {
   if (left) left->clear();
   const auto failed = [&](int err) {
-    removeOursAt(folderFd, ours, oursMade);
+    unlinkIfMadeAt(folderFd, ours, oursMade);
     return err;
   };
   if (S_ISDIR(seen.st_mode)) return failed(EISDIR);

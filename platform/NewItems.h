@@ -54,9 +54,11 @@ int linkUnnamedAt(int fd, int folderFd, const QByteArray& name);
 // the name `name` while nothing stands there. On failure it is removed. 0 or errno.
 int nameNewFileAt(int fd, int folderFd, const QByteArray& temporary, const QByteArray& name);
 
-// Removes the item of ours under the private name `name` of the folder (not
-// a folder) only while it is `made`: whatever stands there otherwise stays.
-void removeOursAt(int folderFd, const QByteArray& name, const ItemIdentity& made);
+// The item of ours under the private name `name` of the folder (not a
+// folder) unlinked by that name only while a look finds it is `made`:
+// whatever stands there otherwise stays. Only for a private name, known to
+// no other program; a name a user may know goes the checked way (PutAside.h).
+void unlinkIfMadeAt(int folderFd, const QByteArray& name, const ItemIdentity& made);
 
 namespace detail {
 // Tests: new files are written under a temporary name, as where the file

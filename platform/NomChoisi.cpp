@@ -67,7 +67,7 @@ int NomChoisi::ecrire(const QByteArray& octets, QByteArrayView genreTemp, QByteA
   if (!err && genre_ == Genre::Fichier && ::fchmod(fd, vu_.st_mode & 07777) != 0) err = errno;
   if (!err && ::fsync(fd) != 0) err = errno;
   if (err) {
-    removeOursAt(dfd_, temp, fait);
+    unlinkIfMadeAt(dfd_, temp, fait);
   } else if (temp.isEmpty() && genre_ == Genre::Libre) {
     // linkat never replaces: a name taken meanwhile is EEXIST.
     err = linkUnnamedAt(fd, dfd_, nom_);
@@ -101,7 +101,7 @@ int NomChoisi::placer(int fd, const ItemIdentity& fait, QByteArray temp, QByteAr
   Moved m;
   m.expected = fait;
   err = movePrivateNoReplaceAt(dfd_, temp, dfd_, nom_, MovedKind::NotFolder, &m);
-  if (err != 0) removeOursAt(dfd_, temp, fait);
+  if (err != 0) unlinkIfMadeAt(dfd_, temp, fait);
   return err;
 }
 
