@@ -68,12 +68,12 @@ Info LireApresRenommage(int dossierFd, const QByteArray& nouveau, const platform
 
 // Gives back its name `ancien` to the item `nom` of the folder, which must
 // be `autre` (read under that name after a rename reached it instead of the
-// row's item), checked on the way (platform::putBackInFolder). True when it
-// stands under `ancien` again; otherwise `egare` takes the name where an item
+// row's item), checked on the way (platform::returnTakenInFolder). True when it
+// stands under `ancien` again; otherwise `laisse` takes the name where an item
 // moved by the put-back was left, when one was (empty: each stands where it
 // was found).
 bool RemettreDans(int dossierFd, const QByteArray& nom, const platform::ItemIdentity& autre, const QByteArray& ancien,
-                  QByteArray& egare);
+                  QByteArray& laisse);
 
 // Sets the modification date of the item `name` (bytes) of the folder (links
 // not followed), keeping the access date; milliseconds are kept. Only while

@@ -55,7 +55,7 @@ bool giveUpClaim(int dir, const QByteArray& name, const struct stat& made, Moved
   // Theirs: another item, or ours with their item inside.
   const bool theirs = end.err == ESTALE || end.err == ENOTEMPTY || end.err == EEXIST;
   if (!end.left.isEmpty()) leave(m, dir, end.left);
-  if (!end.stays() && !theirs) leave(m, dir, name);
+  if (!end.leftAside() && !theirs) leave(m, dir, name);
   if (!theirs) record.keep();
   return false;
 }

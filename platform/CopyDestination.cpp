@@ -34,8 +34,8 @@ CopyDestination::CopyDestination(const QString& folder, const ItemIdentity& chos
   left_ = clearLeftoversAt(folder_.fd(), folder_.path());
 }
 
-void CopyDestination::leave(const std::vector<LeftUnder>& left) {
-  for (const LeftUnder& l : left) left_ << joinPath(folder_.path(), decodeName(l.name));
+void CopyDestination::leave(const std::vector<LeftName>& left) {
+  for (const LeftName& l : left) left_ << joinPath(folder_.path(), decodeName(l.name));
 }
 
 void CopyDestination::removeAbandoned() {

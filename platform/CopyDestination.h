@@ -33,7 +33,7 @@ namespace platform {
 
 class PlacedItem;
 class TreeCopier;
-struct LeftUnder;
+struct LeftName;
 
 class CopyDestination {
  public:
@@ -57,7 +57,7 @@ class CopyDestination {
   // give, to be said: what killed runs left there that could not be proven
   // their own (Leftovers.h: met when the folder is opened), and what a
   // copy's last step had to leave (Moved.h, Moved::left).
-  const QStringList& leftUnder() const { return left_; }
+  const QStringList& left() const { return left_; }
 
  private:
   // The copy's name (empty: the item's own) is one free name of the folder.
@@ -73,10 +73,10 @@ class CopyDestination {
   // The item this copy made (`made`: a file or a whole tree), under its
   // temporary name or the one it was given, removed by the checked removal
   // (Delete.h) while that name holds it: never another item put there. What
-  // the removal had to leave aside is said (leftUnder).
+  // the removal had to leave aside is said (left).
   void removeMadeChecked(const QByteArray& name, const ItemIdentity& made);
 
-  void leave(const std::vector<LeftUnder>& left);
+  void leave(const std::vector<LeftName>& left);
 
   HeldFolder folder_;
   QStringList left_;

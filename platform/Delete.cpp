@@ -349,8 +349,8 @@ DeleteOutcome removeChosenAt(int folderFd, const QByteArray& name, const QString
   return removeAside(folderFd, name, path, folder, aside, report);
 }
 
-bool deleteTree(const PlacedItem& item, QString* error, const std::atomic<bool>* stop, QString* leftUnder) {
-  if (leftUnder) leftUnder->clear();
+bool deleteTree(const PlacedItem& item, QString* error, const std::atomic<bool>* stop, QString* left) {
+  if (left) left->clear();
   if (!item.ok()) {
     posix::setError(error, item.errorCode(), item.path());
     return false;
@@ -365,7 +365,7 @@ bool deleteTree(const PlacedItem& item, QString* error, const std::atomic<bool>*
   if (removeChosenAt(item.folderFd(), item.name(), nomme ? item.path() : QString(), item.stat(), stopTest, error,
                      true, &aside) == DeleteOutcome::Gone)
     return true;
-  if (leftUnder && !aside.isEmpty()) *leftUnder = leftPath(item.path(), aside);
+  if (left && !aside.isEmpty()) *left = leftPath(item.path(), aside);
   return false;
 }
 
@@ -393,7 +393,7 @@ void ChosenRemovals::remove(const PlacedItem& item) {
       namesOwnNumbers(item.folderFd(), identityOfStat(expected))) {
     QString left;
     gone_[index] = deleteTree(item, nullptr, stop_, &left);
-    if (!left.isEmpty()) leftUnder_ << left;
+    if (!left.isEmpty()) left_ << left;
     return;
   }
   // Moved aside and checked as removeChosenAt does, it waits for the next one.
@@ -402,7 +402,7 @@ void ChosenRemovals::remove(const PlacedItem& item) {
       !wait(item, index, aside))
     gone_[index] = removeAside(item.folderFd(), item.name(), QString(), false, aside, {nullptr, &left}) ==
                    DeleteOutcome::Gone;
-  if (!left.isEmpty()) leftUnder_ << leftPath(item.path(), left);
+  if (!left.isEmpty()) left_ << leftPath(item.path(), left);
 }
 
 bool ChosenRemovals::renameOverWaiting(const PlacedItem& item, size_t index) {
@@ -428,7 +428,7 @@ bool ChosenRemovals::renameOverWaiting(const PlacedItem& item, size_t index) {
   } else {
     w.aside.letGo();  // what stood there went back: nothing of ours waits
   }
-  if (!left.isEmpty()) leftUnder_ << leftPath(item.path(), left);
+  if (!left.isEmpty()) left_ << leftPath(item.path(), left);
   return true;
 }
 
@@ -449,7 +449,7 @@ void ChosenRemovals::release(bool stepTaken) {
   QByteArray left;
   const int err = w.aside.release(&left);  // lets go of its folder in any case
   if (waited) gone_[w.index] = err == 0;
-  if (!left.isEmpty()) leftUnder_ << leftPath(w.path, left);
+  if (!left.isEmpty()) left_ << leftPath(w.path, left);
 }
 
 DeleteOutcome deleteTreeAt(int folderFd, const QByteArray& name, const QString& path,

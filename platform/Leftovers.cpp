@@ -223,21 +223,21 @@ bool removeClaim(int dir, const QByteArray& name, const struct stat& st, QByteAr
 // while the claim is there and bare. A record that cannot be read, or does
 // not read as one, stays and is said: only an empty one (a kill before its
 // first write) goes, as a probe does.
-Leftover clearClaim(FolderAtHand& folder, const QByteArray& record, const struct stat& st, QByteArray* said) {
+Leftover clearClaim(FolderAtHand& folder, const QByteArray& record, const struct stat& st, QByteArray* left) {
   const int dir = folder.fd();
-  const auto recordGoes = [&] { return unlinkPrivate(dir, record, st) ? Leftover::Removed : Leftover::Stays; };
-  if (!S_ISREG(st.st_mode)) return Leftover::Stays;
+  const auto recordGoes = [&] { return unlinkPrivate(dir, record, st) ? Leftover::Removed : Leftover::Left; };
+  if (!S_ISREG(st.st_mode)) return Leftover::Left;
   if (emptyFile(st)) return recordGoes();
   const RecordRead read = readRecord(dir, record);
   const std::optional<ClaimRecord> r = read.err == 0 ? parseClaimRecord(read.bytes) : std::nullopt;
-  if (!r) return Leftover::Stays;
+  if (!r) return Leftover::Left;
   // Looked at afresh: a claim the user filled behind a mount a moment ago
   // may still show empty in the kernel's cache.
   struct stat now;
   if (const int err = freshLookAt(dir, r->name, &now)) {
     if (err == ENOENT) return recordGoes();
-    *said = r->name;
-    return Leftover::Stays;
+    *left = r->name;
+    return Leftover::Left;
   }
   // What the claim was is known only on its device: a remount gives
   // another number, and the numbers then prove nothing.
@@ -245,51 +245,51 @@ Leftover clearClaim(FolderAtHand& folder, const QByteArray& record, const struct
   // Renamed over, or replaced: the claim is gone. Filled since, it is the
   // user's now, who knows it is there.
   if ((known && !sameItemAndKind(now, r->claim)) || !bare(dir, r->name, now)) return recordGoes();
-  QByteArray left;
-  if (known && claimProven(folder, *r, now) && removeClaim(dir, r->name, now, &left)) return recordGoes();
-  *said = left.isEmpty() ? r->name : left;
-  return Leftover::Stays;
+  QByteArray aside;
+  if (known && claimProven(folder, *r, now) && removeClaim(dir, r->name, now, &aside)) return recordGoes();
+  *left = aside.isEmpty() ? r->name : aside;
+  return Leftover::Left;
 }
 
 // ---- One entry -------------------------------------------------------------------
 
-Leftover clearOne(FolderAtHand& folder, const QByteArray& name, QByteArray* said) {
+Leftover clearOne(FolderAtHand& folder, const QByteArray& name, QByteArray* left) {
   const std::optional<ProgramName> p = programNameOf(name);
   if (!p || !handled(p->kind) || !runOver(*p)) return Leftover::NotOurs;
   const int dir = folder.fd();
   struct stat st;
   if (lookAt(dir, name, &st) != 0) return Leftover::NotOurs;  // gone meanwhile
-  *said = name;
-  if (p->kind == QByteArrayView(kClaimKind)) return clearClaim(folder, name, st, said);
+  *left = name;
+  if (p->kind == QByteArrayView(kClaimKind)) return clearClaim(folder, name, st, left);
   const bool proven = p->kind == QByteArrayView(kProbeKind)
                           ? S_ISDIR(st.st_mode) || (S_ISREG(st.st_mode) && st.st_size == 0)
                           : secondName(folder, name, *p, st);
-  return proven && unlinkPrivate(dir, name, st) ? Leftover::Removed : Leftover::Stays;
+  return proven && unlinkPrivate(dir, name, st) ? Leftover::Removed : Leftover::Left;
 }
 
 }  // namespace
 
-Leftover clearLeftoverAt(int folderFd, const QByteArray& name, QByteArray* said) {
+Leftover clearLeftoverAt(int folderFd, const QByteArray& name, QByteArray* left) {
   FolderAtHand folder(folderFd);
-  QByteArray mine;
-  const Leftover r = clearOne(folder, name, &mine);
-  if (said) *said = r == Leftover::Stays ? mine : QByteArray();
+  QByteArray where;
+  const Leftover r = clearOne(folder, name, &where);
+  if (left) *left = r == Leftover::Left ? where : QByteArray();
   return r;
 }
 
 QStringList clearLeftoversAt(int folderFd, const QString& folderPath) {
-  QStringList stay;
+  QStringList left;
   FolderAtHand folder(folderFd);
   const auto maybeOurs = [](QByteArrayView n) { return n.contains(".bm-"); };
   for (const FolderEntry& e : folderEntries(folderFd, maybeOurs)) {
-    QByteArray said;
-    if (clearOne(folder, e.name, &said) == Leftover::Stays) stay << joinPath(folderPath, decodeName(said));
+    QByteArray where;
+    if (clearOne(folder, e.name, &where) == Leftover::Left) left << joinPath(folderPath, decodeName(where));
   }
-  return stay;
+  return left;
 }
 
 void FolderSweep::meet(const HeldFolder& folder) {
-  if (folder.ok() && done_.insert(folder.identity()).second) stay_ << clearLeftoversAt(folder.fd(), folder.path());
+  if (folder.ok() && done_.insert(folder.identity()).second) left_ << clearLeftoversAt(folder.fd(), folder.path());
 }
 
 }  // namespace platform

@@ -24,7 +24,7 @@ inline MovedKind kindOf(const struct stat& st) {
 // Where a move had to leave an item under a name the user did not give: a
 // name of the folder `folderFd` (the caller's descriptor of the old name's
 // folder or of the new one's).
-struct LeftUnder {
+struct LeftName {
   int folderFd = -1;
   QByteArray name;
 };
@@ -61,7 +61,7 @@ struct Moved {
   // found under the private name that could not go back, a private name of
   // the item that could not go, an old name waiting that could neither go
   // nor go back (on success too).
-  std::vector<LeftUnder> left;
+  std::vector<LeftName> left;
 };
 
 }  // namespace platform

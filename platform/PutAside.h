@@ -35,7 +35,7 @@ struct AsideEnd {
   // The private name when anything stays under it: the item (backErr), or a
   // second name of the item gone back whose unlink was refused.
   QByteArray left;
-  bool stays() const { return err != 0 && backErr != 0; }
+  bool leftAside() const { return err != 0 && backErr != 0; }  // the item itself
 };
 
 // The item under `aside` not removed goes back, by `back`.

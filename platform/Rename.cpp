@@ -94,10 +94,10 @@ void beforeFinalStep(const QByteArray& name) {
 // What this return moved to the private name `aside` goes back under `name`,
 // where it was found; where anything stays under `aside`, it is said.
 void putBackFound(int dir, const QByteArray& aside, const QByteArray& name, const ItemIdentity& onFs,
-                  QByteArray* stray) {
-  QByteArray left;
-  putBackAt(dir, aside, name, MovedKind::Unknown, onFs, &left);
-  if (!left.isEmpty() && stray) *stray = left;
+                  QByteArray* left) {
+  QByteArray where;
+  putBackAt(dir, aside, name, MovedKind::Unknown, onFs, &where);
+  if (!where.isEmpty() && left) *left = where;
 }
 
 // Linux has no rename that checks what it moves: between a check and the
@@ -110,12 +110,12 @@ void putBackFound(int dir, const QByteArray& aside, const QByteArray& name, cons
 // item, never replacing, so nothing is ever lost: at worst an item stands
 // under a name it was not given by its owner, which is said.
 int returnTakenAt(int dir, const QByteArray& name, const ItemIdentity& expected, const QByteArray& back,
-                  QByteArray* stray) {
+                  QByteArray* left) {
   beforeFinalStep(name);
   QByteArray aside;
   if (const int err = moveBesideAt(dir, name, back, kCaseKind, &aside, expected)) return err;
   if (!holdsAt(dir, aside, expected)) {
-    putBackFound(dir, aside, name, expected, stray);
+    putBackFound(dir, aside, name, expected, left);
     return ESTALE;
   }
   beforeFinalStep(aside);
@@ -123,15 +123,15 @@ int returnTakenAt(int dir, const QByteArray& name, const ItemIdentity& expected,
   m.expected = expected;
   const int err = movePrivateNoReplaceAt(dir, aside, dir, back, MovedKind::Unknown, &m);
   // A name of ours that could not go (a second name of the item) is said.
-  if (stray && !m.left.empty()) *stray = m.left.front().name;
+  if (left && !m.left.empty()) *left = m.left.front().name;
   if (err != 0) {
-    putBackFound(dir, aside, name, expected, stray);
+    putBackFound(dir, aside, name, expected, left);
     return err;
   }
   // Another item under `back` (a second exchange): back to the private name
   // it was taken from.
   if (!holdsAt(dir, back, m.landed.known() ? m.landed : expected)) {
-    if (moveNoReplaceAt(dir, back, dir, aside) != 0 && stray) *stray = back;
+    if (moveNoReplaceAt(dir, back, dir, aside) != 0 && left) *left = back;
     return ESTALE;
   }
   return 0;
@@ -165,14 +165,14 @@ bool renameInFolder(int folderFd, const QString& path, const QString& newName, Q
   return done(renameAt(folderFd, f, folderFd, encodeName(newName), true, moved), error);
 }
 
-bool putBackInFolder(int folderFd, const QByteArray& name, const ItemIdentity& expected, const QByteArray& back,
-                     QByteArray* stray, QString* error) {
-  if (stray) stray->clear();
+bool returnTakenInFolder(int folderFd, const QByteArray& name, const ItemIdentity& expected, const QByteArray& back,
+                         QByteArray* left, QString* error) {
+  if (left) left->clear();
   if (folderFd < 0 || !validPlainName(decodeName(back)) || !validPlainName(decodeName(name))) {
     posix::setError(error, EINVAL);
     return false;
   }
-  return done(returnTakenAt(folderFd, name, expected, back, stray), error);
+  return done(returnTakenAt(folderFd, name, expected, back, left), error);
 }
 
 }  // namespace platform

@@ -301,7 +301,7 @@ class TstPlatformRename : public QObject {
       if (other == "both names taken") t.makeFile("d/new", "taken too");
     });
     QByteArray stray = "unset";
-    const bool ok = platform::putBackInFolder(dossier.fd, "new", x, back, &stray);
+    const bool ok = platform::returnTakenInFolder(dossier.fd, "new", x, back, &stray);
     Seams::setFinalStepHook({});
 
     QCOMPARE(ok, other == "nothing");
@@ -328,8 +328,8 @@ class TstPlatformRename : public QObject {
     const DossierOuvert dossier(t.root());
     const platform::ItemIdentity x = platform::identityOf(t.path("new"), false);
     for (const QByteArray& back : {QByteArray(), QByteArray("."), QByteArray(".."), QByteArray("a/b")})
-      QVERIFY(!platform::putBackInFolder(dossier.fd, "new", x, back));
-    QVERIFY(!platform::putBackInFolder(-1, "new", x, "old"));
+      QVERIFY(!platform::returnTakenInFolder(dossier.fd, "new", x, back));
+    QVERIFY(!platform::returnTakenInFolder(-1, "new", x, "old"));
     QCOMPARE(listedNames(t.root()), QStringList{"new"});
   }
 

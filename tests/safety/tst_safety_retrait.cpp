@@ -378,7 +378,7 @@ class TstSafetyRetrait : public QObject {
       retraits.finish();
       QVERIFY(retraits.gone(0));
       QVERIFY(!retraits.gone(1));
-      laisses = retraits.leftUnder();
+      laisses = retraits.left();
     } else {
       platform::detail::setStepHook(Pas::RemovalCheck, [&](const platform::detail::StepAt& at) {
         cote = at.other;
@@ -532,7 +532,7 @@ class TstSafetyRetrait : public QObject {
       ++echecs;
       restent.append({nom, contenu});
     }
-    laisses = int(retraits.leftUnder().size());
+    laisses = int(retraits.left().size());
     for (int r = 0; r < tours && !enSuite; ++r) {
       const QByteArray nom = "x" + QByteArray::number(r), contenu = "item " + QByteArray::number(r);
       if (dossier) {
@@ -619,7 +619,7 @@ class TstSafetyRetrait : public QObject {
     platform::detail::setStepHook({});
 
     for (qsizetype i = 0; i < rangees.size(); ++i) QVERIFY2(retraits.gone(size_t(i)), rangees[i].constData());
-    QVERIFY(retraits.leftUnder().isEmpty());
+    QVERIFY(retraits.left().isEmpty());
     const AD::Etat e = t.etat();
     QCOMPARE(e.keys(), QList<QByteArray>{"garder"});
     const QList<int> fichier{int(Pas::RemovalMoveAside), int(Pas::RemovalCheck), int(Pas::RemovalRemove)};
@@ -697,7 +697,7 @@ class TstSafetyRetrait : public QObject {
     QVERIFY(fois >= 1);  // a removal that falls back on the ordinary way takes its steps again
     for (qsizetype i = 0; i < rangees.size(); ++i)
       QVERIFY2(retraits.gone(size_t(i)) != restent.contains(rangees[i]), rangees[i].constData());
-    QVERIFY(retraits.leftUnder().isEmpty());
+    QVERIFY(retraits.left().isEmpty());
     AD::Etat attendu;
     for (const QByteArray& e : fin.split(' ')) {
       const qsizetype deux = e.indexOf(':');
@@ -758,7 +758,7 @@ class TstSafetyRetrait : public QObject {
     platform::detail::setStepHook({});
     for (qsizetype i = 0; i < rangees.size(); ++i)
       QVERIFY2(retraits.gone(size_t(i)) == (i != refuse), rangees[i].constData());
-    QCOMPARE(retraits.leftUnder(), QStringList());
+    QCOMPARE(retraits.left(), QStringList());
     const AD::Etat e = t.etat();
     QVERIFY2(e == attendu, qPrintable("found\n" + AD::decrire(e) + "\nexpected\n" + AD::decrire(attendu)));
   }
