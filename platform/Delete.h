@@ -138,10 +138,13 @@ DeleteOutcome deleteTreeAt(int folderFd, const QByteArray& name, const QString& 
 // is replaced on any file system (where renameat2's flags are refused, the
 // move aside is a look that the private name is free and a plain rename to
 // it, which needs no link); a private name found taken is followed by
-// another. Anything else moved aside is put back under the name (never
-// replacing) and the removal fails (ESTALE); a put-back that fails
-// (something took the name meanwhile) says where that item now is: in the
-// error, and its private name in `*leftAside` (when given; empty otherwise). A removal refused at the last step puts the item back too. A missing
+// another. Anything else moved aside is put back under the name by the one
+// put-back (PrivateMoves.h, putBackAt: never replacing, never a claim) and
+// the removal fails (ESTALE); a put-back that fails (something took the name
+// meanwhile) says where that item now is, in the error. Its private name is
+// in `*leftAside` (when given; empty otherwise), as is the private name of
+// an item put back by a link whose unlink was refused (a second name of
+// it). A removal refused at the last step puts the item back too. A missing
 // item is a failure (ENOENT). `stop` is tested before each item; with
 // `keepGoing` a folder's emptying goes on after a failed child (the folder
 // then stays), else the first error ends it. Each step calls

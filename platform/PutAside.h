@@ -6,14 +6,15 @@
 // made: no cache answers for it) and must pass the caller's proof; only then
 // is it removed, by that private name, which no other program knows.
 // Whatever fails the proof, or will not go, goes back under its name, never
-// replacing, by the caller's way back; what cannot go back stays under the
-// private name, for the caller to say where.
+// replacing, by the caller's way back (the one put-back, putBackAt); what
+// cannot go back, or a second name of it the put-back could not unlink,
+// stays under the private name, for the caller to say where (AsideEnd::left).
 //
 // The proof: bool(const struct stat& aside), true when the item aside (its
 // lstat there) is the one to remove. The way back: int(const struct stat*
-// aside, QByteArray* left), 0 or errno, with the item's lstat or null when
-// it could not be looked at, and where to say the private name when anything
-// stays under it (PrivateMoves.h, putBackAt; putBackUnder). Both are called in the
+// aside, QByteArray* left), 0 or errno, given the item's lstat (null when it
+// could not be looked at) and where to name the private name when anything
+// stays under it (PrivateMoves.h, putBackUnder). Both are called in the
 // step, never kept: a removal runs this for every row, so they are taken as
 // they are.
 
