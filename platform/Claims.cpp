@@ -28,8 +28,9 @@ namespace {
 // there goes back under the name: our claim is gone. So does our folder
 // with another's item put inside: it is theirs now. Wherever ours may still
 // stand (back under the name, or under the private name that could not go
-// back), that name is said and the record kept, for a later run. True when
-// the name is free again.
+// back), that name is said and the record kept, for a later run; so is a
+// private name the put-back could not unlink. True when the name is free
+// again.
 bool giveUpClaim(int dir, const QByteArray& name, const struct stat& made, Moved& m, RecordedClaim& record) {
   const ItemIdentity ours = identityOfStat(made);
   QByteArray aside;
