@@ -108,7 +108,7 @@ void CopyFichDoss(const QString& item, const platform::ItemPlace& place) {
       [item, place, dossier, cible](ContexteTravail&) {
         platform::CopyDestination destination(dossier, cible);
         const bool copie = destination.copy(platform::PlacedItem(item, place), {}, nullptr, TravailElement::arret());
-        return Fin{copie, destination.leftUnder()};
+        return Fin{copie, destination.left()};
       },
       [item](Fin fin) {
         TravailElement::liberer();
@@ -152,10 +152,10 @@ void CreerAlias(const QString& item, const platform::ItemPlace& place, bool racc
   // The link is made only while the item's path still leads to the item picked.
   const platform::HeldFolder destination(dossier);
   // What killed runs left in the folder goes first, or is said.
-  platform::FolderSweep restes;
-  restes.meet(destination);
+  platform::FolderSweep balayage;
+  balayage.meet(destination);
   issue(destination.ok() && ElementOps::creerAlias(item, place, destination, raccourci) == 0, "Bop");
-  direLaisses(restes.stay());
+  direLaisses(balayage.left());
   retenir(item);
 }
 

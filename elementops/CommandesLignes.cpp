@@ -140,9 +140,9 @@ void CommandesLignes::versDossier(bool copie, bool raccourci) {
         std::optional<platform::CopyDestination> copies;
         platform::HeldFolder liens;
         // What killed runs left in the folder goes first, or is said.
-        platform::FolderSweep restes;
+        platform::FolderSweep balayage;
         if (copie) copies.emplace(dossier, choisi);
-        else if (liens.open(dossier, choisi)) restes.meet(liens);
+        else if (liens.open(dossier, choisi)) balayage.meet(liens);
         for (qsizetype i = 0; i < elements.size(); ++i) {
           // Once stopped, what is left is not done.
           if (ctx.arret()) {
@@ -156,7 +156,7 @@ void CommandesLignes::versDossier(bool copie, bool raccourci) {
                     : liens.ok() && creerAlias(elements[i], places[i], liens, raccourci) == 0;
           if (!fait) ++v.nonFaits;
         }
-        v.laisses = copie ? copies->leftUnder() : restes.stay();
+        v.laisses = copie ? copies->left() : balayage.left();
         return v;
       },
       [self, absentes](VersDossier v) {
@@ -190,18 +190,18 @@ void CommandesLignes::EltsSelSupp() {
         platform::ChosenRemovals retraits(TravailElement::arret());
         platform::PlacedItem element;  // held once for the rows of one folder
         // What killed runs left in each folder goes first, or is said.
-        platform::FolderSweep restes;
+        platform::FolderSweep balayage;
         // Once stopped, the rows left are not done.
         for (qsizetype i = 0; i < elements.size() && !ctx.arret(); ++i) {
           element.open(elements[i], places[i]);
-          restes.meet(element.folder());
+          balayage.meet(element.folder());
           retraits.remove(element);
         }
         retraits.finish();
         Suppressions s;
         s.faites.reserve(size_t(elements.size()));
         for (qsizetype i = 0; i < elements.size(); ++i) s.faites.push_back(retraits.gone(size_t(i)));
-        s.laisses = restes.stay() + retraits.leftUnder();
+        s.laisses = balayage.left() + retraits.left();
         return s;
       },
       [self, c](Suppressions s) {
@@ -401,12 +401,12 @@ void CommandesLignes::CreerFichTxtHash() {
   // The files done, and where killed rewrites left what could not be proven the program's own.
   struct Faits {
     QList<FichierTraite> fichiers;
-    QStringList restes;
+    QStringList laisses;
   };
   TravailElement::lancer<Faits>(
       [elements = c.elements, places = c.places, chemins, bases, tenu, algo](ContexteTravail& ctx) {
         Faits faits;
-        if (tenu->ok()) faits.restes = platform::removeAbandonedRewritesAt(tenu->fd(), tenu->path());
+        if (tenu->ok()) faits.laisses = platform::removeAbandonedRewritesAt(tenu->fd(), tenu->path());
         QList<FichierTraite>& fichiers = faits.fichiers;
         for (qsizetype i = 0; i < elements.size(); ++i) {
           // A folder is left out before the stop test: once stopped, only the
@@ -425,7 +425,7 @@ void CommandesLignes::CreerFichTxtHash() {
       [self, algo, absentes = c.absentes](Faits faits) {
         TravailElement::liberer();
         if (!self) return;
-        const RapportChecksums rapport = rapportChecksums(algo, faits.fichiers, absentes, faits.restes);
+        const RapportChecksums rapport = rapportChecksums(algo, faits.fichiers, absentes, faits.laisses);
         if (rapport.echec) bip();
         LaisseSous::direSansTemoin(rapport.laisses);
         if (Fncts::MyDialogBox(rapport.message, rapport.explication, Localisation::Btn_Ok(), QString(),

@@ -63,7 +63,7 @@ struct ResultatFichierChecksum {
   QString fichier;   // the checksum file's path (empty when the name was refused)
   QString checksum;  // the element's checksum, when it was computed
   // Where the rewrite left an item under a name the user did not give (an
-  // item it could neither remove nor put back: platform/FsWays.h,
+  // item it could neither remove nor put back: platform/NewItems.h,
   // takePlaceAt), whatever the outcome; empty otherwise.
   QString laisseSous;
   bool echec() const { return issue != IssueFichierChecksum::Inchange && issue != IssueFichierChecksum::Reecrit; }

@@ -32,9 +32,9 @@ int creerAlias(const QString& element, const platform::ItemPlace& place, const p
 
 bool supprimer(const platform::PlacedItem& element, QStringList& laisses, const std::atomic<bool>* arret) {
   // What killed runs left in its folder goes first, or is said.
-  platform::FolderSweep restes;
-  restes.meet(element.folder());
-  laisses << restes.stay();
+  platform::FolderSweep balayage;
+  balayage.meet(element.folder());
+  laisses << balayage.left();
   QString lieu;
   if (platform::deleteTree(element, nullptr, arret, &lieu)) return true;
   if (!lieu.isEmpty()) laisses << lieu;

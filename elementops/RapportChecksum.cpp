@@ -24,11 +24,11 @@ QString raison(IssueFichierChecksum issue) {
 }
 
 RapportChecksums rapportChecksums(const QString& algo, const QList<FichierTraite>& fichiers,
-                                  const QStringList& introuvables, const QStringList& restes) {
+                                  const QStringList& introuvables, const QStringList& laisses) {
   int reecrits = 0, inchanges = 0, nonTraites = int(introuvables.size());
   QStringList lignes;
   RapportChecksums out;
-  out.laisses = restes;
+  out.laisses = laisses;
   // A long path is shortened, never the reason after it.
   const auto nonTraite = [](const QString& chemin, IssueFichierChecksum issue) {
     return RapportFin::ligneChemin(QStringLiteral("Non traité : "), chemin, QStringLiteral(" (%1)").arg(raison(issue)));

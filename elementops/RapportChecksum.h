@@ -25,9 +25,9 @@ struct RapportChecksums {
 };
 
 // introuvables: the display paths of the selected rows whose element was not in place;
-// restes: where killed rewrites left items that could not be proven the program's own.
+// laisses: where killed rewrites left items that could not be proven the program's own.
 RapportChecksums rapportChecksums(const QString& algo, const QList<FichierTraite>& fichiers,
-                                  const QStringList& introuvables, const QStringList& restes = {});
+                                  const QStringList& introuvables, const QStringList& laisses = {});
 
 // Why a checksum file was not done, as the report says it.
 QString raison(IssueFichierChecksum issue);

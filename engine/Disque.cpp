@@ -60,8 +60,8 @@ Info LireApresRenommage(int fd, const QByteArray& nouveau, const platform::Moved
 }
 
 bool RemettreDans(int fd, const QByteArray& nom, const platform::ItemIdentity& autre, const QByteArray& ancien,
-                  QByteArray& egare) {
-  return platform::putBackInFolder(fd, nom, autre, ancien, &egare);
+                  QByteArray& laisse) {
+  return platform::returnTakenInFolder(fd, nom, autre, ancien, &laisse);
 }
 
 namespace {

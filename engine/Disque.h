@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/FsWays.h"
+#include "platform/Moved.h"
 #include "platform/HeldEntry.h"
 #include "platform/ItemIdentity.h"
 #include "platform/QuickStat.h"
@@ -53,7 +53,7 @@ bool NomAcceptable(const QString& name);
 // (a case-only change on a case-folding disk goes through a temporary name).
 // Refuses a name that NomAcceptable refuses. Linux renames by name: the
 // caller reads the new name back to know which item it reached
-// (LireApresRenommage). `moved` (platform/FsWays.h) says the row's item
+// (LireApresRenommage). `moved` (platform/Moved.h) says the row's item
 // (expected: the only one a way around moves), what the caller has just read
 // of it (seen), where the old names of a pass wait (waiting, folder); and
 // takes its identity under its new name where a way around gave it another
@@ -68,12 +68,12 @@ Info LireApresRenommage(int dossierFd, const QByteArray& nouveau, const platform
 
 // Gives back its name `ancien` to the item `nom` of the folder, which must
 // be `autre` (read under that name after a rename reached it instead of the
-// row's item), checked on the way (platform::putBackInFolder). True when it
-// stands under `ancien` again; otherwise `egare` takes the name where an item
+// row's item), checked on the way (platform::returnTakenInFolder). True when it
+// stands under `ancien` again; otherwise `laisse` takes the name where an item
 // moved by the put-back was left, when one was (empty: each stands where it
 // was found).
 bool RemettreDans(int dossierFd, const QByteArray& nom, const platform::ItemIdentity& autre, const QByteArray& ancien,
-                  QByteArray& egare);
+                  QByteArray& laisse);
 
 // Sets the modification date of the item `name` (bytes) of the folder (links
 // not followed), keeping the access date; milliseconds are kept. Only while

@@ -93,7 +93,7 @@ ResultatTraitement TraiterFichDisque(const QString& chemin, const QString& W, bo
       moved.waiting = lu.departs;
       moved.folder = lu.dossier;
       const bool renomme = Disque::RenommerDans(fd, res.chemin, W, moved);
-      for (const platform::LeftUnder& l : moved.left)
+      for (const platform::LeftName& l : moved.left)
         res.laisses << platform::joinPath(dir, platform::decodeName(l.name));
       if (!renomme) return false;
       sousNouveauNom = moved.landed;
@@ -106,9 +106,9 @@ ResultatTraitement TraiterFichDisque(const QString& chemin, const QString& W, bo
       dernier = Disque::LireApresRenommage(fd, nouveau, moved);
       aJour = true;
       if (!estElement(dernier.identity())) {
-        QByteArray egare;
-        if (dernier.exists && !Disque::RemettreDans(fd, nouveau, dernier.identity(), nom, egare))
-          res.autreNonRemis = platform::joinPath(dir, egare.isEmpty() ? W : platform::decodeName(egare));
+        QByteArray laisse;
+        if (dernier.exists && !Disque::RemettreDans(fd, nouveau, dernier.identity(), nom, laisse))
+          res.autreNonRemis = platform::joinPath(dir, laisse.isEmpty() ? W : platform::decodeName(laisse));
         return false;
       }
       res.renomme = true;

@@ -202,7 +202,7 @@ bool PasseLignes::traiter(const QString& elt, bool doss, bool verrouille, int ro
   // What killed runs left in the folder is met before its rows are renamed
   // (once: a look-up for the rows after the first): a row delete or a probe
   // leaves it on any file system.
-  restes_.meet(dossier_);
+  balayage_.meet(dossier_);
   const ResultatTraitement res = TraiterFichDisque(elt, W, doss, verrouille, rt, lu);
   if (!res.autreNonRemis.isEmpty()) nonRemis_.push_back({res.autreNonRemis, platform::itemName(elt)});
   laisses_ << res.laisses;
@@ -342,7 +342,7 @@ void PasseLignes::debutPasse(bool traitement) {
   if (!traitement) return;
   nonRemis_.clear();
   laisses_.clear();
-  restes_ = {};
+  balayage_ = {};
   const int n = lignes_.nombre();
   attente_.assign(size_t(n), 0);
   // Rows by the folder that holds their element, for the rows that must follow
@@ -368,9 +368,9 @@ bool PasseLignes::finTranche() {
   // Between slices other programs may move the folder: it is opened again by
   // its path, and checked again.
   libererTenus();
-  const qsizetype laisses = laisses_.size();
+  const qsizetype laissesAvant = laisses_.size();
   fermerDossier();
-  const bool probleme = redaterDossiers() || laisses_.size() > laisses;
+  const bool probleme = redaterDossiers() || laisses_.size() > laissesAvant;
   lignes_.finLot();
   return probleme;
 }

@@ -76,7 +76,7 @@ class PasseLignes : public TravailPasse {
   // under names the user did not give (a row that did so counts as a problem
   // of the pass), then what killed runs left in its folders that could not be
   // proven the program's own (no problem of the pass: said all the same).
-  QStringList laisses() const { return laisses_ + restes_.stay(); }
+  QStringList laisses() const { return laisses_ + balayage_.left(); }
 
  private:
   // Within a pass or a batch of new rows, the folder stays open for the rows
@@ -161,6 +161,7 @@ class PasseLignes : public TravailPasse {
   bool vuParNom_ = false;
   // Processing pass: what killed runs left in the folders it changes (a row
   // delete's item put aside, a probe, a move's steps), each folder cleared
-  // once before its first row there, whatever its file system, and what stays.
-  platform::FolderSweep restes_;
+  // once before its first row there, whatever its file system, and what is
+  // left there.
+  platform::FolderSweep balayage_;
 };

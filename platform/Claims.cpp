@@ -28,9 +28,10 @@ namespace {
 // there goes back under the name: our claim is gone. So does our folder
 // with another's item put inside: it is theirs now. Wherever ours may still
 // stand (back under the name, or under the private name that could not go
-// back), that name is said and the record kept, for a later run. True when
-// the name is free again.
-bool dropOurs(int dir, const QByteArray& name, const struct stat& made, Moved& m, RecordedClaim& record) {
+// back), that name is said and the record kept, for a later run; so is a
+// private name the put-back could not unlink. True when the name is free
+// again.
+bool giveUpClaim(int dir, const QByteArray& name, const struct stat& made, Moved& m, RecordedClaim& record) {
   const ItemIdentity ours = identityOfStat(made);
   QByteArray aside;
   if (const int err = moveAsideAt(dir, name, kRemovalKind, &aside, ours)) {
@@ -47,17 +48,54 @@ bool dropOurs(int dir, const QByteArray& name, const struct stat& made, Moved& m
         return ours.matches(st) && sameKind(st, made) && (S_ISDIR(st.st_mode) || emptyFile(st)) &&
                (!ownNumbers || alike(st, made));
       },
-      [&](const struct stat* st) {
+      [&](const struct stat* st, QByteArray* left) {
         atStep(Step::ClaimBack, dir, aside, name);
-        return putBackPrivate(dir, aside, name, st ? kindOf(*st) : MovedKind::Unknown, m);
+        return putBackUnder(dir, aside, name)(st, left);
       });
   if (end.err == 0 || end.err == ENOENT) return true;  // gone, or gone meanwhile
   // Theirs: another item, or ours with their item inside.
   const bool theirs = end.err == ESTALE || end.err == ENOTEMPTY || end.err == EEXIST;
-  if (end.stays()) leave(m, dir, aside);
-  else if (!theirs) leave(m, dir, name);
+  if (!end.left.isEmpty()) leave(m, dir, end.left);
+  if (!end.leftAside() && !theirs) leave(m, dir, name);
   if (!theirs) record.keep();
   return false;
+}
+
+// The one skeleton of a move over a claim: the claim recorded (ClaimRecord.h),
+// made, its lstat recorded, checked, and the item renamed over it; a claim
+// the move gives up goes the checked way (giveUpClaim). What each kind of
+// claim does its own way:
+//  - make(struct stat& claim, bool& made): 0 once the claim is made and read
+//    into `claim`; else errno, `made` telling whether a claim was made that
+//    could not be read (said, and its record kept);
+//  - check(const struct stat& claim): just before the rename, 0 to go on,
+//    EEXIST when another item holds the name (ours is gone: nothing to give
+//    up), else errno.
+template <class Make, class Check>
+int moveOverClaim(int fromDir, const QByteArray& from, int toDir, const QByteArray& to, Moved& m, const Make& make,
+                  const Check& check) {
+  RecordedClaim record;
+  if (const int err = record.begin(toDir, to)) return err;
+  struct stat claim;
+  bool made = false;
+  if (const int err = make(claim, made)) {
+    if (made) {
+      leave(m, toDir, to);
+      record.keep();
+    }
+    return err;
+  }
+  int err = record.made(claim);
+  if (err == 0) {
+    atStep(Step::MoveClaimed, fromDir, from, to);
+    err = check(claim);
+    if (err == EEXIST) return EEXIST;
+    if (err == 0) {
+      if (::renameat(fromDir, from.constData(), toDir, to.constData()) == 0) return 0;
+      err = errno;
+    }
+  }
+  return giveUpClaim(toDir, to, claim, m, record) ? err : EEXIST;
 }
 
 }  // namespace
@@ -69,23 +107,15 @@ bool dropOurs(int dir, const QByteArray& name, const struct stat& made, Moved& m
 // rename fail. The claim is taken back while it is still ours; one that
 // could not be, or not even looked at, is said, and its record kept.
 int moveFolderByClaim(int fromDir, const QByteArray& from, int toDir, const QByteArray& to, Moved& m) {
-  RecordedClaim record;
-  if (const int err = record.begin(toDir, to)) return err;
-  if (::mkdirat(toDir, to.constData(), 0700) != 0) return errno;
-  atStep(Step::ClaimMade, toDir, to);
-  struct stat claim;
-  if (const int err = lookAt(toDir, to, &claim)) {
-    leave(m, toDir, to);
-    record.keep();
-    return err;
-  }
-  int err = record.made(claim);
-  if (err == 0) {
-    atStep(Step::MoveClaimed, fromDir, from, to);
-    if (::renameat(fromDir, from.constData(), toDir, to.constData()) == 0) return 0;
-    err = errno;
-  }
-  return dropOurs(toDir, to, claim, m, record) ? err : EEXIST;
+  return moveOverClaim(
+      fromDir, from, toDir, to, m,
+      [&](struct stat& claim, bool& made) {
+        if (::mkdirat(toDir, to.constData(), 0700) != 0) return errno;
+        made = true;
+        atStep(Step::ClaimMade, toDir, to);
+        return lookAt(toDir, to, &claim);
+      },
+      [](const struct stat&) { return 0; });
 }
 
 // A file that cannot be linked (a file system without hard links, or a file
@@ -95,34 +125,23 @@ int moveFolderByClaim(int fromDir, const QByteArray& from, int toDir, const QByt
 // renamed over our claim between that check and the rename would be
 // replaced: the one window of this way.
 int moveFileOverClaim(int fromDir, const QByteArray& from, int toDir, const QByteArray& to, Moved& m) {
-  RecordedClaim record;
-  if (const int err = record.begin(toDir, to)) return err;
-  struct stat made;
-  {
-    Fd claim(::openat(toDir, to.constData(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, 0));
-    if (!claim.ok()) return errno;
-    if (::fstat(claim.get(), &made) != 0) {
-      const int err = errno;
-      leave(m, toDir, to);
-      record.keep();
-      return err;
-    }
-  }
-  int err = record.made(made);
-  if (err == 0) {
-    atStep(Step::MoveClaimed, fromDir, from, to);
-    struct stat now;
-    err = lookAt(toDir, to, &now);
-    // Another item renamed over the claim: ours is gone, and the name is
-    // taken. Where names own their numbers another program's item keeps the
-    // claim's number: it must also be all ours was made (alike: empty too).
-    if (err == 0 && (!sameItemAndKind(now, made) || !alike(now, made))) return EEXIST;
-    if (err == 0) {
-      if (::renameat(fromDir, from.constData(), toDir, to.constData()) == 0) return 0;
-      err = errno;
-    }
-  }
-  return dropOurs(toDir, to, made, m, record) ? err : EEXIST;
+  return moveOverClaim(
+      fromDir, from, toDir, to, m,
+      [&](struct stat& claim, bool& made) {
+        const Fd fd(::openat(toDir, to.constData(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, 0));
+        if (!fd.ok()) return errno;
+        made = true;
+        return ::fstat(fd.get(), &claim) == 0 ? 0 : errno;
+      },
+      [&](const struct stat& claim) {
+        // Another item renamed over the claim: ours is gone, and the name is
+        // taken. Where names own their numbers another program's item keeps
+        // the claim's number: it must also be all ours was made (alike:
+        // empty too).
+        struct stat now;
+        const int err = holdsSeenAt(toDir, to, claim, &now);
+        return err == EAGAIN || (err == 0 && !alike(now, claim)) ? EEXIST : err;
+      });
 }
 
 }  // namespace platform::ways

@@ -11,7 +11,7 @@
 
 #include <QByteArray>
 
-#include "platform/FsWays.h"
+#include "platform/Moved.h"
 
 namespace platform::ways {
 

@@ -15,8 +15,9 @@
 #include "platform/Fd.h"
 #include "platform/FolderEntries.h"
 #include "platform/NameCodec.h"
-#include "platform/FsWays.h"
 #include "platform/Leftovers.h"
+#include "platform/Moves.h"
+#include "platform/NewItems.h"
 #include "platform/OpenWithin.h"
 #include "platform/PathText.h"
 #include "platform/PlacedItem.h"
@@ -33,8 +34,8 @@ CopyDestination::CopyDestination(const QString& folder, const ItemIdentity& chos
   left_ = clearLeftoversAt(folder_.fd(), folder_.path());
 }
 
-void CopyDestination::leave(const std::vector<LeftUnder>& left) {
-  for (const LeftUnder& l : left) left_ << joinPath(folder_.path(), decodeName(l.name));
+void CopyDestination::leave(const std::vector<LeftName>& left) {
+  for (const LeftName& l : left) left_ << joinPath(folder_.path(), decodeName(l.name));
 }
 
 void CopyDestination::removeAbandoned() {
@@ -59,15 +60,18 @@ bool CopyDestination::isInside(const ItemIdentity& folder) const {
   return true;  // cannot tell: refused
 }
 
-void CopyDestination::removeOurs(const QByteArray& name, const ItemIdentity& made) const {
+void CopyDestination::removeMadeChecked(const QByteArray& name, const ItemIdentity& made) {
   // Only the item this copy made, still under its name: nothing else of the folder.
   struct stat st;
   if (name.isEmpty() || ::fstatat(folder_.fd(), name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
       !made.matches(st))
     return;
   // Through the checked removal: the last call reaches the item made, never
-  // one put under its name since the look above.
-  removeChosenAt(folder_.fd(), name, joinPath(folder_.path(), decodeName(name)), st, {}, nullptr, true);
+  // one put under its name since the look above. What it had to leave aside
+  // is said.
+  QByteArray left;
+  removeChosenAt(folder_.fd(), name, joinPath(folder_.path(), decodeName(name)), st, {}, nullptr, true, &left);
+  if (!left.isEmpty()) left_ << joinPath(folder_.path(), decodeName(left));
 }
 
 bool CopyDestination::copy(const PlacedItem& item, const QString& name, QString* error,
@@ -159,12 +163,12 @@ bool CopyDestination::copyFile(int srcDir, const QByteArray& srcName, const Item
       const int closed = out.close();
       if (closed == 0) return true;
       // A delayed write error: what is there is not whole.
-      removeOurs(name, m.landed.known() ? m.landed : made);
+      removeMadeChecked(name, m.landed.known() ? m.landed : made);
       return copier.fail(closed, {});
     }
     copier.fail(err, {});
   }
-  removeOurs(tmp, made);
+  removeMadeChecked(tmp, made);
   return false;
 }
 
@@ -198,7 +202,7 @@ bool CopyDestination::copyFolder(int srcDir, const QByteArray& srcName, const It
     }
     copier.fail(err, {});
   }
-  removeOurs(tmp, made);
+  removeMadeChecked(tmp, made);
   return false;
 }
 

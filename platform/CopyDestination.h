@@ -14,7 +14,7 @@
 // existing item of the name, a dangling link included, is a failure. A folder
 // is never copied into itself or below itself. A file is written unnamed and
 // linked into place when whole; a folder is made under a temporary name and
-// renamed into place, never replacing (FsWays.h: where the file system
+// renamed into place, never replacing (Moves.h: where the file system
 // refuses the flags of renameat2, over an empty folder of ours that claims
 // the name first). A copy that fails or is stopped leaves nothing.
 
@@ -33,7 +33,7 @@ namespace platform {
 
 class PlacedItem;
 class TreeCopier;
-struct LeftUnder;
+struct LeftName;
 
 class CopyDestination {
  public:
@@ -56,8 +56,8 @@ class CopyDestination {
   // The paths of what stays in the folder under names the user did not
   // give, to be said: what killed runs left there that could not be proven
   // their own (Leftovers.h: met when the folder is opened), and what a
-  // copy's last step had to leave (FsWays.h, Moved::left).
-  const QStringList& leftUnder() const { return left_; }
+  // copy's last step had to leave (Moved.h, Moved::left).
+  const QStringList& left() const { return left_; }
 
  private:
   // The copy's name (empty: the item's own) is one free name of the folder.
@@ -70,9 +70,13 @@ class CopyDestination {
                 TreeCopier& copier);
   bool copyFolder(int srcDir, const QByteArray& srcName, const ItemIdentity& source, const QByteArray& name,
                   TreeCopier& copier);
-  void removeOurs(const QByteArray& name, const ItemIdentity& made) const;
+  // The item this copy made (`made`: a file or a whole tree), under its
+  // temporary name or the one it was given, removed by the checked removal
+  // (Delete.h) while that name holds it: never another item put there. What
+  // the removal had to leave aside is said (left).
+  void removeMadeChecked(const QByteArray& name, const ItemIdentity& made);
 
-  void leave(const std::vector<LeftUnder>& left);
+  void leave(const std::vector<LeftName>& left);
 
   HeldFolder folder_;
   QStringList left_;

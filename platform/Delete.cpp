@@ -9,12 +9,13 @@
 #include <cerrno>
 
 #include "platform/Fd.h"
-#include "platform/FsWays.h"
+#include "platform/FileSystemFacts.h"
 #include "platform/ItemIdentity.h"
 #include "platform/NameCodec.h"
 #include "platform/PathText.h"
 #include "platform/PlacedItem.h"
 #include "platform/PosixSupport.h"
+#include "platform/PrivateMoves.h"
 #include "platform/PutAside.h"
 #include "platform/TemporaryNames.h"
 #include "platform/TestSteps.h"
@@ -153,15 +154,17 @@ struct Report {
   QByteArray* leftAside;
 };
 
-// The removal fails with `err`; `retour`, when not 0, is why what was moved
-// aside could not go back: the report then says where it is.
-DeleteOutcome failed(const QByteArray& aside, const QString& path, int err, int retour, const Report& report) {
+// The removal fails with `err`. `left`, when not empty, is the private name
+// where anything of what was moved aside stays (the item, or a second name
+// of it gone back), which the report names; `retour`, when not 0, is why the
+// item itself could not go back: the error then says where it is.
+DeleteOutcome failed(const QByteArray& left, const QString& path, int err, int retour, const Report& report) {
   QString* error = report.error;
   posix::setError(error, err, path);
-  if (retour != 0 && report.leftAside) *report.leftAside = aside;
+  if (!left.isEmpty() && report.leftAside) *report.leftAside = left;
   if (retour != 0 && error) {
     QString ou;
-    posix::setError(&ou, retour, joinPath(parentPath(path), decodeName(aside)));
+    posix::setError(&ou, retour, joinPath(parentPath(path), decodeName(left)));
     *error += QStringLiteral("; left under ") + ou;
   }
   return DeleteOutcome::Failed;
@@ -176,7 +179,7 @@ bool provenAside(int folderFd, const QByteArray& name, const QString& path, cons
       folderFd, aside, [&](const struct stat& st) { return stillExpected(folderFd, st, expected, emptied); },
       putBackUnder(folderFd, aside, name));
   if (end.err == 0) return true;
-  failed(aside, path, ESTALE, end.backErr, report);
+  failed(end.left, path, ESTALE, end.backErr, report);
   return false;
 }
 
@@ -202,7 +205,7 @@ DeleteOutcome removeAside(int folderFd, const QByteArray& name, const QString& p
                           const QByteArray& aside, const Report& report, bool stepTaken = false) {
   if (!stepTaken) atStep(Step::RemovalRemove, folderFd, name, aside);
   const AsideEnd end = removeAsideAt(folderFd, aside, folder, putBackUnder(folderFd, aside, name));
-  return end.err == 0 ? DeleteOutcome::Gone : failed(aside, path, end.err, end.backErr, report);
+  return end.err == 0 ? DeleteOutcome::Gone : failed(end.left, path, end.err, end.backErr, report);
 }
 
 // Whether an item read as `st` may wait aside for the next one, and be
@@ -241,8 +244,9 @@ FolderWay proveRemovable(int folderFd, const QByteArray& name, const QString& pa
   }
   if (!provenAside(folderFd, name, path, expected, false, aside, report)) return FolderWay::Refused;
   atStep(Step::RemovalProveBack, folderFd, name, aside);
-  if (const int retour = movePrivateNoReplaceAt(folderFd, aside, folderFd, name, MovedKind::Folder); retour != 0) {
-    failed(aside, path, retour, retour, report);  // its name taken meanwhile: whole, aside
+  QByteArray left;
+  if (const int retour = putBackAt(folderFd, aside, name, MovedKind::Folder, identityOfStat(expected), &left)) {
+    failed(left, path, retour, retour, report);  // its name taken meanwhile: whole, aside
     return FolderWay::Refused;
   }
   return FolderWay::Aside;
@@ -345,8 +349,8 @@ DeleteOutcome removeChosenAt(int folderFd, const QByteArray& name, const QString
   return removeAside(folderFd, name, path, folder, aside, report);
 }
 
-bool deleteTree(const PlacedItem& item, QString* error, const std::atomic<bool>* stop, QString* leftUnder) {
-  if (leftUnder) leftUnder->clear();
+bool deleteTree(const PlacedItem& item, QString* error, const std::atomic<bool>* stop, QString* left) {
+  if (left) left->clear();
   if (!item.ok()) {
     posix::setError(error, item.errorCode(), item.path());
     return false;
@@ -361,7 +365,7 @@ bool deleteTree(const PlacedItem& item, QString* error, const std::atomic<bool>*
   if (removeChosenAt(item.folderFd(), item.name(), nomme ? item.path() : QString(), item.stat(), stopTest, error,
                      true, &aside) == DeleteOutcome::Gone)
     return true;
-  if (leftUnder && !aside.isEmpty()) *leftUnder = leftPath(item.path(), aside);
+  if (left && !aside.isEmpty()) *left = leftPath(item.path(), aside);
   return false;
 }
 
@@ -389,7 +393,7 @@ void ChosenRemovals::remove(const PlacedItem& item) {
       namesOwnNumbers(item.folderFd(), identityOfStat(expected))) {
     QString left;
     gone_[index] = deleteTree(item, nullptr, stop_, &left);
-    if (!left.isEmpty()) leftUnder_ << left;
+    if (!left.isEmpty()) left_ << left;
     return;
   }
   // Moved aside and checked as removeChosenAt does, it waits for the next one.
@@ -398,7 +402,7 @@ void ChosenRemovals::remove(const PlacedItem& item) {
       !wait(item, index, aside))
     gone_[index] = removeAside(item.folderFd(), item.name(), QString(), false, aside, {nullptr, &left}) ==
                    DeleteOutcome::Gone;
-  if (!left.isEmpty()) leftUnder_ << leftPath(item.path(), left);
+  if (!left.isEmpty()) left_ << leftPath(item.path(), left);
 }
 
 bool ChosenRemovals::renameOverWaiting(const PlacedItem& item, size_t index) {
@@ -424,7 +428,7 @@ bool ChosenRemovals::renameOverWaiting(const PlacedItem& item, size_t index) {
   } else {
     w.aside.letGo();  // what stood there went back: nothing of ours waits
   }
-  if (!left.isEmpty()) leftUnder_ << leftPath(item.path(), left);
+  if (!left.isEmpty()) left_ << leftPath(item.path(), left);
   return true;
 }
 
@@ -445,7 +449,7 @@ void ChosenRemovals::release(bool stepTaken) {
   QByteArray left;
   const int err = w.aside.release(&left);  // lets go of its folder in any case
   if (waited) gone_[w.index] = err == 0;
-  if (!left.isEmpty()) leftUnder_ << leftPath(w.path, left);
+  if (!left.isEmpty()) left_ << leftPath(w.path, left);
 }
 
 DeleteOutcome deleteTreeAt(int folderFd, const QByteArray& name, const QString& path,

@@ -26,10 +26,10 @@ class PlacedItem;
 // of it is touched). Goes on after a failed child inside a folder and removes
 // what it can; true only when the item is gone (a missing item is no
 // success). `stop` is checked before each item: a stop leaves the rest in
-// place and fails (ECANCELED). `*leftUnder` (when given) names where an item
+// place and fails (ECANCELED). `*left` (when given) names where an item
 // the removal put aside had to stay (removeChosenAt), empty otherwise.
 bool deleteTree(const PlacedItem& item, QString* error = nullptr, const std::atomic<bool>* stop = nullptr,
-                QString* leftUnder = nullptr);
+                QString* left = nullptr);
 
 // The removals of chosen items one after another (the selected rows'), each
 // as deleteTree's. Where renameat2's flags are refused, every call is a round
@@ -63,7 +63,7 @@ class ChosenRemovals {
   // Whether the index-th item given is gone.
   bool gone(size_t index) const { return index < gone_.size() && gone_[index] != 0; }
   // Where removals left items under private names (see deleteTree).
-  const QStringList& leftUnder() const { return leftUnder_; }
+  const QStringList& left() const { return left_; }
 
  private:
   struct Waiting;
@@ -75,7 +75,7 @@ class ChosenRemovals {
 
   const std::atomic<bool>* stop_;
   std::vector<char> gone_;
-  QStringList leftUnder_;
+  QStringList left_;
   std::unique_ptr<Waiting> waiting_;
 };
 
@@ -138,10 +138,13 @@ DeleteOutcome deleteTreeAt(int folderFd, const QByteArray& name, const QString& 
 // is replaced on any file system (where renameat2's flags are refused, the
 // move aside is a look that the private name is free and a plain rename to
 // it, which needs no link); a private name found taken is followed by
-// another. Anything else moved aside is put back under the name (never
-// replacing) and the removal fails (ESTALE); a put-back that fails
-// (something took the name meanwhile) says where that item now is: in the
-// error, and its private name in `*leftAside` (when given; empty otherwise). A removal refused at the last step puts the item back too. A missing
+// another. Anything else moved aside is put back under the name by the one
+// put-back (PrivateMoves.h, putBackAt: never replacing, never a claim) and
+// the removal fails (ESTALE); a put-back that fails (something took the name
+// meanwhile) says where that item now is, in the error. Its private name is
+// in `*leftAside` (when given; empty otherwise), as is the private name of
+// an item put back by a link whose unlink was refused (a second name of
+// it). A removal refused at the last step puts the item back too. A missing
 // item is a failure (ENOENT). `stop` is tested before each item; with
 // `keepGoing` a folder's emptying goes on after a failed child (the folder
 // then stays), else the first error ends it. Each step calls

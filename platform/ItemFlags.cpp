@@ -119,7 +119,7 @@ class HiddenList {
     }
     // First what killed rewrites left: removing one that is a second name of
     // the list itself changes the list's state, which the rewrite checks.
-    stays_ = removeAbandonedRewritesAt(folderFd_, folderPath);
+    left_ = removeAbandonedRewritesAt(folderFd_, folderPath);
     // A link is never edited, nor read to be edited.
     read_ = readRegularFileAt(folderFd, kHiddenFile, kHiddenMax, RegularFileLinks::NoFollow);
     missing_ = read_.status == RegularFileRead::Status::Unreadable && read_.errorCode == ENOENT;
@@ -129,7 +129,7 @@ class HiddenList {
   int error() const { return error_; }
   const QByteArray& content() const { return read_.bytes; }
   // Where killed runs' leftovers that could not be proven ours stay.
-  const QStringList& stays() const { return stays_; }
+  const QStringList& left() const { return left_; }
 
   // The new list, in place of the one read (made when there was none);
   // 0 when written, else errno. `*left`: as rewriteRegularFileAt gives it.
@@ -142,7 +142,7 @@ class HiddenList {
  private:
   int folderFd_;
   RegularFileRead read_;
-  QStringList stays_;
+  QStringList left_;
   bool missing_ = false;
   int error_ = 0;
 };
@@ -170,8 +170,8 @@ bool isHidden(const QString& path) {
 }
 
 // Each item only while its folder and itself are those of its place.
-QList<HiddenSwitch> switchHidden(const QStringList& paths, const QList<ItemPlace>& places, QStringList* leftUnder) {
-  if (leftUnder) leftUnder->clear();
+QList<HiddenSwitch> switchHidden(const QStringList& paths, const QList<ItemPlace>& places, QStringList* left) {
+  if (left) left->clear();
   QList<HiddenSwitch> out(paths.size());
   // Items by folder; an item given twice is switched once.
   QHash<QString, QList<qsizetype>> byFolder;
@@ -206,7 +206,7 @@ QList<HiddenSwitch> switchHidden(const QStringList& paths, const QList<ItemPlace
     held.open(parentPath(paths.at(items.first())), places.at(items.first()).folder);
     const QString folderPath = parentPath(paths.at(items.first()));
     const HiddenList list(held.fd(), folderPath);
-    if (leftUnder) leftUnder->append(list.stays());
+    if (left) left->append(list.left());
     // A list that cannot be edited still tells which items are hidden now.
     const QSet<QByteArray> listed = list.editable() ? hiddenLines(list.content()) : displayedLines(held.fd());
     const auto exists = [&held, &places](const QByteArray& raw, qsizetype i) {
@@ -235,9 +235,9 @@ QList<HiddenSwitch> switchHidden(const QStringList& paths, const QList<ItemPlace
         removed.insert(raw);
     }
     if (added.isEmpty() && removed.isEmpty()) continue;
-    QByteArray left;
-    const int written = list.write(editedHiddenList(list.content(), added, removed), &left);
-    if (leftUnder && !left.isEmpty()) leftUnder->append(joinPath(folderPath, decodeName(left)));
+    QByteArray leftName;
+    const int written = list.write(editedHiddenList(list.content(), added, removed), &leftName);
+    if (left && !leftName.isEmpty()) left->append(joinPath(folderPath, decodeName(leftName)));
     if (written == 0) {
       // Every item read back from the list as it now stands.
       const QSet<QString> now = hiddenNamesOf(held.fd());

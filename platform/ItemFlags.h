@@ -27,7 +27,7 @@ QSet<QString> hiddenNamesAt(int folderFd);           // the same for a folder al
 // name holding a line end listed. An item given twice is switched once. An
 // item whose folder or itself is no longer the one of its place is left
 // alone and reads as missing, as does an unknown place. One answer per path,
-// in order. `*leftUnder` (when given) gets the path of each item a folder's
+// in order. `*left` (when given) gets the path of each item a folder's
 // rewrite had to leave under a name the user did not give (rewriteRegularFileAt),
 // and is empty when there is none.
 struct HiddenSwitch {
@@ -37,7 +37,7 @@ struct HiddenSwitch {
   bool ok() const { return exists && hiddenNow == wanted; }
 };
 QList<HiddenSwitch> switchHidden(const QStringList& paths, const QList<ItemPlace>& places,
-                                 QStringList* leftUnder = nullptr);
+                                 QStringList* left = nullptr);
 
 // Locked: a regular file whose owner-write bit is clear. Lock clears every
 // write bit, unlock sets the owner-write bit. Folders and links are never

@@ -53,7 +53,7 @@ class ItemIdentity {
   // For showing to a person only, never for comparing.
   quint64 inodeShown() const { return inode_; }
   // The file system it is on, as the key of what is learned of a file system
-  // (FsWays.h); never for comparing items.
+  // (FileSystemFacts.h); never for comparing items.
   quint64 fileSystemKey() const { return device_; }
 
  private:

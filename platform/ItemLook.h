@@ -3,7 +3,7 @@
 // but a folder its size and its modification time in whole seconds (sshfs
 // gives no more). Kept with an item's place when it is added or picked
 // (ItemPlace), and compared where the number cannot tell the item: where
-// names own their numbers (FsWays.h), another file put under the name on the
+// names own their numbers (FileSystemFacts.h), another file put under the name on the
 // server keeps the name's number, and only what it looks like differs.
 // A folder's size and times follow its contents, and its mode and owner are
 // the permissions tool's to change: a folder is seen by its kind alone.

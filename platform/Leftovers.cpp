@@ -14,11 +14,12 @@
 #include "platform/ClaimRecord.h"
 #include "platform/Fd.h"
 #include "platform/FolderEntries.h"
-#include "platform/FsWays.h"
+#include "platform/FileSystemFacts.h"
 #include "platform/HeldFolder.h"
 #include "platform/Looks.h"
 #include "platform/NameCodec.h"
 #include "platform/PathText.h"
+#include "platform/PrivateMoves.h"
 #include "platform/PutAside.h"
 #include "platform/TemporaryNames.h"
 
@@ -66,14 +67,6 @@ class FolderAtHand {
   bool read_ = false, asked_ = false, follow_ = false;
   std::vector<FolderEntry> entries_;
 };
-
-// The name holds the item `st` now, by a look no cache answers (a name
-// another program removed behind a mount a moment ago may still show in the
-// kernel's cache).
-bool holdsNow(int dir, const QByteArray& name, const struct stat& st) {
-  struct stat other;
-  return freshLookAt(dir, name, &other) == 0 && sameItemAndKind(other, st);
-}
 
 // The size of the open file `fd`, asked of the file system afresh; -1 when
 // it is not a regular file or cannot be asked.
@@ -135,7 +128,7 @@ bool aUserNameHolds(FolderAtHand& folder, const QByteArray& self, const struct s
     if (e.name == self) numbersListed = e.number == st.st_ino;
   for (const FolderEntry& e : entries) {
     if (e.name == self || (numbersListed && e.number != st.st_ino) || programNameOf(e.name)) continue;
-    if (holdsNow(folder.fd(), e.name, st)) return true;  // listed just now
+    if (freshlyHoldsSeenAt(folder.fd(), e.name, st) == 0) return true;  // listed just now
   }
   return false;
 }
@@ -150,8 +143,9 @@ bool secondName(FolderAtHand& folder, const QByteArray& name, const ProgramName&
   const int dir = folder.fd();
   if (folder.numbersFollow(st)) {
     struct stat now;
-    if (freshLookAt(dir, name, &now) != 0 || !sameItemAndKind(now, st) || now.st_nlink < 2) return false;
-    return (besideKnown && folder.listed(beside) && holdsNow(dir, beside, now)) || aUserNameHolds(folder, name, now);
+    if (freshlyHoldsSeenAt(dir, name, st, &now) != 0 || now.st_nlink < 2) return false;
+    return (besideKnown && folder.listed(beside) && freshlyHoldsSeenAt(dir, beside, now) == 0) ||
+           aUserNameHolds(folder, name, now);
   }
   // Numbers tell nothing here: only the very name it stands beside, holding
   // a file alike with the same bytes, which is all the user could lack. A
@@ -162,8 +156,9 @@ bool secondName(FolderAtHand& folder, const QByteArray& name, const ProgramName&
          sameKind(b, st) && alike(b, st) && sameBytes(dir, name, beside, st.st_size);
 }
 
-// A name of ours, known to no other program: unlinked by that name.
-bool unlinkOurs(int dir, const QByteArray& name, const struct stat& st) {
+// A dead run's private name, proven by the caller and known to no other
+// program: unlinked by that name, with no look of its own.
+bool unlinkPrivate(int dir, const QByteArray& name, const struct stat& st) {
   return ::unlinkat(dir, name.constData(), S_ISDIR(st.st_mode) ? AT_REMOVEDIR : 0) == 0;
 }
 
@@ -207,8 +202,8 @@ bool claimProven(FolderAtHand& folder, const ClaimRecord& r, const struct stat& 
 
 // The proven claim `name` (read as `st`) goes: moved aside under a private
 // name, checked there to be that very item and bare, removed (a folder by
-// rmdir, which takes an empty one only); anything else goes back, and where
-// it cannot, `*left` names where it stands.
+// rmdir, which takes an empty one only); anything else goes back, and
+// `*left` names the private name where anything stays.
 bool removeClaim(int dir, const QByteArray& name, const struct stat& st, QByteArray* left) {
   QByteArray aside;
   if (moveAsideAt(dir, name, kRemovalKind, &aside, identityOfStat(st)) != 0) return false;
@@ -218,7 +213,7 @@ bool removeClaim(int dir, const QByteArray& name, const struct stat& st, QByteAr
         return sameItemAndKind(there, st) && (S_ISDIR(there.st_mode) || emptyFile(there));
       },
       putBackUnder(dir, aside, name));
-  if (end.stays()) *left = aside;
+  *left = end.left;
   return end.err == 0;
 }
 
@@ -228,21 +223,21 @@ bool removeClaim(int dir, const QByteArray& name, const struct stat& st, QByteAr
 // while the claim is there and bare. A record that cannot be read, or does
 // not read as one, stays and is said: only an empty one (a kill before its
 // first write) goes, as a probe does.
-Leftover clearClaim(FolderAtHand& folder, const QByteArray& record, const struct stat& st, QByteArray* said) {
+Leftover clearClaim(FolderAtHand& folder, const QByteArray& record, const struct stat& st, QByteArray* left) {
   const int dir = folder.fd();
-  const auto recordGoes = [&] { return unlinkOurs(dir, record, st) ? Leftover::Removed : Leftover::Stays; };
-  if (!S_ISREG(st.st_mode)) return Leftover::Stays;
+  const auto recordGoes = [&] { return unlinkPrivate(dir, record, st) ? Leftover::Removed : Leftover::Left; };
+  if (!S_ISREG(st.st_mode)) return Leftover::Left;
   if (emptyFile(st)) return recordGoes();
   const RecordRead read = readRecord(dir, record);
   const std::optional<ClaimRecord> r = read.err == 0 ? parseClaimRecord(read.bytes) : std::nullopt;
-  if (!r) return Leftover::Stays;
+  if (!r) return Leftover::Left;
   // Looked at afresh: a claim the user filled behind a mount a moment ago
   // may still show empty in the kernel's cache.
   struct stat now;
   if (const int err = freshLookAt(dir, r->name, &now)) {
     if (err == ENOENT) return recordGoes();
-    *said = r->name;
-    return Leftover::Stays;
+    *left = r->name;
+    return Leftover::Left;
   }
   // What the claim was is known only on its device: a remount gives
   // another number, and the numbers then prove nothing.
@@ -250,51 +245,51 @@ Leftover clearClaim(FolderAtHand& folder, const QByteArray& record, const struct
   // Renamed over, or replaced: the claim is gone. Filled since, it is the
   // user's now, who knows it is there.
   if ((known && !sameItemAndKind(now, r->claim)) || !bare(dir, r->name, now)) return recordGoes();
-  QByteArray left;
-  if (known && claimProven(folder, *r, now) && removeClaim(dir, r->name, now, &left)) return recordGoes();
-  *said = left.isEmpty() ? r->name : left;
-  return Leftover::Stays;
+  QByteArray aside;
+  if (known && claimProven(folder, *r, now) && removeClaim(dir, r->name, now, &aside)) return recordGoes();
+  *left = aside.isEmpty() ? r->name : aside;
+  return Leftover::Left;
 }
 
 // ---- One entry -------------------------------------------------------------------
 
-Leftover clearOne(FolderAtHand& folder, const QByteArray& name, QByteArray* said) {
+Leftover clearOne(FolderAtHand& folder, const QByteArray& name, QByteArray* left) {
   const std::optional<ProgramName> p = programNameOf(name);
   if (!p || !handled(p->kind) || !runOver(*p)) return Leftover::NotOurs;
   const int dir = folder.fd();
   struct stat st;
   if (lookAt(dir, name, &st) != 0) return Leftover::NotOurs;  // gone meanwhile
-  *said = name;
-  if (p->kind == QByteArrayView(kClaimKind)) return clearClaim(folder, name, st, said);
+  *left = name;
+  if (p->kind == QByteArrayView(kClaimKind)) return clearClaim(folder, name, st, left);
   const bool proven = p->kind == QByteArrayView(kProbeKind)
                           ? S_ISDIR(st.st_mode) || (S_ISREG(st.st_mode) && st.st_size == 0)
                           : secondName(folder, name, *p, st);
-  return proven && unlinkOurs(dir, name, st) ? Leftover::Removed : Leftover::Stays;
+  return proven && unlinkPrivate(dir, name, st) ? Leftover::Removed : Leftover::Left;
 }
 
 }  // namespace
 
-Leftover clearLeftoverAt(int folderFd, const QByteArray& name, QByteArray* said) {
+Leftover clearLeftoverAt(int folderFd, const QByteArray& name, QByteArray* left) {
   FolderAtHand folder(folderFd);
-  QByteArray mine;
-  const Leftover r = clearOne(folder, name, &mine);
-  if (said) *said = r == Leftover::Stays ? mine : QByteArray();
+  QByteArray where;
+  const Leftover r = clearOne(folder, name, &where);
+  if (left) *left = r == Leftover::Left ? where : QByteArray();
   return r;
 }
 
 QStringList clearLeftoversAt(int folderFd, const QString& folderPath) {
-  QStringList stay;
+  QStringList left;
   FolderAtHand folder(folderFd);
   const auto maybeOurs = [](QByteArrayView n) { return n.contains(".bm-"); };
   for (const FolderEntry& e : folderEntries(folderFd, maybeOurs)) {
-    QByteArray said;
-    if (clearOne(folder, e.name, &said) == Leftover::Stays) stay << joinPath(folderPath, decodeName(said));
+    QByteArray where;
+    if (clearOne(folder, e.name, &where) == Leftover::Left) left << joinPath(folderPath, decodeName(where));
   }
-  return stay;
+  return left;
 }
 
 void FolderSweep::meet(const HeldFolder& folder) {
-  if (folder.ok() && done_.insert(folder.identity()).second) stay_ << clearLeftoversAt(folder.fd(), folder.path());
+  if (folder.ok() && done_.insert(folder.identity()).second) left_ << clearLeftoversAt(folder.fd(), folder.path());
 }
 
 }  // namespace platform

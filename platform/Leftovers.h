@@ -55,15 +55,16 @@ class HeldFolder;
 enum class Leftover {
   NotOurs,  // not a name of a dead run that a kill leaves
   Removed,  // a dead run's, proven, and gone (a claim's record: its claim gone)
-  Stays,    // a dead run's that could not be proven (or not removed): to be told
+  Left,     // a dead run's that could not be proven (or not removed): to be told
 };
 
 // The entry `name` of the folder held as `folderFd` (a walk meets it). When
-// it stays, `*said` (when given) is the name of the folder to tell: the
-// entry's own, or the name a claim record names.
-Leftover clearLeftoverAt(int folderFd, const QByteArray& name, QByteArray* said = nullptr);
+// it is left, `*left` (when given) is the name of the folder to tell: the
+// entry's own, the name a claim record names, or the private name where that
+// claim had to stay.
+Leftover clearLeftoverAt(int folderFd, const QByteArray& name, QByteArray* left = nullptr);
 
-// Every entry of the folder: the paths (in `folderPath`) of what stays.
+// Every entry of the folder: the paths (in `folderPath`) of what is left.
 // One listing of the folder.
 QStringList clearLeftoversAt(int folderFd, const QString& folderPath);
 
@@ -73,12 +74,12 @@ class FolderSweep {
  public:
   // The folder held, cleared unless it was already.
   void meet(const HeldFolder& folder);
-  // The paths of what stays in the folders met.
-  const QStringList& stay() const { return stay_; }
+  // The paths of what is left in the folders met.
+  const QStringList& left() const { return left_; }
 
  private:
   std::unordered_set<ItemIdentity, ItemIdentity::Hash, ItemIdentity::Same> done_;
-  QStringList stay_;
+  QStringList left_;
 };
 
 }  // namespace platform

@@ -39,12 +39,31 @@ inline int freshLookAt(int dir, const QByteArray& name, struct stat* st) {
   return 0;
 }
 
-// Whether `name` of `dir` holds the item `expected` now; its lstat in *now.
-inline bool holdsAt(int dir, const QByteArray& name, const ItemIdentity& expected, struct stat* now = nullptr) {
+// Whether `name` of `dir` holds an item and it bears the number of
+// `expected`, by a plain look (lookAt: a cache may answer).
+inline bool holdsAt(int dir, const QByteArray& name, const ItemIdentity& expected) {
   struct stat st;
-  if (lookAt(dir, name, &st) != 0) return false;
+  return lookAt(dir, name, &st) == 0 && expected.matches(st);
+}
+
+// What `name` of `dir` holds against the item `seen` (its lstat when it was
+// seen), by a plain look (lookAt): 0 that item, of that kind (its lstat in
+// *now), EAGAIN another, else why nothing could be looked at (ENOENT:
+// nothing there).
+inline int holdsSeenAt(int dir, const QByteArray& name, const struct stat& seen, struct stat* now = nullptr) {
+  struct stat st;
+  if (const int err = lookAt(dir, name, &st)) return err;
   if (now) *now = st;
-  return expected.matches(st);
+  return sameItemAndKind(st, seen) ? 0 : EAGAIN;
+}
+
+// The same by a look no cache answers (freshLookAt): for a removal that
+// rests on that name holding the item now.
+inline int freshlyHoldsSeenAt(int dir, const QByteArray& name, const struct stat& seen, struct stat* now = nullptr) {
+  struct stat st;
+  if (const int err = freshLookAt(dir, name, &st)) return err;
+  if (now) *now = st;
+  return sameItemAndKind(st, seen) ? 0 : EAGAIN;
 }
 
 // A regular file with no bytes and one name: what an empty file of ours is.

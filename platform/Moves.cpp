@@ -1,15 +1,4 @@
-// A move, never replacing: renameat2(RENAME_NOREPLACE), and where its
-// flags are refused the ways around (FsWays.h): a folder over a claim
-// (Claims.h), a file by the steps below.
-//
-// A file's old name leaves first, for a private name: a rename takes the item
-// whole whatever the file system does with its numbers, and a save that lands
-// under the old name afterwards stands there, beside it, never taken for it.
-// Under the private name, looked at afresh (no cache answers for a name just
-// made), it is checked to be the item seen; then it is linked under its new
-// name (linkat refuses a name taken), so the new name holds what left the
-// old name: no look has to tell that. Then the private name goes. Each step
-// below is one function, which fails by one return.
+#include "platform/Moves.h"
 
 #include <unistd.h>
 
@@ -17,7 +6,6 @@
 
 #include "platform/Claims.h"
 #include "platform/FileSystemFacts.h"
-#include "platform/FsWays.h"
 #include "platform/Looks.h"
 #include "platform/PrivateMoves.h"
 #include "platform/TemporaryNames.h"
@@ -32,6 +20,9 @@ namespace {
 
 using detail::atStep;
 using detail::Step;
+
+// Each step of a file's move (Moves.h) is one function, which fails by one
+// return.
 
 // A move of a file as it goes: the names, the item seen, what each step learns.
 struct FileMove {
@@ -51,10 +42,12 @@ WaitingAside* waitingFor(const FileMove& f) {
   return !f.ownNumbers && f.seen.st_nlink == 1 && f.m.folder.known() ? f.m.waiting : nullptr;
 }
 
-// The private name goes back under the old name; where it cannot, it is said.
+// The private name goes back under the old name; where anything stays under
+// it, it is said.
 void putBackDeparted(FileMove& f) {
-  if (putBackPrivate(f.fromDir, f.departed, f.from, MovedKind::NotFolder, f.m) != 0)
-    leave(f.m, f.fromDir, f.departed);
+  QByteArray left;
+  putBackAt(f.fromDir, f.departed, f.from, MovedKind::NotFolder, f.item, &left);
+  if (!left.isEmpty()) leave(f.m, f.fromDir, left);
 }
 
 // The old name leaves for a private name: by a rename over the old name of

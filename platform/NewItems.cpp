@@ -1,5 +1,5 @@
-// A new item in an old one's place (takePlaceAt), and new files named once
-// whole (FsWays.h).
+#include "platform/NewItems.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -8,8 +8,9 @@
 #include <cstdio>
 
 #include "platform/FileSystemFacts.h"
-#include "platform/FsWays.h"
 #include "platform/Looks.h"
+#include "platform/Moves.h"
+#include "platform/PrivateMoves.h"
 #include "platform/TemporaryNames.h"
 #include "platform/TestSteps.h"
 
@@ -22,27 +23,18 @@ namespace {
 using detail::atStep;
 using detail::Step;
 
-// What `name` holds now against the item `seen`: 0 that item (its lstat in
-// *now), EAGAIN another, or why nothing could be looked at (ENOENT: nothing).
-int lookAgain(int folderFd, const QByteArray& name, const struct stat& seen, struct stat* now = nullptr) {
-  struct stat st;
-  if (lookAt(folderFd, name, &st) != 0) return errno;
-  if (now) *now = st;
-  return sameItemAndKind(st, seen) ? 0 : EAGAIN;
-}
-
 // After an exchange: our name holds what stood under `name`, which must be
 // the item seen; it goes. Anything else goes back.
 int afterExchange(int folderFd, const QByteArray& name, const QByteArray& ours, const ItemIdentity& oursMade,
                   const struct stat& seen, QByteArray* left) {
   atStep(Step::PlaceExchanged, folderFd, name, ours);
-  int err = lookAgain(folderFd, ours, seen);
+  int err = holdsSeenAt(folderFd, ours, seen);
   if (err == 0) {
     if (::unlinkat(folderFd, ours.constData(), 0) == 0) return 0;
     err = errno;
   }
   if (::renameat2(folderFd, ours.constData(), folderFd, name.constData(), RENAME_EXCHANGE) == 0) {
-    removeOursAt(folderFd, ours, oursMade);
+    unlinkIfMadeAt(folderFd, ours, oursMade);
     return err;
   }
   // Not ours, and under a name a later clean-up would take for a leftover:
@@ -71,7 +63,7 @@ int takePlaceAt(int folderFd, const QByteArray& name, const QByteArray& ours, co
     }
     const int err = errno;
     if (!flagsRefused(err)) {
-      removeOursAt(folderFd, ours, oursMade);
+      unlinkIfMadeAt(folderFd, ours, oursMade);
       return err;
     }
   }
@@ -105,11 +97,11 @@ int nameNewFileAt(int fd, int folderFd, const QByteArray& temporary, const QByte
   Moved m;
   m.expected = identityOfFd(fd);
   const int err = movePrivateNoReplaceAt(folderFd, temporary, folderFd, name, MovedKind::NotFolder, &m);
-  if (err != 0) removeOursAt(folderFd, temporary, m.expected);
+  if (err != 0) unlinkIfMadeAt(folderFd, temporary, m.expected);
   return err;
 }
 
-void removeOursAt(int folderFd, const QByteArray& name, const ItemIdentity& made) {
+void unlinkIfMadeAt(int folderFd, const QByteArray& name, const ItemIdentity& made) {
   struct stat st;
   if (!name.isEmpty() && lookAt(folderFd, name, &st) == 0 && made.matches(st) && !S_ISDIR(st.st_mode))
     ::unlinkat(folderFd, name.constData(), 0);
@@ -123,12 +115,12 @@ int takePlaceByLinkAt(int folderFd, const QByteArray& name, const QByteArray& ou
                       const struct stat& seen, QByteArray* left) {
   if (left) left->clear();
   const auto failed = [&](int err) {
-    removeOursAt(folderFd, ours, oursMade);
+    unlinkIfMadeAt(folderFd, ours, oursMade);
     return err;
   };
   if (S_ISDIR(seen.st_mode)) return failed(EISDIR);
   struct stat now;
-  if (const int err = lookAgain(folderFd, name, seen, &now)) return failed(err);
+  if (const int err = holdsSeenAt(folderFd, name, seen, &now)) return failed(err);
   // The old item first gets a second name beside its own (a link refuses a
   // name taken): from then on, whatever happens, it stands whole somewhere.
   int err = 0;
@@ -161,7 +153,7 @@ int takePlaceByLinkAt(int folderFd, const QByteArray& name, const QByteArray& ou
   }
   atStep(Step::PlaceLinked, folderFd, name, beside);
   // Another program's save under the name since is not replaced.
-  if (lookAgain(folderFd, name, seen) != 0) {
+  if (holdsSeenAt(folderFd, name, seen) != 0) {
     dropBeside();
     return failed(EAGAIN);
   }

@@ -7,8 +7,9 @@
 #include <cerrno>
 
 #include "platform/ItemIdentity.h"
+#include "platform/Moves.h"
 #include "platform/NameCodec.h"
-#include "platform/FsWays.h"
+#include "platform/NewItems.h"
 #include "platform/PathText.h"
 #include "platform/PosixSupport.h"
 #include "platform/TemporaryNames.h"
@@ -57,7 +58,7 @@ int NomChoisi::ecrire(const QByteArray& octets, QByteArrayView genreTemp, QByteA
     default: break;
   }
   retirerRestes(genreTemp);
-  // Unnamed where the file system allows it (FsWays.h).
+  // Unnamed where the file system allows it (NewItems.h).
   QByteArray temp;
   const int fd = openNewFileAt(dfd_, 0666, genreTemp, &temp);
   if (fd < 0) return -fd;
@@ -66,7 +67,7 @@ int NomChoisi::ecrire(const QByteArray& octets, QByteArrayView genreTemp, QByteA
   if (!err && genre_ == Genre::Fichier && ::fchmod(fd, vu_.st_mode & 07777) != 0) err = errno;
   if (!err && ::fsync(fd) != 0) err = errno;
   if (err) {
-    removeOursAt(dfd_, temp, fait);
+    unlinkIfMadeAt(dfd_, temp, fait);
   } else if (temp.isEmpty() && genre_ == Genre::Libre) {
     // linkat never replaces: a name taken meanwhile is EEXIST.
     err = linkUnnamedAt(fd, dfd_, nom_);
@@ -100,7 +101,7 @@ int NomChoisi::placer(int fd, const ItemIdentity& fait, QByteArray temp, QByteAr
   Moved m;
   m.expected = fait;
   err = movePrivateNoReplaceAt(dfd_, temp, dfd_, nom_, MovedKind::NotFolder, &m);
-  if (err != 0) removeOursAt(dfd_, temp, fait);
+  if (err != 0) unlinkIfMadeAt(dfd_, temp, fait);
   return err;
 }
 

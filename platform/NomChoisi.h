@@ -12,7 +12,7 @@
 // The new file is made unnamed where the file system allows it, else under a
 // temporary name of ours (TemporaryNames.h); a kill never leaves half a file
 // at the name, and the next write in that folder removes what it left. It
-// takes the place of the item seen as FsWays.h's takePlaceAt does, on every
+// takes the place of the item seen as NewItems.h's takePlaceAt does, on every
 // file system: where two names cannot be swapped, that item is linked beside
 // its name until the new file stands there.
 
@@ -58,7 +58,7 @@ class NomChoisi {
   // item seen at the choice was replaced meanwhile: left as it is), or the
   // error of the refused step (ENOSPC, EACCES...). On failure nothing at the
   // name has changed. *laisse (when given): the name in the folder of an item
-  // that had to stay under a name the user did not give (FsWays.h,
+  // that had to stay under a name the user did not give (NewItems.h,
   // takePlaceAt), on success too; empty otherwise.
   int ecrire(const QByteArray& octets, QByteArrayView genreTemp, QByteArray* laisse = nullptr) const;
 

@@ -96,8 +96,8 @@ RegularFileRead readFailure(int err) {
 
 }  // namespace
 
-int saveOwnFile(const QString& path, const QByteArray& content, QStringList* leftUnder) {
-  if (leftUnder) leftUnder->clear();
+int saveOwnFile(const QString& path, const QByteArray& content, QStringList* left) {
+  if (left) left->clear();
   Fd folder;
   QByteArray folderPath, name;
   struct stat st {};
@@ -107,14 +107,14 @@ int saveOwnFile(const QString& path, const QByteArray& content, QStringList* lef
   // What killed saves left goes first: one may be a second name of the file,
   // and its removal changes the state the rewrite checks. Then the file is
   // looked at again, and must be the one found.
-  const QStringList stay = removeAbandonedRewritesAt(folder.get(), decodeName(folderPath));
-  if (leftUnder) *leftUnder = stay;
+  const QStringList killedLeft = removeAbandonedRewritesAt(folder.get(), decodeName(folderPath));
+  if (left) *left = killedLeft;
   struct stat now;
   if (::fstatat(folder.get(), name.constData(), &now, AT_SYMLINK_NOFOLLOW) != 0) return errno;
   if (!sameItemAndKind(now, st)) return ESTALE;
-  QByteArray left;
-  const int err = rewriteRegularFileAt(folder.get(), name, fileStateOf(now), content, &left);
-  if (leftUnder && !left.isEmpty()) leftUnder->append(joinPath(decodeName(folderPath), decodeName(left)));
+  QByteArray leftName;
+  const int err = rewriteRegularFileAt(folder.get(), name, fileStateOf(now), content, &leftName);
+  if (left && !leftName.isEmpty()) left->append(joinPath(decodeName(folderPath), decodeName(leftName)));
   return err;
 }
 

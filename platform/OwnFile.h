@@ -27,11 +27,11 @@ namespace platform {
 // 0 when done, else the reason as a system error number: EISDIR a folder,
 // EINVAL no regular file, EPERM another user's item, ENOENT a link that leads
 // nowhere (or no such folder), ELOOP too many links, ESTALE the file changed
-// meanwhile, or the refused step's (ENOSPC, EFBIG, EACCES...). `*leftUnder`
+// meanwhile, or the refused step's (ENOSPC, EFBIG, EACCES...). `*left`
 // (when given) gets the paths of the items left under names the user did not
 // give: by the rewrite (rewriteRegularFileAt), and by killed saves, which
 // could not be proven the program's own (Leftovers.h); on success too.
-int saveOwnFile(const QString& path, const QByteArray& content, QStringList* leftUnder = nullptr);
+int saveOwnFile(const QString& path, const QByteArray& content, QStringList* left = nullptr);
 
 // Reads the file at `path` as saveOwnFile would find it: the running user's
 // regular file, reached through the user's own links only, opened without

@@ -5,7 +5,7 @@
 
 #include <cerrno>
 
-#include "platform/FsWays.h"
+#include "platform/FileSystemFacts.h"
 #include "platform/NameCodec.h"
 #include "platform/PathText.h"
 

@@ -17,7 +17,7 @@ namespace platform {
 
 // What a command does with an item: only reads it, or changes it (or its
 // folder). Only a change may make anything in the item's folder: the probe
-// of what the file system's numbers do (FsWays.h, numberingOf).
+// of what the file system's numbers do (FileSystemFacts.h, numberingOf).
 enum class ItemUse { Read, Change };
 
 // Whether the item found now under the place's name, `found` (its number)

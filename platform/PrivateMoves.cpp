@@ -17,6 +17,14 @@ using detail::Step;
 namespace ways {
 namespace {
 
+// 0 when `name` of the folder holds nothing, EEXIST when it holds an item,
+// else why it could not be looked at: what a plain rename looks at first.
+int nameFree(int dir, const QByteArray& name) {
+  struct stat st;
+  if (lookAt(dir, name, &st) == 0) return EEXIST;
+  return errno == ENOENT ? 0 : errno;
+}
+
 // `name` renamed to the private name `p` of the same folder, never
 // replacing. `plain`: the file system refuses renameat2's flags (set here
 // when it answers so).
@@ -29,9 +37,7 @@ int renameToPrivate(int dir, const QByteArray& name, const QByteArray& p, const 
     learn(onFs, &Facts::noReplace, false);
   }
   // No other program can know the name: a look that it is free, then a plain rename.
-  struct stat st;
-  if (lookAt(dir, p, &st) == 0) return EEXIST;
-  if (errno != ENOENT) return errno;
+  if (const int err = nameFree(dir, p)) return err;
   atStep(Step::PrivateFree, dir, name, p);
   return ::renameat(dir, name.constData(), dir, p.constData()) == 0 ? 0 : errno;
 }
@@ -51,34 +57,52 @@ int moveToPrivateAt(int dir, const QByteArray& name, Draw draw, QByteArray* asid
   return aside->isEmpty() ? err : 0;
 }
 
-}  // namespace
-
-int putBackPrivate(int dir, const QByteArray& aside, const QByteArray& name, MovedKind kind, Moved& m) {
+// The put-back's steps (putBackAt). A second name left by a refused unlink
+// goes in *left.
+int putBack(int dir, const QByteArray& aside, const QByteArray& name, MovedKind kind, const ItemIdentity& onFs,
+            QByteArray* left) {
+  if (!knownRefused(onFs, &Facts::noReplace)) {
+    if (::renameat2(dir, aside.constData(), dir, name.constData(), RENAME_NOREPLACE) == 0) return 0;
+    if (!flagsRefused(errno)) return errno;
+  }
   if (kind != MovedKind::Folder) {
     if (::linkat(dir, aside.constData(), dir, name.constData(), 0) == 0) {
-      if (::unlinkat(dir, aside.constData(), 0) != 0) leave(m, dir, aside);
+      if (::unlinkat(dir, aside.constData(), 0) != 0 && left) *left = aside;
       return 0;
     }
     if (!linkRefused(errno)) return errno;
   }
-  struct stat st;
-  if (lookAt(dir, name, &st) == 0) return EEXIST;
-  if (errno != ENOENT) return errno;
-  return ::renameat(dir, aside.constData(), dir, name.constData()) == 0 ? 0 : errno;
+  // A plain rename replaces only an empty folder: a look that the name is free first.
+  if (const int err = nameFree(dir, name)) return err;
+  if (::renameat(dir, aside.constData(), dir, name.constData()) == 0) return 0;
+  // An item that came under the name since the look: the name is taken.
+  const int err = errno;
+  return err == ENOTDIR || err == EISDIR || err == ENOTEMPTY ? EEXIST : err;
 }
+
+}  // namespace
 
 }  // namespace ways
 
 using namespace ways;
 
+int putBackAt(int dir, const QByteArray& aside, const QByteArray& name, MovedKind kind, const ItemIdentity& onFs,
+              QByteArray* left) {
+  if (left) left->clear();
+  const int err = putBack(dir, aside, name, kind, onFs, left);
+  if (err != 0 && left) *left = aside;
+  return err;
+}
+
+int PutBackUnder::operator()(const struct stat* st, QByteArray* left) const {
+  return putBackAt(folderFd, aside, name, st ? kindOf(*st) : MovedKind::Unknown,
+                   st ? identityOfStat(*st) : ItemIdentity(), left);
+}
+
 int moveAsideAt(int folderFd, const QByteArray& name, QByteArrayView kind, QByteArray* aside,
                 const ItemIdentity& onFs, int tries, const std::function<void(const QByteArray&)>& beforeTry) {
   return moveToPrivateAt(
       folderFd, name, [kind] { return temporaryName(kind); }, aside, onFs, tries, beforeTry);
-}
-
-int PutBackUnder::operator()(const struct stat* st) const {
-  return movePrivateNoReplaceAt(folderFd, aside, folderFd, name, st ? kindOf(*st) : MovedKind::Unknown);
 }
 
 int moveBesideAt(int folderFd, const QByteArray& name, const QByteArray& besideOf, QByteArrayView kind,

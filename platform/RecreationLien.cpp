@@ -8,7 +8,7 @@
 #include <cerrno>
 
 #include "platform/ItemIdentity.h"
-#include "platform/FsWays.h"
+#include "platform/NewItems.h"
 #include "platform/Seams.h"
 #include "platform/TemporaryNames.h"
 #include "platform/TestSteps.h"

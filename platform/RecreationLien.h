@@ -2,7 +2,7 @@
 // Re-creating a symbolic link without ever deleting it before its
 // replacement exists: the new link is made under a temporary name of ours
 // (TemporaryNames.h) in the same folder and takes the old one's place
-// (FsWays.h, takePlaceAt: swapped with it in one step where the file system
+// (NewItems.h, takePlaceAt: swapped with it in one step where the file system
 // can, else the old link linked beside its name until the new one stands),
 // and the old one is removed. Only a symbolic link is ever replaced:
 // a folder, a file or anything else stays as it is. On any failure the item
@@ -31,7 +31,7 @@ int recreerLienAt(int dossierFd, const QByteArray& nom, const QByteArray& cible)
 // another link included, is left as it is (ESTALE), and so is one swapped in
 // during the replacement (EAGAIN). Tests: Seams::finalStepHook is called
 // first, with `nom`. *laisse (when given): the name in the folder of an item
-// that had to stay under a name the user did not give (FsWays.h,
+// that had to stay under a name the user did not give (NewItems.h,
 // takePlaceAt), on success too; empty otherwise.
 int recreerLienAt(int dossierFd, const QByteArray& nom, const QByteArray& cible, const ItemIdentity& inspecte,
                   QByteArray* laisse = nullptr);

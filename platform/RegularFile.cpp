@@ -10,8 +10,8 @@
 #include "platform/Fd.h"
 #include "platform/FolderEntries.h"
 #include "platform/NameCodec.h"
-#include "platform/FsWays.h"
 #include "platform/Leftovers.h"
+#include "platform/NewItems.h"
 #include "platform/PosixSupport.h"
 #include "platform/Seams.h"
 #include "platform/TemporaryNames.h"
@@ -58,7 +58,7 @@ int writeNewFile(int folderFd, const QByteArray& content, mode_t mode, QByteArra
   if (err != 0) {
     const ItemIdentity made = identityOfFd(fd);
     ::close(fd);
-    removeOursAt(folderFd, *temporary, made);
+    unlinkIfMadeAt(folderFd, *temporary, made);
     return -err;
   }
   return fd;
@@ -171,7 +171,7 @@ int rewriteRegularFileAt(int folderFd, const QByteArray& name, const FileState& 
 
   struct stat st;
   if (::fstatat(folderFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !read.sameAs(st)) {
-    removeOursAt(folderFd, temporary, written);
+    unlinkIfMadeAt(folderFd, temporary, written);
     return ESTALE;
   }
   if (const Seams::FinalStepHook& hook = Seams::finalStepHook()) hook(name);

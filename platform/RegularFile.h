@@ -68,7 +68,7 @@ int createRegularFileAt(int folderFd, const QByteArray& name, const QByteArray& 
 // Replaces the content of the regular file `name` of the folder `folderFd`,
 // read in the state `read`, by `content`. The new file gets the old one's
 // mode (and owner and group where the system lets us), is written whole, and
-// only then takes the old one's place (FsWays.h, takePlaceAt): in one step
+// only then takes the old one's place (NewItems.h, takePlaceAt): in one step
 // where the file system swaps two names; elsewhere the old file is linked
 // beside its name and the new one renamed over it, so the name holds a whole
 // file at every step, and a kill leaves at most the old one beside it. Refused with ESTALE when

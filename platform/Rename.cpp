@@ -10,11 +10,12 @@
 
 #include "platform/Fd.h"
 #include "platform/ItemIdentity.h"
-#include "platform/FsWays.h"
 #include "platform/Looks.h"
+#include "platform/Moves.h"
 #include "platform/NameCodec.h"
 #include "platform/PathText.h"
 #include "platform/PosixSupport.h"
+#include "platform/PrivateMoves.h"
 #include "platform/Seams.h"
 #include "platform/TemporaryNames.h"
 #include "platform/TestSteps.h"
@@ -57,24 +58,19 @@ int renameThroughTemporaryAt(int dir, const QByteArray& from, const QByteArray& 
   Moved second;
   second.expected = first.landed.known() ? first.landed : first.expected;
   err = movePrivateNoReplaceAt(dir, tmp, dir, to, MovedKind::Unknown, &second);
-  Moved back;
-  if (err != 0) movePrivateNoReplaceAt(dir, tmp, dir, from, MovedKind::Unknown, &back);  // back under its own name
+  QByteArray back;  // back under its own name; what stays under the temporary is said
+  if (err != 0) putBackAt(dir, tmp, from, MovedKind::Unknown, second.expected, &back);
   if (!moved) return err;
   // What any of the moves left under a name the user did not give.
-  for (const Moved* part : {&first, &second, &back})
+  for (const Moved* part : {&first, &second})
     moved->left.insert(moved->left.end(), part->left.begin(), part->left.end());
+  if (!back.isEmpty()) moved->left.push_back({dir, back});
   if (err == 0) moved->landed = second.landed.known() ? second.landed : first.landed;
   return err;
 }
 }  // namespace detail
 
 namespace {
-// Two names of two folders hold one item (one lstat each).
-bool sameItemAt(int dirA, const QByteArray& a, int dirB, const QByteArray& b) {
-  struct stat x;
-  return lookAt(dirA, a, &x) == 0 && holdsAt(dirB, b, identityOfStat(x));
-}
-
 // The rename of `from` of fromDir to `to` of toDir, never replacing (on a
 // file system without RENAME_NOREPLACE too: FsWays.h), and the way around a
 // case-only change on a case-folding file system (the destination found is
@@ -82,21 +78,26 @@ bool sameItemAt(int dirA, const QByteArray& a, int dirB, const QByteArray& b) {
 // rename: nothing found there is ever taken for the program's own.
 int renameAt(int fromDir, const QByteArray& from, int toDir, const QByteArray& to, bool sameFolder, Moved* moved) {
   const int err = moveNoReplaceAt(fromDir, from, toDir, to, MovedKind::Unknown, moved);
-  if (err == EEXIST && sameFolder && from != to &&
-      decodeName(from).compare(decodeName(to), Qt::CaseInsensitive) == 0 && sameItemAt(fromDir, from, toDir, to))
-    return detail::renameThroughTemporaryAt(fromDir, from, to, moved);
-  return err;
+  if (err != EEXIST || !sameFolder || from == to ||
+      decodeName(from).compare(decodeName(to), Qt::CaseInsensitive) != 0)
+    return err;
+  // The new name found holding the item itself (one lstat each).
+  struct stat x;
+  if (lookAt(fromDir, from, &x) != 0 || !holdsAt(toDir, to, identityOfStat(x))) return err;
+  return detail::renameThroughTemporaryAt(fromDir, from, to, moved);
 }
 
 void beforeFinalStep(const QByteArray& name) {
   if (const Seams::FinalStepHook& hook = Seams::finalStepHook()) hook(name);
 }
 
-// An item this put-back moved goes back to where it was found (a private
-// name of ours gives way as such); if even that fails it is said where it stands.
-void returnTo(int dir, const QByteArray& from, const QByteArray& to, bool fromPrivate, QByteArray* stray) {
-  const int err = fromPrivate ? movePrivateNoReplaceAt(dir, from, dir, to) : moveNoReplaceAt(dir, from, dir, to);
-  if (err != 0 && stray) *stray = from;
+// What this return moved to the private name `aside` goes back under `name`,
+// where it was found; where anything stays under `aside`, it is said.
+void putBackFound(int dir, const QByteArray& aside, const QByteArray& name, const ItemIdentity& onFs,
+                  QByteArray* left) {
+  QByteArray where;
+  putBackAt(dir, aside, name, MovedKind::Unknown, onFs, &where);
+  if (!where.isEmpty() && left) *left = where;
 }
 
 // Linux has no rename that checks what it moves: between a check and the
@@ -108,13 +109,13 @@ void returnTo(int dir, const QByteArray& from, const QByteArray& to, bool fromPr
 // taken goes back to the private name it was taken from. Each step moves one
 // item, never replacing, so nothing is ever lost: at worst an item stands
 // under a name it was not given by its owner, which is said.
-int putBackAt(int dir, const QByteArray& name, const ItemIdentity& expected, const QByteArray& back,
-              QByteArray* stray) {
+int returnTakenAt(int dir, const QByteArray& name, const ItemIdentity& expected, const QByteArray& back,
+                  QByteArray* left) {
   beforeFinalStep(name);
   QByteArray aside;
   if (const int err = moveBesideAt(dir, name, back, kCaseKind, &aside, expected)) return err;
   if (!holdsAt(dir, aside, expected)) {
-    returnTo(dir, aside, name, true, stray);
+    putBackFound(dir, aside, name, expected, left);
     return ESTALE;
   }
   beforeFinalStep(aside);
@@ -122,13 +123,15 @@ int putBackAt(int dir, const QByteArray& name, const ItemIdentity& expected, con
   m.expected = expected;
   const int err = movePrivateNoReplaceAt(dir, aside, dir, back, MovedKind::Unknown, &m);
   // A name of ours that could not go (a second name of the item) is said.
-  if (stray && !m.left.empty()) *stray = m.left.front().name;
+  if (left && !m.left.empty()) *left = m.left.front().name;
   if (err != 0) {
-    returnTo(dir, aside, name, true, stray);
+    putBackFound(dir, aside, name, expected, left);
     return err;
   }
+  // Another item under `back` (a second exchange): back to the private name
+  // it was taken from.
   if (!holdsAt(dir, back, m.landed.known() ? m.landed : expected)) {
-    returnTo(dir, back, aside, false, stray);
+    if (moveNoReplaceAt(dir, back, dir, aside) != 0 && left) *left = back;
     return ESTALE;
   }
   return 0;
@@ -162,14 +165,14 @@ bool renameInFolder(int folderFd, const QString& path, const QString& newName, Q
   return done(renameAt(folderFd, f, folderFd, encodeName(newName), true, moved), error);
 }
 
-bool putBackInFolder(int folderFd, const QByteArray& name, const ItemIdentity& expected, const QByteArray& back,
-                     QByteArray* stray, QString* error) {
-  if (stray) stray->clear();
+bool returnTakenInFolder(int folderFd, const QByteArray& name, const ItemIdentity& expected, const QByteArray& back,
+                         QByteArray* left, QString* error) {
+  if (left) left->clear();
   if (folderFd < 0 || !validPlainName(decodeName(back)) || !validPlainName(decodeName(name))) {
     posix::setError(error, EINVAL);
     return false;
   }
-  return done(putBackAt(folderFd, name, expected, back, stray), error);
+  return done(returnTakenAt(folderFd, name, expected, back, left), error);
 }
 
 }  // namespace platform

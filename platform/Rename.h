@@ -17,7 +17,7 @@
 #include <QByteArray>
 #include <QString>
 
-#include "platform/FsWays.h"
+#include "platform/Moved.h"
 #include "platform/ItemIdentity.h"
 
 namespace platform {
@@ -30,22 +30,24 @@ bool renameInPlace(const QString& path, const QString& newName, QString* error =
 
 // The same through the item's folder kept open (a descriptor from
 // openFolderForLookups, on the folder of `path`; -1: the folder of `path`):
-// one name looked up instead of two whole paths. `moved` (FsWays.h): the
+// one name looked up instead of two whole paths. `moved` (Moved.h): the
 // item expected under the old name, and its identity under the new one
 // where a way around gave it another number.
 bool renameInFolder(int folderFd, const QString& path, const QString& newName, QString* error = nullptr,
                     Moved* moved = nullptr);
 
-// Puts back an item that a rename by name took instead of the one meant: the
+// Returns an item that a rename by name took instead of the one meant: the
 // item `name` of the folder kept open, which must be `expected` (what was
 // read under that name after the rename), goes back to `back`, never
-// replacing anything. Linux moves an item only by name, so the item is first
-// moved beside `back` under a private name and checked there; whatever is not
-// `expected` goes back where it was found. True when `expected` now stands
-// at `back`. Otherwise each item moved stands where it was found, except one
-// whose own return failed: `stray` (if given) then names where it stands.
-bool putBackInFolder(int folderFd, const QByteArray& name, const ItemIdentity& expected, const QByteArray& back,
-                     QByteArray* stray = nullptr, QString* error = nullptr);
+// replacing anything, and is read back there. Linux moves an item only by
+// name, so the item is first moved beside `back` under a private name and
+// checked there; whatever is not `expected` goes back where it was found
+// (the one put-back, PrivateMoves.h). True when `expected` now stands at
+// `back`. Otherwise each item moved stands where it was found, except one
+// whose own return failed: `left` (if given) then names where it stands (or
+// a second name of it that could not go).
+bool returnTakenInFolder(int folderFd, const QByteArray& name, const ItemIdentity& expected, const QByteArray& back,
+                         QByteArray* left = nullptr, QString* error = nullptr);
 
 namespace detail {
 // The two-step case-only rename within the folder `dir`, open to tests on

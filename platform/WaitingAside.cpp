@@ -6,11 +6,9 @@
 #include <cerrno>
 #include <utility>
 
-#include "platform/FsWays.h"
+#include "platform/PrivateMoves.h"
 
 namespace platform {
-
-// Its put-back is the no-replace move of a private name (FsWays.h).
 
 bool WaitingAside::hold(int folderFd, const ItemIdentity& folder, const QByteArray& aside, const QByteArray& name) {
   if (!folder.known() || (waiting() && !folder_.matches(folder))) return false;
@@ -46,7 +44,7 @@ int WaitingAside::release(QByteArray* left) {
   int err = 0;
   if (waiting() && ::unlinkat(fd_, aside_.constData(), 0) != 0) {
     err = errno;
-    if (movePrivateNoReplaceAt(fd_, aside_, fd_, name_) != 0 && left) *left = aside_;
+    putBackAt(fd_, aside_, name_, MovedKind::NotFolder, folder_, left);
   }
   letGo();
   return err;

@@ -15,14 +15,14 @@
 //
 // Not for a folder, nor for an item with another name (a rename between two
 // names of one item does nothing), nor where names own their numbers (that
-// could not be told there): the callers choose (FsWays.h, Delete.h).
+// could not be told there): the callers choose (Moves.h, Delete.h).
 //
 // The folder is told by its identity, never by a descriptor's number: the
 // caller's descriptor may be closed and its number given to the next folder
 // opened. The one waiting is reached through a descriptor of its own.
 //
-// Its put-back is the ways' no-replace move of a private name
-// (FsWays.h, movePrivateNoReplaceAt).
+// Its put-back is the ways' one put-back of a private name (PrivateMoves.h,
+// putBackAt).
 
 #include <QByteArray>
 
@@ -62,8 +62,9 @@ class WaitingAside {
   void letGo();
   // The one waiting goes by its unlink: 0, or errno when it cannot, and then
   // it goes back under its name (never replacing: for a file moved since, a
-  // second name of it), or stays under the private name, `*left` (when
-  // given; empty otherwise). Nothing waits then, and the folder is let go.
+  // second name of it). Where anything stays under the private name (the
+  // item, or a second name of it), that name is in `*left` (when given;
+  // empty otherwise). Nothing waits then, and the folder is let go.
   int release(QByteArray* left = nullptr);
 
  private:

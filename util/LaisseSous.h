@@ -1,7 +1,7 @@
 #pragma once
 // What the program left under a name the user did not give (an item a
 // removal, platform/Delete.h, put aside and could not give back its name; an
-// item a rewrite, platform/FsWays.h's takePlaceAt, could neither remove nor
+// item a rewrite, platform/NewItems.h's takePlaceAt, could neither remove nor
 // put back; what a killed run left that the next run in its folder could not
 // prove its own, platform/Leftovers.h) is told to the user with that name: a
 // line of its own on the box the command shows, every place (a box too short

@@ -9,7 +9,7 @@
 #include <QtTest>
 
 #include "platform/CopyDestination.h"
-#include "platform/FsWays.h"
+#include "platform/NewItems.h"
 #include "platform/HeldFolder.h"
 #include "platform/ItemIdentity.h"
 #include "platform/NameCodec.h"

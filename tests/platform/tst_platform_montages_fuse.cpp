@@ -13,7 +13,7 @@
 #include <QElapsedTimer>
 #include <QtTest>
 
-#include "platform/FsWays.h"
+#include "platform/FileSystemFacts.h"
 #include "platform/HeldItem.h"
 #include "platform/PermItem.h"
 #include "platform/PlacedItem.h"

@@ -18,7 +18,8 @@
 
 #include "platform/ItemIdentity.h"
 #include "platform/FolderEntries.h"
-#include "platform/FsWays.h"
+#include "platform/FileSystemFacts.h"
+#include "platform/Moves.h"
 #include "platform/Leftovers.h"
 #include "platform/Rename.h"
 #include "platform/TestSteps.h"
@@ -111,7 +112,7 @@ FaitAilleurs dansUnEnfant(Faire faire) {
   if (enfant == 0) {
     platform::Moved m;
     QByteArray dit = QByteArray::number(faire(m));
-    for (const platform::LeftUnder& l : m.left) dit += '\n' + l.name;
+    for (const platform::LeftName& l : m.left) dit += '\n' + l.name;
     const bool ecrit = ::write(tuyau[1], dit.constData(), size_t(dit.size())) == dit.size();
     ::_exit(ecrit ? 0 : 1);
   }
@@ -442,13 +443,13 @@ class TstPlatformMoveMontages : public QObject {
     relire();
     // The put-back: the item goes back to its name, through a private name where it is checked.
     QByteArray egare;
-    QVERIFY(!platform::putBackInFolder(b.fd, "rapport", item2, "pris", &egare));  // a name taken
+    QVERIFY(!platform::returnTakenInFolder(b.fd, "rapport", item2, "pris", &egare));  // a name taken
     QVERIFY(egare.isEmpty());
     relire();
-    QVERIFY(!platform::putBackInFolder(b.fd, "pris", item2, "libre", &egare));  // not the item expected
+    QVERIFY(!platform::returnTakenInFolder(b.fd, "pris", item2, "libre", &egare));  // not the item expected
     QVERIFY(egare.isEmpty());
     QCOMPARE(b.etat(), seul("rapport"));
-    QVERIFY(platform::putBackInFolder(b.fd, "rapport", item2, "Rapport", &egare));
+    QVERIFY(platform::returnTakenInFolder(b.fd, "rapport", item2, "Rapport", &egare));
     QCOMPARE(b.etat(), seul("Rapport"));
     // (On sshfs the put-back's link gives it the new name's own number.)
     if (Montages::Fuse(systeme) != Montages::Fuse::Sshfs) QVERIFY(b.identite("Rapport").matches(item2));

@@ -13,7 +13,7 @@
 
 #include <QtTest>
 
-#include "platform/FsWays.h"
+#include "platform/NewItems.h"
 #include "platform/RegularFile.h"
 #include "platform/TemporaryNames.h"
 #include "platform/TestSteps.h"

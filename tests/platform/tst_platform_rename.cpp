@@ -14,7 +14,6 @@
 #include "platform/NameCodec.h"
 #include "platform/PathText.h"
 #include "platform/QuickStat.h"
-#include "platform/FsWays.h"
 #include "platform/TestSteps.h"
 #include "platform/Rename.h"
 #include "platform/Seams.h"
@@ -302,7 +301,7 @@ class TstPlatformRename : public QObject {
       if (other == "both names taken") t.makeFile("d/new", "taken too");
     });
     QByteArray stray = "unset";
-    const bool ok = platform::putBackInFolder(dossier.fd, "new", x, back, &stray);
+    const bool ok = platform::returnTakenInFolder(dossier.fd, "new", x, back, &stray);
     Seams::setFinalStepHook({});
 
     QCOMPARE(ok, other == "nothing");
@@ -329,8 +328,8 @@ class TstPlatformRename : public QObject {
     const DossierOuvert dossier(t.root());
     const platform::ItemIdentity x = platform::identityOf(t.path("new"), false);
     for (const QByteArray& back : {QByteArray(), QByteArray("."), QByteArray(".."), QByteArray("a/b")})
-      QVERIFY(!platform::putBackInFolder(dossier.fd, "new", x, back));
-    QVERIFY(!platform::putBackInFolder(-1, "new", x, "old"));
+      QVERIFY(!platform::returnTakenInFolder(dossier.fd, "new", x, back));
+    QVERIFY(!platform::returnTakenInFolder(-1, "new", x, "old"));
     QCOMPARE(listedNames(t.root()), QStringList{"new"});
   }
 

@@ -20,7 +20,8 @@
 #include <thread>
 
 #include "platform/Delete.h"
-#include "platform/FsWays.h"
+#include "platform/FileSystemFacts.h"
+#include "platform/Moves.h"
 #include "platform/RegularFile.h"
 #include "platform/Rename.h"
 #include "platform/TemporaryNames.h"
@@ -74,7 +75,7 @@ int deplacer(const Terrain& t, const struct stat& vu, platform::Moved& m) {
   const platform::ItemIdentity sien = m.landed.known() ? m.landed : m.expected;
   struct stat st;
   if (err != 0 || ::fstatat(t.fd(), "neuf", &st, AT_SYMLINK_NOFOLLOW) != 0 || sien.matches(st)) return err;
-  return platform::putBackInFolder(t.fd(), "neuf", platform::identityOfStat(st), "item") ? ESTALE : EIO;
+  return platform::returnTakenInFolder(t.fd(), "neuf", platform::identityOfStat(st), "item") ? ESTALE : EIO;
 }
 
 // The operation on the file "item" of the folder, read as `vu` (after

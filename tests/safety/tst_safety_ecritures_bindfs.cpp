@@ -26,7 +26,7 @@
 #include "platform/CopyDestination.h"
 #include "platform/HeldFolder.h"
 #include "platform/ItemFlags.h"
-#include "platform/FsWays.h"
+#include "platform/FileSystemFacts.h"
 #include "platform/TestSteps.h"
 #include "platform/NomChoisi.h"
 #include "platform/PlacedItem.h"

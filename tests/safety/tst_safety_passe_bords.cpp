@@ -21,7 +21,7 @@
 #include "engine/Disque.h"
 #include "mainwindow/WinMain.h"
 #include "mainwindow/filelist/FileList.h"
-#include "platform/FsWays.h"
+#include "platform/FileSystemFacts.h"
 #include "platform/Seams.h"
 #include "platform/TestSteps.h"
 #include "tests/safety/PasseFenetre.h"

@@ -21,7 +21,8 @@
 
 #include "platform/ClaimRecord.h"
 #include "platform/Delete.h"
-#include "platform/FsWays.h"
+#include "platform/FileSystemFacts.h"
+#include "platform/Moves.h"
 #include "platform/PlacedItem.h"
 #include "platform/RegularFile.h"
 #include "platform/TemporaryNames.h"

@@ -23,7 +23,7 @@
 #include <thread>
 
 #include "platform/Delete.h"
-#include "platform/FsWays.h"
+#include "platform/FileSystemFacts.h"
 #include "platform/NameCodec.h"
 #include "platform/PlacedItem.h"
 #include "platform/TestSteps.h"
@@ -292,10 +292,11 @@ class TstSafetyRetrait : public QObject {
       }
     };
     // The ways around the missing flags taken: a look that the private name
-    // is free, then a plain rename to it.
-    int detours = 0;
+    // is free, then a plain rename to it. A put-back never claims its name.
+    int detours = 0, prises = 0;
     platform::detail::setStepHook([&](const platform::detail::StepAt& at) {
       if (at.step == Pas::PrivateFree) ++detours;
+      if (at.step == Pas::ClaimMade || at.step == Pas::MoveClaimed) ++prises;
       if (!pasDuRetrait(at.step) && at.step != Pas::PrivateFree) return;
       QCOMPARE(at.name, nom);
       if (at.step != Pas::PrivateFree) cote = at.other;
@@ -312,6 +313,7 @@ class TstSafetyRetrait : public QObject {
     // FUSE refused the flags, and the moves went around them; never on the disk.
     if (!fuse) QCOMPARE(detours, 0);
     else if (fin != "garde") QVERIFY(detours > 0);
+    QCOMPARE(prises, 0);
     if (fin == "retire") {
       QCOMPARE(issue, platform::DeleteOutcome::Gone);
       QCOMPARE(apres, sans(apresActe, cote));
@@ -338,6 +340,67 @@ class TstSafetyRetrait : public QObject {
     QVERIFY2(!erreur.isEmpty() || issue == platform::DeleteOutcome::Gone, qPrintable(erreur));
     // Nothing of the outside items was lost, wherever it stands now.
     for (const char* c : {"f:D", "f:D2", "f:DF", "f:A"}) QVERIFY2(AD::contenus(apres).contains(c), c);
+  }
+
+  // On bindfs, which refuses renameat2's flags, what a removal moved aside
+  // goes back under its name by a link, then its private name's unlink,
+  // which the folder, made append-only meanwhile, refuses: a file found to
+  // be another once aside, or the last of a run of removals, waiting aside,
+  // whose own unlink is refused. It stands under its name again and under
+  // the private name too, which the removal names.
+  void remisSecondNomDit_data() {
+    QTest::addColumn<bool>("enSuite");
+    QTest::newRow("another file found aside") << false;
+    QTest::newRow("the last of a run, waiting aside") << true;
+  }
+  void remisSecondNomDit() {
+    QFETCH(bool, enSuite);
+    TERRAIN(t, int(Montages::Fuse::Bindfs));
+    peupler(t);
+    if (!drapeau(t.dessous(), FS_APPEND_FL, true) || !drapeau(t.dessous(), FS_APPEND_FL, false))
+      QSKIP("no append-only folders here");
+    const auto rouvrir = qScopeGuard([&] { drapeau(t.dessous(), FS_APPEND_FL, false); });
+    QByteArray cote;
+    QStringList laisses;
+    if (enSuite) {
+      // The first removal learns that the flags are refused; the second waits.
+      const QList<QByteArray> noms{"autre", "fichier"};
+      const std::vector<platform::ItemPlace> places = placesDe(t, noms);
+      platform::ChosenRemovals retraits;
+      platform::PlacedItem element;
+      for (qsizetype i = 0; i < noms.size(); ++i) {
+        QVERIFY(element.open(t.vue() + '/' + noms[i], places[size_t(i)]));
+        retraits.remove(element);
+      }
+      cote = misDeCote(t.etat()).value(0);
+      QVERIFY(!cote.isEmpty());
+      QVERIFY(drapeau(t.dessous(), FS_APPEND_FL, true));
+      retraits.finish();
+      QVERIFY(retraits.gone(0));
+      QVERIFY(!retraits.gone(1));
+      laisses = retraits.left();
+    } else {
+      platform::detail::setStepHook(Pas::RemovalCheck, [&](const platform::detail::StepAt& at) {
+        cote = at.other;
+        QVERIFY(t.echanger(at.other.constData(), "dehors-f"));
+        QVERIFY(drapeau(t.dessous(), FS_APPEND_FL, true));
+      });
+      QByteArray laisse;
+      QString erreur;
+      QCOMPARE(platform::removeChosenAt(t.fd(), "fichier", t.chemin("fichier"), t.vu("fichier"), {}, &erreur, false,
+                                        &laisse),
+               platform::DeleteOutcome::Failed);
+      platform::detail::setStepHook({});
+      QVERIFY2(erreur.contains(QString::fromLocal8Bit(strerror(ESTALE))), qPrintable(erreur));
+      if (!laisse.isEmpty()) laisses << t.chemin(QFile::decodeName(laisse));
+    }
+    QVERIFY(drapeau(t.dessous(), FS_APPEND_FL, false));
+    QCOMPARE(laisses, QStringList{t.chemin(QFile::decodeName(cote))});
+    const AD::Etat apres = t.etat();
+    // The item, or the other file found aside, under both names.
+    const AD::Element fichier{'f', enSuite ? "F" : "DF"};
+    QVERIFY2(apres.value("fichier") == fichier && apres.value(cote) == fichier, qPrintable(AD::decrire(apres)));
+    QCOMPARE(misDeCote(apres), QList<QByteArray>{cote});
   }
 
   // Another thread keeps creating files of its own (never replacing) under
@@ -469,7 +532,7 @@ class TstSafetyRetrait : public QObject {
       ++echecs;
       restent.append({nom, contenu});
     }
-    laisses = int(retraits.leftUnder().size());
+    laisses = int(retraits.left().size());
     for (int r = 0; r < tours && !enSuite; ++r) {
       const QByteArray nom = "x" + QByteArray::number(r), contenu = "item " + QByteArray::number(r);
       if (dossier) {
@@ -556,7 +619,7 @@ class TstSafetyRetrait : public QObject {
     platform::detail::setStepHook({});
 
     for (qsizetype i = 0; i < rangees.size(); ++i) QVERIFY2(retraits.gone(size_t(i)), rangees[i].constData());
-    QVERIFY(retraits.leftUnder().isEmpty());
+    QVERIFY(retraits.left().isEmpty());
     const AD::Etat e = t.etat();
     QCOMPARE(e.keys(), QList<QByteArray>{"garder"});
     const QList<int> fichier{int(Pas::RemovalMoveAside), int(Pas::RemovalCheck), int(Pas::RemovalRemove)};
@@ -634,7 +697,7 @@ class TstSafetyRetrait : public QObject {
     QVERIFY(fois >= 1);  // a removal that falls back on the ordinary way takes its steps again
     for (qsizetype i = 0; i < rangees.size(); ++i)
       QVERIFY2(retraits.gone(size_t(i)) != restent.contains(rangees[i]), rangees[i].constData());
-    QVERIFY(retraits.leftUnder().isEmpty());
+    QVERIFY(retraits.left().isEmpty());
     AD::Etat attendu;
     for (const QByteArray& e : fin.split(' ')) {
       const qsizetype deux = e.indexOf(':');
@@ -695,7 +758,7 @@ class TstSafetyRetrait : public QObject {
     platform::detail::setStepHook({});
     for (qsizetype i = 0; i < rangees.size(); ++i)
       QVERIFY2(retraits.gone(size_t(i)) == (i != refuse), rangees[i].constData());
-    QCOMPARE(retraits.leftUnder(), QStringList());
+    QCOMPARE(retraits.left(), QStringList());
     const AD::Etat e = t.etat();
     QVERIFY2(e == attendu, qPrintable("found\n" + AD::decrire(e) + "\nexpected\n" + AD::decrire(attendu)));
   }

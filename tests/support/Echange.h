@@ -16,7 +16,8 @@
 #include <QString>
 #include <atomic>
 
-#include "platform/FsWays.h"
+#include "platform/NewItems.h"
+#include "platform/TemporaryNames.h"
 #include "platform/TestSteps.h"
 #include "tests/support/TestSupport.h"
 

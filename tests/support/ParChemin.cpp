@@ -13,7 +13,7 @@
 #include "platform/PathText.h"
 #include "platform/PlacedItem.h"
 #include "platform/PosixSupport.h"
-#include "platform/FsWays.h"
+#include "platform/Moves.h"
 #include "platform/Rename.h"
 
 namespace parChemin {

@@ -20,9 +20,9 @@ void AliasRun::ligneListe(QStringView ligne) {
 
 bool AliasRun::reste(int dossierFd, const QString& dossier, const QByteArray& octets) {
   if (memoriser_) return false;
-  QByteArray dit;
-  const platform::Leftover r = platform::clearLeftoverAt(dossierFd, octets, &dit);
-  if (r == platform::Leftover::Stays) laisses_.append(platform::joinPath(dossier, platform::decodeName(dit)));
+  QByteArray laisse;
+  const platform::Leftover r = platform::clearLeftoverAt(dossierFd, octets, &laisse);
+  if (r == platform::Leftover::Left) laisses_.append(platform::joinPath(dossier, platform::decodeName(laisse)));
   return r != platform::Leftover::NotOurs;
 }
 
