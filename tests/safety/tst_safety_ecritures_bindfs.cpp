@@ -216,6 +216,7 @@ class TstSafetyEcrituresBindfs : public QObject {
     QCOMPARE(readFile(d + "/.hidden"), liste == "-" ? QByteArray() : liste);
     QCOMPARE(f.bips(), 0);
     QCOMPARE(f.sons(), (QStringList{"Bop", "Bop"}));
+    QVERIFY(Montages::fermeturesArrivees(m.dessous));  // sshfs's ".fuse_hidden…" of a file closed just now
     QCOMPARE(entryNames(d), (QStringList{".hidden", "a.txt", "b.txt"}));
   }
 
@@ -340,6 +341,7 @@ class TstSafetyEcrituresBindfs : public QObject {
     QCOMPARE(LiensTest::texteLien(chemin), QString("<none>"));
     QCOMPARE(readFile(chemin), QByteArray(":e\t:f:\r\n"));
     QCOMPARE(readFile(cible), QByteArray("ne pas toucher"));
+    QVERIFY(Montages::fermeturesArrivees(m.dessous));  // sshfs's ".fuse_hidden…" of a file closed just now
     QCOMPARE(entryNames(d), QStringList{"Alias_List.txt"});
   }
 
@@ -579,6 +581,7 @@ class TstSafetyEcrituresBindfs : public QObject {
     QStringList restent{nom};
     if (ecriture == "hidden") restent << "a.txt";
     QCOMPARE(nomsDuProgramme(d), QStringList());
+    QVERIFY(Montages::fermeturesArrivees(m.dessous));  // sshfs's ".fuse_hidden…" of a file closed just now
     restent.sort();
     QCOMPARE(entryNames(d), restent);
   }
