@@ -22,7 +22,7 @@ namespace {
 bool surX11() { return qEnvironmentVariableIsSet("BM_TEST_X11") && platform::xcb::connexion(); }
 
 // What a pager or the title bar's close button asks for.
-void demanderFermeture(QWidget* w) { BureauX::demanderFermeture(static_cast<std::uint32_t>(w->winId())); }
+void demanderFermeture(QWidget* w) { QVERIFY(BureauX::demanderFermeture(static_cast<std::uint32_t>(w->winId()))); }
 
 QByteArray proprieteTexte(QWidget* w, const char* nom) {
   xcb_connection_t* c = platform::xcb::connexion();

@@ -425,7 +425,7 @@ void prendre(Lancement& l, const Fenetres& f, Voie voie, std::uint32_t boite = 0
   constexpr std::uint32_t q = 0x71, controle = 4;  // keysym "q", the Control mask
   switch (voie) {
     case Voie::TitreFenetre:
-      BureauX::demanderFermeture(f.principale);
+      QVERIFY(BureauX::demanderFermeture(f.principale));
       break;
     case Voie::Fermeture:
       BureauX::envoyerFermeture(f.principale);
@@ -605,7 +605,7 @@ class TstIntegSignaux : public QObject {
       QVERIFY(l.attendre("attente"));
       QVERIFY(l.repondre());
       QVERIFY(l.attendreQue([&] { return (boites = BureauX::dialogues(l.pid())).size() == 1; }));
-      BureauX::demanderFermeture(boites.first());
+      QVERIFY(BureauX::demanderFermeture(boites.first()));
       attendus << "bip" << "attente";
     }
     QVERIFY2(l.attendreRepos(), l.dernierRepos().constData());
@@ -708,7 +708,7 @@ class TstIntegSignaux : public QObject {
       // The box is still there; a person closes it, and the program goes on.
       QList<std::uint32_t> boites;
       QVERIFY(l.attendreQue([&] { return (boites = BureauX::dialogues(l.pid())).size() == 1; }));
-      BureauX::demanderFermeture(boites.first());
+      QVERIFY(BureauX::demanderFermeture(boites.first()));
       QVERIFY(l.attendreRepos());
       QVERIFY(restants(e.t) > 0);
     }

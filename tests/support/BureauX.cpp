@@ -1,9 +1,13 @@
 #include "tests/support/BureauX.h"
 
-#include <cstdlib>
 #include <xcb/xcb.h>
 
+#include <QDeadlineTimer>
+#include <QThread>
+#include <cstdlib>
+
 #include "platform/Xcb.h"
+#include "tests/support/TestSupport.h"
 
 namespace BureauX {
 
@@ -50,6 +54,31 @@ bool message(xcb_window_t destination, std::uint32_t masque, xcb_window_t fenetr
   xcb_send_event(c, 0, destination, masque, reinterpret_cast<const char*>(&ev));
   return true;
 }
+// A round trip through the window manager: it handles what it is sent in
+// order, so once it has answered a request sent after ours (the frame
+// extents it gives a window of the test's own, not shown) it has handled
+// ours, and what they made it send is on its way. False without an answer
+// within the bound.
+bool parLeGestionnaire() {
+  xcb_connection_t* c = platform::xcb::connexion();
+  if (!c) return false;
+  static xcb_window_t temoin = 0;
+  if (!temoin) {
+    temoin = xcb_generate_id(c);
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, temoin, platform::xcb::racine(), 0, 0, 1, 1, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
+  }
+  xcb_delete_property(c, temoin, platform::xcb::atome("_NET_FRAME_EXTENTS"));
+  message(platform::xcb::racine(), XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT, temoin,
+          "_NET_REQUEST_FRAME_EXTENTS", 0, 0);
+  xcb_flush(c);
+  const QDeadlineTimer limite(TestSupport::kAttenteMs);
+  while (valeurs(temoin, "_NET_FRAME_EXTENTS", XCB_ATOM_CARDINAL).isEmpty()) {
+    if (limite.hasExpired()) return false;
+    QThread::msleep(2);
+  }
+  return true;
+}
 }  // namespace
 
 QList<std::uint32_t> dialogues(qint64 pid) { return clients(pid, "_NET_WM_WINDOW_TYPE_DIALOG"); }
@@ -60,11 +89,11 @@ bool geree(std::uint32_t fenetre) {
   return valeurs(platform::xcb::racine(), "_NET_CLIENT_LIST", XCB_ATOM_WINDOW).contains(fenetre);
 }
 
-void demanderFermeture(std::uint32_t fenetre) {
+bool demanderFermeture(std::uint32_t fenetre) {
   // Data: no timestamp, and a request from the user's tools.
-  if (message(platform::xcb::racine(), XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
-              fenetre, "_NET_CLOSE_WINDOW", XCB_CURRENT_TIME, 2))
-    xcb_flush(platform::xcb::connexion());
+  return message(platform::xcb::racine(), XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                 fenetre, "_NET_CLOSE_WINDOW", XCB_CURRENT_TIME, 2) &&
+         parLeGestionnaire();
 }
 
 void envoyerFermeture(std::uint32_t fenetre) {
@@ -125,7 +154,9 @@ void taper(std::uint32_t fenetre, std::uint32_t keysym, std::uint16_t etat) {
     xcb_send_event(c, 0, fenetre, type == XCB_KEY_PRESS ? XCB_EVENT_MASK_KEY_PRESS : XCB_EVENT_MASK_KEY_RELEASE,
                    reinterpret_cast<const char*>(&ev));
   }
-  xcb_flush(c);
+  // A round trip: the display has handed the keys on once it answers, so a
+  // program held still meanwhile finds them waiting when it goes on.
+  std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
 }
 
 }  // namespace BureauX

@@ -23,8 +23,9 @@ bool geree(std::uint32_t fenetre);
 
 // What a pager or the title bar's close button asks of the window manager;
 // the window manager then sends the window its close request
-// (WM_DELETE_WINDOW).
-void demanderFermeture(std::uint32_t fenetre);
+// (WM_DELETE_WINDOW), on its way to the window's program when this returns
+// true (the window manager has handled the request).
+bool demanderFermeture(std::uint32_t fenetre);
 // The close request itself (WM_DELETE_WINDOW), sent to the window as a
 // window manager sends it; on its way to the window's program when this
 // returns (the display has handled it).
@@ -32,7 +33,8 @@ void envoyerFermeture(std::uint32_t fenetre);
 
 // A key pressed and released in `fenetre` (its keysym: 0xff1b is Escape)
 // with the modifiers of `etat` held (X's mask: 4 is Control), sent to that
-// window as the display delivers a typed key.
+// window as the display delivers a typed key; on its way to the window's
+// program when this returns (the display has handled it).
 void taper(std::uint32_t fenetre, std::uint32_t keysym, std::uint16_t etat = 0);
 
 // What a pager or a click on the window asks of the window manager: bring
