@@ -73,6 +73,8 @@ class FileSystems {
         f = Facts{};
         f.fs = on.fileSystemKey();
         f.mounts.assign(1, mount);
+        // The folders of the mount before, whose numbers this one may give again.
+        std::erase_if(probeRefused_, [&](const ItemIdentity& d) { return d.fileSystemKey() == on.fileSystemKey(); });
         return;
       }
   }

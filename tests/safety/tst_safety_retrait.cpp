@@ -355,6 +355,9 @@ class TstSafetyRetrait : public QObject {
   }
   void remisSecondNomDit() {
     QFETCH(bool, enSuite);
+    // Learned by device number: another mount's before, maybe (a probe
+    // refused in a folder that had this one's numbers included).
+    platform::detail::forgetFileSystems();
     TERRAIN(t, int(Montages::Fuse::Bindfs));
     peupler(t);
     if (!drapeau(t.dessous(), FS_APPEND_FL, true) || !drapeau(t.dessous(), FS_APPEND_FL, false))
