@@ -148,12 +148,21 @@ class Terrain {
   // What the folder holds, below the mount: once a FUSE server has had the
   // last close of every file removed through it (Montages::fermeturesArrivees).
   ArbreDisque::Etat etat() const {
-    if (vue_ != dessous_ && !Montages::fermeturesArrivees(dessous_))
-      qWarning("a file removed through the mount is still kept open");
+    fermetures();
     return ArbreDisque::lire(dessous_);
+  }
+  // The same as TestSupport::treeState reads it.
+  QMap<QByteArray, QByteArray> arbreLu() const {
+    fermetures();
+    return TestSupport::treeState(dessous_);
   }
 
  private:
+  void fermetures() const {
+    if (vue_ != dessous_ && !Montages::fermeturesArrivees(dessous_))
+      qWarning("a file removed through the mount is still kept open");
+  }
+
   TestSupport::TempTree t_;
   QString dessous_, vue_;
   const QString& autre() const { return parLaVue_ ? vue_ : dessous_; }

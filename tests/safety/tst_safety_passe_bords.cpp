@@ -159,7 +159,7 @@ void TstSafetyPasseBords::sauvegardePendantLeDeplacement() {
   } else {
     attendu.insert(copie ? "a" : "x-a", "le sien");
   }
-  QCOMPARE(treeState(t.dessous()), attendu);
+  QCOMPARE(t.arbreLu(), attendu);
   const bool refusee = avantDepart && copie;
   QCOMPARE(rangeesEnProbleme(w), refusee ? QStringList{t.chemin("a")} : QStringList());
   QCOMPARE(rapportProblemes(), refusee);
@@ -209,7 +209,7 @@ void TstSafetyPasseBords::deuxNomsDUnFichier() {
   if (!avantApercu) lier();
   QVERIFY(traiter(w));
   const QByteArray b = casse ? "b" : "x-b";
-  QCOMPARE(treeState(t.dessous()), (Etat{{nom.toUtf8(), "le mien"}, {autre.toUtf8(), "le mien"}, {b, "B"}}));
+  QCOMPARE(t.arbreLu(), (Etat{{nom.toUtf8(), "le mien"}, {autre.toUtf8(), "le mien"}, {b, "B"}}));
   // Still one file: a change through one name shows through the other.
   QVERIFY(allonger(t.ici(nom), "+"));
   QCOMPARE(TestSupport::readFile(t.ici(autre)), QByteArray("le mien+"));
@@ -256,7 +256,7 @@ void TstSafetyPasseBords::refuseePuisRenommee() {
   QCOMPARE(rangeesPerdues(w), QStringList());
   QCOMPARE(rangeesEnProbleme(w), QStringList());
   QVERIFY(traiter(w));
-  QCOMPARE(treeState(t.dessous()), (Etat{{"x-a", "le mien"}}));
+  QCOMPARE(t.arbreLu(), (Etat{{"x-a", "le mien"}}));
   QCOMPARE(rangeesEnProbleme(w), QStringList());
   QCOMPARE(rangeesPerdues(w), QStringList());
 }
@@ -299,7 +299,7 @@ void TstSafetyPasseBords::dossierEnLectureSeule() {
   QVERIFY(traiter(w));
   const Etat attendu{{"r", "<dir>"}, {"r/R.txt", "R changé"}, {"vrai", "<dir>"},
                      {"vrai/R.txt", "R changé"}, {"w", "<dir>"}, {"w/x-W.txt", "W changé"}};
-  QCOMPARE(treeState(t.dessous()), attendu);
+  QCOMPARE(t.arbreLu(), attendu);
   QCOMPARE(rangeesEnProbleme(w), QStringList{r});
   QVERIFY(rapportProblemes());
 }

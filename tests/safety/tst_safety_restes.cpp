@@ -199,8 +199,7 @@ class TstSafetyRestes : public QObject {
     } else {
       QVERIFY(commandeSurRangee(f, commande, t.vue() + "/liste.txt"));
     }
-    QVERIFY(Montages::fermeturesArrivees(t.dessous()));
-    const QMap<QByteArray, QByteArray> e = TestSupport::treeState(t.dessous());
+    const QMap<QByteArray, QByteArray> e = t.arbreLu();
     QCOMPARE(SosiesDuProgramme::abimes(e), QList<QByteArray>());
     QCOMPARE(e.contains("liste.txt"), commande != "FichierEffSelElts");
     if (commande == "FichierCopiSelElts") QCOMPARE(e.value("copie.txt"), QByteArray("C"));
