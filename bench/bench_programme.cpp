@@ -608,8 +608,9 @@ bool espaceMontages() {
 // mount and perl taking turns at going first. First arg: 0 the numbering
 // prefix (each file moved by a hard link, the folder over a claim), 1 the
 // date; second: the file system (banc::kMontages: 0 bindfs with its default
-// caches, 1 bindfs without caches, 2 sshfs). Root only (a mount in a private
-// namespace).
+// caches, 1 bindfs without caches, 2 sshfs). The reference build, when
+// given, passes over a tree of its own on the same mount, taking turns with
+// the program at going first. Root only (a mount in a private namespace).
 void BM_TraitementMontage(benchmark::State& state) {
   if (!espaceMontages()) {
     state.SkipWithError(qPrintable(Montages::raison()));
@@ -621,9 +622,11 @@ void BM_TraitementMontage(benchmark::State& state) {
   const int genre = int(state.range(1));
   state.SetLabel(banc::kMontages[genre].nom);
   const QByteArray reglages = date ? kReglagesDate : kReglagesPrefixe;
-  double tMontage = 0, tDisque = 0, tPerl = 0;
+  // The reference build, when given, on a tree of its own on the same mount, in the same rounds.
+  const std::string reference = programmeReference();
+  double tMontage = 0, tDisque = 0, tPerl = 0, tRef = 0;
   int tour = 0;
-  std::vector<double> ratios, ratiosPerl;
+  std::vector<double> ratios, ratiosPerl, ratiosRef;
   for (auto _ : state) {
     state.PauseTiming();
     QTemporaryDir dir(racineTemp() + "/montage-XXXXXX");
@@ -631,20 +634,27 @@ void BM_TraitementMontage(benchmark::State& state) {
     construireArbre(source + "/photos", date, kDossiersMontage);
     construireArbre(disque + "/photos", date, kDossiersMontage);
     if (!date) construireArbre(source + "/perl/photos", false, kDossiersMontage);
+    if (!reference.empty()) construireArbre(source + "/ref/photos", date, kDossiersMontage);
     QDir().mkpath(montage);
     if (!banc::monter(genre, source, montage)) {
       state.SkipWithError(qPrintable(Montages::raison()));
       return;
     }
-    double sm = -1, sd = -1, sp = 0;
+    double sm = -1, sd = -1, sp = 0, sr = 0;
     {
       Programme pm({montage + "/photos"}, reglages), pd({disque + "/photos"}, reglages);
-      if (pm.lance() && pm.attendreListe(kRangeesMontage) && pd.lance() && pd.attendreListe(kRangeesMontage)) {
+      std::optional<Programme> pr;
+      if (!reference.empty()) pr.emplace(QStringList{montage + "/ref/photos"}, reglages, reference);
+      if (pm.lance() && pm.attendreListe(kRangeesMontage) && pd.lance() && pd.attendreListe(kRangeesMontage) &&
+          (!pr || (pr->lance() && pr->attendreListe(kRangeesMontage)))) {
+        // Every other round the order is reversed: the program, the disk, the reference, perl.
         const bool montageDabord = tour++ % 2 == 0;
         if (!montageDabord && !date) sp = perlUnAppel(montage + "/perl/photos");
+        if (!montageDabord && pr) sr = pr->passe();
         if (montageDabord) sm = pm.passe();
         sd = pd.passe();
         if (!montageDabord) sm = pm.passe();
+        if (montageDabord && pr) sr = pr->passe();
         if (montageDabord && !date) sp = perlUnAppel(montage + "/perl/photos");
       }
     }
@@ -656,6 +666,10 @@ void BM_TraitementMontage(benchmark::State& state) {
     if (sm < 0 || sd < 0 || faits(source) != kDossiersMontage * kFichiers ||
         faits(disque) != kDossiersMontage * kFichiers) {
       state.SkipWithError(qPrintable(QString("the passes did %1 and %2 files").arg(faits(source)).arg(faits(disque))));
+      return;
+    }
+    if (!reference.empty() && (sr < 0 || faits(source + "/ref") != kDossiersMontage * kFichiers)) {
+      state.SkipWithError("the reference build's pass did not do every file");
       return;
     }
     if (const QString reste = restePrive(source) + restePrive(disque); !reste.isEmpty()) {
@@ -670,8 +684,10 @@ void BM_TraitementMontage(benchmark::State& state) {
     tMontage += sm;
     tDisque += sd;
     tPerl += sp;
+    tRef += sr;
     ratios.push_back(sm / sd);
     if (!date) ratiosPerl.push_back(sm / sp);
+    if (!reference.empty()) ratiosRef.push_back(sm / sr);
     state.ResumeTiming();
   }
   const double n = double(state.iterations());
@@ -679,6 +695,7 @@ void BM_TraitementMontage(benchmark::State& state) {
   state.counters["disque_s"] = tDisque / n;
   state.counters["ratio_disque"] = tMontage / tDisque;
   banc::compterRatios(state, "ratio_disque", ratios);
+  compterReference(state, tMontage, tRef, ratiosRef);
   if (date) return;
   state.counters["perl_un_appel_s"] = tPerl / n;
   state.counters["ratio_perl"] = tMontage / tPerl;
