@@ -4,7 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QProcess>
+#include <optional>
 
 #include "platform/ClaimRecord.h"
 #include "platform/DisplayPath.h"
@@ -17,6 +17,7 @@
 #include "tests/support/ParChemin.h"
 #include "tests/support/TestSupport.h"
 
+using TestSupport::AutreProgramme;
 using TestSupport::TempTree;
 using TestSupport::chiffresDeNom;
 using TestSupport::entryNames;
@@ -221,13 +222,10 @@ class TstPlatformNames : public QObject {
     const QString f = t.makeFile("d/f", "contenu");
     // A run going (this one), another program now under the number of a
     // run that is over, or a number that runs nothing.
-    QProcess autre;
-    if (cas.contains("autre programme")) {
-      autre.start("sleep", {"600"});
-      QVERIFY(autre.waitForStarted());
-    }
+    std::optional<AutreProgramme> autre;
+    if (cas.contains("autre programme")) QVERIFY(autre.emplace().demarre());
     const QByteArray mort = cas.contains("vivant")            ? QByteArray::number(::getpid())
-                            : cas.contains("autre programme") ? QByteArray::number(autre.processId())
+                            : cas.contains("autre programme") ? QByteArray::number(autre->pid())
                                                               : pidFini();
     const QString aleatoire = cas.contains("vivant") ? QString::fromLatin1(platform::temporaryName(platform::kProbeKind).mid(9))
                                                      : "-" + mort + "-0000000000000000000k3";

@@ -12,7 +12,6 @@
 #include <unistd.h>
 
 #include <QFileInfo>
-#include <QProcess>
 #include <QScopeGuard>
 #include <cerrno>
 
@@ -106,14 +105,9 @@ class TstPlatformSansProc : public QObject {
   void processusCaches() {
     QVERIFY(::mount("proc", "/proc", "proc", 0, "hidepid=2") == 0);
     const auto demonter = qScopeGuard([] { ::umount2("/proc", MNT_DETACH); });
-    QProcess sommeil;
-    sommeil.start("sleep", {"600"});
-    QVERIFY(sommeil.waitForStarted());
-    const auto arreter = qScopeGuard([&] {
-      sommeil.kill();
-      sommeil.waitForFinished();
-    });
-    const QByteArray pid = QByteArray::number(sommeil.processId());
+    TestSupport::AutreProgramme sommeil;
+    QVERIFY(sommeil.demarre());
+    const QByteArray pid = QByteArray::number(sommeil.pid());
     const QByteArray vivant = TestSupport::nomMort("copy", pid, 5);
     const QByteArray fini = TestSupport::nomMort("copy", TestSupport::pidFini(), 5);
     const pid_t enfant = ::fork();

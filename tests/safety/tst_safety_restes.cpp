@@ -653,14 +653,9 @@ class TstSafetyRestes : public QObject {
     QFETCH(QByteArray, fin);
     QFETCH(bool, dit);
     TERRAIN(t, systeme);
-    QProcess sommeil;
-    sommeil.start("sleep", {"600"});
-    QVERIFY(sommeil.waitForStarted());
-    const auto arreter = qScopeGuard([&] {
-      sommeil.kill();
-      sommeil.waitForFinished();
-    });
-    const pid_t p = pid_t(sommeil.processId());
+    TestSupport::AutreProgramme sommeil;
+    QVERIFY(sommeil.demarre());
+    const pid_t p = sommeil.pid();
     QVERIFY(p > 0 && ::kill(p, 0) == 0);
     const std::optional<QByteArray> sesChiffres = platform::detail::runDigitsOf(p);
     QVERIFY(sesChiffres && !fin.startsWith('-' + *sesChiffres));

@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QProcess>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -24,6 +25,25 @@ inline QByteArray pidFini() {
   if (p < 0 || ::waitpid(p, nullptr, 0) != p) qFatal("no child process to end");
   return QByteArray::number(p);
 }
+
+// Another program running under a number of its own (a `sleep`), until the
+// test ends: names carrying that number are not this run's, and not a dead
+// run's by the process table alone.
+class AutreProgramme {
+ public:
+  AutreProgramme() { p_.start("sleep", {"600"}); }
+  ~AutreProgramme() {
+    p_.kill();
+    p_.waitForFinished();
+  }
+  AutreProgramme(const AutreProgramme&) = delete;
+  AutreProgramme& operator=(const AutreProgramme&) = delete;
+  bool demarre() { return p_.waitForStarted(); }
+  pid_t pid() const { return pid_t(p_.processId()); }
+
+ private:
+  QProcess p_;
+};
 
 // The digits that end a name of the program's own (its run's and its random
 // ones, 21 base-36 characters), drawn from `n`: a dead run's names a test
